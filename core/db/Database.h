@@ -1,0 +1,203 @@
+#pragma once
+// The database layer: one connection of kind 0 (SQLite file) or 1 (PostgreSQL server), the few
+// statements that differ between the two, RAII transactions with savepoints, and queries whose
+// every typed value is a bound parameter.
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+namespace Db {
+
+enum class Kind { SQLite = 0, PostgreSQL = 1 };
+
+/// The database kind of an account-set row: 0 is the file kind, any other value the server kind.
+Kind kindFromDbType(int dbType);
+int dbTypeOf(Kind kind);
+
+/// A failed statement. `message()` is the database's text, as callers show it after "原因：".
+class Error : public std::runtime_error {
+public:
+    Error(const QString &message, const QString &sql = {}, bool connectionLost = false);
+    QString message() const { return m_message; }
+    QString sql() const { return m_sql; }
+    /// True when the statement failed because the connection to the database was lost.
+    bool connectionLost() const { return m_connectionLost; }
+
+private:
+    QString m_message;
+    QString m_sql;
+    bool m_connectionLost;
+};
+
+/// Where to connect. File kind: `file`. Server kind: host, port (0 = default), database, user,
+/// password. `timeoutSeconds` is the connection time-out (below 1 counts as 15).
+struct ConnectionParams {
+    Kind kind = Kind::SQLite;
+    QString file;
+    QString host;
+    int port = 0;
+    QString database;
+    QString user;
+    QString password;
+    int timeoutSeconds = 15;
+};
+
+/// The statements whose syntax differs between the two kinds.
+class Dialect {
+public:
+    explicit Dialect(Kind kind) : m_kind(kind) {}
+    Kind kind() const { return m_kind; }
+
+    /// Expression for the current local date and time of the database, seconds precision.
+    QString now() const;
+    /// "select <now>".
+    QString selectNow() const;
+    /// Appends a row limit to a select statement.
+    QString limit(const QString &select, int rows) const;
+    /// Quotes a reserved word (such as `Default`) so it can name a column; other names unchanged.
+    QString ident(const QString &name) const;
+    /// A case-insensitive LIKE of `expr` against a bound pattern, with "\" as escape character.
+    QString likeCaseless(const QString &expr, const QString &placeholder = QStringLiteral("?")) const;
+    /// Column type of an auto-numbered integer, as written after the column name.
+    QString identityType() const;
+    /// Expression of a date-time shifted by a whole number of days (days may be an expression).
+    QString addDays(const QString &dateExpr, const QString &days) const;
+    /// An insert of `columns` (bound in that order) that updates the other columns of the row
+    /// with the same key instead of failing.
+    QString upsert(const QString &table, const QStringList &columns, const QStringList &keyColumns) const;
+    /// The day part of a date-time expression, as text "yyyy-MM-dd".
+    QString dateText(const QString &expr) const;
+
+    static bool isReservedWord(const QString &name);
+
+private:
+    Kind m_kind;
+};
+
+/// Escapes "%", "_" and "\" of a user's text for a LIKE pattern with "\" as escape character.
+QString escapeLike(const QString &text);
+
+/// The text form in which date-times are stored and bound: "yyyy-MM-dd HH:mm:ss".
+QString dateTimeText(const QDateTime &value);
+/// Reads a stored date-time (text of either form, or a native value); invalid when empty.
+QDateTime toDateTime(const QVariant &value);
+
+/// One result row. Look-ups by column name ignore case (PostgreSQL folds unquoted names).
+class Row {
+public:
+    Row() = default;
+    explicit Row(const QSqlRecord &record) : m_record(record) {}
+
+    bool has(const QString &column) const { return m_record.indexOf(column) >= 0; }
+    /// The value of a column; throws Error when the row has no such column.
+    QVariant value(const QString &column) const;
+    QVariant value(int index) const { return m_record.value(index); }
+    bool isNull(const QString &column) const { return value(column).isNull(); }
+    QString text(const QString &column) const;
+    double number(const QString &column) const;
+    int integer(const QString &column) const;
+    qint64 integer64(const QString &column) const;
+    QDateTime dateTime(const QString &column) const;
+    /// A 'T'/'F' flag column; true only for 'T' (any case).
+    bool flag(const QString &column) const;
+    int count() const { return m_record.count(); }
+    QString columnName(int index) const { return m_record.fieldName(index); }
+    const QSqlRecord &record() const { return m_record; }
+
+private:
+    QSqlRecord m_record;
+};
+
+using Rows = std::vector<Row>;
+using Params = QVariantList;
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    /// Opens the database; throws Error with the driver's message when it cannot.
+    void open(const ConnectionParams &params);
+    /// Reopens with the parameters of the last open.
+    void reopen();
+    void close();
+    bool isOpen() const;
+
+    Kind kind() const { return m_params.kind; }
+    const Dialect &dialect() const { return m_dialect; }
+    const ConnectionParams &params() const { return m_params; }
+
+    /// Runs a statement; returns the number of rows it changed.
+    int exec(const QString &sql, const Params &params = {});
+    /// Runs a select and returns all its rows.
+    Rows select(const QString &sql, const Params &params = {});
+    /// The first row of a select; an empty Row (count() 0) when there is none.
+    Row first(const QString &sql, const Params &params = {});
+    /// The first column of the first row; an invalid QVariant when there is no row.
+    QVariant scalar(const QString &sql, const Params &params = {});
+    /// Runs a select and calls `row` for each result row, without keeping them.
+    void forEach(const QString &sql, const Params &params, const std::function<void(const Row &)> &row);
+    /// Runs a statement, ignoring its error (under a savepoint inside a transaction).
+    bool tryExec(const QString &sql, QString *errorText = nullptr);
+
+    bool tableExists(const QString &table);
+    /// Column names of a table as the database reports them.
+    QStringList columns(const QString &table);
+
+    int transactionDepth() const { return m_depth; }
+    QSqlDatabase database() const;
+
+    /// Called with every failed statement before it is thrown (the data module's reconnect rule).
+    void setErrorHook(std::function<void(const Error &)> hook) { m_errorHook = std::move(hook); }
+
+private:
+    friend class Transaction;
+    QVariant bindable(const QVariant &v) const;
+    Error failure(const class QSqlError &e, const QString &sql) const;
+    void runPlain(const QString &sql);
+
+    QString m_name;
+    ConnectionParams m_params;
+    Dialect m_dialect{Kind::SQLite};
+    int m_depth = 0;
+    int m_savepointSerial = 0;
+    std::function<void(const Error &)> m_errorHook;
+};
+
+/// A transaction, or a savepoint when one is already open on the connection. Rolled back on
+/// destruction unless committed.
+class Transaction {
+public:
+    explicit Transaction(Connection &connection);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+    void rollback();
+    bool isSavepoint() const { return !m_savepoint.isEmpty(); }
+
+private:
+    Connection &m_connection;
+    QString m_savepoint;
+    bool m_done = false;
+};
+
+/// Server kind: creates an empty database with byte-order collation, so codes sort the same on
+/// both kinds. `name` is validated as an identifier.
+void createServerDatabase(const ConnectionParams &server, const QString &name,
+                          const QString &templateName = QStringLiteral("template0"));
+void dropServerDatabase(const ConnectionParams &server, const QString &name);
+/// True when `name` is a plain identifier (letters, digits, "_", not starting with a digit).
+bool isPlainIdentifier(const QString &name);
+
+} // namespace Db

@@ -1,0 +1,82 @@
+#include "forms/MessageBoxPrompter.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+// The old texts break lines with "\r"; Qt's boxes want "\n".
+QString lines(const QString &text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+QMessageBox::StandardButton toQt(PromptButton b)
+{
+    switch (b) {
+    case PromptButton::Ok: return QMessageBox::Ok;
+    case PromptButton::Cancel: return QMessageBox::Cancel;
+    case PromptButton::Yes: return QMessageBox::Yes;
+    case PromptButton::No: return QMessageBox::No;
+    case PromptButton::Abort: return QMessageBox::Abort;
+    case PromptButton::Retry: return QMessageBox::Retry;
+    case PromptButton::Ignore: return QMessageBox::Ignore;
+    case PromptButton::None: break;
+    }
+    return QMessageBox::NoButton;
+}
+
+void show(QMessageBox::Icon icon, const QString &text, const QString &caption)
+{
+    QMessageBox box(icon, caption, lines(text), QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+} // namespace
+
+void MessageBoxPrompter::inform(const QString &text, const QString &caption)
+{
+    show(QMessageBox::Information, text, caption);
+}
+
+void MessageBoxPrompter::warn(const QString &text, const QString &caption)
+{
+    show(QMessageBox::Warning, text, caption);
+}
+
+void MessageBoxPrompter::error(const QString &text, const QString &caption)
+{
+    show(QMessageBox::Critical, text, caption);
+}
+
+PromptButton MessageBoxPrompter::ask(const QString &text, const QString &caption, PromptButtons buttons,
+                                     PromptButton defaultButton)
+{
+    QMessageBox box(QMessageBox::Question, caption, lines(text), QMessageBox::NoButton, QApplication::activeWindow());
+    for (PromptButton b : {PromptButton::Yes, PromptButton::No, PromptButton::Ok, PromptButton::Cancel,
+                           PromptButton::Abort, PromptButton::Retry, PromptButton::Ignore})
+        if (buttons & int(b))
+            box.addButton(toQt(b));
+    if (defaultButton != PromptButton::None)
+        box.setDefaultButton(toQt(defaultButton));
+    const int r = box.exec();
+    for (PromptButton b : {PromptButton::Yes, PromptButton::No, PromptButton::Ok, PromptButton::Cancel,
+                           PromptButton::Abort, PromptButton::Retry, PromptButton::Ignore})
+        if (r == toQt(b))
+            return b;
+    return (buttons & int(PromptButton::Cancel)) ? PromptButton::Cancel : PromptButton::No;
+}
+
+bool MessageBoxPrompter::askText(const QString &text, const QString &caption, QString &value)
+{
+    bool ok = false;
+    const QString v = QInputDialog::getText(QApplication::activeWindow(), caption, lines(text), QLineEdit::Normal,
+                                            value, &ok);
+    if (ok)
+        value = v;
+    return ok;
+}

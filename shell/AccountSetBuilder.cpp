@@ -1,0 +1,225 @@
+#include "AccountSetBuilder.h"
+
+#include "TsvFile.h"
+
+#include <QDir>
+#include <QFile>
+
+const QString AccountSetBuilder::kDemoOnlyTables =
+    QStringLiteral("BM_SP,BM_CP,BM_YP,BM_SCCJ,BM_WLDW,BM_GHS,BM_DWLB,BM_GHSLB,BM_SPLB,BM_CPLB,BM_YPLB");
+
+const QStringList AccountSetBuilder::kExtraColumnTables = {
+    QStringLiteral("DHD_MX"), QStringLiteral("RKD_MX"), QStringLiteral("THD_MX"), QStringLiteral("XDD_MX"),
+    QStringLiteral("XSD_MX"), QStringLiteral("XTD_MX"), QStringLiteral("BHD_MX"), QStringLiteral("SFD_MX"),
+    QStringLiteral("BSD_MX"), QStringLiteral("BYD_MX"), QStringLiteral("DBD_MX"), QStringLiteral("PDD_MX"),
+    QStringLiteral("PDD_FB"), QStringLiteral("QCKCD_MX"), QStringLiteral("KC_KCDTB")};
+
+const QStringList AccountSetBuilder::kFixedIndexes = {
+    QStringLiteral("Create index INDEX_BM_YP_JP   on BM_YP(JP)"),
+    QStringLiteral("Create index INDEX_BM_SP_JP   on BM_SP(JP)"),
+    QStringLiteral("Create index INDEX_BM_SP_HH   on BM_SP(HH)"),
+    QStringLiteral("Create index INDEX_BM_YP_TM   on BM_YP(TM)"),
+    QStringLiteral("Create index INDEX_BM_YP_ID   on BM_YP(ID)"),
+    QStringLiteral("Create index INDEX_BM_SP_TM   on BM_SP(TM)"),
+    QStringLiteral("Create index INDEX_BM_CP_TM   on BM_CP(TM)"),
+    QStringLiteral("Create index INDEX_XSD_ZB_ZDR on XSD_ZB(ZDR)"),
+    QStringLiteral("Create index INDEX_XTD_ZB_ZDR on XTD_ZB(ZDR)"),
+    QStringLiteral("Create index INDEX_GG_QX_ZJF on GG_QX(ZJF)"),
+    QStringLiteral("Create index INDEX_GG_QX_ZJF on GG_QX(ZJF)"),
+    QStringLiteral("Create index INDEX_XSD_ZB_DWBM on XSD_ZB(DWBM)")};
+
+AccountSetBuilder::AccountSetBuilder(Db::Connection &target, Prompter &prompter)
+    : m_db(target), m_prompter(prompter)
+{
+}
+
+void AccountSetBuilder::useBuiltInCatalogue()
+{
+    Db::Connection memory;
+    Db::ConnectionParams p;
+    p.file = QStringLiteral(":memory:");
+    memory.open(p);
+    SchemaCatalogue::createCatalogueTables(memory);
+    SchemaCatalogue::fillFromBuiltIn(memory);
+    useCatalogue(memory);
+}
+
+void AccountSetBuilder::useCatalogue(Db::Connection &catalogue)
+{
+    m_tables.clear();
+    m_columns.clear();
+    m_rawTables = catalogue.select(QStringLiteral("select * from TB_ZB order by ID"));
+    m_rawColumns = catalogue.select(QStringLiteral("select * from TB_MX order by TableName,XH"));
+    for (const Db::Row &r : m_rawTables) {
+        CatalogueTable t;
+        t.ID = r.integer(QStringLiteral("ID"));
+        t.TableName = r.text(QStringLiteral("TableName"));
+        t.DisplayName = r.text(QStringLiteral("DisplayName"));
+        t.IsType = r.text(QStringLiteral("IsType"));
+        t.IsUse = r.text(QStringLiteral("IsUse"));
+        t.IsExecute = r.text(QStringLiteral("IsExecute"));
+        t.IsEnd = r.text(QStringLiteral("IsEnd"));
+        t.UpDownFlag = r.text(QStringLiteral("UpDownFlag"));
+        t.BillName = r.text(QStringLiteral("BillName"));
+        m_tables.push_back(t);
+    }
+    for (const Db::Row &r : m_rawColumns) {
+        CatalogueColumn c;
+        c.TableName = r.text(QStringLiteral("TableName"));
+        c.XH = r.integer(QStringLiteral("XH"));
+        c.MC = r.text(QStringLiteral("MC"));
+        c.LX = r.text(QStringLiteral("LX"));
+        c.KD = r.integer(QStringLiteral("KD"));
+        c.XSW = r.integer(QStringLiteral("XSW"));
+        c.AllowNull = r.text(QStringLiteral("AllowNull"));
+        c.MR = r.text(QStringLiteral("MR"));
+        c.SM = r.text(QStringLiteral("SM"));
+        m_columns[c.TableName.toUpper()].push_back(c);
+    }
+    for (auto &[name, cols] : m_columns)
+        std::stable_sort(cols.begin(), cols.end(), [](const auto &a, const auto &b) { return a.XH < b.XH; });
+}
+
+std::vector<CatalogueTable> AccountSetBuilder::tablesInUse() const
+{
+    std::vector<CatalogueTable> out;
+    for (const CatalogueTable &t : m_tables)
+        if (t.IsUse == QLatin1String("T"))
+            out.push_back(t);
+    return out;
+}
+
+QString AccountSetBuilder::CreateTableFromCatalogue(const QString &tableName) const
+{
+    const auto it = m_columns.find(tableName.toUpper());
+    static const std::vector<CatalogueColumn> none;
+    return SchemaCatalogue::createTableStatement(m_db.kind(), tableName, it == m_columns.end() ? none : it->second);
+}
+
+bool AccountSetBuilder::CreateAccountSetTables()
+{
+    for (const CatalogueTable &t : tablesInUse()) {
+        m_db.tryExec(QStringLiteral("Drop Table ") + t.TableName);
+        QString error;
+        bool ok = m_db.tryExec(CreateTableFromCatalogue(t.TableName), &error);
+        if (ok) {
+            const auto it = m_columns.find(t.TableName.toUpper());
+            if (it != m_columns.end())
+                for (const QString &sql : SchemaCatalogue::afterCreateStatements(m_db.kind(), t.TableName, it->second))
+                    ok = ok && m_db.tryExec(sql, &error);
+        }
+        if (!ok) {
+            const QString question = QStringLiteral("创建系统表") + t.TableName + QStringLiteral("失败！原因：") + error
+                                     + QStringLiteral("继续吗？");
+            if (!m_prompter.askYesNo(question, QStringLiteral("提示")))
+                return false;
+        }
+    }
+    for (const QString &sql : kFixedIndexes)
+        m_db.tryExec(sql);
+    if (m_cmMax > 0)
+        for (const QString &table : kExtraColumnTables) {
+            m_db.tryExec(QStringLiteral("Alter Table ") + table + QStringLiteral(" add CMFB varchar(200) null"));
+            for (int n = 1; n <= m_cmMax; ++n)
+                m_db.tryExec(QStringLiteral("Alter Table %1 add C%2 integer null").arg(table).arg(n));
+        }
+    return true;
+}
+
+void AccountSetBuilder::loadSeed(const QString &table, const QString &seedText)
+{
+    const TsvFile seed = TsvFile::parse(seedText, table);
+    QStringList tableColumns = m_db.columns(table);
+    if (tableColumns.isEmpty())
+        throw Db::Error(QStringLiteral("表[%1]不存在").arg(table));
+    // Fields the table also has are copied by name; the others are ignored.
+    QStringList cols;
+    QList<int> fieldIndex;
+    for (int i = 0; i < seed.header().size(); ++i)
+        for (const QString &c : tableColumns)
+            if (c.compare(seed.header().at(i), Qt::CaseInsensitive) == 0) {
+                cols << m_db.dialect().ident(c);
+                fieldIndex << i;
+                break;
+            }
+    if (cols.isEmpty())
+        return;
+    QStringList marks;
+    for (int i = 0; i < cols.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("insert into %1(%2) values(%3)").arg(table, cols.join(','), marks.join(','));
+    for (const QVariantList &row : seed.rows()) {
+        Db::Params params;
+        for (int i : fieldIndex)
+            params << row.at(i);
+        m_db.exec(sql, params);
+    }
+}
+
+bool AccountSetBuilder::LoadCatalogueAndSampleData(bool demo)
+{
+    for (const CatalogueTable &t : tablesInUse()) {
+        const QString name = t.TableName;
+        if (name.compare(QLatin1String("GG_TB_ZB"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("GG_TB_MX"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (!demo && kDemoOnlyTables.contains(name))
+            continue;
+        QString seedText;
+        const QString local = m_seedFolder.isEmpty() ? QString() : QDir(m_seedFolder).filePath(name + QStringLiteral(".tsv"));
+        if (!local.isEmpty() && QFile::exists(local)) {
+            QFile f(local);
+            if (f.open(QIODevice::ReadOnly))
+                seedText = QString::fromUtf8(f.readAll());
+        } else {
+            seedText = SchemaCatalogue::builtInSeedText(name);
+        }
+        if (seedText.isEmpty())
+            continue;
+        try {
+            Db::Transaction tx(m_db);
+            loadSeed(name, seedText);
+            tx.commit();
+        } catch (const std::exception &e) {
+            const QString question = QStringLiteral("导入") + name + QStringLiteral("失败！原因：")
+                                     + QString::fromUtf8(e.what()) + QStringLiteral("。继续吗？");
+            if (!m_prompter.askYesNo(question, QStringLiteral("提示")))
+                return false;
+        }
+    }
+
+    // The catalogue copy: every table whatever IsUse says, then every column; each in one batch.
+    const QStringList zbColumns = m_db.columns(QStringLiteral("GG_TB_ZB"));
+    const QStringList mxColumns = m_db.columns(QStringLiteral("GG_TB_MX"));
+    auto insertAll = [this](const QString &table, const QStringList &targetColumns,
+                            const std::function<QVariant(const QString &column, int row)> &valueOf, int rowCount) {
+        QStringList cols, marks;
+        for (const QString &c : targetColumns) {
+            cols << m_db.dialect().ident(c);
+            marks << QStringLiteral("?");
+        }
+        const QString sql = QStringLiteral("insert into %1(%2) values(%3)").arg(table, cols.join(','), marks.join(','));
+        Db::Transaction tx(m_db);
+        for (int r = 0; r < rowCount; ++r) {
+            Db::Params params;
+            for (const QString &c : targetColumns)
+                params << valueOf(c, r);
+            m_db.exec(sql, params);
+        }
+        tx.commit();
+    };
+
+    insertAll(QStringLiteral("GG_TB_ZB"), zbColumns,
+              [this](const QString &c, int r) {
+                  const Db::Row &row = m_rawTables.at(r);
+                  return row.has(c) ? row.value(c) : QVariant();
+              },
+              int(m_rawTables.size()));
+    insertAll(QStringLiteral("GG_TB_MX"), mxColumns,
+              [this](const QString &c, int r) {
+                  const Db::Row &row = m_rawColumns.at(r);
+                  return row.has(c) ? row.value(c) : QVariant();
+              },
+              int(m_rawColumns.size()));
+    return true;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Builds the tables of a new account-set database from the schema catalogue, adds the fixed
+// indexes and the extra line columns, loads the seed rows and copies the catalogue into
+// GG_TB_ZB and GG_TB_MX. The set-up dialog drives it on MainConnection.
+
+#include "Prompter.h"
+#include "SchemaCatalogue.h"
+#include "db/Database.h"
+
+#include <QString>
+
+#include <map>
+#include <vector>
+
+class AccountSetBuilder {
+public:
+    AccountSetBuilder(Db::Connection &target, Prompter &prompter);
+
+    /// Reads TB_ZB and TB_MX from the account-set catalogue (data/zt.db).
+    void useCatalogue(Db::Connection &catalogue);
+    /// Uses the catalogue carried by the program (tests and tools without a catalogue file).
+    void useBuiltInCatalogue();
+    /// The number of extra integer columns C1..Cn of the line tables (`CM_MAX` of Default.ini).
+    void setExtraLineColumns(int cmMax) { m_cmMax = cmMax; }
+    /// Folder whose "<table>.tsv" files replace the built-in seed rows (ShareDATA of the program).
+    void setSeedFolder(const QString &folder) { m_seedFolder = folder; }
+
+    /// The CREATE TABLE statement of one catalogue table in the target's dialect.
+    QString CreateTableFromCatalogue(const QString &tableName) const;
+    /// Creates every table marked for use, then the fixed indexes and the extra line columns.
+    /// False when the operator stopped at a failing table.
+    bool CreateAccountSetTables();
+    /// Loads the seed rows (the master tables of the demo rule only when `demo`) and copies the
+    /// catalogue. False when the operator stopped at a failing table.
+    bool LoadCatalogueAndSampleData(bool demo);
+
+    /// The tables the demo rule keeps out of a working database (a substring test on this text).
+    static const QString kDemoOnlyTables;
+    /// The fifteen line tables that get the extra columns.
+    static const QStringList kExtraColumnTables;
+    static const QStringList kFixedIndexes;
+
+private:
+    std::vector<CatalogueTable> tablesInUse() const;
+    void loadSeed(const QString &table, const QString &seedText);
+
+    Db::Connection &m_db;
+    Prompter &m_prompter;
+    std::vector<CatalogueTable> m_tables;
+    std::map<QString, std::vector<CatalogueColumn>> m_columns; // by upper-case table name
+    std::vector<Db::Row> m_rawTables;  // TB_ZB rows as read, for the catalogue copy
+    std::vector<Db::Row> m_rawColumns; // TB_MX rows as read
+    int m_cmMax = 0;
+    QString m_seedFolder;
+};
