@@ -1,0 +1,126 @@
+#include "InsuranceSwitchboard.h"
+
+#include "DataModule.h"
+
+#include <QStringList>
+
+#include <map>
+
+TInsuredPerson CurrentInsuredPerson;
+
+namespace {
+
+// The interface names as the options dialog stores them, and whether the module holds a vendor
+// session that must be closed at shut-down.
+struct KnownInterface {
+    const char16_t *name;
+    bool closesSession;
+};
+constexpr KnownInterface kInterfaces[] = {
+    {u"银海", true},        {u"中软", true},       {u"浙大网新", true}, {u"东软(重庆)", false},
+    {u"东软(兵团)", false}, {u"东软(赤峰)", false}, {u"万达", false},    {u"华倍", false},
+    {u"易联众", false},     {u"哈工大", false},    {u"中国医疗保障信息平台", true},
+};
+
+std::map<QString, InsuranceModules::Factory> &factories()
+{
+    static std::map<QString, InsuranceModules::Factory> f;
+    return f;
+}
+
+// One variable per module class: a module created once stays until the process ends, also when
+// the options later name another interface.
+std::map<QString, std::unique_ptr<InsuranceModule>> &modules()
+{
+    static std::map<QString, std::unique_ptr<InsuranceModule>> m;
+    return m;
+}
+
+const KnownInterface *known(const QString &name)
+{
+    for (const KnownInterface &k : kInterfaces)
+        if (name == QString::fromUtf16(k.name))
+            return &k;
+    return nullptr;
+}
+
+} // namespace
+
+namespace InsuranceModules {
+
+void registerModule(const QString &interfaceType, Factory factory) { factories()[interfaceType] = std::move(factory); }
+void unregisterModule(const QString &interfaceType) { factories().erase(interfaceType); }
+
+QStringList interfaceNames()
+{
+    QStringList names{QStringLiteral("无")};
+    for (const KnownInterface &k : kInterfaces)
+        names << QString::fromUtf16(k.name);
+    return names;
+}
+
+} // namespace InsuranceModules
+
+namespace DMForm {
+
+void CreateInsuranceModule()
+{
+    TGlobalSettings &g = FormDM->GlobalSettings;
+    const QString type = g.YBInterfaceType;
+    if (!known(type))
+        return;
+    if (type == QStringLiteral("万达") && g.YBPassword.isEmpty())
+        g.YBPassword = FormDM->InstallSettings.WondersDefaultPassword;
+    const auto f = factories().find(type);
+    if (f == factories().end())
+        return;
+    try {
+        std::unique_ptr<InsuranceModule> m = f->second();
+        if (m)
+            modules()[type] = std::move(m);
+    } catch (...) {
+        // a failing vendor module never stops the program
+    }
+}
+
+bool IsInsuranceConfigured()
+{
+    if (FormDM->GlobalSettings.YBInterfaceType != QStringLiteral("无"))
+        return true;
+    FormDM->prompter().warn(QStringLiteral("请在[系统维护-账套选项-医保]中设置[接口类型]！"), QStringLiteral("提示："));
+    return false;
+}
+
+bool ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode)
+{
+    const QString type = FormDM->GlobalSettings.YBInterfaceType;
+    if (!known(type))
+        return false;
+    // The 华倍 interface reads the card inside its settlement.
+    if (type == QStringLiteral("华倍"))
+        return true;
+    InsuranceModule *m = InsuranceModuleOf(type);
+    if (!m)
+        return false;
+    // The national platform reads the person in its settlement dialog, without a mode.
+    return m->ReadInsuredPerson(customerCode, cardNo, type == QStringLiteral("中国医疗保障信息平台") ? 0 : mode);
+}
+
+InsuranceModule *InsuranceModuleOf(const QString &interfaceType)
+{
+    const auto it = modules().find(interfaceType);
+    return it == modules().end() ? nullptr : it->second.get();
+}
+
+void CloseInsuranceSessions()
+{
+    for (auto &[type, module] : modules()) {
+        const KnownInterface *k = known(type);
+        if (k && k->closesSession && module)
+            module->CloseInterface();
+    }
+}
+
+void FreeInsuranceModules() { modules().clear(); }
+
+} // namespace DMForm

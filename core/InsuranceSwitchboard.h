@@ -1,0 +1,56 @@
+#pragma once
+// The one medical-insurance vendor interface of this computer, chosen by `InterfaceType` of
+// section YB: its creation, whether one is configured, the reading of the insured person's card,
+// and the closing of vendor sessions at shut-down. The vendor modules register themselves here.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+/// The values that reading an insurance card fills.
+struct TInsuredPerson {
+    QString PersonCode, Name, Sex, Age, CardNo, Type, Unit, AreaCode, InsuranceType;
+    double Balance = 0;
+};
+
+/// What every vendor module offers to the switchboard.
+class InsuranceModule {
+public:
+    virtual ~InsuranceModule() = default;
+    /// Reads the card and fills `CurrentInsuredPerson`; CustomerCode becomes the card's member
+    /// (or the default customer), CardNo the card number. Mode 1 shows name and balance.
+    virtual bool ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode) = 0;
+    /// Closes the vendor session at shut-down (modules that hold one).
+    virtual void CloseInterface() {}
+};
+
+namespace InsuranceModules {
+using Factory = std::function<std::unique_ptr<InsuranceModule>()>;
+/// Registers the module of one interface name (the text the options dialog stores).
+void registerModule(const QString &interfaceType, Factory factory);
+void unregisterModule(const QString &interfaceType);
+/// The names the switchboard knows, in the options dialog's order ("无" first).
+QStringList interfaceNames();
+} // namespace InsuranceModules
+
+/// Filled by the card-reading operations of the vendor modules.
+extern TInsuredPerson CurrentInsuredPerson;
+
+namespace DMForm {
+
+/// Creates the module of the configured interface; errors are swallowed (the module is then
+/// missing and a later call into it fails in the caller).
+void CreateInsuranceModule();
+/// True when an interface other than "无" is configured; otherwise shows where to set it.
+bool IsInsuranceConfigured();
+/// Reads the insured person's card through the configured module.
+bool ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode);
+/// The module created for an interface name; null when it was never created.
+InsuranceModule *InsuranceModuleOf(const QString &interfaceType);
+/// Lets the modules that hold a vendor session close it (part of closing the data module).
+void CloseInsuranceSessions();
+/// Frees every module (the end of the process, and the tests).
+void FreeInsuranceModules();
+
+} // namespace DMForm
