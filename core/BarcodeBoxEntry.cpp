@@ -1,0 +1,54 @@
+#include "BarcodeBoxEntry.h"
+
+#include "NumberEntry.h"
+
+namespace DMForm {
+
+bool IsPaymentShortCode(const QString &text, const Db::Rows &settlementMethods, int &row)
+{
+    if (text.size() > 2)
+        return false;
+    for (int i = 0; i < int(settlementMethods.size()); ++i) {
+        if (settlementMethods[i].text(QStringLiteral("BM")).compare(text, Qt::CaseInsensitive) == 0) {
+            row = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsPriceEntry(const QString &text)
+{
+    return text.contains(QLatin1Char('.')) && text.size() <= 12 && IsNumber(text);
+}
+
+bool IsQuantityEntry(const QString &text)
+{
+    if (!text.startsWith(QLatin1Char('+')))
+        return false;
+    const QString rest = text.mid(1);
+    return rest.size() <= 12 && IsNumber(rest);
+}
+
+bool IsTraceCode(const QString &text)
+{
+    return (text.startsWith(QLatin1Char('8')) && text.size() == 20) ||
+           (text.startsWith(QLatin1Char('1')) && text.size() == 16);
+}
+
+bool IsCompositeCode(const QString &text)
+{
+    return text.size() >= 16 && (text.contains(QStringLiteral("，")) || text.contains(QLatin1Char('-')));
+}
+
+QString ExtractCodeFromUrl(const QString &text)
+{
+    for (const QChar mark : {QLatin1Char('='), QLatin1Char('?'), QLatin1Char('/')}) {
+        const qsizetype at = text.lastIndexOf(mark);
+        if (at >= 0)
+            return text.mid(at + 1);
+    }
+    return text;
+}
+
+} // namespace DMForm
