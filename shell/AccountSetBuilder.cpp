@@ -148,12 +148,24 @@ void AccountSetBuilder::loadSeed(const QString &table, const QString &seedText)
     for (int i = 0; i < cols.size(); ++i)
         marks << QStringLiteral("?");
     const QString sql = QStringLiteral("insert into %1(%2) values(%3)").arg(table, cols.join(','), marks.join(','));
+    // Each row is posted by itself: the rows before a failing one stay. One transaction around
+    // them only spares the file kind a disk sync per row.
+    Db::Transaction tx(m_db);
     for (const QVariantList &row : seed.rows()) {
         Db::Params params;
         for (int i : fieldIndex)
             params << row.at(i);
-        m_db.exec(sql, params);
+        Db::Transaction posted(m_db);
+        try {
+            m_db.exec(sql, params);
+            posted.commit();
+        } catch (...) {
+            posted.rollback();
+            tx.commit();
+            throw;
+        }
     }
+    tx.commit();
 }
 
 bool AccountSetBuilder::LoadCatalogueAndSampleData(bool demo)
@@ -165,21 +177,21 @@ bool AccountSetBuilder::LoadCatalogueAndSampleData(bool demo)
             continue;
         if (!demo && kDemoOnlyTables.contains(name))
             continue;
-        QString seedText;
-        const QString local = m_seedFolder.isEmpty() ? QString() : QDir(m_seedFolder).filePath(name + QStringLiteral(".tsv"));
-        if (!local.isEmpty() && QFile::exists(local)) {
-            QFile f(local);
-            if (f.open(QIODevice::ReadOnly))
-                seedText = QString::fromUtf8(f.readAll());
-        } else {
-            seedText = SchemaCatalogue::builtInSeedText(name);
-        }
-        if (seedText.isEmpty())
-            continue;
         try {
-            Db::Transaction tx(m_db);
+            QString seedText;
+            const QString local =
+                m_seedFolder.isEmpty() ? QString() : QDir(m_seedFolder).filePath(name + QStringLiteral(".tsv"));
+            if (!local.isEmpty() && QFile::exists(local)) {
+                QFile f(local);
+                if (!f.open(QIODevice::ReadOnly))
+                    throw Db::Error(f.errorString());
+                seedText = QString::fromUtf8(f.readAll());
+            } else {
+                seedText = SchemaCatalogue::builtInSeedText(name);
+            }
+            if (seedText.isEmpty())
+                continue;
             loadSeed(name, seedText);
-            tx.commit();
         } catch (const std::exception &e) {
             const QString question = QStringLiteral("导入") + name + QStringLiteral("失败！原因：")
                                      + QString::fromUtf8(e.what()) + QStringLiteral("。继续吗？");

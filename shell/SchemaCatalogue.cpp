@@ -2,6 +2,9 @@
 
 #include "TsvFile.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <algorithm>
@@ -59,6 +62,29 @@ QString builtInSeedText(const QString &tableName)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll());
+}
+
+QString builtInHash()
+{
+    static const QString hash = [] {
+        QStringList files{QStringLiteral(":/schema/catalogue.tsv")};
+        QDirIterator it(QStringLiteral(":/schema/tables"), {QStringLiteral("*.tsv")}, QDir::Files);
+        while (it.hasNext())
+            files << it.next();
+        std::sort(files.begin() + 1, files.end());
+        QCryptographicHash h(QCryptographicHash::Sha256);
+        for (const QString &name : files) {
+            QFile f(name);
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            h.addData(name.toUtf8());
+            h.addData(QByteArrayView("\0", 1));
+            h.addData(f.readAll());
+            h.addData(QByteArrayView("\0", 1));
+        }
+        return QString::fromLatin1(h.result().toHex());
+    }();
+    return hash;
 }
 
 void createCatalogueTables(Db::Connection &catalogue)
@@ -134,6 +160,10 @@ QString createTableStatement(Db::Kind kind, const QString &tableName, const std:
     for (const CatalogueColumn &c : columns) {
         sql += dialect.ident(c.MC) + QLatin1Char(' ') + typeOf(kind, c);
         const bool serverIdentity = kind == Db::Kind::PostgreSQL && c.LX == QLatin1String("identity");
+        // The file kind numbers such a column after the insert (afterCreateStatements), so it must
+        // take the insert's NULL; its rows keep a value, and it stays in the key.
+        const bool numberedAfterInsert =
+            kind == Db::Kind::SQLite && c.LX == QLatin1String("identity") && !isSoleKey(c, columns);
         if (c.AllowNull == QLatin1String("T")) {
             if (c.MR.isEmpty()) {
                 if (!serverIdentity) // the server's identity columns are never null
@@ -146,7 +176,7 @@ QString createTableStatement(Db::Kind kind, const QString &tableName, const std:
             }
             sql += QLatin1Char(',');
         } else {
-            sql += QStringLiteral(" not null,");
+            sql += numberedAfterInsert ? QStringLiteral(",") : QStringLiteral(" not null,");
             keys << dialect.ident(c.MC);
         }
     }

@@ -30,6 +30,10 @@ std::vector<CatalogueColumn> builtInColumns(const QString &tableName);
 /// The built-in seed rows of a table (a TsvFile text), or an empty text when it has none.
 QString builtInSeedText(const QString &tableName);
 
+/// A content hash of the built-in TB_ZB and TB_MX files: it changes whenever the catalogue
+/// carried by the program changes.
+QString builtInHash();
+
 /// Creates TB_ZB and TB_MX in an account-set catalogue (when they do not exist yet).
 void createCatalogueTables(Db::Connection &catalogue);
 /// Replaces the rows of TB_ZB and TB_MX with the catalogue carried by the program.

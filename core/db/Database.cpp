@@ -217,8 +217,13 @@ void Connection::open(const ConnectionParams &params)
             throw Error(db.lastError().text());
         if (created) // account-set files hold business data: readable by their owner only
             QFile::setPermissions(params.file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        runPlain(QStringLiteral("pragma journal_mode=WAL"));
-        runPlain(QStringLiteral("pragma synchronous=NORMAL"));
+        try {
+            runPlain(QStringLiteral("pragma journal_mode=WAL"));
+            runPlain(QStringLiteral("pragma synchronous=NORMAL"));
+        } catch (const Error &) {
+            db.close(); // not a database: the connection must not look usable
+            throw;
+        }
     } else {
         db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
         db.setHostName(params.host);
@@ -230,8 +235,13 @@ void Connection::open(const ConnectionParams &params)
         db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeout));
         if (!db.open())
             throw Error(db.lastError().text(), {}, true);
-        runPlain(QStringLiteral("set datestyle to ISO, YMD"));
-        runPlain(QStringLiteral("set client_min_messages to warning"));
+        try {
+            runPlain(QStringLiteral("set datestyle to ISO, YMD"));
+            runPlain(QStringLiteral("set client_min_messages to warning"));
+        } catch (const Error &) {
+            db.close();
+            throw;
+        }
     }
 }
 
