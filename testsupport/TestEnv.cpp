@@ -38,10 +38,7 @@ Db::ConnectionParams serverParams()
 
 std::vector<Db::Kind> kinds()
 {
-    std::vector<Db::Kind> out{Db::Kind::SQLite};
-    if (haveServer())
-        out.push_back(Db::Kind::PostgreSQL);
-    return out;
+    return {Db::Kind::SQLite, Db::Kind::PostgreSQL};
 }
 
 std::string kindName(const testing::TestParamInfo<Db::Kind> &info)

@@ -16,8 +16,9 @@
 
 namespace vmtest {
 
-/// The database kinds under test: the file kind always, the server kind when VELMORA_TEST_PG
-/// names a server ("host=... port=... user=... password=...").
+/// The database kinds under test. Both are always listed, so the set of test names does not
+/// depend on the environment at discovery; the server cases skip themselves unless
+/// VELMORA_TEST_PG names a server ("host=... port=... user=... password=...").
 std::vector<Db::Kind> kinds();
 bool haveServer();
 Db::ConnectionParams serverParams();
@@ -62,7 +63,12 @@ private:
 /// Base of the suites that run on both kinds.
 class DbTest : public testing::TestWithParam<Db::Kind> {
 protected:
-    void SetUp() override { env = std::make_unique<TestEnv>(GetParam()); }
+    void SetUp() override
+    {
+        if (GetParam() == Db::Kind::PostgreSQL && !haveServer())
+            GTEST_SKIP() << "VELMORA_TEST_PG names no server";
+        env = std::make_unique<TestEnv>(GetParam());
+    }
     void TearDown() override { env.reset(); }
     std::unique_ptr<TestEnv> env;
 };

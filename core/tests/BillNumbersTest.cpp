@@ -13,6 +13,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped())
+            return;
         env->dm().WorkDate = QDate(2024, 3, 5);
         asOperator("YG0012", {}, "10");
     }

@@ -25,6 +25,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped())
+            return;
         Db::ConnectionParams p;
         p.file = QStringLiteral(":memory:");
         catalogue.open(p);
