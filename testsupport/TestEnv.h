@@ -82,3 +82,11 @@ namespace Db {
 // Readable parameter names in failure messages.
 inline void PrintTo(Kind kind, std::ostream *os) { *os << (kind == Kind::SQLite ? "SQLite" : "PostgreSQL"); }
 } // namespace Db
+
+namespace vmtest {
+/// Runs `work` on `count` threads at once, each with its own connection to `params` and inside
+/// its own transaction, which is held `holdMs` after the work so that the others must wait on
+/// its locks. Returns each thread's failure text (empty when it committed).
+QStringList runConcurrently(const Db::ConnectionParams &params, int count,
+                            const std::function<void(Db::Connection &, int index)> &work, int holdMs = 200);
+} // namespace vmtest

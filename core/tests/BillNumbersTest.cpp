@@ -150,28 +150,12 @@ TEST_P(BillNumbersTest, TwoConnectionsSavingTheSameProposedNumberGetTwoNumbers)
 {
     const QString proposed = DMForm::NextBillNumber("XSD");
     const Db::ConnectionParams params = env->database().params();
-    std::latch start(2);
     QString saved[2];
-    QString failure[2];
-    auto save = [&](int i) {
-        try {
-            Db::Connection conn;
-            conn.open(params);
-            start.arrive_and_wait();
-            Db::Transaction tx(conn);
-            saved[i] = DMForm::CommitBillNumber(conn, "XSD", proposed);
-            conn.exec("insert into XSD_ZB(ID,ZDR) values(?,?)", {saved[i], QString("张三")});
-            std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the other save waits meanwhile
-            tx.commit();
-        } catch (const std::exception &e) {
-            failure[i] = QString::fromUtf8(e.what());
-        }
-    };
-    std::thread a(save, 0), b(save, 1);
-    a.join();
-    b.join();
-    EXPECT_EQ(failure[0], QString());
-    EXPECT_EQ(failure[1], QString());
+    const QStringList failures = vmtest::runConcurrently(params, 2, [&](Db::Connection &conn, int i) {
+        saved[i] = DMForm::CommitBillNumber(conn, "XSD", proposed);
+        conn.exec("insert into XSD_ZB(ID,ZDR) values(?,?)", {saved[i], QString("张三")});
+    });
+    EXPECT_EQ(failures, QStringList({"", ""}));
     QStringList both{saved[0], saved[1]};
     both.sort();
     EXPECT_EQ(both, QStringList({"2403050012100001", "2403050012100002"}));

@@ -94,27 +94,11 @@ TEST_P(PartnerBalancesTest, TwoAuditsRaisingOneReceivableAtOnceBothCount)
 {
     addPartner("C1", 2, {100, 20, 0, 0, 80});
     const Db::ConnectionParams params = env->database().params();
-    std::latch start(2);
-    QString failure[2];
     const double amounts[2] = {30, 45.5};
-    auto audit = [&](int i) {
-        try {
-            Db::Connection conn;
-            conn.open(params);
-            start.arrive_and_wait();
-            Db::Transaction tx(conn);
-            DMForm::UpdatePartnerBalance(conn, "C1", "YINSYE", true, amounts[i]);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the rest of the audit
-            tx.commit();
-        } catch (const std::exception &e) {
-            failure[i] = QString::fromUtf8(e.what());
-        }
-    };
-    std::thread a(audit, 0), b(audit, 1);
-    a.join();
-    b.join();
-    EXPECT_EQ(failure[0], QString());
-    EXPECT_EQ(failure[1], QString());
+    const QStringList failures = vmtest::runConcurrently(params, 2, [&](Db::Connection &conn, int i) {
+        DMForm::UpdatePartnerBalance(conn, "C1", "YINSYE", true, amounts[i]);
+    });
+    EXPECT_EQ(failures, QStringList({"", ""}));
     EXPECT_EQ(balances("C1"), (std::vector<double>{175.5, 20, 0, 0, 155.5}));
 }
 
@@ -248,26 +232,10 @@ TEST_P(PartnerBalancesTest, TwoSalesToOneMemberAtOnceBothCount)
 {
     addMember("H1", 100, 0, 100);
     const Db::ConnectionParams params = env->database().params();
-    std::latch start(2);
-    QString failure[2];
-    auto audit = [&](int i) {
-        try {
-            Db::Connection conn;
-            conn.open(params);
-            start.arrive_and_wait();
-            Db::Transaction tx(conn);
-            DMForm::UpdateMemberAfterSale(conn, "H1", MemberSale{10.0 * (i + 1), 1.0 + i, 2, 5}, 1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            tx.commit();
-        } catch (const std::exception &e) {
-            failure[i] = QString::fromUtf8(e.what());
-        }
-    };
-    std::thread a(audit, 0), b(audit, 1);
-    a.join();
-    b.join();
-    EXPECT_EQ(failure[0], QString());
-    EXPECT_EQ(failure[1], QString());
+    const QStringList failures = vmtest::runConcurrently(params, 2, [&](Db::Connection &conn, int i) {
+        DMForm::UpdateMemberAfterSale(conn, "H1", MemberSale{10.0 * (i + 1), 1.0 + i, 2, 5}, 1);
+    });
+    EXPECT_EQ(failures, QStringList({"", ""}));
     const Db::Row r = partner("H1");
     EXPECT_DOUBLE_EQ(r.number("LJXF"), 30);
     EXPECT_DOUBLE_EQ(r.number("LJJF"), 103);
