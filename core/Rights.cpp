@@ -2,7 +2,10 @@
 
 #include "DataModule.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <stdexcept>
 
 RightsList::RightsList(const QString &text)
 {
@@ -21,10 +24,29 @@ QStringList RightsList::entries() const { return m_ordered; }
 
 namespace DMForm {
 
+namespace {
+
+bool isAdmin() { return FormDM->SessionOperator.LoginName == QLatin1String("admin"); }
+
+struct BillAction {
+    const char *action;
+    char digit;
+    const char *rightName;
+};
+
+// The digits of QX_DJ and the names the refusal shows.
+constexpr BillAction kBillActions[] = {
+    {"See", '1', "查看权"},   {"Add", '2', "新增权"},   {"Delete", '3', "删除权"},
+    {"Export", '4', "导出权"}, {"Print", '5', "打印权"}, {"OK", '6', "审核权"},
+    {"Not OK", '7', "反审权(取消审核权)"},
+};
+
+} // namespace
+
 bool LacksOtherRight(bool showMessage, const QString &rightKey)
 {
     const TSessionOperator &s = FormDM->SessionOperator;
-    if (s.LoginName == QLatin1String("admin"))
+    if (isAdmin())
         return false;
     if (RightsList(s.QX_QT).contains(rightKey))
         return false;
@@ -37,6 +59,56 @@ bool LacksOtherRight(bool showMessage, const QString &rightKey)
                                 QStringLiteral("提示："));
     }
     return true;
+}
+
+bool LacksBillRight(const QString &module, const QString &action)
+{
+    if (isAdmin())
+        return false;
+    const QString kind = module.section(QLatin1Char('_'), 0, 0);
+    const BillAction *found = nullptr;
+    for (const BillAction &a : kBillActions)
+        if (action == QLatin1String(a.action))
+            found = &a;
+    if (!found) {
+        FormDM->prompter().warn(QStringLiteral("权限错误！"), QStringLiteral("提示："));
+        return true;
+    }
+    if (RightsList(FormDM->SessionOperator.QX_DJ).contains(kind + QLatin1Char(found->digit)))
+        return false;
+    FormDM->prompter().warn(QStringLiteral("对不起，您没有该单据的[") + QString::fromUtf8(found->rightName)
+                                + QStringLiteral("]！\r\r请在[系统维护->权限设置->单据]中设置！"),
+                            QStringLiteral("提示："));
+    return true;
+}
+
+ScopeClause DepartmentScopeClause(const QString &fieldName, const QString &prefix)
+{
+    // Both come from the calling code; refusing anything else keeps them from ever carrying SQL.
+    static const QRegularExpression field(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*\\.)?[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!field.match(fieldName).hasMatch())
+        throw std::invalid_argument("department scope: invalid field name " + fieldName.toStdString());
+    if (prefix.compare(QLatin1String("and"), Qt::CaseInsensitive) != 0
+        && prefix.compare(QLatin1String("where"), Qt::CaseInsensitive) != 0)
+        throw std::invalid_argument("department scope: invalid prefix " + prefix.toStdString());
+
+    ScopeClause out;
+    if (isAdmin())
+        return out;
+    const QStringList departments = RightsList(FormDM->SessionOperator.QX_BM).entries();
+    const QString head = QLatin1Char(' ') + prefix + QLatin1Char(' ') + fieldName;
+    if (departments.isEmpty()) {
+        out.clause = head + QStringLiteral("=''");
+        return out;
+    }
+    QStringList marks;
+    for (const QString &d : departments) {
+        marks << QStringLiteral("?");
+        out.params << d;
+    }
+    // '%' and 'ALL' mark rows meant for every department; they stay visible.
+    out.clause = head + QStringLiteral(" in (") + marks.join(QLatin1Char(',')) + QStringLiteral(",'%','ALL')");
+    return out;
 }
 
 } // namespace DMForm

@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QVariantList>
 
 /// A rights list: single-quoted entries joined by commas ('XSD1','XSD6'). Parsed once, so an
 /// entry is matched whole and never as part of another ('SEE' is not in 'SEE_CB').
@@ -20,10 +21,28 @@ private:
     QStringList m_ordered;
 };
 
+/// A condition to append to a statement: its text with "?" placeholders and the values to bind
+/// to them, in order, after the statement's own values.
+struct ScopeClause {
+    QString clause;
+    QVariantList params;
+};
+
 namespace DMForm {
 
 /// The other right `rightKey` (a `GG_QX.ZJF`) is missing. With `showMessage` the refusal names
 /// the right; without it nothing is shown (used for process-wide flags).
 bool LacksOtherRight(bool showMessage, const QString &rightKey);
+
+/// The bill right `action` ("See", "Add", "Delete", "Export", "Print", "OK", "Not OK") on the
+/// bill kind `module` ("XSD" or "XSD_ZB") is missing; the refusal names the right. An unknown
+/// action is refused with "权限错误！". There is no silent form.
+bool LacksBillRight(const QString &module, const QString &action);
+
+/// The condition that limits a statement to the operator's departments: empty for "admin";
+/// " <prefix> <field> in (?,...,'%','ALL')" with the entries of QX_BM bound; " <prefix> <field>=''"
+/// when QX_BM has none. `fieldName` is a column, optionally qualified ("Z.BMBM"), and `prefix`
+/// "and" or "where"; anything else throws std::invalid_argument.
+ScopeClause DepartmentScopeClause(const QString &fieldName, const QString &prefix);
 
 } // namespace DMForm

@@ -113,9 +113,10 @@ void fillFromBuiltIn(Db::Connection &catalogue)
                        {t.ID, t.TableName, t.DisplayName, t.IsType, t.IsUse, t.IsExecute, t.IsEnd, t.UpDownFlag,
                         t.BillName});
         for (const CatalogueColumn &c : builtInColumns(t.TableName))
-            catalogue.exec(QStringLiteral("insert into TB_MX(TableName,XH,MC,LX,KD,XSW,AllowNull,MR,SM) "
-                                          "values(?,?,?,?,?,?,?,?,?)"),
-                           {c.TableName, c.XH, c.MC, c.LX, c.KD, c.XSW, c.AllowNull, c.MR, c.SM});
+            // KD_BAK starts as the width itself: the schema upgrade restores widths from it.
+            catalogue.exec(QStringLiteral("insert into TB_MX(TableName,XH,MC,LX,KD,XSW,AllowNull,MR,SM,KD_BAK) "
+                                          "values(?,?,?,?,?,?,?,?,?,?)"),
+                           {c.TableName, c.XH, c.MC, c.LX, c.KD, c.XSW, c.AllowNull, c.MR, c.SM, c.KD});
     }
     tx.commit();
 }

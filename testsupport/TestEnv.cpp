@@ -11,6 +11,8 @@
 #include <QMutex>
 
 #include <cstdlib>
+#include <latch>
+#include <thread>
 #include <map>
 
 namespace vmtest {
@@ -38,10 +40,7 @@ Db::ConnectionParams serverParams()
 
 std::vector<Db::Kind> kinds()
 {
-    std::vector<Db::Kind> out{Db::Kind::SQLite};
-    if (haveServer())
-        out.push_back(Db::Kind::PostgreSQL);
-    return out;
+    return {Db::Kind::SQLite, Db::Kind::PostgreSQL};
 }
 
 std::string kindName(const testing::TestParamInfo<Db::Kind> &info)
@@ -208,6 +207,38 @@ TestEnv::TestEnv(Db::Kind kind, bool demo)
 TestEnv::~TestEnv()
 {
     m_dm.reset();
+}
+
+} // namespace vmtest
+
+namespace vmtest {
+
+QStringList runConcurrently(const Db::ConnectionParams &params, int count,
+                            const std::function<void(Db::Connection &, int index)> &work, int holdMs)
+{
+    std::latch start(count);
+    std::vector<QString> failures(count);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < count; ++i)
+        threads.emplace_back([&, i] {
+            try {
+                Db::Connection conn;
+                conn.open(params);
+                start.arrive_and_wait();
+                Db::Transaction tx(conn);
+                work(conn, i);
+                std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+                tx.commit();
+            } catch (const std::exception &e) {
+                failures[i] = QString::fromUtf8(e.what());
+            }
+        });
+    for (std::thread &t : threads)
+        t.join();
+    QStringList out;
+    for (const QString &f : failures)
+        out << f;
+    return out;
 }
 
 } // namespace vmtest

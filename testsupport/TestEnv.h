@@ -16,8 +16,9 @@
 
 namespace vmtest {
 
-/// The database kinds under test: the file kind always, the server kind when VELMORA_TEST_PG
-/// names a server ("host=... port=... user=... password=...").
+/// The database kinds under test. Both are always listed, so the set of test names does not
+/// depend on the environment at discovery; the server cases skip themselves unless
+/// VELMORA_TEST_PG names a server ("host=... port=... user=... password=...").
 std::vector<Db::Kind> kinds();
 bool haveServer();
 Db::ConnectionParams serverParams();
@@ -62,7 +63,12 @@ private:
 /// Base of the suites that run on both kinds.
 class DbTest : public testing::TestWithParam<Db::Kind> {
 protected:
-    void SetUp() override { env = std::make_unique<TestEnv>(GetParam()); }
+    void SetUp() override
+    {
+        if (GetParam() == Db::Kind::PostgreSQL && !haveServer())
+            GTEST_SKIP() << "VELMORA_TEST_PG names no server";
+        env = std::make_unique<TestEnv>(GetParam());
+    }
     void TearDown() override { env.reset(); }
     std::unique_ptr<TestEnv> env;
 };
@@ -76,3 +82,11 @@ namespace Db {
 // Readable parameter names in failure messages.
 inline void PrintTo(Kind kind, std::ostream *os) { *os << (kind == Kind::SQLite ? "SQLite" : "PostgreSQL"); }
 } // namespace Db
+
+namespace vmtest {
+/// Runs `work` on `count` threads at once, each with its own connection to `params` and inside
+/// its own transaction, which is held `holdMs` after the work so that the others must wait on
+/// its locks. Returns each thread's failure text (empty when it committed).
+QStringList runConcurrently(const Db::ConnectionParams &params, int count,
+                            const std::function<void(Db::Connection &, int index)> &work, int holdMs = 200);
+} // namespace vmtest

@@ -10,6 +10,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped())
+            return;
         db().exec(QStringLiteral("create table T_CASE(BM varchar(20) not null,MC varchar(50) null,JP varchar(20) null,"
                                  "RQ %1 null,JE numeric(18,2) null,%2 integer null,constraint T_CASE_INDEX primary key(BM))")
                       .arg(db().kind() == Db::Kind::SQLite ? "datetime" : "timestamp(0)", db().dialect().ident("Default")));

@@ -25,6 +25,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped())
+            return;
         Db::ConnectionParams p;
         p.file = QStringLiteral(":memory:");
         catalogue.open(p);
@@ -183,6 +185,7 @@ TEST_P(AccountSetBuilderTest, TableWithoutKeyYesGoesOn)
 TEST_P(AccountSetBuilderTest, ExtraLineColumns)
 {
     const QStringList lineTables{"XSD_MX", "KC_KCDTB", "PDD_FB"};
+    env->db().tryExec("drop table RKD_MX"); // a line table of the list that this catalogue lacks
     for (int cmMax : {0, 3}) {
         SCOPED_TRACE(cmMax);
         int id = 10;

@@ -1,0 +1,169 @@
+// The partner and drug filters: their columns, literal and case-blind matching, the drug look-up.
+#include "TestEnv.h"
+
+#include "DataModule.h"
+#include "ListFilters.h"
+
+#include <QRegularExpression>
+
+using namespace BLL_1;
+using vmtest::DbTest;
+
+namespace {
+
+class FilterTextTest : public testing::Test {
+protected:
+    vmtest::TestEnv env{Db::Kind::SQLite};
+};
+
+QStringList codesOf(const Db::Rows &rows)
+{
+    QStringList out;
+    for (const Db::Row &r : rows)
+        out << r.text("BM");
+    return out;
+}
+
+} // namespace
+
+TEST_F(FilterTextTest, FilterItems)
+{
+    EXPECT_EQ(PartnerFilterItems(0).join(','), "全部,编码,名称,地址,电话,手机,传真,简拼");
+    EXPECT_EQ(PartnerFilterItems(1).join(','), "全部,编码,名称,地址,电话,手机,传真,简拼,卡号,状态");
+    EXPECT_EQ(PartnerFilterItems(2).join(','), "全部,编码,名称,地址,电话,手机,传真,简拼,生日");
+    EXPECT_EQ(DrugFilterItems().join(','), "全部,编码,条码,名称,简拼,规格,剂型,通用名称,生产厂家,批准文号,货位编号");
+}
+
+TEST_F(FilterTextTest, PartnerClauseColumns)
+{
+    struct Case {
+        const char *caption;
+        const char *alias;
+        int kind;
+        const char *columns; // in order, joined by ","
+    } cases[] = {
+        {"编码", "", 0, "BM"},
+        {"生日", "", 1, "SR"},
+        {"状态", "W", 0, "W.STATE"},
+        {"全部", "", 0, "BM,MC,DZ,DH,SJ,CZ,JP"},
+        {"全部", "", 1, "BM,MC,DZ,DH,SJ,CZ,JP,CARD,STATE"},
+        {"全部", "W", 2, "W.BM,W.MC,W.DZ,W.DH,W.SJ,W.CZ,W.JP,W.SR"},
+        {"别的", "", 0, ""},
+    };
+    const QRegularExpression test("([A-Z.]+) like \\? escape '\\\\'");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption);
+        const SqlCondition clause = PartnerFilterClause(c.caption, "x'y", c.alias, c.kind);
+        QStringList columns;
+        for (auto it = test.globalMatch(clause.text); it.hasNext();)
+            columns << it.next().captured(1);
+        EXPECT_EQ(columns.join(','), c.columns);
+        EXPECT_EQ(clause.params.size(), columns.size());
+        for (const QVariant &p : clause.params)
+            EXPECT_EQ(p.toString(), "%x'y%") << "the text is bound, not pasted";
+        EXPECT_FALSE(clause.text.contains("x'y"));
+    }
+    EXPECT_TRUE(PartnerFilterClause("编码", "", {}, 0).isEmpty());
+    EXPECT_EQ(DrugFilterClause("全部", "a", {}).params.size(), 10);
+    EXPECT_TRUE(DrugFilterClause("全部", "a", "Y").text.startsWith("Y.BM like"));
+}
+
+TEST_F(FilterTextTest, WhereFromCondition)
+{
+    QString text = "unchanged";
+    WhereFromCondition("   ", text);
+    EXPECT_EQ(text, "unchanged");
+    WhereFromCondition("  and BM=?", text);
+    EXPECT_EQ(text, " where  BM=?");
+    WhereFromCondition("AND (A=1)", text);
+    EXPECT_EQ(text, " where  (A=1)");
+    WhereFromCondition("QY_FLAG=?", text);
+    EXPECT_EQ(text, " where QY_FLAG=?");
+}
+
+class ListFilterTest : public DbTest {
+protected:
+    Db::Connection &db() { return env->db(); }
+    void partner(const QString &bm, const QString &mc, const QString &jp, int kind = 0)
+    {
+        db().exec("insert into BM_WLDW(BM,MC,JP,DWLX) values(?,?,?,?)", {bm, mc, jp, kind});
+    }
+    void drug(const QString &bm, const QString &mc, const QString &jp, const QString &bj = {},
+              const QString &qy = "T")
+    {
+        db().exec("insert into BM_YP(BM,MC,JP,BJ,QY_FLAG) values(?,?,?,?,?)", {bm, mc, jp, bj, qy});
+    }
+};
+
+TEST_P(ListFilterTest, PartnerFilterMatchesLiterallyAndIgnoresCase)
+{
+    partner("D01", "50%折扣店", "ZKD");
+    partner("D02", "50元店", "YYD");
+    partner("D03", "A_B药房", "ABYF");
+    partner("D04", "AXB药房", "AXBYF");
+    partner("D05", "国药集团", "GYJT");
+    partner("D06", "O'Brien药店", "OBR");
+    partner("D07", "back\\slash", "BS");
+    partner("D08", "国美", "GM", 1);
+    struct Case {
+        const char *caption;
+        const char *text;
+        const char *codes;
+    } cases[] = {
+        {"名称", "50%", "D01"},
+        {"名称", "A_B", "D03"},
+        {"名称", "%", "D01"},
+        {"名称", "_", "D03"},
+        {"名称", "O'Brien", "D06"},
+        {"名称", "k\\s", "D07"},
+        {"简拼", "gyjt", "D05"},
+        {"全部", "yf", "D03,D04"},
+        {"全部", "", "D01,D02,D03,D04,D05,D06,D07"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(codesOf(OpenPartnerList(c.caption, c.text, 0)).join(','), c.codes) << c.caption << " " << c.text;
+    EXPECT_EQ(codesOf(OpenPartnerList("简拼", "gm", 1)).join(','), "D08");
+}
+
+TEST_P(ListFilterTest, DrugLookUp)
+{
+    for (int i = 1; i <= 55; ++i)
+        drug(QString("Y%1").arg(i, 3, 10, QChar('0')), "药品", "YP");
+    drug("H001", "甘草片", "GCP", "*");
+    drug("H002", "甘草合剂", "GCHJ", "", "F");
+    drug("H003", "甘草酸苷", "GCSG");
+
+    DrugList list;
+    OpenDrugList("简拼", "", list, 0);
+    EXPECT_EQ(list.rows.size(), 50u) << "the look-up reads at most 50 drugs";
+    EXPECT_EQ(codesOf(list.rows).first(), "H001");
+
+    OpenDrugList("简拼", "gc", list, 0);
+    EXPECT_EQ(codesOf(list.rows).join(','), "H001,H002,H003") << "the administrator sees marked drugs";
+    OpenDrugList("简拼", "gc", list, 2);
+    EXPECT_EQ(codesOf(list.rows).join(','), "H001,H003") << "mode 2 only drugs in use";
+
+    env->dm().SessionOperator.LoginName = "clerk";
+    env->dm().SessionOperator.QX_QT = "'SEE_CB'";
+    OpenDrugList("简拼", "gc", list, 0);
+    EXPECT_EQ(codesOf(list.rows).join(','), "H002,H003") << "marked drugs hidden without SEE_ALL_YP";
+    env->dm().SessionOperator.QX_QT = "'SEE_ALL_YP'";
+    OpenDrugList("名称", "甘草", list, 0);
+    EXPECT_EQ(codesOf(list.rows).join(','), "H001,H002,H003");
+
+    // Mode 1 narrows the rows already read, and switching the text off shows them all again.
+    OpenDrugList("简拼", "gch", list, 1);
+    EXPECT_EQ(codesOf(list.visibleRows()).join(','), "H002");
+    EXPECT_EQ(list.rows.size(), 3u);
+    OpenDrugList("简拼", "", list, 1);
+    EXPECT_EQ(list.visibleRows().size(), 3u);
+    OpenDrugList("全部", "酸", list, 1);
+    EXPECT_EQ(codesOf(list.visibleRows()).join(','), "H003");
+
+    DrugList closed;
+    OpenDrugList("简拼", "gc", closed, 1);
+    EXPECT_FALSE(closed.open);
+    EXPECT_FALSE(closed.filter.isActive()) << "a list that is not open is left alone";
+}
+
+VM_INSTANTIATE_DB_TEST(ListFilterTest);
