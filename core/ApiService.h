@@ -2,24 +2,14 @@
 // The calls to the web services of the maker. Requests and replies are UTF-8 on the wire; a
 // failed transfer (no answer, time-out, an HTTP error status) reaches the caller as HttpError.
 
-#include <QString>
+#include "BLL_2.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace ApiService {
 
-/// A transfer that did not deliver a reply; `message()` is the text shown after "原因：".
-class HttpError : public std::runtime_error {
-public:
-    explicit HttpError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-};
-
-/// Time a request may take before it fails, in milliseconds.
-inline constexpr int kRequestTimeoutMs = 15000;
+/// A transfer that did not deliver a reply (no answer, time-out, an HTTP error status).
+using HttpError = BLL_2::HttpError;
 
 /// GET of the maker service host of `subHost` (DMForm::BuildMakerServiceUrl) + "/api/" + `path`
 /// + "?" + `query`; the query must already be URL-encoded. Returns the reply body.

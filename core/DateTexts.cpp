@@ -68,6 +68,9 @@ QString NormalizeDateText(const QString &text)
             return parts[0] + QLatin1Char('-') + parts[1] + QLatin1Char('-') + parts[2];
         }
     }
+    // A bare year stands for its first day, like "2024-".
+    if (text.size() == 4)
+        return text + QStringLiteral("-01-01");
     if (text.size() == 8)
         return text.left(4) + QLatin1Char('-') + text.mid(4, 2) + QLatin1Char('-') + text.mid(6, 2);
     return {};

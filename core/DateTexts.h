@@ -39,7 +39,7 @@ QString DateTimeTextCompact(const QDateTime &value = {});
 
 /// A typed date as "yyyy-mm-dd": with "-" the parts are completed with "01" (neither padded nor
 /// checked: 2024-5 gives 2024-5-01; no parts give 1972-01-01); eight characters without "-" are
-/// split 4-2-2; anything else gives an empty text.
+/// split 4-2-2; four characters are a year (its first day); anything else gives an empty text.
 QString NormalizeDateText(const QString &text);
 
 /// A file's time stamp in local time at the two-second resolution of a file date: kind 0

@@ -1,10 +1,10 @@
 #include "AccountSetCatalogue.h"
 
+#include "MD5.h"
+
 #include "DataProtection.h"
-#include "Gbk.h"
 #include "SchemaCatalogue.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
@@ -84,11 +84,6 @@ void refreshSchemaCatalogue(Db::Connection &zt)
     tx.commit();
 }
 
-QString md5Hex(const QString &text)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(Gbk::encode(text), QCryptographicHash::Md5).toHex().toUpper());
-}
-
 } // namespace
 
 QString filePath(const TFormDM &dm) { return dm.programPath(kCatalogueFile); }
@@ -155,7 +150,7 @@ QString serverPassword(const AccountSetEntry &entry, const TInstallSettings &ins
 {
     const QString plain = DataProtection::unprotect(entry.UserPass);
     if (entry.UserID.contains(QLatin1String("md5")))
-        return md5Hex(plain);
+        return MD5::Md5Hex(plain);
     if (entry.UserID.contains(QLatin1String("_com")))
         return install.HostedDbPasswordPrefix + plain;
     return plain;
