@@ -39,6 +39,9 @@ public:
     bool listLoaded() const { return m_listLoaded; }
     /// Reads the list again (after the set-up dialog); false when it cannot be read.
     bool reloadList();
+    /// The remembered logins were read: the set-up succeeded as far as the list (the set-up
+    /// dialog and the clearing of the list need it).
+    bool rememberedListOpen() const { return m_rememberedOpen; }
 
     bool rememberUser() const { return m_rememberUser; }
     bool rememberPassword() const { return m_rememberPassword; }

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "InsuranceSwitchboard.h"
+#include "ProductTitle.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,17 +15,6 @@ namespace DMForm {
 
 namespace {
 
-struct Naming {
-    const char *brand;
-    const char *nameKey;
-    const char16_t *defaultName;
-};
-constexpr Naming kNaming[] = {
-    {"Dravik", "SoftName0", u"医药管理系统"},
-    {"Selmont", "SoftName1", u"药店管理系统"},
-    {"Tavrin", "SoftName2", u"医药管理系统"},
-};
-
 QString g_title;
 int g_softType = -1;
 
@@ -36,22 +26,6 @@ std::unique_ptr<QLockFile> &instanceLock()
 }
 
 } // namespace
-
-int ReadSoftType(const IniFile &ini)
-{
-    const int t = ini.ReadInteger(QStringLiteral("Public"), QStringLiteral("SoftType"), 2);
-    return t >= 0 && t <= 2 ? t : -1;
-}
-
-QString BuildProductTitle(const IniFile &ini)
-{
-    const int t = ReadSoftType(ini);
-    if (t < 0)
-        return {};
-    const Naming &n = kNaming[t];
-    return QLatin1String(n.brand)
-        + ini.ReadString(QStringLiteral("Public"), QLatin1String(n.nameKey), QString::fromUtf16(n.defaultName));
-}
 
 QString SingleInstanceLockFile(const QString &title, const QString &suffix)
 {
@@ -66,10 +40,10 @@ QString SingleInstanceLockFile(const QString &title, const QString &suffix)
 
 StartupResult StartupNamingAndSingleInstance(const IniFile &ini, const QString &suffix, Prompter &prompter)
 {
-    g_softType = ReadSoftType(ini);
+    g_softType = ProductTitle::SoftType(ini);
     if (g_softType < 0)
         return StartupResult::EndSilently;
-    g_title = BuildProductTitle(ini);
+    g_title = ProductTitle::Text(ini);
 
     auto lock = std::make_unique<QLockFile>(SingleInstanceLockFile(g_title, suffix));
     // Only a live owner holds the lock: a file left by a crashed run is taken over at once.
@@ -89,14 +63,14 @@ StartupResult StartupNamingAndSingleInstance(const IniFile &ini, const QString &
 QString ProductTitle()
 {
     if (g_title.isEmpty() && FormDM && FormDM->DefaultIni)
-        return BuildProductTitle(*FormDM->DefaultIni);
+        return ProductTitle::Text(*FormDM->DefaultIni);
     return g_title;
 }
 
 int SoftType()
 {
     if (g_softType < 0 && FormDM && FormDM->DefaultIni)
-        return ReadSoftType(*FormDM->DefaultIni);
+        return ProductTitle::SoftType(*FormDM->DefaultIni);
     return g_softType;
 }
 

@@ -11,12 +11,6 @@ namespace DMForm {
 /// The suffix of the back-office program's single-instance lock.
 inline const QString kBackOfficeSuffix = QStringLiteral("后台");
 
-/// `SoftType` of section Public (default 2); -1 when it is not 0, 1 or 2.
-int ReadSoftType(const IniFile &ini);
-/// The brand word followed by the product name of the SoftType ("Tavrin医药管理系统" for 2 with
-/// no `SoftName2`); empty when SoftType is not 0, 1 or 2.
-QString BuildProductTitle(const IniFile &ini);
-
 /// The file of the single-instance lock of a title and suffix, in the user's runtime folder.
 QString SingleInstanceLockFile(const QString &title, const QString &suffix);
 

@@ -1,7 +1,8 @@
 #include "forms/DialogKeys.h"
 
+#include "forms/Keyboard.h"
+
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
 
@@ -34,9 +35,7 @@ bool DialogKeys::eventFilter(QObject *watched, QEvent *event)
         button->click();
         return true;
     }
-    if (focus) {
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(focus, &tab);
-    }
-    return true;
+    QChar c(QLatin1Char('\r'));
+    DMForm::EnterAsTab(m_dialog, focus, c, 0);
+    return c.isNull();
 }

@@ -12,6 +12,7 @@ namespace {
 // "Longhorn Style-BLUE": pale blue frames, blue gradient buttons.
 const char kLonghornBlue[] = R"(
 QWidget { font-size: 9pt; }
+QLineEdit { lineedit-password-character: 42; }
 QDialog, QMainWindow { background: #eaf1fb; }
 QPushButton, QToolButton { border: 1px solid #7a9cc9; border-radius: 3px; padding: 3px 10px;
   background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fdfeff, stop:1 #c9dcf5); }
@@ -30,6 +31,7 @@ QHeaderView::section { background: #dbe6f6; border: 1px solid #aabfdf; padding: 
 // "Skin24": warm grey frames with green accents.
 const char kSkin24[] = R"(
 QWidget { font-size: 9pt; }
+QLineEdit { lineedit-password-character: 42; }
 QDialog, QMainWindow { background: #eeeee6; }
 QPushButton, QToolButton { border: 1px solid #8f9a7c; border-radius: 3px; padding: 3px 10px;
   background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fbfbf6, stop:1 #d6dcc4); }
@@ -48,6 +50,7 @@ QHeaderView::section { background: #e3e6d8; border: 1px solid #bcc2ab; padding: 
 // "Crystal Clear": carried with the other two, not chosen by any SoftType.
 const char kCrystalClear[] = R"(
 QWidget { font-size: 9pt; }
+QLineEdit { lineedit-password-character: 42; }
 QDialog, QMainWindow { background: #f4f6f8; }
 QPushButton, QToolButton { border: 1px solid #a0a8b0; border-radius: 4px; padding: 3px 10px;
   background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e1e6eb); }

@@ -1,6 +1,7 @@
 #include "forms/TFormChangePass.h"
 
 #include "forms/DialogKeys.h"
+#include "forms/FormFont.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 TFormChangePass::TFormChangePass(TFormDM &dm, QWidget *parent) : QDialog(parent), m_rules(dm)
 {
     setObjectName(QStringLiteral("FormChangePass"));
+    setFont(DMForm::FormFont());
     setWindowTitle(m_rules.caption());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 

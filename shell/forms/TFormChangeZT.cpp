@@ -1,6 +1,8 @@
 #include "forms/TFormChangeZT.h"
 
 #include "forms/DialogKeys.h"
+#include "forms/FormFont.h"
+#include "forms/SessionWindows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +16,7 @@
 TFormChangeZT::TFormChangeZT(TFormDM &dm, QWidget *parent) : QDialog(parent), m_rules(dm)
 {
     setObjectName(QStringLiteral("FormChangeZT"));
+    setFont(DMForm::FormFont());
     setWindowTitle(QStringLiteral("账套切换(断网重连)"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
@@ -36,6 +39,7 @@ TFormChangeZT::TFormChangeZT(TFormDM &dm, QWidget *parent) : QDialog(parent), m_
     btLogin = button("btLogin", QStringLiteral("登录[&L]"));
     btExit = button("btExit", QStringLiteral("退出[&E]"));
     btAccount = button("btAccount", QStringLiteral("账套[&A]"));
+    btAccount->setEnabled(SessionWindows::AccountSetupAvailable());
 
     auto *fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("账套名称："), this), 0, 0);
@@ -118,6 +122,10 @@ void TFormChangeZT::btLoginClick()
 
 void TFormChangeZT::btAccountClick()
 {
+    if (!SessionWindows::RunAccountSetup(this))
+        return;
+    m_rules.reloadList();
+    fillAccountSets();
 }
 
 void TFormChangeZT::ComboBox_ZTChange() { m_rules.accountSetChanged(); }

@@ -1,5 +1,6 @@
 #include "forms/TFormLockScreen.h"
 
+#include "forms/FormFont.h"
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 TFormLockScreen::TFormLockScreen(TFormDM &dm, QWidget *parent) : QDialog(parent), m_rules(dm)
 {
     setObjectName(QStringLiteral("FormLockScreen"));
+    setFont(DMForm::FormFont());
     setWindowTitle(QStringLiteral("屏幕锁定"));
     // A caption without border icons: the title bar cannot close it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);

@@ -2,6 +2,8 @@
 
 #include "Startup.h"
 #include "forms/DialogKeys.h"
+#include "forms/FormFont.h"
+#include "forms/SessionWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 TFormLogin::TFormLogin(TFormDM &dm, QWidget *parent) : QDialog(parent), m_dm(dm), m_rules(dm)
 {
     setObjectName(QStringLiteral("FormLogin"));
+    setFont(DMForm::FormFont());
     build();
     connect(&m_rules, &Login::progressChanged, lbMsg, &QLabel::setText);
     connect(&m_rules, &Login::progressRunning, this, [this](bool running) {
@@ -113,6 +116,7 @@ void TFormLogin::build()
     btLogin = button("btLogin", QStringLiteral("登录[&L]"));
     btExit = button("btExit", QStringLiteral("退出[&E]"));
     btAccount = button("btAccount", QStringLiteral("账套[&A]"));
+    btAccount->setEnabled(SessionWindows::AccountSetupAvailable());
     btHelp = button("btHelp", QStringLiteral("帮助 >>"));
     connect(btLogin, &QPushButton::clicked, this, &TFormLogin::btLoginClick);
     connect(btExit, &QPushButton::clicked, this, &TFormLogin::btExitClick);
@@ -248,6 +252,10 @@ void TFormLogin::btExitClick()
 
 void TFormLogin::btAccountClick()
 {
+    if (!m_rules.rememberedListOpen() || !SessionWindows::RunAccountSetup(this))
+        return;
+    m_rules.reloadList();
+    fillAccountSets();
 }
 
 void TFormLogin::btHelpClick()

@@ -1,6 +1,7 @@
 #include "forms/TFormReLogin.h"
 
 #include "forms/DialogKeys.h"
+#include "forms/FormFont.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 TFormReLogin::TFormReLogin(TFormDM &dm, QWidget *parent) : QDialog(parent), m_rules(dm)
 {
     setObjectName(QStringLiteral("FormReLogin"));
+    setFont(DMForm::FormFont());
     setWindowTitle(QStringLiteral("用户切换(新用户登录)"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 

@@ -2,6 +2,7 @@
 #include "TestEnv.h"
 
 #include "InsuranceSwitchboard.h"
+#include "ProductTitle.h"
 #include "Startup.h"
 
 #include <QCoreApplication>
@@ -26,32 +27,6 @@ protected:
 };
 
 } // namespace
-
-TEST_F(StartupTest, ProductTitleBySoftType)
-{
-    const struct {
-        const char *softType; // nullptr: no key
-        const char *name;     // nullptr: no product name key
-        const char *title;
-    } cases[] = {
-        {nullptr, nullptr, "Tavrin医药管理系统"},
-        {"0", nullptr, "Dravik医药管理系统"},
-        {"1", nullptr, "Selmont药店管理系统"},
-        {"1", "连锁药店系统", "Selmont连锁药店系统"},
-        {"3", nullptr, ""},
-        {"-1", nullptr, ""},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.softType ? c.softType : "none");
-        QFile::remove(dir.filePath("Default.ini"));
-        IniFile i = ini();
-        if (c.softType)
-            i.WriteString("Public", "SoftType", c.softType);
-        if (c.name)
-            i.WriteString("Public", "SoftName" + QString(c.softType), QString::fromUtf8(c.name));
-        EXPECT_EQ(DMForm::BuildProductTitle(i), QString::fromUtf8(c.title));
-    }
-}
 
 TEST_F(StartupTest, SoftTypeOutOfRangeEndsSilently)
 {
@@ -88,7 +63,7 @@ TEST_F(StartupTest, ALockLeftByAnEndedProcessIsTakenOver)
 {
     uniqueTitle();
     const IniFile i = ini();
-    const QString file = DMForm::SingleInstanceLockFile(DMForm::BuildProductTitle(i), DMForm::kBackOfficeSuffix);
+    const QString file = DMForm::SingleInstanceLockFile(ProductTitle::Text(i), DMForm::kBackOfficeSuffix);
     QProcess gone;
     gone.start("sleep", {"0.1"});
     ASSERT_TRUE(gone.waitForStarted());
