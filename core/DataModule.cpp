@@ -74,6 +74,7 @@ void TFormDM::loadInstallSettings()
     InstallSettings.StoreApiBase = read(QStringLiteral("StoreApiBase"));
     InstallSettings.DrugTraceBase = read(QStringLiteral("DrugTraceBase"));
     InstallSettings.UpdaterProgram = read(QStringLiteral("UpdaterProgram"));
+    InstallSettings.CalculatorProgram = read(QStringLiteral("CalculatorProgram"));
 }
 
 void TFormDM::MainConnectionExecuteComplete(const Db::Error &error)

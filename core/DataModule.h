@@ -91,6 +91,7 @@ struct TInstallSettings {
     QString StoreApiBase;
     QString DrugTraceBase;
     QString UpdaterProgram;
+    QString CalculatorProgram; ///< relative paths are taken from the program folder
 };
 
 class TFormDM : public QObject {

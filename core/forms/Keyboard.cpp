@@ -1,0 +1,121 @@
+#include "forms/Keyboard.h"
+
+#include "HotKeys.h"
+#include "forms/TFormHotKeyDef.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace DMForm {
+
+int TagOf(const QWidget *control) { return control ? control->property("Tag").toInt() : 0; }
+
+void PressKeys(int key1, int key2, int key3, int key4)
+{
+    const int keys[] = {key1, key2, key3, key4};
+    Qt::KeyboardModifiers modifiers;
+    auto modifierOf = [](int qtKey) -> Qt::KeyboardModifier {
+        switch (qtKey) {
+        case Qt::Key_Shift: return Qt::ShiftModifier;
+        case Qt::Key_Control: return Qt::ControlModifier;
+        case Qt::Key_Alt: return Qt::AltModifier;
+        default: return Qt::NoModifier;
+        }
+    };
+    auto send = [](QEvent::Type type, int qtKey, Qt::KeyboardModifiers m) {
+        QWidget *target = QApplication::focusWidget();
+        if (!target)
+            return;
+        QKeyEvent e(type, qtKey, m);
+        QCoreApplication::sendEvent(target, &e);
+    };
+    for (int vk : keys) {
+        const int qtKey = HotKeys::QtKey(vk);
+        if (vk == 0 || qtKey == 0)
+            continue;
+        modifiers |= modifierOf(qtKey);
+        send(QEvent::KeyPress, qtKey, modifiers);
+    }
+    for (int vk : keys) {
+        const int qtKey = HotKeys::QtKey(vk);
+        if (vk == 0 || qtKey == 0)
+            continue;
+        modifiers &= ~Qt::KeyboardModifiers(modifierOf(qtKey));
+        send(QEvent::KeyRelease, qtKey, modifiers);
+    }
+}
+
+namespace {
+
+// The next control of the form that takes the focus by Tab.
+QWidget *nextInTabOrder(QWidget *form, QWidget *from)
+{
+    QWidget *w = from;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = w->nextInFocusChain();
+        if (!w || w == from)
+            return nullptr;
+        if (w->window() == form->window() && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+            && w->isVisibleTo(form->window()))
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void EnterAsTab(QWidget *form, QWidget *activeControl, QChar &key, int mode)
+{
+    if (mode > 0) {
+        key = QChar();
+        return;
+    }
+    if (key != QLatin1Char('\r') || !activeControl || !form)
+        return;
+    if (qobject_cast<QAbstractItemView *>(activeControl) || TagOf(activeControl) == 8)
+        return;
+    if (QWidget *next = nextInTabOrder(form, activeControl))
+        next->setFocus(Qt::TabFocusReason);
+    key = QChar();
+}
+
+void EnableEditors(QWidget *form, bool enabled, int lowestTag)
+{
+    if (!form)
+        return;
+    for (QWidget *w : form->findChildren<QWidget *>()) {
+        const bool editor = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w)
+                            || qobject_cast<QTextEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)
+                            || qobject_cast<QPushButton *>(w) || qobject_cast<QRadioButton *>(w)
+                            || qobject_cast<QDateTimeEdit *>(w);
+        if (!editor)
+            continue;
+        // The line edit inside a combo box or a date edit follows its owner.
+        if (qobject_cast<QLineEdit *>(w)
+            && (qobject_cast<QComboBox *>(w->parentWidget()) || qobject_cast<QAbstractSpinBox *>(w->parentWidget())))
+            continue;
+        if (TagOf(w) >= lowestTag)
+            w->setEnabled(enabled);
+    }
+}
+
+void EditHotKeys(const QString &formKey, THotKeyTable *table)
+{
+    {
+        TFormHotKeyDef dialog(formKey, QApplication::activeWindow());
+        dialog.exec();
+    }
+    if (table)
+        OpenHotKeys(formKey, *table);
+}
+
+} // namespace DMForm

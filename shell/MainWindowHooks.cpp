@@ -1,0 +1,7 @@
+#include "MainWindowHooks.h"
+
+MainWindowHooks &MainWindowHooks::instance()
+{
+    static MainWindowHooks hooks;
+    return hooks;
+}
