@@ -1,12 +1,14 @@
 #include "DataProtection.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <sodium.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -21,27 +23,44 @@ QString keyFilePath()
            + QStringLiteral("/Velmora/protect.key");
 }
 
+static QByteArray readKey(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray key = f.readAll();
+    return key.size() == crypto_secretbox_KEYBYTES ? key : QByteArray();
+}
+
 static QByteArray userKey()
 {
     if (sodium_init() < 0)
         throw std::runtime_error("libsodium cannot be initialised");
     const QString path = keyFilePath();
-    QFile f(path);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray key = f.readAll();
-        if (key.size() == crypto_secretbox_KEYBYTES)
-            return key;
-        f.close();
-    }
-    QByteArray key(crypto_secretbox_KEYBYTES, '\0');
-    randombytes_buf(key.data(), key.size());
+    QByteArray key = readKey(path);
+    if (!key.isEmpty())
+        return key;
+    // Two programs may start at once: the key is written whole to a file of its own and then
+    // linked into place, so nobody reads half a key and the first one written wins.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("the key file cannot be written: " + path.toStdString());
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    out.write(key);
-    out.close();
+    key = QByteArray(crypto_secretbox_KEYBYTES, '\0');
+    randombytes_buf(key.data(), key.size());
+    const QString temp = path + QStringLiteral(".%1").arg(QCoreApplication::applicationPid());
+    {
+        QFile out(temp);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw std::runtime_error("the key file cannot be written: " + path.toStdString());
+        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (out.write(key) != key.size() || !out.flush())
+            throw std::runtime_error("the key file cannot be written: " + path.toStdString());
+    }
+    const bool linked = ::link(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
+    QFile::remove(temp);
+    if (linked)
+        return key;
+    key = readKey(path);
+    if (key.isEmpty())
+        throw std::runtime_error("the key file cannot be read: " + path.toStdString());
     return key;
 }
 

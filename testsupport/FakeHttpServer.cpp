@@ -24,8 +24,10 @@ struct FakeHttpServer::Impl {
         r.method = QString::fromStdString(req.method);
         r.host = QString::fromStdString(req.get_header_value("Host"));
         r.path = QString::fromStdString(req.path);
+        r.target = QString::fromStdString(req.target);
         for (const auto &[k, v] : req.params)
             r.params.insert(QString::fromStdString(k), QString::fromStdString(v));
+        r.contentType = QString::fromStdString(req.get_header_value("Content-Type"));
         r.body = QByteArray::fromStdString(req.body);
         {
             std::lock_guard<std::mutex> lock(mutex);

@@ -16,7 +16,9 @@ struct HttpRequest {
     QString method;
     QString host;   ///< the Host header
     QString path;   ///< decoded; absolute ("http://host/...") when the request came through the proxy
+    QString target; ///< the request target as sent: not decoded, query included
     QMap<QString, QString> params; ///< decoded query parameters
+    QString contentType; ///< the Content-Type header; empty when none was sent
     QByteArray body;
 };
 

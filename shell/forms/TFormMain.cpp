@@ -4,7 +4,7 @@
 #include "GspStartupPrompts.h"
 #include "MainMenuTable.h"
 #include "MainWindowHooks.h"
-#include "MainWindowLog.h"
+#include "OperationLog.h"
 #include "MainWindowState.h"
 #include "OperationGuide.h"
 #include "OutsidePrograms.h"
@@ -298,7 +298,7 @@ void TFormMain::UpdateCaptionAndStatus()
     if (MainWindowState::HidesOtherVendorTable(title))
         if (QAction *other = menuItem(QStringLiteral("SK_YPXX")))
             other->setVisible(false);
-    MainWindowLog::Write(QStringLiteral("进入[后台]"));
+    DMForm::WriteOperationLog(QStringLiteral("进入[后台]"));
 }
 
 void TFormMain::ShowInsuranceMenus(const QString &vendor, bool visible)
@@ -532,7 +532,7 @@ bool TFormMain::FormCloseQuery()
 void TFormMain::FormClose()
 {
     TFormDM &dm = *FormDM;
-    MainWindowLog::Write(QStringLiteral("退出[后台]"));
+    DMForm::WriteOperationLog(QStringLiteral("退出[后台]"));
     try {
         ShutdownSequence::WriteUpdaterSettings(dm);
     } catch (const std::exception &) {

@@ -1,5 +1,5 @@
 // The decisions of the close sequence and the operation log entries of the main window.
-#include "MainWindowLog.h"
+#include "OperationLog.h"
 #include "OutsidePrograms.h"
 #include "ShutdownSequence.h"
 #include "TestEnv.h"
@@ -66,7 +66,7 @@ TEST_P(ShutdownSequenceTest, LogEntriesUnderTheSession)
     TSessionOperator &s = env->dm().SessionOperator;
     s.MachineName = "pc1";
     s.MachineAddress = "10.0.0.7";
-    MainWindowLog::Write("进入[后台]");
+    DMForm::WriteOperationLog("进入[后台]");
     const Db::Row row = env->db().first("select * from GG_LOG");
     ASSERT_GT(row.count(), 0);
     EXPECT_EQ(row.text("CONTENT"), "进入[后台]");
@@ -78,12 +78,12 @@ TEST_P(ShutdownSequenceTest, LogEntriesUnderTheSession)
     EXPECT_EQ(row.dateTime("SJ").date(), env->dm().WorkDate);
 
     // Entries written back to back (as the re-login writes them) are both kept.
-    MainWindowLog::Write("退出[后台]");
-    MainWindowLog::Write("进入[后台]");
+    DMForm::WriteOperationLog("退出[后台]");
+    DMForm::WriteOperationLog("进入[后台]");
     EXPECT_EQ(env->db().scalar("select count(*) from GG_LOG").toInt(), 3);
 
     env->db().close();
-    MainWindowLog::Write("退出[后台]"); // no account set: nothing, and no error
+    DMForm::WriteOperationLog("退出[后台]"); // no account set: nothing, and no error
 }
 
 VM_INSTANTIATE_DB_TEST(ShutdownSequenceTest);
