@@ -4,32 +4,13 @@
 #include "BusinessHelpers.h"
 #include "OperatorLogin.h"
 
-AccountSetSwitch::AccountSetSwitch(TFormDM &dm, QObject *parent) : QObject(parent), m_dm(dm), m_opener(dm)
-{
-    m_opener.setProgress([this](bool finished, int timeoutSeconds) {
-        if (finished) {
-            m_progress.finish();
-            emit progressRunning(false);
-        } else {
-            m_progress.start(timeoutSeconds);
-            emit progressRunning(true);
-        }
-        emit progressChanged(m_progress.text());
-    });
-}
+AccountSetSwitch::AccountSetSwitch(TFormDM &dm, QObject *parent) : AccountSetChoice(dm, parent) {}
 
 AccountSetSwitch::~AccountSetSwitch() { close(); }
 
 bool AccountSetSwitch::create()
 {
-    try {
-        AccountSetCatalogue::open(m_dm);
-        m_catalogueOpen = true;
-    } catch (const Db::Error &e) {
-        m_dm.prompter().error(e.message());
-        return false;
-    }
-    return reloadList();
+    return openCatalogue() && reloadList();
 }
 
 bool AccountSetSwitch::reloadList()
@@ -49,28 +30,11 @@ bool AccountSetSwitch::reloadList()
     return true;
 }
 
-void AccountSetSwitch::accountSetChanged()
-{
-    m_connected = false;
-    emit progressChanged(QString());
-}
-
-void AccountSetSwitch::progressTick()
-{
-    m_progress.tick();
-    emit progressChanged(m_progress.text());
-}
-
 AccountSetSwitch::Outcome AccountSetSwitch::login(int index, const QString &loginName, const QString &password)
 {
     m_result = Failed;
-    if (!m_connected) {
-        if (index < 0 || index >= m_list.names.size())
-            return Outcome::Stay;
-        m_connected = m_opener.open(m_list.names.at(index));
-        if (!m_connected)
-            return Outcome::Stay;
-    }
+    if (!connectTo(index))
+        return Outcome::Stay;
     if (BLL_2::CheckFilled(loginName, QStringLiteral("登录名称")))
         return Outcome::FocusLoginName;
     try {
@@ -93,12 +57,4 @@ AccountSetSwitch::Outcome AccountSetSwitch::login(int index, const QString &logi
     s.BillNumberInfix = DMForm::SwitchBillNumberInfix(s.DbType, index);
     m_result = Switched;
     return Outcome::Accepted;
-}
-
-void AccountSetSwitch::close()
-{
-    if (!m_catalogueOpen)
-        return;
-    m_dm.ZTConnection.close();
-    m_catalogueOpen = false;
 }

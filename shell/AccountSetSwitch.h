@@ -2,15 +2,11 @@
 // The rules of the account-set switch TFormChangeZT (also the way back after a lost connection):
 // another account set of the catalogue is opened and the operator checked as at the login.
 
-#include "AccountSetCatalogue.h"
-#include "AccountSetOpener.h"
-#include "ConnectProgress.h"
-#include "DataModule.h"
+#include "AccountSetChoice.h"
 
-#include <QObject>
 #include <QString>
 
-class AccountSetSwitch : public QObject {
+class AccountSetSwitch : public AccountSetChoice {
     Q_OBJECT
 public:
     /// What the main window reads when the dialog has closed.
@@ -33,33 +29,14 @@ public:
     /// catalogue cannot be read (the error has been shown).
     bool create();
     bool reloadList();
-    const AccountSetList &accountSets() const { return m_list; }
     /// The session's login name and password, to prefill the two boxes.
     QString initialLoginName() const { return m_dm.SessionOperator.LoginName; }
     QString initialPassword() const { return m_dm.SessionOperator.LoginPassword; }
 
-    void accountSetChanged();
-    bool connected() const { return m_connected; }
     Outcome login(int index, const QString &loginName, const QString &password);
-    void close();
 
     Result result() const { return m_result; }
-    int failures() const { return m_failures; }
-
-    void progressTick();
-    const ConnectProgress &progress() const { return m_progress; }
-
-signals:
-    void progressChanged(const QString &text);
-    void progressRunning(bool running);
 
 private:
-    TFormDM &m_dm;
-    AccountSetOpener m_opener;
-    ConnectProgress m_progress;
-    AccountSetList m_list;
     Result m_result = Untouched;
-    bool m_catalogueOpen = false;
-    bool m_connected = false;
-    int m_failures = 0;
 };

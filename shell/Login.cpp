@@ -6,19 +6,7 @@
 #include "OperatorLogin.h"
 #include "Startup.h"
 
-Login::Login(TFormDM &dm, QObject *parent) : QObject(parent), m_dm(dm), m_opener(dm)
-{
-    m_opener.setProgress([this](bool finished, int timeoutSeconds) {
-        if (finished) {
-            m_progress.finish();
-            emit progressRunning(false);
-        } else {
-            m_progress.start(timeoutSeconds);
-            emit progressRunning(true);
-        }
-        emit progressChanged(m_progress.text());
-    });
-}
+Login::Login(TFormDM &dm, QObject *parent) : AccountSetChoice(dm, parent) {}
 
 Login::~Login() { close(); }
 
@@ -26,13 +14,8 @@ bool Login::create()
 {
     DMForm::ReadLocalHost();
     m_rememberUser = m_dm.DefaultIni->ReadBool(QStringLiteral("Public"), QStringLiteral("RememberUser"), true);
-    try {
-        AccountSetCatalogue::open(m_dm);
-        m_catalogueOpen = true;
-    } catch (const Db::Error &e) {
-        m_dm.prompter().error(e.message());
+    if (!openCatalogue())
         return false;
-    }
     if (!loadList())
         return true;
     try {
@@ -115,27 +98,10 @@ bool Login::clearRememberedLogins()
     return true;
 }
 
-void Login::accountSetChanged()
-{
-    m_connected = false;
-    emit progressChanged(QString());
-}
-
-void Login::progressTick()
-{
-    m_progress.tick();
-    emit progressChanged(m_progress.text());
-}
-
 Login::Outcome Login::login(int index, const QString &loginName, const QString &password)
 {
-    if (!m_connected) {
-        if (index < 0 || index >= m_list.names.size())
-            return Outcome::Stay;
-        m_connected = m_opener.open(m_list.names.at(index));
-        if (!m_connected)
-            return Outcome::Stay;
-    }
+    if (!connectTo(index))
+        return Outcome::Stay;
     try {
         DMForm::ServerNow();
         if (BLL_2::CheckFilled(loginName, QStringLiteral("登录名称")))
@@ -188,10 +154,7 @@ void Login::exit() { DMForm::CloseDataModule(); }
 
 void Login::close()
 {
-    if (!m_catalogueOpen)
-        return;
-    m_dm.ZTConnection.close();
-    m_catalogueOpen = false;
+    AccountSetChoice::close();
     m_rememberedOpen = false;
 }
 

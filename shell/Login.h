@@ -3,18 +3,14 @@
 // and password check, the remembered logins and the session values of a successful login. The
 // form builds the widgets and hands their values in; nothing here needs a screen.
 
-#include "AccountSetCatalogue.h"
-#include "AccountSetOpener.h"
-#include "ConnectProgress.h"
-#include "DataModule.h"
+#include "AccountSetChoice.h"
 #include "RememberedLogins.h"
 
-#include <QObject>
 #include <QString>
 
 #include <vector>
 
-class Login : public QObject {
+class Login : public AccountSetChoice {
     Q_OBJECT
 public:
     /// What a login click leaves the dialog to do.
@@ -33,8 +29,6 @@ public:
     /// the catalogue cannot be opened (the error has been shown; the program cannot go on).
     bool create();
 
-    /// The account-set names in list order and the preselected one (-1 when none).
-    const AccountSetList &accountSets() const { return m_list; }
     /// False after "读取账套配置信息失败！" (the dialog then has no list).
     bool listLoaded() const { return m_listLoaded; }
     /// Reads the list again (after the set-up dialog); false when it cannot be read.
@@ -61,10 +55,6 @@ public:
     /// list was cleared.
     bool clearRememberedLogins();
 
-    /// Another account set was chosen: the next login click opens it.
-    void accountSetChanged();
-    bool connected() const { return m_connected; }
-
     /// The login click for the account set at `index` of the list.
     Outcome login(int index, const QString &loginName, const QString &password);
     /// The exit button: closes the data module.
@@ -72,38 +62,18 @@ public:
     /// The dialog closes: the catalogue is closed.
     void close();
 
-    /// Wrong passwords so far.
-    int failures() const { return m_failures; }
-
     /// The help panel's lines, with the installation's default administrator password.
     QStringList helpLines() const;
-
-    /// One second of the progress timer.
-    void progressTick();
-    const ConnectProgress &progress() const { return m_progress; }
-
-signals:
-    /// The progress text changed (cleared when the list loads or the set changes).
-    void progressChanged(const QString &text);
-    /// The wait for a connection started (the form starts its 1-second timer) or ended.
-    void progressRunning(bool running);
 
 private:
     bool loadList();
     void loadRemembered();
     void rememberLogin(const QString &loginName, const QString &password);
 
-    TFormDM &m_dm;
-    AccountSetOpener m_opener;
-    ConnectProgress m_progress;
-    AccountSetList m_list;
     std::vector<RememberedLogin> m_remembered;
     QString m_initialLoginName;
-    bool m_catalogueOpen = false;
     bool m_listLoaded = false;
     bool m_rememberedOpen = false; ///< GG_DL was read (not when the list failed)
-    bool m_connected = false;
     bool m_rememberUser = true;
     bool m_rememberPassword = false;
-    int m_failures = 0;
 };

@@ -22,6 +22,11 @@ protected:
         ASSERT_TRUE(login->create()) << prompter().last().toStdString();
         prompter().clear();
     }
+    void TearDown() override
+    {
+        login.reset(); // it holds the data module, which goes with the environment
+        SessionTest::TearDown();
+    }
     Login::Outcome logIn(const QString &name, const QString &password)
     {
         return login->login(testSetIndex(), name, password);

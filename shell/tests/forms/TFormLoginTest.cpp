@@ -21,6 +21,11 @@ namespace {
 
 class TFormLoginTest : public SessionTest {
 protected:
+    void TearDown() override
+    {
+        form.reset(); // it holds the data module, which goes with the environment
+        SessionTest::TearDown();
+    }
     void open()
     {
         form = std::make_unique<TFormLogin>(env->dm());
