@@ -75,6 +75,10 @@ void TFormDM::loadInstallSettings()
     InstallSettings.DrugTraceBase = read(QStringLiteral("DrugTraceBase"));
     InstallSettings.UpdaterProgram = read(QStringLiteral("UpdaterProgram"));
     InstallSettings.CalculatorProgram = read(QStringLiteral("CalculatorProgram"));
+    InstallSettings.RegulatorUploadProgram = read(QStringLiteral("RegulatorUploadProgram"));
+    InstallSettings.ScreenSaverProgram = read(QStringLiteral("ScreenSaverProgram"));
+    InstallSettings.OnlineStoreAddress = read(QStringLiteral("OnlineStoreAddress"));
+    InstallSettings.ManualSuffix = read(QStringLiteral("ManualSuffix"));
 }
 
 void TFormDM::MainConnectionExecuteComplete(const Db::Error &error)

@@ -92,6 +92,10 @@ struct TInstallSettings {
     QString DrugTraceBase;
     QString UpdaterProgram;
     QString CalculatorProgram; ///< relative paths are taken from the program folder
+    QString RegulatorUploadProgram; ///< the regulator's upload tool of the GSP menu
+    QString ScreenSaverProgram;     ///< started with "activate" by the screen-saver item
+    QString OnlineStoreAddress;     ///< the online-store service whose order page the menu opens
+    QString ManualSuffix;           ///< the end of the manual's file name, before ".doc"
 };
 
 class TFormDM : public QObject {
