@@ -78,6 +78,10 @@ void TFormDM::loadInstallSettings()
     InstallSettings.MakerTelephone = read(QStringLiteral("MakerTelephone"));
     InstallSettings.SupportContacts = read(QStringLiteral("SupportContacts"));
     InstallSettings.SupportChatAddress = read(QStringLiteral("SupportChatAddress"));
+    InstallSettings.RegulatorUploadProgram = read(QStringLiteral("RegulatorUploadProgram"));
+    InstallSettings.ScreenSaverProgram = read(QStringLiteral("ScreenSaverProgram"));
+    InstallSettings.OnlineStoreAddress = read(QStringLiteral("OnlineStoreAddress"));
+    InstallSettings.ManualSuffix = read(QStringLiteral("ManualSuffix"));
 }
 
 void TFormDM::MainConnectionExecuteComplete(const Db::Error &error)

@@ -95,6 +95,10 @@ struct TInstallSettings {
     QString MakerTelephone;     ///< the maker's telephone text (about box, navigator)
     QString SupportContacts;    ///< the navigator's support contacts: "number,name;number,name"
     QString SupportChatAddress; ///< the address of a support chat, %1 for the contact's number
+    QString RegulatorUploadProgram; ///< the regulator's upload tool of the GSP menu
+    QString ScreenSaverProgram;     ///< started with "activate" by the screen-saver item
+    QString OnlineStoreAddress;     ///< the online-store service whose order page the menu opens
+    QString ManualSuffix;           ///< the end of the manual's file name, before ".doc"
 };
 
 class TFormDM : public QObject {

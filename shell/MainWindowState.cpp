@@ -42,6 +42,11 @@ bool NeedsTransferReceipt(const QString &item)
     return item == QLatin1String("KC_DRSH") || item == QLatin1String("KC_DRYS");
 }
 
+bool HandlerAllowed(const TSessionOperator &session, const TGlobalSettings &settings, const QString &item)
+{
+    return RightsAllow(session, item) && (!NeedsTransferReceipt(item) || settings.QR_DBD);
+}
+
 QStringList InsuranceItems(const QString &vendor)
 {
     const bool all = vendor == QLatin1String("all");

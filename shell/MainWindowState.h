@@ -29,6 +29,9 @@ bool RightsAllow(const QString &loginName, const QString &rights, const QString 
 bool RightsAllow(const TSessionOperator &session, const QString &item);
 /// The transfer receipt and acceptance items additionally need the option QR_DBD.
 bool NeedsTransferReceipt(const QString &item);
+/// The handler of an item may open it for the session: its menu rights allow the item and, for
+/// the transfer receipt and acceptance items, QR_DBD is on. The same rule enables the menu item.
+bool HandlerAllowed(const TSessionOperator &session, const TGlobalSettings &settings, const QString &item);
 
 /// The insurance items of the WB menu that `TFormMain.ShowInsuranceMenus` sets for a vendor
 /// text ("all" names every group); the vendor text matches character for character.

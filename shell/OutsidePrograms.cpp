@@ -14,13 +14,13 @@ QString Resolve(const TFormDM &dm, const QString &setting)
     return QDir::isAbsolutePath(setting) ? setting : dm.programPath(setting);
 }
 
-bool Start(TFormDM &dm, const QString &path, const QString &what)
+bool Start(TFormDM &dm, const QString &path, const QString &what, const QStringList &arguments)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         dm.prompter().warn(what + QStringLiteral("[") + path + QStringLiteral("]不存在！"));
         return false;
     }
-    if (!dm.runner().startDetached(path, {})) {
+    if (!dm.runner().startDetached(path, arguments)) {
         dm.prompter().warn(what + QStringLiteral("[") + path + QStringLiteral("]无法启动！"));
         return false;
     }

@@ -3,6 +3,7 @@
 // the installation gives.
 
 #include <QString>
+#include <QStringList>
 
 class TFormDM;
 
@@ -14,6 +15,6 @@ QString Resolve(const TFormDM &dm, const QString &setting);
 
 /// Starts the program without waiting. A missing program shows `what` + "[" + path + "]不存在！"
 /// (e.g. "计算器程序[/opt/velmora/Calc]不存在！") and returns false.
-bool Start(TFormDM &dm, const QString &path, const QString &what);
+bool Start(TFormDM &dm, const QString &path, const QString &what, const QStringList &arguments = {});
 
 } // namespace OutsidePrograms

@@ -1,10 +1,13 @@
 #include "forms/ShellWindows.h"
 
 #include "WindowRegistry.h"
+#include "DataModule.h"
 #include "forms/TFormAbout.h"
 #include "forms/TFormNavigator.h"
+#include "forms/TFormMsg.h"
 #include "forms/TFormOperationGuide.h"
 #include "forms/TFormRjyl.h"
+#include "forms/TFormSystemLog.h"
 
 namespace ShellWindows {
 
@@ -25,6 +28,13 @@ void Register()
         r.registerSingle(QStringLiteral("Navigator"), [] { return new TFormNavigator; });
     if (!r.contains(QStringLiteral("Help_Rjyl")))
         r.registerSingle(QStringLiteral("Help_Rjyl"), [] { return new TFormRjyl; });
+    if (!r.contains(QStringLiteral("FZ_MSG")))
+        r.registerModal(QStringLiteral("FZ_MSG"), [](QWidget *owner) {
+            TFormMsg dialog(*FormDM, owner);
+            return dialog.exec();
+        });
+    if (!r.contains(QStringLiteral("FZ_LOG")))
+        r.registerSingle(QStringLiteral("FZ_LOG"), [] { return new TFormSystemLog(*FormDM); });
 }
 
 } // namespace ShellWindows

@@ -1,12 +1,12 @@
 #pragma once
-// The windows of the shell that open from the help menu, registered for their menu items, and
-// the navigator of the first tab.
+// The windows of the shell that open from the help menu, the bulletin and the operation log of
+// the auxiliary menu, registered for their menu items, and the navigator of the first tab.
 
 namespace ShellWindows {
 
 /// Registers the about box (Help_About), the operation guide (Help_OperationGuide), the tips
-/// window (Help_Rjyl) and the navigator (Navigator) unless a window is registered for the item
-/// already.
+/// window (Help_Rjyl), the bulletin (FZ_MSG), the operation-log viewer (FZ_LOG) and the navigator
+/// (Navigator) unless a window is registered for the item already.
 void Register();
 
 } // namespace ShellWindows

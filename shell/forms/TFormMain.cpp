@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "GspStartupPrompts.h"
+#include "InsuranceSwitchboard.h"
 #include "MainMenuTable.h"
 #include "MainWindowHooks.h"
 #include "OperationLog.h"
@@ -15,9 +16,13 @@
 #include "forms/FormFont.h"
 #include "forms/MdiTabs.h"
 #include "forms/ShellWindows.h"
+#include "UrlOpener.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,9 +48,19 @@ const QString kNavigator = QStringLiteral("Navigator");
 QIcon toolIcon(const QStyle *style, int image)
 {
     switch (image) {
+    case 0: return style->standardIcon(QStyle::SP_ArrowDown);
+    case 1: return style->standardIcon(QStyle::SP_ArrowUp);
+    case 2: return style->standardIcon(QStyle::SP_BrowserReload);
+    case 3: return style->standardIcon(QStyle::SP_FileDialogContentsView);
+    case 4: return style->standardIcon(QStyle::SP_FileDialogInfoView);
+    case 5: return style->standardIcon(QStyle::SP_FileIcon);
+    case 6: return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case 8: return style->standardIcon(QStyle::SP_DirHomeIcon);
+    case 10: return style->standardIcon(QStyle::SP_DriveNetIcon);
     case 11: return style->standardIcon(QStyle::SP_ComputerIcon);
     case 12: return style->standardIcon(QStyle::SP_DriveHDIcon);
     case 13: return style->standardIcon(QStyle::SP_FileDialogDetailedView);
+    case 14: return style->standardIcon(QStyle::SP_DialogHelpButton);
     case 15: return style->standardIcon(QStyle::SP_DialogCloseButton);
     default: return style->standardIcon(QStyle::SP_FileIcon);
     }
@@ -126,6 +141,8 @@ void TFormMain::buildWindow()
     ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
     ToolBar2->setProperty("Tag", 99);
     ToolBar2->setIconSize(QSize(16, 16));
+    // Fourteen flat buttons fit the 345 pixels of the panel only without the style's padding.
+    ToolBar2->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; } QToolButton { padding: 1px; }"));
     ToolBar2->setToolButtonStyle(Qt::ToolButtonIconOnly);
     p1->addWidget(ToolBar2);
     row2->addWidget(Panel1);
@@ -195,8 +212,10 @@ void TFormMain::buildMenus()
                     a->setShortcut(QKeySequence(r->ShortCut));
                     a->setShortcutContext(Qt::WidgetShortcut);
                 }
-                const QString name = r->Name;
-                connect(a, &QAction::triggered, this, [this, name] { runItemHandler(name); });
+                if (r->hasHandler()) {
+                    const QString name = r->Name;
+                    connect(a, &QAction::triggered, this, [this, name] { MenuItemClick(name); });
+                }
             }
             a->setObjectName(r->Name);
             m_items.insert(r->Name, a);
@@ -220,7 +239,10 @@ void TFormMain::buildToolBar()
         a->setObjectName(b.Name);
         a->setToolTip(b.Hint);
         const QString handler = b.HandlerItem;
-        connect(a, &QAction::triggered, this, [this, handler] { runItemHandler(handler); });
+        if (handler == QLatin1String("TB_Exit"))
+            connect(a, &QAction::triggered, this, &TFormMain::TB_ExitClick);
+        else
+            connect(a, &QAction::triggered, this, [this, handler] { MenuItemClick(handler); });
     }
     ToolBar2->addSeparator();
 }
@@ -233,7 +255,7 @@ void TFormMain::buildHotKeys()
         a->setShortcut(QKeySequence(h.ShortCut));
         a->setShortcutContext(Qt::WindowShortcut);
         const QString handler = h.HandlerItem;
-        connect(a, &QAction::triggered, this, [this, handler] { runItemHandler(handler); });
+        connect(a, &QAction::triggered, this, [this, handler] { MenuItemClick(handler); });
         addAction(a);
     }
 }
@@ -325,57 +347,162 @@ void TFormMain::ApplyMenuRights(const QString &item, const QString &rights)
     for (const TMenuRow *r : MainMenuTable::Children(item)) {
         if (r->Shape == TMenuShape::Separator)
             continue;
-        const bool allowed = MainWindowState::RightsAllow(login, rights, r->Name);
-        // An item whose window no module registered has nothing to open.
-        const bool opensWindow = r->Shape == TMenuShape::Single || r->Shape == TMenuShape::Modal;
-        const bool available = !opensWindow || WindowRegistry::instance().contains(r->Name);
+        const bool enabled = MainWindowState::RightsAllow(login, rights, r->Name) && available(*r);
         if (QAction *a = menuItem(r->Name))
-            a->setEnabled(allowed && available);
+            a->setEnabled(enabled);
         if (r->Name == QLatin1String("XT_Backup"))
-            m_backupAllowed = allowed;
+            m_backupAllowed = enabled;
         if (r->Shape == TMenuShape::SubMenu)
             ApplyMenuRights(r->Name, rights);
     }
 }
 
-bool TFormMain::itemEnabled(const QString &item) const
+bool TFormMain::available(const TMenuRow &row) const
 {
-    const QAction *a = menuItem(item);
-    return a && a->isEnabled();
+    // An item whose window no module registered has nothing to open.
+    if (row.Shape == TMenuShape::Single || row.Shape == TMenuShape::Modal)
+        return WindowRegistry::instance().contains(row.Name);
+    return true;
 }
 
-void TFormMain::runItemHandler(const QString &item)
+void TFormMain::MenuItemClick(const QString &item)
 {
-    reported([&] {
-        const QByteArray slot = (item + QStringLiteral("Click")).toLatin1();
-        if (metaObject()->indexOfSlot(QByteArray(slot + "()").constData()) >= 0) {
-            QMetaObject::invokeMethod(this, slot.constData(), Qt::DirectConnection);
-            return;
-        }
-        const TMenuRow *row = MainMenuTable::Find(item);
-        openItem(item, !row || row->HandlerTestsRight);
-    });
+    const TMenuRow *row = MainMenuTable::Find(item);
+    if (!row || !row->hasHandler())
+        return;
+    // The rights test is made here, on the item itself, so the tool bar, the hot keys and the
+    // navigator's links are refused exactly as the disabled menu item is.
+    if (row->HandlerTestsRight
+        && !MainWindowState::HandlerAllowed(FormDM->SessionOperator, FormDM->GlobalSettings, item))
+        return;
+    reported([&] { clickItem(*row); });
 }
 
-int TFormMain::openItem(const QString &item, bool testRight)
+void TFormMain::clickItem(const TMenuRow &row)
 {
-    if (testRight && !itemEnabled(item))
-        return -1;
-    const TWindowEntry *entry = WindowRegistry::instance().find(item);
+    if (row.Shape == TMenuShape::Special) {
+        static const QHash<QString, void (TFormMain::*)()> actions = {
+            {QStringLiteral("XT_PrinterSetup"), &TFormMain::printerSetup},
+            {QStringLiteral("XT_UpdateSoft"), &TFormMain::upgradeRequest},
+            {QStringLiteral("XT_Protect"), &TFormMain::screenSaver},
+            {QStringLiteral("FZ_DD"), &TFormMain::onlineStoreOrders},
+            {QStringLiteral("FZ_JSQ"), &TFormMain::calculator},
+            {QStringLiteral("GSP_YJJK"), &TFormMain::regulatorTool},
+            {QStringLiteral("Help_Help"), &TFormMain::manual},
+        };
+        if (const auto action = actions.value(row.Name, nullptr))
+            (this->*action)();
+        return;
+    }
+    const TWindowEntry *entry = WindowRegistry::instance().find(row.Name);
     if (!entry)
-        return -1;
-    if (entry->Kind == TWindowKind::Modal)
-        return entry->Run ? entry->Run(this) : -1;
+        return;
+    if (entry->Kind == TWindowKind::Single)
+        openSingle(row.Name, *entry);
+    else
+        runModal(row, *entry);
+}
+
+void TFormMain::openSingle(const QString &item, const TWindowEntry &entry)
+{
     QPointer<QWidget> &ref = m_instances[item];
     if (ref) {
         DMForm::BringMdiChildForward(ref);
-        return -1;
+        return;
     }
-    if (!entry->Create)
-        return -1;
-    ref = entry->Create();
+    if (!entry.Create)
+        return;
+    ref = entry.Create();
     DMForm::ShowMdiChild(ref);
-    return -1;
+}
+
+void TFormMain::runModal(const TMenuRow &row, const TWindowEntry &entry)
+{
+    if (row.FollowUp == TMenuFollowUp::AccountSetSwitch && mdiChildCount() >= 2) {
+        FormDM->prompter().warn(QStringLiteral("[切换账套]前，请先关闭所有已打开的窗口!"));
+        return;
+    }
+    if (!entry.Run)
+        return;
+    followUp(row, entry.Run(this));
+}
+
+void TFormMain::followUp(const TMenuRow &row, int result)
+{
+    switch (row.FollowUp) {
+    case TMenuFollowUp::None: break;
+    case TMenuFollowUp::OptionsRefresh: optionsRefresh(); break;
+    case TMenuFollowUp::AccountSetSwitch: accountSetSwitched(result); break;
+    case TMenuFollowUp::RestoreRefresh: restoreRefresh(); break;
+    case TMenuFollowUp::CarryForwardRefresh: carryForwardRefresh(); break;
+    case TMenuFollowUp::OperatorRefresh:
+        if (result == QDialog::Accepted) {
+            RefreshMenuRights();
+            m_panels[1]->setText(MainWindowState::OperatorPanelAfterChange(FormDM->SessionOperator.Name));
+        }
+        break;
+    case TMenuFollowUp::CaptionAndStatus: UpdateCaptionAndStatus(); break;
+    case TMenuFollowUp::SettingsReload: DMForm::LoadGlobalSettings(); break;
+    }
+}
+
+void TFormMain::optionsRefresh()
+{
+    TFormDM &dm = *FormDM;
+    DMForm::LoadGlobalSettings();
+    for (const QString &name : {QStringLiteral("KC_DRSH"), QStringLiteral("KC_DRYS")})
+        if (QAction *a = menuItem(name))
+            a->setEnabled(MainWindowState::HandlerAllowed(dm.SessionOperator, dm.GlobalSettings, name)
+                          && available(*MainMenuTable::Find(name)));
+    setWindowTitle(MainWindowState::Caption(ProductTitle::Text(*dm.DefaultIni), dm.GlobalSettings.DWMC));
+    DMForm::CreateInsuranceModule();
+    ShowInsuranceMenus(QStringLiteral("all"), false);
+    if (dm.GlobalSettings.YBInterfaceType != QStringLiteral("无"))
+        ShowInsuranceMenus(dm.GlobalSettings.YBInterfaceType, true);
+}
+
+void TFormMain::accountSetSwitched(int result)
+{
+    if (result == 2) {
+        DMForm::LoadGlobalSettings();
+        UpdateCaptionAndStatus();
+        RefreshMenuRights();
+    } else if (result == 1) {
+        // The previous account set may be closed: end without the exit question.
+        m_backupAllowed = false;
+        if (QAction *backup = menuItem(QStringLiteral("XT_Backup")))
+            backup->setEnabled(false);
+        close();
+    }
+}
+
+void TFormMain::restoreRefresh()
+{
+    DMForm::LoadGlobalSettings();
+    if (FormDM->RefusedMark == 1) {
+        endAtOnce();
+        return;
+    }
+    UpdateCaptionAndStatus();
+    RefreshMenuRights();
+}
+
+void TFormMain::carryForwardRefresh()
+{
+    TFormDM &dm = *FormDM;
+    const Db::Row row = dm.MainConnection.first(QStringLiteral("select QYBJ from GG_XTBL"));
+    if (row.count() > 0)
+        dm.GlobalSettings.QYBJ = row.flag(QStringLiteral("QYBJ"));
+    UpdateCaptionAndStatus();
+}
+
+void TFormMain::endAtOnce()
+{
+    QCoreApplication::processEvents();
+    MainWindowHooks::instance().closeDataModule();
+    m_endingAtOnce = true;
+    close();
+    QCoreApplication::exit(0);
 }
 
 void TFormMain::ShowNavigator()
@@ -401,7 +528,7 @@ void TFormMain::StartupTimerTick()
         timer->stop();
     TFormDM &dm = *FormDM;
     if (!OperationGuide::SkipAtStartup(*dm.DefaultIni))
-        reported([&] { openItem(QStringLiteral("Help_OperationGuide"), false); });
+        MenuItemClick(QStringLiteral("Help_OperationGuide"));
     for (const auto &hook : MainWindowHooks::instance().startupHooks())
         reported(hook);
     const TGspReminderSettings settings = TGspReminderSettings::read(*dm.DefaultIni);
@@ -416,7 +543,7 @@ void TFormMain::StartupTimerTick()
                 if (dm.prompter().ask(p.Text, QStringLiteral("提示："), PromptButton::Yes | PromptButton::No,
                                       PromptButton::No)
                     == PromptButton::Yes)
-                    runItemHandler(p.Item);
+                    MenuItemClick(p.Item);
             });
     } catch (const Db::Error &e) {
         dm.prompter().error(e.message());
@@ -443,41 +570,31 @@ bool TFormMain::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TFormMain::XT_ChangeZTClick()
-{
-    if (!itemEnabled(QStringLiteral("XT_ChangeZT")))
-        return;
-    if (mdiChildCount() >= 2) {
-        FormDM->prompter().warn(QStringLiteral("[切换账套]前，请先关闭所有已打开的窗口!"));
-        return;
-    }
-    const int result = openItem(QStringLiteral("XT_ChangeZT"), true);
-    if (result == 2) {
-        DMForm::LoadGlobalSettings();
-        UpdateCaptionAndStatus();
-        RefreshMenuRights();
-    } else if (result == 1) {
-        // The previous account set may be closed: end without the exit question.
-        m_backupAllowed = false;
-        if (QAction *backup = menuItem(QStringLiteral("XT_Backup")))
-            backup->setEnabled(false);
-        close();
-    }
-}
+void TFormMain::XT_ChangeZTClick() { MenuItemClick(QStringLiteral("XT_ChangeZT")); }
 
-void TFormMain::XT_BackupClick() { openItem(QStringLiteral("XT_Backup"), true); }
+void TFormMain::XT_BackupClick() { MenuItemClick(QStringLiteral("XT_Backup")); }
 
-void TFormMain::XT_ChangePassClick() { openItem(QStringLiteral("XT_ChangePass"), true); }
+void TFormMain::XT_ChangePassClick() { MenuItemClick(QStringLiteral("XT_ChangePass")); }
 
-void TFormMain::XT_ReLoginClick()
-{
-    if (openItem(QStringLiteral("XT_ReLogin"), true) != QDialog::Accepted)
-        return;
-    RefreshMenuRights();
-    m_panels[1]->setText(MainWindowState::OperatorPanelAfterChange(FormDM->SessionOperator.Name));
-}
+void TFormMain::XT_ReLoginClick() { MenuItemClick(QStringLiteral("XT_ReLogin")); }
 
-void TFormMain::XT_PrinterSetupClick()
+void TFormMain::XT_PrinterSetupClick() { MenuItemClick(QStringLiteral("XT_PrinterSetup")); }
+
+void TFormMain::XT_UpdateSoftClick() { MenuItemClick(QStringLiteral("XT_UpdateSoft")); }
+
+void TFormMain::XT_LockScreenClick() { MenuItemClick(QStringLiteral("XT_LockScreen")); }
+
+void TFormMain::FZ_JSQClick() { MenuItemClick(QStringLiteral("FZ_JSQ")); }
+
+void TFormMain::Help_OperationGuideClick() { MenuItemClick(QStringLiteral("Help_OperationGuide")); }
+
+void TFormMain::Help_RjylClick() { MenuItemClick(QStringLiteral("Help_Rjyl")); }
+
+void TFormMain::Help_AboutClick() { MenuItemClick(QStringLiteral("Help_About")); }
+
+void TFormMain::TB_ExitClick() { close(); }
+
+void TFormMain::printerSetup()
 {
     QPrintDialog dialog(&DMForm::CurrentPrinter(), this);
     dialog.setWindowTitle(QStringLiteral("打印设置"));
@@ -485,10 +602,8 @@ void TFormMain::XT_PrinterSetupClick()
     dialog.exec();
 }
 
-void TFormMain::XT_UpdateSoftClick()
+void TFormMain::upgradeRequest()
 {
-    if (!itemEnabled(QStringLiteral("XT_UpdateSoft")))
-        return;
     if (FormDM->prompter().ask(QStringLiteral("升级前必须先关闭软件。\r\r您确信要升级吗？"), QStringLiteral("提示"),
                                PromptButton::Yes | PromptButton::No, PromptButton::No)
         == PromptButton::No)
@@ -497,22 +612,45 @@ void TFormMain::XT_UpdateSoftClick()
     close();
 }
 
-void TFormMain::XT_LockScreenClick() { openItem(QStringLiteral("XT_LockScreen"), true); }
+void TFormMain::screenSaver()
+{
+    TFormDM &dm = *FormDM;
+    OutsidePrograms::Start(dm, OutsidePrograms::Resolve(dm, dm.InstallSettings.ScreenSaverProgram),
+                           QStringLiteral("屏幕保护程序"), {QStringLiteral("activate")});
+}
 
-void TFormMain::FZ_JSQClick()
+void TFormMain::onlineStoreOrders()
+{
+    const QString address = FormDM->InstallSettings.OnlineStoreAddress;
+    if (!address.isEmpty())
+        UrlOpener::current().openUrl(QUrl(address + QStringLiteral("/#/SalesOrderDownload")));
+}
+
+void TFormMain::calculator()
 {
     TFormDM &dm = *FormDM;
     OutsidePrograms::Start(dm, OutsidePrograms::Resolve(dm, dm.InstallSettings.CalculatorProgram),
                            QStringLiteral("计算器程序"));
 }
 
-void TFormMain::Help_OperationGuideClick() { openItem(QStringLiteral("Help_OperationGuide"), false); }
+void TFormMain::regulatorTool()
+{
+    TFormDM &dm = *FormDM;
+    OutsidePrograms::Start(dm, OutsidePrograms::Resolve(dm, dm.InstallSettings.RegulatorUploadProgram),
+                           QStringLiteral("药监局数据上报程序"));
+}
 
-void TFormMain::Help_RjylClick() { openItem(QStringLiteral("Help_Rjyl"), false); }
-
-void TFormMain::Help_AboutClick() { openItem(QStringLiteral("Help_About"), false); }
-
-void TFormMain::TB_ExitClick() { close(); }
+void TFormMain::manual()
+{
+    TFormDM &dm = *FormDM;
+    const QString file = dm.programPath(ProductTitle::Text(*dm.DefaultIni) + QStringLiteral("操作手册-")
+                                        + dm.InstallSettings.ManualSuffix + QStringLiteral(".doc"));
+    if (!QFileInfo(file).isFile()) {
+        dm.prompter().warn(QStringLiteral("操作手册[") + file + QStringLiteral("]不存在！"));
+        return;
+    }
+    UrlOpener::current().openUrl(QUrl::fromLocalFile(file));
+}
 
 bool TFormMain::FormCloseQuery()
 {
@@ -548,6 +686,10 @@ void TFormMain::FormClose()
 
 void TFormMain::closeEvent(QCloseEvent *event)
 {
+    if (m_endingAtOnce) {
+        event->accept();
+        return;
+    }
     bool mayClose = true;
     reported([&] { mayClose = FormCloseQuery(); });
     if (!mayClose) {

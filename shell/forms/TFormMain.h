@@ -1,14 +1,17 @@
 #pragma once
 // The frame window of the back office: an MDI parent with the main menu, the tool bar, the tab
-// bar of the open children and the status bar. Every menu item, tool button and hot key calls
-// one handler here; the handler of an item is the slot named after it with "Click" appended, or
-// else the standard opening of the window registered for the item (WindowRegistry).
+// bar of the open children and the status bar. Every menu item, tool button, hot key and
+// navigator link calls one handler path here (`MenuItemClick`), which tests the item's right and
+// then opens the item the way the menu table says: the window registered for it (WindowRegistry)
+// as a single MDI child or a modal dialog with its follow-up, or a special action of its own.
 
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
 
+struct TMenuRow;
+struct TWindowEntry;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -36,10 +39,10 @@ public:
     /// (Re)creates the navigator window registered as "Navigator" on the first tab, after
     /// hiding every other child.
     void ShowNavigator();
-    /// Calls the handler of an item as its menu item does: its "Click" slot, else the standard
-    /// opening, which does nothing while the item is disabled. The tool bar, the hot keys and
-    /// the navigator's links come here.
-    void runItemHandler(const QString &item);
+    /// The handler of the menu item `item` (its "<item>Click"). Does nothing for a name without
+    /// a handler, for an item whose right the operator lacks (unless its handler is open to all),
+    /// and for an item whose window no module registered.
+    void MenuItemClick(const QString &item);
 
     /// The action of a menu item, sub-menu or top menu; null when the menu has none.
     QAction *menuItem(const QString &name) const;
@@ -60,6 +63,7 @@ public slots:
     void StartupTimerTick();
     void PcChange(int index);
 
+    // Handlers that other windows and the close sequence call; each is MenuItemClick of its item.
     void XT_ChangeZTClick();
     void XT_BackupClick();
     void XT_ChangePassClick();
@@ -91,11 +95,28 @@ private:
     void buildHotKeys();
     void publishFrame();
 
-    /// The single or modal opening of the item's registered window. A handler that tests its
-    /// item does nothing while the item is disabled. Returns the modal's result, -1 when no
-    /// dialog ran.
-    int openItem(const QString &item, bool testRight);
-    bool itemEnabled(const QString &item) const;
+    void clickItem(const TMenuRow &row);
+    /// A single item's window: brought forward when open, else created into its reference.
+    void openSingle(const QString &item, const TWindowEntry &entry);
+    void runModal(const TMenuRow &row, const TWindowEntry &entry);
+    void followUp(const TMenuRow &row, int result);
+    /// The item's window is registered, or the item needs none.
+    bool available(const TMenuRow &row) const;
+
+    // Follow-ups and special actions of the menu table.
+    void optionsRefresh();
+    void accountSetSwitched(int result);
+    void restoreRefresh();
+    void carryForwardRefresh();
+    void printerSetup();
+    void upgradeRequest();
+    void screenSaver();
+    void onlineStoreOrders();
+    void calculator();
+    void regulatorTool();
+    void manual();
+    /// Ends the program at once, without the close sequence (a refused settings load).
+    void endAtOnce();
 
     QWidget *PanelTop = nullptr;
     QMenuBar *MainMenu = nullptr;
@@ -105,8 +126,9 @@ private:
     QLabel *m_panels[4] = {};
     QHash<QString, QAction *> m_items;
     QHash<QString, QPointer<QWidget>> m_instances;
-    /// Whether the rights allow the backup item; the failed account-set switch takes it away, so
-    /// that the program then ends without the exit question.
+    /// Whether the backup item is enabled; the failed account-set switch takes it away, so that
+    /// the program then ends without the exit question.
     bool m_backupAllowed = false;
     int m_upgradeTag = 0;
+    bool m_endingAtOnce = false;
 };

@@ -115,7 +115,7 @@ bool TFormNavigator::WebBrowser1BeforeNavigate2(const QUrl &url)
         if (action.Item.isEmpty())
             return false;
         if (auto *main = qobject_cast<TFormMain *>(DMForm::MainFrame().Window.data()))
-            main->runItemHandler(action.Item);
+            main->MenuItemClick(action.Item);
         return false;
     }
     case TLinkKind::Page:

@@ -72,6 +72,27 @@ TEST(MainWindowState, MenuRightsMatchWholeQuotedNames)
     EXPECT_FALSE(MainWindowState::NeedsTransferReceipt("KC_DBD"));
 }
 
+TEST(MainWindowState, HandlersNeedTheRightAndTheTransferItemsTheOption)
+{
+    struct Case {
+        const char *login, *rights, *item;
+        bool transferOption, allowed;
+    } cases[] = {
+        {"admin", "", "KC_DRSH", false, false}, {"admin", "", "KC_DRSH", true, true},
+        {"zhang", "'KC_DRYS'", "KC_DRYS", true, true}, {"zhang", "'KC_DRYS'", "KC_DRSH", true, false},
+        {"zhang", "'FZ_LOG'", "FZ_LOG", false, true},  {"zhang", "'FZ_MSG'", "FZ_LOG", true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.login << " " << c.rights << " " << c.item);
+        TSessionOperator session;
+        session.LoginName = c.login;
+        session.QX_CD = c.rights;
+        TGlobalSettings settings;
+        settings.QR_DBD = c.transferOption;
+        EXPECT_EQ(MainWindowState::HandlerAllowed(session, settings, c.item), c.allowed);
+    }
+}
+
 TEST(MainWindowState, InsuranceItemsByVendor)
 {
     const QStringList common{"YB_YPXX", "WB_line_1"};

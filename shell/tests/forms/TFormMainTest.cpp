@@ -2,8 +2,10 @@
 // switch and re-login follow-ups, the close sequence and the start-up tick.
 #include "forms/TFormMain.h"
 
+#include "MainMenuTable.h"
 #include "MainWindowHooks.h"
 #include "TestEnv.h"
+#include "UrlOpener.h"
 #include "WindowRegistry.h"
 #include "forms/MdiTabs.h"
 
@@ -15,8 +17,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolBar>
+#include <QTest>
 #include <QTimer>
 
 using vmtest::DbTest;
@@ -25,16 +30,32 @@ namespace {
 
 class FakeRunner : public ProgramRunner {
 public:
-    bool startDetached(const QString &program, const QStringList &) override
+    bool startDetached(const QString &program, const QStringList &arguments) override
     {
         started << program;
+        startedArguments << arguments;
         return true;
     }
     int runAndWait(const QString &, const QStringList &) override { return 0; }
     QStringList started;
+    QList<QStringList> startedArguments;
 };
 
-const QStringList kFakeItems{"XT_ChangeZT", "XT_ReLogin", "XT_LockScreen", "XT_Backup", "Help_OperationGuide", "Navigator"};
+class RecordingUrlOpener : public UrlOpener {
+public:
+    bool openUrl(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+const QStringList kFakeItems{"XT_ChangeZT", "XT_ReLogin",  "XT_LockScreen", "XT_Backup", "Help_OperationGuide",
+                             "Navigator",   "CG_RKD",      "KC_KCMX",       "FZ_MSG",    "JS_YSYFKFXB",
+                             "JS_YSYFKMXB", "ZT_YPKC",     "KC_DRSH",       "SP_DHD",    "SP_XDD",
+                             "XT_Option",   "XT_Restore",  "XT_JZ",         "ZW_JZ",     "FZ_JB",
+                             "XT_UpdateDB", "CG_DHD"};
 
 void settle()
 {
@@ -91,6 +112,16 @@ protected:
         WindowRegistry::instance().registerModal(item, [runs, result](QWidget *) {
             ++*runs;
             return result();
+        });
+    }
+    /// A single item whose window is a plain widget captioned like the item.
+    void fakeSingle(const QString &item)
+    {
+        WindowRegistry::instance().registerSingle(item, [item] {
+            auto *w = new QWidget;
+            w->setObjectName("Form" + item);
+            w->setWindowTitle(MainMenuTable::Find(item)->Caption);
+            return w;
         });
     }
 
@@ -361,6 +392,242 @@ TEST_P(TFormMainTest, StartupTickRunsOnceWithTheGuideHooksAndGspPrompts)
     ini.WriteBool("Public", "ShowOperationGuide", true);
     m.StartupTimerTick();
     EXPECT_EQ(guides, 1);
+}
+
+TEST_P(TFormMainTest, TheMenuBarIsTheTable)
+{
+    fakeSingle("CG_DHD");
+    TFormMain &m = open();
+    QStringList captions;
+    for (const TMenuRow &r : MainMenuTable::Rows())
+        if (r.Shape == TMenuShape::TopMenu)
+            captions << m.menuItem(r.Name)->text();
+    EXPECT_EQ(captions, QStringList({"系统维护(&X)", "基础资料(&J)", "业务管理(&Y)", "审批管理", "业务报表(&B)",
+                                     "固定资产(&A)", "账务管理(&Z)", "GSP管理(&G)", "外部数据(&W)", "辅助功能(&F)",
+                                     "帮助(&H)"}));
+    const QMenu *xt = m.menuItem("XT")->menu();
+    ASSERT_NE(xt, nullptr);
+    EXPECT_EQ(xt->actions().size(), 25);
+    EXPECT_EQ(xt->actions().at(0)->text(), "账套选项");
+    EXPECT_TRUE(xt->actions().at(4)->isSeparator());
+    EXPECT_EQ(m.menuItem("XT_QCJZ")->menu()->actions().size(), 4);
+    EXPECT_EQ(m.menuItem("GSP")->menu()->actions().size(), 10);
+    EXPECT_EQ(m.menuItem("CG_RKD")->shortcut(), QKeySequence("Ctrl+Alt+R"));
+
+    // The administrator holds every item; only the items whose window is built are enabled.
+    EXPECT_TRUE(enabled("CG_DHD"));
+    EXPECT_FALSE(enabled("CG_SHD"));
+    EXPECT_TRUE(enabled("FZ_MSG"));
+    EXPECT_TRUE(enabled("FZ_LOG"));
+    EXPECT_TRUE(enabled("XT_QCJZ"));
+    EXPECT_TRUE(enabled("XT_MENU1"));
+    EXPECT_TRUE(enabled("GSP_YJJK"));
+    EXPECT_FALSE(enabled("YB_Mlxz"));
+    EXPECT_EQ(m.findChild<QToolBar *>("ToolBar2")->actions().size(), 15); // 14 buttons and the separator
+}
+
+TEST_P(TFormMainTest, AnItemTheOperatorLacksIsReachedByNoPath)
+{
+    int messages = 0, locks = 0;
+    for (const char *item : {"CG_RKD", "KC_KCMX", "JS_YSYFKFXB", "JS_YSYFKMXB", "ZT_YPKC"})
+        fakeSingle(item);
+    fakeModal("FZ_MSG", &messages, [] { return int(QDialog::Accepted); });
+    fakeModal("XT_LockScreen", &locks, [] { return int(QDialog::Accepted); });
+    asOperator("'XT_ReLogin'");
+    TFormMain &m = open();
+    QApplication::setActiveWindow(&m);
+    for (const char *item : {"CG_RKD", "KC_KCMX", "JS_YSYFKFXB", "FZ_MSG", "XT_LockScreen", "ZT_YPKC"})
+        EXPECT_FALSE(enabled(item)) << item;
+
+    // Each path calls another item, so that each is seen to work once the right is given.
+    auto tryEveryPath = [&] {
+        for (const char *button : {"TB_KCCX", "TB_MSG"})
+            m.findChild<QAction *>(button)->trigger();
+        QTest::keyClick(&m, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+        m.findChild<QAction *>("Action_LockScreen")->trigger();
+        m.MenuItemClick(MainMenuTable::ItemOfLink(4805)); // the navigator's link
+        m.MenuItemClick("ZT_YPKC");
+    };
+    tryEveryPath();
+    EXPECT_EQ(m.mdiChildCount(), 0);
+    EXPECT_EQ(messages, 0);
+    EXPECT_EQ(locks, 0);
+
+    // The analysis without the detail list; a sub-menu the operator lacks does not stop its
+    // item's handler.
+    env->dm().SessionOperator.QX_CD = "'CG_RKD','KC_KCMX','JS_YSYFKFXB','FZ_MSG','XT_LockScreen','ZT_YPKC'";
+    m.RefreshMenuRights();
+    EXPECT_FALSE(enabled("XT_QCJZ"));
+    EXPECT_TRUE(enabled("ZT_YPKC"));
+    tryEveryPath();
+    for (const char *item : {"CG_RKD", "KC_KCMX", "JS_YSYFKFXB", "ZT_YPKC"})
+        EXPECT_NE(m.instance(item), nullptr) << item;
+    EXPECT_EQ(m.mdiChildCount(), 4);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(locks, 1);
+    m.MenuItemClick(MainMenuTable::ItemOfLink(4804));
+    EXPECT_EQ(m.instance("JS_YSYFKMXB"), nullptr);
+}
+
+TEST_P(TFormMainTest, TransferReceiptFollowsTheOption)
+{
+    fakeSingle("KC_DRSH");
+    env->dm().GlobalSettings.QR_DBD = false;
+    TFormMain &m = open();
+    EXPECT_FALSE(enabled("KC_DRSH"));
+    m.MenuItemClick("KC_DRSH");
+    EXPECT_EQ(m.instance("KC_DRSH"), nullptr);
+
+    env->dm().GlobalSettings.QR_DBD = true;
+    m.RefreshMenuRights();
+    EXPECT_TRUE(enabled("KC_DRSH"));
+    m.MenuItemClick("KC_DRSH");
+    EXPECT_NE(m.instance("KC_DRSH"), nullptr);
+}
+
+TEST_P(TFormMainTest, ApprovalCentresOfTwoKindsAreOpenAtOnce)
+{
+    for (const char *item : {"SP_DHD", "SP_XDD"})
+        WindowRegistry::instance().registerSingle(item, [item] {
+            // One class, created with the item's kind, caption and action caption.
+            const QStringList args = MainMenuTable::Find(item)->Arguments;
+            auto *w = new QWidget;
+            w->setObjectName("FormCheckCenter" + args[0]);
+            w->setWindowTitle(args[1]);
+            return w;
+        });
+    TFormMain &m = open();
+    m.MenuItemClick("SP_DHD");
+    m.MenuItemClick("SP_XDD");
+    m.MenuItemClick("SP_DHD");
+    ASSERT_NE(m.instance("SP_DHD"), nullptr);
+    ASSERT_NE(m.instance("SP_XDD"), nullptr);
+    EXPECT_NE(m.instance("SP_DHD"), m.instance("SP_XDD"));
+    EXPECT_EQ(m.mdiChildCount(), 2);
+    EXPECT_EQ(m.tabBar()->tabText(1), "采购订货审核");
+    EXPECT_EQ(m.tabBar()->tabText(2), "销售订货审核");
+    EXPECT_EQ(m.mdiArea()->activeSubWindow()->widget(), m.instance("SP_DHD"));
+
+    DMForm::CloseForm(m.instance("SP_DHD"));
+    settle();
+    EXPECT_EQ(m.instance("SP_DHD"), nullptr);
+    EXPECT_NE(m.instance("SP_XDD"), nullptr);
+    EXPECT_EQ(m.tabBar()->count(), 2);
+}
+
+TEST_P(TFormMainTest, FollowUpsOfTheDialogs)
+{
+    env->db().exec("update GG_XTBL set QYBJ='F', QYND=2024, DQYF=3");
+    fakeSingle("KC_DRSH");
+    int runs = 0;
+    // Options (A): settings, transfer items and caption; the status panels stay.
+    fakeModal("XT_Option", &runs, [this] {
+        env->db().exec("update GG_XTBL set DWMC='新选项公司', QR_DBD='T'");
+        env->dm().SessionOperator.AccountSetName = "别的账套";
+        return int(QDialog::Accepted);
+    });
+    // Year-end carry-forward (D): the go-live flag is read again.
+    fakeModal("XT_JZ", &runs, [this] {
+        env->db().exec("update GG_XTBL set QYBJ='T'");
+        return int(QDialog::Accepted);
+    });
+    fakeModal("ZW_JZ", &runs, [] { return int(QDialog::Accepted); });
+    bool accept = false;
+    fakeModal("FZ_JB", &runs, [&] {
+        env->dm().SessionOperator.Name = "接班人";
+        return accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    fakeModal("XT_UpdateDB", &runs, [this] {
+        env->db().exec("update GG_XTBL set DWMC='升级后'");
+        return int(QDialog::Accepted);
+    });
+    TFormMain &m = open();
+    EXPECT_FALSE(enabled("KC_DRSH"));
+
+    m.MenuItemClick("XT_Option");
+    EXPECT_TRUE(m.windowTitle().endsWith("新选项公司"));
+    EXPECT_TRUE(enabled("KC_DRSH"));
+    EXPECT_EQ(m.statusText(1), "账套名称：演示账套");
+
+    EXPECT_EQ(m.statusText(4), "会计期间：账套未启用");
+    m.MenuItemClick("XT_JZ");
+    EXPECT_EQ(m.statusText(4), "会计期间：2024年3月");
+    EXPECT_EQ(m.menuItem("XT_ZTQY")->text(), "账套取消启用");
+
+    const int entries = logCount("进入[后台]");
+    m.MenuItemClick("ZW_JZ");
+    EXPECT_EQ(logCount("进入[后台]"), entries + 1);
+
+    m.MenuItemClick("FZ_JB"); // a cancelled handover changes nothing
+    EXPECT_EQ(m.statusText(2), "操作员：管理员");
+    accept = true;
+    m.MenuItemClick("FZ_JB");
+    EXPECT_EQ(m.statusText(2), "操作员:接班人");
+
+    m.MenuItemClick("XT_UpdateDB"); // the settings only
+    EXPECT_EQ(env->dm().GlobalSettings.DWMC, "升级后");
+    EXPECT_TRUE(m.windowTitle().endsWith("新选项公司"));
+    EXPECT_EQ(runs, 6);
+}
+
+TEST_P(TFormMainTest, ARestoreOfANewerDatabaseEndsTheProgramAtOnce)
+{
+    int runs = 0, released = 0;
+    fakeModal("XT_Restore", &runs, [this] {
+        env->db().exec("update GG_XTBL set SoftVersion='Ver99.1231'");
+        return int(QDialog::Accepted);
+    });
+    MainWindowHooks::instance().setCloseDataModule([&released] { ++released; });
+    TFormMain &m = open();
+    m.MenuItemClick("XT_Restore");
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(env->dm().RefusedMark, 1);
+    EXPECT_EQ(released, 1);
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_FALSE(env->prompter().texts().contains("您确认要退出系统吗?"));
+    EXPECT_EQ(logCount("退出[后台]"), 0);
+    MainWindowHooks::instance().setCloseDataModule(nullptr);
+}
+
+TEST_P(TFormMainTest, SpecialActions)
+{
+    auto opener = std::make_shared<RecordingUrlOpener>();
+    UrlOpener::setCurrent(opener);
+    TInstallSettings &install = env->dm().InstallSettings;
+    install.OnlineStoreAddress = "http://shop.test";
+    install.ManualSuffix = "V21";
+    install.RegulatorUploadProgram = "Fessaly";
+    install.ScreenSaverProgram = env->folder() + "/saver";
+    asOperator("'XT_ReLogin'");
+    TFormMain &m = open();
+
+    // Open to every operator: the online-store page, the manual, the screen saver.
+    m.MenuItemClick("FZ_DD");
+    ASSERT_EQ(opener->opened.size(), 1);
+    EXPECT_EQ(opener->opened[0].toString(), "http://shop.test/#/SalesOrderDownload");
+    m.MenuItemClick("Help_Help");
+    const QString manual = env->folder() + "/Tavrin医药管理系统操作手册-V21.doc";
+    EXPECT_EQ(env->prompter().last(), "操作手册[" + manual + "]不存在！");
+    QFile(manual).open(QIODevice::WriteOnly);
+    m.findChild<QAction *>("TB_Help")->trigger();
+    ASSERT_EQ(opener->opened.size(), 2);
+    EXPECT_EQ(opener->opened[1], QUrl::fromLocalFile(manual));
+    QFile(install.ScreenSaverProgram).open(QIODevice::WriteOnly);
+    m.MenuItemClick("XT_Protect");
+    ASSERT_EQ(runner->started, QStringList{install.ScreenSaverProgram});
+    EXPECT_EQ(runner->startedArguments[0], QStringList{"activate"});
+
+    // The regulator's tool needs the item.
+    env->prompter().clear();
+    m.MenuItemClick("GSP_YJJK");
+    EXPECT_TRUE(env->prompter().empty());
+    env->dm().SessionOperator.QX_CD = "'GSP_YJJK'";
+    m.MenuItemClick("GSP_YJJK");
+    EXPECT_EQ(env->prompter().last(), "药监局数据上报程序[" + env->folder() + "/Fessaly]不存在！");
+    QFile(env->folder() + "/Fessaly").open(QIODevice::WriteOnly);
+    m.MenuItemClick("GSP_YJJK");
+    EXPECT_EQ(runner->started.last(), env->folder() + "/Fessaly");
+    UrlOpener::setCurrent(nullptr);
 }
 
 VM_INSTANTIATE_DB_TEST(TFormMainTest);

@@ -1,0 +1,190 @@
+#include "forms/DataSetOutput.h"
+
+#include "CovExcel.h"
+#include "DataModule.h"
+#include "DateTexts.h"
+#include "forms/CurrentPrinter.h"
+#include "forms/FormFont.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+#include <algorithm>
+#include <vector>
+
+namespace DMForm {
+
+int TableAlignment(int code)
+{
+    switch (code) {
+    case 0: return Qt::AlignLeft;
+    case 2: return Qt::AlignRight;
+    default: return Qt::AlignHCenter;
+    }
+}
+
+QString TablePageFooter(const QString &footer, int page)
+{
+    const QString number = QStringLiteral("第%1页").arg(page);
+    return footer.isEmpty() ? number : footer + QStringLiteral("    ") + number;
+}
+
+int PaintDataSetTable(QPrinter &printer, const QString &title, const QString &pageHeader, const QString &pageFooter,
+                      const QAbstractItemModel &dataset, int titleAlignment, int headerAlignment)
+{
+    QPainter p;
+    if (!p.begin(&printer))
+        return 0;
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect area(0, 0, page.width(), page.height());
+
+    QFont body = DMForm::FormFont();
+    body.setPointSize(9);
+    QFont titleFont = body;
+    titleFont.setPointSize(16);
+    titleFont.setBold(true);
+    QFont headFont = body;
+    headFont.setBold(true);
+    p.setFont(body);
+    const QFontMetrics fm(body, &printer);
+    const int lineHeight = fm.height() * 3 / 2;
+    const int pad = fm.averageCharWidth() / 2 + 1;
+
+    // Columns as wide as their widest text, shrunk together when the page is too narrow.
+    const int columns = dataset.columnCount();
+    const int rows = dataset.rowCount();
+    std::vector<double> widths(columns, 0);
+    auto cell = [&](int r, int c) { return dataset.data(dataset.index(r, c), Qt::DisplayRole).toString(); };
+    for (int c = 0; c < columns; ++c) {
+        widths[c] = QFontMetrics(headFont, &printer)
+                        .horizontalAdvance(dataset.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        for (int r = 0; r < rows; ++r)
+            widths[c] = std::max<double>(widths[c], fm.horizontalAdvance(cell(r, c)));
+        widths[c] += 2 * pad;
+    }
+    double total = 0;
+    for (double w : widths)
+        total += w;
+    if (total > area.width())
+        for (double &w : widths)
+            w = w * area.width() / total;
+
+    auto drawRow = [&](int y, const std::function<QString(int)> &text, const std::function<int(int)> &align) {
+        double x = 0;
+        for (int c = 0; c < columns; ++c) {
+            const QRectF box(x, y, widths[c], lineHeight);
+            p.drawRect(box);
+            p.drawText(box.adjusted(pad, 0, -pad, 0), align(c) | Qt::AlignVCenter | Qt::TextSingleLine, text(c));
+            x += widths[c];
+        }
+    };
+    auto header = [&](int c) { return dataset.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(); };
+    auto cellAlign = [&](int r) {
+        return [&, r](int c) {
+            const QVariant a = dataset.data(dataset.index(r, c), Qt::TextAlignmentRole);
+            return a.isValid() ? (a.toInt() & Qt::AlignHorizontal_Mask) : int(Qt::AlignLeft);
+        };
+    };
+
+    int pageNo = 0;
+    int r = 0;
+    do {
+        if (pageNo > 0)
+            printer.newPage();
+        ++pageNo;
+        int y = 0;
+        if (pageNo == 1 && !title.isEmpty()) {
+            p.setFont(titleFont);
+            const int h = QFontMetrics(titleFont, &printer).height() * 3 / 2;
+            p.drawText(QRect(0, y, area.width(), h), TableAlignment(titleAlignment) | Qt::AlignVCenter, title);
+            y += h;
+        }
+        p.setFont(body);
+        if (!pageHeader.isEmpty()) {
+            p.drawText(QRect(0, y, area.width(), lineHeight), TableAlignment(headerAlignment) | Qt::AlignVCenter,
+                       pageHeader);
+            y += lineHeight;
+        }
+        p.setFont(headFont);
+        drawRow(y, header, [](int) { return int(Qt::AlignHCenter); });
+        y += lineHeight;
+        p.setFont(body);
+        const int bottom = area.height() - lineHeight;
+        while (r < rows && y + lineHeight <= bottom) {
+            const int row = r;
+            drawRow(y, [&](int c) { return cell(row, c); }, cellAlign(row));
+            y += lineHeight;
+            ++r;
+        }
+        p.drawText(QRect(0, bottom, area.width(), lineHeight), Qt::AlignHCenter | Qt::AlignVCenter,
+                   TablePageFooter(pageFooter, pageNo));
+    } while (r < rows);
+    p.end();
+    return pageNo;
+}
+
+namespace {
+
+QPageSize paperOf(int code)
+{
+    switch (code) {
+    case 1: return QPageSize(QPageSize::Letter);
+    case 5: return QPageSize(QPageSize::Legal);
+    case 8: return QPageSize(QPageSize::A3);
+    case 11: return QPageSize(QPageSize::A5);
+    default: return QPageSize(QPageSize::A4);
+    }
+}
+
+} // namespace
+
+void PrintDataSetTable(const QString &title, const QString &pageHeader, const QString &pageFooter,
+                       const QAbstractItemModel &dataset, int paperSize, bool landscape, int titleAlignment,
+                       int headerAlignment, QWidget *parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(CurrentPrinter().printerName());
+    printer.setPageSize(paperOf(paperSize));
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setDocName(title);
+    QPrintPreviewDialog preview(&printer, parent);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
+        PaintDataSetTable(*target, title, pageHeader, pageFooter, dataset, titleAlignment, headerAlignment);
+    });
+    preview.exec();
+}
+
+bool ExportDataSetToExcel(const QAbstractItemModel &dataset, const QString &title, const QString &titleFontName,
+                          int titleFontSize, QWidget *parent)
+{
+    const QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("另存为"), title + QStringLiteral(".xlsx"),
+                                                      QStringLiteral("Excel files (*.xlsx)"));
+    if (file.isEmpty())
+        return false;
+    QCoreApplication::processEvents();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TCovExcel excel;
+    excel.FileName = file;
+    excel.DataSet = &dataset;
+    excel.Title = title;
+    excel.TitleFontName = titleFontName;
+    excel.TitleFontSize = titleFontSize;
+    try {
+        excel.Export();
+    } catch (const FileError &e) {
+        QApplication::restoreOverrideCursor();
+        FormDM->prompter().error(e.message());
+        return false;
+    }
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+} // namespace DMForm

@@ -1,0 +1,37 @@
+#pragma once
+// The quick outputs of any dataset that list and report windows offer: a plain printed table
+// shown in the print preview, and the Excel export that asks for the file.
+
+#include <QString>
+
+class QAbstractItemModel;
+class QPainter;
+class QPrinter;
+class QWidget;
+
+namespace DMForm {
+
+/// Alignment codes of the title and the page header: 0 left, 1 centred, 2 right; any other code
+/// centres.
+int TableAlignment(int code);
+/// The page footer of page `page`: the footer, four blanks and "第N页"; "第N页" alone without one.
+QString TablePageFooter(const QString &footer, int page);
+
+/// Lays the table out on the printer's pages: the title on the first page; the page header, the
+/// column titles and the page footer on every page. Returns the number of pages.
+int PaintDataSetTable(QPrinter &printer, const QString &title, const QString &pageHeader, const QString &pageFooter,
+                      const QAbstractItemModel &dataset, int titleAlignment, int headerAlignment);
+
+/// Shows the dataset as a printed table in the print preview, from which the operator prints
+/// it. `paperSize` is a paper code (8 A3, 9 A4, 11 A5, 1 Letter, 5 Legal; any other A4).
+void PrintDataSetTable(const QString &title, const QString &pageHeader, const QString &pageFooter,
+                       const QAbstractItemModel &dataset, int paperSize, bool landscape, int titleAlignment,
+                       int headerAlignment, QWidget *parent = nullptr);
+
+/// Asks for the file ("另存为", the title as proposed name) and writes the dataset there as an
+/// Excel workbook (TCovExcel) with the title in the given font. False when the operator cancels
+/// or the file cannot be written (the reason is shown).
+bool ExportDataSetToExcel(const QAbstractItemModel &dataset, const QString &title, const QString &titleFontName,
+                          int titleFontSize, QWidget *parent = nullptr);
+
+} // namespace DMForm

@@ -1,0 +1,99 @@
+// The Excel writer: the title over the columns, the column titles, the records with the cell
+// formats of their kinds, and a file that cannot be written.
+#include "CovExcel.h"
+
+#include "DateTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractTableModel>
+#include <QDate>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <zip.h>
+
+namespace {
+
+class SampleModel : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex & = {}) const override { return 2; }
+    int columnCount(const QModelIndex & = {}) const override { return 4; }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (o != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        return QStringList{"药品名称", "数量", "金额", "日期"}.value(section);
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        const int r = index.row();
+        switch (index.column()) {
+        case 0: return r == 0 ? QString("阿莫西林胶囊") : QString("布洛芬");
+        case 1: return r == 0 ? 12 : 3;
+        case 2: return r == 0 ? 35.5 : 7.25;
+        default: return QDate(2024, 3, 15 + r);
+        }
+    }
+};
+
+QString entry(const QString &file, const char *name)
+{
+    int error = 0;
+    zip_t *z = zip_open(file.toLocal8Bit().constData(), ZIP_RDONLY, &error);
+    if (!z)
+        return {};
+    QByteArray out;
+    if (zip_file_t *f = zip_fopen(z, name, 0)) {
+        char buf[4096];
+        zip_int64_t n;
+        while ((n = zip_fread(f, buf, sizeof buf)) > 0)
+            out.append(buf, int(n));
+        zip_fclose(f);
+    }
+    zip_close(z);
+    return QString::fromUtf8(out);
+}
+
+} // namespace
+
+TEST(CovExcelTest, TitleHeadersAndRecords)
+{
+    QTemporaryDir dir;
+    SampleModel model;
+    TCovExcel excel;
+    excel.FileName = dir.filePath("系统日志-20240315.xlsx");
+    excel.DataSet = &model;
+    excel.Title = "系统日志-20240315";
+    excel.TitleFontName = "黑体";
+    excel.TitleFontSize = 18;
+    excel.Export();
+
+    const QString sheet = entry(excel.FileName, "xl/worksheets/sheet1.xml");
+    const QString strings = entry(excel.FileName, "xl/sharedStrings.xml");
+    const QString styles = entry(excel.FileName, "xl/styles.xml");
+    ASSERT_FALSE(sheet.isEmpty());
+    EXPECT_TRUE(sheet.contains(R"(<mergeCell ref="A1:D1"/>)"));
+    for (const char *text : {"系统日志-20240315", "药品名称", "数量", "金额", "日期", "阿莫西林胶囊", "布洛芬"})
+        EXPECT_TRUE(strings.contains(QString::fromUtf8(text))) << text;
+    // Numbers stay numbers: the quantity and the amount of the first record in row 3.
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<c r="B3"[^>]*><v>12</v>)")));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<c r="C3"[^>]*><v>35.5</v>)")));
+    EXPECT_TRUE(styles.contains(R"(formatCode="0.00")"));
+    EXPECT_TRUE(styles.contains(R"(formatCode="0_ ")"));
+    EXPECT_TRUE(styles.contains(R"(formatCode="yyyy\-mm\-dd")") || styles.contains(R"(formatCode="yyyy-mm-dd")"));
+    EXPECT_TRUE(styles.contains(R"(name val="黑体")"));
+    EXPECT_TRUE(styles.contains(R"(sz val="18")"));
+}
+
+TEST(CovExcelTest, AFileThatCannotBeWritten)
+{
+    QTemporaryDir dir;
+    SampleModel model;
+    TCovExcel excel;
+    excel.FileName = dir.filePath("no-such-folder/out.xlsx");
+    excel.DataSet = &model;
+    EXPECT_THROW(excel.Export(), DMForm::FileError);
+}

@@ -1,0 +1,79 @@
+// The quick table print: its alignment codes, page footers and the pages a table takes.
+#include "forms/DataSetOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractTableModel>
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+class Rows : public QAbstractTableModel {
+public:
+    explicit Rows(int n) : m_n(n) {}
+    int rowCount(const QModelIndex & = {}) const override { return m_n; }
+    int columnCount(const QModelIndex & = {}) const override { return 3; }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        return o == Qt::Horizontal && role == Qt::DisplayRole ? QVariant(QStringLiteral("列%1").arg(section)) : QVariant();
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(QStringLiteral("第%1行%2列").arg(index.row()).arg(index.column()))
+                                       : QVariant();
+    }
+
+private:
+    int m_n;
+};
+
+int pdfPages(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QRegularExpressionMatch m =
+        QRegularExpression(R"(/Type\s*/Pages.*?/Count\s+(\d+))", QRegularExpression::DotMatchesEverythingOption)
+            .match(QString::fromLatin1(f.readAll()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+} // namespace
+
+TEST(DataSetOutputTest, AlignmentCodesAndPageFooters)
+{
+    EXPECT_EQ(DMForm::TableAlignment(0), int(Qt::AlignLeft));
+    EXPECT_EQ(DMForm::TableAlignment(1), int(Qt::AlignHCenter));
+    EXPECT_EQ(DMForm::TableAlignment(2), int(Qt::AlignRight));
+    EXPECT_EQ(DMForm::TableAlignment(7), int(Qt::AlignHCenter));
+    EXPECT_EQ(DMForm::TablePageFooter("制表日期：2024-03-15", 2), "制表日期：2024-03-15    第2页");
+    EXPECT_EQ(DMForm::TablePageFooter("", 1), "第1页");
+}
+
+TEST(DataSetOutputTest, ALongTableRunsOverSeveralPages)
+{
+    QTemporaryDir dir;
+    for (const auto &[rows, many] : {std::pair{3, false}, std::pair{400, true}}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("t%1.pdf").arg(rows)));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        Rows model(rows);
+        const int pages = DMForm::PaintDataSetTable(printer, "系统日志-20240315", "日期范围:2024-03-15至2024-03-15",
+                                                    "制表日期：2024-03-15", model, 0, 0);
+        if (many)
+            EXPECT_GT(pages, 1);
+        else
+            EXPECT_EQ(pages, 1);
+        EXPECT_EQ(pdfPages(printer.outputFileName()), pages);
+    }
+    // An empty table still prints its title and column titles on one page.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("empty.pdf"));
+    Rows none(0);
+    EXPECT_EQ(DMForm::PaintDataSetTable(printer, "标题", "", "", none, 1, 1), 1);
+}
