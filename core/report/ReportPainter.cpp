@@ -191,25 +191,25 @@ QString fallbackFontFamily()
     return QStringLiteral("WenQuanYi Micro Hei");
 }
 
-QFont paintFont(const FontSpec &spec, const QPaintDevice *device)
+QFont paintFont(const FontSpec &style, const QPaintDevice *device)
 {
     QFont font;
-    font.setFamilies({spec.family, fallbackFontFamily()});
+    font.setFamilies({style.family, fallbackFontFamily()});
     // Point size for the painter's hundredths of a millimetre: Qt turns points into pixels by
     // the device's logical resolution.
     const int dpi = device ? device->logicalDpiY() : 96;
-    font.setPointSizeF(spec.size * 25.4 * kUnit / dpi);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    font.setPointSizeF(style.size * 25.4 * kUnit / dpi);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
-QSizeF textSize(const FontSpec &spec, const QString &text, double width)
+QSizeF textSize(const FontSpec &style, const QString &text, double width)
 {
     QImage probe(1, 1, QImage::Format_RGB32);
-    const QFontMetricsF metrics(paintFont(spec, &probe), &probe);
+    const QFontMetricsF metrics(paintFont(style, &probe), &probe);
     const int flags = width > 0 ? Qt::TextWordWrap : 0;
     const QRectF box = metrics.boundingRect(QRectF(0, 0, width > 0 ? width * kUnit : 1e9, 1e9), flags, text);
     return QSizeF(box.width() / kUnit + 2 * kTextInset / kUnit, box.height() / kUnit);

@@ -168,9 +168,9 @@ TEST(ReportOutput, ChineseFontsFallBackToTheInstalledOne)
 {
     QImage image(10, 10, QImage::Format_RGB32);
     for (const char *family : {"宋体", "黑体", "楷体_GB2312", "SimSun"}) {
-        FontSpec spec;
-        spec.family = QString::fromUtf8(family);
-        const QFontInfo info(paintFont(spec, &image));
+        FontSpec style;
+        style.family = QString::fromUtf8(family);
+        const QFontInfo info(paintFont(style, &image));
         EXPECT_EQ(info.family(), fallbackFontFamily()) << family;
     }
     // The label's Chinese name paints dark pixels where it stands.
