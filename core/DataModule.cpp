@@ -75,6 +75,9 @@ void TFormDM::loadInstallSettings()
     InstallSettings.DrugTraceBase = read(QStringLiteral("DrugTraceBase"));
     InstallSettings.UpdaterProgram = read(QStringLiteral("UpdaterProgram"));
     InstallSettings.CalculatorProgram = read(QStringLiteral("CalculatorProgram"));
+    InstallSettings.MakerTelephone = read(QStringLiteral("MakerTelephone"));
+    InstallSettings.SupportContacts = read(QStringLiteral("SupportContacts"));
+    InstallSettings.SupportChatAddress = read(QStringLiteral("SupportChatAddress"));
 }
 
 void TFormDM::MainConnectionExecuteComplete(const Db::Error &error)

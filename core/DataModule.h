@@ -92,6 +92,9 @@ struct TInstallSettings {
     QString DrugTraceBase;
     QString UpdaterProgram;
     QString CalculatorProgram; ///< relative paths are taken from the program folder
+    QString MakerTelephone;     ///< the maker's telephone text (about box, navigator)
+    QString SupportContacts;    ///< the navigator's support contacts: "number,name;number,name"
+    QString SupportChatAddress; ///< the address of a support chat, %1 for the contact's number
 };
 
 class TFormDM : public QObject {

@@ -1,7 +1,8 @@
 #pragma once
 // A dataset as the shared routines see it: rows of named fields and a current row, the way the
-// bill and list forms hand their header, line and code datasets to a routine. The bill models'
-// row sets implement it; MapRowSet keeps the rows in memory (look-up lists, tests).
+// bill and list forms hand their header, line and code datasets to a routine. The windows'
+// datasets (RowSetModel, the model the data grid shows) implement it; MapRowSet keeps plain rows
+// in memory (look-up lists, tests).
 
 #include "db/Database.h"
 

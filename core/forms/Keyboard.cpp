@@ -64,6 +64,10 @@ QWidget *nextInTabOrder(QWidget *form, QWidget *from)
         w = w->nextInFocusChain();
         if (!w || w == from)
             return nullptr;
+        // A control that hands its focus to another (the edit inside an editable combo box)
+        // is not a stop of its own.
+        if (w->focusProxy())
+            continue;
         if (w->window() == form->window() && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
             && w->isVisibleTo(form->window()))
             return w;

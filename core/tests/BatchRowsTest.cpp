@@ -9,6 +9,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped())
+            return;
         env->db().exec("insert into GG_KEY_LIST(KEY_VALUE,KEY_NAME,XH) values(901,'X1',1)");
         env->db().exec("insert into GG_KEY_LIST(KEY_VALUE,KEY_NAME,XH) values(902,'X2',2)");
         env->db().exec("insert into GG_KEY_LIST(KEY_VALUE,KEY_NAME,XH) values(903,'X3',3)");

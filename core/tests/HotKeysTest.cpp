@@ -27,6 +27,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped())
+            return;
         env->db().exec("delete from GG_KEY_HOT"); // only the rows of each case
     }
     void key(int xh, int mod, const QVariant &key, const QString &range, const QString &list = {})

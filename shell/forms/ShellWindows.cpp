@@ -2,6 +2,7 @@
 
 #include "WindowRegistry.h"
 #include "forms/TFormAbout.h"
+#include "forms/TFormNavigator.h"
 #include "forms/TFormOperationGuide.h"
 #include "forms/TFormRjyl.h"
 
@@ -20,6 +21,8 @@ void Register()
             TFormOperationGuide dialog(owner);
             return dialog.exec();
         });
+    if (!r.contains(QStringLiteral("Navigator")))
+        r.registerSingle(QStringLiteral("Navigator"), [] { return new TFormNavigator; });
     if (!r.contains(QStringLiteral("Help_Rjyl")))
         r.registerSingle(QStringLiteral("Help_Rjyl"), [] { return new TFormRjyl; });
 }

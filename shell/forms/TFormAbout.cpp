@@ -18,7 +18,6 @@ namespace {
 
 const char *const kDeveloper = "Velmora 医药软件研发中心";
 const char *const kAddress = "中国";
-const char *const kPhone = "详见网站";
 const char *const kSlogan = "用心服务每一家药店，让医药经营更简单！";
 
 // The picture across the top: the product title on a blue band.
@@ -45,6 +44,8 @@ QString TFormAbout::WebAddress()
 {
     return QStringLiteral("http://www.") + FormDM->InstallSettings.MakerDomain[1];
 }
+
+QString TFormAbout::Telephone() { return FormDM->InstallSettings.MakerTelephone; }
 
 TFormAbout::TFormAbout(QWidget *parent) : QDialog(parent)
 {
@@ -83,7 +84,7 @@ TFormAbout::TFormAbout(QWidget *parent) : QDialog(parent)
     };
     line(QStringLiteral("    研发单位："), new QLabel(QString::fromUtf8(kDeveloper), this));
     line(QStringLiteral("        地址："), new QLabel(QString::fromUtf8(kAddress), this));
-    line(QStringLiteral("        电话："), new QLabel(QString::fromUtf8(kPhone), this));
+    line(QStringLiteral("        电话："), new QLabel(Telephone(), this));
     line(QStringLiteral("    操作系统："), new QLabel(QStringLiteral("Windows9x,Windows2000,WindowsXP,Win7,Win8等"), this));
     line(QStringLiteral("      数据库："), new QLabel(QStringLiteral("Access,SQLServer,Sybase,Oracle等"), this));
     lbWeb = new QLabel(WebAddress(), this);

@@ -13,6 +13,8 @@ public:
 
     /// The maker's web address shown in `lbWeb`.
     static QString WebAddress();
+    /// The maker's telephone text (an installation setting).
+    static QString Telephone();
 
 public slots:
     /// Opens the web address with the desktop's default program.

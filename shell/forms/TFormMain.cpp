@@ -380,14 +380,17 @@ int TFormMain::openItem(const QString &item, bool testRight)
 
 void TFormMain::ShowNavigator()
 {
-    QPointer<QWidget> &ref = m_instances[kNavigator];
-    if (ref) {
-        DMForm::BringMdiChildForward(ref);
-        return;
-    }
     const TWindowEntry *entry = WindowRegistry::instance().find(kNavigator);
     if (!entry || entry->Kind != TWindowKind::Single || !entry->Create)
         return;
+    QPointer<QWidget> &ref = m_instances[kNavigator];
+    if (ref) {
+        DMForm::CloseForm(ref);
+        ref.clear();
+    }
+    for (QMdiSubWindow *w : m_area->subWindowList())
+        w->hide();
+    Pc->setCurrentIndex(0);
     ref = entry->Create();
     DMForm::ShowMdiChild(ref, true);
 }

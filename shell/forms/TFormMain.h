@@ -33,8 +33,13 @@ public:
     void RefreshMenuRights();
     /// Enables the descendants of `item` by the rights list.
     void ApplyMenuRights(const QString &item, const QString &rights);
-    /// Opens the navigator window registered as "Navigator" on the first tab.
+    /// (Re)creates the navigator window registered as "Navigator" on the first tab, after
+    /// hiding every other child.
     void ShowNavigator();
+    /// Calls the handler of an item as its menu item does: its "Click" slot, else the standard
+    /// opening, which does nothing while the item is disabled. The tool bar, the hot keys and
+    /// the navigator's links come here.
+    void runItemHandler(const QString &item);
 
     /// The action of a menu item, sub-menu or top menu; null when the menu has none.
     QAction *menuItem(const QString &name) const;
@@ -86,8 +91,6 @@ private:
     void buildHotKeys();
     void publishFrame();
 
-    /// Calls the handler of an item: its "Click" slot, else the standard opening.
-    void runItemHandler(const QString &item);
     /// The single or modal opening of the item's registered window. A handler that tests its
     /// item does nothing while the item is disabled. Returns the modal's result, -1 when no
     /// dialog ran.

@@ -20,6 +20,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped())
+            return;
         env->db().exec("delete from GG_KEY_HOT");
         env->db().exec("insert into GG_PZ(ID,ShortName,FullName,Attribute) values(1,'XSD','销售出库单','')");
         for (int xh : {501, 502})

@@ -49,6 +49,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        if (IsSkipped())
+            return;
         runner = std::make_shared<FakeRunner>();
         env->dm().setRunner(runner);
         env->dm().SessionOperator.AccountSetName = "演示账套";

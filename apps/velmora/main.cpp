@@ -1,0 +1,67 @@
+// The entry of the back-office program: settings files, the single-instance lock, the data module,
+// the skin, the login, the insurance module, the main window and the message loop.
+#include "DataModule.h"
+#include "InsuranceSwitchboard.h"
+#include "MainWindowHooks.h"
+#include "Startup.h"
+#include "forms/MessageBoxPrompter.h"
+#include "forms/SessionWindows.h"
+#include "forms/ShellWindows.h"
+#include "forms/Skin.h"
+#include "forms/TFormLogin.h"
+#include "forms/TFormMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+
+    // Dates are written and shown only through the fixed formats of the date-text routines
+    // ("yyyy-MM-dd", "HH:mm:ss"), so no process-wide format is set here.
+    const QString folder = resolveProgramFolder();
+    auto prompter = std::make_shared<MessageBoxPrompter>();
+    {
+        // Read before the data module exists: it writes Default.ini on its first start.
+        const IniFile ini(QDir(folder).filePath(QStringLiteral("Default.ini")));
+        if (DMForm::StartupNamingAndSingleInstance(ini, DMForm::kBackOfficeSuffix, *prompter)
+            != DMForm::StartupResult::Continue)
+            return 0;
+    }
+
+    TFormDM dm(folder, prompter);
+    DMForm::ActivateSkin();
+
+    {
+        TFormLogin login(dm);
+        if (login.exec() != QDialog::Accepted)
+            return 0;
+    }
+
+    DMForm::CreateInsuranceModule();
+
+    ShellWindows::Register();
+    SessionWindows::Register();
+    MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
+    TFormMain mainWindow;
+    mainWindow.ShowNavigator();
+    QCoreApplication::processEvents();
+    mainWindow.show();
+
+    // The handler stops the timer at its first tick, once the main window is on screen.
+    auto *startup = new QTimer(&app);
+    startup->setInterval(100);
+    QObject::connect(startup, &QTimer::timeout, &mainWindow, &TFormMain::StartupTimerTick);
+    startup->start();
+
+    try {
+        return QApplication::exec();
+    } catch (...) {
+        return 0;
+    }
+}

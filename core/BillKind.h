@@ -1,0 +1,98 @@
+#pragma once
+// The declaration of one bill kind: its tables, the columns it reads and writes, its guard
+// columns, and the hooks with which it adds its defaults, field rules, checks and postings to the
+// one bill lifecycle of BillModel. A kind declares; the model runs the workflow.
+
+#include "PriceChain.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace Db {
+class Connection;
+}
+class BillModel;
+
+/// What a posting hook is given: the connection whose transaction is open (with the header's
+/// state already guarded and set), the bill, and the direction.
+struct BillPosting {
+    Db::Connection &db;
+    BillModel &bill;
+    bool audit; ///< true: audit (post), false: un-audit (reverse)
+};
+
+struct BillKind {
+    /// The kind code (three to five capitals, "XSD"): its tables are code + "_ZB", "_MX", "_JS",
+    /// and it is the kind of its rights, numbers, supervision codes and insurance rows.
+    QString code;
+    /// The bill's name ("销售出库单"), the title of its export.
+    QString caption;
+
+    bool hasLines = true;       ///< code + "_MX", read in NB order (its key is the table's own)
+    bool hasSettlement = false; ///< code + "_JS", read in XH order
+    bool hasTraceCodes = true;  ///< JG_JGDTB rows of the bill's lines
+    bool hasInsurance = false;  ///< YB_JSXX rows of the bill
+    /// One of the six kinds of the approval centre: while GspCheck is on, only a bill opened for
+    /// review there can be audited.
+    bool approvalCentre = false;
+    /// Opening a number needs the See right (the voucher kind does without).
+    bool seeRightOnOpen = true;
+    /// The price chain that the line fields run; none for kinds without drug lines.
+    std::optional<PriceChain::Side> priceSide;
+
+    /// Columns read and written; empty: every column of the table. ID, SH, the keys, the guard
+    /// columns and declared settled amounts are always part of the header; ZDR (the maker that
+    /// opening checks) and SHR (the auditor) are used where the header has them.
+    QStringList headerColumns, lineColumns, settlementColumns;
+    /// The header columns that must still hold their loaded values when the bill is changed;
+    /// empty: BLL_2::BillGuardColumns(code). They are text columns.
+    QStringList guardColumns;
+    /// Two header amounts that differ once settlement bills have settled part of the bill; the
+    /// un-audit is then refused ("该单已有其它相关结算记录，不能取消审核！"). Empty: EJS and XJS on
+    /// kinds with settlement (the purchase order compares YJS and WJS). The rule applies only
+    /// when the header has both columns.
+    QStringList settledAmounts;
+
+    // Hooks; each may be left empty.
+
+    /// Defaults of a new header, after the frame's own (ID, RQ, ZDR, SH, ZY, BZ and, where the
+    /// header has them, the operator's department and person, settlement method, machine,
+    /// ZDZK 100, FS 1).
+    std::function<void(BillModel &)> headerDefaults;
+    /// Defaults of a new line, after ID, NB and XH.
+    std::function<void(BillModel &, int row)> lineDefaults;
+    /// A user's edit of a header field.
+    std::function<void(BillModel &, const QString &field)> headerFieldChanged;
+    /// A user's edit of a line field, after the price chain ran on it.
+    std::function<void(BillModel &, int row, const QString &field)> lineFieldChanged;
+    /// A user's edit of a settlement field.
+    std::function<void(BillModel &, int row, const QString &field)> settlementFieldChanged;
+    /// Header totals and footers, after the lines changed and the chain is idle.
+    std::function<void(BillModel &)> totals;
+    /// A stored bill was opened: its panels.
+    std::function<void(BillModel &)> afterOpen;
+    /// Before every save (also the silent ones): true refuses, its message shown.
+    std::function<bool(BillModel &)> checkSave;
+    /// Before the audit (`audit` true) or un-audit transaction opens; the place for questions.
+    /// True refuses, its message shown. What the answers decide goes to BillModel::actionNotes().
+    std::function<bool(BillModel &, bool audit)> checkAudit;
+    /// Inside the audit or un-audit transaction: post or reverse stock, balances, points and
+    /// codes on `db`. It asks nothing: it re-validates and throws Db::Error to refuse, which
+    /// rolls everything back. Header, line and other fields it sets are written with it.
+    std::function<void(const BillPosting &)> post;
+    /// Print after the silent save; true when printed ("打印完成！" follows).
+    std::function<bool(BillModel &)> print;
+    /// Export the lines after the silent save.
+    std::function<void(BillModel &)> exportLines;
+
+    QString headerTable() const { return code + QStringLiteral("_ZB"); }
+    QString lineTable() const { return code + QStringLiteral("_MX"); }
+    QString settlementTable() const { return code + QStringLiteral("_JS"); }
+    /// The guard columns in force.
+    QStringList effectiveGuardColumns() const;
+    /// The settled amounts in force (before checking that the header has them).
+    QStringList effectiveSettledAmounts() const;
+};

@@ -1,0 +1,722 @@
+#include "BillModel.h"
+
+#include "BillNumbers.h"
+#include "BillState.h"
+#include "BusinessHelpers.h"
+#include "DataModule.h"
+#include "DateTexts.h"
+#include "Rights.h"
+
+#include <QtMath>
+
+#include <stdexcept>
+
+const QString kApprovalCentreOnly = QStringLiteral("对不起，该单据只能在[审批管理]中审核通过！");
+
+namespace {
+
+const QString kCaption = BLL_2::kCheckCaption; // "提示："
+const QString kSettledElsewhere = QStringLiteral("该单已有其它相关结算记录，不能取消审核！");
+
+Prompter &prompter() { return FormDM->prompter(); }
+
+void failWithReason(const QString &text, const QString &reason)
+{
+    BLL_2::MessageBoxWithReason(text, reason, kCaption, BLL_2::MB_ICONWARNING);
+}
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const Db::Error *>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
+
+void addMissing(QStringList &columns, const QStringList &required)
+{
+    if (columns.isEmpty()) // every column of the table
+        return;
+    for (const QString &c : required)
+        if (!columns.contains(c, Qt::CaseInsensitive))
+            columns << c;
+}
+
+} // namespace
+
+BillModel::BillModel(BillKind kind, QObject *parent) : BillModel(std::move(kind), FormDM->MainConnection, parent) {}
+
+BillModel::BillModel(BillKind kind, Db::Connection &db, QObject *parent)
+    : QObject(parent), m_kind(std::move(kind)), m_db(&db)
+{
+    if (!Db::isPlainIdentifier(m_kind.code))
+        throw std::invalid_argument("bill kind: invalid code " + m_kind.code.toStdString());
+
+    QStringList headerColumns = m_kind.headerColumns;
+    QStringList required{QStringLiteral("ID"), QStringLiteral("SH")};
+    required << m_kind.effectiveGuardColumns() << m_kind.settledAmounts;
+    addMissing(headerColumns, required);
+    m_header.setTable({m_kind.headerTable(), {QStringLiteral("ID")}, QStringLiteral("ID"), {}, {}}, headerColumns);
+    // Line tables are keyed by ID with NB, XH or another column: their own primary key is used.
+    m_lines.setTable({m_kind.lineTable(), {}, QStringLiteral("ID"), {}, QStringLiteral("NB,XH")}, m_kind.lineColumns);
+    m_settlements.setTable({m_kind.settlementTable(), {}, QStringLiteral("ID"), {}, QStringLiteral("XH")},
+                           m_kind.settlementColumns);
+    m_codes.setTable({QStringLiteral("JG_JGDTB"),
+                      {QStringLiteral("DJLX"), QStringLiteral("DJID"), QStringLiteral("UID"), QStringLiteral("CODE")},
+                      QStringLiteral("DJID"), QStringLiteral("DJLX"), QStringLiteral("UID,CODE")});
+    m_insurance.setTable({QStringLiteral("YB_JSXX"), {QStringLiteral("DJLX"), QStringLiteral("DJID")},
+                          QStringLiteral("DJID"), QStringLiteral("DJLX"), {}});
+    if (m_kind.priceSide)
+        m_chain = std::make_unique<PriceChain>(m_lines, *m_kind.priceSide);
+    wireDatasets();
+}
+
+BillModel::~BillModel() = default;
+
+void BillModel::wireDatasets()
+{
+    m_header.edited = [this](int, const QString &field) {
+        if (m_kind.headerFieldChanged)
+            m_kind.headerFieldChanged(*this, field);
+    };
+    m_lines.appended = [this](int row) {
+        const int nb = freeLineNumber(row);
+        m_lines.setValue(row, QStringLiteral("ID"), billId());
+        m_lines.setValue(row, QStringLiteral("NB"), nb);
+        m_lines.setValue(row, QStringLiteral("XH"), freeLineSerial(nb));
+        if (m_kind.lineDefaults)
+            m_kind.lineDefaults(*this, row);
+        recalcTotals();
+    };
+    m_lines.edited = [this](int row, const QString &field) {
+        if (m_chain)
+            m_chain->fieldChanged(field);
+        if (m_kind.lineFieldChanged)
+            m_kind.lineFieldChanged(*this, row, field);
+        recalcTotals();
+    };
+    m_lines.removing = [this](int) {
+        if (m_codes.isOpen())
+            BLL_2::DeleteTraceCodesOfLine(m_lines, m_codes);
+    };
+    m_lines.removed = [this] { recalcTotals(); };
+    m_settlements.appended = [this](int row) {
+        int last = 0;
+        for (int r = 0; r < m_settlements.rowCount(); ++r)
+            last = qMax(last, m_settlements.value(r, QStringLiteral("XH")).toInt());
+        m_settlements.setValue(row, QStringLiteral("ID"), billId());
+        m_settlements.setValue(row, QStringLiteral("XH"), last + 1);
+    };
+    m_settlements.edited = [this](int row, const QString &field) {
+        if (m_kind.settlementFieldChanged)
+            m_kind.settlementFieldChanged(*this, row, field);
+    };
+    const auto sharedRow = [this](BillRowSet &set) {
+        return [this, &set](int row) {
+            set.setValue(row, QStringLiteral("DJLX"), m_kind.code);
+            set.setValue(row, QStringLiteral("DJID"), billId());
+        };
+    };
+    m_codes.appended = sharedRow(m_codes);
+    m_insurance.appended = sharedRow(m_insurance);
+}
+
+// ---- state --------------------------------------------------------------------------------
+
+bool BillModel::isAudited() const
+{
+    return isOpen() && m_header.rowCount() > 0
+           && m_header.value(0, QStringLiteral("SH")).toString().trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive)
+                  == 0;
+}
+
+QString BillModel::billId() const
+{
+    return m_header.rowCount() > 0 ? m_header.value(0, QStringLiteral("ID")).toString() : m_numberText;
+}
+
+void BillModel::setReviewMode(bool review)
+{
+    m_reviewMode = review;
+    emit stateChanged();
+}
+
+bool BillModel::auditBlockedByApprovalCentre() const
+{
+    return m_kind.approvalCentre && FormDM->GlobalSettings.GspCheck && !m_reviewMode;
+}
+
+BillControls BillModel::controls() const
+{
+    BillControls c;
+    if (!isOpen())
+        return c;
+    if (isAudited()) {
+        c.unaudit = true;
+        c.settlementHistory = true;
+    } else {
+        c.audit = !auditBlockedByApprovalCentre();
+        c.editable = true;
+        c.dateEditable = !DMForm::LacksOtherRight(false, QStringLiteral("ChangeBillRQ"));
+    }
+    return c;
+}
+
+void BillModel::applyReadOnly()
+{
+    const bool audited = isAudited();
+    for (BillRowSet *set : {&m_header, &m_lines, &m_settlements, &m_codes, &m_insurance})
+        set->setReadOnly(audited);
+}
+
+void BillModel::closeDatasets()
+{
+    for (BillRowSet *set : {&m_header, &m_lines, &m_settlements, &m_codes, &m_insurance}) {
+        set->setReadOnly(false);
+        set->close();
+    }
+    m_state = State::Empty;
+}
+
+void BillModel::clearNumber()
+{
+    m_numberChanged = false;
+    if (m_numberText.isEmpty())
+        return;
+    m_numberText.clear();
+    emit numberTextChanged(m_numberText);
+}
+
+// ---- opening ------------------------------------------------------------------------------
+
+void BillModel::setNumberText(const QString &text)
+{
+    if (text == m_numberText)
+        return;
+    m_numberText = text;
+    closeDatasets();
+    m_numberChanged = true;
+    emit numberTextChanged(text);
+    emit stateChanged();
+}
+
+bool BillModel::openNumber()
+{
+    if (!m_numberChanged)
+        return isOpen();
+    m_numberChanged = false;
+    if (m_numberText.isEmpty())
+        return false;
+    try {
+        return openBill(m_numberText);
+    } catch (const Db::Error &e) {
+        closeDatasets();
+        prompter().error(e.message());
+        emit stateChanged();
+        return false;
+    }
+}
+
+bool BillModel::openNumber(const QString &number)
+{
+    setNumberText(number);
+    return openNumber();
+}
+
+bool BillModel::addNew()
+{
+    QString number;
+    try {
+        number = DMForm::NextBillNumber(m_kind.code);
+    } catch (const Db::Error &e) {
+        prompter().error(e.message());
+        return false;
+    }
+    return openNumber(number);
+}
+
+bool BillModel::openBill(const QString &number)
+{
+    const QString code = m_kind.code;
+    if (m_kind.seeRightOnOpen && DMForm::LacksBillRight(code, QStringLiteral("See"))) {
+        clearNumber();
+        return false;
+    }
+    m_header.open(*m_db, code, number);
+    if (m_header.rowCount() > 0) {
+        if (m_header.hasColumn(QStringLiteral("ZDR"))
+            && m_header.value(0, QStringLiteral("ZDR")).toString() != FormDM->SessionOperator.Name
+            && DMForm::LacksOtherRight(true, QStringLiteral("SEE_ALL_DJ"))) {
+            closeDatasets();
+            clearNumber();
+            emit stateChanged();
+            return false;
+        }
+        if (m_kind.hasLines)
+            m_lines.open(*m_db, code, number);
+        if (m_kind.hasSettlement)
+            m_settlements.open(*m_db, code, number);
+        if (m_kind.hasTraceCodes)
+            m_codes.open(*m_db, code, number);
+        if (m_kind.hasInsurance)
+            m_insurance.open(*m_db, code, number);
+        m_state = State::Stored;
+        applyReadOnly();
+        if (m_kind.afterOpen)
+            m_kind.afterOpen(*this);
+    } else {
+        if (DMForm::LacksBillRight(code, QStringLiteral("Add"))) {
+            closeDatasets();
+            clearNumber();
+            emit stateChanged();
+            return false;
+        }
+        startNew(number);
+    }
+    emit stateChanged();
+    return true;
+}
+
+void BillModel::startNew(const QString &number)
+{
+    m_state = State::New;
+    const QDateTime now = DMForm::ServerNow();
+    m_header.openEmpty(*m_db);
+    const int row = m_header.appendRow();
+    m_header.setValue(row, QStringLiteral("ID"), number);
+    m_header.setValue(row, QStringLiteral("RQ"), now);
+    m_header.setValue(row, QStringLiteral("ZDR"), FormDM->SessionOperator.Name);
+    m_header.setValue(row, QStringLiteral("SH"), QStringLiteral("F"));
+    m_header.setValue(row, QStringLiteral("ZY"), QStringLiteral(""));
+    m_header.setValue(row, QStringLiteral("BZ"), QStringLiteral(""));
+    applySharedDefaults();
+    if (m_kind.headerDefaults)
+        m_kind.headerDefaults(*this);
+    if (m_kind.hasSettlement)
+        m_settlements.openEmpty(*m_db);
+    if (m_kind.hasTraceCodes)
+        m_codes.openEmpty(*m_db);
+    if (m_kind.hasInsurance)
+        m_insurance.openEmpty(*m_db);
+    if (m_kind.hasLines) {
+        m_lines.openEmpty(*m_db);
+        appendLine();
+    }
+    applyReadOnly();
+}
+
+void BillModel::applySharedDefaults()
+{
+    const TSessionOperator &op = FormDM->SessionOperator;
+    const auto name = [this](const QString &table, const QString &code) {
+        return m_db->scalar(QStringLiteral("select MC from ") + table + QStringLiteral(" where BM=?"), {code}).toString();
+    };
+    if (m_header.hasColumn(QStringLiteral("BMBM")) && !op.Department.isEmpty()) {
+        m_header.setValue(0, QStringLiteral("BMBM"), op.Department);
+        m_header.setValue(0, QStringLiteral("BMMC"), name(QStringLiteral("BM_BM"), op.Department));
+    }
+    m_header.setValue(0, QStringLiteral("JBRBM"), op.Code);
+    m_header.setValue(0, QStringLiteral("JBRMC"), op.Name);
+    const QString method = FormDM->GlobalSettings.JSFS;
+    if (m_header.hasColumn(QStringLiteral("JSFSBM")) && !method.isEmpty()) {
+        m_header.setValue(0, QStringLiteral("JSFSBM"), method);
+        m_header.setValue(0, QStringLiteral("JSFSMC"), name(QStringLiteral("BM_JSFS"), method));
+    }
+    m_header.setValue(0, QStringLiteral("JQH"), op.MachineName);
+    m_header.setValue(0, QStringLiteral("ZDZK"), 100);
+    m_header.setValue(0, QStringLiteral("FS"), 1);
+}
+
+bool BillModel::reopen()
+{
+    const QString number = billId();
+    closeDatasets();
+    m_numberText = number;
+    m_numberChanged = true;
+    return openNumber();
+}
+
+// ---- lines --------------------------------------------------------------------------------
+
+int BillModel::appendLine() { return m_lines.isOpen() ? m_lines.appendRow() : -1; }
+
+void BillModel::removeLine(int row) { m_lines.removeRow(row); }
+
+void BillModel::recalcTotals()
+{
+    if (m_kind.totals && isOpen() && (!m_chain || m_chain->idle()))
+        m_kind.totals(*this);
+}
+
+// NB is the number of lines at that moment; after a line was removed that number may be taken
+// (and NB is the key of many line tables), so it then follows the highest one.
+int BillModel::freeLineNumber(int row) const
+{
+    const int count = m_lines.rowCount();
+    int highest = 0;
+    bool taken = false;
+    for (int r = 0; r < count; ++r) {
+        if (r == row)
+            continue;
+        const int nb = m_lines.value(r, QStringLiteral("NB")).toInt();
+        highest = qMax(highest, nb);
+        taken = taken || nb == count;
+    }
+    return taken ? highest + 1 : count;
+}
+
+// XH is the line's key in many tables; the timed serial of NB repeats every hour, so it steps
+// past the serials the bill's other lines already carry.
+int BillModel::freeLineSerial(int nb) const
+{
+    int serial = DMForm::TimeSerial(nb);
+    for (bool taken = true; taken;) {
+        taken = false;
+        for (int r = 0; r < m_lines.rowCount(); ++r)
+            if (!m_lines.value(r, QStringLiteral("XH")).isNull()
+                && m_lines.value(r, QStringLiteral("XH")).toLongLong() == serial) {
+                taken = true;
+                ++serial;
+                break;
+            }
+    }
+    return serial;
+}
+
+// ---- the state guard ----------------------------------------------------------------------
+
+bool BillModel::stateChangedElsewhere()
+{
+    const QString changed = BLL_2::ChangedGuardColumn(*m_db, m_kind.headerTable(), billId(), m_header,
+                                                      m_kind.effectiveGuardColumns(), false);
+    if (changed.isEmpty())
+        return false;
+    prompter().warn(BLL_2::BillStateChangedMessage(changed), kCaption);
+    return true;
+}
+
+// The first statement of every transaction that changes a stored bill: it sets `assignments`
+// only while the header still holds the state loaded, and takes the header's row lock (the file
+// kind's IMMEDIATE transaction holds the whole database), so a second user's change of the same
+// bill waits here and then finds the state moved on. Returns the rows it changed.
+int BillModel::guardedUpdate(const QList<QPair<QString, QVariant>> &assignments, const QString &extraCondition)
+{
+    const Db::Dialect &d = m_db->dialect();
+    QStringList sets;
+    Db::Params params;
+    for (const auto &a : assignments) {
+        sets << d.ident(a.first) + QStringLiteral("=?");
+        params << a.second;
+    }
+    if (sets.isEmpty())
+        sets << QStringLiteral("SH=SH");
+    QString sql = QStringLiteral("update ") + m_kind.headerTable() + QStringLiteral(" set ") + sets.join(QLatin1Char(','))
+                  + QStringLiteral(" where ID=?");
+    params << billId();
+    for (const QString &c : m_kind.effectiveGuardColumns()) {
+        sql += QStringLiteral(" and coalesce(") + d.ident(c) + QStringLiteral(",'')=?");
+        const QString loaded = m_header.value(0, c).toString();
+        params << (loaded.isEmpty() ? QStringLiteral("") : loaded); // a null text would bind NULL
+    }
+    if (!extraCondition.isEmpty())
+        sql += QStringLiteral(" and ") + extraCondition;
+    return m_db->exec(sql, params);
+}
+
+// After a guard found no row: the message of what moved on. Run after the rollback.
+QString BillModel::guardRefusal(const QString &settlementMessage)
+{
+    const QString changed = BLL_2::ChangedGuardColumn(*m_db, m_kind.headerTable(), billId(), m_header,
+                                                      m_kind.effectiveGuardColumns(), true);
+    if (changed.isEmpty() && !settlementMessage.isEmpty())
+        return settlementMessage;
+    return BLL_2::BillStateChangedMessage(changed);
+}
+
+void BillModel::writeDependents(const QString &number)
+{
+    for (BillRowSet *set : {&m_lines, &m_settlements, &m_codes, &m_insurance})
+        set->write(*m_db, m_kind.code, number);
+}
+
+void BillModel::acceptAll(const QString &number)
+{
+    for (BillRowSet *set : {&m_header, &m_lines, &m_settlements, &m_codes, &m_insurance})
+        set->acceptWritten(number);
+}
+
+// ---- save ---------------------------------------------------------------------------------
+
+bool BillModel::save(bool silent)
+{
+    m_notes.clear();
+    return saveBill(silent);
+}
+
+bool BillModel::saveBill(bool silent)
+{
+    if (m_header.rowCount() == 0)
+        return false;
+    QString number = billId();
+    try {
+        if (m_state == State::Stored && stateChangedElsewhere())
+            return false;
+        if (m_kind.checkSave && m_kind.checkSave(*this))
+            return false;
+        Db::Transaction tx(*m_db);
+        if (m_state == State::New) {
+            // The serial is stored with the bill, so an abandoned or failed bill leaves it free.
+            number = DMForm::CommitBillNumber(*m_db, m_kind.code, number);
+            m_header.write(*m_db, m_kind.code, number);
+        } else {
+            QList<QPair<QString, QVariant>> changes;
+            for (const QString &field : m_header.changedFields(0))
+                changes << qMakePair(field, m_header.value(0, field));
+            if (guardedUpdate(changes, {}) != 1) {
+                tx.rollback();
+                prompter().warn(guardRefusal({}), kCaption);
+                return false;
+            }
+        }
+        writeDependents(number);
+        tx.commit();
+    } catch (const std::exception &e) {
+        failWithReason(QStringLiteral("保存失败！"), errorText(e));
+        return false;
+    }
+    acceptAll(number);
+    m_state = State::Stored;
+    if (number != m_numberText) {
+        m_numberText = number;
+        emit numberTextChanged(number);
+    }
+    if (!silent)
+        prompter().inform(QStringLiteral("保存成功！"), kCaption);
+    emit stateChanged();
+    return true;
+}
+
+// ---- audit and un-audit -------------------------------------------------------------------
+
+QStringList BillModel::settledAmounts() const
+{
+    const QStringList pair = m_kind.effectiveSettledAmounts();
+    if (pair.size() != 2 || !m_header.hasColumn(pair[0]) || !m_header.hasColumn(pair[1]))
+        return {};
+    return pair;
+}
+
+bool BillModel::settledElsewhere() const
+{
+    const QStringList pair = settledAmounts();
+    if (pair.isEmpty())
+        return false;
+    const double a = m_header.value(0, pair[0]).toDouble();
+    const double b = m_header.value(0, pair[1]).toDouble();
+    return qAbs(a - b) >= 0.005; // amounts of two decimals
+}
+
+bool BillModel::audit()
+{
+    m_notes.clear();
+    if (!isOpen() || isAudited())
+        return false;
+    if (auditBlockedByApprovalCentre()) {
+        prompter().warn(kApprovalCentreOnly, kCaption);
+        return false;
+    }
+    try {
+        if (DMForm::LacksBillRight(m_kind.code, QStringLiteral("OK")))
+            return false;
+    } catch (const Db::Error &e) {
+        failWithReason(QStringLiteral("审核通过失败！"), e.message());
+        return false;
+    }
+    if (!saveBill(true))
+        return false;
+    if (m_kind.checkAudit && m_kind.checkAudit(*this, true))
+        return false;
+    return runPosting(true);
+}
+
+bool BillModel::unaudit()
+{
+    m_notes.clear();
+    if (!isOpen() || !isAudited())
+        return false;
+    try {
+        if (DMForm::LacksBillRight(m_kind.code, QStringLiteral("Not OK")))
+            return false;
+        if (BLL_2::WarnIf(!m_header.value(0, QStringLiteral("PZH")).toString().isEmpty(),
+                          QStringLiteral("该单已记帐，取消审核前，请先反记帐(编制)！")))
+            return false;
+        if (BLL_2::WarnIf(settledElsewhere(), kSettledElsewhere))
+            return false;
+        if (stateChangedElsewhere())
+            return false;
+    } catch (const Db::Error &e) {
+        failWithReason(QStringLiteral("取消审核失败！"), e.message());
+        return false;
+    }
+    if (m_kind.checkAudit && m_kind.checkAudit(*this, false))
+        return false;
+    return runPosting(false);
+}
+
+bool BillModel::runPosting(bool audit)
+{
+    const QString word = audit ? QStringLiteral("审核通过") : QStringLiteral("取消审核");
+    const QString number = billId();
+    const QString flag = audit ? QStringLiteral("T") : QStringLiteral("F");
+    const QString auditor = FormDM->SessionOperator.Name;
+    // A settlement made since the bill was read must stop the un-audit too.
+    const QStringList settled = audit ? QStringList() : settledAmounts();
+    QString settlementCondition;
+    if (!settled.isEmpty()) {
+        const Db::Dialect &d = m_db->dialect();
+        settlementCondition = QStringLiteral("abs(coalesce(") + d.ident(settled[0]) + QStringLiteral(",0)-coalesce(")
+                              + d.ident(settled[1]) + QStringLiteral(",0))<0.005");
+    }
+    try {
+        Db::Transaction tx(*m_db);
+        QList<QPair<QString, QVariant>> state{qMakePair(QStringLiteral("SH"), QVariant(flag))};
+        if (m_header.hasColumn(QStringLiteral("SHR")))
+            state << qMakePair(QStringLiteral("SHR"), QVariant(auditor));
+        if (guardedUpdate(state, settlementCondition) != 1) {
+            tx.rollback();
+            prompter().warn(guardRefusal(settled.isEmpty() ? QString() : kSettledElsewhere), kCaption);
+            return false;
+        }
+        m_header.setValue(0, QStringLiteral("SH"), flag);
+        m_header.setValue(0, QStringLiteral("SHR"), auditor);
+        if (m_kind.post)
+            m_kind.post(BillPosting{*m_db, *this, audit});
+        m_header.write(*m_db, m_kind.code, number);
+        writeDependents(number);
+        tx.commit();
+    } catch (const std::exception &e) {
+        failWithReason(word + QStringLiteral("失败！"), errorText(e));
+        reopen();
+        return false;
+    }
+    acceptAll(number);
+    applyReadOnly();
+    emit stateChanged();
+    if (FormDM->AuditSuccessPrompt)
+        prompter().inform(word + QStringLiteral("成功！"), kCaption);
+    return true;
+}
+
+// ---- delete -------------------------------------------------------------------------------
+
+bool BillModel::deleteBill()
+{
+    m_notes.clear();
+    if (!isOpen())
+        return false;
+    const QString number = billId();
+    try {
+        if (DMForm::LacksBillRight(m_kind.code, QStringLiteral("Delete")))
+            return false;
+        if (m_state == State::Stored && stateChangedElsewhere())
+            return false;
+        if (BLL_2::WarnIf(isAudited(), QStringLiteral("该单已审核通过，不能删除！")))
+            return false;
+        if (!prompter().askYesNo(QStringLiteral("您确信要删除该单吗?"), kCaption))
+            return false;
+        if (m_state == State::Stored) {
+            Db::Transaction tx(*m_db);
+            if (guardedUpdate({}, {}) != 1) {
+                tx.rollback();
+                prompter().warn(guardRefusal({}), kCaption);
+                return false;
+            }
+            m_db->exec(QStringLiteral("delete from JG_JGDTB where DJLX=? and DJID=?"), {m_kind.code, number});
+            if (m_kind.hasSettlement)
+                m_db->exec(QStringLiteral("delete from ") + m_kind.settlementTable() + QStringLiteral(" where ID=?"),
+                           {number});
+            if (m_kind.hasLines)
+                m_db->exec(QStringLiteral("delete from ") + m_kind.lineTable() + QStringLiteral(" where ID=?"), {number});
+            m_db->exec(QStringLiteral("delete from ") + m_kind.headerTable() + QStringLiteral(" where ID=?"), {number});
+            tx.commit();
+        }
+    } catch (const Db::Error &e) {
+        failWithReason(QStringLiteral("删除失败！"), e.message());
+        return false;
+    }
+    closeDatasets();
+    clearNumber();
+    emit stateChanged();
+    prompter().inform(QStringLiteral("删除成功！"), kCaption);
+    return true;
+}
+
+// ---- print, export, neighbours, closing ---------------------------------------------------
+
+bool BillModel::print()
+{
+    if (!isOpen())
+        return false;
+    try {
+        if (DMForm::LacksBillRight(m_kind.code, QStringLiteral("Print")))
+            return false;
+    } catch (const Db::Error &e) {
+        prompter().error(e.message());
+        return false;
+    }
+    if (!save(true) || !m_kind.print || !m_kind.print(*this))
+        return false;
+    prompter().inform(QStringLiteral("打印完成！"), kCaption);
+    return true;
+}
+
+bool BillModel::exportLines()
+{
+    if (!isOpen())
+        return false;
+    try {
+        if (DMForm::LacksBillRight(m_kind.code, QStringLiteral("Export")))
+            return false;
+    } catch (const Db::Error &e) {
+        prompter().error(e.message());
+        return false;
+    }
+    if (!save(true) || !m_kind.exportLines)
+        return false;
+    m_kind.exportLines(*this);
+    return true;
+}
+
+bool BillModel::step(const QString &direction)
+{
+    if (m_numberText.isEmpty())
+        return false;
+    QString id;
+    try {
+        id = DMForm::NeighbourBillId(m_kind.code, m_numberText, direction);
+    } catch (const Db::Error &e) {
+        prompter().error(e.message());
+        return false;
+    }
+    if (id.isEmpty())
+        return false;
+    return openNumber(id);
+}
+
+bool BillModel::prior() { return step(QStringLiteral("prior")); }
+
+bool BillModel::next() { return step(QStringLiteral("next")); }
+
+bool BillModel::closeQuery()
+{
+    if (!isOpen() || isAudited() || m_reviewMode)
+        return true;
+    if (!m_header.hasPendingChanges() && !m_lines.hasPendingChanges())
+        return true;
+    return prompter().askYesNo(QStringLiteral("数据还没有保存，您确信要退出吗？"), kDefaultCaption);
+}
+
+void BillModel::close()
+{
+    closeDatasets();
+    emit stateChanged();
+}

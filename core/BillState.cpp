@@ -1,0 +1,81 @@
+#include "BillState.h"
+
+#include "BusinessHelpers.h"
+#include "DataModule.h"
+
+#include <stdexcept>
+
+namespace BLL_2 {
+
+const QString kAuditStateChanged =
+    QStringLiteral("当前单据的审核状态已经发生变化，不能再执行该操作，请重新打开单据或进入再试！");
+
+namespace {
+
+// Names reach SQL text, so only plain identifiers pass.
+void requirePlain(const QString &name)
+{
+    if (!Db::isPlainIdentifier(name))
+        throw std::invalid_argument("bill state: invalid name " + name.toStdString());
+}
+
+} // namespace
+
+QStringList BillGuardColumns(const QString &kind)
+{
+    QStringList out{QStringLiteral("SH")};
+    static const QStringList neverBooked =
+        QStringLiteral("SHD,YSD,CLD,QCKCD,QCWLD,QCKMD").split(QLatin1Char(','));
+    if (!neverBooked.contains(kind))
+        out << QStringLiteral("PZH");
+    if (kind == QLatin1String("DBD"))
+        out << QStringLiteral("QR") << QStringLiteral("YS");
+    return out;
+}
+
+QString BillStateChangedMessage(const QString &column)
+{
+    if (column.compare(QLatin1String("QR"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("当前单据的调入收货状态已经发生变化，不能再执行该操作，请重新打开单据或进入再试！");
+    if (column.compare(QLatin1String("YS"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("当前单据的调入验收状态已经发生变化，不能再执行该操作，请重新打开单据或进入再试！");
+    return kAuditStateChanged;
+}
+
+QString ChangedGuardColumn(Db::Connection &db, const QString &table, const QString &id, const RowSet &loaded,
+                           const QStringList &guardColumns, bool missingRowCounts)
+{
+    requirePlain(table);
+    QStringList select;
+    for (const QString &c : guardColumns) {
+        requirePlain(c);
+        select << db.dialect().ident(c);
+    }
+    const Db::Row stored =
+        db.first(QStringLiteral("select ") + select.join(QLatin1Char(',')) + QStringLiteral(" from ") + table
+                     + QStringLiteral(" where ID=?"),
+                 {id});
+    if (stored.count() == 0)
+        return missingRowCounts ? QStringLiteral("SH") : QString();
+    for (const QString &c : guardColumns)
+        if (stored.text(c) != loaded.value(c).toString())
+            return c;
+    return {};
+}
+
+bool CheckBillStateUnchanged(Db::Connection &db, const RowSet &header, const QString &kind)
+{
+    const QString changed = ChangedGuardColumn(db, kind + QStringLiteral("_ZB"), header.text(QStringLiteral("ID")),
+                                               header, BillGuardColumns(kind), false);
+    if (changed.isEmpty())
+        return false;
+    FormDM->prompter().warn(BillStateChangedMessage(changed), kCheckCaption);
+    return true;
+}
+
+bool CheckBillStateUnchanged(const RowSet &header, const QString &kind)
+{
+    return CheckBillStateUnchanged(FormDM->MainConnection, header, kind);
+}
+
+} // namespace BLL_2

@@ -1,0 +1,39 @@
+#pragma once
+// The state of a stored bill as another user may have changed it: the audit flag SH, the voucher
+// number PZH and, on transfers, the receipt and acceptance flags QR and YS. A bill may only be
+// changed while these still hold what was loaded.
+
+#include "RowSet.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace Db {
+class Connection;
+}
+
+namespace BLL_2 {
+
+/// "当前单据的审核状态已经发生变化，不能再执行该操作，请重新打开单据或进入再试！"
+extern const QString kAuditStateChanged;
+
+/// The header columns that make up the state of a bill of `kind`: SH; PZH unless the kind is one
+/// of SHD, YSD, CLD, QCKCD, QCWLD, QCKMD (they are never booked); QR and YS for DBD.
+QStringList BillGuardColumns(const QString &kind);
+
+/// The message shown when the guard column `column` no longer holds the loaded value.
+QString BillStateChangedMessage(const QString &column);
+
+/// The first of `guardColumns` whose stored value in `table` (row `id`) differs, as text, from
+/// `loaded` (a null loaded value counts as empty). Empty when every column holds; "" is also
+/// returned when there is no such row and `missingRowCounts` is false, else "SH".
+QString ChangedGuardColumn(Db::Connection &db, const QString &table, const QString &id, const RowSet &loaded,
+                           const QStringList &guardColumns, bool missingRowCounts);
+
+/// True, having shown the message (caption "提示：", warning), when the state of the bill in the
+/// open header (its `ID` row in kind + "_ZB") differs from the state loaded. A bill that is not
+/// in the database has nothing to compare: false.
+bool CheckBillStateUnchanged(const RowSet &header, const QString &kind);
+bool CheckBillStateUnchanged(Db::Connection &db, const RowSet &header, const QString &kind);
+
+} // namespace BLL_2

@@ -1,0 +1,520 @@
+#include "forms/DataGrid.h"
+
+#include "GridFooter.h"
+#include "GridRules.h"
+#include "RowSetModel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kButtonWidth = 16;
+
+// The upper part of a two-level title; empty for a one-level title.
+QString upperTitle(const QString &title)
+{
+    const qsizetype bar = title.indexOf(QLatin1Char('|'));
+    return bar < 0 ? QString() : title.left(bar);
+}
+
+QString lowerTitle(const QString &title)
+{
+    const qsizetype bar = title.indexOf(QLatin1Char('|'));
+    return bar < 0 ? title : title.mid(bar + 1);
+}
+
+// ---- titles -------------------------------------------------------------------------------------
+
+class GridHeaderView : public QHeaderView {
+public:
+    GridHeaderView(GridLayout &layout, QWidget *parent) : QHeaderView(Qt::Horizontal, parent), m_layout(layout)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize s = QHeaderView::sizeHint();
+        const int line = fontMetrics().height() + 6;
+        s.setHeight(twoLevels() ? 2 * line : line);
+        return s;
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logical) const override
+    {
+        if (!rect.isValid() || logical < 0 || logical >= m_layout.columnCount())
+            return;
+        const GridColumn &c = m_layout.column(logical);
+        const QString upper = upperTitle(c.title);
+        QRect lower = rect;
+        if (!upper.isEmpty()) {
+            lower.setTop(rect.top() + rect.height() / 2);
+            QRect band(rect.left(), rect.top(), rect.width(), rect.height() / 2);
+            // Neighbours with the same upper part share one band.
+            for (int v = visualIndex(logical) - 1; v >= 0; --v) {
+                const int l = logicalIndex(v);
+                if (isSectionHidden(l))
+                    continue;
+                if (upperTitle(m_layout.column(l).title) != upper)
+                    break;
+                band.setLeft(sectionViewportPosition(l));
+            }
+            for (int v = visualIndex(logical) + 1; v < count(); ++v) {
+                const int l = logicalIndex(v);
+                if (isSectionHidden(l))
+                    continue;
+                if (upperTitle(m_layout.column(l).title) != upper)
+                    break;
+                band.setRight(sectionViewportPosition(l) + sectionSize(l) - 1);
+            }
+            drawCell(painter, band, upper, Qt::AlignCenter, c.titleColour, SortMarker::None);
+        }
+        const Qt::Alignment align = (c.titleRightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        drawCell(painter, lower, lowerTitle(c.title), align, c.titleColour, c.sortMarker);
+    }
+
+private:
+    bool twoLevels() const
+    {
+        for (int i = 0; i < m_layout.columnCount(); ++i)
+            if (m_layout.column(i).title.contains(QLatin1Char('|')))
+                return true;
+        return false;
+    }
+
+    void drawCell(QPainter *painter, const QRect &rect, const QString &text, Qt::Alignment align, TitleColour colour,
+                  SortMarker marker) const
+    {
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = rect;
+        style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
+        QRect textRect = rect.adjusted(4, 0, -4, 0);
+        if (marker != SortMarker::None) {
+            const int size = 7;
+            const int x = textRect.right() - size;
+            const int y = rect.center().y();
+            QPainterPath arrow;
+            if (marker == SortMarker::Ascending) {
+                arrow.moveTo(x, y + size / 2);
+                arrow.lineTo(x + size, y + size / 2);
+                arrow.lineTo(x + size / 2.0, y - size / 2);
+            } else {
+                arrow.moveTo(x, y - size / 2);
+                arrow.lineTo(x + size, y - size / 2);
+                arrow.lineTo(x + size / 2.0, y + size / 2);
+            }
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->fillPath(arrow, palette().color(QPalette::WindowText));
+            painter->restore();
+            textRect.setRight(x - 3);
+        }
+        painter->save();
+        painter->setPen(colour == TitleColour::Blue ? QColor(Qt::blue) : palette().color(QPalette::WindowText));
+        painter->drawText(textRect, int(align), fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+        painter->restore();
+    }
+
+    GridLayout &m_layout;
+};
+
+// ---- cells --------------------------------------------------------------------------------------
+
+class GridCellDelegate : public QStyledItemDelegate {
+public:
+    GridCellDelegate(DataGrid *grid, QObject *parent) : QStyledItemDelegate(parent), m_grid(grid) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!hasButton(index)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell(option);
+        cell.rect.setRight(option.rect.right() - kButtonWidth);
+        QStyledItemDelegate::paint(painter, cell, index);
+        QStyleOptionButton button;
+        button.rect = buttonRect(option.rect);
+        button.text = QStringLiteral("…");
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        button.palette = option.palette;
+        QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (hasButton(index) && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+                                 || event->type() == QEvent::MouseButtonDblClick)) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (buttonRect(option.rect).contains(mouse->position().toPoint())) {
+                if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
+                    emit m_grid->editButtonClicked(index.column(), index.row());
+                return true;
+            }
+        }
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        if (hasButton(index))
+            editor->setGeometry(editor->geometry().adjusted(0, 0, -kButtonWidth, 0));
+    }
+
+private:
+    static QRect buttonRect(const QRect &cell)
+    {
+        return QRect(cell.right() - kButtonWidth + 1, cell.top(), kButtonWidth, cell.height());
+    }
+    bool hasButton(const QModelIndex &index) const
+    {
+        const GridLayout &layout = m_grid->gridLayout();
+        return index.isValid() && index.column() < layout.columnCount() && layout.column(index.column()).editButton;
+    }
+
+    DataGrid *m_grid;
+};
+
+} // namespace
+
+// ---- rows with frozen columns -------------------------------------------------------------------
+
+// A title click sorts or signals; it does not select the column and move the current row there.
+static void plainTitleClicks(QTableView *view)
+{
+    QObject::disconnect(view->horizontalHeader(), SIGNAL(sectionPressed(int)), view, nullptr);
+    QObject::disconnect(view->horizontalHeader(), SIGNAL(sectionEntered(int)), view, nullptr);
+}
+
+// The rows; the frozen columns are a second view over the same model laid over its left side,
+// sharing the selection and the vertical scrolling.
+class GridTableView : public QTableView {
+public:
+    GridTableView(DataGrid *grid, GridLayout &layout) : QTableView(grid), m_layout(layout)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalHeader(new GridHeaderView(layout, this));
+        verticalHeader()->hide();
+        verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollMode(ScrollPerPixel);
+        setItemDelegate(new GridCellDelegate(grid, this));
+        setModel(layout.tableModel());
+        plainTitleClicks(this);
+
+        m_frozen = new QTableView(this);
+        m_frozen->setObjectName(QStringLiteral("frozenColumns"));
+        m_frozen->setFrameShape(QFrame::NoFrame);
+        m_frozen->setHorizontalHeader(new GridHeaderView(layout, m_frozen));
+        m_frozen->verticalHeader()->hide();
+        m_frozen->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+        m_frozen->setModel(layout.tableModel());
+        m_frozen->setSelectionModel(selectionModel());
+        m_frozen->setItemDelegate(new GridCellDelegate(grid, m_frozen)); // a delegate serves one view
+        plainTitleClicks(m_frozen);
+        m_frozen->setFocusPolicy(Qt::NoFocus);
+        m_frozen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_frozen->setEditTriggers(editTriggers());
+        m_frozen->hide();
+        viewport()->stackUnder(m_frozen);
+        connect(m_frozen->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+                &QAbstractSlider::setValue);
+        connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
+                &QAbstractSlider::setValue);
+    }
+
+    QTableView *frozen() const { return m_frozen; }
+
+    int frozenCount() const { return std::min(m_layout.frozenCount(), m_layout.columnCount()); }
+
+    /// The width the frozen columns take on the left.
+    int frozenWidth() const
+    {
+        int width = 0;
+        for (int i = 0; i < frozenCount(); ++i)
+            if (!isColumnHidden(i))
+                width += columnWidth(i);
+        return width;
+    }
+
+    void applyFrozen()
+    {
+        const int frozen = frozenCount();
+        for (int i = 0; i < m_layout.columnCount(); ++i) {
+            m_frozen->setColumnHidden(i, i >= frozen || isColumnHidden(i));
+            m_frozen->setColumnWidth(i, columnWidth(i));
+        }
+        m_frozen->setVisible(frozenWidth() > 0);
+        m_frozen->horizontalHeader()->updateGeometry();
+        updateFrozenGeometry();
+    }
+
+    void updateFrozenGeometry()
+    {
+        m_frozen->setGeometry(frameWidth(), frameWidth(), frozenWidth(),
+                              viewport()->height() + horizontalHeader()->height());
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QTableView::resizeEvent(event);
+        updateFrozenGeometry();
+    }
+
+    void updateGeometries() override
+    {
+        QTableView::updateGeometries();
+        if (m_frozen)
+            updateFrozenGeometry();
+    }
+
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        const QModelIndex current = QTableView::moveCursor(action, modifiers);
+        const int width = frozenWidth();
+        if (action == MoveLeft && current.column() >= frozenCount() && visualRect(current).left() < width) {
+            const int shift = width - visualRect(current).left();
+            horizontalScrollBar()->setValue(horizontalScrollBar()->value() - shift);
+        }
+        return current;
+    }
+
+    void scrollTo(const QModelIndex &index, ScrollHint hint) override
+    {
+        if (!index.isValid())
+            return;
+        if (index.column() >= frozenCount()) {
+            QTableView::scrollTo(index, hint);
+            return;
+        }
+        // A frozen cell never scrolls sideways; bring its row into view through the first
+        // column that is not frozen and shown, if any.
+        for (int c = frozenCount(); c < model()->columnCount(); ++c)
+            if (!isColumnHidden(c)) {
+                const int before = horizontalScrollBar()->value();
+                QTableView::scrollTo(model()->index(index.row(), c), hint);
+                horizontalScrollBar()->setValue(before);
+                return;
+            }
+    }
+
+private:
+    GridLayout &m_layout;
+    QTableView *m_frozen = nullptr;
+};
+
+// ---- footer -------------------------------------------------------------------------------------
+
+class GridFooterBar : public QWidget {
+public:
+    GridFooterBar(GridTableView *view, GridLayout &layout, QWidget *parent)
+        : QWidget(parent), m_view(view), m_layout(layout)
+    {
+        setObjectName(QStringLiteral("footer"));
+        setAutoFillBackground(true);
+        setBackgroundRole(QPalette::Button);
+        QFont f(QStringLiteral("宋体"));
+        f.setPointSize(9);
+        setFixedHeight(QFontMetrics(f).height() + 8);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QHeaderView *header = m_view->horizontalHeader();
+        const int frozen = m_view->frozenCount();
+        const int frozenWidth = m_view->frozenWidth();
+        const int offset = m_view->viewport()->x();
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, 0, width(), 0);
+        for (int pass = 0; pass < 2; ++pass) {
+            // Scrolled columns first, clipped right of the frozen ones; then the frozen ones.
+            p.save();
+            if (pass == 0)
+                p.setClipRect(QRect(offset + frozenWidth, 0, width(), height()));
+            for (int i = 0; i < m_layout.columnCount(); ++i) {
+                if (header->isSectionHidden(i) || (pass == 0) != (i >= frozen))
+                    continue;
+                const int x = offset + (pass == 0 ? header->sectionViewportPosition(i) : header->sectionPosition(i));
+                const QRect cell(x, 1, header->sectionSize(i), height() - 1);
+                p.setPen(palette().color(QPalette::Mid));
+                p.drawLine(cell.right(), 1, cell.right(), height());
+                const GridColumn &c = m_layout.column(i);
+                const QString text = GridFooter::cellText(m_layout, i);
+                if (text.isEmpty())
+                    continue;
+                QFont f(c.footerFontName.isEmpty() ? font().family() : c.footerFontName);
+                f.setPointSize(c.footerFontSize > 0 ? c.footerFontSize : font().pointSize());
+                p.setFont(f);
+                p.setPen(palette().color(QPalette::ButtonText));
+                const bool number = c.footerValue == FooterValue::Sum;
+                p.drawText(cell.adjusted(3, 0, -3, 0), int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
+                           text);
+            }
+            p.restore();
+        }
+    }
+
+private:
+    GridTableView *m_view;
+    GridLayout &m_layout;
+};
+
+// ---- the grid -----------------------------------------------------------------------------------
+
+DataGrid::DataGrid(QWidget *parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::StyledPanel);
+    m_view = new GridTableView(this, m_layout);
+    m_view->setObjectName(QStringLiteral("rows"));
+    m_footer = new GridFooterBar(m_view, m_layout, this);
+    m_footer->hide();
+    m_scroll = new QScrollBar(Qt::Horizontal, this);
+    m_scroll->hide();
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(frameWidth(), frameWidth(), frameWidth(), frameWidth());
+    box->setSpacing(0);
+    box->addWidget(m_view, 1);
+    box->addWidget(m_footer);
+    box->addWidget(m_scroll);
+
+    // The view's own horizontal bar stays hidden so that the footer can sit above this one.
+    QScrollBar *inner = m_view->horizontalScrollBar();
+    connect(inner, &QAbstractSlider::rangeChanged, this, [this](int min, int max) {
+        m_scroll->setRange(min, max);
+        m_scroll->setVisible(max > min);
+    });
+    connect(inner, &QAbstractSlider::valueChanged, m_scroll, &QAbstractSlider::setValue);
+    connect(m_scroll, &QAbstractSlider::valueChanged, inner, &QAbstractSlider::setValue);
+    connect(inner, &QAbstractSlider::valueChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(inner, &QAbstractSlider::rangeChanged, this, [this] { m_scroll->setPageStep(m_view->viewport()->width()); });
+
+    connect(&m_layout, &GridLayout::layoutChanged, this, &DataGrid::applyLayout);
+    connect(&m_layout, &GridLayout::columnsChanged, this, &DataGrid::applyLayout);
+    for (QHeaderView *header : {m_view->horizontalHeader(), m_view->frozen()->horizontalHeader()}) {
+        connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
+            emit titleClicked(column);
+            if (m_titleSorts)
+                DMForm::SortGridByColumn(m_layout, column);
+        });
+    }
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int size) { columnResized(column, size); });
+    connect(m_view->frozen()->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (!m_applying && m_view->columnWidth(column) != size)
+            m_view->setColumnWidth(column, size);
+    });
+
+    QAbstractItemModel *model = m_layout.tableModel();
+    connect(model, &QAbstractItemModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(model, &QAbstractItemModel::rowsInserted, m_footer, qOverload<>(&QWidget::update));
+    connect(model, &QAbstractItemModel::rowsRemoved, m_footer, qOverload<>(&QWidget::update));
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        applyLayout();
+        m_footer->update();
+    });
+
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        RowSetModel *ds = dataSet();
+        if (!ds || m_syncingRow || !current.isValid())
+            return;
+        m_syncingRow = true;
+        ds->setCurrentRow(current.row());
+        m_syncingRow = false;
+    });
+}
+
+DataGrid::~DataGrid()
+{
+    // The views and the footer read the layout, a member that goes before the children would.
+    delete m_footer;
+    delete m_view;
+}
+
+void DataGrid::setDataSet(RowSetModel *ds)
+{
+    if (RowSetModel *old = dataSet())
+        disconnect(old, &RowSetModel::currentRowChanged, this, nullptr);
+    m_layout.setDataSet(ds);
+    if (ds && m_layout.columnCount() == 0)
+        m_layout.addColumnsFromDataSet();
+    if (ds) {
+        connect(ds, &RowSetModel::currentRowChanged, this, [this](int row) {
+            if (m_syncingRow || row < 0)
+                return;
+            const QModelIndex current = m_view->currentIndex();
+            if (current.isValid() && current.row() == row)
+                return;
+            m_syncingRow = true;
+            int column = current.isValid() ? current.column() : 0;
+            while (column < m_layout.columnCount() - 1 && m_view->isColumnHidden(column))
+                ++column;
+            m_view->setCurrentIndex(m_layout.tableModel()->index(row, column));
+            m_syncingRow = false;
+        });
+        if (ds->currentRow() >= 0)
+            emit ds->currentRowChanged(ds->currentRow());
+    }
+    applyLayout();
+}
+
+RowSetModel *DataGrid::dataSet() const { return m_layout.dataSet(); }
+
+QTableView *DataGrid::view() const { return m_view; }
+
+QTableView *DataGrid::frozenView() const { return m_view->frozen(); }
+
+QWidget *DataGrid::footer() const { return m_footer; }
+
+QString DataGrid::footerText(int column) const
+{
+    return m_layout.footerShown() ? GridFooter::cellText(m_layout, column) : QString();
+}
+
+void DataGrid::applyLayout()
+{
+    m_applying = true;
+    for (int i = 0; i < m_layout.columnCount(); ++i) {
+        const GridColumn &c = m_layout.column(i);
+        m_view->setColumnHidden(i, !c.visible);
+        if (m_view->columnWidth(i) != c.width && c.visible)
+            m_view->setColumnWidth(i, c.width);
+    }
+    m_view->frozen()->setEditTriggers(m_view->editTriggers());
+    m_view->applyFrozen();
+    m_view->horizontalHeader()->updateGeometry();
+    m_view->horizontalHeader()->viewport()->update();
+    m_view->frozen()->horizontalHeader()->viewport()->update();
+    m_view->viewport()->update();
+    m_footer->setVisible(m_layout.footerShown());
+    m_footer->update();
+    m_applying = false;
+}
+
+void DataGrid::columnResized(int column, int newSize)
+{
+    if (column < 0 || column >= m_layout.columnCount())
+        return;
+    if (!m_applying && newSize > 0)
+        m_layout.column(column).width = newSize;
+    m_view->frozen()->setColumnWidth(column, newSize);
+    m_view->updateFrozenGeometry();
+    m_footer->update();
+}

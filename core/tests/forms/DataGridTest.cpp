@@ -1,0 +1,241 @@
+// The data grid widget and the column set-up dialog, driven with mouse and keys.
+#include "TestEnv.h"
+
+#include "../GridTestData.h"
+#include "GridFooter.h"
+#include "GridRules.h"
+#include "forms/DataGrid.h"
+#include "forms/SetDisplayStyleForm.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace gridtest;
+
+class DataGridTest : public vmtest::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (!env)
+            return;
+        env->db().exec("insert into GG_QX(BM,MC,ZJF) values(?,?,?)", {"40", "表栏设置权", "SetupBL"});
+        becomeOperator(env->dm(), "A01", "'SEE_CB','SetupBL'");
+        fillLines(lines);
+        grid = std::make_unique<DataGrid>();
+        grid->setObjectName("DBGridEh1");
+        grid->resize(640, 300);
+        grid->setDataSet(&lines);
+    }
+    void TearDown() override
+    {
+        grid.reset();
+        DbTest::TearDown();
+    }
+    QTableView *view() { return grid->view(); }
+    QHeaderView *header() { return grid->view()->horizontalHeader(); }
+    QPoint cellCentre(int row, int column) { return view()->visualRect(view()->model()->index(row, column)).center(); }
+
+    RowSetModel lines;
+    std::unique_ptr<DataGrid> grid;
+};
+
+TEST_P(DataGridTest, ShowsTheLayoutAndKeepsTheWidthAUserDrags)
+{
+    GridLayout &layout = grid->gridLayout();
+    ASSERT_EQ(layout.columnCount(), 7) << "one column per visible field";
+    layout.column(1).width = 150;
+    DMForm::ApplyGridLayout(layout, "XSD", "");
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    EXPECT_EQ(view()->columnWidth(1), 150);
+    EXPECT_EQ(view()->model()->headerData(2, Qt::Horizontal).toString(), "数量");
+    EXPECT_EQ(view()->model()->data(view()->model()->index(1, 3)).toString(), "3.3330") << "price decimals";
+
+    // Drag the right edge of column 0 by 40 pixels.
+    const int edge = header()->sectionViewportPosition(0) + header()->sectionSize(0) - 1;
+    const int y = header()->height() / 2;
+    QTest::mousePress(header()->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    QTest::mouseMove(header()->viewport(), QPoint(edge + 20, y));
+    QTest::mouseMove(header()->viewport(), QPoint(edge + 40, y));
+    QTest::mouseRelease(header()->viewport(), Qt::LeftButton, {}, QPoint(edge + 40, y));
+    EXPECT_EQ(view()->columnWidth(0), kDefaultColumnWidth + 40);
+    EXPECT_EQ(layout.column(0).width, kDefaultColumnWidth + 40) << "the layout has the dragged width";
+
+    // Hiding through the layout hides the column; the frozen view shows the frozen ones only.
+    {
+        GridLayout::Update update(layout);
+        layout.column(2).visible = false;
+        layout.setFrozenCount(2);
+    }
+    EXPECT_TRUE(view()->isColumnHidden(2));
+    QTableView *frozen = grid->frozenView();
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_FALSE(frozen->isColumnHidden(0));
+    EXPECT_FALSE(frozen->isColumnHidden(1));
+    EXPECT_TRUE(frozen->isColumnHidden(3));
+    EXPECT_EQ(frozen->width(), view()->columnWidth(0) + view()->columnWidth(1));
+    layout.setFrozenCount(0);
+    EXPECT_FALSE(frozen->isVisible());
+}
+
+TEST_P(DataGridTest, FooterShowsSumsAndCountAndFollowsEdits)
+{
+    DMForm::ApplyGridLayout(grid->gridLayout(), "", "");
+    EXPECT_FALSE(grid->footer()->isVisibleTo(grid.get()));
+    DMForm::SetGridFooterSums(grid->gridLayout(), "YPMC", "SL,JE");
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    EXPECT_TRUE(grid->footer()->isVisible());
+    EXPECT_EQ(grid->footerText(1), "合计(记录:3)");
+    EXPECT_EQ(grid->footerText(2), "13.50");
+    EXPECT_EQ(grid->footerText(4), "34.56");
+
+    // Type a quantity into the first line: the sum follows.
+    view()->setCurrentIndex(view()->model()->index(0, 2));
+    QTest::keyClick(view(), Qt::Key_F2);
+    auto *editor = view()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "2.00") << "the edit format";
+    editor->selectAll();
+    QTest::keyClicks(editor, "4");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits on a queued call
+    EXPECT_DOUBLE_EQ(lines.value(0, "SL").toDouble(), 4);
+    EXPECT_EQ(grid->footerText(2), "15.50");
+}
+
+TEST_P(DataGridTest, TitleClicksSortAndRowsFollowTheDataset)
+{
+    grid->setTitleClickSorts(true);
+    int clicked = -1;
+    QObject::connect(grid.get(), &DataGrid::titleClicked, [&clicked](int c) { clicked = c; });
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+
+    // Select the second line, then sort by price: the selection stays on its record.
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cellCentre(1, 1));
+    EXPECT_EQ(lines.currentRow(), 1);
+    const QPoint title(header()->sectionViewportPosition(3) + 10, header()->height() / 2);
+    QTest::mouseClick(header()->viewport(), Qt::LeftButton, {}, title);
+    EXPECT_EQ(clicked, 3);
+    EXPECT_EQ(lines.sort(), "DJ");
+    EXPECT_EQ(grid->gridLayout().column(3).sortMarker, SortMarker::Ascending);
+    EXPECT_EQ(lines.value(0, "YPBM").toString(), "Y03");
+    EXPECT_EQ(lines.text("YPBM"), "Y02");
+    EXPECT_EQ(view()->currentIndex().row(), lines.currentRow());
+    QTest::mouseClick(header()->viewport(), Qt::LeftButton, {}, title);
+    EXPECT_EQ(lines.sort(), "DJ DESC");
+
+    lines.setCurrentRow(2);
+    EXPECT_EQ(view()->currentIndex().row(), 2) << "the dataset moves the grid";
+}
+
+TEST_P(DataGridTest, EllipsisButtonsSignalAndReadOnlyColumnsDoNotEdit)
+{
+    DMForm::ApplyGridLayout(grid->gridLayout(), "RKD", "");
+    DMForm::SetColumnsReadOnly(grid->gridLayout(), "YPMC", true, TitleColour::WindowText);
+    QList<std::pair<int, int>> clicks;
+    QObject::connect(grid.get(), &DataGrid::editButtonClicked, [&clicks](int c, int r) { clicks.append({c, r}); });
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+
+    const QRect sl = view()->visualRect(view()->model()->index(1, 2));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, QPoint(sl.right() - 4, sl.center().y()));
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks.front(), std::make_pair(2, 1));
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, sl.center());
+    EXPECT_EQ(clicks.size(), 1) << "only the button signals";
+
+    QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, cellCentre(0, 1));
+    EXPECT_EQ(view()->findChild<QLineEdit *>(), nullptr) << "a read-only column opens no editor";
+}
+
+TEST_P(DataGridTest, SetUpDialogHidesAColumnSavesAndApplies)
+{
+    DMForm::ApplyGridLayout(grid->gridLayout(), "XSD", "");
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+
+    TFormSetDisplayStyle dialog(grid.get(), "XSD", "");
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.windowTitle(), "表栏设置");
+    DataGrid *rows = dialog.rowsGrid();
+    QTableView *rowsView = rows->view();
+    ASSERT_EQ(rowsView->model()->rowCount(), 7);
+    EXPECT_EQ(rowsView->model()->headerData(1, Qt::Horizontal).toString(), "栏名|默认");
+    EXPECT_EQ(rows->gridLayout().column(2).titleColour, TitleColour::Blue);
+    EXPECT_EQ(rowsView->model()->data(rowsView->model()->index(2, 1)).toString(), "数量");
+    EXPECT_FALSE(rowsView->model()->flags(rowsView->model()->index(2, 1)) & Qt::ItemIsEditable);
+
+    // Untick "显示" of the quantity row with the space key.
+    const QModelIndex show = rowsView->model()->index(2, 4);
+    EXPECT_EQ(rowsView->model()->data(show, Qt::CheckStateRole).toInt(), Qt::Checked);
+    rowsView->setFocus();
+    rowsView->setCurrentIndex(show);
+    QTest::keyClick(rowsView, Qt::Key_Space);
+    EXPECT_EQ(dialog.setup().rows().value(2, "AllowDisplay").toString(), "F");
+
+    // A title of our own, typed into "栏名|自定义".
+    rowsView->setCurrentIndex(rowsView->model()->index(1, 2));
+    QTest::keyClick(rowsView, Qt::Key_F2);
+    auto *editor = rowsView->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("品名"); // typed through the input method
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the delegate commits on a queued call
+
+    auto *frozen = dialog.findChild<QSpinBox *>("edLS");
+    ASSERT_NE(frozen, nullptr);
+    frozen->setValue(2);
+    QTest::mouseClick(dialog.findChild<QPushButton *>("btSave"), Qt::LeftButton);
+    EXPECT_EQ(env->prompter().last(), "保存成功！");
+    EXPECT_EQ(env->db().scalar("select count(*) from GG_TB_GS where CZYBM=? and BBName=?", {"A01", "XSD"}).toInt(), 7);
+
+    QTest::mouseClick(dialog.findChild<QPushButton *>("btExit"), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(view()->isColumnHidden(2)) << "the grid takes the rows on closing";
+    EXPECT_EQ(view()->model()->headerData(1, Qt::Horizontal).toString(), "品名");
+    EXPECT_EQ(grid->gridLayout().frozenCount(), 2);
+    EXPECT_TRUE(grid->frozenView()->isVisible());
+}
+
+TEST_P(DataGridTest, EditGridColumnsRunsModallyAndEscapeRunsTheCloseCheck)
+{
+    DMForm::ApplyGridLayout(grid->gridLayout(), "XSD", "");
+    grid->show();
+    QStringList seen;
+    bool stillOpenAfterRefusal = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TFormSetDisplayStyle *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen << dialog->windowTitle();
+        dialog->findChild<QSpinBox *>("edLS")->setValue(9);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        stillOpenAfterRefusal = dialog->isVisible();
+        dialog->findChild<QSpinBox *>("edLS")->setValue(1);
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTimer watchdog; // never leave the test hanging on a dialog
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->hide();
+    });
+    watchdog.start(10000);
+    DMForm::EditGridColumns(grid.get(), "XSD", "");
+    EXPECT_EQ(seen, QStringList{"表栏设置"});
+    EXPECT_TRUE(stillOpenAfterRefusal);
+    EXPECT_EQ(env->prompter().last(), "显示列不能少于10！");
+    EXPECT_EQ(grid->gridLayout().frozenCount(), 1);
+}
+
+VM_INSTANTIATE_DB_TEST(DataGridTest);
