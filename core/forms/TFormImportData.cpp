@@ -1,6 +1,8 @@
 #include "forms/TFormImportData.h"
 
 #include "DataModule.h"
+#include "GridExcel.h"
+#include "forms/DataGrid.h"
 #include "forms/FormFont.h"
 
 #include <QAbstractTableModel>
@@ -131,6 +133,11 @@ void hourglass(bool busy)
 }
 
 } // namespace
+
+TFormImportData::TFormImportData(const QString &key, DataGrid &grid, QWidget *parent)
+    : TFormImportData(key, ImportColumnsOf(grid.gridLayout()), *grid.dataSet(), parent)
+{
+}
 
 TFormImportData::TFormImportData(const QString &key, const std::vector<ImportColumn> &gridColumns, RowSet &target,
                                  QWidget *parent)

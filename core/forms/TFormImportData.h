@@ -2,8 +2,8 @@
 // "导入外部数据": appends the rows of an Excel sheet to the dataset behind a form's grid, by the
 // column mapping stored per form in GG_IMPORT.
 //
-// A form's import button creates it with its mapping key, the visible columns of its line grid
-// (field name and title, in grid order) and the grid's dataset, runs it modally and frees it.
+// A form's import button creates it with its mapping key and its line grid, runs it modally and
+// frees it; the rows go to the grid's dataset.
 
 #include "ImportData.h"
 
@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class DataGrid;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,7 +21,10 @@ class ImportMappingModel;
 class TFormImportData : public QDialog {
     Q_OBJECT
 public:
-    /// Throws Db::Error when the mapping cannot be read.
+    /// The grid's visible columns are the proposed mapping, its dataset (which it must show) the
+    /// target. Throws Db::Error when the mapping cannot be read.
+    TFormImportData(const QString &key, DataGrid &grid, QWidget *parent = nullptr);
+    /// The same with the grid's visible columns (field name and title, in grid order) and dataset.
     TFormImportData(const QString &key, const std::vector<ImportColumn> &gridColumns, RowSet &target,
                     QWidget *parent = nullptr);
     ~TFormImportData() override;

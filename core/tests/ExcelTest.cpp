@@ -5,6 +5,7 @@
 #include "CovExcel.h"
 #include "ExcelSheet.h"
 #include "ExcelTestParts.h"
+#include "GridExcel.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,6 +203,55 @@ TEST_F(ExcelExportTest, ExportReplacesAnExistingFile)
     excel.Export();
     EXPECT_EQ(ExcelSheet::read(excel.FileName).rowCount(), 3);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(ExcelDataSetOf, AWindowsDatasetExportsItsVisibleFieldsByKind)
+{
+    const auto field = [](const char *name, const char *label, FieldKind kind, int tag = 0, bool visible = true) {
+        DataField f;
+        f.name = QString::fromUtf8(name);
+        f.label = QString::fromUtf8(label);
+        f.kind = kind;
+        f.tag = tag;
+        f.visible = visible;
+        return f;
+    };
+    RowSetModel lines;
+    lines.addField(field("YPMC", "药品名称", FieldKind::Text));
+    lines.addField(field("SL", "数量", FieldKind::Integer));
+    lines.addField(field("JE", "金额", FieldKind::Bcd));
+    lines.addField(field("CBJJ", "成本价", FieldKind::Float, 0, false));
+    lines.addField(field("RQ", "日期", FieldKind::DateTime, 1));
+    lines.addField(field("FLAG", "", FieldKind::Other));
+    const int r = lines.appendRow();
+    lines.setValue(r, "YPMC", "板蓝根颗粒");
+    lines.setValue(r, "SL", 2);
+    lines.setValue(r, "JE", 16.5);
+    lines.setValue(r, "CBJJ", 5.1);
+    lines.setValue(r, "RQ", QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
+    lines.setValue(r, "FLAG", true);
+
+    const ExcelDataSet set = ExcelDataSetOf(lines);
+    QTemporaryDir dir;
+    TCovExcel excel;
+    excel.FileName = dir.path() + "/lines.xlsx";
+    excel.DataSet = &set;
+    excel.Title = "明细";
+    excel.Export();
+
+    const ExcelSheet sheet = ExcelSheet::read(excel.FileName);
+    ASSERT_EQ(sheet.columns().size(), 5);
+    const QVariantList labels{"药品名称", "数量", "金额", "日期", "FLAG"};
+    const QVariantList values{"板蓝根颗粒", 2.0, 16.5, QDateTime(QDate(2024, 6, 1), QTime(10, 0)), "True"};
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(sheet.value(0, c), labels[c]) << c;
+        EXPECT_EQ(sheet.value(1, c), values[c]) << c;
+    }
+    const QHash<QString, exceltest::CellStyle> styles = exceltest::cellStyles(excel.FileName);
+    EXPECT_EQ(styles.value("B3").numberFormat, "0_ ");
+    EXPECT_EQ(styles.value("C3").numberFormat, "0.00");
+    EXPECT_EQ(styles.value("D3").numberFormat, "yyyy-mm-dd hh:mm:ss");
+    EXPECT_EQ(styles.value("E3").numberFormat, "@");
 }
 
 // ---- the reader ------------------------------------------------------------------------------

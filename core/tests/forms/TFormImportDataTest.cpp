@@ -3,6 +3,7 @@
 #include "forms/TFormImportData.h"
 
 #include "TestEnv.h"
+#include "forms/DataGrid.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -136,6 +137,38 @@ TEST_P(TFormImportDataTest, MissingFileAndClosing)
     QApplication::sendEvent(d.get(), &escape);
     EXPECT_FALSE(d->isVisible());
     EXPECT_FALSE(d->importData().hasSheet());
+}
+
+TEST_P(TFormImportDataTest, GridGivesItsVisibleColumnsAndTakesTheRows)
+{
+    RowSetModel lines;
+    for (const auto &[name, label] : {std::pair{"YPBM", "编码"}, std::pair{"YPMC", "名称"}, std::pair{"SL", "数量"}}) {
+        DataField f;
+        f.name = QString::fromUtf8(name);
+        f.label = QString::fromUtf8(label);
+        lines.addField(f);
+    }
+    DataGrid grid;
+    grid.setDataSet(&lines);
+    grid.gridLayout().clearColumns();
+    grid.gridLayout().addColumn("YPMC", "品名");
+    grid.gridLayout().addColumn("YPBM");
+    grid.gridLayout().addColumn("SL");
+    grid.gridLayout().column(2).visible = false;
+
+    TFormImportData d("XSD", grid);
+    QAbstractItemModel *m = TFormImportDataTest::grid(d)->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->data(m->index(0, 1)).toString(), "品名");
+    EXPECT_EQ(m->data(m->index(1, 1)).toString(), "编码");
+    EXPECT_EQ(d.importData().rows()[0].ZD, "YPMC");
+
+    d.openSourceFile(kSample);
+    choose(d, 0, "药品名称");
+    env->prompter().answer(PromptButton::Yes);
+    click(d, "btImport");
+    ASSERT_EQ(lines.rowCount(), 3);
+    EXPECT_EQ(lines.value(0, "YPMC"), QVariant("阿莫西林胶囊"));
 }
 
 VM_INSTANTIATE_DB_TEST(TFormImportDataTest);
