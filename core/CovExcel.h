@@ -1,24 +1,73 @@
 #pragma once
-// The Excel writer behind every "导出" button: a dataset (any table model) written as a workbook
-// with its title over the columns, a row of column titles and one row per record.
+// The Excel export: any dataset written as an .xlsx workbook (the file Excel and every other
+// spreadsheet program opens) with a merged title row, a row of field labels, one row per record,
+// a number format per field type, borders round the label and data rows, and columns fitted to
+// their contents.
+//
+// The dataset is described neutrally, so a grid or a bare query can hand it over: the fields in
+// order (name, label, type, Tag, visibility) and a RowSet with the rows. A grid passes its columns
+// (title as label, the field's type and Tag, the column's visibility) and its row model.
+
+#include "RowSet.h"
 
 #include <QString>
 
-class QAbstractItemModel;
+#include <stdexcept>
+#include <vector>
+
+/// The field types that decide a column's number format.
+enum class ExcelFieldType {
+    Text,     ///< text, Boolean and every other type: the text format "@"
+    Date,     ///< "yyyy-mm-dd"
+    DateTime, ///< "yyyy-mm-dd hh:mm:ss" with a non-zero Tag, else "yyyy-mm-dd"
+    Time,     ///< "hh:mm:ss"
+    Float,    ///< float, currency, BCD: "0.00"
+    Integer,  ///< small, plain, word and large integers: "0_ "
+};
+
+struct ExcelField {
+    QString name;
+    QString label; ///< the column's title; empty means the name
+    ExcelFieldType type = ExcelFieldType::Text;
+    int tag = 0;
+    bool visible = true;
+};
+
+/// A dataset to export: its fields in order and its rows (not owned; the export leaves them on
+/// their first row).
+struct ExcelDataSet {
+    std::vector<ExcelField> fields;
+    RowSet *rows = nullptr;
+};
+
+/// An export that could not be written. The message is what the caller shows.
+class ExcelError : public std::runtime_error {
+public:
+    explicit ExcelError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+struct ExcelFont {
+    QString name = QStringLiteral("宋体");
+    int size = 9;
+};
 
 class TCovExcel {
 public:
+    /// The workbook to write.
     QString FileName;
-    /// The rows to write, not owned; its display values and horizontal header titles are used.
-    const QAbstractItemModel *DataSet = nullptr;
+    /// The dataset to export (not owned); null writes an empty sheet.
+    const ExcelDataSet *DataSet = nullptr;
+    /// Name and size of the title row's font.
+    ExcelFont TitleFont;
     QString Title;
-    QString TitleFontName = QStringLiteral("宋体");
-    int TitleFontSize = 9;
 
-    /// Writes an .xlsx workbook to FileName: row 1 the title, merged and centred over the
-    /// columns in the title font; row 2 the column titles; then the records, numbers and dates
-    /// with the cell format of their kind ("0.00", "0_ ", "yyyy-mm-dd", "yyyy-mm-dd hh:mm:ss",
-    /// "hh:mm:ss"), texts as text; thin borders from row 2 to the last record; columns as wide as
-    /// their contents. Throws DMForm::FileError when the file cannot be written.
+    const ExcelFont &GetTitleFont() const { return TitleFont; }
+
+    /// Writes the workbook to FileName, replacing it only when the whole workbook was written.
+    /// Throws ExcelError.
     void Export() const;
 };

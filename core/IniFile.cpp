@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-IniFile::IniFile(const QString &fileName) : m_fileName(fileName) { reload(); }
+IniFile::IniFile(const QString &fileName, Encoding encoding) : m_fileName(fileName), m_encoding(encoding) { reload(); }
 
 void IniFile::reload()
 {
@@ -168,15 +168,17 @@ void IniFile::EraseSection(const QString &section)
 
 void IniFile::save() const
 {
+    const QString eol = m_encoding == Encoding::Gbk ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
     for (const Section &s : m_sections) {
-        text += QLatin1Char('[') + s.name + QStringLiteral("]\n");
+        text += QLatin1Char('[') + s.name + QLatin1Char(']') + eol;
         for (const Entry &e : s.entries)
-            text += e.key + QLatin1Char('=') + e.value + QLatin1Char('\n');
-        text += QLatin1Char('\n');
+            text += e.key + QLatin1Char('=') + e.value + eol;
+        text += eol;
     }
     QDir().mkpath(QFileInfo(m_fileName).absolutePath());
     QSaveFile f(m_fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit())
+    const QByteArray bytes = m_encoding == Encoding::Gbk ? Gbk::encode(text) : text.toUtf8();
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) < 0 || !f.commit())
         throw std::runtime_error(QStringLiteral("无法写入文件[%1]").arg(m_fileName).toStdString());
 }

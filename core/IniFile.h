@@ -1,7 +1,7 @@
 #pragma once
 // The settings files beside the program (Default.ini, PrintFormat.ini): sections of key=value
 // lines, names compared without regard to case, read as UTF-8 (or GBK when the file is not valid
-// UTF-8), written back as UTF-8 at every change so that another program sees it at once.
+// UTF-8), written back at every change so that another program sees it at once.
 
 #include <QString>
 #include <QStringList>
@@ -10,7 +10,11 @@
 
 class IniFile {
 public:
-    explicit IniFile(const QString &fileName);
+    /// How the file is written: UTF-8 with line feeds (the program's own settings), or GBK with
+    /// carriage return and line feed (files of the old Windows format, such as receipt templates).
+    enum class Encoding { Utf8, Gbk };
+
+    explicit IniFile(const QString &fileName, Encoding encoding = Encoding::Utf8);
 
     QString fileName() const { return m_fileName; }
     /// Reads the file again from disk.
@@ -44,5 +48,6 @@ private:
     Section &obtain(const QString &section);
 
     QString m_fileName;
+    Encoding m_encoding = Encoding::Utf8;
     std::vector<Section> m_sections;
 };

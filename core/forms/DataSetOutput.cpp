@@ -1,6 +1,7 @@
 #include "forms/DataSetOutput.h"
 
 #include "CovExcel.h"
+#include "GridExcel.h"
 #include "DataModule.h"
 #include "DateTexts.h"
 #include "forms/CurrentPrinter.h"
@@ -170,15 +171,16 @@ bool ExportDataSetToExcel(const QAbstractItemModel &dataset, const QString &titl
         return false;
     QCoreApplication::processEvents();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    MapRowSet rows;
+    const ExcelDataSet data = ExcelDataSetOf(dataset, rows);
     TCovExcel excel;
     excel.FileName = file;
-    excel.DataSet = &dataset;
+    excel.DataSet = &data;
     excel.Title = title;
-    excel.TitleFontName = titleFontName;
-    excel.TitleFontSize = titleFontSize;
+    excel.TitleFont = {titleFontName, titleFontSize};
     try {
         excel.Export();
-    } catch (const FileError &e) {
+    } catch (const ExcelError &e) {
         QApplication::restoreOverrideCursor();
         FormDM->prompter().error(e.message());
         return false;

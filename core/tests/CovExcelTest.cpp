@@ -1,6 +1,7 @@
 // The Excel writer: the title over the columns, the column titles, the records with the cell
 // formats of their kinds, and a file that cannot be written.
 #include "CovExcel.h"
+#include "GridExcel.h"
 
 #include "DateTexts.h"
 
@@ -59,16 +60,17 @@ QString entry(const QString &file, const char *name)
 
 } // namespace
 
-TEST(CovExcelTest, TitleHeadersAndRecords)
+TEST(ModelExcelTest, TitleHeadersAndRecords)
 {
     QTemporaryDir dir;
     SampleModel model;
+    MapRowSet rows;
+    const ExcelDataSet data = ExcelDataSetOf(model, rows);
     TCovExcel excel;
     excel.FileName = dir.filePath("系统日志-20240315.xlsx");
-    excel.DataSet = &model;
+    excel.DataSet = &data;
     excel.Title = "系统日志-20240315";
-    excel.TitleFontName = "黑体";
-    excel.TitleFontSize = 18;
+    excel.TitleFont = {"黑体", 18};
     excel.Export();
 
     const QString sheet = entry(excel.FileName, "xl/worksheets/sheet1.xml");
@@ -88,12 +90,14 @@ TEST(CovExcelTest, TitleHeadersAndRecords)
     EXPECT_TRUE(styles.contains(R"(sz val="18")"));
 }
 
-TEST(CovExcelTest, AFileThatCannotBeWritten)
+TEST(ModelExcelTest, AFileThatCannotBeWritten)
 {
     QTemporaryDir dir;
     SampleModel model;
+    MapRowSet rows;
+    const ExcelDataSet data = ExcelDataSetOf(model, rows);
     TCovExcel excel;
     excel.FileName = dir.filePath("no-such-folder/out.xlsx");
-    excel.DataSet = &model;
-    EXPECT_THROW(excel.Export(), DMForm::FileError);
+    excel.DataSet = &data;
+    EXPECT_THROW(excel.Export(), ExcelError);
 }
