@@ -75,6 +75,7 @@ void TFormDM::loadInstallSettings()
     InstallSettings.DrugTraceBase = read(QStringLiteral("DrugTraceBase"));
     InstallSettings.UpdaterProgram = read(QStringLiteral("UpdaterProgram"));
     InstallSettings.CalculatorProgram = read(QStringLiteral("CalculatorProgram"));
+    InstallSettings.FingerprintReaderPassword = secret(QStringLiteral("FingerprintReaderPassword"));
 }
 
 void TFormDM::MainConnectionExecuteComplete(const Db::Error &error)

@@ -92,6 +92,9 @@ struct TInstallSettings {
     QString DrugTraceBase;
     QString UpdaterProgram;
     QString CalculatorProgram; ///< relative paths are taken from the program folder
+    /// The fingerprint reader's 4-byte access password as 8 hexadecimal digits (the reader's
+    /// factory setting unless changed).
+    QString FingerprintReaderPassword;
 };
 
 class TFormDM : public QObject {
