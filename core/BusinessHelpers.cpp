@@ -483,6 +483,24 @@ QString NewLineUid()
     return now.toString(QStringLiteral("hhmmsszzz"));
 }
 
+void AppendTraceCodeRow(RowSet &codes, const QString &billKind, const QString &billId, const QString &department,
+                        const QString &drugCode, const QString &batch, const QString &uid, const QString &code, int state)
+{
+    const int row = codes.appendRow();
+    codes.setValue(row, QStringLiteral("DJLX"), billKind);
+    codes.setValue(row, QStringLiteral("DJID"), billId);
+    codes.setValue(row, QStringLiteral("BMBM"), department);
+    codes.setValue(row, QStringLiteral("YPBM"), drugCode);
+    codes.setValue(row, QStringLiteral("SCPH"), batch);
+    codes.setValue(row, QStringLiteral("CODE"), code);
+    codes.setValue(row, QStringLiteral("ZT"), state);
+    codes.setValue(row, QStringLiteral("SH"), QStringLiteral("F"));
+    codes.setValue(row, QStringLiteral("SJ"), QDateTime::currentDateTime());
+    codes.setValue(row, QStringLiteral("CZY"), FormDM->SessionOperator.Name);
+    codes.setValue(row, QStringLiteral("Upload"), 0);
+    codes.setValue(row, QStringLiteral("UID"), uid);
+}
+
 void AddTraceCodeRow(RowSet &line, RowSet &codes, const QString &billKind, const QString &billId,
                      const QString &department, const QString &code, int state)
 {
@@ -491,19 +509,8 @@ void AddTraceCodeRow(RowSet &line, RowSet &codes, const QString &billKind, const
         uid = NewLineUid();
         line.setValue(QStringLiteral("UID"), uid);
     }
-    const int row = codes.appendRow();
-    codes.setValue(row, QStringLiteral("DJLX"), billKind);
-    codes.setValue(row, QStringLiteral("DJID"), billId);
-    codes.setValue(row, QStringLiteral("BMBM"), department);
-    codes.setValue(row, QStringLiteral("YPBM"), line.value(QStringLiteral("YPBM")));
-    codes.setValue(row, QStringLiteral("SCPH"), line.value(QStringLiteral("SCPH")));
-    codes.setValue(row, QStringLiteral("CODE"), code);
-    codes.setValue(row, QStringLiteral("ZT"), state);
-    codes.setValue(row, QStringLiteral("SH"), QStringLiteral("F"));
-    codes.setValue(row, QStringLiteral("SJ"), QDateTime::currentDateTime());
-    codes.setValue(row, QStringLiteral("CZY"), FormDM->SessionOperator.Name);
-    codes.setValue(row, QStringLiteral("Upload"), 0);
-    codes.setValue(row, QStringLiteral("UID"), uid);
+    AppendTraceCodeRow(codes, billKind, billId, department, line.text(QStringLiteral("YPBM")),
+                       line.text(QStringLiteral("SCPH")), uid, code, state);
 }
 
 void DeleteTraceCodesOfLine(const RowSet &line, RowSet &codes)

@@ -162,6 +162,11 @@ bool IsFranchiseDepartment(const QString &department);
 
 // ---- supervision-code rows ---------------------------------------------------------------
 
+/// Appends one JG_JGDTB row to `codes`: the bill, department, drug, batch, line key and code
+/// given, state `state`, not audited, scanned now by the session's operator, not uploaded.
+void AppendTraceCodeRow(RowSet &codes, const QString &billKind, const QString &billId, const QString &department,
+                        const QString &drugCode, const QString &batch, const QString &uid, const QString &code,
+                        int state);
 /// Appends one JG_JGDTB row for the current line to `codes`; a line without UID gets one first.
 void AddTraceCodeRow(RowSet &line, RowSet &codes, const QString &billKind, const QString &billId,
                      const QString &department, const QString &code, int state);

@@ -82,6 +82,7 @@ void TFormDM::loadInstallSettings()
     InstallSettings.ScreenSaverProgram = read(QStringLiteral("ScreenSaverProgram"));
     InstallSettings.OnlineStoreAddress = read(QStringLiteral("OnlineStoreAddress"));
     InstallSettings.ManualSuffix = read(QStringLiteral("ManualSuffix"));
+    InstallSettings.FingerprintReaderPassword = secret(QStringLiteral("FingerprintReaderPassword"));
 }
 
 void TFormDM::MainConnectionExecuteComplete(const Db::Error &error)

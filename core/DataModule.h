@@ -99,6 +99,9 @@ struct TInstallSettings {
     QString ScreenSaverProgram;     ///< started with "activate" by the screen-saver item
     QString OnlineStoreAddress;     ///< the online-store service whose order page the menu opens
     QString ManualSuffix;           ///< the end of the manual's file name, before ".doc"
+    /// The fingerprint reader's 4-byte access password as 8 hexadecimal digits (the reader's
+    /// factory setting unless changed).
+    QString FingerprintReaderPassword;
 };
 
 class TFormDM : public QObject {

@@ -8,6 +8,7 @@
 #include "forms/SessionWindows.h"
 #include "forms/ShellWindows.h"
 #include "forms/Skin.h"
+#include "forms/TFormFingerprint.h"
 #include "forms/TFormLogin.h"
 #include "forms/TFormMain.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     }
 
     TFormDM dm(folder, prompter);
+    TFormFingerprint::InstallAsDevice();
     DMForm::ActivateSkin();
 
     {

@@ -2,6 +2,7 @@
 
 #include "BusinessHelpers.h"
 #include "forms/ShowMessageForm.h"
+#include "forms/TFormSign.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -66,6 +67,16 @@ void ShowTextDialog(const QString &caption, const QString &prompt, const QString
 {
     TFormShowMessage box(QApplication::activeWindow(), caption, prompt, text);
     box.exec();
+}
+
+bool SignOff(QString &employeeCode, QString &employeeName, const QString &departmentPrefix, const QString &post)
+{
+    TFormSign dialog(QApplication::activeWindow(), departmentPrefix, post);
+    if (dialog.exec() != QDialog::Accepted)
+        return true;
+    employeeCode = dialog.signerCode();
+    employeeName = dialog.signerName();
+    return false;
 }
 
 } // namespace BLL_2

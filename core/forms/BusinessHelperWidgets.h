@@ -1,6 +1,6 @@
 #pragma once
 // The widget halves of the shared business routines: combo filling, the editable look of data
-// edits, the prior/next buttons of record dialogs and the long-text box.
+// edits, the prior/next buttons of record dialogs, the long-text box and the password sign-off.
 
 #include "RowSet.h"
 
@@ -26,5 +26,10 @@ void FillCategoryFilterCombo(QComboBox *combo, const QString &kindCaption);
 void FillComboFromNames(const RowSet &dataSet, QComboBox *combo);
 /// Shows the long-text box modally over the active window.
 void ShowTextDialog(const QString &caption, const QString &prompt, const QString &text);
+/// The password sign-off ("密码签字") of an employee of the departments beginning with
+/// `departmentPrefix` whose post contains `post`, over the active window. Returns false, with the
+/// signer's code and name, when it ends with OK; true when it was cancelled (the caller stops).
+/// Throws Db::Error when the employees cannot be read.
+bool SignOff(QString &employeeCode, QString &employeeName, const QString &departmentPrefix, const QString &post);
 
 } // namespace BLL_2

@@ -1,0 +1,28 @@
+#pragma once
+// The widget halves of the code look-ups: drop-downs filled with the distinct values of a column,
+// and the drug picture viewer.
+
+#include <QString>
+
+#include <functional>
+
+class QComboBox;
+class QWidget;
+
+namespace DMForm {
+
+/// The items become the non-empty distinct values of "select distinct " + `sqlTail`
+/// (DMForm::DistinctValues), in the order returned. Combo boxes bound to a field.
+void FillDistinctDbCombo(const QString &sqlTail, QComboBox *combo);
+/// The same for plain combo boxes; with `allItem` "ALL", "全部" comes first.
+void FillDistinctCombo(const QString &sqlTail, QComboBox *combo, const QString &allItem = {});
+
+/// Shows the picture viewer of a drug modally (caption "药品图片(例)") with the stock of
+/// `deptCode`; nothing for an empty drug code. The viewer is the window of the members
+/// subsystem, which hands it over with SetDrugPictureViewer; without one nothing is shown.
+void ShowDrugPicture(const QString &drugCode, const QString &deptCode);
+/// Runs the viewer over `owner` and frees it.
+using DrugPictureViewer = std::function<void(QWidget *owner, const QString &drugCode, const QString &deptCode)>;
+void SetDrugPictureViewer(DrugPictureViewer viewer);
+
+} // namespace DMForm
