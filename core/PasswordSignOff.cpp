@@ -82,16 +82,24 @@ PasswordSignOff::Result PasswordSignOff::sign(int index, const QString &password
 
 namespace DMForm {
 
-bool EmployeePasswordMatches(const QString &employeeCode, const QString &stored, const QString &typed)
+bool StoredPasswordMatches(const QString &stored, const QString &typed, bool &upgrade)
 {
     static const QRegularExpression digestForm(QStringLiteral("^[0-9A-Fa-f]{32}$"));
-    const QString digest = MD5::Md5Hex(typed);
+    upgrade = false;
     if (digestForm.match(stored).hasMatch())
-        return stored.compare(digest, Qt::CaseInsensitive) == 0;
+        return stored.compare(MD5::Md5Hex(typed), Qt::CaseInsensitive) == 0;
     // An older database kept the password as it was typed.
-    if (stored != typed)
+    upgrade = stored == typed;
+    return upgrade;
+}
+
+bool EmployeePasswordMatches(const QString &employeeCode, const QString &stored, const QString &typed)
+{
+    bool upgrade = false;
+    if (!StoredPasswordMatches(stored, typed, upgrade))
         return false;
-    db().exec(QStringLiteral("update BM_YG set MM=? where BM=?"), {digest, employeeCode});
+    if (upgrade)
+        db().exec(QStringLiteral("update BM_YG set MM=? where BM=?"), {MD5::Md5Hex(typed), employeeCode});
     return true;
 }
 

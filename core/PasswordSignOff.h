@@ -48,6 +48,11 @@ private:
 
 namespace DMForm {
 
+/// True when `typed` is the password stored as `stored` (a digest, or the plain text an older
+/// database kept). `upgrade` becomes true when a plain text matched, so the caller stores the
+/// typed password's digest in its place.
+bool StoredPasswordMatches(const QString &stored, const QString &typed, bool &upgrade);
+
 /// True when `typed` is the password stored as `stored` (MM of BM_YG): the MD5 digest of the
 /// typed text compared with the stored digest; a password that an older database holds as plain
 /// text is compared as text and, when it matches, replaced by its digest on the employee's row.

@@ -1,21 +1,11 @@
 #include "OperatorLogin.h"
 
+#include "PasswordSignOff.h"
+
 #include "DataModule.h"
 #include "MD5.h"
 
-#include <QRegularExpression>
-
 namespace OperatorLogin {
-
-namespace {
-
-bool isDigest(const QString &stored)
-{
-    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{32}$"));
-    return hex.match(stored).hasMatch();
-}
-
-} // namespace
 
 QString PasswordDigest(const QString &password) { return MD5::Md5Hex(password); }
 
@@ -59,20 +49,16 @@ std::optional<LoginOperator> FindOperator(const QString &loginName)
 
 bool CheckPassword(const LoginOperator &op, const QString &typed)
 {
+    if (!op.isAdmin)
+        return DMForm::EmployeePasswordMatches(op.code, op.storedPassword, typed);
     QString stored = op.storedPassword;
-    if (op.isAdmin && stored.isEmpty())
+    if (stored.isEmpty())
         stored = PasswordDigest(FormDM->InstallSettings.AdminDefaultPassword);
-    const QString digest = PasswordDigest(typed);
-    if (isDigest(stored))
-        return stored.compare(digest, Qt::CaseInsensitive) == 0;
-    // An older database kept the password as it was typed.
-    if (stored != typed)
+    bool upgrade = false;
+    if (!DMForm::StoredPasswordMatches(stored, typed, upgrade))
         return false;
-    Db::Connection &db = FormDM->MainConnection;
-    if (op.isAdmin)
-        db.exec(QStringLiteral("update GG_XTBL set AdminPassword=?"), {digest});
-    else
-        db.exec(QStringLiteral("update BM_YG set MM=? where BM=?"), {digest, op.code});
+    if (upgrade)
+        FormDM->MainConnection.exec(QStringLiteral("update GG_XTBL set AdminPassword=?"), {PasswordDigest(typed)});
     return true;
 }
 
