@@ -53,10 +53,15 @@ void unregisterModule(const QString &interfaceType) { factories().erase(interfac
 
 QStringList interfaceNames()
 {
-    QStringList names{QStringLiteral("无")};
-    for (const KnownInterface &k : kInterfaces)
-        names << QString::fromUtf16(k.name);
-    return names;
+    // The options dialog's list, which also names the QR-code interface that has no module here.
+    static const char16_t *const names[] = {
+        u"无",   u"银海",     u"中软",       u"东软(重庆)", u"东软(兵团)", u"东软(赤峰)",          u"万达",
+        u"华倍", u"浙大网新", u"东软二维码", u"易联众",     u"哈工大",     u"中国医疗保障信息平台",
+    };
+    QStringList out;
+    for (const char16_t *n : names)
+        out << QString::fromUtf16(n);
+    return out;
 }
 
 } // namespace InsuranceModules

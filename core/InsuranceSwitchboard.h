@@ -30,7 +30,7 @@ using Factory = std::function<std::unique_ptr<InsuranceModule>()>;
 /// Registers the module of one interface name (the text the options dialog stores).
 void registerModule(const QString &interfaceType, Factory factory);
 void unregisterModule(const QString &interfaceType);
-/// The names the switchboard knows, in the options dialog's order ("无" first).
+/// The interface names the options dialog offers, in its order ("无" first).
 QStringList interfaceNames();
 } // namespace InsuranceModules
 

@@ -4,6 +4,7 @@
 #include "InsuranceSwitchboard.h"
 #include "MainWindowHooks.h"
 #include "Startup.h"
+#include "forms/AdminWindows.h"
 #include "forms/MessageBoxPrompter.h"
 #include "forms/SessionWindows.h"
 #include "forms/ShellWindows.h"
@@ -49,6 +50,7 @@ int main(int argc, char **argv)
 
     ShellWindows::Register();
     SessionWindows::Register();
+    AdminWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();

@@ -1,0 +1,30 @@
+#include "forms/AdminWindows.h"
+
+#include "DataModule.h"
+#include "WindowRegistry.h"
+#include "forms/TFormFxq.h"
+#include "forms/TFormZT_Option.h"
+#include "forms/TFormZT_QY.h"
+
+namespace AdminWindows {
+
+void Register()
+{
+    // The settings reload and the main window's refresh after these dialogs are the main
+    // window's follow-ups of the items.
+    WindowRegistry &r = WindowRegistry::instance();
+    if (!r.contains(QStringLiteral("XT_Option")))
+        r.registerModal(QStringLiteral("XT_Option"), [](QWidget *owner) {
+            TFormZT_Option dialog(*FormDM, owner);
+            return dialog.exec();
+        });
+    if (!r.contains(QStringLiteral("XT_ZTQY")))
+        r.registerModal(QStringLiteral("XT_ZTQY"), [](QWidget *owner) {
+            TFormZT_QY dialog(*FormDM, owner);
+            return dialog.exec();
+        });
+    if (!r.contains(QStringLiteral("FZ_FXQ")))
+        r.registerSingle(QStringLiteral("FZ_FXQ"), [] { return new TFormFxq; });
+}
+
+} // namespace AdminWindows
