@@ -1,5 +1,8 @@
 #include "forms/AdminWindows.h"
 
+#include "AccountSetOptions.h"
+#include "CashDrawer.h"
+
 #include "DataModule.h"
 #include "WindowRegistry.h"
 #include "forms/TFormFxq.h"
@@ -13,6 +16,8 @@ void Register()
     // The settings reload and the main window's refresh after these dialogs are the main
     // window's follow-ups of the items.
     WindowRegistry &r = WindowRegistry::instance();
+    // The options dialog's drawer test button opens the configured cash drawer.
+    AccountSetOptions::services().OpenCashDrawer = [] { DMForm::OpenCashDrawer(); };
     if (!r.contains(QStringLiteral("XT_Option")))
         r.registerModal(QStringLiteral("XT_Option"), [](QWidget *owner) {
             TFormZT_Option dialog(*FormDM, owner);
