@@ -117,10 +117,21 @@ void BillGridDataSet::copyRow(int row)
     if (row < 0 || row >= rowCount() || row >= m_rows.rowCount())
         return;
     m_syncing = true;
-    for (const QString &c : m_rows.columns())
-        if (RowSetModel::value(row, c) != m_rows.value(row, c))
-            RowSetModel::setValue(row, c, m_rows.value(row, c));
+    bool kindsChanged = false;
+    for (const QString &c : m_rows.columns()) {
+        const QVariant v = m_rows.value(row, c);
+        // A column the catalogue does not describe shows a number as one once it holds one.
+        DataField *f = field(c);
+        if (f && f->kind == FieldKind::Text && f->size == 0 && v.typeId() == QMetaType::Double) {
+            f->kind = FieldKind::Float;
+            kindsChanged = true;
+        }
+        if (RowSetModel::value(row, c) != v)
+            RowSetModel::setValue(row, c, v);
+    }
     m_syncing = false;
+    if (kindsChanged)
+        fieldsChanged();
 }
 
 void BillGridDataSet::followCurrent()

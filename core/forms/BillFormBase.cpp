@@ -3,7 +3,10 @@
 #include "BillGridDataSet.h"
 #include "DataModule.h"
 #include "forms/DataGrid.h"
+#include "SettlementHistory.h"
 #include "forms/FormFont.h"
+#include "forms/TFormCX_JSLC.h"
+#include "forms/TFormCX_JZPZ.h"
 
 #include <QCloseEvent>
 #include <QDateTimeEdit>
@@ -84,6 +87,15 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
     btOK->setObjectName(QStringLiteral("btOK"));
     btNotOK = new QPushButton(QStringLiteral("取消审核(&Q)"), this);
     btNotOK->setObjectName(QStringLiteral("btNotOK"));
+    btJSLC = new QPushButton(QStringLiteral("结算历程(&H)"), this);
+    btJSLC->setObjectName(QStringLiteral("btJSLC"));
+    btJZPZ = new QPushButton(QStringLiteral("调阅凭证(&L)"), this);
+    btJZPZ->setObjectName(QStringLiteral("btJZPZ"));
+    // The history exists for the kinds the settlement bills refer to; the voucher for booked kinds.
+    btJSLC->setVisible(SettlementHistory::BillKinds().contains(m_model->kind().code));
+    btJZPZ->setVisible(m_model->kind().effectiveGuardColumns().contains(QStringLiteral("PZH")));
+    buttons->addWidget(btJSLC);
+    buttons->addWidget(btJZPZ);
     buttons->addWidget(btOK);
     buttons->addWidget(btNotOK);
     top->addLayout(buttons);
@@ -95,6 +107,8 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
     connect(tbDC, &QToolButton::clicked, this, &BillFormBase::tbDCClick);
     connect(btOK, &QPushButton::clicked, this, &BillFormBase::btOKClick);
     connect(btNotOK, &QPushButton::clicked, this, &BillFormBase::btNotOKClick);
+    connect(btJSLC, &QPushButton::clicked, this, &BillFormBase::btJSLCClick);
+    connect(btJZPZ, &QPushButton::clicked, this, &BillFormBase::btJZPZClick);
     connect(Edit_ID, &QLineEdit::textEdited, this, &BillFormBase::Edit_IDChange);
     connect(Edit_ID, &QLineEdit::editingFinished, this, &BillFormBase::Edit_IDExit);
     connect(DateTimePicker1, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &when) {
@@ -107,6 +121,10 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
             Edit_ID->setText(text);
     });
     connect(m_model.get(), &BillModel::stateChanged, this, [this] {
+        // A grid the form gave no columns shows every column of its dataset.
+        for (DataGrid *g : {DBGridEh1, DBGridEh2})
+            if (g && g->gridLayout().columnCount() == 0 && g->dataSet()->fieldCount() > 0)
+                g->gridLayout().addColumnsFromDataSet();
         refreshHeader(true);
         updateControls();
     });
@@ -181,6 +199,8 @@ void BillFormBase::updateControls()
     tbDelete->setEnabled(open && c.editable);
     btOK->setEnabled(c.audit);
     btNotOK->setEnabled(c.unaudit);
+    btJSLC->setEnabled(c.settlementHistory);
+    btJZPZ->setEnabled(c.settlementHistory);
     for (const Binding &b : m_bindings)
         b.edit->setReadOnly(!c.editable);
     DateTimePicker1->setEnabled(c.dateEditable);
@@ -241,6 +261,31 @@ void BillFormBase::btNotOKClick() { m_model->unaudit(); }
 void BillFormBase::PriorBillClick() { m_model->prior(); }
 
 void BillFormBase::NextBillClick() { m_model->next(); }
+
+void BillFormBase::btJSLCClick()
+{
+    if (!m_model->controls().settlementHistory)
+        return;
+    try {
+        TFormCX_JSLC dialog(this, m_model->kind().code, m_model->header());
+        dialog.exec();
+    } catch (const std::exception &e) {
+        const auto *db = dynamic_cast<const Db::Error *>(&e);
+        FormDM->prompter().error(db ? db->message() : QString::fromUtf8(e.what()));
+    }
+}
+
+void BillFormBase::btJZPZClick()
+{
+    if (!m_model->controls().settlementHistory)
+        return;
+    try {
+        TFormCX_JZPZ dialog(this, m_model->header().value(0, QStringLiteral("PZH")).toString());
+        dialog.exec();
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+    }
+}
 
 void BillFormBase::keyPressEvent(QKeyEvent *event)
 {

@@ -51,6 +51,9 @@ public slots:
     /// Hot keys 701 and 702.
     void PriorBillClick();
     void NextBillClick();
+    /// "结算历程(&H)" and "调阅凭证(&L)" of an audited bill.
+    void btJSLCClick();
+    void btJZPZClick();
 
 protected:
     /// Sets the controls from the model's state.
@@ -82,6 +85,6 @@ private:
     DataGrid *DBGridEh1 = nullptr;
     DataGrid *DBGridEh2 = nullptr;
     QToolButton *tbADD = nullptr, *tbSave = nullptr, *tbDelete = nullptr, *tbPrint = nullptr, *tbDC = nullptr;
-    QPushButton *btOK = nullptr, *btNotOK = nullptr;
+    QPushButton *btOK = nullptr, *btNotOK = nullptr, *btJSLC = nullptr, *btJZPZ = nullptr;
     bool m_refreshing = false;
 };

@@ -119,6 +119,9 @@ void TFormCX_CKDJ::run(const SqlCondition &query)
 {
     try {
         m_rules.run(*m_list, query);
+        // A list without fields of its own takes them from the query: the grid shows them all.
+        if (DBGridEh1->gridLayout().columnCount() == 0)
+            DBGridEh1->gridLayout().addColumnsFromDataSet();
     } catch (const Db::Error &e) {
         FormDM->prompter().error(e.message());
     }
