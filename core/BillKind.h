@@ -24,6 +24,15 @@ struct BillPosting {
     bool audit; ///< true: audit (post), false: un-audit (reverse)
 };
 
+/// A header column that holds the number of the bill this one was made from, and that bill's
+/// header table ("ID_DHD" from "DHD_ZB"). The source is marked referenced (YY 'T') in the save
+/// that stores the number and freed (YY 'F') when the bill is deleted or names another source,
+/// so a source picked for a bill that is then abandoned stays free for the next one.
+struct BillSourceReference {
+    QString column;
+    QString sourceTable;
+};
+
 struct BillKind {
     /// The kind code (three to five capitals, "XSD"): its tables are code + "_ZB", "_MX", "_JS",
     /// and it is the kind of its rights, numbers, supervision codes and insurance rows.
@@ -55,6 +64,8 @@ struct BillKind {
     /// kinds with settlement (the purchase order compares YJS and WJS). The rule applies only
     /// when the header has both columns.
     QStringList settledAmounts;
+    /// The sources this kind marks as referenced; none by default.
+    QList<BillSourceReference> sourceReferences;
 
     // Hooks; each may be left empty.
 

@@ -53,6 +53,11 @@ BillModel::BillModel(BillKind kind, Db::Connection &db, QObject *parent)
 
     QStringList headerColumns = m_kind.headerColumns;
     QStringList required{QStringLiteral("ID"), QStringLiteral("SH")};
+    for (const BillSourceReference &ref : m_kind.sourceReferences) {
+        if (!Db::isPlainIdentifier(ref.column) || !Db::isPlainIdentifier(ref.sourceTable))
+            throw std::invalid_argument("bill kind: invalid source reference " + ref.column.toStdString());
+        required << ref.column;
+    }
     required << m_kind.effectiveGuardColumns() << m_kind.settledAmounts;
     addMissing(headerColumns, required);
     m_header.setTable({m_kind.headerTable(), {QStringLiteral("ID")}, QStringLiteral("ID"), {}, {}}, headerColumns);
@@ -260,6 +265,7 @@ bool BillModel::openBill(const QString &number)
         if (m_kind.hasInsurance)
             m_insurance.open(*m_db, code, number);
         m_state = State::Stored;
+        rememberSources();
         applyReadOnly();
         if (m_kind.afterOpen)
             m_kind.afterOpen(*this);
@@ -279,6 +285,7 @@ bool BillModel::openBill(const QString &number)
 void BillModel::startNew(const QString &number)
 {
     m_state = State::New;
+    m_savedSources.clear();
     const QDateTime now = DMForm::ServerNow();
     m_header.openEmpty(*m_db);
     const int row = m_header.appendRow();
@@ -444,6 +451,49 @@ void BillModel::acceptAll(const QString &number)
         set->acceptWritten(number);
 }
 
+// ---- source bills --------------------------------------------------------------------------
+
+void BillModel::rememberSources()
+{
+    m_savedSources.clear();
+    for (const BillSourceReference &ref : m_kind.sourceReferences)
+        m_savedSources.insert(ref.column, m_header.value(0, ref.column).toString().trimmed());
+}
+
+// Inside the save's transaction: the source named now is taken, the one stored before (when it
+// was another) is given back. A source another bill took meanwhile refuses the save.
+void BillModel::markSources()
+{
+    for (const BillSourceReference &ref : m_kind.sourceReferences) {
+        const QString before = m_savedSources.value(ref.column);
+        const QString now = m_header.value(0, ref.column).toString().trimmed();
+        if (now == before)
+            continue;
+        if (!before.isEmpty())
+            m_db->exec(QStringLiteral("update ") + ref.sourceTable + QStringLiteral(" set YY=? where ID=?"),
+                       {QStringLiteral("F"), before});
+        if (now.isEmpty())
+            continue;
+        const int marked = m_db->exec(QStringLiteral("update ") + ref.sourceTable
+                                          + QStringLiteral(" set YY=? where ID=? and (YY is null or YY<>?)"),
+                                      {QStringLiteral("T"), now, QStringLiteral("T")});
+        if (marked == 0
+            && m_db->first(QStringLiteral("select ID from ") + ref.sourceTable + QStringLiteral(" where ID=?"), {now}).count() > 0)
+            throw Db::Error(QStringLiteral("参考单据[") + now + QStringLiteral("]已被其它单据引用！"));
+    }
+}
+
+// Inside the delete's transaction.
+void BillModel::freeSources()
+{
+    for (const BillSourceReference &ref : m_kind.sourceReferences) {
+        const QString stored = m_savedSources.value(ref.column);
+        if (!stored.isEmpty())
+            m_db->exec(QStringLiteral("update ") + ref.sourceTable + QStringLiteral(" set YY=? where ID=?"),
+                       {QStringLiteral("F"), stored});
+    }
+}
+
 // ---- save ---------------------------------------------------------------------------------
 
 bool BillModel::save(bool silent)
@@ -477,6 +527,7 @@ bool BillModel::saveBill(bool silent)
                 return false;
             }
         }
+        markSources();
         writeDependents(number);
         tx.commit();
     } catch (const std::exception &e) {
@@ -485,6 +536,7 @@ bool BillModel::saveBill(bool silent)
     }
     acceptAll(number);
     m_state = State::Stored;
+    rememberSources();
     if (number != m_numberText) {
         m_numberText = number;
         emit numberTextChanged(number);
@@ -637,6 +689,7 @@ bool BillModel::deleteBill()
             if (m_kind.hasLines)
                 m_db->exec(QStringLiteral("delete from ") + m_kind.lineTable() + QStringLiteral(" where ID=?"), {number});
             m_db->exec(QStringLiteral("delete from ") + m_kind.headerTable() + QStringLiteral(" where ID=?"), {number});
+            freeSources();
             tx.commit();
         }
     } catch (const Db::Error &e) {

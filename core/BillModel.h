@@ -14,6 +14,7 @@
 #include "PriceChain.h"
 #include "db/Database.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -148,6 +149,9 @@ private:
     QStringList settledAmounts() const;
     bool settledElsewhere() const;
     bool step(const QString &direction);
+    void rememberSources();
+    void markSources();
+    void freeSources();
 
     BillKind m_kind;
     Db::Connection *m_db;
@@ -158,4 +162,5 @@ private:
     bool m_numberChanged = false;
     bool m_reviewMode = false;
     QVariantMap m_notes;
+    QHash<QString, QString> m_savedSources; // source column -> the number stored with the bill
 };

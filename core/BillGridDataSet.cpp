@@ -1,0 +1,142 @@
+#include "BillGridDataSet.h"
+
+#include "BillRowSet.h"
+#include "DataModule.h"
+
+namespace {
+
+// The field of a catalogue column: numeric(p,s) keeps s decimals, int is an integer, datetime a
+// date-time; anything else is text.
+DataField catalogueField(const QString &name, const Db::Row *column)
+{
+    DataField f;
+    f.name = name;
+    if (!column)
+        return f;
+    const QString type = column->text(QStringLiteral("LX")).trimmed().toLower();
+    if (type == QLatin1String("numeric") || type == QLatin1String("decimal") || type == QLatin1String("money")) {
+        f.kind = FieldKind::Bcd;
+        f.size = int(column->integer(QStringLiteral("XSW")));
+        f.precision = int(column->integer(QStringLiteral("KD")));
+        f.displayFormat = numberFormat(f.size);
+    } else if (type == QLatin1String("int") || type == QLatin1String("integer") || type == QLatin1String("identity")) {
+        f.kind = FieldKind::Integer;
+    } else if (type == QLatin1String("datetime")) {
+        f.kind = FieldKind::DateTime;
+    } else {
+        f.size = int(column->integer(QStringLiteral("KD")));
+    }
+    return f;
+}
+
+} // namespace
+
+BillGridDataSet::BillGridDataSet(BillRowSet &rows, QObject *parent) : RowSetModel(parent), m_rows(rows)
+{
+    // A value typed into the grid is the user's edit of the bill's row set; the value stored
+    // here is the one the row set then reports back.
+    setChangeGuard([this](int row, const QString &field, const QVariant &value) {
+        if (m_syncing)
+            return true;
+        m_rows.edit(row, field, value);
+        return false;
+    });
+    connect(&m_rows, &QAbstractItemModel::modelReset, this, &BillGridDataSet::rebuild);
+    connect(&m_rows, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &tl, const QModelIndex &br) {
+        for (int r = tl.row(); r <= br.row() && r < rowCount(); ++r)
+            copyRow(r);
+        followCurrent();
+    });
+    connect(&m_rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        // Rows are appended at the end only.
+        m_syncing = true;
+        for (int r = first; r <= last; ++r)
+            RowSetModel::appendRow();
+        m_syncing = false;
+        for (int r = first; r <= last; ++r)
+            copyRow(r);
+        followCurrent();
+    });
+    connect(&m_rows, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
+        m_syncing = true;
+        for (int r = last; r >= first; --r)
+            RowSetModel::removeRow(r);
+        m_syncing = false;
+        followCurrent();
+    });
+    connect(this, &RowSetModel::currentRowChanged, this, [this](int row) {
+        if (!m_syncing)
+            m_rows.setCurrentRow(row);
+    });
+    rebuild();
+}
+
+void BillGridDataSet::ensureFields()
+{
+    const QStringList columns = m_rows.columns();
+    bool missing = false;
+    for (const QString &c : columns)
+        missing = missing || indexOfField(c) < 0;
+    if (!missing)
+        return;
+    Db::Rows catalogue;
+    if (FormDM && FormDM->MainConnection.isOpen())
+        catalogue = FormDM->MainConnection.select(
+            QStringLiteral("select MC,LX,KD,XSW from GG_TB_MX where upper(TableName)=?"), {m_rows.table().name.toUpper()});
+    for (const QString &c : columns) {
+        if (indexOfField(c) >= 0)
+            continue;
+        const Db::Row *found = nullptr;
+        for (const Db::Row &r : catalogue)
+            if (r.text(QStringLiteral("MC")).compare(c, Qt::CaseInsensitive) == 0)
+                found = &r;
+        addField(catalogueField(c, found));
+    }
+    fieldsChanged();
+}
+
+void BillGridDataSet::rebuild()
+{
+    ensureFields();
+    m_syncing = true;
+    clearRows();
+    for (int r = 0; r < m_rows.rowCount(); ++r)
+        RowSetModel::appendRow();
+    m_syncing = false;
+    for (int r = 0; r < m_rows.rowCount(); ++r)
+        copyRow(r);
+    if (m_rows.isOpen())
+        open();
+    else
+        setState(DataState::Inactive);
+    followCurrent();
+}
+
+void BillGridDataSet::copyRow(int row)
+{
+    if (row < 0 || row >= rowCount() || row >= m_rows.rowCount())
+        return;
+    m_syncing = true;
+    bool kindsChanged = false;
+    for (const QString &c : m_rows.columns()) {
+        const QVariant v = m_rows.value(row, c);
+        // A column the catalogue does not describe shows a number as one once it holds one.
+        DataField *f = field(c);
+        if (f && f->kind == FieldKind::Text && f->size == 0 && v.typeId() == QMetaType::Double) {
+            f->kind = FieldKind::Float;
+            kindsChanged = true;
+        }
+        if (RowSetModel::value(row, c) != v)
+            RowSetModel::setValue(row, c, v);
+    }
+    m_syncing = false;
+    if (kindsChanged)
+        fieldsChanged();
+}
+
+void BillGridDataSet::followCurrent()
+{
+    m_syncing = true;
+    RowSetModel::setCurrentRow(m_rows.currentRow());
+    m_syncing = false;
+}

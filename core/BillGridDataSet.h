@@ -1,0 +1,30 @@
+#pragma once
+// A bill dataset as the data grid shows it: a RowSetModel that mirrors one BillRowSet. The
+// grid, the layout rules and the footers work on RowSetModel fields, the bill frame on its own
+// row set with keys and pending changes; this keeps the two in step. A cell typed in the grid is
+// a user's edit of the bill's row set (its field hook and the price chain run there), and every
+// change of the row set, the chain's included, comes back to the grid.
+
+#include "RowSetModel.h"
+
+class BillRowSet;
+
+class BillGridDataSet : public RowSetModel {
+    Q_OBJECT
+public:
+    /// Mirrors `rows` (not owned; it must outlive this). Fields follow the row set's columns:
+    /// their kinds and decimals from the account set's column catalogue (GG_TB_MX) where it has
+    /// the table, text otherwise; a window may change a field's kind or format afterwards.
+    explicit BillGridDataSet(BillRowSet &rows, QObject *parent = nullptr);
+
+    BillRowSet &rows() const { return m_rows; }
+
+private:
+    void rebuild();
+    void ensureFields();
+    void copyRow(int row);
+    void followCurrent();
+
+    BillRowSet &m_rows;
+    bool m_syncing = false;
+};

@@ -1,0 +1,298 @@
+#include "SettlementSplit.h"
+
+#include "BusinessHelpers.h"
+#include "DataModule.h"
+#include "DateTexts.h"
+#include "NumberEntry.h"
+#include "Rounding.h"
+
+#include <QtMath>
+
+const QString kInsuranceRowFixed = QStringLiteral("当前结算方式不能修改[结算金额]！");
+const QString kSplitAboveDue = QStringLiteral("[结算金额]合计不能大于[应付]！");
+
+namespace {
+
+const QString kCaption = QStringLiteral("提示：");
+constexpr int kInsuranceCard = 3;
+constexpr int kMultiAccount = 9;
+
+SettlementSplit::Cancellation &yinhai()
+{
+    static SettlementSplit::Cancellation cancel;
+    return cancel;
+}
+
+const QStringList kAccountColumns{"KM1BM", "KM2BM", "KM3BM", "KMBM", "KMQC"};
+
+// The amount field as the shared number check sees it: two decimals, stored by the caller.
+class AmountField : public EntryField {
+public:
+    int size() const override { return 2; }
+    QString displayLabel() const override { return QStringLiteral("结算金额"); }
+    void assign(const QVariant &) override {}
+};
+
+} // namespace
+
+void SettlementSplit::setYinhaiCancellation(Cancellation cancel) { yinhai() = std::move(cancel); }
+
+SettlementSplit::SettlementSplit(BillModel &bill, const QString &billKind, const QString &sourceSaleId,
+                                 bool withInsurance)
+    : m_bill(bill), m_kind(billKind), m_saleId(sourceSaleId), m_withInsurance(withInsurance)
+{
+    m_readOnly = bill.isAudited();
+    loadMethods();
+    if (m_withInsurance) {
+        Db::Connection &db = m_bill.connection();
+        if (!m_saleId.isEmpty()) {
+            m_saleInsurance = db.first(QStringLiteral("select * from YB_JSXX where DJLX=? and DJID=?"),
+                                       {QStringLiteral("XSD"), m_saleId});
+            if (m_saleInsurance.count() > 0) {
+                m_refundToRecord = true;
+                const QString vendor = FormDM->GlobalSettings.YBInterfaceType;
+                QStringList parts{QStringLiteral("TCZF"), QStringLiteral("GRZF")};
+                if (vendor == QStringLiteral("东软(重庆)") || vendor == QStringLiteral("东软(赤峰)")
+                    || vendor == QStringLiteral("万达"))
+                    parts = {QStringLiteral("TCZF"), QStringLiteral("DETC"), QStringLiteral("GWYBZ"),
+                             QStringLiteral("JGDZ"), QStringLiteral("GRZF")};
+                for (const QString &p : parts)
+                    m_insurancePart += cents(m_saleInsurance.value(p));
+            }
+        } else if (m_bill.insurance().rowCount() > 0) {
+            m_insurancePart = cents(m_bill.insurance().value(0, QStringLiteral("TCZF")))
+                              + cents(m_bill.insurance().value(0, QStringLiteral("GRZF")));
+        }
+    }
+    if (!m_readOnly && rows().rowCount() == 0) {
+        createRows();
+        applyInsurancePart();
+    }
+    recompute();
+}
+
+qint64 SettlementSplit::cents(const QVariant &v) const { return qRound64(v.toDouble() * 100.0); }
+
+void SettlementSplit::loadMethods()
+{
+    QString sql = QStringLiteral("select BM,MC,LX,KM1BM,KM2BM,KM3BM,KMBM,KMQC from BM_JSFS where QY_FLAG=?");
+    if (m_kind == QLatin1String("RKD") || m_kind == QLatin1String("THD"))
+        sql += QStringLiteral(" and LX in (0,1,9)");
+    m_methods = m_bill.connection().select(sql + QStringLiteral(" order by BM"), {QStringLiteral("T")});
+    for (const Db::Row &m : m_methods)
+        if (m.integer(QStringLiteral("LX")) == kMultiAccount) {
+            m_multiCode = m.text(QStringLiteral("BM"));
+            m_multiName = m.text(QStringLiteral("MC"));
+        }
+}
+
+void SettlementSplit::createRows()
+{
+    BillRowSet &r = rows();
+    const bool returnKind = m_kind.contains(QLatin1String("XTD"));
+    int xh = 0;
+    for (const Db::Row &m : m_methods) {
+        if (m.integer(QStringLiteral("LX")) == kMultiAccount)
+            continue;
+        const int row = r.appendRow();
+        r.setValue(row, QStringLiteral("ID"), m_bill.billId());
+        r.setValue(row, QStringLiteral("XH"), ++xh);
+        r.setValue(row, QStringLiteral("BM"), m.text(QStringLiteral("BM")));
+        r.setValue(row, QStringLiteral("MC"), m.text(QStringLiteral("MC")));
+        for (const QString &c : kAccountColumns)
+            r.setValue(row, c, m.text(c));
+        if (returnKind)
+            r.setValue(row, QStringLiteral("LX"), m.integer(QStringLiteral("LX")));
+    }
+}
+
+// The insurance part goes to the insurance-card row; without one the cursor goes to the bill's
+// own method.
+void SettlementSplit::applyInsurancePart()
+{
+    BillRowSet &r = rows();
+    if (m_insurancePart != 0)
+        for (int row = 0; row < r.rowCount(); ++row) {
+            const QString code = r.value(row, QStringLiteral("BM")).toString();
+            for (const Db::Row &m : m_methods)
+                if (m.text(QStringLiteral("BM")) == code && m.integer(QStringLiteral("LX")) == kInsuranceCard) {
+                    r.setValue(row, QStringLiteral("JSJE"), m_insurancePart / 100.0);
+                    r.setCurrentRow(row);
+                    return;
+                }
+        }
+    moveToBillMethod();
+}
+
+void SettlementSplit::moveToBillMethod()
+{
+    BillRowSet &r = rows();
+    QString method = m_bill.header().value(0, QStringLiteral("JSFSBM")).toString();
+    if (!m_multiCode.isEmpty() && method == m_multiCode)
+        method = FormDM->GlobalSettings.JSFS;
+    for (int row = 0; row < r.rowCount(); ++row)
+        if (r.value(row, QStringLiteral("BM")).toString() == method) {
+            r.setCurrentRow(row);
+            return;
+        }
+    if (r.rowCount() > 0)
+        r.setCurrentRow(0);
+}
+
+bool SettlementSplit::setAmount(int row, const QString &text)
+{
+    BillRowSet &r = rows();
+    if (m_readOnly || row < 0 || row >= r.rowCount())
+        return false;
+    if (m_insurancePart != 0) {
+        const QString code = r.value(row, QStringLiteral("BM")).toString();
+        for (const Db::Row &m : m_methods)
+            if (m.text(QStringLiteral("BM")) == code && m.integer(QStringLiteral("LX")) == kInsuranceCard) {
+                FormDM->prompter().warn(kInsuranceRowFixed, kCaption);
+                return false;
+            }
+    }
+    AmountField field;
+    double value = 0;
+    if (DMForm::ParseNumberText(field, text, {}, value))
+        return false;
+    r.edit(row, QStringLiteral("JSJE"), text.trimmed().isEmpty() ? QVariant() : QVariant(DMForm::RoundMoney({}, value)));
+    recompute();
+    return true;
+}
+
+double SettlementSplit::settledTotal() const
+{
+    qint64 total = 0;
+    BillRowSet &r = m_bill.settlements();
+    for (int row = 0; row < r.rowCount(); ++row)
+        total += cents(r.value(row, QStringLiteral("JSJE")));
+    return total / 100.0;
+}
+
+double SettlementSplit::openRest() const
+{
+    return (cents(m_bill.header().value(0, QStringLiteral("YJS"))) - qRound64(settledTotal() * 100.0)) / 100.0;
+}
+
+void SettlementSplit::recompute()
+{
+    if (m_readOnly)
+        return;
+    BillRowSet &h = m_bill.header();
+    const double settled = settledTotal();
+    h.setValue(0, QStringLiteral("XJS"), settled);
+    h.setValue(0, QStringLiteral("EJS"), settled);
+    h.setValue(0, QStringLiteral("WJS"), openRest());
+}
+
+void SettlementSplit::reset()
+{
+    if (m_readOnly)
+        return;
+    BillRowSet &r = rows();
+    while (r.rowCount() > 0)
+        r.removeRow(r.rowCount() - 1);
+    createRows();
+    applyInsurancePart();
+    recompute();
+}
+
+bool SettlementSplit::confirm()
+{
+    if (m_readOnly)
+        return true;
+    const bool retail = m_kind == QLatin1String("XTD_POS");
+    recompute();
+    if (retail && openRest() < 0) {
+        FormDM->prompter().warn(kSplitAboveDue, kCaption);
+        return false;
+    }
+    if (m_refundToRecord && !recordRefund())
+        return false;
+    BillRowSet &r = rows();
+    for (int row = r.rowCount() - 1; row >= 0; --row)
+        if (cents(r.value(row, QStringLiteral("JSJE"))) == 0)
+            r.removeRow(row);
+    for (int row = 0; row < r.rowCount(); ++row)
+        if (r.value(row, QStringLiteral("XH")).toInt() != row + 1)
+            r.setValue(row, QStringLiteral("XH"), row + 1);
+    recompute();
+    if (retail) {
+        QString code, name;
+        if (r.rowCount() >= 2) {
+            code = m_multiCode;
+            name = m_multiName;
+        } else if (r.rowCount() == 1) {
+            code = r.value(0, QStringLiteral("BM")).toString();
+            name = r.value(0, QStringLiteral("MC")).toString();
+        } else {
+            code = FormDM->GlobalSettings.JSFS;
+            for (const Db::Row &m : m_methods)
+                if (m.text(QStringLiteral("BM")) == code)
+                    name = m.text(QStringLiteral("MC"));
+        }
+        m_bill.header().setValue(0, QStringLiteral("JSFSBM"), code);
+        m_bill.header().setValue(0, QStringLiteral("JSFSMC"), name);
+    }
+    m_confirmed = true;
+    return true;
+}
+
+// The return's insurance record copies the sale's settlement. The insurer is asked first (the
+// 银海 interface), with the sale's person and visit already in the record, so the request names
+// the settlement it cancels; a refusal leaves the record as it was.
+bool SettlementSplit::recordRefund()
+{
+    BillRowSet &ins = m_bill.insurance();
+    if (!ins.isOpen())
+        return true;
+    const bool added = ins.rowCount() == 0;
+    if (added)
+        ins.appendRow();
+    const QVariantMap before = [&] {
+        QVariantMap m;
+        for (const QString &c : ins.columns())
+            m.insert(c, ins.value(0, c));
+        return m;
+    }();
+    static const QStringList copied{"PersonCode", "PersonName", "PersonSex", "PersonAge", "PersonNumber",
+                                    "PersonType", "PersonUnit", "AreaCode", "VisitNumber", "SettlementNumber",
+                                    "InsuranceType", "CertificateType", "CertificateNo", "SettlementType", "PayType",
+                                    "JBTC", "DETC", "TCZF", "GWYBZ", "JGDZ", "GRZF", "ZFZF", "HJ"};
+    for (const QString &c : copied)
+        if (m_saleInsurance.has(c))
+            ins.setValue(0, c, m_saleInsurance.value(c));
+    if (FormDM->GlobalSettings.YBInterfaceType == QStringLiteral("银海")) {
+        QString sequence, validate;
+        const BillRowSet &h = m_bill.header();
+        const bool cancelled =
+            yinhai() && yinhai()(ins, DMForm::DateTimeText(0, Db::toDateTime(h.value(0, QStringLiteral("RQ")))),
+                                 h.value(0, QStringLiteral("JBRMC")).toString(),
+                                 h.value(0, QStringLiteral("JBRBM")).toString(), sequence, validate);
+        if (!cancelled) {
+            if (added)
+                ins.removeRow(0);
+            else
+                for (auto it = before.begin(); it != before.end(); ++it)
+                    ins.setValue(0, it.key(), it.value());
+            return false;
+        }
+        ins.setValue(0, QStringLiteral("BusinessSequence"), sequence);
+        ins.setValue(0, QStringLiteral("BusinessValidate"), validate);
+    }
+    ins.setValue(0, QStringLiteral("DJLX"), QStringLiteral("XTD"));
+    ins.setValue(0, QStringLiteral("DJID"), m_bill.billId());
+    ins.setValue(0, QStringLiteral("Status"), QStringLiteral("0"));
+    return true;
+}
+
+void SettlementSplit::abandon()
+{
+    if (m_readOnly || m_confirmed)
+        return;
+    BillRowSet &r = rows();
+    while (r.rowCount() > 0)
+        r.removeRow(r.rowCount() - 1);
+    recompute();
+}

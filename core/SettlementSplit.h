@@ -1,0 +1,76 @@
+#pragma once
+// The rules of the settlement split "结算金额分配": the amount a bill settles (header YJS) spread
+// over the enabled settlement methods, one settlement row per method, the header's settled and
+// open amounts kept in step. It edits the bill's datasets in memory; the bill's save writes them.
+//
+// Sums are kept in cents, so a split balances exactly and the open rest is never a rounding
+// residue.
+
+#include "BillModel.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+/// The message of an amount change on the insurance-card row while an insurance part is set.
+extern const QString kInsuranceRowFixed;
+/// The retail return's refusal of a split above the amount to refund.
+extern const QString kSplitAboveDue;
+
+class SettlementSplit {
+public:
+    /// The insurer's cancellation of the sale's settlement for a retail return (the 银海
+    /// interface): given the return's insurance record (row 0 of `record`), the return's date
+    /// text, and the handler's name and code; true with the business sequence number and
+    /// validation code. Registered by that interface's module.
+    using Cancellation = std::function<bool(BillRowSet &record, const QString &date, const QString &handlerName,
+                                            const QString &handlerCode, QString &sequence, QString &validate)>;
+    static void setYinhaiCancellation(Cancellation cancel);
+
+    /// `billKind` is "RKD", "THD", "XTD" or "XTD_POS"; `sourceSaleId` the sale a retail return
+    /// refunds (empty otherwise). With `withInsurance` the bill's insurance dataset is the return's
+    /// insurance record. Throws Db::Error (the method list, the sale's insurance settlement).
+    SettlementSplit(BillModel &bill, const QString &billKind, const QString &sourceSaleId, bool withInsurance);
+
+    BillRowSet &rows() { return m_bill.settlements(); }
+    /// An audited bill is only shown.
+    bool readOnly() const { return m_readOnly; }
+    double insurancePart() const { return m_insurancePart / 100.0; }
+    QString multiAccountCode() const { return m_multiCode; }
+    bool confirmed() const { return m_confirmed; }
+
+    /// The amount typed into a row: refused (message shown, false) on the insurance-card row while
+    /// an insurance part is set, or when the text is no acceptable number; else stored.
+    bool setAmount(int row, const QString &text);
+    /// Settled total and open rest from the rows into the header's XJS, EJS and WJS.
+    void recompute();
+    double settledTotal() const;
+    double openRest() const;
+
+    /// "重置(F2)": the rows made again from the method list.
+    void reset();
+    /// "确定": false (message shown, or the insurer refused) keeps the dialog open.
+    bool confirm();
+    /// Leaving without confirming: an unaudited bill loses its rows.
+    void abandon();
+
+private:
+    void loadMethods();
+    void createRows();
+    void applyInsurancePart();
+    void moveToBillMethod();
+    qint64 cents(const QVariant &v) const;
+    bool recordRefund();
+
+    BillModel &m_bill;
+    QString m_kind, m_saleId;
+    bool m_withInsurance;
+    bool m_readOnly = false;
+    bool m_confirmed = false;
+    bool m_refundToRecord = false;
+    qint64 m_insurancePart = 0; // cents
+    QString m_multiCode, m_multiName;
+    Db::Rows m_methods;
+    Db::Row m_saleInsurance;
+};

@@ -1,0 +1,313 @@
+#include "forms/BillFormBase.h"
+
+#include "BillGridDataSet.h"
+#include "DataModule.h"
+#include "forms/DataGrid.h"
+#include "SettlementHistory.h"
+#include "forms/FormFont.h"
+#include "forms/TFormCX_JSLC.h"
+#include "forms/TFormCX_JZPZ.h"
+
+#include <QCloseEvent>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPriorBill = 701;
+constexpr int kNextBill = 702;
+
+QString textOf(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'f', 2);
+    return v.toString();
+}
+
+} // namespace
+
+BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(objectName);
+    setWindowTitle(kind.caption);
+    setFont(DMForm::FormFont());
+    m_model = std::make_unique<BillModel>(std::move(kind));
+
+    auto *top = new QVBoxLayout(this);
+    auto *tools = new QHBoxLayout;
+    tbADD = toolButton(QStringLiteral("tbADD"), QStringLiteral("新增[&A]"));
+    tbSave = toolButton(QStringLiteral("tbSave"), QStringLiteral("保存[&S]"));
+    tbDelete = toolButton(QStringLiteral("tbDelete"), QStringLiteral("删除[&D]"));
+    tbPrint = toolButton(QStringLiteral("tbPrint"), QStringLiteral("打印[&P]"));
+    tbDC = toolButton(QStringLiteral("tbDC"), QStringLiteral("导出[&O]"));
+    for (QToolButton *b : {tbADD, tbSave, tbDelete, tbPrint, tbDC})
+        tools->addWidget(b);
+    tools->addStretch();
+    top->addLayout(tools);
+
+    m_headerGrid = new QGridLayout;
+    m_headerGrid->addWidget(new QLabel(QStringLiteral("单据编号"), this), 0, 0);
+    Edit_ID = new QLineEdit(this);
+    Edit_ID->setObjectName(QStringLiteral("Edit_ID"));
+    Edit_ID->setMaxLength(20);
+    m_headerGrid->addWidget(Edit_ID, 0, 1);
+    m_headerGrid->addWidget(new QLabel(QStringLiteral("单据日期"), this), 0, 2);
+    DateTimePicker1 = new QDateTimeEdit(this);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    DateTimePicker1->setCalendarPopup(true);
+    m_headerGrid->addWidget(DateTimePicker1, 0, 3);
+    top->addLayout(m_headerGrid);
+
+    m_lineData = std::make_unique<BillGridDataSet>(m_model->lines());
+    DBGridEh1 = new DataGrid(this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setDataSet(m_lineData.get());
+    top->addWidget(DBGridEh1, 1);
+    if (m_model->kind().hasSettlement) {
+        m_settlementData = std::make_unique<BillGridDataSet>(m_model->settlements());
+        DBGridEh2 = new DataGrid(this);
+        DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
+        DBGridEh2->setDataSet(m_settlementData.get());
+        DBGridEh2->setMaximumHeight(120);
+        top->addWidget(DBGridEh2);
+    }
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btOK = new QPushButton(QStringLiteral("审核通过(&T)"), this);
+    btOK->setObjectName(QStringLiteral("btOK"));
+    btNotOK = new QPushButton(QStringLiteral("取消审核(&Q)"), this);
+    btNotOK->setObjectName(QStringLiteral("btNotOK"));
+    btJSLC = new QPushButton(QStringLiteral("结算历程(&H)"), this);
+    btJSLC->setObjectName(QStringLiteral("btJSLC"));
+    btJZPZ = new QPushButton(QStringLiteral("调阅凭证(&L)"), this);
+    btJZPZ->setObjectName(QStringLiteral("btJZPZ"));
+    // The history exists for the kinds the settlement bills refer to; the voucher for booked kinds.
+    btJSLC->setVisible(SettlementHistory::BillKinds().contains(m_model->kind().code));
+    btJZPZ->setVisible(m_model->kind().effectiveGuardColumns().contains(QStringLiteral("PZH")));
+    buttons->addWidget(btJSLC);
+    buttons->addWidget(btJZPZ);
+    buttons->addWidget(btOK);
+    buttons->addWidget(btNotOK);
+    top->addLayout(buttons);
+
+    connect(tbADD, &QToolButton::clicked, this, &BillFormBase::tbADDClick);
+    connect(tbSave, &QToolButton::clicked, this, &BillFormBase::tbSaveClick);
+    connect(tbDelete, &QToolButton::clicked, this, &BillFormBase::tbDeleteClick);
+    connect(tbPrint, &QToolButton::clicked, this, &BillFormBase::tbPrintClick);
+    connect(tbDC, &QToolButton::clicked, this, &BillFormBase::tbDCClick);
+    connect(btOK, &QPushButton::clicked, this, &BillFormBase::btOKClick);
+    connect(btNotOK, &QPushButton::clicked, this, &BillFormBase::btNotOKClick);
+    connect(btJSLC, &QPushButton::clicked, this, &BillFormBase::btJSLCClick);
+    connect(btJZPZ, &QPushButton::clicked, this, &BillFormBase::btJZPZClick);
+    connect(Edit_ID, &QLineEdit::textEdited, this, &BillFormBase::Edit_IDChange);
+    connect(Edit_ID, &QLineEdit::editingFinished, this, &BillFormBase::Edit_IDExit);
+    connect(DateTimePicker1, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &when) {
+        if (!m_refreshing && m_model->header().rowCount() > 0)
+            m_model->header().edit(0, QStringLiteral("RQ"), when);
+    });
+
+    connect(m_model.get(), &BillModel::numberTextChanged, this, [this](const QString &text) {
+        if (Edit_ID->text() != text)
+            Edit_ID->setText(text);
+    });
+    connect(m_model.get(), &BillModel::stateChanged, this, [this] {
+        // A grid the form gave no columns shows every column of its dataset.
+        for (DataGrid *g : {DBGridEh1, DBGridEh2})
+            if (g && g->gridLayout().columnCount() == 0 && g->dataSet()->fieldCount() > 0)
+                g->gridLayout().addColumnsFromDataSet();
+        refreshHeader(true);
+        updateControls();
+    });
+    connect(&m_model->header(), &QAbstractItemModel::dataChanged, this, [this] { refreshHeader(false); });
+    connect(&m_model->header(), &QAbstractItemModel::modelReset, this, [this] { refreshHeader(true); });
+
+    try {
+        DMForm::OpenHotKeys(objectName, m_hotKeys);
+    } catch (const Db::Error &) {
+        // Without the key table the form still works through its buttons.
+    }
+    updateControls();
+}
+
+BillFormBase::~BillFormBase() = default;
+
+QToolButton *BillFormBase::toolButton(const QString &name, const QString &caption)
+{
+    auto *b = new QToolButton(this);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QLineEdit *BillFormBase::addHeaderEdit(const QString &field, const QString &label, const QString &objectName)
+{
+    const int row = m_headerGrid->rowCount();
+    m_headerGrid->addWidget(new QLabel(label, this), row, 0);
+    auto *edit = new QLineEdit(this);
+    edit->setObjectName(objectName.isEmpty() ? QStringLiteral("Edit_") + field : objectName);
+    m_headerGrid->addWidget(edit, row, 1, 1, 3);
+    m_bindings.push_back({field.toUpper(), edit});
+    connect(edit, &QLineEdit::editingFinished, this, [this, field, edit] {
+        BillRowSet &h = m_model->header();
+        if (m_refreshing || h.rowCount() == 0 || !edit->isModified())
+            return;
+        edit->setModified(false);
+        h.edit(0, field, edit->text());
+    });
+    refreshHeader(true);
+    updateControls();
+    return edit;
+}
+
+void BillFormBase::refreshHeader(bool all)
+{
+    BillRowSet &h = m_model->header();
+    const bool open = h.rowCount() > 0;
+    m_refreshing = true;
+    for (const Binding &b : m_bindings) {
+        // A box being typed in keeps its text until it is left, unless the bill itself changed.
+        if (!all && b.edit->isModified())
+            continue;
+        b.edit->setModified(false);
+        const QString text = open ? textOf(h.value(0, b.field)) : QString();
+        if (b.edit->text() != text)
+            b.edit->setText(text);
+    }
+    const QDateTime when = open ? h.value(0, QStringLiteral("RQ")).toDateTime() : QDateTime();
+    DateTimePicker1->setDateTime(when.isValid() ? when : QDateTime(QDate(2000, 1, 1), QTime()));
+    m_refreshing = false;
+}
+
+void BillFormBase::updateControls()
+{
+    const BillControls c = m_model->controls();
+    const bool open = m_model->isOpen();
+    for (QToolButton *b : {tbSave, tbDelete, tbPrint, tbDC})
+        b->setEnabled(open);
+    tbSave->setEnabled(open && c.editable);
+    tbDelete->setEnabled(open && c.editable);
+    btOK->setEnabled(c.audit);
+    btNotOK->setEnabled(c.unaudit);
+    btJSLC->setEnabled(c.settlementHistory);
+    btJZPZ->setEnabled(c.settlementHistory);
+    for (const Binding &b : m_bindings)
+        b.edit->setReadOnly(!c.editable);
+    DateTimePicker1->setEnabled(c.dateEditable);
+    DBGridEh1->gridLayout().setReadOnly(!c.editable);
+    if (DBGridEh2)
+        DBGridEh2->gridLayout().setReadOnly(!c.editable);
+}
+
+void BillFormBase::commitEdits()
+{
+    // Moving the current index ends an open cell editor and writes its value into the row.
+    for (DataGrid *g : {DBGridEh1, DBGridEh2})
+        if (g) {
+            const QModelIndex current = g->view()->currentIndex();
+            g->view()->setCurrentIndex(QModelIndex());
+            g->view()->setCurrentIndex(current);
+        }
+    // A header box still being typed in counts as left.
+    for (const Binding &b : m_bindings)
+        if (b.edit->isModified())
+            emit b.edit->editingFinished();
+}
+
+void BillFormBase::Edit_IDChange(const QString &text) { m_model->setNumberText(text); }
+
+void BillFormBase::Edit_IDExit() { m_model->openNumber(); }
+
+void BillFormBase::tbADDClick() { m_model->addNew(); }
+
+void BillFormBase::tbSaveClick()
+{
+    commitEdits();
+    m_model->save();
+}
+
+void BillFormBase::tbDeleteClick() { m_model->deleteBill(); }
+
+void BillFormBase::tbPrintClick()
+{
+    commitEdits();
+    m_model->print();
+}
+
+void BillFormBase::tbDCClick()
+{
+    commitEdits();
+    m_model->exportLines();
+}
+
+void BillFormBase::btOKClick()
+{
+    commitEdits();
+    m_model->audit();
+}
+
+void BillFormBase::btNotOKClick() { m_model->unaudit(); }
+
+void BillFormBase::PriorBillClick() { m_model->prior(); }
+
+void BillFormBase::NextBillClick() { m_model->next(); }
+
+void BillFormBase::btJSLCClick()
+{
+    if (!m_model->controls().settlementHistory)
+        return;
+    try {
+        TFormCX_JSLC dialog(this, m_model->kind().code, m_model->header());
+        dialog.exec();
+    } catch (const std::exception &e) {
+        const auto *db = dynamic_cast<const Db::Error *>(&e);
+        FormDM->prompter().error(db ? db->message() : QString::fromUtf8(e.what()));
+    }
+}
+
+void BillFormBase::btJZPZClick()
+{
+    if (!m_model->controls().settlementHistory)
+        return;
+    try {
+        TFormCX_JZPZ dialog(this, m_model->header().value(0, QStringLiteral("PZH")).toString());
+        dialog.exec();
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+    }
+}
+
+void BillFormBase::keyPressEvent(QKeyEvent *event)
+{
+    const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_hotKeys);
+    if (command == kPriorBill)
+        PriorBillClick();
+    else if (command == kNextBill)
+        NextBillClick();
+    else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void BillFormBase::closeEvent(QCloseEvent *event)
+{
+    commitEdits();
+    if (!m_model->closeQuery()) {
+        event->ignore();
+        return;
+    }
+    m_model->close();
+    event->accept();
+}

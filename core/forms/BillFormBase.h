@@ -1,0 +1,90 @@
+#pragma once
+// The window of every bill form: the number field Edit_ID, the date, the header controls bound
+// to row 0 of the header, the lines in the data grid DBGridEh1, the settlement lines in DBGridEh2
+// where the kind has them, and the buttons every bill form shares with their handler slots.
+// The rules are the BillModel's; a bill form derives from this, declares its header controls
+// and grid columns, and adds nothing else of the frame.
+
+#include "BillModel.h"
+#include "HotKeys.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class BillGridDataSet;
+class DataGrid;
+class QDateTimeEdit;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+class BillFormBase : public QWidget {
+    Q_OBJECT
+public:
+    /// The window of one bill kind on FormDM->MainConnection; `objectName` is the form class
+    /// ("TFormXS_XSD"), also the key of its hot keys and grid layouts.
+    BillFormBase(BillKind kind, const QString &objectName, QWidget *parent = nullptr);
+    ~BillFormBase() override;
+
+    BillModel &model() { return *m_model; }
+    DataGrid *lineGrid() const { return DBGridEh1; }
+    /// Null for kinds without settlement lines.
+    DataGrid *settlementGrid() const { return DBGridEh2; }
+    BillGridDataSet &lineData() { return *m_lineData; }
+
+    /// A text box in the header panel bound to the header field `field` (row 0): the user's
+    /// edit goes to the header when the box is left, and the box follows the field.
+    QLineEdit *addHeaderEdit(const QString &field, const QString &label, const QString &objectName = {});
+
+public slots:
+    void Edit_IDChange(const QString &text);
+    void Edit_IDExit();
+    void tbADDClick();
+    void tbSaveClick();
+    void tbDeleteClick();
+    void tbPrintClick();
+    void tbDCClick();
+    void btOKClick();
+    void btNotOKClick();
+    /// Hot keys 701 and 702.
+    void PriorBillClick();
+    void NextBillClick();
+    /// "结算历程(&H)" and "调阅凭证(&L)" of an audited bill.
+    void btJSLCClick();
+    void btJZPZClick();
+
+protected:
+    /// Sets the controls from the model's state.
+    virtual void updateControls();
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+    /// The header panel's grid (label and control pairs), for the kind's own controls.
+    QGridLayout *headerPanel() const { return m_headerGrid; }
+
+private:
+    struct Binding {
+        QString field;
+        QLineEdit *edit;
+    };
+    /// Shows the header's values; `all` false leaves a box that is being typed in alone.
+    void refreshHeader(bool all);
+    /// Ends the grid's cell edit so that what is typed counts before an action.
+    void commitEdits();
+    QToolButton *toolButton(const QString &name, const QString &caption);
+
+    std::unique_ptr<BillModel> m_model;
+    std::unique_ptr<BillGridDataSet> m_lineData, m_settlementData;
+    THotKeyTable m_hotKeys;
+    std::vector<Binding> m_bindings;
+    QGridLayout *m_headerGrid = nullptr;
+    QLineEdit *Edit_ID = nullptr;
+    QDateTimeEdit *DateTimePicker1 = nullptr;
+    DataGrid *DBGridEh1 = nullptr;
+    DataGrid *DBGridEh2 = nullptr;
+    QToolButton *tbADD = nullptr, *tbSave = nullptr, *tbDelete = nullptr, *tbPrint = nullptr, *tbDC = nullptr;
+    QPushButton *btOK = nullptr, *btNotOK = nullptr, *btJSLC = nullptr, *btJZPZ = nullptr;
+    bool m_refreshing = false;
+};
