@@ -322,7 +322,7 @@ QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const Params &par
 }
 } // namespace
 
-int Connection::exec(const QString &sql, const Params &params)
+QSqlQuery Connection::run(const QString &sql, const Params &params)
 {
     if (!isOpen())
         throw failure(QSqlError(QStringLiteral("connection not open"), QStringLiteral("数据库未连接"),
@@ -331,18 +331,14 @@ int Connection::exec(const QString &sql, const Params &params)
     QSqlQuery q = prepared(database(), sql, params, ok, [this](const QVariant &v) { return bindable(v); });
     if (!ok)
         throw failure(q.lastError(), sql);
-    return q.numRowsAffected();
+    return q;
 }
+
+int Connection::exec(const QString &sql, const Params &params) { return run(sql, params).numRowsAffected(); }
 
 void Connection::forEach(const QString &sql, const Params &params, const std::function<void(const Row &)> &row)
 {
-    if (!isOpen())
-        throw failure(QSqlError(QStringLiteral("connection not open"), QStringLiteral("数据库未连接"),
-                                QSqlError::ConnectionError), sql);
-    bool ok = false;
-    QSqlQuery q = prepared(database(), sql, params, ok, [this](const QVariant &v) { return bindable(v); });
-    if (!ok)
-        throw failure(q.lastError(), sql);
+    QSqlQuery q = run(sql, params);
     while (q.next())
         row(Row(q.record()));
     if (q.lastError().isValid())

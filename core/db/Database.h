@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QStringList>
@@ -163,6 +164,8 @@ public:
 private:
     friend class Transaction;
     QVariant bindable(const QVariant &v) const;
+    /// Prepares, binds and runs a statement; throws Error when it fails.
+    QSqlQuery run(const QString &sql, const Params &params);
     Error failure(const class QSqlError &e, const QString &sql) const;
     void runPlain(const QString &sql);
 
