@@ -2,7 +2,37 @@
 
 const QString SystemLog::kCaption = QStringLiteral("系统日志");
 
-SystemLog::SystemLog(TFormDM &dm, QObject *parent) : QAbstractTableModel(parent), m_dm(dm) {}
+SystemLog::SystemLog(TFormDM &dm, QObject *parent) : RowSetModel(parent), m_dm(dm)
+{
+    struct Spec {
+        const char *name, *label;
+        FieldKind kind;
+        int size, width;
+    };
+    static const Spec specs[ColumnCount] = {
+        {"BM", "员工编码", FieldKind::Text, 4, 10},
+        {"MC", "员工名称", FieldKind::Text, 0, 10},
+        {"SJ", "操作时间", FieldKind::DateTime, 0, 30},
+        {"CONTENT", "操作内容", FieldKind::Text, 0, 30},
+        {"COMPUTER_NAME", "计算机名称", FieldKind::Text, 0, 30},
+        {"COMPUTER_IP", "计算机IP", FieldKind::Text, 0, 16},
+    };
+    for (const Spec &spec : specs) {
+        DataField f;
+        f.name = QLatin1String(spec.name);
+        f.label = QString::fromUtf8(spec.label);
+        f.kind = spec.kind;
+        f.size = spec.size;
+        f.displayWidth = spec.width;
+        f.readOnly = true;
+        if (spec.kind == FieldKind::DateTime)
+            f.displayFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+        addField(f);
+    }
+    // The log is read-only: no typed or set value is ever stored (inserts and removals through
+    // the model are refused by the base class).
+    setChangeGuard([](int, const QString &, const QVariant &) { return false; });
+}
 
 QStringList SystemLog::filterFieldNames()
 {
@@ -10,69 +40,57 @@ QStringList SystemLog::filterFieldNames()
             QStringLiteral("操作内容"), QStringLiteral("计算机名称"), QStringLiteral("计算机IP")};
 }
 
-int SystemLog::columnWidth(Column column)
-{
-    switch (column) {
-    case BM:
-    case MC: return 10;
-    case COMPUTER_IP: return 16;
-    default: return 30;
-    }
-}
-
 void SystemLog::load(const QDate &from, const QDate &to)
 {
     const QString fromText = from.toString(QStringLiteral("yyyy-MM-dd"));
     const QString toText = to.toString(QStringLiteral("yyyy-MM-dd"));
-    std::vector<Entry> rows;
-    m_dm.MainConnection.forEach(QStringLiteral("select * from GG_LOG where SJ between ? and ? order by ID"),
-                                {fromText + QStringLiteral(" 00:00:00"), toText + QStringLiteral(" 23:59:59")},
-                                [&rows](const Db::Row &r) {
-                                    rows.push_back({r.text(QStringLiteral("BM")), r.text(QStringLiteral("MC")),
-                                                    r.dateTime(QStringLiteral("SJ")), r.text(QStringLiteral("CONTENT")),
-                                                    r.text(QStringLiteral("COMPUTER_NAME")),
-                                                    r.text(QStringLiteral("COMPUTER_IP"))});
-                                });
-    beginResetModel();
-    m_rows = std::move(rows);
+    Db::Rows rows = m_dm.MainConnection.select(
+        QStringLiteral("select * from GG_LOG where SJ between ? and ? order by ID"),
+        {fromText + QStringLiteral(" 00:00:00"), toText + QStringLiteral(" 23:59:59")});
+    m_all = std::move(rows);
     m_fromText = fromText;
     m_toText = toText;
     m_loaded = true;
     applyFilter();
-    endResetModel();
 }
 
 void SystemLog::setFilter(FilterField field, const QString &text)
 {
-    beginResetModel();
     m_field = field;
     m_filter = text;
     applyFilter();
-    endResetModel();
 }
 
-bool SystemLog::matches(const Entry &e) const
+bool SystemLog::matches(const Db::Row &r) const
 {
-    const auto contains = [this](const QString &value) { return value.contains(m_filter, Qt::CaseInsensitive); };
+    const auto contains = [this, &r](const char *column) {
+        return r.text(QLatin1String(column)).contains(m_filter, Qt::CaseInsensitive);
+    };
+    const auto codeStarts = [this, &r] { return r.text(QStringLiteral("BM")).startsWith(m_filter, Qt::CaseInsensitive); };
     switch (m_field) {
     case All:
-        return e.BM.startsWith(m_filter, Qt::CaseInsensitive) || contains(e.MC) || contains(e.CONTENT)
-               || contains(e.COMPUTER_NAME) || contains(e.COMPUTER_IP);
-    case OperatorCode: return e.BM.startsWith(m_filter, Qt::CaseInsensitive);
-    case OperatorName: return contains(e.MC);
-    case Content: return contains(e.CONTENT);
-    case ComputerName: return contains(e.COMPUTER_NAME);
-    case ComputerAddress: return contains(e.COMPUTER_IP);
+        return codeStarts() || contains("MC") || contains("CONTENT") || contains("COMPUTER_NAME")
+               || contains("COMPUTER_IP");
+    case OperatorCode: return codeStarts();
+    case OperatorName: return contains("MC");
+    case Content: return contains("CONTENT");
+    case ComputerName: return contains("COMPUTER_NAME");
+    case ComputerAddress: return contains("COMPUTER_IP");
     }
     return true;
 }
 
 void SystemLog::applyFilter()
 {
-    m_shown.clear();
-    for (int i = 0; i < int(m_rows.size()); ++i)
-        if (m_filter.isEmpty() || matches(m_rows[i]))
-            m_shown.push_back(i);
+    if (m_filter.isEmpty()) {
+        RowSetModel::load(m_all);
+        return;
+    }
+    Db::Rows shown;
+    for (const Db::Row &r : m_all)
+        if (matches(r))
+            shown.push_back(r);
+    RowSetModel::load(shown);
 }
 
 bool SystemLog::mayClear(const QString &loginName) { return loginName.compare(QLatin1String("admin"), Qt::CaseInsensitive) == 0; }
@@ -109,39 +127,9 @@ QString SystemLog::printPageFooter() const
     return QStringLiteral("制表日期：") + workDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-int SystemLog::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_shown.size()); }
-
-int SystemLog::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
-
 QVariant SystemLog::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(m_shown.size()))
-        return {};
-    if (role == Qt::TextAlignmentRole && index.column() == SJ)
+    if (role == Qt::TextAlignmentRole && index.isValid() && index.column() == SJ)
         return int(Qt::AlignCenter);
-    if (role != Qt::DisplayRole)
-        return {};
-    const Entry &e = m_rows[m_shown[index.row()]];
-    switch (index.column()) {
-    case BM: return e.BM;
-    case MC: return e.MC;
-    case SJ: return e.SJ.isValid() ? e.SJ.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
-    case CONTENT: return e.CONTENT;
-    case COMPUTER_NAME: return e.COMPUTER_NAME;
-    case COMPUTER_IP: return e.COMPUTER_IP;
-    }
-    return {};
-}
-
-QVariant SystemLog::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    static const char *const titles[ColumnCount] = {"员工编码", "员工名称", "操作时间", "操作内容", "计算机名称", "计算机IP"};
-    return section >= 0 && section < ColumnCount ? QString::fromUtf8(titles[section]) : QVariant();
-}
-
-Qt::ItemFlags SystemLog::flags(const QModelIndex &index) const
-{
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    return RowSetModel::data(index, role);
 }

@@ -1,21 +1,20 @@
 #pragma once
 // The rows of the operation-log viewer TFormSystemLog: the GG_LOG rows of a date range in the
 // order they were written, read-only, narrowed by a text filter on the loaded rows, and the
-// administrator's emptying of the log.
+// administrator's emptying of the log. It is the dataset the viewer's grid shows: its fields are
+// the grid's columns and its rows the loaded ones that pass the filter.
 
 #include "DataModule.h"
+#include "RowSetModel.h"
 
-#include <QAbstractTableModel>
 #include <QDate>
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
-#include <vector>
-
-class SystemLog : public QAbstractTableModel {
+class SystemLog : public RowSetModel {
     Q_OBJECT
 public:
+    /// The fields, in the grid's order.
     enum Column { BM, MC, SJ, CONTENT, COMPUTER_NAME, COMPUTER_IP, ColumnCount };
     /// The fields of the filter drop-down, in its order.
     enum FilterField { All, OperatorCode, OperatorName, Content, ComputerName, ComputerAddress };
@@ -27,8 +26,6 @@ public:
 
     /// "全部", "员工编码", "员工名称", "操作内容", "计算机名称", "计算机IP".
     static QStringList filterFieldNames();
-    /// The column's width in characters.
-    static int columnWidth(Column column);
 
     /// Reads the rows logged from `from` 00:00:00 to `to` 23:59:59, in the order of their ID,
     /// and remembers the two dates; the filter is applied to the new rows. Throws Db::Error.
@@ -56,26 +53,16 @@ public:
     /// "制表日期：" + the working date as "yyyy-MM-dd".
     QString printPageFooter() const;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    /// Rows can be selected, never edited; inserts and removals are refused (the base class's).
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    /// The time is centred; the other fields as the dataset aligns them.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    struct Entry {
-        QString BM, MC;
-        QDateTime SJ;
-        QString CONTENT, COMPUTER_NAME, COMPUTER_IP;
-    };
-    bool matches(const Entry &e) const;
+    bool matches(const Db::Row &r) const;
     void applyFilter();
     QDate workDate() const;
 
     TFormDM &m_dm;
-    std::vector<Entry> m_rows;
-    std::vector<int> m_shown; ///< indexes into m_rows that pass the filter
+    Db::Rows m_all; ///< every row of the loaded range; the filter picks the shown ones from them
     FilterField m_field = All;
     QString m_filter;
     bool m_loaded = false;

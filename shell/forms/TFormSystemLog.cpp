@@ -1,5 +1,6 @@
 #include "forms/TFormSystemLog.h"
 
+#include "forms/DataGrid.h"
 #include "forms/DataSetOutput.h"
 #include "forms/FormFont.h"
 #include "forms/MdiTabs.h"
@@ -9,12 +10,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -87,15 +86,10 @@ TFormSystemLog::TFormSystemLog(TFormDM &dm, QWidget *parent) : QWidget(parent), 
     filterBar->addWidget(cbField);
     filterBar->addWidget(edFilter, 1);
 
-    DBGridEh1 = new QTableView(this);
+    DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setModel(m_log);
-    DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGridEh1->verticalHeader()->setDefaultSectionSize(22);
-    const int charWidth = DBGridEh1->fontMetrics().averageCharWidth();
-    for (int c = 0; c < SystemLog::ColumnCount; ++c)
-        DBGridEh1->setColumnWidth(c, SystemLog::columnWidth(SystemLog::Column(c)) * charWidth + 8);
+    DBGridEh1->setDataSet(m_log); // one column per field, titled and sized by it
+    DBGridEh1->gridLayout().setReadOnly(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,11 +6,11 @@
 
 #include <QWidget>
 
+class DataGrid;
 class QAction;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
-class QTableView;
 class QToolBar;
 
 class TFormSystemLog : public QWidget {
@@ -46,6 +46,6 @@ private:
     QComboBox *cbPeriod = nullptr;
     QComboBox *cbField = nullptr;
     QLineEdit *edFilter = nullptr;
-    /// The grid of the loaded rows; a plain read-only table view.
-    QTableView *DBGridEh1 = nullptr;
+    /// The grid of the loaded rows, read-only.
+    DataGrid *DBGridEh1 = nullptr;
 };

@@ -134,6 +134,9 @@ TEST_P(SystemLogTest, PrintAndExportTextsAndAReadOnlyGrid)
     const QModelIndex cell = log.index(0, SystemLog::CONTENT);
     EXPECT_FALSE(log.flags(cell) & Qt::ItemIsEditable);
     EXPECT_FALSE(log.setData(cell, "改写", Qt::EditRole));
+    const QVariant before = log.value(0, "CONTENT");
+    log.setValue(0, "CONTENT", "改写"); // the dataset's own interface is refused too
+    EXPECT_EQ(log.value(0, "CONTENT"), before);
     EXPECT_FALSE(log.insertRows(0, 1));
     EXPECT_FALSE(log.removeRows(0, 1));
     EXPECT_EQ(log.rowCount(), 4);

@@ -3,6 +3,7 @@
 #include "forms/TFormSystemLog.h"
 
 #include "TestEnv.h"
+#include "forms/DataGrid.h"
 #include "forms/MdiTabs.h"
 #include "forms/TFormMain.h"
 
@@ -107,7 +108,7 @@ TEST_P(TFormSystemLogTest, OneWindowFromTheMenuLoadedOnlyOnDemand)
     EXPECT_EQ(modalOf([&] { form->button("tbPrint")->trigger(); }), "QPrintPreviewDialog");
     EXPECT_EQ(modalOf([&] { form->button("tbExport")->trigger(); }), "QFileDialog");
 
-    QTest::keyClick(form->findChild<QTableView *>("DBGridEh1"), Qt::Key_Escape);
+    QTest::keyClick(form->findChild<DataGrid *>("DBGridEh1")->view(), Qt::Key_Escape);
     settle();
     EXPECT_EQ(main.instance("FZ_LOG"), nullptr);
     EXPECT_EQ(main.tabBar()->count(), 1);
@@ -137,9 +138,23 @@ TEST_P(TFormSystemLogTest, RangeFilterAndAReadOnlyGrid)
     EXPECT_EQ(form.log().rowCount(), 2);
     filter->clear();
 
-    auto *grid = form.findChild<QTableView *>("DBGridEh1");
+    auto *dataGrid = form.findChild<DataGrid *>("DBGridEh1");
+    ASSERT_NE(dataGrid, nullptr);
+    EXPECT_EQ(dataGrid->dataSet(), &form.log());
+    const GridLayout &columns = dataGrid->gridLayout();
+    EXPECT_TRUE(columns.isReadOnly());
+    EXPECT_FALSE(columns.footerShown());
+    const QStringList titles{"员工编码", "员工名称", "操作时间", "操作内容", "计算机名称", "计算机IP"};
+    const int widths[] = {10, 10, 30, 30, 30, 16}; // characters
+    ASSERT_EQ(columns.columnCount(), SystemLog::ColumnCount);
+    for (int c = 0; c < SystemLog::ColumnCount; ++c) {
+        EXPECT_EQ(columns.column(c).title, titles[c]);
+        EXPECT_EQ(columns.column(c).width, widths[c] * kPixelsPerCharacter + 4) << c;
+    }
+    QTableView *grid = dataGrid->view();
+    EXPECT_EQ(grid->model()->data(grid->model()->index(0, SystemLog::SJ)).toString(), "2024-03-15 08:00:00");
     grid->setFocus();
-    grid->setCurrentIndex(form.log().index(0, SystemLog::CONTENT));
+    grid->setCurrentIndex(grid->model()->index(0, SystemLog::CONTENT));
     for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Return, Qt::Key_Down, Qt::Key_Down}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(grid, &press);
