@@ -479,11 +479,11 @@ bool GetTraceCodeBatch(const QString &traceCode, const QString &, QString &batch
 }
 
 bool GetTraceCodeDrugInfo(const QString &traceCode, const QString &, QString &productName, QString &commonName,
-                          QString &specification, QString &form, QString &manufacturer, QString &approvalNumber,
+                          QString &packageSpec, QString &form, QString &manufacturer, QString &approvalNumber,
                           QString &unit)
 {
     const std::pair<QString *, const char *> fields[] = {
-        {&productName, "product_name"},   {&commonName, "common_name"},       {&specification, "specification"},
+        {&productName, "product_name"},   {&commonName, "common_name"},       {&packageSpec, "specification"},
         {&form, "form"},                  {&manufacturer, "manufacturer"},    {&approvalNumber, "approval_number"},
         {&unit, "unit"},
     };

@@ -91,9 +91,9 @@ void ForgetSynchronisedStores();
 /// for an empty reply or `retmsg` for a refusal.
 bool GetTraceCodeBatch(const QString &traceCode, const QString &extra, QString &batchNo,
                        QString &productionDate, QString &expiryDate);
-/// The drug's names, specification, form, maker, approval number and unit; as GetTraceCodeBatch.
+/// The drug's names, package size (规格), form, maker, approval number and unit; as GetTraceCodeBatch.
 bool GetTraceCodeDrugInfo(const QString &traceCode, const QString &extra, QString &productName,
-                          QString &commonName, QString &specification, QString &form, QString &manufacturer,
+                          QString &commonName, QString &packageSpec, QString &form, QString &manufacturer,
                           QString &approvalNumber, QString &unit);
 
 // ---- drug e-supervision exchange -------------------------------------------------------------
