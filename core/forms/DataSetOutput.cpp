@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QColor>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -46,16 +47,21 @@ int PaintDataSetTable(QPrinter &printer, const QString &title, const QString &pa
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     const QRect area(0, 0, page.width(), page.height());
 
+    // Sizes are screen pixels (96 per inch), scaled to the printer.
+    auto pixels = [&](int px) { return std::max(1, px * printer.resolution() / 96); };
     QFont body = DMForm::FormFont();
     body.setPointSize(9);
-    QFont titleFont = body;
-    titleFont.setPointSize(16);
+    QFont titleFont(QStringLiteral("黑体"));
+    titleFont.setPixelSize(pixels(20));
     titleFont.setBold(true);
-    QFont headFont = body;
-    headFont.setBold(true);
+    QFont headFont(QStringLiteral("宋体"));
+    headFont.setPixelSize(pixels(14));
+    QFont footFont = body;
+    footFont.setItalic(true);
     p.setFont(body);
     const QFontMetrics fm(body, &printer);
     const int lineHeight = fm.height() * 3 / 2;
+    const int headHeight = QFontMetrics(headFont, &printer).height() * 3 / 2;
     const int pad = fm.averageCharWidth() / 2 + 1;
 
     // Columns as wide as their widest text, shrunk together when the page is too narrow.
@@ -77,10 +83,10 @@ int PaintDataSetTable(QPrinter &printer, const QString &title, const QString &pa
         for (double &w : widths)
             w = w * area.width() / total;
 
-    auto drawRow = [&](int y, const std::function<QString(int)> &text, const std::function<int(int)> &align) {
+    auto drawRow = [&](int y, int height, const std::function<QString(int)> &text, const std::function<int(int)> &align) {
         double x = 0;
         for (int c = 0; c < columns; ++c) {
-            const QRectF box(x, y, widths[c], lineHeight);
+            const QRectF box(x, y, widths[c], height);
             p.drawRect(box);
             p.drawText(box.adjusted(pad, 0, -pad, 0), align(c) | Qt::AlignVCenter | Qt::TextSingleLine, text(c));
             x += widths[c];
@@ -107,25 +113,26 @@ int PaintDataSetTable(QPrinter &printer, const QString &title, const QString &pa
             p.drawText(QRect(0, y, area.width(), h), TableAlignment(titleAlignment) | Qt::AlignVCenter, title);
             y += h;
         }
-        p.setFont(body);
-        if (!pageHeader.isEmpty()) {
-            p.drawText(QRect(0, y, area.width(), lineHeight), TableAlignment(headerAlignment) | Qt::AlignVCenter,
-                       pageHeader);
-            y += lineHeight;
-        }
         p.setFont(headFont);
-        drawRow(y, header, [](int) { return int(Qt::AlignHCenter); });
-        y += lineHeight;
+        if (!pageHeader.isEmpty()) {
+            p.drawText(QRect(0, y, area.width(), headHeight), TableAlignment(headerAlignment) | Qt::AlignVCenter,
+                       pageHeader);
+            y += headHeight;
+        }
+        drawRow(y, headHeight, header, [](int) { return int(Qt::AlignHCenter); });
+        y += headHeight;
         p.setFont(body);
         const int bottom = area.height() - lineHeight;
         while (r < rows && y + lineHeight <= bottom) {
             const int row = r;
-            drawRow(y, [&](int c) { return cell(row, c); }, cellAlign(row));
+            drawRow(y, lineHeight, [&](int c) { return cell(row, c); }, cellAlign(row));
             y += lineHeight;
             ++r;
         }
-        p.drawText(QRect(0, bottom, area.width(), lineHeight), Qt::AlignHCenter | Qt::AlignVCenter,
-                   TablePageFooter(pageFooter, pageNo));
+        const QRect foot(0, bottom, area.width(), lineHeight);
+        p.fillRect(foot, QColor(0xC0, 0xC0, 0xC0));
+        p.setFont(footFont);
+        p.drawText(foot, Qt::AlignHCenter | Qt::AlignVCenter, TablePageFooter(pageFooter, pageNo));
     } while (r < rows);
     p.end();
     return pageNo;
