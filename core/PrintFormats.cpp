@@ -149,7 +149,10 @@ Resolution resolve(Family family, const QString &shortName)
         const QDateTime added = row.dateTime("AddDate");
         bool usable = false;
         if (QFileInfo::exists(file)) {
-            usable = !added.isValid() || DMForm::FileTimeOf(file, 1) >= added;
+            // File dates have a resolution of two seconds; AddDate is taken at the same.
+            const QDateTime addedAtFileResolution =
+                added.isValid() ? added.addSecs(-(added.time().second() % 2)) : QDateTime();
+            usable = !added.isValid() || DMForm::FileTimeOf(file, 1) >= addedAtFileResolution;
             if (!usable)
                 QFile::remove(file);
         }

@@ -128,6 +128,16 @@ TEST_P(PrintFormatsTest, GlobalCacheUsedWhenNotOlderThanAddDate)
         EXPECT_EQ(DMForm::ResolveBillPrintFormat("XSD").fileName, cache);
         EXPECT_EQ(read(cache), c.expected) << c.secondsOlder;
     }
+    // A cache stamped with an AddDate of odd seconds is still taken at the file date's resolution.
+    const QDateTime odd = added.addSecs(3);
+    storeBlob("GG_PZ", "XSD", "<odd/>", odd);
+    EXPECT_EQ(read(DMForm::ResolveBillPrintFormat("XSD").fileName), "<odd/>");
+    write(cache, "<cache/>");
+    QFile f(cache);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.setFileTime(odd, QFileDevice::FileModificationTime);
+    f.close();
+    EXPECT_EQ(read(DMForm::ResolveBillPrintFormat("XSD").fileName), "<cache/>");
 }
 
 TEST_P(PrintFormatsTest, GlobalCacheNamesAndMissingData)

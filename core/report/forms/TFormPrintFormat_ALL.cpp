@@ -66,7 +66,7 @@ TFormPrintFormat_ALL::TFormPrintFormat_ALL(const QString &shortName, Family fami
         "浏览：选择打印格式文件（*.frf、*.rmf 为报表格式，*.jcf 为小票打印格式）。\n"
         "设计：打开打印格式设计器修改所选的格式文件；没有路径的文件名取自上面的存放位置。\n"
         "退出：保存本窗口的设置并关闭。\n"
-        "设计器中：方向键移动所选对象，Shift+方向键改变大小，Delete 删除，Ctrl+S 保存，Esc 关闭。"));
+        "设计器中：方向键移动所选对象（Ctrl+方向键微调），Shift+方向键改变大小，Delete 删除，F5 预览，Ctrl+S 保存，Esc 关闭。"));
 
     btDesign = new QPushButton(QStringLiteral("设计[&D]"), this);
     btDesign->setObjectName("btDesign");
