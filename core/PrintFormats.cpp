@@ -274,6 +274,103 @@ void Settings::store()
     FormDM->MainConnection.exec(QStringLiteral("update %1 set %2 where ShortName=?").arg(table, sets), params);
 }
 
+void GlobalFormats::load(Family family)
+{
+    m_family = family;
+    m_rows.clear();
+    const QString sql = family == Family::Bill ? QStringLiteral("select * from GG_PZ where IsPrint='T' order by ID")
+                                               : QStringLiteral("select * from %1 order by ID").arg(info(family).table);
+    for (const Db::Row &row : FormDM->MainConnection.select(sql))
+        m_rows.push_back({row, {}});
+}
+
+QString GlobalFormats::displayName(int row) const
+{
+    const Db::Row &r = m_rows.at(row).row;
+    return m_family == Family::Bill ? r.text("FullName") + r.text("Attribute") : r.text("FullName");
+}
+
+QVariant GlobalFormats::value(int row, const QString &column) const
+{
+    const Record &r = m_rows.at(row);
+    for (auto it = r.changes.begin(); it != r.changes.end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return r.row.value(column);
+}
+
+void GlobalFormats::setValue(int row, const QString &column, const QVariant &value)
+{
+    static const QStringList billColumns{"FileName", "AllCopies", "AllRows", "Preview"};
+    static const QStringList reportColumns{"FileName", "Preview"};
+    const QStringList &editable = m_family == Family::Bill ? billColumns : reportColumns;
+    for (const QString &c : editable)
+        if (c.compare(column, Qt::CaseInsensitive) == 0)
+            m_rows.at(row).changes[c] = value;
+}
+
+bool GlobalFormats::isModified() const
+{
+    for (const Record &r : m_rows)
+        if (!r.changes.isEmpty())
+            return true;
+    return false;
+}
+
+QString GlobalFormats::folderOf(int row) const { return customFolder(m_family, m_rows.at(row).row.text("FullName")); }
+
+QString GlobalFormats::designPath(int row) const
+{
+    const QString fullName = m_rows.at(row).row.text("FullName");
+    const QString path = underCustomFolder(m_family, fullName, value(row, "FileName").toString());
+    if (!QFileInfo(path).isFile()) {
+        FormDM->prompter().warn(fullName + QStringLiteral("格式文件(") + path + QStringLiteral(")不存在！"));
+        return {};
+    }
+    return path;
+}
+
+bool GlobalFormats::save()
+{
+    Db::Connection &db = FormDM->MainConnection;
+    const QString table = info(m_family).table;
+    try {
+        const QString now = DMForm::DateTimeText(0, DMForm::ServerNow());
+        std::vector<QVariantMap> changes;
+        for (int i = 0; i < rowCount(); ++i) {
+            QVariantMap c = m_rows[i].changes;
+            const QString fileName = value(i, "FileName").toString();
+            QFile f(underCustomFolder(m_family, m_rows[i].row.text("FullName"), fileName));
+            if (!fileName.isEmpty() && f.open(QIODevice::ReadOnly)) {
+                c["AddDate"] = now;
+                c["FileData"] = f.readAll();
+            }
+            changes.push_back(c);
+        }
+        Db::Transaction tr(db);
+        for (int i = 0; i < rowCount(); ++i) {
+            const QVariantMap &c = changes[i];
+            if (c.isEmpty())
+                continue;
+            QStringList sets;
+            Db::Params params;
+            for (auto it = c.begin(); it != c.end(); ++it) {
+                sets << it.key() + "=?";
+                params << it.value();
+            }
+            params << m_rows[i].row.text("ShortName");
+            db.exec(QStringLiteral("update %1 set %2 where ShortName=?").arg(table, sets.join(',')), params);
+        }
+        tr.commit();
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(QStringLiteral("保存失败！\n") + e.message());
+        return false;
+    }
+    load(m_family);
+    FormDM->prompter().inform(QStringLiteral("保存成功！"));
+    return true;
+}
+
 bool mayEditPrintFormats(Family family)
 {
     if (isAdmin() || operatorChoice(family) != QLatin1String("2"))

@@ -11,6 +11,11 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QVariantMap>
+
+#include "db/Database.h"
+
+#include <vector>
 
 namespace PrintFormats {
 
@@ -113,6 +118,38 @@ private:
     QString m_shortName, m_fullName, m_attribute, m_rowFileName;
     int m_id = 0;
     bool m_admin = false;
+};
+
+/// The rows of one family as the global print-format forms edit them, in batch: the values are
+/// kept here until `save` writes every changed row in one transaction.
+class GlobalFormats {
+public:
+    /// "select * from GG_PZ where IsPrint='T' order by ID", or all rows of GG_BB / GSP_BB by ID.
+    void load(Family family);
+    Family family() const { return m_family; }
+    int rowCount() const { return int(m_rows.size()); }
+    /// "单据名称" (FullName followed by Attribute) or "报表名称" (FullName).
+    QString displayName(int row) const;
+    QVariant value(int row, const QString &column) const;
+    /// FileName, AllCopies, AllRows (bills) and Preview ("T"/"F"); other columns are not edited.
+    void setValue(int row, const QString &column, const QVariant &value);
+    bool isModified() const;
+    /// The custom folder of a row (where browsing starts and bare names are taken from).
+    QString folderOf(int row) const;
+    /// The row's file for the designer; empty after the warning "N格式文件(path)不存在！".
+    QString designPath(int row) const;
+    /// Every row whose file exists gets `AddDate` (one server time) and the file as `FileData`;
+    /// the changed rows are written in one transaction. Shows "保存成功！", or "保存失败！" with the
+    /// reason after rolling back; true when saved.
+    bool save();
+
+private:
+    struct Record {
+        Db::Row row;
+        QVariantMap changes;
+    };
+    Family m_family = Family::Bill;
+    std::vector<Record> m_rows;
 };
 
 /// The refusal for an operator whose choice is global; true when the dialog may run.

@@ -234,6 +234,45 @@ TEST_P(PrintFormatsTest, RefusalForGlobalChoice)
     EXPECT_TRUE(mayEditPrintFormats(Family::Report));
 }
 
+TEST_P(PrintFormatsTest, GlobalFormsSaveAllRowsInOneTransaction)
+{
+    loginAs("admin");
+    env->db().exec("insert into GG_PZ (ID,ShortName,FullName,Attribute,FileName,IsPrint) "
+                   "values (3,'CGD','采购单','','cg.frf','F')");
+    GlobalFormats g;
+    g.load(Family::Bill);
+    ASSERT_EQ(g.rowCount(), 2); // only the rows listed in the bill print-format form
+    EXPECT_EQ(g.displayName(0), "销售出库单A");
+    EXPECT_FALSE(g.isModified());
+    write(dj() + "/自定义打印格式/销售出库单/new.frf", "<n/>");
+    g.setValue(0, "FileName", "new.frf");
+    g.setValue(0, "AllCopies", 5);
+    g.setValue(0, "FullName", "not edited");
+    g.setValue(1, "Preview", "T");
+    EXPECT_TRUE(g.isModified());
+    EXPECT_TRUE(g.designPath(1).isEmpty());
+    EXPECT_EQ(env->prompter().texts().value(0),
+              "零售小票格式文件(" + dj() + "/自定义打印格式/零售小票/ls.jcf)不存在！");
+    ASSERT_TRUE(g.save());
+    EXPECT_EQ(env->prompter().texts().last(), "保存成功！");
+    EXPECT_FALSE(g.isModified());
+    Db::Row xsd = env->db().first("select * from GG_PZ where ShortName='XSD'");
+    EXPECT_EQ(xsd.text("FullName"), "销售出库单");
+    EXPECT_EQ(xsd.integer("AllCopies"), 5);
+    EXPECT_EQ(xsd.value("FileData").toByteArray(), "<n/>");
+    EXPECT_TRUE(xsd.dateTime("AddDate").isValid());
+    EXPECT_EQ(env->db().scalar("select Preview from GG_PZ where ShortName='LSD'").toString(), "T");
+
+    // A failing row rolls back the others.
+    g.setValue(1, "Preview", "F");
+    g.setValue(0, "AllCopies", "many");
+    if (env->kind() == Db::Kind::PostgreSQL) {
+        EXPECT_FALSE(g.save());
+        EXPECT_TRUE(env->prompter().texts().last().startsWith("保存失败！\n"));
+        EXPECT_EQ(env->db().scalar("select Preview from GG_PZ where ShortName='LSD'").toString(), "T");
+    }
+}
+
 TEST(PrintFormatKinds, LinesAndCopiesBySubstring)
 {
     for (const char *k : {"DHD", "XTD_POS", "XSD", "TD", "D_P"})
