@@ -12,12 +12,53 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using PrintFormats::Family;
 
 namespace {
+
+// The file-name column: an edit with a browse button.
+class FileNameDelegate : public QStyledItemDelegate {
+public:
+    FileNameDelegate(TFormPrintFormat_Global *form) : QStyledItemDelegate(form), m_form(form) {}
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
+    {
+        auto *box = new QWidget(parent);
+        auto *layout = new QHBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto *edit = new QLineEdit(box);
+        auto *button = new QToolButton(box);
+        button->setText(QStringLiteral("..."));
+        layout->addWidget(edit);
+        layout->addWidget(button);
+        box->setFocusProxy(edit);
+        const int row = index.row();
+        connect(button, &QToolButton::clicked, box, [this, edit, row] {
+            const QString chosen = m_form->chooseFile(row);
+            if (!chosen.isEmpty())
+                edit->setText(chosen);
+        });
+        return box;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        editor->findChild<QLineEdit *>()->setText(index.data().toString());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, editor->findChild<QLineEdit *>()->text());
+    }
+
+private:
+    TFormPrintFormat_Global *m_form;
+};
+
 const QString kBillFilter[] = {QStringLiteral("FastReport files (*.frf)"), QStringLiteral("ReportMachine files (*.rmf)"),
                                QStringLiteral("小票打印格式文件 (*.jcf)")};
 }
@@ -46,6 +87,7 @@ TFormPrintFormat_Global::TFormPrintFormat_Global(Family family, QWidget *parent)
     layout->addLayout(buttons);
     layout->addWidget(grid);
 
+    grid->setItemDelegateForColumn(1, new FileNameDelegate(this));
     m_formats.load(family);
     fill();
     connect(grid, &QTableWidget::cellChanged, this, &TFormPrintFormat_Global::cellEdited);
@@ -104,6 +146,13 @@ void TFormPrintFormat_Global::cellEdited(int row, int column)
 
 void TFormPrintFormat_Global::browseRow(int row)
 {
+    const QString chosen = chooseFile(row);
+    if (!chosen.isEmpty())
+        grid->item(row, 1)->setText(chosen);
+}
+
+QString TFormPrintFormat_Global::chooseFile(int row)
+{
     const QString fullName = m_formats.value(row, "FullName").toString();
     QFileDialog dialog(this, QStringLiteral("选择“") + fullName + QStringLiteral("”打印格式文件"), m_formats.folderOf(row));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -113,7 +162,8 @@ void TFormPrintFormat_Global::browseRow(int row)
         filters << kBillFilter[2];
     dialog.setNameFilters(filters);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        grid->item(row, 1)->setText(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());
+        return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
+    return {};
 }
 
 QWidget *TFormPrintFormat_Global::openDesigner()

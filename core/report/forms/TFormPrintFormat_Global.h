@@ -28,7 +28,10 @@ public:
 public slots:
     void btDesignClick();
     bool btSaveClick();
+    /// The browse button of the file-name column: the chosen full path goes into the row.
     void browseRow(int row);
+    /// The file dialog of a row, starting in its custom folder; empty when cancelled.
+    QString chooseFile(int row);
 
     /// Unsaved edits: asks before closing; No keeps the form open.
     void closeEvent(QCloseEvent *event) override;

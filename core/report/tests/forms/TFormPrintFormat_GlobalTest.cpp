@@ -4,7 +4,9 @@
 #include "TestEnv.h"
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -19,6 +21,14 @@ TEST(TFormPrintFormat_Global, EditsSavesAndAsksBeforeClosingUnsaved)
     EXPECT_EQ(form.grid->horizontalHeaderItem(0)->text(), "单据名称");
     EXPECT_EQ(form.grid->item(0, 0)->text(), "销售出库单A");
     EXPECT_FALSE(form.grid->item(0, 0)->flags() & Qt::ItemIsEditable);
+
+    // The file-name column is edited with a browse button beside the text.
+    form.grid->openPersistentEditor(form.grid->item(0, 1));
+    auto *edit = form.grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "xsd.frf");
+    EXPECT_NE(form.grid->viewport()->findChild<QToolButton *>(), nullptr);
+    form.grid->closePersistentEditor(form.grid->item(0, 1));
 
     form.grid->item(0, 2)->setText("3");
     form.grid->item(0, 4)->setCheckState(Qt::Checked);
