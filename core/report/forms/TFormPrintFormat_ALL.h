@@ -1,0 +1,62 @@
+#pragma once
+// The print-format dialog of one format: the template file, preview, lines per page and copies,
+// kept in PrintFormat.ini for this computer or, for the administrator, in the format's row as the
+// global template. Design opens the template designer of the file's kind.
+
+#include "PrintFormats.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace Report {
+class TFormReportDesigner;
+}
+
+class TFormPrintFormat_ALL : public QDialog {
+    Q_OBJECT
+public:
+    TFormPrintFormat_ALL(const QString &shortName, PrintFormats::Family family, QWidget *parent = nullptr);
+
+    const PrintFormats::Settings &settings() const { return m_settings; }
+
+    /// The report designer on the dialog's template (a child of the dialog, not shown), or null
+    /// after the missing-file warning. Saving writes the file and, for the administrator, stores
+    /// it as the global template.
+    Report::TFormReportDesigner *openReportDesigner();
+
+    QLineEdit *edFileName = nullptr;
+    QCheckBox *chkPreview = nullptr;
+    QLabel *lbAllRows = nullptr;
+    QLineEdit *edAllRows = nullptr;
+    QLabel *lbAllCopies = nullptr;
+    QLineEdit *edAllCopies = nullptr;
+    QLabel *lbFolder = nullptr;
+    QPlainTextEdit *mmHelp = nullptr;
+    QPushButton *btBrowse = nullptr;
+    QPushButton *btDesign = nullptr;
+    QPushButton *btExit = nullptr;
+
+public slots:
+    void btBrowseClick();
+    void btDesignClick();
+    void btExitClick() { close(); }
+    /// Every way of closing stores what the dialog shows.
+    void done(int result) override;
+
+private:
+    void takeEdits();
+
+    PrintFormats::Settings m_settings;
+    bool m_stored = false;
+};
+
+namespace DMForm {
+/// The print-format dialog for one format of a family ("DJ", "BB" or "GSP"), after the refusal
+/// for operators whose setting is the global template.
+void EditPrintFormats(const QString &family, const QString &shortName, QWidget *parent = nullptr);
+} // namespace DMForm
