@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "forms/TFormAbout.h"
 #include "forms/TFormNavigator.h"
+#include "forms/TFormPrintFormat_Global.h"
 #include "forms/TFormMsg.h"
 #include "forms/TFormOperationGuide.h"
 #include "forms/TFormRjyl.h"
@@ -35,6 +36,13 @@ void Register()
         });
     if (!r.contains(QStringLiteral("FZ_LOG")))
         r.registerSingle(QStringLiteral("FZ_LOG"), [] { return new TFormSystemLog(*FormDM); });
+    // The company-wide print formats of bills, reports and GSP reports.
+    if (!r.contains(QStringLiteral("XT_DJGS")))
+        r.registerSingle(QStringLiteral("XT_DJGS"), [] { return new TFormPrintFormat_DJ; });
+    if (!r.contains(QStringLiteral("XT_BBGS")))
+        r.registerSingle(QStringLiteral("XT_BBGS"), [] { return new TFormPrintFormat_BB; });
+    if (!r.contains(QStringLiteral("GSP_Printformat")))
+        r.registerSingle(QStringLiteral("GSP_Printformat"), [] { return new TFormPrintFormat_GSP; });
 }
 
 } // namespace ShellWindows
