@@ -1,5 +1,10 @@
 #include "forms/DialogKeys.h"
 
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 #include "forms/Keyboard.h"
 
 #include <QAbstractButton>
@@ -38,4 +43,18 @@ bool DialogKeys::eventFilter(QObject *watched, QEvent *event)
     QChar c(QLatin1Char('\r'));
     DMForm::EnterAsTab(m_dialog, focus, c, 0);
     return c.isNull();
+}
+
+void LayOutSessionDialog(QDialog *dialog, QFormLayout *fields, QPushButton *ok, QPushButton *cancel)
+{
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *main = new QVBoxLayout(dialog);
+    main->addLayout(fields);
+    main->addLayout(buttons);
+    main->setSizeConstraint(QLayout::SetFixedSize);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    new DialogKeys(dialog, cancel);
 }

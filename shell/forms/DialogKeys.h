@@ -6,6 +6,8 @@
 
 class QAbstractButton;
 class QDialog;
+class QFormLayout;
+class QPushButton;
 
 class DialogKeys : public QObject {
 public:
@@ -19,3 +21,7 @@ private:
     QDialog *m_dialog;
     QAbstractButton *m_cancel;
 };
+
+/// The layout of the small session dialogs: the labelled fields above, the two buttons at the
+/// right below them, the dialog at its natural size; `cancel` rejects it and answers Escape.
+void LayOutSessionDialog(QDialog *dialog, QFormLayout *fields, QPushButton *ok, QPushButton *cancel);

@@ -38,18 +38,8 @@ TFormChangePass::TFormChangePass(TFormDM &dm, QWidget *parent) : QDialog(parent)
     fields->addRow(QStringLiteral("原 密 码："), LabeledEdit_OLD);
     fields->addRow(QStringLiteral("新 密 码："), LabeledEdit_NEW);
     fields->addRow(QStringLiteral("验证密码："), LabeledEdit_V);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(fields);
-    main->addLayout(buttons);
-    main->setSizeConstraint(QLayout::SetFixedSize);
-
+    LayOutSessionDialog(this, fields, BitBtn1, BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormChangePass::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    new DialogKeys(this, BitBtn2);
 }
 
 void TFormChangePass::BitBtn1Click()

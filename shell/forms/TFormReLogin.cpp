@@ -33,18 +33,8 @@ TFormReLogin::TFormReLogin(TFormDM &dm, QWidget *parent) : QDialog(parent), m_ru
     fields->addRow(QStringLiteral("登录名称："), LabeledEdit1);
     fields->addRow(QStringLiteral("登录密码："), LabeledEdit2);
     LabeledEdit1->setMinimumWidth(200);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto *main = new QVBoxLayout(this);
-    main->addLayout(fields);
-    main->addLayout(buttons);
-    main->setSizeConstraint(QLayout::SetFixedSize);
-
+    LayOutSessionDialog(this, fields, BitBtn1, BitBtn2);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormReLogin::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    new DialogKeys(this, BitBtn2);
 }
 
 void TFormReLogin::BitBtn1Click()
