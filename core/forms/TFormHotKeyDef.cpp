@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+
+#include "forms/DataSetOutput.h"
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -163,10 +165,14 @@ TFormHotKeyDef::TFormHotKeyDef(const QString &formKey, QWidget *parent)
 
     btSave = new QPushButton(QStringLiteral("保存[&S]"), this);
     btSave->setObjectName(QStringLiteral("btSave"));
+    btPrint = new QPushButton(QStringLiteral("打印[&P]"), this);
+    btPrint->setObjectName(QStringLiteral("btPrint"));
+    btExport = new QPushButton(QStringLiteral("导出[&O]"), this);
+    btExport->setObjectName(QStringLiteral("btExport"));
     btExit = new QPushButton(QStringLiteral("退出[&E]"), this);
     btExit->setObjectName(QStringLiteral("btExit"));
-    btSave->setAutoDefault(false);
-    btExit->setAutoDefault(false);
+    for (QPushButton *b : {btSave, btPrint, btExport, btExit})
+        b->setAutoDefault(false);
 
     auto *top = new QHBoxLayout;
     top->addWidget(label);
@@ -175,20 +181,33 @@ TFormHotKeyDef::TFormHotKeyDef(const QString &formKey, QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btSave);
+    buttons->addWidget(btPrint);
+    buttons->addWidget(btExport);
     buttons->addWidget(btExit);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(DBGridEh1);
     layout->addLayout(buttons);
-    resize(660, 460);
+    resize(700, 460);
     setFixedSize(size());
 
     connect(btSave, &QPushButton::clicked, this, &TFormHotKeyDef::btSaveClick);
+    connect(btPrint, &QPushButton::clicked, this, &TFormHotKeyDef::btPrintClick);
+    connect(btExport, &QPushButton::clicked, this, &TFormHotKeyDef::btExportClick);
     connect(btExit, &QPushButton::clicked, this, &TFormHotKeyDef::btExitClick);
     connect(cbRange, &QComboBox::currentIndexChanged, this, &TFormHotKeyDef::cbRangeChange);
 }
 
 TFormHotKeyDef::~TFormHotKeyDef() = default;
+
+void TFormHotKeyDef::btPrintClick()
+{
+    // A quick table of the rows, titled with the caption, on A4.
+    DMForm::PrintDataSetTable(windowTitle(), QString(), QString(), *m_model, 9, false, Qt::AlignHCenter,
+                              Qt::AlignLeft, this);
+}
+
+void TFormHotKeyDef::btExportClick() { DMForm::ExportDataSetToExcel(*m_model, windowTitle(), QStringLiteral("黑体"), 18, this); }
 
 void TFormHotKeyDef::commitEdit()
 {

@@ -24,6 +24,8 @@ public:
 
 public slots:
     void btSaveClick();
+    void btPrintClick();
+    void btExportClick();
     void btExitClick();
     void cbRangeChange();
 
@@ -41,5 +43,7 @@ private:
     QComboBox *cbRange = nullptr;
     QTableView *DBGridEh1 = nullptr;
     QPushButton *btSave = nullptr;
+    QPushButton *btPrint = nullptr;
+    QPushButton *btExport = nullptr;
     QPushButton *btExit = nullptr;
 };

@@ -89,6 +89,12 @@ TEST_P(TFormHotKeyDefTest, NoQuestionWithoutChanges)
 {
     TFormHotKeyDef dialog("XSD");
     dialog.show();
+    const char *buttons[][2] = {{"btSave", "保存[&S]"}, {"btPrint", "打印[&P]"}, {"btExport", "导出[&O]"}, {"btExit", "退出[&E]"}};
+    for (const auto &[name, caption] : buttons) {
+        auto *b = dialog.findChild<QPushButton *>(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->text(), QString::fromUtf8(caption));
+    }
     dialog.findChild<QPushButton *>("btExit")->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(env->prompter().empty());
