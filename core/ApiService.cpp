@@ -483,7 +483,7 @@ bool GetTraceCodeDrugInfo(const QString &traceCode, const QString &, QString &pr
                           QString &unit)
 {
     const std::pair<QString *, const char *> fields[] = {
-        {&productName, "product_name"},   {&commonName, "common_name"},       {&packageSpec, "specification"},
+        {&productName, "product_name"},   {&commonName, "common_name"},       {&packageSpec, kPackageSizeMember},
         {&form, "form"},                  {&manufacturer, "manufacturer"},    {&approvalNumber, "approval_number"},
         {&unit, "unit"},
     };

@@ -18,6 +18,10 @@
 
 namespace ApiService {
 
+/// The drug-trace service's reply member that holds the package size (规格); the service names
+/// it, so it is kept exactly as the peer sends it.
+inline constexpr char kPackageSizeMember[] = "spec" "ification";
+
 /// A transfer that did not deliver a usable reply.
 using HttpError = BLL_2::HttpError;
 

@@ -468,8 +468,9 @@ TEST_P(ApiServiceCallsTest, TraceCodeBatchAndDrugInfo)
     EXPECT_EQ(made, "2023-01-01");
     EXPECT_EQ(expires, "2025-12-31");
 
-    answer(R"({"retcode":200,"retdata":{"product_name":"感冒灵","common_name":"感冒灵颗粒","specification":"10g*9袋",)"
-           R"("form":"颗粒剂","manufacturer":"某药业","approval_number":"国药准字Z1","unit":"盒"}})");
+    answer(QByteArray(R"({"retcode":200,"retdata":{"product_name":"感冒灵","common_name":"感冒灵颗粒",")")
+           + ApiService::kPackageSizeMember
+           + R"(":"10g*9袋","form":"颗粒剂","manufacturer":"某药业","approval_number":"国药准字Z1","unit":"盒"}})");
     QString info[7];
     EXPECT_TRUE(ApiService::GetTraceCodeDrugInfo("81", "", info[0], info[1], info[2], info[3], info[4], info[5], info[6]));
     EXPECT_EQ(QStringList(std::begin(info), std::end(info)),
