@@ -24,6 +24,13 @@ QString actionWord(bool audit) { return audit ? QStringLiteral("审核通过") :
 QString text(const RowSet &set, int row, const char *field) { return set.value(row, QString::fromLatin1(field)).toString(); }
 double number(const RowSet &set, int row, const char *field) { return set.value(row, QString::fromLatin1(field)).toDouble(); }
 
+// A loaded state compared with coalesce(column,''): never a null text, which would bind NULL.
+QString guardValue(const RowSet &header, const char *field)
+{
+    const QString value = text(header, 0, field);
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
 QVariant dateValue(const QVariant &v)
 {
     const QDateTime dt = Db::toDateTime(v);
@@ -320,7 +327,7 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
             sql += QStringLiteral(" and abs(coalesce(EJS,0)-coalesce(XJS,0))<0.005");
         const int guarded = m_db.exec(sql, {audit ? QStringLiteral("T") : QStringLiteral("F"),
                                             FormDM ? FormDM->SessionOperator.Name : QString(), billId,
-                                            text(header, 0, "SH"), text(header, 0, "PZH")});
+                                            guardValue(header, "SH"), guardValue(header, "PZH")});
         if (guarded != 1) {
             tx.rollback();
             const QString changed = BLL_2::ChangedGuardColumn(m_db, QStringLiteral("RKD_ZB"), billId, header,

@@ -191,4 +191,20 @@ TEST_P(StockPostingTest, TheListsHaveTheirIndexes)
     EXPECT_EQ(db().scalar(sql).toInt(), 2);
 }
 
+TEST_P(StockPostingTest, EightConnectionsAppendingOneKeyAtOnceKeepEveryPosting)
+{
+    // Each transaction holds its row for a while, so the others queue on the key's insert and
+    // update; none may make a second row or lose its amounts.
+    const QStringList failures = vmtest::runConcurrently(env->database().params(), 8, [](Db::Connection &conn, int i) {
+        StockPosting::PostLine(conn, move(i + 1, 2.5 * (i + 1)), true, "审核通过", kStrict);
+    });
+    EXPECT_EQ(failures, QStringList(8, QString()));
+    EXPECT_EQ(rowCount(), 1);
+    const Db::Row r = stockRow();
+    EXPECT_DOUBLE_EQ(r.number("KCSL"), 36);
+    EXPECT_DOUBLE_EQ(r.number("KYSL"), 36);
+    EXPECT_DOUBLE_EQ(r.number("KCJE"), 90);
+    EXPECT_DOUBLE_EQ(r.number("CBJJ"), 2.5);
+}
+
 VM_INSTANTIATE_DB_TEST(StockPostingTest);
