@@ -54,9 +54,10 @@ TFormQC_KCD::TFormQC_KCD(QWidget *parent) : BillFormBase(OpeningStock::Kind(), Q
         // Lent and borrowed quantities are seldom used at go-live.
         column.visible = QLatin1String(c.field) != QLatin1String("JCSL") && QLatin1String(c.field) != QLatin1String("JRSL");
     }
+    DMForm::SetGridFooterSums(grid, QString(), QStringLiteral("SL,JE,JS,SS,JCSL,JRSL"));
     grid.column(grid.indexOfField(QStringLiteral("YPBM"))).footerValue = FooterValue::Text;
     grid.column(grid.indexOfField(QStringLiteral("YPBM"))).footerText = QStringLiteral("合  计");
-    DMForm::SetGridFooterSums(grid, QString(), QStringLiteral("SL,JE,JS,SS,JCSL,JRSL"));
+    grid.setFooterShown(true);
     try {
         DMForm::ApplyGridLayout(grid, QStringLiteral("QCKCD"), QStringLiteral("[DJ][JE]"));
     } catch (const Db::Error &) {
