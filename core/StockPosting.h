@@ -1,0 +1,79 @@
+#pragma once
+// The stock rows KC_KCDTB (one per stock department, warehouse, drug and batch) and the one
+// stock-line rule by which every stock-moving bill posts into them. A posting runs inside the
+// caller's transaction: the row is appended when its key is new (an insert that does nothing
+// when another posting appended it first) and then changed by one relative update, so postings
+// of the same key on several connections queue on the row and all count. Nothing is read first
+// and written back: the update returns the row as it left it, and the average cost and the
+// negative-stock check are taken from that.
+
+#include "RowSet.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+namespace Db {
+class Connection;
+}
+
+namespace StockPosting {
+
+/// The row look-up of a stock key (department, warehouse, drug, batch), all bound.
+extern const QString kRowLookup;
+
+/// The settings a posting obeys.
+struct Rules {
+    bool allowNegative = false; ///< ALLOW_FKC: the available quantity may go below 0
+    int priceDecimals = 2;      ///< the unit-price decimals of the average cost CBJJ
+    /// The current settings of the data module.
+    static Rules current();
+};
+
+/// A column the bill copies into the row, on append and on update alike; a null value clears it.
+using CopiedColumns = QList<QPair<QString, QVariant>>;
+
+/// One bill line's move of one stock row.
+struct StockMove {
+    QString department; ///< the stock department (see StockDepartment)
+    QString warehouseCode, warehouseName;
+    QString drugCode;
+    QString batch; ///< empty for drugs without batches
+    double quantity = 0; ///< KCSL and KYSL
+    double amount = 0;   ///< KCJE, at cost without tax
+    double lentOut = 0;    ///< JCSL moved with the line (opening stock)
+    double borrowedIn = 0; ///< JRSL moved with the line (opening stock)
+    /// Of SCRQ, YXQX, YXQZ, RKRQ, YHRQ, DWBM, DWMC, HWBH, BZ (std::invalid_argument otherwise).
+    CopiedColumns copied;
+};
+
+/// The row as a posting left it.
+struct PostedRow {
+    bool appended = false;
+    double KCSL = 0, KYSL = 0, KCJE = 0, CBJJ = 0;
+    double availableBefore = 0; ///< KYSL before this posting
+};
+
+/// Posts one line: adds (`add`) or subtracts quantity, amount and the lent and borrowed counts,
+/// copies the bill's columns, sets CBJJ = KCJE / KCSL (rounded to the price decimals) while KCSL
+/// is above 0, and refuses a KYSL below 0 unless negative stock is allowed. A refusal or a
+/// database error throws Db::Error for the caller to roll back; the refusal's message is
+/// NegativeStockMessage(actionWord, the KYSL before the line).
+PostedRow PostLine(Db::Connection &db, const StockMove &move, bool add, const QString &actionWord,
+                   const Rules &rules);
+
+/// actionWord + "后，当前行药品的可用库存数量(" + available + ")将为负数！".
+QString NegativeStockMessage(const QString &actionWord, double availableBefore);
+
+/// The department that holds the stock of a bill's department, read on `db` (a "科室" keeps its
+/// stock under its parent FL).
+QString StockDepartment(Db::Connection &db, const QString &department);
+
+/// The columns a purchase receipt copies: DWBM, DWMC from the header; RKRQ and YHRQ the header's
+/// RQ; SCRQ, YXQX, YXQZ, HWBH, BZ from line `row`.
+CopiedColumns ReceiptCopies(const RowSet &header, const RowSet &lines, int row);
+/// The columns an opening-stock bill copies: SCRQ, YXQX, YXQZ, HWBH from line `row`.
+CopiedColumns OpeningStockCopies(const RowSet &lines, int row);
+
+} // namespace StockPosting

@@ -1,0 +1,210 @@
+// The stock-line rule: append or change by key, the average cost, the negative-stock refusal and
+// the columns a bill copies.
+#include "TestEnv.h"
+
+#include "StockPosting.h"
+
+using vmtest::DbTest;
+
+namespace {
+
+const StockPosting::Rules kStrict{false, 2};
+const StockPosting::Rules kNegativeAllowed{true, 2};
+
+StockPosting::StockMove move(double quantity, double amount, const QString &batch = QStringLiteral("B1"))
+{
+    StockPosting::StockMove m;
+    m.department = QStringLiteral("01");
+    m.warehouseCode = QStringLiteral("0101");
+    m.warehouseName = QStringLiteral("主仓库");
+    m.drugCode = QStringLiteral("Y001");
+    m.batch = batch;
+    m.quantity = quantity;
+    m.amount = amount;
+    return m;
+}
+
+} // namespace
+
+class StockPostingTest : public DbTest {
+protected:
+    Db::Connection &db() { return env->db(); }
+    Db::Row stockRow(const QString &batch = QStringLiteral("B1"))
+    {
+        return db().first(StockPosting::kRowLookup, {QStringLiteral("01"), QStringLiteral("0101"), QStringLiteral("Y001"), batch});
+    }
+    int rowCount() { return db().scalar("select count(*) from KC_KCDTB").toInt(); }
+};
+
+TEST_P(StockPostingTest, FirstPostingAppendsTheRowWithItsCostAndCopiedColumns)
+{
+    StockPosting::StockMove m = move(10, 25);
+    m.copied = {{"DWBM", "G01"}, {"DWMC", "供货商甲"}, {"RKRQ", "2024-03-05 00:00:00"}, {"YXQX", "730"},
+                {"YXQZ", QDateTime(QDate(2026, 1, 31), QTime(0, 0))}, {"HWBH", "A-01"}, {"BZ", "首批"}};
+    const StockPosting::PostedRow p = StockPosting::PostLine(db(), m, true, "审核通过", kStrict);
+    EXPECT_TRUE(p.appended);
+    EXPECT_DOUBLE_EQ(p.availableBefore, 0);
+
+    const Db::Row r = stockRow();
+    ASSERT_GT(r.count(), 0);
+    EXPECT_EQ(r.text("CKMC"), "主仓库");
+    EXPECT_DOUBLE_EQ(r.number("KCSL"), 10);
+    EXPECT_DOUBLE_EQ(r.number("KYSL"), 10);
+    EXPECT_DOUBLE_EQ(r.number("KCJE"), 25);
+    EXPECT_DOUBLE_EQ(r.number("CBJJ"), 2.5);
+    EXPECT_DOUBLE_EQ(r.number("YDSL"), 0);
+    EXPECT_EQ(r.integer("ZT"), 0);
+    EXPECT_EQ(r.text("DWMC"), "供货商甲");
+    EXPECT_EQ(r.dateTime("RKRQ").date(), QDate(2024, 3, 5));
+    EXPECT_EQ(r.dateTime("YXQZ").date(), QDate(2026, 1, 31));
+    EXPECT_EQ(r.integer("YXQX"), 730);
+    EXPECT_EQ(r.text("HWBH"), "A-01");
+    EXPECT_TRUE(r.isNull("SCRQ")); // not copied, not set
+}
+
+TEST_P(StockPostingTest, LaterPostingsAddToTheRowAndAverageTheCost)
+{
+    StockPosting::StockMove first = move(10, 20);
+    first.copied = {{"HWBH", "A-01"}, {"BZ", "首批"}};
+    StockPosting::PostLine(db(), first, true, "审核通过", kStrict);
+    StockPosting::StockMove second = move(5, 16);
+    second.copied = {{"HWBH", "B-02"}, {"BZ", QString()}}; // an empty line value clears the row's
+    const StockPosting::PostedRow p = StockPosting::PostLine(db(), second, true, "审核通过", kStrict);
+
+    EXPECT_FALSE(p.appended);
+    EXPECT_DOUBLE_EQ(p.availableBefore, 10);
+    const Db::Row r = stockRow();
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_DOUBLE_EQ(r.number("KCSL"), 15);
+    EXPECT_DOUBLE_EQ(r.number("KCJE"), 36);
+    EXPECT_DOUBLE_EQ(r.number("CBJJ"), 2.4);
+    EXPECT_EQ(r.text("HWBH"), "B-02");
+    EXPECT_TRUE(r.isNull("BZ"));
+
+    // Rounded half away from zero to the price decimals: 10 / 3 = 3.333...
+    StockPosting::PostLine(db(), move(3, 10, "B2"), true, "审核通过", kStrict);
+    EXPECT_DOUBLE_EQ(stockRow("B2").number("CBJJ"), 3.33);
+    StockPosting::PostLine(db(), move(8, 5, "B3"), true, "审核通过", kStrict);
+    EXPECT_DOUBLE_EQ(stockRow("B3").number("CBJJ"), 0.63); // 0.625
+    EXPECT_EQ(rowCount(), 3);
+}
+
+TEST_P(StockPostingTest, TakingEverythingOutKeepsTheLastCostAndTheRow)
+{
+    StockPosting::PostLine(db(), move(4, 10), true, "审核通过", kStrict);
+    const StockPosting::PostedRow p = StockPosting::PostLine(db(), move(4, 10), false, "取消审核", kStrict);
+    EXPECT_DOUBLE_EQ(p.KCSL, 0);
+    const Db::Row r = stockRow();
+    ASSERT_GT(r.count(), 0);
+    EXPECT_DOUBLE_EQ(r.number("KYSL"), 0);
+    EXPECT_DOUBLE_EQ(r.number("KCJE"), 0);
+    EXPECT_DOUBLE_EQ(r.number("CBJJ"), 2.5);
+}
+
+TEST_P(StockPostingTest, AvailableQuantityBelowZeroIsRefusedUnlessAllowed)
+{
+    struct Case {
+        const char *name;
+        std::vector<double> before; // quantities added first
+        double out;
+        bool allowed;
+        const char *refusal; // empty: passes
+    } cases[] = {
+        {"down to exactly zero", {10}, 10, false, ""},
+        {"decimals that sum to zero", {0.1, 0.2}, 0.3, false, ""},
+        {"one too many", {10}, 11, false, "取消审核后，当前行药品的可用库存数量(10)将为负数！"},
+        {"decimal quantity before", {2.5}, 3, false, "取消审核后，当前行药品的可用库存数量(2.5)将为负数！"},
+        {"no row yet", {}, 1, false, "取消审核后，当前行药品的可用库存数量(0)将为负数！"},
+        {"negative stock allowed", {10}, 11, true, ""},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString batch = QString("N%1").arg(++n);
+        for (double q : c.before)
+            StockPosting::PostLine(db(), move(q, q * 2, batch), true, "审核通过", kStrict);
+        Db::Transaction tx(db());
+        try {
+            StockPosting::PostLine(db(), move(c.out, c.out * 2, batch), false, "取消审核",
+                                   c.allowed ? kNegativeAllowed : kStrict);
+            EXPECT_STREQ(c.refusal, "");
+            tx.commit();
+        } catch (const Db::Error &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.refusal));
+        }
+    }
+    EXPECT_DOUBLE_EQ(stockRow("N3").number("KYSL"), 10); // the refused posting was rolled back
+    EXPECT_DOUBLE_EQ(stockRow("N6").number("KYSL"), -1);
+    EXPECT_DOUBLE_EQ(stockRow("N6").number("CBJJ"), 2); // KCSL below 0: the cost stays
+}
+
+TEST_P(StockPostingTest, LentAndBorrowedCountsMoveWithTheLine)
+{
+    StockPosting::StockMove m = move(10, 30);
+    m.lentOut = 2;
+    m.borrowedIn = 3;
+    StockPosting::PostLine(db(), m, true, "审核通过", kStrict);
+    Db::Row r = stockRow();
+    EXPECT_DOUBLE_EQ(r.number("JCSL"), 2);
+    EXPECT_DOUBLE_EQ(r.number("JRSL"), 3);
+    EXPECT_DOUBLE_EQ(r.number("KYSL"), 10);
+    StockPosting::PostLine(db(), m, false, "取消审核", kStrict);
+    r = stockRow();
+    EXPECT_DOUBLE_EQ(r.number("JCSL"), 0);
+    EXPECT_DOUBLE_EQ(r.number("JRSL"), 0);
+}
+
+TEST_P(StockPostingTest, KeysTellRowsApartAndAnEmptyBatchIsAKey)
+{
+    StockPosting::PostLine(db(), move(1, 1, QString()), true, "审核通过", kStrict);
+    StockPosting::PostLine(db(), move(2, 2, QString("")), true, "审核通过", kStrict);
+    StockPosting::StockMove other = move(5, 5, QString());
+    other.warehouseCode = "0102";
+    StockPosting::PostLine(db(), other, true, "审核通过", kStrict);
+    EXPECT_EQ(rowCount(), 2);
+    EXPECT_DOUBLE_EQ(stockRow("").number("KCSL"), 3);
+}
+
+TEST_P(StockPostingTest, RefusesColumnsThatAreNotCopied)
+{
+    StockPosting::StockMove m = move(1, 1);
+    m.copied = {{"KCSL", 99}};
+    EXPECT_THROW(StockPosting::PostLine(db(), m, true, "审核通过", kStrict), std::invalid_argument);
+    m.copied = {{"BZ=BZ;drop table KC_KCDTB;--", "x"}};
+    EXPECT_THROW(StockPosting::PostLine(db(), m, true, "审核通过", kStrict), std::invalid_argument);
+}
+
+TEST_P(StockPostingTest, ClinicDepartmentsKeepTheirStockUnderTheParent)
+{
+    db().exec("insert into BM_BM(BM,MC,LX,FL) values('T1','总店','自营','*'),('T101','内科','科室','T1'),"
+              "('T2','分店','加盟','*')");
+    EXPECT_EQ(StockPosting::StockDepartment(db(), "T101"), "T1");
+    EXPECT_EQ(StockPosting::StockDepartment(db(), "T2"), "T2");
+    EXPECT_EQ(StockPosting::StockDepartment(db(), "99"), "99");
+}
+
+TEST_P(StockPostingTest, TheListsHaveTheirIndexes)
+{
+    const QString sql = GetParam() == Db::Kind::SQLite
+                            ? "select count(*) from sqlite_master where type='index' and tbl_name='KC_KCDTB' and name like 'INDEX_KC_KCDTB_%'"
+                            : "select count(*) from pg_indexes where tablename='kc_kcdtb' and indexname like 'index_kc_kcdtb_%'";
+    EXPECT_EQ(db().scalar(sql).toInt(), 2);
+}
+
+TEST_P(StockPostingTest, EightConnectionsAppendingOneKeyAtOnceKeepEveryPosting)
+{
+    // Each transaction holds its row for a while, so the others queue on the key's insert and
+    // update; none may make a second row or lose its amounts.
+    const QStringList failures = vmtest::runConcurrently(env->database().params(), 8, [](Db::Connection &conn, int i) {
+        StockPosting::PostLine(conn, move(i + 1, 2.5 * (i + 1)), true, "审核通过", kStrict);
+    });
+    EXPECT_EQ(failures, QStringList(8, QString()));
+    EXPECT_EQ(rowCount(), 1);
+    const Db::Row r = stockRow();
+    EXPECT_DOUBLE_EQ(r.number("KCSL"), 36);
+    EXPECT_DOUBLE_EQ(r.number("KYSL"), 36);
+    EXPECT_DOUBLE_EQ(r.number("KCJE"), 90);
+    EXPECT_DOUBLE_EQ(r.number("CBJJ"), 2.5);
+}
+
+VM_INSTANTIATE_DB_TEST(StockPostingTest);

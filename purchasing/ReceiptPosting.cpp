@@ -1,0 +1,371 @@
+#include "ReceiptPosting.h"
+
+#include "ApiService.h"
+#include "BillModel.h"
+#include "BillNumbers.h"
+#include "BillState.h"
+#include "BusinessHelpers.h"
+#include "DataModule.h"
+#include "PartnerBalances.h"
+#include "Rights.h"
+#include "Rounding.h"
+#include "SupervisionCodes.h"
+#include "db/Database.h"
+
+#include <QHash>
+
+namespace {
+
+const QString kKind = QStringLiteral("RKD");
+const QString kSettledElsewhere = QStringLiteral("该单已有其它相关结算记录，不能取消审核！");
+
+QString actionWord(bool audit) { return audit ? QStringLiteral("审核通过") : QStringLiteral("取消审核"); }
+
+QString text(const RowSet &set, int row, const char *field) { return set.value(row, QString::fromLatin1(field)).toString(); }
+double number(const RowSet &set, int row, const char *field) { return set.value(row, QString::fromLatin1(field)).toDouble(); }
+
+// A loaded state compared with coalesce(column,''): never a null text, which would bind NULL.
+QString guardValue(const RowSet &header, const char *field)
+{
+    const QString value = text(header, 0, field);
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+QVariant dateValue(const QVariant &v)
+{
+    const QDateTime dt = Db::toDateTime(v);
+    return dt.isValid() ? QVariant(dt) : QVariant();
+}
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *dbError = dynamic_cast<const Db::Error *>(&e))
+        return dbError->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+using Values = QList<QPair<QString, QVariant>>;
+
+void insertRow(Db::Connection &db, const QString &table, const Values &values)
+{
+    QStringList columns, marks;
+    Db::Params params;
+    for (const auto &v : values) {
+        columns << v.first;
+        marks << QStringLiteral("?");
+        params << v.second;
+    }
+    db.exec(QStringLiteral("insert into %1(%2) values(%3)").arg(table, columns.join(','), marks.join(',')), params);
+}
+
+// The receipt's purchase-price column (JJ_GZFS); "DJ" for anything else.
+QString purchasePriceColumn()
+{
+    const QString c = FormDM ? FormDM->GlobalSettings.JJ_GZFS.trimmed().toUpper() : QString();
+    static const QStringList allowed{QStringLiteral("YJ"), QStringLiteral("YJ_HS"), QStringLiteral("DJ"),
+                                     QStringLiteral("DJ_HS")};
+    return allowed.contains(c) ? c : QStringLiteral("DJ");
+}
+
+} // namespace
+
+ReceiptPosting::Options ReceiptPosting::Options::fromSettings()
+{
+    Options o;
+    if (FormDM && FormDM->DefaultIni) {
+        IniFile &ini = *FormDM->DefaultIni;
+        o.generateDHD = ini.ReadBool(QStringLiteral("GSP"), QStringLiteral("GenerateDHD"), false);
+        o.generateSHD = ini.ReadBool(QStringLiteral("GSP"), QStringLiteral("GenerateSHD"), false);
+        o.generateYSD = ini.ReadBool(QStringLiteral("GSP"), QStringLiteral("GenerateYSD"), false);
+        o.generateDHDDays = ini.ReadString(QStringLiteral("GSP"), QStringLiteral("GenerateDHD_Days"), QStringLiteral("0"));
+    }
+    return o;
+}
+
+ReceiptPosting::ReceiptPosting(Db::Connection &db, Options options, StockPosting::Rules rules)
+    : m_db(db), m_options(std::move(options)), m_rules(rules)
+{
+}
+
+void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit)
+{
+    const QString billId = text(header, 0, "ID");
+    const QString stockDepartment = StockPosting::StockDepartment(m_db, text(header, 0, "BMBM"));
+
+    postLines(header, lines, audit, stockDepartment);
+    SupervisionCodes::SetAudited(m_db, kKind, billId, audit);
+    DMForm::UpdatePartnerBalance(m_db, text(header, 0, "DWBM"), QStringLiteral("YINFYE"), audit,
+                                 number(header, 0, "WJS"));
+    header.setValue(0, QStringLiteral("SHR"), FormDM ? FormDM->SessionOperator.Name : QString());
+    header.setValue(0, QStringLiteral("SH"), audit ? QStringLiteral("T") : QStringLiteral("F"));
+    generateRecords(header, lines, audit);
+}
+
+void ReceiptPosting::postLines(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment)
+{
+    struct OrderLine {
+        QString drug;
+        QVariant xh;
+    };
+    const QString orderId = text(header, 0, "ID_DHD").trimmed();
+    std::vector<OrderLine> orderLines;
+    if (!orderId.isEmpty())
+        m_db.forEach(QStringLiteral("select * from DHD_MX where ID=? order by YPBM,XH"), {orderId},
+                     [&orderLines](const Db::Row &r) {
+                         orderLines.push_back({r.text(QStringLiteral("YPBM")), r.value(QStringLiteral("XH"))});
+                     });
+
+    const QString word = actionWord(audit);
+    const double sign = audit ? 1.0 : -1.0;
+    for (int row = lines.rowCount() - 1; row >= 0; --row) {
+        if (audit)
+            writeBackDrug(header, lines, row, stockDepartment);
+        if (text(lines, row, "CB") == QLatin1String("N"))
+            continue;
+
+        StockPosting::StockMove move;
+        move.department = stockDepartment;
+        move.warehouseCode = text(lines, row, "CKBM");
+        move.warehouseName = text(lines, row, "CKMC");
+        move.drugCode = text(lines, row, "YPBM");
+        move.batch = text(lines, row, "SCPH");
+        move.quantity = number(lines, row, "SL");
+        move.amount = number(lines, row, "JE");
+        move.copied = StockPosting::ReceiptCopies(header, lines, row);
+        StockPosting::PostLine(m_db, move, audit, word, m_rules);
+
+        for (const OrderLine &o : orderLines)
+            if (o.drug.compare(move.drugCode, Qt::CaseInsensitive) == 0) {
+                m_db.exec(QStringLiteral("update DHD_MX set YDSL=coalesce(YDSL,0)+?,WDSL=coalesce(WDSL,0)-? "
+                                         "where ID=? and XH=?"),
+                          {sign * move.quantity, sign * move.quantity, orderId, o.xh});
+                break;
+            }
+    }
+}
+
+void ReceiptPosting::writeBackDrug(const RowSet &header, const RowSet &lines, int row, const QString &stockDepartment)
+{
+    const QString drug = text(lines, row, "YPBM");
+    const Db::Row d = m_db.first(QStringLiteral("select * from BM_YP where BM=?"), {drug});
+    if (d.count() == 0)
+        return;
+    Values sets;
+    if (d.text(QStringLiteral("CB_FLAG")) == QLatin1String("A") && d.integer(QStringLiteral("YXQX")) > 0) {
+        const QDateTime made = Db::toDateTime(lines.value(row, QStringLiteral("SCRQ")));
+        const QDateTime expires = Db::toDateTime(lines.value(row, QStringLiteral("YXQZ")));
+        if (made.isValid() && expires.isValid())
+            sets << qMakePair(QStringLiteral("YXQX"), QVariant(int(made.date().daysTo(expires.date()))));
+    }
+    const double price = lines.value(row, purchasePriceColumn()).toDouble();
+    if (price > 0) {
+        sets << qMakePair(QStringLiteral("GZJ"), QVariant(price));
+        sets << qMakePair(QStringLiteral("JJ"), QVariant(number(lines, row, "DJ")));
+    }
+    sets << qMakePair(QStringLiteral("GHSBM"), header.value(0, QStringLiteral("DWBM")));
+    sets << qMakePair(QStringLiteral("GHSMC"), header.value(0, QStringLiteral("DWMC")));
+
+    const bool automaticPrices = FormDM && FormDM->GlobalSettings.JG_AUTO;
+    if (automaticPrices && price > 0) {
+        static const QList<QPair<QString, QString>> markups{
+            {QStringLiteral("PFJ"), QStringLiteral("FD_PFJ")}, {QStringLiteral("LSJ"), QStringLiteral("FD_LSJ")},
+            {QStringLiteral("HYJ"), QStringLiteral("FD_HYJ")}, {QStringLiteral("P1"), QStringLiteral("FD1")},
+            {QStringLiteral("P2"), QStringLiteral("FD2")},     {QStringLiteral("P3"), QStringLiteral("FD3")},
+            {QStringLiteral("P4"), QStringLiteral("FD4")},     {QStringLiteral("P5"), QStringLiteral("FD5")}};
+        for (const auto &m : markups) {
+            const double markup = d.number(m.second);
+            if (markup != 0)
+                sets << qMakePair(m.first, QVariant(DMForm::RoundTo(m_rules.priceDecimals, QString(),
+                                                                    price * (1 + markup / 100))));
+        }
+    }
+    const QList<QString> salePrices{QStringLiteral("PFJ"), QStringLiteral("LSJ"), QStringLiteral("HYJ")};
+    const bool writeSalePrices = !automaticPrices && m_options.salePricesEdited;
+    if (writeSalePrices && !m_options.departmentPrices)
+        for (const QString &p : salePrices)
+            sets << qMakePair(p, lines.value(row, p));
+
+    QStringList assignments;
+    Db::Params params;
+    for (const auto &s : sets) {
+        assignments << s.first + QStringLiteral("=?");
+        params << s.second;
+    }
+    params << drug;
+    m_db.exec(QStringLiteral("update BM_YP set ") + assignments.join(',') + QStringLiteral(" where BM=?"), params);
+
+    if (writeSalePrices && m_options.departmentPrices) {
+        const QString departmentName =
+            m_db.scalar(QStringLiteral("select MC from BM_BM where BM=?"), {stockDepartment}).toString();
+        m_db.exec(QStringLiteral("insert into YP_PRICE(YPBM,BMBM,BMMC) values(?,?,?) on conflict(YPBM,BMBM) do nothing"),
+                  {drug, stockDepartment, departmentName});
+        m_db.exec(QStringLiteral("update YP_PRICE set PFJ=?,LSJ=?,HYJ=? where YPBM=? and BMBM=?"),
+                  {lines.value(row, QStringLiteral("PFJ")), lines.value(row, QStringLiteral("LSJ")),
+                   lines.value(row, QStringLiteral("HYJ")), drug, stockDepartment});
+    }
+}
+
+void ReceiptPosting::generateRecords(const RowSet &header, const RowSet &lines, bool audit)
+{
+    if (m_options.generateDHD) {
+        int days = 0;
+        if (BLL_2::TryParseInteger(m_options.generateDHDDays, QStringLiteral("生成采购订货单的日期提前天数"), days))
+            generateRecord(QStringLiteral("DHD"), header, lines, audit, days);
+    }
+    if (m_options.generateSHD)
+        generateRecord(QStringLiteral("SHD"), header, lines, audit, 0);
+    if (m_options.generateYSD)
+        generateRecord(QStringLiteral("YSD"), header, lines, audit, 0);
+}
+
+void ReceiptPosting::generateRecord(const QString &kind, const RowSet &header, const RowSet &lines, bool audit,
+                                    int daysBefore)
+{
+    const QString headerTable = kind + QStringLiteral("_ZB");
+    const QString lineTable = kind + QStringLiteral("_MX");
+    const QString receipt = text(header, 0, "ID");
+
+    // Only the records generated from this receipt: a bill of the kind that merely shares the
+    // number is someone's own work.
+    for (const Db::Row &r : m_db.select(QStringLiteral("select ID from ") + headerTable + QStringLiteral(" where ID_RKD=?"),
+                                        {receipt})) {
+        const QString id = r.text(QStringLiteral("ID"));
+        m_db.exec(QStringLiteral("delete from ") + lineTable + QStringLiteral(" where ID=?"), {id});
+        m_db.exec(QStringLiteral("delete from ") + headerTable + QStringLiteral(" where ID=? and ID_RKD=?"), {id, receipt});
+    }
+    if (!audit)
+        return;
+
+    QString id = receipt;
+    if (m_db.first(QStringLiteral("select ID from ") + headerTable + QStringLiteral(" where ID=?"), {id}).count() > 0)
+        id = DMForm::CommitBillNumber(m_db, kind, DMForm::NextBillNumber(kind));
+
+    const QDateTime date = Db::toDateTime(header.value(0, QStringLiteral("RQ")));
+    Values head{{QStringLiteral("ID"), id}, {QStringLiteral("ID_RKD"), receipt}, {QStringLiteral("SH"), QStringLiteral("T")}};
+    if (kind == QLatin1String("DHD")) {
+        head << qMakePair(QStringLiteral("RQ"), dateValue(date.isValid() ? QVariant(date.addDays(-daysBefore)) : QVariant()));
+        head << qMakePair(QStringLiteral("JHRQ"), dateValue(date));
+    } else {
+        head << qMakePair(QStringLiteral("RQ"), dateValue(date));
+    }
+    for (const char *c : {"DWBM", "DWMC", "BMBM", "BMMC", "JBRBM", "JBRMC", "ZDR", "SHR", "ZSL", "ZJS", "ZSS", "ZJE",
+                          "ZSE", "ZHJ"})
+        head << qMakePair(QString::fromLatin1(c), header.value(0, QString::fromLatin1(c)));
+    if (kind == QLatin1String("SHD")) {
+        head << qMakePair(QStringLiteral("SHTX_JL"), QVariant(QStringLiteral("相符")));
+        head << qMakePair(QStringLiteral("YSGJ_JL"), QVariant(QStringLiteral("合格")));
+        head << qMakePair(QStringLiteral("DHYP_JL"), QVariant(QStringLiteral("合格")));
+    }
+    insertRow(m_db, headerTable, head);
+
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const QVariant nb = lines.value(row, QStringLiteral("NB"));
+        const QVariant xh = lines.value(row, QStringLiteral("XH"));
+        Values line{{QStringLiteral("ID"), id}, {QStringLiteral("NB"), nb}, {QStringLiteral("XH"), xh.isNull() ? nb : xh}};
+        for (const char *c : {"YPBM", "YPTM", "YPMC", "YPGG", "JXMC", "CDMC", "SCCJ", "PZWH", "YXQX", "JLDW", "MJSL",
+                              "CB", "SL", "JS", "SS", "YJ", "YJ_HS", "ZK", "DJ", "DJ_HS", "JE", "RT", "SE", "HJ", "PFJ",
+                              "LSJ", "HYJ"})
+            line << qMakePair(QString::fromLatin1(c), lines.value(row, QString::fromLatin1(c)));
+        if (kind != QLatin1String("DHD")) {
+            line << qMakePair(QStringLiteral("SCPH"), lines.value(row, QStringLiteral("SCPH")));
+            line << qMakePair(QStringLiteral("SCRQ"), dateValue(lines.value(row, QStringLiteral("SCRQ"))));
+            line << qMakePair(QStringLiteral("YXQZ"), dateValue(lines.value(row, QStringLiteral("YXQZ"))));
+        }
+        if (kind == QLatin1String("YSD")) {
+            const QVariant quantity = lines.value(row, QStringLiteral("SL"));
+            line << qMakePair(QStringLiteral("DHRQ"), dateValue(date));
+            for (const char *c : {"HGSL", "CY_SL", "CY_HG"})
+                line << qMakePair(QString::fromLatin1(c), quantity);
+            for (const char *c : {"CY_BZ", "CY_WG", "YSJL"})
+                line << qMakePair(QString::fromLatin1(c), QVariant(QStringLiteral("合格")));
+            for (const char *c : {"CY_SMS", "JYBGS"})
+                line << qMakePair(QString::fromLatin1(c), QVariant(QStringLiteral("有")));
+        }
+        insertRow(m_db, lineTable, line);
+    }
+}
+
+bool ReceiptPosting::audit(const QString &billId) { return run(billId, true); }
+
+bool ReceiptPosting::unaudit(const QString &billId) { return run(billId, false); }
+
+bool ReceiptPosting::run(const QString &billId, bool audit)
+{
+    const QString word = actionWord(audit);
+    MapRowSet header, lines;
+    try {
+        if (DMForm::LacksBillRight(kKind, audit ? QStringLiteral("OK") : QStringLiteral("Not OK")))
+            return false;
+        const Db::Row stored = m_db.first(QStringLiteral("select * from RKD_ZB where ID=?"), {billId});
+        if (stored.count() == 0)
+            return false;
+        header = MapRowSet::fromRows({stored});
+        if ((text(header, 0, "SH") == QLatin1String("T")) == audit)
+            return false; // already in the state asked for
+        if (!audit) {
+            if (BLL_2::WarnIf(!text(header, 0, "PZH").isEmpty(),
+                              QStringLiteral("该单已记帐，取消审核前，请先反记帐(编制)！")))
+                return false;
+            if (BLL_2::WarnIf(qAbs(number(header, 0, "EJS") - number(header, 0, "XJS")) >= 0.005, kSettledElsewhere))
+                return false;
+        }
+        lines = MapRowSet::fromRows(m_db.select(QStringLiteral("select * from RKD_MX where ID=? order by NB"), {billId}));
+    } catch (const Db::Error &e) {
+        BLL_2::MessageBoxWithReason(word + QStringLiteral("失败！"), e.message(), BLL_2::kCheckCaption,
+                                    BLL_2::MB_ICONWARNING);
+        return false;
+    }
+
+    bool done = false;
+    QString refusal;
+    try {
+        Db::Transaction tx(m_db);
+        // The state read above must still hold: another user's audit, booking or settlement
+        // since then stops this one here, and the header's row stays locked until the end.
+        QString sql = QStringLiteral("update RKD_ZB set SH=?,SHR=? where ID=? and coalesce(SH,'')=? and coalesce(PZH,'')=?");
+        if (!audit)
+            sql += QStringLiteral(" and abs(coalesce(EJS,0)-coalesce(XJS,0))<0.005");
+        const int guarded = m_db.exec(sql, {audit ? QStringLiteral("T") : QStringLiteral("F"),
+                                            FormDM ? FormDM->SessionOperator.Name : QString(), billId,
+                                            guardValue(header, "SH"), guardValue(header, "PZH")});
+        if (guarded != 1) {
+            tx.rollback();
+            const QString changed = BLL_2::ChangedGuardColumn(m_db, QStringLiteral("RKD_ZB"), billId, header,
+                                                              {QStringLiteral("SH"), QStringLiteral("PZH")}, true);
+            refusal = changed.isEmpty() ? kSettledElsewhere : BLL_2::BillStateChangedMessage(changed);
+        } else {
+            post(header, lines, audit);
+            tx.commit();
+            done = true;
+        }
+    } catch (const std::exception &e) {
+        SyncOnlineStock(header, lines);
+        BLL_2::MessageBoxWithReason(word + QStringLiteral("失败！"), errorText(e), BLL_2::kCheckCaption,
+                                    BLL_2::MB_ICONWARNING);
+        return false;
+    }
+    SyncOnlineStock(header, lines);
+    if (!done) {
+        BLL_2::WarnIf(true, refusal);
+        return false;
+    }
+    if (FormDM && FormDM->AuditSuccessPrompt)
+        FormDM->prompter().inform(word + QStringLiteral("成功！"), BLL_2::kCheckCaption);
+    return true;
+}
+
+void ReceiptPosting::SyncOnlineStock(const RowSet &header, const RowSet &lines)
+{
+    try {
+        ApiService::SyncStockOfDrugs(lines, BLL_2::StockDepartment(header.value(0, QStringLiteral("BMBM")).toString()));
+    } catch (const std::exception &) {
+        // The online store catches up at its next synchronisation; the posting stands as it is.
+    }
+}
+
+void ReceiptPosting::InstallPostingHook(BillKind &kind, std::function<Options()> options)
+{
+    kind.post = [options = std::move(options)](const BillPosting &p) {
+        ReceiptPosting(p.db, options ? options() : Options::fromSettings()).post(p.bill.header(), p.bill.lines(), p.audit);
+    };
+}
