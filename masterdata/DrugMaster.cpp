@@ -15,6 +15,7 @@
 #include "Pinyin.h"
 #include "Rights.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -88,6 +89,25 @@ void DrugRows::setValue(int row, const QString &field, const QVariant &v)
     if (f == QLatin1String("MC"))
         RowSetModel::setValue(row, QStringLiteral("JP"),
                               initialsOf(value(row, "MC").toString(), value(row, "TYMC").toString()));
+}
+
+int DrugRows::appendRow()
+{
+    const int row = RowSetModel::appendRow();
+    if (m_master.importing()) {
+        if (m_master.category() != DrugMaster::kAllCategories)
+            setValue(row, QStringLiteral("LB"), m_master.category());
+        setValue(row, QStringLiteral("QY_FLAG"), QStringLiteral("T"));
+    }
+    return row;
+}
+
+QVariant DrugRows::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::ForegroundRole && index.isValid()
+        && value(index.row(), QStringLiteral("QY_FLAG")).toString() == QLatin1String("F"))
+        return QColor(Qt::gray);
+    return RowSetModel::data(index, role);
 }
 
 bool DrugRows::setData(const QModelIndex &index, const QVariant &value, int role)
@@ -348,11 +368,7 @@ void DrugMaster::writePending(Db::Connection &conn) const
 bool DrugMaster::insertDrug()
 {
     if (m_importing) {
-        const int row = m_rows.appendRow();
-        if (m_category != kAllCategories)
-            m_rows.setValue(row, "LB", m_category);
-        m_rows.setValue(row, "QY_FLAG", QStringLiteral("T"));
-        m_rows.setCurrentRow(row);
+        m_rows.setCurrentRow(m_rows.appendRow());
         return true;
     }
     if (m_category == kAllCategories) {

@@ -28,6 +28,10 @@ public:
     using RowSetModel::setValue;
     /// Also keeps MLL, JP and GZJ following their source fields.
     void setValue(int row, const QString &field, const QVariant &value) override;
+    /// An appended row of an import takes the selected category and the enabled flag.
+    int appendRow() override;
+    /// Disabled drugs are drawn grey.
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     /// Typed text goes through DrugMaster::enterText.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     /// The code of a stored drug is read-only without the right YPBMTZ.

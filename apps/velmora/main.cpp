@@ -5,6 +5,7 @@
 #include "MainWindowHooks.h"
 #include "Startup.h"
 #include "forms/AdminWindows.h"
+#include "forms/DrugWindows.h"
 #include "forms/MessageBoxPrompter.h"
 #include "forms/SessionWindows.h"
 #include "forms/ShellWindows.h"
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
     ShellWindows::Register();
     SessionWindows::Register();
     AdminWindows::Register();
+    DrugWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();
