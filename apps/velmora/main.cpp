@@ -5,6 +5,7 @@
 #include "MainWindowHooks.h"
 #include "Startup.h"
 #include "forms/AdminWindows.h"
+#include "forms/DrugWindows.h"
 #include "forms/MessageBoxPrompter.h"
 #include "forms/OpeningStockWindows.h"
 #include "forms/SessionWindows.h"
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
     SessionWindows::Register();
     AdminWindows::Register();
     OpeningStockWindows::Register();
+    DrugWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();
