@@ -183,7 +183,6 @@ TEST_P(AccountChartTest, SubAccountGeneration)
     db().exec("insert into BM_WLDW (BM,MC,DWLX,QY_FLAG) values ('G02','乙供货商',1,'T')");
     db().exec("insert into BM_WLDW (BM,MC,DWLX,QY_FLAG) values ('G03','停用供货商',1,'F')");
     db().exec("insert into BM_WLDW (BM,MC,DWLX,QY_FLAG) values ('K01','顾客',4,'T')");
-    db().exec("insert into BM_WLDW (BM,MC,DWLX,QY_FLAG) values ('G0000000000000000001','长编码',1,'T')");
 
     AccountChart chart(AccountChart::Window::Accounts);
     chart.setClass(2);
@@ -195,7 +194,6 @@ TEST_P(AccountChartTest, SubAccountGeneration)
     prompter().answer(PromptButton::Yes);
     ASSERT_TRUE(chart.generate(AccountChart::Source::Suppliers));
     ASSERT_EQ(chart.rows().rowCount(), 2);
-    EXPECT_TRUE(prompter().last().contains("2001G0000000000000000001")); // too long for the code column
     EXPECT_EQ(chart.rows().value(0, "BM").toString(), "2001G01");
     EXPECT_EQ(chart.rows().value(0, "MC").toString(), "甲供货商");
     EXPECT_EQ(chart.rows().value(0, "FX").toString(), "贷");
@@ -215,6 +213,16 @@ TEST_P(AccountChartTest, SubAccountGeneration)
     prompter().answer(PromptButton::Yes);
     ASSERT_TRUE(chart.generate(AccountChart::Source::Customers));
     EXPECT_EQ(chart.rows().value(2, "BM").toString(), "2001K01");
+    ASSERT_TRUE(chart.save());
+
+    // A code the column cannot hold is left out and named.
+    db().exec("insert into BM_WLDW (BM,MC,DWLX,QY_FLAG) values ('G00000000000009','长编码',1,'T')");
+    chart.selectNode("2001,2001G01");
+    prompter().answer(PromptButton::Yes);
+    ASSERT_TRUE(chart.generate(AccountChart::Source::Suppliers));
+    EXPECT_EQ(chart.rows().rowCount(), 2);
+    EXPECT_TRUE(prompter().last().contains("2001G01G00000000000009"));
+    EXPECT_TRUE(chart.save());
 }
 
 TEST_P(AccountChartTest, PickListChoice)
