@@ -4,7 +4,9 @@
 #include "InsuranceSwitchboard.h"
 #include "MainWindowHooks.h"
 #include "Startup.h"
+#include "forms/AccountWindows.h"
 #include "forms/AdminWindows.h"
+#include "forms/DrugSideTableWindows.h"
 #include "forms/MessageBoxPrompter.h"
 #include "forms/SessionWindows.h"
 #include "forms/ShellWindows.h"
@@ -51,6 +53,8 @@ int main(int argc, char **argv)
     ShellWindows::Register();
     SessionWindows::Register();
     AdminWindows::Register();
+    DrugSideTableWindows::Register();
+    AccountWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();
