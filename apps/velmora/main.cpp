@@ -4,8 +4,10 @@
 #include "InsuranceSwitchboard.h"
 #include "MainWindowHooks.h"
 #include "Startup.h"
+#include "forms/AccountWindows.h"
 #include "forms/AdminWindows.h"
 #include "forms/DrugWindows.h"
+#include "forms/DrugSideTableWindows.h"
 #include "forms/MessageBoxPrompter.h"
 #include "forms/OpeningStockWindows.h"
 #include "forms/SessionWindows.h"
@@ -55,6 +57,8 @@ int main(int argc, char **argv)
     AdminWindows::Register();
     OpeningStockWindows::Register();
     DrugWindows::Register();
+    DrugSideTableWindows::Register();
+    AccountWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();
