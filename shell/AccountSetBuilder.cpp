@@ -28,7 +28,8 @@ const QStringList AccountSetBuilder::kFixedIndexes = {
     QStringLiteral("Create index INDEX_XTD_ZB_ZDR on XTD_ZB(ZDR)"),
     QStringLiteral("Create index INDEX_GG_QX_ZJF on GG_QX(ZJF)"),
     QStringLiteral("Create index INDEX_GG_QX_ZJF on GG_QX(ZJF)"),
-    QStringLiteral("Create index INDEX_XSD_ZB_DWBM on XSD_ZB(DWBM)")};
+    QStringLiteral("Create index INDEX_XSD_ZB_DWBM on XSD_ZB(DWBM)"),
+    QStringLiteral("Create index INDEX_KC_KCDTB_BMYPKY on KC_KCDTB(BMBM,YPBM,KYSL)")};
 
 AccountSetBuilder::AccountSetBuilder(Db::Connection &target, Prompter &prompter)
     : m_db(target), m_prompter(prompter)
