@@ -220,9 +220,18 @@ bool DrugPickList::enterCell(int row, const QString &fieldName, const QString &t
             BLL_1::FillDrugFromBarcodeDictionary(record, QStringLiteral("BM_YP"), text);
         else
             BLL_1::FillDrugFromApprovalDictionary(record, QStringLiteral("BM_YP"), text);
-        for (int i = 0; i < record.count(); ++i)
-            if (isEmptyText(m_rows.value(row, record.fieldName(i))) && !isEmptyText(record.value(i)))
-                m_rows.setText(row, record.fieldName(i), record.value(i).toString());
+        for (int i = 0; i < record.count(); ++i) {
+            const DataField *f = m_rows.field(record.fieldName(i));
+            if (!f || !isEmptyText(m_rows.value(row, f->name)) || isEmptyText(record.value(i)))
+                continue;
+            const QString v = record.value(i).toString();
+            if (f->kind == FieldKind::Integer)
+                store(f->name, v.toInt());
+            else if (isNumericKind(f->kind))
+                store(f->name, v.toDouble());
+            else
+                store(f->name, v);
+        }
     };
 
     if (field == QLatin1String("BM")) {
@@ -288,8 +297,7 @@ bool DrugPickList::enterCell(int row, const QString &fieldName, const QString &t
             store(QStringLiteral("GZJ"), m_rows.value(row, QStringLiteral("JJ")));
         return ok;
     }
-    if (!m_rows.setText(row, field, typed))
-        return false;
+    store(field, typed.isEmpty() ? QVariant() : QVariant(typed));
     if (field == QLatin1String("MC"))
         store(QStringLiteral("JP"), BLL_1::PinyinInitials(m_rows.text(row, QStringLiteral("MC"))
                                                           + m_rows.text(row, QStringLiteral("TYMC"))));

@@ -208,6 +208,8 @@ void BatchPickList::open(const QString &deptCode, const QString &warehouseCode, 
 void BatchPickList::useRows(RowSetModel *rows)
 {
     m_current = rows ? rows : &m_own;
+    if (auto *pickRows = qobject_cast<PickListRows *>(rows))
+        pickRows->setRowColour([this](int row) { return ExpiryRgb(colourOf(row)); });
 }
 
 ExpiryColour BatchPickList::colourOf(int row) const

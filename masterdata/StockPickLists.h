@@ -55,7 +55,8 @@ public:
     /// The stock rows of the drug in the department (and the warehouse when given) with available
     /// quantity, the earliest expiry first (no expiry before any), then by batch.
     void open(const QString &deptCode, const QString &warehouseCode, const QString &drugCode);
-    /// Works on a dataset of stock rows the caller opened instead of its own.
+    /// Works on a dataset of stock rows the caller opened instead of its own (a PickListRows
+    /// dataset is drawn in the expiry colours too).
     void useRows(RowSetModel *rows);
     RowSetModel &rows() { return *m_current; }
     bool showStock() const { return m_showStock; }
