@@ -217,20 +217,4 @@ bool LookupAuxItem(const QString &kind, const QString &code, QString &name)
 
 // ---- several matching partners ---------------------------------------------------------------
 
-void RemoveHiddenPartners(RowSet &rows)
-{
-    const bool noMembers = DMForm::LacksOtherRight(false, QStringLiteral("HY_SEE"));
-    const bool noSuppliers = DMForm::LacksOtherRight(false, QStringLiteral("SEE_GHS"));
-    for (int row = rows.rowCount() - 1; row >= 0; --row) {
-        const int kind = rows.value(row, QStringLiteral("DWLX")).toInt();
-        if ((noMembers && kind == 3) || (noSuppliers && kind == 1))
-            rows.removeRow(row);
-    }
-}
-
-Db::Rows PartnerByCode(const QString &code)
-{
-    return db().select(QStringLiteral("select * from BM_WLDW where BM=?"), {code});
-}
-
 } // namespace CodePickLists

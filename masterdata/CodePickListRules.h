@@ -102,11 +102,5 @@ bool LookupAuxItem(const QString &kind, const QString &code, QString &name);
 
 // ---- several matching partners ---------------------------------------------------------------
 
-/// Removes the members (DWLX 3) without HY_SEE and the suppliers (DWLX 1) without SEE_GHS,
-/// from the last row to the first. Only the caller's rows change; nothing is written.
-void RemoveHiddenPartners(RowSet &rows);
-
-/// The full row of the partner with that code (none for an empty code).
-Db::Rows PartnerByCode(const QString &code);
 
 } // namespace CodePickLists

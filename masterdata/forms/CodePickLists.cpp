@@ -6,7 +6,6 @@
 #include "DataModule.h"
 #include "TFormChoiceFzhs.h"
 #include "TFormChoiceWldw.h"
-#include "TFormShowWLDW.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -199,38 +198,6 @@ bool ChooseOtherVendorDrug(QString &spid, const QString &drugName)
     dialog->rows().fieldsChanged();
     QString name;
     return runChoice(std::move(dialog), spid, name);
-}
-
-bool ShowPartnerMatches(RowSetModel &query)
-{
-    if (query.rowCount() < 2)
-        return false;
-    RemoveHiddenPartners(query);
-    const struct {
-        const char *field, *label;
-        int width;
-    } shown[] = {{"BM", "编码", 0}, {"MC", "名称", 30}, {"DZ", "地址", 30}, {"DH", "电话", 20}, {"SJ", "手机", 20}};
-    for (int f = 0; f < query.fieldCount(); ++f)
-        query.fieldAt(f).visible = false;
-    for (const auto &s : shown)
-        if (DataField *f = query.field(QString::fromLatin1(s.field))) {
-            f->visible = true;
-            f->label = QString::fromUtf8(s.label);
-            if (s.width > 0)
-                f->displayWidth = s.width;
-        }
-    query.fieldsChanged();
-
-    bool chosen = false;
-    {
-        TFormShowWLDW dialog(nullptr, query);
-        chosen = dialog.exec() == QDialog::Accepted;
-    }
-    QApplication::processEvents();
-    const int row = query.currentRow();
-    const QString code = row >= 0 && row < query.rowCount() ? query.value(row, QStringLiteral("BM")).toString() : QString();
-    query.load(PartnerByCode(code));
-    return !chosen;
 }
 
 } // namespace DMForm

@@ -31,9 +31,5 @@ bool ChooseAuxItem(QString &code, QString &name, const QString &kind, const QStr
 /// "<<时空软件药品信息>>选择窗口", filtered by the drug's name (trimmed); gives the product's spid.
 bool ChooseOtherVendorDrug(QString &spid, const QString &drugName);
 
-/// Several partners matched: fewer than two rows return false at once. Members are dropped
-/// without HY_SEE and suppliers without SEE_GHS (in `query` only), the list is shown, and
-/// `query` is read again as the one partner of the current row. True when cancelled.
-bool ShowPartnerMatches(RowSetModel &query);
 
 } // namespace DMForm

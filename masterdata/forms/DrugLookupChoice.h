@@ -7,12 +7,11 @@
 
 #include <QString>
 
-class QWidget;
 
 namespace DrugLookupChoice {
 
 /// True with the drug's code and name when one was found or chosen.
-bool PickDrug(QWidget *owner, const QString &text, DrugDrillDowns::DrugMatch match, bool warn, QString &code,
+bool PickDrug(const QString &text, DrugDrillDowns::DrugMatch match, bool warn, QString &code,
               QString &name);
 
 } // namespace DrugLookupChoice

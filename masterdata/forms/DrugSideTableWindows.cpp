@@ -1,7 +1,10 @@
 #include "forms/DrugSideTableWindows.h"
 
 #include "MainMenuTable.h"
+#include "DrugSideTableEditors.h"
+#include "RowSetModel.h"
 #include "WindowRegistry.h"
+#include "forms/DrugPickLists.h"
 #include "forms/DrugSideTableDialogs.h"
 #include "forms/DrugSideTables.h"
 #include "forms/YP_RelationForm.h"
@@ -23,6 +26,31 @@ DrugSideTables::Opener dialogOpener()
 
 void Register()
 {
+    // Component entry picks through the drug pick-list and the list of several matches.
+    DrugPickHooks &picks = DrugPicks();
+    if (!picks.chooseDrug)
+        picks.chooseDrug = [](QString &code) {
+            QStringList list{QString(), QStringLiteral("0")};
+            if (!DMForm::ChooseDrugs(list) || list.isEmpty())
+                return false;
+            code = list.first();
+            return !code.isEmpty();
+        };
+    if (!picks.showMatches)
+        picks.showMatches = [](const Db::Rows &drugs) {
+            RowSetModel rows;
+            rows.load(drugs);
+            if (rows.rowCount() < 2)
+                return rows.rowCount() - 1;
+            if (DMForm::ShowDrugMatches(rows, QString()))
+                return -1;
+            // The list may have been narrowed or re-sorted: find the chosen drug among the offered rows.
+            const QString code = rows.value(std::max(0, rows.currentRow()), QStringLiteral("BM")).toString();
+            for (size_t i = 0; i < drugs.size(); ++i)
+                if (drugs[i].text(QStringLiteral("BM")) == code)
+                    return int(i);
+            return -1;
+        };
     DrugSideTables::registerOpener(QStringLiteral("ZQ_YPSJ"), dialogOpener<TFormZL_InputPrice>());
     DrugSideTables::registerOpener(QStringLiteral("ZQ_KCYJ"), dialogOpener<TFormZL_InputKCYJ>());
     DrugSideTables::registerOpener(QStringLiteral("ZQ_HWBH"), dialogOpener<TFormZL_InputHWBH>());

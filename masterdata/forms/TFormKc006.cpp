@@ -132,7 +132,7 @@ void TFormKc006::Edit_YPBMExit()
 void TFormKc006::lookUp(const QString &text, bool leaving)
 {
     QString code, name;
-    if (!DrugLookupChoice::PickDrug(this, text,
+    if (!DrugLookupChoice::PickDrug(text,
                                     leaving ? DrugDrillDowns::DrugMatch::Everything : DrugDrillDowns::DrugMatch::Code,
                                     leaving, code, name))
         return;

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "DrugLookupChoice.h"
+#include "forms/DrugPickLists.h"
 #include "RowSet.h"
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
@@ -32,8 +33,6 @@ TFormSearchYP::TFormSearchYP(QWidget *owner, int mode, RowSet &lines) : QDialog(
     btChoose->setObjectName(QStringLiteral("btChoose"));
     btChoose->setAutoDefault(false);
     btChoose->setMaximumWidth(28);
-    // The drug pick-list comes with the drug lists; until it is there the button stays off.
-    btChoose->setEnabled(false);
     Label_Name = new QLabel(this);
     Label_Name->setObjectName(QStringLiteral("Label_Name"));
     Label_Name->setMinimumWidth(200);
@@ -82,6 +81,7 @@ TFormSearchYP::TFormSearchYP(QWidget *owner, int mode, RowSet &lines) : QDialog(
 
     new QShortcut(QKeySequence(Qt::Key_F1), this, [this] { Edit_Code->setFocus(); });
     connect(Edit_Code, &QLineEdit::textEdited, this, &TFormSearchYP::Edit_CodeChange);
+    connect(btChoose, &QPushButton::clicked, this, &TFormSearchYP::btChooseClick);
     connect(btSearch, &QPushButton::clicked, this, &TFormSearchYP::btSearchClick);
     connect(btExit, &QPushButton::clicked, this, &QDialog::reject);
     for (QWidget *w : findChildren<QLineEdit *>())
@@ -99,7 +99,7 @@ bool TFormSearchYP::takeDrug(const QString &text, bool byCodeOnly, bool warn)
 {
     QString code, name;
     const bool found = DrugLookupChoice::PickDrug(
-        this, text, byCodeOnly ? DrugDrillDowns::DrugMatch::Code : DrugDrillDowns::DrugMatch::CodeOrPinyin, warn, code,
+        text, byCodeOnly ? DrugDrillDowns::DrugMatch::Code : DrugDrillDowns::DrugMatch::CodeOrPinyin, warn, code,
         name);
     if (!found)
         return false;
@@ -109,6 +109,15 @@ bool TFormSearchYP::takeDrug(const QString &text, bool byCodeOnly, bool warn)
     m_search.setCode(code);
     btSearch->setText(m_search.buttonCaption());
     return true;
+}
+
+void TFormSearchYP::btChooseClick()
+{
+    // Single select; the chosen code is looked up by code alone and a missing drug says nothing.
+    QStringList list{QString(), QStringLiteral("0")};
+    if (!DMForm::ChooseDrugs(list) || list.isEmpty() || list.first().isEmpty())
+        return;
+    takeDrug(list.first(), true, false);
 }
 
 bool TFormSearchYP::Edit_CodeExit()

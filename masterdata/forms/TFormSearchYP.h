@@ -31,6 +31,8 @@ public slots:
     void Edit_CodeChange();
     /// Looks the typed text up; true when a drug was taken.
     bool Edit_CodeExit();
+    /// "...": the drug pick-list for one drug.
+    void btChooseClick();
     void btSearchClick();
 
 protected:

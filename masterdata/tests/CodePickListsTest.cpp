@@ -4,6 +4,7 @@
 #include "TestEnv.h"
 
 #include "CodePickListRules.h"
+#include "MatchLists.h"
 #include "RowSetModel.h"
 
 using namespace CodePickLists;
@@ -221,7 +222,7 @@ TEST_P(CodePickListsTest, SeveralPartnersHideKindsWithoutTheRight)
         asOperator(rights);
         RowSetModel rows;
         rows.load(db().select("select * from BM_WLDW order by BM"));
-        RemoveHiddenPartners(rows);
+        MasterData::PreparePartnerMatches(rows);
         QStringList out;
         for (int r = 0; r < rows.rowCount(); ++r)
             out << rows.value(r, "BM").toString();
@@ -232,8 +233,10 @@ TEST_P(CodePickListsTest, SeveralPartnersHideKindsWithoutTheRight)
     EXPECT_EQ(remaining(""), QStringList({"2", "4"}));
     // The table keeps every row.
     EXPECT_EQ(db().scalar("select count(*) from BM_WLDW").toInt(), 4);
-    ASSERT_EQ(PartnerByCode("3").size(), 1u);
-    EXPECT_EQ(PartnerByCode("3")[0].text("MC"), "会");
+    RowSetModel one;
+    MasterData::ReopenPartner(one, "3");
+    ASSERT_EQ(one.rowCount(), 1);
+    EXPECT_EQ(one.value(0, "MC").toString(), "会");
 }
 
 VM_INSTANTIATE_DB_TEST(CodePickListsTest);
