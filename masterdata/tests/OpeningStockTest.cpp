@@ -162,4 +162,172 @@ TEST_P(OpeningStockTest, TypedTextThatNamesNoDrugLeavesTheLineEmpty)
     EXPECT_EQ(bill->lines().value(row, "YPMC").toString(), "维生素C片");
 }
 
+TEST_P(OpeningStockTest, BarcodeBoxEntries)
+{
+    db().exec("insert into YP_YPDM(YPBM,YPTM) values('Y003','6900000000001')");
+    db().exec("update BM_YP set ID='8123456',JG_FLAG='T' where BM='Y003'");
+    OpeningStock::entryHooks().traceBatch = [](const QString &, QString &batch, QString &made, QString &expires) {
+        batch = "T1";
+        made = "2024-02-01";
+        expires = "2026-02-01";
+        return true;
+    };
+    ASSERT_TRUE(bill->openNumber("Q1"));
+    bill->header().edit(0, "BMBM", "01");
+    BillRowSet &lines = bill->lines();
+    struct Step {
+        const char *entry;
+        int lines;
+        const char *drug;   // of the current line afterwards
+        double quantity;    // SL of the current line afterwards
+        double price;       // DJ of the current line afterwards
+        const char *message; // the last message, when one is expected
+    } steps[] = {
+        {"6900000000001", 1, "Y003", 1, 3, ""},                       // a barcode of YP_YPDM fills the empty line
+        {"+12", 1, "Y003", 12, 3, ""},                                // quantity
+        {"3.25", 1, "Y003", 12, 3.25, ""},                            // price
+        {"Y001", 2, "Y001", 1, 2.5, ""},                              // a drug code appends a line
+        {"81234567890123456789", 3, "Y003", 1, 3, ""},                // a supervision code: its drug on a new line
+        {"81234567890123456789", 3, "Y003", 1, 3, "该电子监管码重复(已扫过)！"}, // scanned twice
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.entry);
+        prompter().clear();
+        OpeningStock::BarcodeEntered(*bill, s.entry);
+        const int row = lines.currentRow();
+        EXPECT_EQ(lines.rowCount(), s.lines);
+        EXPECT_EQ(lines.value(row, "YPBM").toString(), s.drug);
+        EXPECT_DOUBLE_EQ(lines.value(row, "SL").toDouble(), s.quantity);
+        EXPECT_DOUBLE_EQ(lines.value(row, "DJ").toDouble(), s.price);
+        EXPECT_EQ(prompter().last(), QString::fromUtf8(s.message));
+    }
+    // The scanned code is a code row of its line, with the platform's batch on both.
+    EXPECT_EQ(lines.value(2, "SCPH").toString(), "T1");
+    EXPECT_EQ(lines.value(2, "YXQZ").toDateTime().date(), QDate(2026, 2, 1));
+    BillRowSet &codes = bill->traceCodes();
+    ASSERT_EQ(codes.rowCount(), 1);
+    EXPECT_EQ(codes.value(0, "UID").toString(), lines.value(2, "UID").toString());
+    EXPECT_EQ(codes.value(0, "SCPH").toString(), "T1");
+    EXPECT_EQ(codes.value(0, "DJLX").toString(), "QCKCD");
+
+    // A line with codes keeps its drug.
+    EXPECT_FALSE(OpeningStock::DrugTyped(*bill, 2, "Y001"));
+    EXPECT_EQ(prompter().last(), "该行已输入有[电子监管码]，不能再修改[药品编码]！");
+    EXPECT_EQ(lines.value(2, "YPBM").toString(), "Y003");
+    OpeningStock::entryHooks().traceBatch = nullptr;
+}
+
+TEST_P(OpeningStockTest, TypedTextTakenOnlyWhereTheLineAllowsIt)
+{
+    newBill("Q1", {{"Y001", 1, "B1"}, {"Y003", 1, ""}}); // Y001: batches, shelf life, 10 a pack; Y003: neither
+    db().exec("update BM_YP set MJSL=0 where BM='Y003'");
+    bill->lines().setValue(1, "MJSL", 0);
+    struct Case {
+        int row;
+        const char *field;
+        const char *typed;
+        bool taken;
+        const char *stored;
+    } cases[] = {
+        {0, "SCPH", "http://trace.example/q?batch=B77", true, "B77"},
+        {1, "SCPH", "B77", false, ""},
+        {0, "YXQZ", "2026-05-01", true, "2026-05-01"},
+        {1, "YXQZ", "2026-05-01", false, ""},
+        {0, "JS", "3", true, "3"},
+        {1, "JS", "3", false, ""},
+        {1, "SL", "7", true, "7"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        QString typed = c.typed;
+        EXPECT_EQ(OpeningStock::AcceptTypedText(bill->lines(), c.row, c.field, typed), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(typed, QString::fromUtf8(c.stored));
+        }
+    }
+}
+
+TEST_P(OpeningStockTest, WarehouseTypedOrChosen)
+{
+    db().exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0102','冷库','01','T'),('0103','旧库','01','F'),"
+              "('0201','分店库','02','T')");
+    newBill("Q1", {{"Y003", 1, ""}});
+    QStringList asked;
+    OpeningStock::entryHooks().chooseWarehouse = [&](QString &code, QString &name, const QString &department) {
+        asked << department;
+        code = "0101";
+        name = "主仓库";
+        return true;
+    };
+    struct Case {
+        const char *typed;
+        const char *warehouse;
+        int pickListsShown;
+    } cases[] = {
+        {"0102", "冷库", 0},
+        {"0103", "主仓库", 1}, // not in use
+        {"0201", "主仓库", 2}, // another department's
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_TRUE(OpeningStock::WarehouseTyped(*bill, 0, c.typed));
+        EXPECT_EQ(bill->lines().value(0, "CKMC").toString(), QString::fromUtf8(c.warehouse));
+        EXPECT_EQ(asked.size(), c.pickListsShown);
+    }
+    EXPECT_EQ(asked.value(0), "01");
+
+    // A line without a drug gets no warehouse.
+    const int row = bill->appendLine();
+    EXPECT_FALSE(OpeningStock::WarehouseTyped(*bill, row, "0102"));
+    EXPECT_EQ(prompter().last(), "请先填写[药品编码]！");
+    EXPECT_TRUE(bill->lines().value(row, "CKBM").toString().isEmpty());
+    OpeningStock::entryHooks().chooseWarehouse = nullptr;
+}
+
+TEST_P(OpeningStockTest, ImportedLinesAreCompletedFromTheDrug)
+{
+    db().exec("update BM_YP set TM='6900000000002' where BM='Y003'");
+    ASSERT_TRUE(bill->openNumber("Q1"));
+    bill->header().edit(0, "BMBM", "01");
+    BillRowSet &lines = bill->lines();
+    // As the import leaves them: a code with a quantity, a barcode with packs, a name only.
+    int r = lines.appendRow();
+    lines.setValue(r, "YPBM", "Y001");
+    lines.setValue(r, "SL", 25);
+    lines.setValue(r, "DJ", 2);
+    lines.setValue(r, "JE", 49.5);
+    lines.setValue(r, "YPMC", "进口名称");
+    r = lines.appendRow();
+    lines.setValue(r, "YPTM", "6900000000002");
+    lines.setValue(r, "JS", 2);
+    lines.setValue(r, "SS", 3);
+    db().exec("update BM_YP set MJSL=10 where BM='Y003'");
+    r = lines.appendRow();
+    lines.setValue(r, "YPMC", "只有名称");
+
+    OpeningStock::CompleteImportedLines(*bill);
+    EXPECT_EQ(lines.value(1, "YPMC").toString(), "进口名称"); // filled fields stay
+    EXPECT_EQ(lines.value(1, "CB").toString(), "A");
+    EXPECT_EQ(lines.value(1, "CKBM").toString(), "0101");
+    EXPECT_EQ(lines.value(1, "HWBH").toString(), "A-01");
+    EXPECT_DOUBLE_EQ(lines.value(1, "JS").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(lines.value(1, "SS").toDouble(), 5);
+    EXPECT_DOUBLE_EQ(lines.value(1, "JE").toDouble(), 49.5); // imported amounts stay
+    EXPECT_EQ(lines.value(2, "YPBM").toString(), "Y003");
+    EXPECT_DOUBLE_EQ(lines.value(2, "SL").toDouble(), 23);
+    EXPECT_TRUE(lines.value(3, "YPBM").isNull());
+    EXPECT_DOUBLE_EQ(bill->header().value(0, "ZSL").toDouble(), 48);
+}
+
+TEST_P(OpeningStockTest, FooterTextsLeaveZeroSumsEmpty)
+{
+    env->dm().GlobalSettings.QuantityDecimals = 1;
+    newBill("Q1", {{"Y003", 2.25, ""}, {"Y003", 1, ""}});
+    const QHash<QString, QString> footers = OpeningStock::FooterTexts(bill->lines());
+    EXPECT_EQ(footers.value("SL"), "3.3"); // quantity decimals
+    EXPECT_EQ(footers.value("JE"), "9.75");
+    EXPECT_EQ(footers.value("JCSL"), "");
+    EXPECT_EQ(footers.value("YPBM"), "合  计");
+}
+
 VM_INSTANTIATE_DB_TEST(OpeningStockTest);
