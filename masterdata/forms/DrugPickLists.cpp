@@ -104,6 +104,31 @@ bool ShowDrugMatches(RowSetModel &DataSet, const QString &PriceColumns)
     return true;
 }
 
+int ChooseAmongDrugs(const Db::Rows &drugs, const QString &PriceColumns)
+{
+    if (drugs.size() < 2)
+        return int(drugs.size()) - 1;
+    RowSetModel rows;
+    rows.load(drugs);
+    if (ShowDrugMatches(rows, PriceColumns))
+        return -1;
+    // The list may have dropped or re-sorted rows: the chosen drug is found by its code.
+    const QString code = rows.value(std::max(0, rows.currentRow()), QStringLiteral("BM")).toString();
+    for (size_t i = 0; i < drugs.size(); ++i)
+        if (drugs[i].text(QStringLiteral("BM")) == code)
+            return int(i);
+    return -1;
+}
+
+bool ChooseOneDrug(QString &code)
+{
+    QStringList list{QString(), QStringLiteral("0")};
+    if (!ChooseDrugs(list) || list.isEmpty() || list.first().isEmpty())
+        return false;
+    code = list.first();
+    return true;
+}
+
 bool ShowPartnerMatches(RowSetModel &Query)
 {
     if (Query.rowCount() < 2)

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "db/Database.h"
+
 class RowSetModel;
 
 namespace DMForm {
@@ -28,6 +30,11 @@ bool ChooseBatchFromQuery(RowSetModel &Query, const QString &BillKind, const QDa
 /// Several drugs matched: false at once for fewer than two rows, false with DataSet on the
 /// chosen row, true (DataSet closed) when cancelled. Beeps first with Allow_Beep.
 bool ShowDrugMatches(RowSetModel &DataSet, const QString &PriceColumns);
+/// The same over rows the caller read: the index in `drugs` of the drug chosen, -1 when cancelled
+/// (a single row is taken without asking).
+int ChooseAmongDrugs(const Db::Rows &drugs, const QString &PriceColumns = QString());
+/// The drug pick-list for one drug (the list's line 1 "0"); true with its code.
+bool ChooseOneDrug(QString &code);
 /// Several partners matched: false at once for fewer than two rows; otherwise the rows the
 /// operator may see are offered and the query is reopened on the current row's code. True when
 /// cancelled.

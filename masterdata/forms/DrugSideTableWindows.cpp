@@ -2,7 +2,6 @@
 
 #include "MainMenuTable.h"
 #include "DrugSideTableEditors.h"
-#include "RowSetModel.h"
 #include "WindowRegistry.h"
 #include "forms/DrugPickLists.h"
 #include "forms/DrugSideTableDialogs.h"
@@ -29,28 +28,9 @@ void Register()
     // Component entry picks through the drug pick-list and the list of several matches.
     DrugPickHooks &picks = DrugPicks();
     if (!picks.chooseDrug)
-        picks.chooseDrug = [](QString &code) {
-            QStringList list{QString(), QStringLiteral("0")};
-            if (!DMForm::ChooseDrugs(list) || list.isEmpty())
-                return false;
-            code = list.first();
-            return !code.isEmpty();
-        };
+        picks.chooseDrug = [](QString &code) { return DMForm::ChooseOneDrug(code); };
     if (!picks.showMatches)
-        picks.showMatches = [](const Db::Rows &drugs) {
-            RowSetModel rows;
-            rows.load(drugs);
-            if (rows.rowCount() < 2)
-                return rows.rowCount() - 1;
-            if (DMForm::ShowDrugMatches(rows, QString()))
-                return -1;
-            // The list may have been narrowed or re-sorted: find the chosen drug among the offered rows.
-            const QString code = rows.value(std::max(0, rows.currentRow()), QStringLiteral("BM")).toString();
-            for (size_t i = 0; i < drugs.size(); ++i)
-                if (drugs[i].text(QStringLiteral("BM")) == code)
-                    return int(i);
-            return -1;
-        };
+        picks.showMatches = [](const Db::Rows &drugs) { return DMForm::ChooseAmongDrugs(drugs); };
     DrugSideTables::registerOpener(QStringLiteral("ZQ_YPSJ"), dialogOpener<TFormZL_InputPrice>());
     DrugSideTables::registerOpener(QStringLiteral("ZQ_KCYJ"), dialogOpener<TFormZL_InputKCYJ>());
     DrugSideTables::registerOpener(QStringLiteral("ZQ_HWBH"), dialogOpener<TFormZL_InputHWBH>());

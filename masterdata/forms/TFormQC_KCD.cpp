@@ -1,5 +1,7 @@
 #include "forms/TFormQC_KCD.h"
 
+#include "forms/DrugPickLists.h"
+
 #include "BarcodeBoxEntry.h"
 #include "BillGridDataSet.h"
 #include "BusinessHelpers.h"
@@ -83,6 +85,18 @@ BillKind kindOf(const std::function<void()> &exportToExcel)
 void installPickLists()
 {
     OpeningStock::EntryHooks &hooks = OpeningStock::entryHooks();
+    if (!hooks.chooseDrugs)
+        hooks.chooseDrugs = [] {
+            QStringList list{QString(), QStringLiteral("1"), QStringLiteral("1")};
+            return DMForm::ChooseDrugs(list) ? list : QStringList();
+        };
+    if (!hooks.addNewDrug)
+        hooks.addNewDrug = [] {
+            QStringList list{QStringLiteral("@@AddNewCode@@"), QStringLiteral("0")};
+            return DMForm::ChooseDrugs(list) ? list : QStringList();
+        };
+    if (!hooks.chooseDrug)
+        hooks.chooseDrug = [](const Db::Rows &drugs) { return DMForm::ChooseAmongDrugs(drugs); };
     if (!hooks.chooseWarehouse)
         hooks.chooseWarehouse = [](QString &code, QString &name, const QString &department) {
             return DMForm::ChooseWarehouse(code, name, department);

@@ -114,10 +114,9 @@ bool TFormSearchYP::takeDrug(const QString &text, bool byCodeOnly, bool warn)
 void TFormSearchYP::btChooseClick()
 {
     // Single select; the chosen code is looked up by code alone and a missing drug says nothing.
-    QStringList list{QString(), QStringLiteral("0")};
-    if (!DMForm::ChooseDrugs(list) || list.isEmpty() || list.first().isEmpty())
-        return;
-    takeDrug(list.first(), true, false);
+    QString code;
+    if (DMForm::ChooseOneDrug(code))
+        takeDrug(code, true, false);
 }
 
 bool TFormSearchYP::Edit_CodeExit()
