@@ -6,6 +6,7 @@
 #include "Startup.h"
 #include "forms/AdminWindows.h"
 #include "forms/MessageBoxPrompter.h"
+#include "forms/OrganisationWindows.h"
 #include "forms/SessionWindows.h"
 #include "forms/ShellWindows.h"
 #include "forms/Skin.h"
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
     ShellWindows::Register();
     SessionWindows::Register();
     AdminWindows::Register();
+    OrganisationWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();
