@@ -140,6 +140,12 @@ bool UploadDrugToCatalogue(RowSet &drugs, const QString &when)
     return m && m->UploadDrug(drugs, when);
 }
 
+bool UploadMedicalStaff(QObject *owner)
+{
+    InsuranceModule *m = configuredModule();
+    return m && m->UploadMedicalStaff(owner);
+}
+
 InsuranceModule *InsuranceModuleOf(const QString &interfaceType)
 {
     const auto it = modules().find(interfaceType);

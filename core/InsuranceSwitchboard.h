@@ -5,6 +5,8 @@
 
 #include "RowSet.h"
 
+class QObject;
+
 #include <QString>
 
 #include <functional>
@@ -41,6 +43,13 @@ public:
         (void)when;
         return false;
     }
+    /// Registers the employees as medical staff with the insurer (the 万达 interface); `owner`
+    /// is the window the vendor's dialogs belong to. False when the module offers none.
+    virtual bool UploadMedicalStaff(QObject *owner)
+    {
+        (void)owner;
+        return false;
+    }
 };
 
 namespace InsuranceModules {
@@ -64,6 +73,9 @@ void CreateInsuranceModule();
 bool IsInsuranceConfigured();
 /// Reads the insured person's card through the configured module.
 bool ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode);
+/// The medical-staff registration of the configured module. Without an interface it shows where
+/// to set one; without the module of that interface it says the module is not installed.
+bool UploadMedicalStaff(QObject *owner);
 /// The module created for an interface name; null when it was never created.
 InsuranceModule *InsuranceModuleOf(const QString &interfaceType);
 /// The drug catalogue upload of the configured module. Without an interface it says where to set

@@ -10,6 +10,7 @@
 #include "forms/DrugSideTableWindows.h"
 #include "forms/MessageBoxPrompter.h"
 #include "forms/OpeningStockWindows.h"
+#include "forms/OrganisationWindows.h"
 #include "forms/SessionWindows.h"
 #include "forms/ShellWindows.h"
 #include "forms/Skin.h"
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     DrugWindows::Register();
     DrugSideTableWindows::Register();
     AccountWindows::Register();
+    OrganisationWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();

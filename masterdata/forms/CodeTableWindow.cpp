@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QSplitter>
@@ -26,8 +27,8 @@ namespace {
 // A drop-down list editor for one grid column.
 class PickListDelegate : public QStyledItemDelegate {
 public:
-    PickListDelegate(const QStringList &items, bool editable, QObject *parent)
-        : QStyledItemDelegate(parent), m_items(items), m_editable(editable)
+    PickListDelegate(const QStringList &items, bool editable, const QStringList &values, QObject *parent)
+        : QStyledItemDelegate(parent), m_items(items), m_values(values), m_editable(editable && values.isEmpty())
     {
     }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
@@ -43,7 +44,7 @@ public:
     {
         auto *combo = static_cast<QComboBox *>(editor);
         const QString text = index.data(Qt::EditRole).toString();
-        const int i = combo->findText(text);
+        const int i = m_values.isEmpty() ? combo->findText(text) : int(m_values.indexOf(text));
         if (i >= 0)
             combo->setCurrentIndex(i);
         else if (m_editable)
@@ -54,13 +55,14 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         auto *combo = static_cast<QComboBox *>(editor);
-        const QString text = combo->currentText();
+        const QString text = m_values.isEmpty() ? combo->currentText() : m_values.value(combo->currentIndex());
         if (text != index.data(Qt::EditRole).toString())
             model->setData(index, text, Qt::EditRole);
     }
 
 private:
     QStringList m_items;
+    QStringList m_values;
     bool m_editable;
 };
 
@@ -126,6 +128,7 @@ CodeTableWindow::CodeTableWindow(CodeTableEditor *editor, const QString &formNam
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setDataSet(&m_editor->rows());
+    DBGridEh1->gridLayout().clearColumns(); // the member declares the columns it shows
     DBGridEh1->setTitleClickSorts(true);
 
     auto *rightSide = new QWidget(this);
@@ -156,6 +159,8 @@ CodeTableWindow::CodeTableWindow(CodeTableEditor *editor, const QString &formNam
     connect(nvDelete, &QToolButton::clicked, this, &CodeTableWindow::nvDeleteClick);
     connect(tv_lb, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current, QTreeWidgetItem *) { tv_lbChange(current); });
+    connect(m_editor.get(), &CodeTableEditor::reloaded, this, &CodeTableWindow::applyRowFilter);
+    connect(&m_editor->rows(), &QAbstractItemModel::rowsInserted, this, &CodeTableWindow::applyRowFilter);
     connect(tv_lb, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node, int) { tv_lbClick(node); });
 }
 
@@ -203,12 +208,26 @@ int CodeTableWindow::addCheckColumn(const QString &field, const QString &title, 
 }
 
 int CodeTableWindow::addPickColumn(const QString &field, const QString &title, const QStringList &items, bool editable,
-                                   int width)
+                                   int width, const QStringList &values)
 {
     const int c = addColumn(field, title, width);
-    DBGridEh1->view()->setItemDelegateForColumn(c, new PickListDelegate(items, editable, DBGridEh1->view()));
-    DBGridEh1->frozenView()->setItemDelegateForColumn(c, new PickListDelegate(items, editable, DBGridEh1->frozenView()));
+    for (QTableView *v : {DBGridEh1->view(), DBGridEh1->frozenView()})
+        v->setItemDelegateForColumn(c, new PickListDelegate(items, editable, values, v));
     return c;
+}
+
+void CodeTableWindow::setRowFilter(std::function<bool(int)> accepts)
+{
+    m_filter = std::move(accepts);
+    applyRowFilter();
+}
+
+void CodeTableWindow::applyRowFilter()
+{
+    RowSetModel &rows = m_editor->rows();
+    for (QTableView *v : {DBGridEh1->view(), DBGridEh1->frozenView()})
+        for (int r = 0; r < rows.rowCount(); ++r)
+            v->setRowHidden(r, m_filter && !m_filter(r));
 }
 
 void CodeTableWindow::finishGrid(bool storedLayout)
@@ -283,7 +302,21 @@ void CodeTableWindow::tbBLClick()
     columnsChanged();
 }
 
-void CodeTableWindow::tbExitClick() { DMForm::CloseForm(this); }
+void CodeTableWindow::tbExitClick()
+{
+    // A member shown inside a modal dialog closes the dialog.
+    if (auto *dialog = qobject_cast<QDialog *>(window()); dialog && static_cast<QWidget *>(dialog) != this) {
+        dialog->close();
+        return;
+    }
+    DMForm::CloseForm(this);
+}
+
+bool CodeTableWindow::canClose()
+{
+    postEdit();
+    return !m_editor->hasPendingChanges() || FormDM->prompter().askYesNo(m_editor->spec().closeQuestion);
+}
 
 void CodeTableWindow::nvInsertClick()
 {
@@ -334,8 +367,7 @@ void CodeTableWindow::tv_lbClick(QTreeWidgetItem *node)
 
 void CodeTableWindow::closeEvent(QCloseEvent *event)
 {
-    postEdit();
-    if (m_editor->hasPendingChanges() && !FormDM->prompter().askYesNo(m_editor->spec().closeQuestion)) {
+    if (!canClose()) {
         event->ignore();
         return;
     }

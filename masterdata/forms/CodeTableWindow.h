@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class DataGrid;
@@ -62,6 +63,15 @@ public:
     QToolButton *nvInsert = nullptr;
     QToolButton *nvDelete = nullptr;
 
+    /// Asks the member's question when the batch holds changes; false keeps the window open.
+    bool canClose();
+    /// Shows only the rows the test accepts (no new query); an empty test shows every row.
+    void setRowFilter(std::function<bool(int row)> accepts);
+    void applyRowFilter();
+    /// Applies the member's per-operator visibility and read-only rules again (after the column
+    /// set-up, which may show any column).
+    virtual void columnsChanged() {}
+
 public slots:
     /// Ends an open cell edit, then saves the batch (nothing while the grid is closed).
     bool tbSaveClick();
@@ -86,7 +96,9 @@ protected:
     int addCheckColumn(const QString &field, const QString &title, const QString &checked = QStringLiteral("T"),
                        const QString &unchecked = QStringLiteral("F"), int width = 40);
     /// A column edited through a drop-down list; `editable` lets the operator type other text.
-    int addPickColumn(const QString &field, const QString &title, const QStringList &items, bool editable, int width = 0);
+    /// With `values`, the list shows `items` and stores the value of the same position.
+    int addPickColumn(const QString &field, const QString &title, const QStringList &items, bool editable, int width = 0,
+                      const QStringList &values = {});
     /// The operator's stored layout (unless told not to), then the rows of the root (or of the
     /// table without a tree) are opened. Call at the end of the member's constructor.
     void finishGrid(bool storedLayout = true);
@@ -98,9 +110,6 @@ protected:
     QHBoxLayout *gridRowLayout() const { return m_gridRow; }
     /// Closes an open cell editor of the grid, storing what it holds.
     void postEdit();
-    /// Applies per-operator visibility and read-only rules again after the column set-up.
-    virtual void columnsChanged() {}
-
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -113,4 +122,5 @@ private:
     QVBoxLayout *m_right = nullptr;
     QTreeWidgetItem *m_lastNode = nullptr;
     bool m_changingNode = false;
+    std::function<bool(int)> m_filter;
 };
