@@ -3,6 +3,10 @@
 #include "MasterDataTypes.h"
 #include "OrganisationEditors.h"
 
+#include "forms/AccountForms.h"
+#include "forms/DataGrid.h"
+
+#include <QTableView>
 #include <QToolButton>
 
 TFormZL_JSFS::TFormZL_JSFS(QWidget *parent)
@@ -27,4 +31,15 @@ TFormZL_JSFS::TFormZL_JSFS(QWidget *parent)
     addColumn("KMQC", "默认结算科目|全称", 220);
     addCheckColumn("QY_FLAG", "启用");
     finishGrid(false);
+    // A double click picks the account on the asset tab.
+    connect(grid()->view(), &QAbstractItemView::doubleClicked, this, [this] {
+        auto &methods = static_cast<SettlementMethodEditor &>(editor());
+        const int row = methods.rows().currentRow();
+        if (row < 0)
+            return;
+        QStringList path;
+        QString fullName, auxiliary;
+        if (DMForm::ChooseAccount(QStringLiteral("1"), path, fullName, auxiliary))
+            methods.setAccount(row, path.join(QLatin1Char(',')), fullName, true);
+    });
 }
