@@ -111,6 +111,19 @@ bool ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode)
     return m->ReadInsuredPerson(customerCode, cardNo, type == QStringLiteral("中国医疗保障信息平台") ? 0 : mode);
 }
 
+bool UploadSuppliers(RowSet &suppliers)
+{
+    if (!IsInsuranceConfigured())
+        return false;
+    const QString type = FormDM->GlobalSettings.YBInterfaceType;
+    InsuranceModule *m = InsuranceModuleOf(type);
+    if (!m) {
+        FormDM->prompter().warn(QStringLiteral("没有安装[") + type + QStringLiteral("]医保接口！"), QStringLiteral("提示："));
+        return false;
+    }
+    return m->UploadSuppliers(suppliers);
+}
+
 InsuranceModule *InsuranceModuleOf(const QString &interfaceType)
 {
     const auto it = modules().find(interfaceType);

@@ -3,6 +3,8 @@
 // section YB: its creation, whether one is configured, the reading of the insured person's card,
 // and the closing of vendor sessions at shut-down. The vendor modules register themselves here.
 
+#include "RowSet.h"
+
 #include <QString>
 
 #include <functional>
@@ -23,6 +25,13 @@ public:
     virtual bool ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode) = 0;
     /// Closes the vendor session at shut-down (modules that hold one).
     virtual void CloseInterface() {}
+    /// Hands the listed suppliers (BM_WLDW rows) to the insurer (the 易联众 interface); the module
+    /// shows its own result. False when the module offers none.
+    virtual bool UploadSuppliers(RowSet &suppliers)
+    {
+        (void)suppliers;
+        return false;
+    }
 };
 
 namespace InsuranceModules {
@@ -46,6 +55,9 @@ void CreateInsuranceModule();
 bool IsInsuranceConfigured();
 /// Reads the insured person's card through the configured module.
 bool ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode);
+/// The supplier upload of the configured module. Without an interface it shows where to set one;
+/// without the module of that interface it says the module is not installed.
+bool UploadSuppliers(RowSet &suppliers);
 /// The module created for an interface name; null when it was never created.
 InsuranceModule *InsuranceModuleOf(const QString &interfaceType);
 /// Lets the modules that hold a vendor session close it (part of closing the data module).
