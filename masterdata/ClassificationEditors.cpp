@@ -290,7 +290,8 @@ bool IncompatibilityEditor::rowMatches(int row, const QString &mode, const QStri
 bool IncompatibilityEditor::enterDrug(int row, const QString &codeColumn, const QString &typed)
 {
     const Db::Rows drugs =
-        db().select(QStringLiteral("select * from BM_YP where (BM=? or JP like ? escape '\\') and QY_FLAG='T' order by LB,BM"),
+        db().select(QStringLiteral("select * from BM_YP where (BM=? or ") + FormDM->dialect().likeCaseless(QStringLiteral("JP"))
+                        + QStringLiteral(") and QY_FLAG='T' order by LB,BM"),
                     {typed, QLatin1Char('%') + Db::escapeLike(typed) + QLatin1Char('%')});
     if (drugs.empty()) {
         FormDM->prompter().warn(QStringLiteral("无符合条件的药品！"));

@@ -327,7 +327,7 @@ void PartnerEditor::setBusinessScope(int row, const QString &names)
 bool PartnerEditor::fetchOuterCode(int row)
 {
     const QString address = FormDM->GlobalSettings.DrugCodeServerAddr.trimmed();
-    if (address.isEmpty() || address == QLatin1String("无")) {
+    if (address.isEmpty() || address == QStringLiteral("无")) {
         FormDM->prompter().warn(
             QStringLiteral("请在[GSP管理->电子监管码上传]中设置[<<中国药品电子监管网数据交换平台>>服务地址]"));
         return false;
