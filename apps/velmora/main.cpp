@@ -5,7 +5,9 @@
 #include "MainWindowHooks.h"
 #include "Startup.h"
 #include "forms/AdminWindows.h"
+#include "forms/ClassificationWindows.h"
 #include "forms/MessageBoxPrompter.h"
+#include "forms/PartnerWindows.h"
 #include "forms/SessionWindows.h"
 #include "forms/ShellWindows.h"
 #include "forms/Skin.h"
@@ -51,6 +53,8 @@ int main(int argc, char **argv)
     ShellWindows::Register();
     SessionWindows::Register();
     AdminWindows::Register();
+    ClassificationWindows::Register();
+    PartnerWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();
