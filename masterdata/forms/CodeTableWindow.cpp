@@ -126,6 +126,8 @@ CodeTableWindow::CodeTableWindow(CodeTableEditor *editor, const QString &formNam
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setDataSet(&m_editor->rows());
+    // The members declare their columns; the grid's default of every field is not kept.
+    DBGridEh1->gridLayout().clearColumns();
     DBGridEh1->setTitleClickSorts(true);
 
     auto *rightSide = new QWidget(this);

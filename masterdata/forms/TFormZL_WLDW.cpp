@@ -303,6 +303,7 @@ TFormZL_WLDW::TFormZL_WLDW(QWidget *parent) : CodeTableWindow(new PartnerEditor,
         tv_lbPartnerChange();
     });
 
+    connect(tv_lb, &QTreeWidget::currentItemChanged, this, &TFormZL_WLDW::tv_lbPartnerChange);
     connect(kinds, &QButtonGroup::idClicked, this, &TFormZL_WLDW::RB1Click);
     connect(DBLookupComboboxEh_BM, &QComboBox::activated, this, &TFormZL_WLDW::DBLookupComboboxEh_BMKeyValueChanged);
     connect(ComboBox_Filter, &QComboBox::currentIndexChanged, this, &TFormZL_WLDW::ComboBox_FilterItemsChange);
