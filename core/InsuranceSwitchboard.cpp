@@ -146,6 +146,12 @@ bool UploadMedicalStaff(QObject *owner)
     return m && m->UploadMedicalStaff(owner);
 }
 
+bool UploadSuppliers(RowSet &suppliers)
+{
+    InsuranceModule *m = configuredModule();
+    return m && m->UploadSuppliers(suppliers);
+}
+
 InsuranceModule *InsuranceModuleOf(const QString &interfaceType)
 {
     const auto it = modules().find(interfaceType);

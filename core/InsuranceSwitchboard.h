@@ -50,6 +50,13 @@ public:
         (void)owner;
         return false;
     }
+    /// Hands the listed suppliers (BM_WLDW rows) to the insurer (the 易联众 interface); the module
+    /// shows its own result. False when the module offers none.
+    virtual bool UploadSuppliers(RowSet &suppliers)
+    {
+        (void)suppliers;
+        return false;
+    }
 };
 
 namespace InsuranceModules {
@@ -76,6 +83,9 @@ bool ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode);
 /// The medical-staff registration of the configured module. Without an interface it shows where
 /// to set one; without the module of that interface it says the module is not installed.
 bool UploadMedicalStaff(QObject *owner);
+/// The supplier upload of the configured module. Without an interface it shows where to set one;
+/// without the module of that interface it says the module is not installed.
+bool UploadSuppliers(RowSet &suppliers);
 /// The module created for an interface name; null when it was never created.
 InsuranceModule *InsuranceModuleOf(const QString &interfaceType);
 /// The drug catalogue upload of the configured module. Without an interface it says where to set

@@ -80,10 +80,7 @@ CodeTableEditor::CodeTableEditor(CodeTableSpec spec, QObject *parent)
     m_rows.setObjectName(QStringLiteral("SQL_ZB"));
     buildFields();
     m_rows.setChangeGuard([this](int row, const QString &field, const QVariant &value) {
-        if (m_internal > 0 || !m_typing || m_spec.codeColumn.isEmpty()
-            || field.compare(m_spec.codeColumn, Qt::CaseInsensitive) != 0)
-            return true;
-        return codeAccepted(row, value.toString());
+        return m_internal > 0 || !m_typing || acceptEdit(row, field, value);
     });
     connect(&m_rows, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
         if (m_internal > 0)
@@ -176,9 +173,7 @@ void CodeTableEditor::load()
     QString order;
     for (const QString &c : m_spec.orderBy.split(QLatin1Char(','), Qt::SkipEmptyParts))
         order += (order.isEmpty() ? QString() : QStringLiteral(",")) + checkedIdentifier(c.trimmed());
-    const QString sql = QStringLiteral("select * from ") + checkedIdentifier(m_spec.table) + where.text +
-                        (order.isEmpty() ? QString() : QStringLiteral(" order by ") + order);
-    const Db::Rows rows = db().select(sql, where.params);
+    const Db::Rows rows = readRows(where, order);
     ++m_internal;
     m_rows.load(rows);
     m_original.clear();
@@ -424,7 +419,7 @@ QString CodeTableEditor::checkCode(int row) const
 
 bool CodeTableEditor::save()
 {
-    if (!m_rows.isOpen())
+    if (!m_rows.isOpen() || !beforeSave())
         return false;
     for (int r = 0; r < m_rows.rowCount(); ++r) {
         if (!m_spec.levelColumn.isEmpty())
@@ -536,6 +531,21 @@ void CodeTableEditor::fieldEdited(int, const QString &) {}
 bool CodeTableEditor::nodeOpens(const QString &) { return true; }
 QVariant CodeTableEditor::storedValue(const QString &, const QVariant &value) const { return value; }
 void CodeTableEditor::afterLoad() {}
+bool CodeTableEditor::beforeSave() { return true; }
+
+Db::Rows CodeTableEditor::readRows(const SqlCondition &where, const QString &orderBy)
+{
+    const QString sql = QStringLiteral("select * from ") + checkedIdentifier(m_spec.table) + where.text +
+                        (orderBy.isEmpty() ? QString() : QStringLiteral(" order by ") + orderBy);
+    return db().select(sql, where.params);
+}
+
+bool CodeTableEditor::acceptEdit(int row, const QString &field, const QVariant &value)
+{
+    if (m_spec.codeColumn.isEmpty() || field.compare(m_spec.codeColumn, Qt::CaseInsensitive) != 0)
+        return true;
+    return codeAccepted(row, value.toString());
+}
 
 namespace DMForm {
 bool HasPendingChanges(const CodeTableEditor &editor) { return editor.hasPendingChanges(); }

@@ -160,6 +160,14 @@ protected:
     virtual void afterLoad();
     /// The select of the rows; the default follows the spec.
     virtual SqlCondition rowsCondition() const;
+    /// Reads the rows under the condition ("" or " where ...") in the order given (quoted column
+    /// list or empty); the partner list reads one page of them.
+    virtual Db::Rows readRows(const SqlCondition &where, const QString &orderBy);
+    /// Before the row checks of a save; false stops the save (the member shows why).
+    virtual bool beforeSave();
+    /// A value typed into a cell, before it is stored; false keeps the old value. The default
+    /// checks a typed code (codeAccepted).
+    virtual bool acceptEdit(int row, const QString &field, const QVariant &value);
 
     /// Stores a value without running fieldEdited (the members' own follow-ups).
     void setInternal(int row, const QString &field, const QVariant &value);

@@ -11,6 +11,8 @@
 #include "forms/MessageBoxPrompter.h"
 #include "forms/OpeningStockWindows.h"
 #include "forms/OrganisationWindows.h"
+#include "forms/ClassificationWindows.h"
+#include "forms/PartnerWindows.h"
 #include "forms/SessionWindows.h"
 #include "forms/ShellWindows.h"
 #include "forms/Skin.h"
@@ -61,6 +63,8 @@ int main(int argc, char **argv)
     DrugSideTableWindows::Register();
     AccountWindows::Register();
     OrganisationWindows::Register();
+    ClassificationWindows::Register();
+    PartnerWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();

@@ -468,6 +468,7 @@ TEST_P(BusinessLookupTest, AssignLineWarehouses)
 
 TEST_P(BusinessLookupTest, CategoryNames)
 {
+    db().exec("delete from BM_GNFL"); // the installation's rows
     db().exec("insert into BM_GNFL(BM,MC,QY_FLAG) values(?,?,?)", {"02", "消化", "T"});
     db().exec("insert into BM_GNFL(BM,MC,QY_FLAG) values(?,?,?)", {"01", "呼吸", "T"});
     db().exec("insert into BM_GNFL(BM,MC,QY_FLAG) values(?,?,?)", {"03", "停用", "F"});

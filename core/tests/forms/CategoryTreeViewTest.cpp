@@ -51,6 +51,7 @@ TEST_P(CategoryTreeViewTest, PartnerTreeLoadsAndExpandsOnce)
 TEST_P(CategoryTreeViewTest, GenericTreeMarksItsLoad)
 {
     Db::Connection &db = env->db();
+    db.exec("delete from BM_JBLB"); // the installation's rows
     db.exec("insert into BM_JBLB(BM,MC,FL,QY_FLAG) values(?,?,?,?)", {"01", "内科", "*", "T"});
     db.exec("insert into BM_JBLB(BM,MC,FL,QY_FLAG) values(?,?,?,?)", {"0101", "呼吸内科", "01", "T"});
 

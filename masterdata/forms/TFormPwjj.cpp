@@ -1,0 +1,92 @@
+#include "forms/TFormPwjj.h"
+
+#include "ClassificationEditors.h"
+#include "forms/DataGrid.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The drugs that match a typed text, to choose one of (Enter or a double click; Esc cancels).
+int chooseDrug(QWidget *parent, const Db::Rows &drugs)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("<<药品资料>>选择"));
+    auto *list = new QListWidget(&dialog);
+    for (const Db::Row &d : drugs)
+        list->addItem(d.text(QStringLiteral("BM")) + QStringLiteral("  ") + d.text(QStringLiteral("MC")) + QStringLiteral("  ")
+                      + d.text(QStringLiteral("GG")) + QStringLiteral("  ") + d.text(QStringLiteral("SCCJ")));
+    list->setCurrentRow(0);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(list);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
+    dialog.resize(520, 300);
+    return dialog.exec() == QDialog::Accepted ? list->currentRow() : -1;
+}
+
+} // namespace
+
+TFormPwjj::TFormPwjj(QWidget *parent) : CodeTableWindow(new IncompatibilityEditor, QStringLiteral("FormPwjj"), parent)
+{
+    tbBL->hide();
+    tbDC->setText(QStringLiteral("导出[&O]"));
+    tbExit->setText(QStringLiteral("退出[&E]"));
+    static_cast<IncompatibilityEditor &>(editor()).setDrugChoice([this](const Db::Rows &drugs) {
+        const int chosen = chooseDrug(this, drugs);
+        if (chosen < 0)
+            focusPreviousChild();
+        return chosen;
+    });
+    ComboBox_Filter = new QComboBox(this);
+    ComboBox_Filter->setObjectName(QStringLiteral("ComboBox_Filter"));
+    ComboBox_Filter->addItems(IncompatibilityEditor::FilterModes());
+    Edit_FilterContent = new QLineEdit(this);
+    Edit_FilterContent->setObjectName(QStringLiteral("Edit_FilterContent"));
+    Edit_FilterContent->setFixedWidth(160);
+    toolBarLayout()->addWidget(new QLabel(QStringLiteral("过滤："), this));
+    toolBarLayout()->addWidget(ComboBox_Filter);
+    toolBarLayout()->addWidget(Edit_FilterContent);
+    connect(ComboBox_Filter, &QComboBox::currentIndexChanged, this, &TFormPwjj::ComboBox_FilterItemsChange);
+    connect(Edit_FilterContent, &QLineEdit::textChanged, this, &TFormPwjj::Edit_FilterContentChange);
+    connect(&editor(), &CodeTableEditor::reloaded, this, &TFormPwjj::Edit_FilterContentChange);
+
+    setTree({QStringLiteral("BM_YPLB"), QStringLiteral("%"), QStringLiteral("药品类别"), true, {}});
+    addColumn(QStringLiteral("YPBM"), QStringLiteral("药品|编码"), 90);
+    addColumn(QStringLiteral("YPMC"), QStringLiteral("药品|名称"), 150);
+    addColumn(QStringLiteral("YPGG"), QStringLiteral("药品|规格"), 80);
+    addColumn(QStringLiteral("YPCJ"), QStringLiteral("药品|生产厂家"), 120);
+    addColumn(QStringLiteral("JPBM"), QStringLiteral("配伍禁忌药品|编码"), 90);
+    addColumn(QStringLiteral("JPMC"), QStringLiteral("配伍禁忌药品|名称"), 150);
+    addColumn(QStringLiteral("JPGG"), QStringLiteral("配伍禁忌药品|规格"), 80);
+    addColumn(QStringLiteral("JPCJ"), QStringLiteral("配伍禁忌药品|生产厂家"), 120);
+    addColumn(QStringLiteral("JJJB"), QStringLiteral("禁忌警告级别"), 120);
+    for (const char *copied : {"YPMC", "YPGG", "YPCJ", "JPMC", "JPGG", "JPCJ"})
+        grid()->gridLayout().column(grid()->gridLayout().indexOfField(QString::fromLatin1(copied))).readOnly = true;
+    grid()->gridLayout().notifyChanged();
+    finishGrid(false);
+}
+
+void TFormPwjj::ComboBox_FilterItemsChange() { Edit_FilterContent->clear(); }
+
+void TFormPwjj::Edit_FilterContentChange()
+{
+    const auto &pairs = static_cast<IncompatibilityEditor &>(editor());
+    for (int r = 0; r < editor().rows().rowCount(); ++r) {
+        const bool hidden = !pairs.rowMatches(r, ComboBox_Filter->currentText(), Edit_FilterContent->text());
+        grid()->view()->setRowHidden(r, hidden);
+        grid()->frozenView()->setRowHidden(r, hidden);
+    }
+}
