@@ -1,6 +1,8 @@
 #include "forms/PartnerWindows.h"
 
 #include "WindowRegistry.h"
+#include "forms/TFormChoiceJyfw.h"
+#include "forms/TFormZL_BM.h"
 #include "forms/TFormZL_DWLB.h"
 #include "forms/TFormZL_Jyfw.h"
 #include "forms/TFormZL_WLDW.h"
@@ -9,6 +11,14 @@ namespace PartnerWindows {
 
 void Register()
 {
+    // The department editor picks its business scope in the same list as the partners.
+    TFormZL_BM::SetBusinessScopeChoice([](QWidget *owner, const QString &current, QStringList &chosen) {
+        QString scope = current;
+        if (!TFormChoiceJyfw::Choose(owner, scope))
+            return false;
+        chosen = scope.split(QStringLiteral("、"), Qt::SkipEmptyParts);
+        return true;
+    });
     WindowRegistry &r = WindowRegistry::instance();
     r.registerSingle(QStringLiteral("ZL_WLDW"), [] { return new TFormZL_WLDW; });
     r.registerSingle(QStringLiteral("ZL_DWLB"), [] { return new TFormZL_DWLB; });

@@ -2,42 +2,15 @@
 
 #include "ClassificationEditors.h"
 #include "forms/DataGrid.h"
+#include "forms/DrugPickLists.h"
 
 #include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The drugs that match a typed text, to choose one of (Enter or a double click; Esc cancels).
-int chooseDrug(QWidget *parent, const Db::Rows &drugs)
-{
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("<<药品资料>>选择"));
-    auto *list = new QListWidget(&dialog);
-    for (const Db::Row &d : drugs)
-        list->addItem(d.text(QStringLiteral("BM")) + QStringLiteral("  ") + d.text(QStringLiteral("MC")) + QStringLiteral("  ")
-                      + d.text(QStringLiteral("GG")) + QStringLiteral("  ") + d.text(QStringLiteral("SCCJ")));
-    list->setCurrentRow(0);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(list);
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
-    dialog.resize(520, 300);
-    return dialog.exec() == QDialog::Accepted ? list->currentRow() : -1;
-}
-
-} // namespace
 
 TFormPwjj::TFormPwjj(QWidget *parent) : CodeTableWindow(new IncompatibilityEditor, QStringLiteral("FormPwjj"), parent)
 {
@@ -45,7 +18,7 @@ TFormPwjj::TFormPwjj(QWidget *parent) : CodeTableWindow(new IncompatibilityEdito
     tbDC->setText(QStringLiteral("导出[&O]"));
     tbExit->setText(QStringLiteral("退出[&E]"));
     static_cast<IncompatibilityEditor &>(editor()).setDrugChoice([this](const Db::Rows &drugs) {
-        const int chosen = chooseDrug(this, drugs);
+        const int chosen = DMForm::ChooseAmongDrugs(drugs);
         if (chosen < 0)
             focusPreviousChild();
         return chosen;
@@ -75,8 +48,19 @@ TFormPwjj::TFormPwjj(QWidget *parent) : CodeTableWindow(new IncompatibilityEdito
     addColumn(QStringLiteral("JJJB"), QStringLiteral("禁忌警告级别"), 120);
     for (const char *copied : {"YPMC", "YPGG", "YPCJ", "JPMC", "JPGG", "JPCJ"})
         grid()->gridLayout().column(grid()->gridLayout().indexOfField(QString::fromLatin1(copied))).readOnly = true;
+    // Each code column's ellipsis opens the drug pick-list for one drug.
+    for (const char *codeColumn : {"YPBM", "JPBM"})
+        grid()->gridLayout().column(grid()->gridLayout().indexOfField(QString::fromLatin1(codeColumn))).editButton = true;
     grid()->gridLayout().notifyChanged();
     finishGrid(false);
+    connect(grid(), &DataGrid::editButtonClicked, this, [this](int column, int row) {
+        const QString field = grid()->gridLayout().column(column).fieldName;
+        if (field != QLatin1String("YPBM") && field != QLatin1String("JPBM"))
+            return;
+        QString code;
+        if (DMForm::ChooseOneDrug(code))
+            static_cast<IncompatibilityEditor &>(editor()).enterDrug(row, field, code);
+    });
 }
 
 void TFormPwjj::ComboBox_FilterItemsChange() { Edit_FilterContent->clear(); }
