@@ -7,6 +7,7 @@
 #include "forms/AdminWindows.h"
 #include "forms/MessageBoxPrompter.h"
 #include "forms/SessionWindows.h"
+#include "forms/PurchaseWindows.h"
 #include "forms/ShellWindows.h"
 #include "forms/Skin.h"
 #include "forms/TFormFingerprint.h"
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
     ShellWindows::Register();
     SessionWindows::Register();
     AdminWindows::Register();
+    PurchaseWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();
