@@ -995,6 +995,9 @@ void PurchaseReceipt::recalcTotals()
     BillRowSet &lines = m_model.lines();
     if (h.rowCount() == 0 || m_model.isAudited())
         return;
+    // A new bill's settlement row appears with its first line.
+    if (m_model.settlements().isOpen() && m_model.settlements().rowCount() == 0 && !h.text(S("JSFSBM")).isEmpty())
+        settlementMethodChanged();
     double sums[7] = {};
     static const char *const summed[7] = {"SL", "JS", "SS", "JE", "SE", "HJ", "ZKJE"};
     for (int row = 0; row < lines.rowCount(); ++row) {

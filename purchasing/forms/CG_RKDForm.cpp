@@ -48,7 +48,7 @@ const LineColumn kColumns[] = {
     {"YPMC", "药品名称", 150, false},  {"YPGG", "规格", 90, false},       {"JXMC", "剂型", 50, false},
     {"CDMC", "产地", 70, false},       {"SCCJ", "生产厂家", 120, false},  {"PZWH", "批准文号", 110, false},
     {"SCPH", "生产批号", 80, true},    {"SCRQ", "生产日期", 80, true},    {"YXQZ", "有效期至", 80, true},
-    {"JLDW", "单位", 40, false},       {"SL", "数量", 60, true},          {"YJ", "原价", 60, true},
+    {"JLDW", "单位", 40, false},       {"SL", "数量", 78, true},          {"YJ", "原价", 60, true},
     {"YJ_HS", "含税原价", 66, true},   {"ZK", "折扣(%)", 56, true},       {"DJ", "单价", 60, true},
     {"DJ_HS", "含税单价", 66, true},   {"JE", "金额", 70, true},          {"RT", "税率(%)", 56, true},
     {"SE", "税额", 60, true},          {"HJ", "价税合计", 72, true},      {"ZKJE", "折扣额", 60, false},
@@ -73,6 +73,14 @@ TFormCG_RKD::TFormCG_RKD(QWidget *parent) : BillFormBase(PurchaseReceipt::Kind()
         // The amounts and pack counts show and sum with two decimals (the fields exist once the
         // lines were first opened).
         bool changed = false;
+        if (!m_layoutApplied && lineData().fieldCount() > 0) {
+            m_layoutApplied = true;
+            try {
+                DMForm::ApplyGridLayout(lineGrid()->gridLayout(), S("RKD"), S("[YJ][YJ_HS][ZK][DJ][DJ_HS][JE][HJ]"));
+            } catch (const Db::Error &) {
+                // The operator's stored layout is a convenience; the window's columns stand.
+            }
+        }
         for (const char *f : {"JE", "SE", "HJ", "ZKJE", "JS", "SS"})
             if (DataField *field = lineData().field(S(f)); field && field->displayFormat != S("0.00")) {
                 field->displayFormat = S("0.00");
@@ -297,11 +305,18 @@ void TFormCG_RKD::buildGrid()
     layout.setFooterShown(true);
     layout.setFrozenCount(4);
     layout.endUpdate();
-    try {
-        DMForm::ApplyGridLayout(layout, S("RKD"), S("[YJ][YJ_HS][ZK][DJ][DJ_HS][JE][HJ]"));
-    } catch (const Db::Error &) {
-        // The operator's stored layout is a convenience; the columns above stand.
-    }
+
+    GridLayout &settlement = settlementGrid()->gridLayout();
+    settlement.beginUpdate();
+    settlement.clearColumns();
+    settlement.addColumn(S("XH"), QStringLiteral("序号"), 40);
+    settlement.addColumn(S("MC"), QStringLiteral("结算方式"), 120);
+    settlement.addColumn(S("JSJE"), QStringLiteral("结算金额"), 90);
+    const int number = settlement.addColumn(S("PH"), QStringLiteral("票据号码"), 160);
+    for (int i = 0; i < number; ++i)
+        settlement.column(i).readOnly = true;
+    settlement.column(number).titleColour = TitleColour::Blue;
+    settlement.endUpdate();
     connect(lineGrid(), &DataGrid::editButtonClicked, this, &TFormCG_RKD::gridButton);
 }
 
