@@ -20,6 +20,8 @@ const QStringList AccountSetBuilder::kFixedIndexes = {
     QStringLiteral("Create index INDEX_BM_SP_HH   on BM_SP(HH)"),
     QStringLiteral("Create index INDEX_BM_YP_TM   on BM_YP(TM)"),
     QStringLiteral("Create index INDEX_BM_YP_ID   on BM_YP(ID)"),
+    QStringLiteral("Create index INDEX_BM_YP_MC   on BM_YP(MC)"),
+    QStringLiteral("Create index INDEX_BM_YP_LB   on BM_YP(LB)"),
     QStringLiteral("Create index INDEX_BM_SP_TM   on BM_SP(TM)"),
     QStringLiteral("Create index INDEX_BM_CP_TM   on BM_CP(TM)"),
     QStringLiteral("Create index INDEX_XSD_ZB_ZDR on XSD_ZB(ZDR)"),
@@ -27,7 +29,7 @@ const QStringList AccountSetBuilder::kFixedIndexes = {
     QStringLiteral("Create index INDEX_GG_QX_ZJF on GG_QX(ZJF)"),
     QStringLiteral("Create index INDEX_GG_QX_ZJF on GG_QX(ZJF)"),
     QStringLiteral("Create index INDEX_XSD_ZB_DWBM on XSD_ZB(DWBM)"),
-    QStringLiteral("Create index INDEX_KC_KCDTB_BMYP on KC_KCDTB(BMBM,YPBM)"),
+    QStringLiteral("Create index INDEX_KC_KCDTB_BMYPKY on KC_KCDTB(BMBM,YPBM,KYSL)"),
     QStringLiteral("Create index INDEX_KC_KCDTB_YXQZ on KC_KCDTB(YXQZ)")};
 
 AccountSetBuilder::AccountSetBuilder(Db::Connection &target, Prompter &prompter)
