@@ -10,6 +10,7 @@
 #include "Rights.h"
 #include "forms/DataGrid.h"
 #include "forms/DataSetOutput.h"
+#include "forms/DrugPickLists.h"
 #include "forms/Keyboard.h"
 #include "forms/ReportPreview.h"
 #include "forms/SetDisplayStyleForm.h"
@@ -108,6 +109,28 @@ PurchaseReceipt::Services TFormCG_RKD::services()
                             &list, mode);
         dialog.exec();
         return dialog.SelectedBillId;
+    };
+    s.chooseDrugs = [this](bool addNew) {
+        QStringList list = addNew ? QStringList{S("@@AddNewCode@@"), S("0")}
+                                  : QStringList{model().header().text(S("DWBM")), S("1")};
+        return DMForm::ChooseDrugs(list) ? list : QStringList();
+    };
+    s.chooseDrugMatch = [](const Db::Rows &drugs) {
+        RowSetModel list;
+        list.load(drugs);
+        if (DMForm::ShowDrugMatches(list, QString()))
+            return -1; // cancelled
+        return list.currentRow();
+    };
+    s.choosePartnerMatch = [](const Db::Rows &partners, bool &cancelled) {
+        RowSetModel list;
+        list.load(partners);
+        cancelled = DMForm::ShowPartnerMatches(list);
+        const QString code = list.rowCount() > 0 ? list.value(qMax(0, list.currentRow()), S("BM")).toString() : QString();
+        for (size_t i = 0; i < partners.size(); ++i)
+            if (partners[i].text(S("BM")) == code)
+                return int(i);
+        return 0;
     };
     s.editTraceCodes = [this] {
         TFormInputJGBM1 dialog(this, model().header(), model().lines(), model().traceCodes(), S("RKD"));
