@@ -111,6 +111,35 @@ bool ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode)
     return m->ReadInsuredPerson(customerCode, cardNo, type == QStringLiteral("中国医疗保障信息平台") ? 0 : mode);
 }
 
+namespace {
+
+/// The configured module; null, after saying so, when there is no interface or no module.
+InsuranceModule *configuredModule()
+{
+    if (!IsInsuranceConfigured())
+        return nullptr;
+    const QString type = FormDM->GlobalSettings.YBInterfaceType;
+    InsuranceModule *m = InsuranceModuleOf(type);
+    if (!m)
+        FormDM->prompter().warn(QStringLiteral("没有安装[") + type + QStringLiteral("]医保接口！"),
+                                QStringLiteral("提示："));
+    return m;
+}
+
+} // namespace
+
+bool UploadDrugCatalogue(RowSet &listedDrugs)
+{
+    InsuranceModule *m = configuredModule();
+    return m && m->UploadDrugCatalogue(listedDrugs);
+}
+
+bool UploadDrugToCatalogue(RowSet &drugs, const QString &when)
+{
+    InsuranceModule *m = configuredModule();
+    return m && m->UploadDrug(drugs, when);
+}
+
 InsuranceModule *InsuranceModuleOf(const QString &interfaceType)
 {
     const auto it = modules().find(interfaceType);

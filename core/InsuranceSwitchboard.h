@@ -3,6 +3,8 @@
 // section YB: its creation, whether one is configured, the reading of the insured person's card,
 // and the closing of vendor sessions at shut-down. The vendor modules register themselves here.
 
+#include "RowSet.h"
+
 #include <QString>
 
 #include <functional>
@@ -23,6 +25,22 @@ public:
     virtual bool ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode) = 0;
     /// Closes the vendor session at shut-down (modules that hold one).
     virtual void CloseInterface() {}
+    /// The drug editor's catalogue button over its listed drugs (万达 uploads every enabled drug
+    /// with YBBM and YJBM, 华倍 matches and 易联众 uploads the listed rows, 哈工大 its three-item
+    /// catalogue). Shows its own result; false when the module offers none.
+    virtual bool UploadDrugCatalogue(RowSet &listedDrugs)
+    {
+        (void)listedDrugs;
+        return false;
+    }
+    /// 哈工大: adds the current drug of `drugs` to the three-item catalogue; `when` is the working
+    /// date as "yyyy-MM-dd HH:mm:ss".
+    virtual bool UploadDrug(RowSet &drugs, const QString &when)
+    {
+        (void)drugs;
+        (void)when;
+        return false;
+    }
 };
 
 namespace InsuranceModules {
@@ -48,6 +66,11 @@ bool IsInsuranceConfigured();
 bool ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode);
 /// The module created for an interface name; null when it was never created.
 InsuranceModule *InsuranceModuleOf(const QString &interfaceType);
+/// The drug catalogue upload of the configured module. Without an interface it says where to set
+/// one; without the interface's module it says that none is installed. False when nothing was sent.
+bool UploadDrugCatalogue(RowSet &listedDrugs);
+/// The single-drug catalogue upload of the configured module, as UploadDrugCatalogue.
+bool UploadDrugToCatalogue(RowSet &drugs, const QString &when);
 /// Lets the modules that hold a vendor session close it (part of closing the data module).
 void CloseInsuranceSessions();
 /// Frees every module (the end of the process, and the tests).

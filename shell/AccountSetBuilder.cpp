@@ -193,9 +193,15 @@ bool AccountSetBuilder::LoadCatalogueAndSampleData(bool demo)
             } else {
                 seedText = SchemaCatalogue::builtInSeedText(name);
             }
-            if (seedText.isEmpty())
-                continue;
-            loadSeed(name, seedText);
+            if (!seedText.isEmpty())
+                loadSeed(name, seedText);
+            // Rows that only show how the program works (stores, their warehouses and staff)
+            // come on top of the installation's rows of the same table.
+            if (demo) {
+                const QString demoText = SchemaCatalogue::builtInSeedText(QStringLiteral("demo/") + name);
+                if (!demoText.isEmpty())
+                    loadSeed(name, demoText);
+            }
         } catch (const std::exception &e) {
             const QString question = QStringLiteral("导入") + name + QStringLiteral("失败！原因：")
                                      + QString::fromUtf8(e.what()) + QStringLiteral("。继续吗？");

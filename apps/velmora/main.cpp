@@ -4,8 +4,12 @@
 #include "InsuranceSwitchboard.h"
 #include "MainWindowHooks.h"
 #include "Startup.h"
+#include "forms/AccountWindows.h"
 #include "forms/AdminWindows.h"
+#include "forms/DrugWindows.h"
+#include "forms/DrugSideTableWindows.h"
 #include "forms/MessageBoxPrompter.h"
+#include "forms/OpeningStockWindows.h"
 #include "forms/SessionWindows.h"
 #include "forms/PurchaseWindows.h"
 #include "forms/ShellWindows.h"
@@ -52,6 +56,10 @@ int main(int argc, char **argv)
     ShellWindows::Register();
     SessionWindows::Register();
     AdminWindows::Register();
+    OpeningStockWindows::Register();
+    DrugWindows::Register();
+    DrugSideTableWindows::Register();
+    AccountWindows::Register();
     PurchaseWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;

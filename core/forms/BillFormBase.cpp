@@ -42,7 +42,7 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
     m_model = std::make_unique<BillModel>(std::move(kind));
 
     auto *top = new QVBoxLayout(this);
-    auto *tools = new QHBoxLayout;
+    auto *tools = m_tools = new QHBoxLayout;
     tbADD = toolButton(QStringLiteral("tbADD"), QStringLiteral("新增[&A]"));
     tbSave = toolButton(QStringLiteral("tbSave"), QStringLiteral("保存[&S]"));
     tbDelete = toolButton(QStringLiteral("tbDelete"), QStringLiteral("删除[&D]"));
@@ -147,6 +147,13 @@ QToolButton *BillFormBase::toolButton(const QString &name, const QString &captio
     b->setObjectName(name);
     b->setText(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QToolButton *BillFormBase::addToolButton(const QString &name, const QString &caption)
+{
+    QToolButton *b = toolButton(name, caption);
+    m_tools->insertWidget(m_tools->count() - 1, b); // before the stretch
     return b;
 }
 

@@ -16,6 +16,7 @@ class BillGridDataSet;
 class DataGrid;
 class QDateTimeEdit;
 class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -63,6 +64,8 @@ protected:
 
     /// The header panel's grid (label and control pairs), for the kind's own controls.
     QGridLayout *headerPanel() const { return m_headerGrid; }
+    /// A tool button of the kind's own, after the shared ones.
+    QToolButton *addToolButton(const QString &name, const QString &caption);
 
 private:
     struct Binding {
@@ -80,6 +83,7 @@ private:
     THotKeyTable m_hotKeys;
     std::vector<Binding> m_bindings;
     QGridLayout *m_headerGrid = nullptr;
+    QHBoxLayout *m_tools = nullptr;
     QLineEdit *Edit_ID = nullptr;
     QDateTimeEdit *DateTimePicker1 = nullptr;
     DataGrid *DBGridEh1 = nullptr;

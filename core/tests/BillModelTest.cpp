@@ -483,6 +483,7 @@ TEST_P(BillModelTest, QuestionsAreAskedBeforeThePostingsTransaction)
 TEST_P(BillModelTest, OpeningANumberNeedsTheSeeAddAndSeeAllRights)
 {
     const QString others = storedBill(); // made by 管理员
+    db().exec("delete from GG_QX where ZJF='SEE_ALL_DJ'");
     db().exec("insert into GG_QX(BM,MC,XZ,ZJF) values('9Z','查看所有单据权','F','SEE_ALL_DJ')");
     const QString unknown = "2401010000009999";
     struct Case {

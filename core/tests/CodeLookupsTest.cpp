@@ -227,6 +227,7 @@ TEST_P(CodeLookupsTest, CarriersMemberLevelsAndTrees)
 
 TEST_P(CodeLookupsTest, AccountTreeMergesTheAuditedOpeningBalancesOfTheYear)
 {
+    db().exec("delete from BM_KM"); // this chart of its own instead of the installed one
     db().exec("insert into BM_KM(ID,BM,MC,FL,CC,FX) values('1','1001','现金','',1,'借'),('2','1122','应收账款','',1,'借'),"
               "('3','2202','应付账款','',1,'贷'),('4','100101','零钱','1',2,'借')");
     const QString sql = "select ID,BM,MC,FL,CC,FX,FZ_DW,FZ_BM,FZ_YG,0 as NC_JF,0 as NC_DF,0 as LJ_JF,0 as LJ_DF,"

@@ -37,8 +37,10 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        if (env)
+        if (env) {
+            db().exec("delete from GG_QX where BM='40' or ZJF='SetupBL'");
             db().exec("insert into GG_QX(BM,MC,ZJF) values(?,?,?)", {"40", "表栏设置权", "SetupBL"});
+        }
     }
 };
 

@@ -106,6 +106,7 @@ TEST_P(HotKeysDbTest, SaveNeedsTheRightAndWritesInOneTransaction)
 {
     key(501, 0, 112, "XSD,", "F1");
     key(502, 0, 113, "XSD,", "F2");
+    env->db().exec("delete from GG_QX where ZJF='SetupHotKey'");
     env->db().exec("insert into GG_QX(BM,MC,XZ,ZJF) values('2H','设置热键权','F','SetupHotKey')");
     TSessionOperator &s = env->dm().SessionOperator;
     s.LoginName = "zhang";

@@ -90,6 +90,7 @@ TEST_P(RightsTest, AdminPassesEveryCheckSilently)
 
 TEST_P(RightsTest, OtherRightIsMatchedWholeAndItsRefusalNamesIt)
 {
+    db().exec("delete from GG_QX where BM='01' or ZJF='SEE_CB'");
     db().exec("insert into GG_QX(BM,MC,XZ,ZJF) values('01','查看成本权','F','SEE_CB')");
     db().exec("insert into GG_QX(BM,MC,XZ,ZJF) values('02','查看权','F','SEE')");
     asOperator({}, {}, "'SEE_CB','SEE_ALL_HY'");

@@ -6,6 +6,7 @@
 #include "DataModule.h"
 #include "WindowRegistry.h"
 #include "forms/TFormFxq.h"
+#include "forms/TFormSetupQX.h"
 #include "forms/TFormZT_Option.h"
 #include "forms/TFormZT_QY.h"
 
@@ -28,6 +29,8 @@ void Register()
             TFormZT_QY dialog(*FormDM, owner);
             return dialog.exec();
         });
+    if (!r.contains(QStringLiteral("XT_QX")))
+        r.registerSingle(QStringLiteral("XT_QX"), [] { return new TFormSetupQX(*FormDM); });
     if (!r.contains(QStringLiteral("FZ_FXQ")))
         r.registerSingle(QStringLiteral("FZ_FXQ"), [] { return new TFormFxq; });
 }

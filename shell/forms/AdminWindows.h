@@ -4,8 +4,8 @@
 
 namespace AdminWindows {
 
-/// Registers the options dialog (XT_Option), the go-live dialog (XT_ZTQY) and the mini analyser
-/// (FZ_FXQ) unless a window is registered for the item already.
+/// Registers the options dialog (XT_Option), the go-live dialog (XT_ZTQY), the rights editor
+/// (XT_QX) and the mini analyser (FZ_FXQ) unless a window is registered for the item already.
 void Register();
 
 } // namespace AdminWindows

@@ -98,7 +98,7 @@ TEST_P(GoLiveTest, NoAnswerOrNoRightChangesNothing)
     prompter().clear();
     GoLive g(env->dm());
     EXPECT_FALSE(g.switchState());
-    EXPECT_EQ(prompter().last(), "对不起，您没有[]！\r\r请在[系统维护->权限设置->其它]中设置！");
+    EXPECT_EQ(prompter().last(), "对不起，您没有[帐套启用权]！\r\r请在[系统维护->权限设置->其它]中设置！");
     EXPECT_EQ(prompter().records().size(), 1u); // no question
     EXPECT_EQ(stored(), before);
 

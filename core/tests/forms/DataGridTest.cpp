@@ -25,6 +25,7 @@ protected:
         DbTest::SetUp();
         if (!env)
             return;
+        env->db().exec("delete from GG_QX where BM='40' or ZJF='SetupBL'");
         env->db().exec("insert into GG_QX(BM,MC,ZJF) values(?,?,?)", {"40", "表栏设置权", "SetupBL"});
         becomeOperator(env->dm(), "A01", "'SEE_CB','SetupBL'");
         fillLines(lines);
