@@ -75,8 +75,14 @@ struct BillKind {
     std::function<void(BillModel &)> headerDefaults;
     /// Defaults of a new line, after ID, NB and XH.
     std::function<void(BillModel &, int row)> lineDefaults;
+    /// A value the user typed into a header field, before it is stored: false refuses it (the
+    /// hook may have set the header itself); it may change the value.
+    std::function<bool(BillModel &, const QString &field, QVariant &value)> headerFieldText;
     /// A user's edit of a header field.
     std::function<void(BillModel &, const QString &field)> headerFieldChanged;
+    /// A value the user typed into a line field, before it is stored: false refuses it (the
+    /// hook may have filled the line itself, as a typed drug code does); it may change the value.
+    std::function<bool(BillModel &, int row, const QString &field, QVariant &value)> lineFieldText;
     /// A user's edit of a line field, after the price chain ran on it.
     std::function<void(BillModel &, int row, const QString &field)> lineFieldChanged;
     /// A user's edit of a settlement field.

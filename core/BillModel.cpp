@@ -79,6 +79,9 @@ BillModel::~BillModel() = default;
 
 void BillModel::wireDatasets()
 {
+    m_header.accepting = [this](int, const QString &field, QVariant &value) {
+        return !m_kind.headerFieldText || m_kind.headerFieldText(*this, field, value);
+    };
     m_header.edited = [this](int, const QString &field) {
         if (m_kind.headerFieldChanged)
             m_kind.headerFieldChanged(*this, field);
@@ -91,6 +94,9 @@ void BillModel::wireDatasets()
         if (m_kind.lineDefaults)
             m_kind.lineDefaults(*this, row);
         recalcTotals();
+    };
+    m_lines.accepting = [this](int row, const QString &field, QVariant &value) {
+        return !m_kind.lineFieldText || m_kind.lineFieldText(*this, row, field, value);
     };
     m_lines.edited = [this](int row, const QString &field) {
         if (m_chain)

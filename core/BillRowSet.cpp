@@ -252,7 +252,12 @@ bool BillRowSet::edit(int row, const QString &field, const QVariant &v)
     if (m_readOnly || row < 0 || row >= rowCount() || columnOf(field) < 0)
         return false;
     m_current = row;
-    setValue(row, field, v);
+    QVariant value = v;
+    if (accepting && !accepting(row, m_columns[columnOf(field)], value))
+        return false;
+    if (row >= rowCount() || columnOf(field) < 0)
+        return false; // the hook removed the row
+    setValue(row, field, value);
     if (edited)
         edited(row, m_columns[columnOf(field)]);
     return true;

@@ -82,7 +82,8 @@ public:
     void setValue(const QString &field, const QVariant &value) override { RowSet::setValue(field, value); }
 
     /// A user's edit of a cell: makes the row current, stores and runs the `edited` hook. False,
-    /// nothing stored, while read-only or for a row or field the set does not have.
+    /// nothing stored, while read-only, for a row or field the set does not have, or when the
+    /// `accepting` hook refuses the value.
     bool edit(int row, const QString &field, const QVariant &value);
 
     /// Rows inserted, changed or deleted and not yet written.
@@ -100,6 +101,9 @@ public:
     void acceptWritten(const QString &number);
 
     // Hooks of the bill model.
+    /// Before edit() stores a value: false refuses it (nothing stored, `edited` not run); the
+    /// hook may change the value to store.
+    std::function<bool(int row, const QString &field, QVariant &value)> accepting;
     std::function<void(int row, const QString &field)> edited; ///< after edit() stored a value
     std::function<void(int row)> appended;                     ///< after a row was appended
     std::function<void(int row)> removing;                     ///< before a row is removed (it is current)

@@ -14,6 +14,7 @@
 #include "forms/ClassificationWindows.h"
 #include "forms/PartnerWindows.h"
 #include "forms/SessionWindows.h"
+#include "forms/PurchaseWindows.h"
 #include "forms/ShellWindows.h"
 #include "forms/Skin.h"
 #include "forms/TFormFingerprint.h"
@@ -65,6 +66,7 @@ int main(int argc, char **argv)
     OrganisationWindows::Register();
     ClassificationWindows::Register();
     PartnerWindows::Register();
+    PurchaseWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();

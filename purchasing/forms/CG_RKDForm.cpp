@@ -1,0 +1,589 @@
+#include "forms/CG_RKDForm.h"
+
+#include "ApiService.h"
+#include "BillGridDataSet.h"
+#include "BusinessHelpers.h"
+#include "CodeLookups.h"
+#include "DataModule.h"
+#include "GridRules.h"
+#include "OperationLog.h"
+#include "Rights.h"
+#include "forms/DataGrid.h"
+#include "forms/DataSetOutput.h"
+#include "forms/DrugPickLists.h"
+#include "forms/Keyboard.h"
+#include "forms/ReportPreview.h"
+#include "forms/SetDisplayStyleForm.h"
+#include "forms/TFormAssignJE1.h"
+#include "forms/TFormCX_CKDJ.h"
+#include "forms/TFormInputJGBM1.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+QString S(const char *latin) { return QString::fromLatin1(latin); }
+const QString kForm = QStringLiteral("TFormCG_RKD");
+
+// The line columns in the order the window shows them; blue titles are typed into.
+struct LineColumn {
+    const char *field;
+    const char *title;
+    int width;
+    bool editable;
+};
+const LineColumn kColumns[] = {
+    {"NB", "序号", 36, false},         {"YPBM", "药品编码", 90, true},    {"YPTM", "药品条码", 100, false},
+    {"YPMC", "药品名称", 150, false},  {"YPGG", "规格", 90, false},       {"JXMC", "剂型", 50, false},
+    {"CDMC", "产地", 70, false},       {"SCCJ", "生产厂家", 120, false},  {"PZWH", "批准文号", 110, false},
+    {"SCPH", "生产批号", 80, true},    {"SCRQ", "生产日期", 80, true},    {"YXQZ", "有效期至", 80, true},
+    {"JLDW", "单位", 40, false},       {"SL", "数量", 78, true},          {"YJ", "原价", 60, true},
+    {"YJ_HS", "含税原价", 66, true},   {"ZK", "折扣(%)", 56, true},       {"DJ", "单价", 60, true},
+    {"DJ_HS", "含税单价", 66, true},   {"JE", "金额", 70, true},          {"RT", "税率(%)", 56, true},
+    {"SE", "税额", 60, true},          {"HJ", "价税合计", 72, true},      {"ZKJE", "折扣额", 60, false},
+    {"PFJ", "批发价", 60, true},       {"LSJ", "零售价", 60, true},       {"HYJ", "会员价", 60, true},
+    {"JS", "整件数", 56, true},        {"SS", "散装数", 56, true},        {"CKBM", "仓库编码", 66, true},
+    {"CKMC", "仓库名称", 80, false},   {"HWBH", "货位编号", 70, true},    {"YXFL", "营销分类", 80, true},
+    {"BZ", "备注", 120, true}};
+
+} // namespace
+
+TFormCG_RKD::TFormCG_RKD(QWidget *parent) : BillFormBase(PurchaseReceipt::Kind(), kForm, parent)
+{
+    m_receipt = new PurchaseReceipt(model(), services());
+    buildHeader();
+    buildGrid();
+    try {
+        DMForm::OpenHotKeys(kForm, m_keys);
+    } catch (const Db::Error &) {
+        // Without the key table the window still works through its controls.
+    }
+    connect(&model(), &BillModel::stateChanged, this, [this] {
+        // The amounts and pack counts show and sum with two decimals (the fields exist once the
+        // lines were first opened).
+        bool changed = false;
+        if (!m_layoutApplied && lineData().fieldCount() > 0) {
+            m_layoutApplied = true;
+            try {
+                DMForm::ApplyGridLayout(lineGrid()->gridLayout(), S("RKD"), S("[YJ][YJ_HS][ZK][DJ][DJ_HS][JE][HJ]"));
+            } catch (const Db::Error &) {
+                // The operator's stored layout is a convenience; the window's columns stand.
+            }
+        }
+        for (const char *f : {"JE", "SE", "HJ", "ZKJE", "JS", "SS"})
+            if (DataField *field = lineData().field(S(f)); field && field->displayFormat != S("0.00")) {
+                field->displayFormat = S("0.00");
+                changed = true;
+            }
+        if (changed)
+            lineData().fieldsChanged();
+        refreshOwnControls();
+    });
+    connect(&model().header(), &QAbstractItemModel::dataChanged, this, [this] { refreshOwnControls(); });
+    DMForm::WriteOperationLog(QStringLiteral("进入[") + windowTitle() + QStringLiteral("]"));
+    m_built = true;
+    refreshOwnControls();
+    updateControls();
+}
+
+TFormCG_RKD::~TFormCG_RKD() = default;
+
+PurchaseReceipt::Services TFormCG_RKD::services()
+{
+    PurchaseReceipt::Services s;
+    s.chooseSourceBill = [this](const QString &table, const QString &caption, int mode) {
+        RowSetModel list;
+        TFormCX_CKDJ dialog(this, model().header().text(S("BMBM")), model().header().text(S("DWBM")), table, caption,
+                            &list, mode);
+        dialog.exec();
+        return dialog.SelectedBillId;
+    };
+    s.chooseDrugs = [this](bool addNew) {
+        QStringList list = addNew ? QStringList{S("@@AddNewCode@@"), S("0")}
+                                  : QStringList{model().header().text(S("DWBM")), S("1")};
+        return DMForm::ChooseDrugs(list) ? list : QStringList();
+    };
+    s.chooseDrugMatch = [](const Db::Rows &drugs) {
+        RowSetModel list;
+        list.load(drugs);
+        if (DMForm::ShowDrugMatches(list, QString()))
+            return -1; // cancelled
+        return list.currentRow();
+    };
+    s.choosePartnerMatch = [](const Db::Rows &partners, bool &cancelled) {
+        RowSetModel list;
+        list.load(partners);
+        cancelled = DMForm::ShowPartnerMatches(list);
+        const QString code = list.rowCount() > 0 ? list.value(qMax(0, list.currentRow()), S("BM")).toString() : QString();
+        for (size_t i = 0; i < partners.size(); ++i)
+            if (partners[i].text(S("BM")) == code)
+                return int(i);
+        return 0;
+    };
+    s.editTraceCodes = [this] {
+        TFormInputJGBM1 dialog(this, model().header(), model().lines(), model().traceCodes(), S("RKD"));
+        dialog.exec();
+    };
+    s.focusBack = [this] { focusPreviousChild(); };
+    s.focusField = [this](const QString &field) { focusField(field); };
+    s.printDocument = [this](const Report::Document &document, bool preview) {
+        return Report::printReport(document, preview, this);
+    };
+    s.exportLines = [this](const QString &title) {
+        DMForm::ExportDataSetToExcel(lineData(), title, QStringLiteral("黑体"), 18, this);
+    };
+    s.traceCodeBatch = [](const QString &code, QString &batch, QString &made, QString &expires) {
+        try {
+            return ApiService::GetTraceCodeBatch(code, S("PurchaseWareHouseIn"), batch, made, expires);
+        } catch (const std::exception &) {
+            return false;
+        }
+    };
+    return s;
+}
+
+void TFormCG_RKD::buildHeader()
+{
+    QGridLayout *grid = headerPanel();
+    // Each bound box comes from the frame; it is moved to its place in the panel.
+    const auto place = [this, grid](const char *field, const QString &label, int row, int column, int span = 1) {
+        QLineEdit *edit = addHeaderEdit(S(field), label);
+        const int added = grid->rowCount() - 1;
+        QWidget *caption = grid->itemAtPosition(added, 0)->widget();
+        grid->removeWidget(caption);
+        grid->removeWidget(edit);
+        grid->addWidget(caption, row, column);
+        grid->addWidget(edit, row, column + 1, 1, span);
+        return edit;
+    };
+    const auto addLabeled = [this, grid](const QString &label, QWidget *w, int row, int column, int span = 1) {
+        grid->addWidget(new QLabel(label, this), row, column);
+        grid->addWidget(w, row, column + 1, 1, span);
+    };
+
+    Edit_DWBM = place("DWBM", QStringLiteral("供货商"), 1, 0);
+    btTS = new QPushButton(QStringLiteral("..."), this);
+    btTS->setObjectName(S("btTS"));
+    btTS->setFixedWidth(28);
+    grid->addWidget(btTS, 1, 2);
+    Edit_DWMC = place("DWMC", QStringLiteral("名称"), 1, 3, 3);
+    Edit_DWMC->setReadOnly(true);
+    Edit_DWMC->setFocusPolicy(Qt::NoFocus);
+
+    DBLookupComboboxEh_BM = new QComboBox(this);
+    DBLookupComboboxEh_BM->setObjectName(S("DBLookupComboboxEh_BM"));
+    addLabeled(QStringLiteral("部门"), DBLookupComboboxEh_BM, 2, 0, 2);
+    DBLookupComboboxEh_JBR = new QComboBox(this);
+    DBLookupComboboxEh_JBR->setObjectName(S("DBLookupComboboxEh_JBR"));
+    addLabeled(QStringLiteral("入库人"), DBLookupComboboxEh_JBR, 2, 3);
+    DBLookupComboboxEh_JSFS = new QComboBox(this);
+    DBLookupComboboxEh_JSFS->setObjectName(S("DBLookupComboboxEh_JSFS"));
+    addLabeled(QStringLiteral("结算方式"), DBLookupComboboxEh_JSFS, 2, 5);
+    btAssignJE = new QPushButton(QStringLiteral("结算金额分配(&F)"), this);
+    btAssignJE->setObjectName(S("btAssignJE"));
+    grid->addWidget(btAssignJE, 2, 7);
+
+    ComboBox_FKQX = new QComboBox(this);
+    ComboBox_FKQX->setObjectName(S("ComboBox_FKQX"));
+    ComboBox_FKQX->setEditable(true);
+    ComboBox_FKQX->addItems({S("30"), S("50"), S("100"), S("270"), S("360")});
+    addLabeled(QStringLiteral("付款期限"), ComboBox_FKQX, 3, 0, 2);
+    ComboBox_PJLX = new QComboBox(this);
+    ComboBox_PJLX->setObjectName(S("ComboBox_PJLX"));
+    ComboBox_PJLX->addItems(BLL_2::InvoiceKinds());
+    ComboBox_PJLX->setCurrentIndex(m_receipt->invoiceKind() < ComboBox_PJLX->count() ? m_receipt->invoiceKind() : 0);
+    addLabeled(QStringLiteral("票据类型"), ComboBox_PJLX, 3, 3);
+    Edit_PJHM = place("PJHM", QStringLiteral("票据号码"), 3, 5);
+
+    Edit_ZHJ = place("ZHJ", QStringLiteral("合计金额"), 4, 0, 2);
+    Edit_TJE = place("TJE", QStringLiteral("调减"), 4, 3);
+    Edit_XJS = place("XJS", QStringLiteral("本次现付"), 4, 5);
+    Edit_YJS = place("YJS", QStringLiteral("应付"), 5, 0, 2);
+    Edit_WJS = place("WJS", QStringLiteral("未付"), 5, 3);
+    for (QLineEdit *e : {Edit_ZHJ, Edit_YJS, Edit_WJS}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    Edit_BZ = place("BZ", QStringLiteral("备注"), 5, 5, 3);
+
+    Edit_Codebar = new QLineEdit(this);
+    Edit_Codebar->setObjectName(S("Edit_Codebar"));
+    addLabeled(QStringLiteral("药品条码："), Edit_Codebar, 6, 0, 2);
+    CheckBox_Price1 = new QCheckBox(QStringLiteral("使用当前供货商最近一次供货价格"), this);
+    CheckBox_Price1->setObjectName(S("CheckBox_Price1"));
+    CheckBox_Price1->setChecked(m_receipt->lastSupplierPrices());
+    grid->addWidget(CheckBox_Price1, 6, 3, 1, 2);
+    CheckBox_Price2 = new QCheckBox(QStringLiteral("分部门填写售价"), this);
+    CheckBox_Price2->setObjectName(S("CheckBox_Price2"));
+    CheckBox_Price2->setChecked(m_receipt->departmentPrices());
+    CheckBox_Price2->setVisible(!FormDM->GlobalSettings.JG_AUTO);
+    grid->addWidget(CheckBox_Price2, 6, 5);
+    Label_Balances = new QLabel(this);
+    Label_Balances->setObjectName(S("Label_Balances"));
+    grid->addWidget(Label_Balances, 6, 6, 1, 2);
+
+    // Without SEE_CB the amounts are not shown; without JETJ the write-down is not typed into.
+    const bool seeCost = !DMForm::LacksOtherRight(false, S("SEE_CB"));
+    for (QLineEdit *e : {Edit_ZHJ, Edit_YJS, Edit_XJS})
+        e->setVisible(seeCost);
+    if (DMForm::LacksOtherRight(false, S("JETJ"))) {
+        Edit_TJE->setReadOnly(true);
+        Edit_TJE->setFocusPolicy(Qt::NoFocus);
+        Edit_TJE->setBackgroundRole(QPalette::Button);
+    }
+
+    // The tool bar's own buttons of this window.
+    auto *toolRow = qobject_cast<QHBoxLayout *>(layout()->itemAt(0)->layout());
+    tbCK = new QToolButton(this);
+    tbCK->setObjectName(S("tbCK"));
+    tbCK->setText(QStringLiteral("参考[&K]"));
+    tbCK->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(tbCK);
+    const QString items[3] = {QStringLiteral("采购订货单(&D)"), QStringLiteral("采购验收单(&D)"), QStringLiteral("采购入库单(&R)")};
+    for (int i = 0; i < 3; ++i)
+        connect(menu->addAction(items[i]), &QAction::triggered, this, [this, i] { PopupMenu1_DHDClick(i); });
+    tbCK->setMenu(menu);
+    tbSZBL = new QToolButton(this);
+    tbSZBL->setObjectName(S("tbSZBL"));
+    tbSZBL->setText(QStringLiteral("表栏[&B]"));
+    tbHotKey = new QToolButton(this);
+    tbHotKey->setObjectName(S("tbHotKey"));
+    tbHotKey->setText(QStringLiteral("热键[&H]"));
+    if (toolRow) {
+        const int at = toolRow->count() - 1; // before the stretch
+        toolRow->insertWidget(at, tbCK);
+        toolRow->insertWidget(at + 1, tbSZBL);
+        toolRow->insertWidget(at + 2, tbHotKey);
+    }
+
+    // Look-up lists.
+    try {
+        DMForm::OpenDepartments(m_departments, false, true);
+        m_methods.load(FormDM->MainConnection.select(
+            S("select BM,MC,LX from BM_JSFS where QY_FLAG=? and LX in (0,1,9) order by BM"), {S("T")}));
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+    }
+    m_filling = true;
+    for (int r = 0; r < m_departments.rowCount(); ++r)
+        DBLookupComboboxEh_BM->addItem(m_departments.value(r, S("MC")).toString(), m_departments.value(r, S("BM")));
+    for (int r = 0; r < m_methods.rowCount(); ++r)
+        DBLookupComboboxEh_JSFS->addItem(m_methods.value(r, S("MC")).toString(), m_methods.value(r, S("BM")));
+    m_filling = false;
+
+    connect(btTS, &QPushButton::clicked, this, &TFormCG_RKD::btTSClick);
+    connect(btAssignJE, &QPushButton::clicked, this, &TFormCG_RKD::btAssignJEClick);
+    connect(tbSZBL, &QToolButton::clicked, this, &TFormCG_RKD::tbSZBLClick);
+    connect(tbHotKey, &QToolButton::clicked, this, &TFormCG_RKD::tbHotKeyClick);
+    connect(CheckBox_Price1, &QCheckBox::clicked, this, &TFormCG_RKD::CheckBox_Price1Click);
+    connect(CheckBox_Price2, &QCheckBox::clicked, this, &TFormCG_RKD::CheckBox_Price1Click);
+    connect(Edit_Codebar, &QLineEdit::returnPressed, this, &TFormCG_RKD::Edit_CodebarKeyPress);
+    connect(DBLookupComboboxEh_BM, &QComboBox::activated, this, &TFormCG_RKD::DBLookupComboboxEh_BMKeyValueChanged);
+    connect(DBLookupComboboxEh_JBR, &QComboBox::activated, this, &TFormCG_RKD::DBLookupComboboxEh_JBRKeyValueChanged);
+    connect(DBLookupComboboxEh_JSFS, &QComboBox::activated, this, &TFormCG_RKD::DBLookupComboboxEh_JSFSKeyValueChanged);
+    connect(ComboBox_FKQX, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        if (!m_filling && model().header().rowCount() > 0 && !model().isAudited()) {
+            bool ok = false;
+            const int days = text.trimmed().toInt(&ok);
+            if (ok)
+                model().header().edit(0, S("FKQX"), days);
+        }
+    });
+    connect(ComboBox_PJLX, &QComboBox::activated, this, [this](int index) { m_receipt->setInvoiceKind(index); });
+}
+
+void TFormCG_RKD::buildGrid()
+{
+    GridLayout &layout = lineGrid()->gridLayout();
+    layout.beginUpdate();
+    layout.clearColumns();
+    for (const LineColumn &c : kColumns) {
+        const int i = layout.addColumn(S(c.field), QString::fromUtf8(c.title), c.width);
+        GridColumn &column = layout.column(i);
+        column.readOnly = !c.editable;
+        column.titleColour = c.editable ? TitleColour::Blue : TitleColour::WindowText;
+        column.visible = QLatin1String(c.field) != QLatin1String("PZWH");
+        column.editButton = QLatin1String(c.field) == QLatin1String("YPBM") || QLatin1String(c.field) == QLatin1String("SL")
+                            || QLatin1String(c.field) == QLatin1String("CKBM");
+        static const QStringList summed{S("SL"), S("JE"), S("SE"), S("HJ"), S("ZKJE"), S("JS"), S("SS")};
+        if (summed.contains(S(c.field)))
+            column.footerValue = FooterValue::Sum;
+        if (QLatin1String(c.field) == QLatin1String("YPMC")) {
+            column.footerValue = FooterValue::Text;
+            column.footerText = QStringLiteral("合  计");
+        }
+    }
+    layout.setFooterShown(true);
+    layout.setFrozenCount(4);
+    layout.endUpdate();
+
+    GridLayout &settlement = settlementGrid()->gridLayout();
+    settlement.beginUpdate();
+    settlement.clearColumns();
+    settlement.addColumn(S("XH"), QStringLiteral("序号"), 40);
+    settlement.addColumn(S("MC"), QStringLiteral("结算方式"), 120);
+    settlement.addColumn(S("JSJE"), QStringLiteral("结算金额"), 90);
+    const int number = settlement.addColumn(S("PH"), QStringLiteral("票据号码"), 160);
+    for (int i = 0; i < number; ++i)
+        settlement.column(i).readOnly = true;
+    settlement.column(number).titleColour = TitleColour::Blue;
+    settlement.endUpdate();
+    connect(lineGrid(), &DataGrid::editButtonClicked, this, &TFormCG_RKD::gridButton);
+}
+
+void TFormCG_RKD::gridButton(int column, int row)
+{
+    const GridLayout &layout = lineGrid()->gridLayout();
+    if (column < 0 || column >= layout.columnCount() || model().isAudited())
+        return;
+    if (row >= 0 && row < model().lines().rowCount())
+        model().lines().setCurrentRow(row);
+    const QString field = layout.column(column).fieldName.toUpper();
+    if (field == QLatin1String("YPBM"))
+        m_receipt->pickDrugs();
+    else if (field == QLatin1String("SL"))
+        m_receipt->editTraceCodes();
+    else if (field == QLatin1String("CKBM"))
+        m_receipt->pickWarehouse();
+}
+
+void TFormCG_RKD::focusField(const QString &field)
+{
+    if (field == QLatin1String("DWBM"))
+        Edit_DWBM->setFocus();
+    else if (field == QLatin1String("BMBM"))
+        DBLookupComboboxEh_BM->setFocus();
+    else if (field == QLatin1String("JBRBM"))
+        DBLookupComboboxEh_JBR->setFocus();
+    else if (field == QLatin1String("JSFSBM"))
+        DBLookupComboboxEh_JSFS->setFocus();
+    else {
+        lineGrid()->view()->setFocus();
+        const int column = lineGrid()->gridLayout().indexOfField(field.isEmpty() ? S("YPBM") : field);
+        const int row = qMax(0, model().lines().currentRow());
+        if (column >= 0)
+            lineGrid()->view()->setCurrentIndex(lineGrid()->view()->model()->index(row, column));
+    }
+}
+
+void TFormCG_RKD::setCombo(QComboBox *box, const RowSetModel &, const QString &code)
+{
+    const int index = box->findData(code);
+    box->setCurrentIndex(index);
+}
+
+void TFormCG_RKD::loadEmployees()
+{
+    m_employees.load({});
+    try {
+        DMForm::OpenEmployees(m_employees, model().header().text(S("BMBM")), QStringLiteral("库管岗"));
+    } catch (const Db::Error &) {
+    }
+    DBLookupComboboxEh_JBR->clear();
+    for (int r = 0; r < m_employees.rowCount(); ++r)
+        DBLookupComboboxEh_JBR->addItem(m_employees.value(r, S("MC")).toString(), m_employees.value(r, S("BM")));
+}
+
+void TFormCG_RKD::refreshOwnControls()
+{
+    if (m_filling || !m_built)
+        return;
+    m_filling = true;
+    const BillRowSet &h = model().header();
+    const bool open = h.rowCount() > 0;
+    setCombo(DBLookupComboboxEh_BM, m_departments, open ? h.value(0, S("BMBM")).toString() : QString());
+    const QString department = open ? h.value(0, S("BMBM")).toString() : QString();
+    if (DBLookupComboboxEh_JBR->property("department").toString() != department || DBLookupComboboxEh_JBR->count() == 0) {
+        DBLookupComboboxEh_JBR->setProperty("department", department);
+        loadEmployees();
+    }
+    const QString receiver = open ? h.value(0, S("JBRBM")).toString() : QString();
+    if (!receiver.isEmpty() && DBLookupComboboxEh_JBR->findData(receiver) < 0)
+        DBLookupComboboxEh_JBR->addItem(h.value(0, S("JBRMC")).toString(), receiver);
+    setCombo(DBLookupComboboxEh_JBR, m_employees, receiver);
+    setCombo(DBLookupComboboxEh_JSFS, m_methods, open ? h.value(0, S("JSFSBM")).toString() : QString());
+    ComboBox_FKQX->setEditText(open && !h.value(0, S("FKQX")).isNull() ? h.value(0, S("FKQX")).toString() : QString());
+    if (open)
+        ComboBox_PJLX->setCurrentIndex(qBound(0, m_receipt->invoiceKind(), ComboBox_PJLX->count() - 1));
+    const PurchaseReceipt::Balances b = m_receipt->balances();
+    QStringList shown;
+    if (b.advance != 0)
+        shown << QStringLiteral("预付：") + QString::number(b.advance, 'f', 2);
+    if (b.payable != 0)
+        shown << QStringLiteral("应付：") + QString::number(b.payable, 'f', 2);
+    if (b.receivable != 0)
+        shown << QStringLiteral("应收：") + QString::number(b.receivable, 'f', 2);
+    Label_Balances->setText(open ? shown.join(S("  ")) : QString());
+    m_filling = false;
+}
+
+void TFormCG_RKD::updateControls()
+{
+    BillFormBase::updateControls();
+    if (!m_built)
+        return;
+    const BillControls c = model().controls();
+    const bool editable = c.editable;
+    for (QWidget *w : std::initializer_list<QWidget *>{btTS, DBLookupComboboxEh_BM, DBLookupComboboxEh_JBR,
+                                                       DBLookupComboboxEh_JSFS, ComboBox_FKQX, Edit_Codebar, tbCK})
+        w->setEnabled(editable);
+    // An audited bill keeps its invoice number, invoice kind and remark editable.
+    const bool open = model().isOpen();
+    ComboBox_PJLX->setEnabled(open);
+    Edit_PJHM->setReadOnly(!open);
+    Edit_BZ->setReadOnly(!open);
+    for (QLineEdit *e : {Edit_ZHJ, Edit_YJS, Edit_WJS, Edit_DWMC})
+        e->setReadOnly(true);
+    if (DMForm::LacksOtherRight(false, S("JETJ")))
+        Edit_TJE->setReadOnly(true);
+    int lx = -1;
+    const int method = DBLookupComboboxEh_JSFS->currentIndex();
+    if (method >= 0 && method < m_methods.rowCount())
+        lx = m_methods.value(method, S("LX")).toInt();
+    btAssignJE->setEnabled(editable && lx == 9);
+    btAssignJE->setFocusPolicy(lx == 9 ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void TFormCG_RKD::btTSClick()
+{
+    if (!model().isOpen() || model().isAudited() || !m_receipt->services().chooseSupplier)
+        return;
+    const QString code = m_receipt->services().chooseSupplier();
+    if (!code.isEmpty())
+        m_receipt->applySupplier(code, false);
+}
+
+void TFormCG_RKD::btAssignJEClick()
+{
+    if (!btAssignJE->isEnabled())
+        return;
+    try {
+        TFormAssignJE1 dialog(this, model(), S("RKD"), QString(), false);
+        dialog.exec();
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+        return;
+    }
+    if (QPushButton *ok = findChild<QPushButton *>(S("btOK")); ok && ok->isEnabled())
+        ok->setFocus();
+}
+
+void TFormCG_RKD::tbSZBLClick()
+{
+    DMForm::EditGridColumns(lineGrid(), S("RKD"), S("[YJ][YJ_HS][ZK][DJ][DJ_HS][JE][HJ]"));
+}
+
+void TFormCG_RKD::tbHotKeyClick() { DMForm::EditHotKeys(S("RKD"), &m_keys); }
+
+void TFormCG_RKD::CheckBox_Price1Click()
+{
+    m_receipt->setPriceBoxes(CheckBox_Price1->isChecked(), CheckBox_Price2->isChecked());
+}
+
+void TFormCG_RKD::Edit_CodebarKeyPress()
+{
+    const QString text = Edit_Codebar->text();
+    Edit_Codebar->clear();
+    if (m_receipt->barcodeEntered(text) == PurchaseReceipt::BoxResult::Empty)
+        focusNextChild();
+}
+
+void TFormCG_RKD::DBLookupComboboxEh_BMKeyValueChanged()
+{
+    if (m_filling || model().header().rowCount() == 0 || model().isAudited())
+        return;
+    const QString code = DBLookupComboboxEh_BM->currentData().toString();
+    if (!code.isEmpty())
+        model().header().edit(0, S("BMBM"), code);
+}
+
+void TFormCG_RKD::DBLookupComboboxEh_JBRKeyValueChanged()
+{
+    if (m_filling || model().header().rowCount() == 0 || model().isAudited())
+        return;
+    model().header().edit(0, S("JBRBM"), DBLookupComboboxEh_JBR->currentData().toString());
+}
+
+void TFormCG_RKD::DBLookupComboboxEh_JSFSKeyValueChanged()
+{
+    if (m_filling || model().header().rowCount() == 0 || model().isAudited())
+        return;
+    model().header().edit(0, S("JSFSBM"), DBLookupComboboxEh_JSFS->currentData().toString());
+    updateControls();
+}
+
+void TFormCG_RKD::PopupMenu1_DHDClick(int item)
+{
+    static const PurchaseReceipt::Source sources[3] = {PurchaseReceipt::Source::Order,
+                                                       PurchaseReceipt::Source::Acceptance,
+                                                       PurchaseReceipt::Source::Receipt};
+    if (item >= 0 && item < 3)
+        m_receipt->takeOverSource(sources[item]);
+}
+
+void TFormCG_RKD::WholeDiscountClick()
+{
+    if (!model().isOpen() || model().isAudited())
+        return;
+    QString value = model().header().text(S("ZDZK"));
+    if (FormDM->prompter().askText(QStringLiteral("请输入整单折扣："), QStringLiteral("整单折扣"), value))
+        m_receipt->setWholeDiscount(value);
+}
+
+void TFormCG_RKD::keyPressEvent(QKeyEvent *event)
+{
+    const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_keys);
+    const bool open = model().isOpen();
+    const bool editable = open && !model().isAudited();
+    bool handled = true;
+    switch (command) {
+    case 101: findChild<QLineEdit *>(S("Edit_ID"))->setFocus(); break;
+    case 102: if (editable) findChild<QWidget *>(S("DateTimePicker1"))->setFocus(); break;
+    case 111: if (editable) DBLookupComboboxEh_BM->setFocus(); break;
+    case 121: if (editable) Edit_DWBM->setFocus(); break;
+    case 161: if (editable) DBLookupComboboxEh_JBR->setFocus(); break;
+    case 181: if (editable) ComboBox_FKQX->setFocus(); break;
+    case 191: if (editable) ComboBox_PJLX->setFocus(); break;
+    case 192: if (editable) Edit_PJHM->setFocus(); break;
+    case 301: if (editable) Edit_Codebar->setFocus(); break;
+    case 311: if (editable) Edit_TJE->setFocus(); break;
+    case 322: if (editable) Edit_XJS->setFocus(); break;
+    case 341: if (editable) DBLookupComboboxEh_JSFS->setFocus(); break;
+    case 352: if (editable) Edit_BZ->setFocus(); break;
+    case 361: if (editable) focusField(S("YPBM")); break;
+    case 401: if (editable) btTSClick(); break;
+    case 402: if (editable) m_receipt->pickDrugs(); break;
+    case 405: if (editable) m_receipt->editTraceCodes(); break;
+    case 406: if (editable) WholeDiscountClick(); break;
+    case 501: if (open && model().controls().audit) btOKClick(); break;
+    case 502: if (open && model().controls().unaudit) btNotOKClick(); break;
+    case 801: if (editable) m_receipt->deleteCurrentLine(); break;
+    default: handled = false;
+    }
+    if (handled) {
+        event->accept();
+        return;
+    }
+    BillFormBase::keyPressEvent(event);
+}
+
+void TFormCG_RKD::closeEvent(QCloseEvent *event)
+{
+    BillFormBase::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    DMForm::WriteOperationLog(QStringLiteral("退出[") + windowTitle() + QStringLiteral("]"));
+    m_receipt->writeSettings();
+}
