@@ -119,6 +119,7 @@ TEST_P(TFormQC_KCDTest, HotKeysActOnTheOpenBill)
 {
     Db::Connection &db = env->db();
     db.exec("insert into BM_YP(BM,MC,CB_FLAG,YXQX,JJ,MJSL,QY_FLAG) values('Y003','维生素C片','M',0,3,10,'T')");
+    db.exec("delete from GG_KEY_HOT"); // only the keys of this case
     db.exec("insert into GG_KEY_HOT(XH,ITEM,CTRL,ALT,SHIFT,MOD_VALUE,KEY_VALUE,KEY_LIST,RANGE) values"
             "(301,'条码','F','F','F',0,113,'F2','QCKCD,'),(801,'删行','F','F','F',0,119,'F8','QCKCD,'),"
             "(501,'审核','F','F','F',0,120,'F9','QCKCD,'),(101,'单号','F','F','F',0,122,'F11','QCKCD,')");
