@@ -94,7 +94,6 @@ SideTableDialog::SideTableDialog(const QString &objectName, QWidget *parent) : Q
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     m_body->addWidget(DBGridEh1, 1);
     m_buttons = new QHBoxLayout;
-    m_body->addLayout(m_buttons);
     btSave = button(this, QStringLiteral("btSave"), QStringLiteral("保存[&S]"));
     btClose = button(this, QStringLiteral("btClose"), QStringLiteral("关闭[&C]"));
     connect(btClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -114,6 +113,8 @@ void SideTableDialog::bind(RowSetModel &rows)
         m_inHook = false;
         return false;
     });
+    // The buttons row comes last, below what the dialog added under its grid.
+    m_body->addLayout(m_buttons);
     m_buttons->addStretch();
     m_buttons->addWidget(btSave);
     m_buttons->addWidget(btClose);
@@ -387,6 +388,10 @@ TFormZL_InputKbxs::TFormZL_InputKbxs(const QVariantMap &drug, QWidget *parent)
         reported([&] { m_editor.save(); });
     });
     bind(m_editor.rows());
+    // The cursor starts in the component column.
+    DBGridEh1->view()->setCurrentIndex(
+        DBGridEh1->view()->model()->index(qMax(0, m_editor.rows().currentRow()), DBGridEh1->gridLayout().indexOfField(QStringLiteral("KBBM"))));
+    resize(840, 420);
 }
 
 // ---- extra barcodes --------------------------------------------------------------------------
@@ -445,6 +450,7 @@ TFormYPAssemble::TFormYPAssemble(const QString &drugCode, QWidget *parent)
     edFY = new QLineEdit(this);
     edFY->setObjectName(QStringLiteral("edFY"));
     edFY->setText(m_editor.fee().isNull() ? QString() : QString::number(m_editor.fee().toDouble()));
+    edFY->setMaximumWidth(120);
     fee->addWidget(edFY);
     fee->addStretch();
     body()->addLayout(fee);
@@ -454,6 +460,7 @@ TFormYPAssemble::TFormYPAssemble(const QString &drugCode, QWidget *parent)
         reported([&] { m_editor.save(); });
     });
     bind(m_editor.rows());
+    resize(820, 420);
 }
 
 bool TFormYPAssemble::mayClose()
