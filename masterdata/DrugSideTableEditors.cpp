@@ -4,6 +4,7 @@
 #include "CodeLookups.h"
 #include "DataModule.h"
 #include "Rights.h"
+#include "Rounding.h"
 
 #include <QSqlRecord>
 
@@ -50,6 +51,71 @@ int findRow(const RowSetModel &rows, const QString &field, const QString &value)
 }
 
 QString likeContaining(const QString &text) { return QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%'); }
+
+/// The enabled drugs a text finds by barcode, code, pinyin initials or approval number.
+Db::Rows enabledDrugsMatching(const QString &text)
+{
+    // Typed initials match in either case on both kinds.
+    const Db::Dialect &d = FormDM->dialect();
+    return db().select(QStringLiteral("select * from BM_YP where (TM=? or BM=? or ") + d.likeCaseless(QStringLiteral("JP")) +
+                           QStringLiteral(" or ") + d.likeCaseless(QStringLiteral("PZWH")) +
+                           QStringLiteral(") and QY_FLAG='T' order by LB,BM"),
+                       {text, text, likeContaining(text), likeContaining(text)});
+}
+
+/// One drug of `drugs`: none is refused with "无符合条件的药品！", several go to the match list.
+/// -1 when nothing was taken.
+int oneDrugOf(const Db::Rows &drugs)
+{
+    if (drugs.empty()) {
+        prompter().warn(QStringLiteral("无符合条件的药品！"));
+        return -1;
+    }
+    if (drugs.size() == 1)
+        return 0;
+    const int chosen = DrugPicks().showMatches ? DrugPicks().showMatches(drugs) : -1;
+    return chosen >= 0 && chosen < int(drugs.size()) ? chosen : -1;
+}
+
+/// The drug texts a component row copies (name, specification, form, origin, maker, unit).
+void copyDrugTexts(SideTableRows &batch, int row, const Db::Row &d)
+{
+    RowSetModel &r = batch.rows();
+    r.setValue(row, QStringLiteral("YPMC"), batch.fitted(QStringLiteral("YPMC"), d.text(QStringLiteral("MC"))));
+    r.setValue(row, QStringLiteral("YPGG"), batch.fitted(QStringLiteral("YPGG"), d.text(QStringLiteral("GG"))));
+    r.setValue(row, QStringLiteral("JXMC"), batch.fitted(QStringLiteral("JXMC"), d.text(QStringLiteral("JXMC"))));
+    r.setValue(row, QStringLiteral("CDMC"), batch.fitted(QStringLiteral("CDMC"), d.text(QStringLiteral("CDMC"))));
+    r.setValue(row, QStringLiteral("SCCJ"), batch.fitted(QStringLiteral("SCCJ"), d.text(QStringLiteral("SCCJ"))));
+    r.setValue(row, QStringLiteral("JLDW"), batch.fitted(QStringLiteral("JLDW"), d.text(QStringLiteral("JLDW"))));
+}
+
+/// A component row takes the drug that a typed text finds.
+DrugEntry enterDrug(SideTableRows &batch, int row, const QString &text, const QString &codeColumn,
+                    const QString &quantityColumn)
+{
+    const QString t = text.trimmed();
+    if (row < 0 || row >= batch.rows().rowCount() || t.isEmpty())
+        return DrugEntry::Nothing;
+    const Db::Rows drugs = enabledDrugsMatching(t);
+    const int chosen = oneDrugOf(drugs);
+    if (chosen < 0)
+        return DrugEntry::Back;
+    const Db::Row &d = drugs[size_t(chosen)];
+    batch.rows().setValue(row, codeColumn, d.text(QStringLiteral("BM")));
+    copyDrugTexts(batch, row, d);
+    batch.rows().setValue(row, quantityColumn, 1);
+    return DrugEntry::Taken;
+}
+
+/// "当前行的[<item>]还没有填写呢！" on the row.
+void refuseRow(RowSetModel &rows, int row, const QString &item)
+{
+    rows.setCurrentRow(row);
+    prompter().warn(QStringLiteral("当前行的[") + item + QStringLiteral("]还没有填写呢！"), kCaption);
+}
+
+/// Hundredths, the scale of the shares and quantities.
+qint64 cents(double value) { return qRound64(DMForm::RoundTo(2, QString(), value) * 100); }
 
 } // namespace
 
@@ -292,7 +358,8 @@ bool BundleEditor::enterComponent(int row, const QString &text)
     const QString t = text.trimmed();
     if (row < 0 || t.isEmpty())
         return false;
-    return takeFrom(row, db().select(QStringLiteral("select * from BM_YP where BM=? or JP like ? escape '\\' order by LB,BM"),
+    return takeFrom(row, db().select(QStringLiteral("select * from BM_YP where BM=? or ") +
+                                         FormDM->dialect().likeCaseless(QStringLiteral("JP")) + QStringLiteral(" order by LB,BM"),
                                      {t, likeContaining(t)}));
 }
 
@@ -437,41 +504,9 @@ int AssemblyEditor::insertRow()
     return row;
 }
 
-bool AssemblyEditor::takeFrom(int row, const Db::Row &d)
-{
-    RowSetModel &r = rows();
-    r.setValue(row, QStringLiteral("ASS_YPBM"), d.text(QStringLiteral("BM")));
-    r.setValue(row, QStringLiteral("YPMC"), m_batch.fitted(QStringLiteral("YPMC"), d.text(QStringLiteral("MC"))));
-    r.setValue(row, QStringLiteral("YPGG"), m_batch.fitted(QStringLiteral("YPGG"), d.text(QStringLiteral("GG"))));
-    r.setValue(row, QStringLiteral("JXMC"), m_batch.fitted(QStringLiteral("JXMC"), d.text(QStringLiteral("JXMC"))));
-    r.setValue(row, QStringLiteral("CDMC"), m_batch.fitted(QStringLiteral("CDMC"), d.text(QStringLiteral("CDMC"))));
-    r.setValue(row, QStringLiteral("SCCJ"), m_batch.fitted(QStringLiteral("SCCJ"), d.text(QStringLiteral("SCCJ"))));
-    r.setValue(row, QStringLiteral("JLDW"), m_batch.fitted(QStringLiteral("JLDW"), d.text(QStringLiteral("JLDW"))));
-    r.setValue(row, QStringLiteral("ASS_NUM"), 1);
-    return true;
-}
-
 AssemblyEditor::Entry AssemblyEditor::enterComponent(int row, const QString &text)
 {
-    const QString t = text.trimmed();
-    if (row < 0 || t.isEmpty())
-        return Entry::Nothing;
-    const Db::Rows drugs = db().select(
-        QStringLiteral("select * from BM_YP where (TM=? or BM=? or JP like ? escape '\\' or PZWH like ? escape '\\') "
-                       "and QY_FLAG='T' order by LB,BM"),
-        {t, t, likeContaining(t), likeContaining(t)});
-    if (drugs.empty()) {
-        prompter().warn(QStringLiteral("无符合条件的药品！"));
-        return Entry::Back;
-    }
-    int chosen = 0;
-    if (drugs.size() > 1) {
-        chosen = DrugPicks().showMatches ? DrugPicks().showMatches(drugs) : -1;
-        if (chosen < 0 || chosen >= int(drugs.size()))
-            return Entry::Back;
-    }
-    takeFrom(row, drugs[size_t(chosen)]);
-    return Entry::Taken;
+    return enterDrug(m_batch, row, text, QStringLiteral("ASS_YPBM"), QStringLiteral("ASS_NUM"));
 }
 
 bool AssemblyEditor::chooseComponent(int row)
@@ -482,7 +517,10 @@ bool AssemblyEditor::chooseComponent(int row)
     const Db::Row drug = db().first(QStringLiteral("select * from BM_YP where BM=?"), {code});
     if (drug.count() == 0)
         return false;
-    return takeFrom(row, drug);
+    rows().setValue(row, QStringLiteral("ASS_YPBM"), drug.text(QStringLiteral("BM")));
+    copyDrugTexts(m_batch, row, drug);
+    rows().setValue(row, QStringLiteral("ASS_NUM"), 1);
+    return true;
 }
 
 bool AssemblyEditor::save()
@@ -495,8 +533,7 @@ bool AssemblyEditor::save()
         else if (r.value(i, QStringLiteral("ASS_NUM")).isNull() || r.value(i, QStringLiteral("ASS_NUM")).toDouble() <= 0)
             item = QStringLiteral("数量");
         if (!item.isEmpty()) {
-            r.setCurrentRow(i);
-            prompter().warn(QStringLiteral("当前行的[") + item + QStringLiteral("]还没有填写呢！"), kCaption);
+            refuseRow(r, i, item);
             return false;
         }
         r.setValue(i, QStringLiteral("YPBM"), m_code);
@@ -513,6 +550,109 @@ bool AssemblyEditor::save()
 bool AssemblyEditor::closeQuery(bool editing)
 {
     if (!editing && !m_batch.hasPendingChanges() && !m_feeChanged)
+        return true;
+    return prompter().askYesNo(QStringLiteral("数据还没有保存，您确信要退出吗？"));
+}
+
+// ---- split-to-retail definition -------------------------------------------------------------
+
+SplitDefinitionEditor::SplitDefinitionEditor(const QString &drugCode)
+    : m_code(drugCode), m_batch(QStringLiteral("YP_SPLIT"), {QStringLiteral("YPBM"), QStringLiteral("SPLIT_YPBM")})
+{
+    const Db::Row drug = db().first(QStringLiteral("select MC,JLDW from BM_YP where BM=?"), {drugCode});
+    m_name = drug.text(QStringLiteral("MC"));
+    m_unit = drug.text(QStringLiteral("JLDW"));
+    RowSetModel &r = rows();
+    const struct {
+        const char *field, *label;
+    } labels[] = {{"SPLIT_YPBM", "拆零药品|编码"}, {"YPMC", "拆零药品|名称"}, {"YPGG", "规格"},
+                  {"JXMC", "剂型"},               {"CDMC", "产地"},           {"SCCJ", "生产厂家"},
+                  {"JLDW", "单位"},               {"SPLIT_NUM", "数量"},      {"CBBL", "分摊成本比例(%)"}};
+    for (const auto &l : labels)
+        if (DataField *f = r.field(QString::fromLatin1(l.field)))
+            f->label = QString::fromUtf8(l.label);
+    if (DataField *f = r.field(QStringLiteral("YPBM")))
+        f->visible = false;
+    if (DataField *f = r.field(QStringLiteral("CBBL")))
+        f->displayFormat = QStringLiteral("0.00");
+}
+
+QString SplitDefinitionEditor::caption() const
+{
+    return QStringLiteral("药品拆零定义 － 品名：") + m_name + QStringLiteral(" 单位：") + m_unit;
+}
+
+QString SplitDefinitionEditor::hint()
+{
+    return QStringLiteral("提示：当[分摊成本比例]为空或0时,系统自动取平均数补填");
+}
+
+void SplitDefinitionEditor::open()
+{
+    m_batch.open(db(), QStringLiteral("select * from YP_SPLIT where YPBM=?"), {m_code});
+}
+
+int SplitDefinitionEditor::insertRow()
+{
+    const int row = m_batch.append();
+    rows().setValue(row, QStringLiteral("YPBM"), m_code);
+    return row;
+}
+
+DrugEntry SplitDefinitionEditor::enterSplitDrug(int row, const QString &text)
+{
+    return enterDrug(m_batch, row, text, QStringLiteral("SPLIT_YPBM"), QStringLiteral("SPLIT_NUM"));
+}
+
+bool SplitDefinitionEditor::chooseSplitDrug(int row)
+{
+    QString code;
+    if (row < 0 || row >= rows().rowCount() || !DrugPicks().chooseDrug || !DrugPicks().chooseDrug(code) ||
+        code.isEmpty())
+        return false;
+    return enterSplitDrug(row, code) == DrugEntry::Taken;
+}
+
+bool SplitDefinitionEditor::save()
+{
+    RowSetModel &r = rows();
+    const int n = r.rowCount();
+    const qint64 share = n > 0 ? cents(100.0 / n) : 0;
+    qint64 sum = 0;
+    for (int i = 0; i < n; ++i) {
+        // Both kinds store the two decimals of the columns, so the checks see what is stored.
+        const QVariant num = r.value(i, QStringLiteral("SPLIT_NUM"));
+        QString item;
+        if (num.isNull() || cents(num.toDouble()) <= 0)
+            item = QStringLiteral("数量");
+        if (r.value(i, QStringLiteral("SPLIT_YPBM")).toString().isEmpty())
+            item = QStringLiteral("药品编码");
+        if (!item.isEmpty()) {
+            refuseRow(r, i, item);
+            return false;
+        }
+        r.setValue(i, QStringLiteral("SPLIT_NUM"), cents(num.toDouble()) / 100.0);
+        r.setValue(i, QStringLiteral("YPBM"), m_code);
+        const QVariant given = r.value(i, QStringLiteral("CBBL"));
+        qint64 part = given.isNull() ? 0 : cents(given.toDouble());
+        if (part == 0 && sum < 10000) {
+            part = i == n - 1 ? 10000 - sum : share;
+            r.setValue(i, QStringLiteral("CBBL"), part / 100.0);
+        } else if (!given.isNull()) {
+            r.setValue(i, QStringLiteral("CBBL"), part / 100.0);
+        }
+        sum += part;
+    }
+    if (n > 0 && sum != 10000) {
+        prompter().warn(QStringLiteral("[分摊成本比例]的合计不等于100！"), kCaption);
+        return false;
+    }
+    return writeInTransaction(m_batch);
+}
+
+bool SplitDefinitionEditor::closeQuery(bool editing)
+{
+    if (!editing && !m_batch.hasPendingChanges())
         return true;
     return prompter().askYesNo(QStringLiteral("数据还没有保存，您确信要退出吗？"));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The side tables of a drug row and the dialogs around the drug editor, without widgets: the
 // per-department prices and stock limits, the per-warehouse shelf numbers, the bundle
-// components, the extra barcodes, the assembly components, the insurance-code list, the data
-// check and the supplier history. Each editor keeps its rows in a SideTableRows batch and writes
+// components, the extra barcodes, the assembly components, the split-to-retail definition, the
+// insurance-code list, the data check and the supplier history. Each editor keeps its rows in a SideTableRows batch and writes
 // it in one transaction on save; messages go through the prompter.
 
 #include "RowSetModel.h"
@@ -38,6 +38,10 @@ struct DrugRecord {
 
 /// The text shown after a failed save: "保存失败！" with the reason.
 void ShowSaveFailure(const QString &reason);
+
+/// What the entry of a drug into a component row did: the drug was taken, nothing happened, or
+/// the focus goes back to the code (no match, or the choice among several was cancelled).
+enum class DrugEntry { Taken, Nothing, Back };
 
 // ---- per-department prices and stock limits --------------------------------------------------
 
@@ -196,9 +200,7 @@ public:
     void open();
     int insertRow();
     void deleteRow(int row) { m_batch.remove(row); }
-    /// What the entry of a component did: the drug was taken, nothing happened, or the focus goes
-    /// back one control (no match, or the choice was cancelled).
-    enum class Entry { Taken, Nothing, Back };
+    using Entry = DrugEntry;
     Entry enterComponent(int row, const QString &text);
     bool chooseComponent(int row);
     bool save();
@@ -206,11 +208,42 @@ public:
     bool closeQuery(bool editing);
 
 private:
-    bool takeFrom(int row, const Db::Row &drug);
-
     QString m_code, m_name, m_unit;
     QVariant m_fee;
     bool m_feeChanged = false;
+    SideTableRows m_batch;
+};
+
+// ---- split-to-retail definition -------------------------------------------------------------
+
+/// The drugs one pack of a source drug breaks into (YP_SPLIT): units of each per source unit and
+/// the share of the pack's cost each carries.
+class SplitDefinitionEditor {
+public:
+    /// Reads the source drug's name and unit itself.
+    explicit SplitDefinitionEditor(const QString &drugCode);
+
+    /// "药品拆零定义 － 品名：<MC> 单位：<JLDW>".
+    QString caption() const;
+    static QString hint();
+    SideTableRows &batch() { return m_batch; }
+    RowSetModel &rows() { return m_batch.rows(); }
+
+    void open();
+    int insertRow();
+    void deleteRow(int row) { m_batch.remove(row); }
+    /// A typed text in the split-drug column (barcode, code, pinyin initials or approval number).
+    DrugEntry enterSplitDrug(int row, const QString &text);
+    /// The drug pick-list for one drug; the chosen code goes through the typed search.
+    bool chooseSplitDrug(int row);
+    /// Checks every row, fills empty shares (an even share, the last row the rest up to 100),
+    /// refuses a total other than 100, then writes the rows in one transaction.
+    bool save();
+    /// Closing while rows are unsaved asks first.
+    bool closeQuery(bool editing);
+
+private:
+    QString m_code, m_name, m_unit;
     SideTableRows m_batch;
 };
 

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "forms/DataGrid.h"
 #include "forms/FormFont.h"
+#include "forms/Keyboard.h"
 #include "IniFile.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,7 +94,6 @@ SideTableDialog::SideTableDialog(const QString &objectName, QWidget *parent) : Q
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     m_body->addWidget(DBGridEh1, 1);
     m_buttons = new QHBoxLayout;
-    m_body->addLayout(m_buttons);
     btSave = button(this, QStringLiteral("btSave"), QStringLiteral("保存[&S]"));
     btClose = button(this, QStringLiteral("btClose"), QStringLiteral("关闭[&C]"));
     connect(btClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -112,6 +113,8 @@ void SideTableDialog::bind(RowSetModel &rows)
         m_inHook = false;
         return false;
     });
+    // The buttons row comes last, below what the dialog added under its grid.
+    m_body->addLayout(m_buttons);
     m_buttons->addStretch();
     m_buttons->addWidget(btSave);
     m_buttons->addWidget(btClose);
@@ -197,6 +200,48 @@ void SideTableDialog::postEdit()
     QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
     emit delegate->commitData(editor);
     emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool SideTableDialog::inGrid(const QWidget *w) const
+{
+    return w && (w == DBGridEh1 || DBGridEh1->isAncestorOf(w));
+}
+
+void SideTableDialog::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget *focus = focusWidget();
+    if (enter && (event->modifiers() & Qt::ControlModifier) && m_ctrlEnter && m_rows && inGrid(focus)) {
+        postEdit();
+        const int row = m_rows->currentRow();
+        if (row >= 0)
+            reported([&] { m_ctrlEnter(row); });
+        return;
+    }
+    if (enter && m_enterAsTab && !(event->modifiers() & ~Qt::KeypadModifier) && !inGrid(focus)) {
+        if (auto *b = qobject_cast<QAbstractButton *>(focus)) {
+            b->click();
+            return;
+        }
+        QChar c(QLatin1Char('\r'));
+        DMForm::EnterAsTab(this, focus, c, 0);
+        if (c.isNull())
+            return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void SideTableDialog::backToCell(int row, const QString &field)
+{
+    // After the cell editor has closed and the view has moved on.
+    QTimer::singleShot(0, this, [this, row, field] {
+        const int column = DBGridEh1->gridLayout().indexOfField(field);
+        QAbstractItemModel *model = DBGridEh1->view()->model();
+        if (column < 0 || row < 0 || row >= model->rowCount())
+            return;
+        DBGridEh1->view()->setCurrentIndex(model->index(row, column));
+        DBGridEh1->view()->setFocus(Qt::BacktabFocusReason);
+    });
 }
 
 void SideTableDialog::done(int result)
@@ -327,6 +372,7 @@ TFormZL_InputKbxs::TFormZL_InputKbxs(const QVariantMap &drug, QWidget *parent)
         DBGridEh1->gridLayout().column(DBGridEh1->gridLayout().indexOfField(QString::fromLatin1(f))).readOnly = true;
     DBGridEh1->gridLayout().notifyChanged();
     hook(QStringLiteral("KBBM"), [this](int row, const QVariant &v) { m_editor.enterComponent(row, v.toString()); });
+    setEnterAsTab(true);
     connect(DBGridEh1, &DataGrid::editButtonClicked, this, [this](int, int row) {
         reported([&] { m_editor.chooseComponent(row); });
     });
@@ -342,6 +388,10 @@ TFormZL_InputKbxs::TFormZL_InputKbxs(const QVariantMap &drug, QWidget *parent)
         reported([&] { m_editor.save(); });
     });
     bind(m_editor.rows());
+    // The cursor starts in the component column.
+    DBGridEh1->view()->setCurrentIndex(
+        DBGridEh1->view()->model()->index(qMax(0, m_editor.rows().currentRow()), DBGridEh1->gridLayout().indexOfField(QStringLiteral("KBBM"))));
+    resize(840, 420);
 }
 
 // ---- extra barcodes --------------------------------------------------------------------------
@@ -388,16 +438,19 @@ TFormYPAssemble::TFormYPAssemble(const QString &drugCode, QWidget *parent)
     DBGridEh1->gridLayout().notifyChanged();
     hook(QStringLiteral("ASS_YPBM"), [this](int row, const QVariant &v) {
         if (m_editor.enterComponent(row, v.toString()) == AssemblyEditor::Entry::Back)
-            focusPreviousChild();
+            backToCell(row, QStringLiteral("ASS_YPBM"));
     });
     connect(DBGridEh1, &DataGrid::editButtonClicked, this, [this](int, int row) {
         reported([&] { m_editor.chooseComponent(row); });
     });
+    onCtrlEnter([this](int row) { m_editor.chooseComponent(row); });
+    setEnterAsTab(true);
     auto *fee = new QHBoxLayout;
     fee->addWidget(new QLabel(QStringLiteral("组装费用："), this));
     edFY = new QLineEdit(this);
     edFY->setObjectName(QStringLiteral("edFY"));
     edFY->setText(m_editor.fee().isNull() ? QString() : QString::number(m_editor.fee().toDouble()));
+    edFY->setMaximumWidth(120);
     fee->addWidget(edFY);
     fee->addStretch();
     body()->addLayout(fee);
@@ -407,6 +460,7 @@ TFormYPAssemble::TFormYPAssemble(const QString &drugCode, QWidget *parent)
         reported([&] { m_editor.save(); });
     });
     bind(m_editor.rows());
+    resize(820, 420);
 }
 
 bool TFormYPAssemble::mayClose()

@@ -20,6 +20,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QHBoxLayout;
+class QKeyEvent;
 class QVBoxLayout;
 
 /// The frame the grid dialogs share: the grid over a batch, a navigator, the buttons row and the
@@ -52,8 +53,19 @@ protected:
     virtual void moved(int, bool) {}
     virtual bool mayClose() { return true; }
     void done(int result) override;
+    /// Enter presses a focused button and elsewhere, outside the grid, moves to the next control.
+    void setEnterAsTab(bool on) { m_enterAsTab = on; }
+    /// Ctrl+Enter in the grid runs `pick` for the current row (an open cell editor is closed first).
+    void onCtrlEnter(std::function<void(int row)> pick) { m_ctrlEnter = std::move(pick); }
+    /// After an entry that was refused: the grid's cursor goes back to the cell of `field`.
+    void backToCell(int row, const QString &field);
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    bool inGrid(const QWidget *w) const;
+
+    bool m_enterAsTab = false;
+    std::function<void(int)> m_ctrlEnter;
     RowSetModel *m_rows = nullptr;
     QHBoxLayout *m_buttons = nullptr;
     QVBoxLayout *m_body = nullptr;

@@ -6,6 +6,7 @@
 #include "forms/DrugPickLists.h"
 #include "forms/DrugSideTableDialogs.h"
 #include "forms/DrugSideTables.h"
+#include "forms/YPSplitForm.h"
 #include "forms/YP_RelationForm.h"
 
 namespace DrugSideTableWindows {
@@ -48,6 +49,13 @@ void Register()
         if (code.isEmpty())
             return 0;
         TFormYPAssemble dialog(code, parent);
+        return dialog.exec();
+    });
+    DrugSideTables::registerOpener(QStringLiteral("TFormYPSplit"), [](const QVariantMap &drug, QVariantMap &, QWidget *parent) {
+        const QString code = drug.value(QStringLiteral("BM")).toString();
+        if (code.isEmpty())
+            return 0;
+        TFormYPSplit dialog(code, parent);
         return dialog.exec();
     });
     DrugSideTables::registerOpener(QStringLiteral("TFormCheckError"), [](const QVariantMap &, QVariantMap &, QWidget *parent) {

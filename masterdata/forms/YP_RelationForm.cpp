@@ -9,6 +9,7 @@
 #include "forms/DataGrid.h"
 #include "forms/DrugSideTables.h"
 #include "forms/FormFont.h"
+#include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
 
 #include <QComboBox>
@@ -235,6 +236,22 @@ void TFormYP_Relation::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape) {
         DMForm::CloseForm(this);
         return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        QWidget *focus = focusWidget();
+        // Enter inside a grid (its cell editors too) belongs to the grid.
+        if (focus && (DBGridEh1->isAncestorOf(focus) || (DBGridEh2 && DBGridEh2->isAncestorOf(focus)))) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        if (auto *b = qobject_cast<QAbstractButton *>(focus)) {
+            b->click();
+            return;
+        }
+        QChar c(QLatin1Char('\r'));
+        DMForm::EnterAsTab(this, focus, c, 0);
+        if (c.isNull())
+            return;
     }
     QWidget::keyPressEvent(event);
 }
