@@ -30,7 +30,8 @@ const QStringList AccountSetBuilder::kFixedIndexes = {
     QStringLiteral("Create index INDEX_GG_QX_ZJF on GG_QX(ZJF)"),
     QStringLiteral("Create index INDEX_XSD_ZB_DWBM on XSD_ZB(DWBM)"),
     QStringLiteral("Create index INDEX_KC_KCDTB_BMYP on KC_KCDTB(BMBM,YPBM)"),
-    QStringLiteral("Create index INDEX_KC_KCDTB_YXQZ on KC_KCDTB(YXQZ)")};
+    QStringLiteral("Create index INDEX_KC_KCDTB_YXQZ on KC_KCDTB(YXQZ)"),
+    QStringLiteral("Create index INDEX_KC_KCDTB_BMYPKY on KC_KCDTB(BMBM,YPBM,KYSL)")};
 
 AccountSetBuilder::AccountSetBuilder(Db::Connection &target, Prompter &prompter)
     : m_db(target), m_prompter(prompter)

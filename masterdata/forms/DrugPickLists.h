@@ -1,0 +1,32 @@
+#pragma once
+// The data module's routines that open the drug, drug-with-stock and batch pick-lists and the
+// list of several drug matches. Each creates its dialog, shows it modally, hands the
+// choice back only when it closed with OK, and frees it.
+
+#include "PickListRecords.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class RowSetModel;
+
+namespace DMForm {
+
+/// The drug pick-list over the caller's list (line 0 supplier or "@@AddNewCode@@", line 1 "0"
+/// single select, line 2 "0" stop-sale drugs only). True with the chosen codes in List.
+bool ChooseDrugs(QStringList &List);
+/// The drug-with-stock pick-list; the codes already in List start ticked. True with the chosen
+/// codes in List.
+bool ChooseDrugsWithStock(const TChoiceYP_KC &Rec, QStringList &List);
+/// The batch pick-list of one drug in the department (and Rec.CKBM when set). True with the
+/// chosen batch in Rec; Rec is untouched otherwise.
+bool ChooseBatch(TChoiceSCPH &Rec, const QString &DeptCode, const QString &DrugCode, const QString &BillKind,
+                 const QDate &BillDate, bool ShowStock);
+/// The batch pick-list over the caller's stock rows; it moves their current row. Always false.
+bool ChooseBatchFromQuery(RowSetModel &Query, const QString &BillKind, const QDate &BillDate, bool ShowStock);
+/// Several drugs matched: false at once for fewer than two rows, false with DataSet on the
+/// chosen row, true (DataSet closed) when cancelled. Beeps first with Allow_Beep.
+bool ShowDrugMatches(RowSetModel &DataSet, const QString &PriceColumns);
+
+} // namespace DMForm

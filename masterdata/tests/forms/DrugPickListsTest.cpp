@@ -1,0 +1,162 @@
+#include "forms/DrugPickListForms.h"
+#include "forms/DrugPickLists.h"
+#include "TestEnv.h"
+#include "forms/DataGrid.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DrugPickListsTest : public vmtest::DbTest {
+protected:
+    void SetUp() override
+    {
+        vmtest::DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        Db::Connection &db = env->db();
+        db.exec("insert into BM_YPLB(BM,MC,FL,CC,QY_FLAG) values('01','西药','*',0,'T')");
+        db.exec("insert into BM_YPLB(BM,MC,FL,CC,QY_FLAG) values('0101','抗生素','01',1,'T')");
+        const char *names[] = {"阿莫西林胶囊", "头孢克肟片", "布洛芬缓释胶囊", "维生素C片", "板蓝根颗粒"};
+        for (int i = 0; i < 5; ++i)
+            db.exec("insert into BM_YP(BM,MC,GG,JXMC,SCCJ,JLDW,LB,QY_FLAG,LSJ,PFJ) values(?,?,'0.25g*24粒','胶囊剂',"
+                    "'华北制药','盒','0101','T',?,?)",
+                    {QString("0101%1").arg(i + 1, 3, 10, QChar('0')), QString::fromUtf8(names[i]), 10 + i, 8 + i});
+        auto stock = [&](const char *ck, const char *batch, double kysl, const char *expiry, int zt) {
+            db.exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,YXQZ,YXQX,KYSL,CBJJ,ZT) "
+                    "values('01',?,?,'0101001',?,?,730,?,6,?)",
+                    {ck, QString("仓库") + ck, batch, expiry, kysl, zt});
+        };
+        stock("01", "B240609", 2, "2024-06-09 00:00:00", 0);
+        stock("01", "B240808", 4, "2024-08-08 00:00:00", 0);
+        stock("01", "B240809", 5, "2024-08-09 00:00:00", 0);
+        stock("02", "B241206", 6, "2024-12-06 00:00:00", 0);
+        stock("02", "B250101", 9, "2025-01-01 00:00:00", 1);
+    }
+    // Runs `step` on the modal dialog once it is shown.
+    template <typename Dialog>
+    void whenShown(const std::function<void(Dialog *)> &step)
+    {
+        QTimer::singleShot(0, [step] {
+            auto *d = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            step(d);
+        });
+    }
+    // Shows a window for the screenshot tool when VM_SCREENSHOT names its object name.
+    static void showFor(QWidget *w)
+    {
+        if (qEnvironmentVariable("VM_SCREENSHOT") != w->objectName())
+            return;
+        w->showNormal();
+        w->resize(1000, 560);
+        QTest::qWait(4000);
+    }
+};
+
+TEST_P(DrugPickListsTest, ChooseBatchCopiesBackOnOkOnly)
+{
+    TChoiceSCPH rec;
+    rec.CKBM = "01";
+    rec.Spare1 = "caller's";
+    whenShown<TFormChoiceSCPH>([](TFormChoiceSCPH *d) {
+        ASSERT_EQ(d->grid()->dataSet()->rowCount(), 3); // warehouse 01 only
+        d->grid()->dataSet()->setCurrentRow(0);         // expired on 2024-06-10
+        d->findChild<QPushButton *>("btOK")->click();
+        EXPECT_TRUE(d->isVisible());
+        d->reject();
+    });
+    EXPECT_FALSE(DMForm::ChooseBatch(rec, "01", "0101001", "XSD", QDate(2024, 6, 10), true));
+    EXPECT_EQ(env->prompter().last(), "当前行的药品已过期！");
+    EXPECT_TRUE(rec.SCPH.isEmpty());
+    EXPECT_EQ(rec.CKBM, "01");
+
+    whenShown<TFormChoiceSCPH>([](TFormChoiceSCPH *d) {
+        d->grid()->dataSet()->setCurrentRow(1);
+        QTest::keyClick(d->grid()->view(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(DMForm::ChooseBatch(rec, "01", "0101001", "XSD", QDate(2024, 6, 10), true));
+    EXPECT_EQ(rec.SCPH, "B240808");
+    EXPECT_EQ(rec.YXQZ, "2024-08-08");
+    EXPECT_DOUBLE_EQ(rec.KYSL, 4);
+    EXPECT_EQ(rec.Spare1, "caller's");
+}
+
+TEST_P(DrugPickListsTest, ChooseDrugsReturnsTickedCodesOnOkOnly)
+{
+    QStringList list;
+    whenShown<TFormChoiceYP>([](TFormChoiceYP *d) {
+        ASSERT_EQ(d->pickList().rows().rowCount(), 5);
+        d->pickList().toggleTick(2);
+        d->reject();
+    });
+    EXPECT_FALSE(DMForm::ChooseDrugs(list));
+
+    list.clear();
+    whenShown<TFormChoiceYP>([](TFormChoiceYP *d) {
+        d->pickList().rows().setCurrentRow(3);
+        QTest::keyClick(d->grid()->view(), Qt::Key_Plus);
+    });
+    ASSERT_TRUE(DMForm::ChooseDrugs(list));
+    EXPECT_EQ(list, QStringList{"0101004"});
+}
+
+TEST_P(DrugPickListsTest, ChooseDrugsWithStockKeepsTheCallersTicks)
+{
+    QStringList list{"0101001"};
+    whenShown<TFormChoiceYP_KC>([](TFormChoiceYP_KC *d) {
+        ASSERT_EQ(d->pickList().rows().rowCount(), 1);
+        EXPECT_EQ(d->pickList().rows().text(0, "XZ"), "T");
+        // Every available batch counts, the stop-sale one too: the batch list refuses it later.
+        EXPECT_DOUBLE_EQ(d->pickList().rows().value(0, "SL").toDouble(), 26);
+        d->btChooseClick();
+    });
+    ASSERT_TRUE(DMForm::ChooseDrugsWithStock({"01", "", "PFJ", "XSD", ""}, list));
+    EXPECT_EQ(list, QStringList{"0101001"});
+}
+
+TEST_P(DrugPickListsTest, DrugMatchesNeedTwoRowsAndCancelClosesTheDataSet)
+{
+    RowSetModel one;
+    one.load(env->db().select("select * from BM_YP where BM='0101001'"));
+    EXPECT_FALSE(DMForm::ShowDrugMatches(one, ""));
+    EXPECT_TRUE(one.isOpen());
+
+    RowSetModel three;
+    three.load(env->db().select("select * from BM_YP where BM<'0101004' order by BM"));
+    whenShown<TFormShowYP>([](TFormShowYP *d) { d->reject(); });
+    EXPECT_TRUE(DMForm::ShowDrugMatches(three, ""));
+    EXPECT_FALSE(three.isOpen());
+
+    RowSetModel again;
+    again.load(env->db().select("select * from BM_YP where BM<'0101004' order by BM"));
+    whenShown<TFormShowYP>([](TFormShowYP *d) {
+        d->grid()->dataSet()->setCurrentRow(2);
+        QTest::keyClick(d->grid()->view(), Qt::Key_Return);
+    });
+    EXPECT_FALSE(DMForm::ShowDrugMatches(again, "PFJ"));
+    EXPECT_EQ(again.value(again.currentRow(), "BM").toString(), "0101003");
+}
+
+TEST_P(DrugPickListsTest, WindowsForTheEye)
+{
+    QStringList list;
+    TFormChoiceYP drugs(&list);
+    EXPECT_EQ(drugs.windowTitle(), "<<药品资料>>选择");
+    drugs.pickList().toggleTick(1);
+    showFor(&drugs);
+
+    TFormChoiceSCPH batches(true, QDate(2024, 6, 10), "XSD", "0101001", "", "01");
+    EXPECT_EQ(batches.grid()->dataSet()->rowCount(), 5);
+    showFor(&batches);
+}
+
+} // namespace
+
+VM_INSTANTIATE_DB_TEST(DrugPickListsTest);
