@@ -128,10 +128,18 @@ QString LeafCategoryRefusal(const QString &table, const QString &node, const QSt
 
 // ---- partners -----------------------------------------------------------------------------------
 
-PartnerListEditor::PartnerListEditor(PickListRows &rows, QObject *parent) : QObject(parent), m_rows(rows)
+bool PartnerRows::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    ++m_typing;
+    const bool stored = PickListRows::setData(index, value, role);
+    --m_typing;
+    return stored;
+}
+
+PartnerListEditor::PartnerListEditor(PartnerRows &rows, QObject *parent) : QObject(parent), m_rows(rows)
 {
     m_rows.setChangeGuard([this](int row, const QString &field, const QVariant &value) {
-        if (m_internal > 0 || field.compare(QLatin1String("BM"), Qt::CaseInsensitive) != 0)
+        if (m_internal > 0 || !m_rows.typing() || field.compare(QLatin1String("BM"), Qt::CaseInsensitive) != 0)
             return true;
         return codeAccepted(row, value.toString());
     });

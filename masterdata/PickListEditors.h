@@ -30,12 +30,25 @@ QString LeafCategoryRefusal(const QString &table, const QString &node, const QSt
 /// The caption of the editing lists' messages.
 inline const QString kEditCaption = QStringLiteral("提示：");
 
+/// The partner list's rows: what a cell's editor stores is marked as typed, so the typed-code
+/// check applies to it and not to the values the program sets.
+class PartnerRows : public PickListRows {
+    Q_OBJECT
+public:
+    using PickListRows::PickListRows;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    bool typing() const { return m_typing > 0; }
+
+private:
+    int m_typing = 0;
+};
+
 class PartnerListEditor : public QObject {
     Q_OBJECT
 public:
     /// Edits `rows` (the partner list's page; not owned). Changes of MC set JP; a code typed
-    /// through the grid that exists already is refused.
-    explicit PartnerListEditor(PickListRows &rows, QObject *parent = nullptr);
+    /// through the grid that exists already is refused, an empty one changes nothing.
+    explicit PartnerListEditor(PartnerRows &rows, QObject *parent = nullptr);
 
     void setKind(int dwlx) { m_kind = dwlx; }
     int kind() const { return m_kind; }
@@ -67,7 +80,7 @@ public:
     bool codeAccepted(int row, const QString &code);
 
 private:
-    PickListRows &m_rows;
+    PartnerRows &m_rows;
     int m_kind = 1;
     QString m_category = QStringLiteral("%");
     int m_internal = 0;

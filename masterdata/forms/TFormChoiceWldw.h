@@ -7,7 +7,6 @@
 
 #include "CodePickListRules.h"
 #include "PickListEditors.h"
-#include "PickListRows.h"
 
 #include <QDialog>
 
@@ -36,7 +35,7 @@ public:
     int page() const { return m_page; }
     int pageCount() const { return m_pageCount; }
     int recordCount() const { return m_recordCount; }
-    PickListRows &rows() { return m_rows; }
+    CodePickLists::PartnerRows &rows() { return m_rows; }
     CodePickLists::PartnerListEditor &editor() { return *m_editor; }
 
     QRadioButton *RadioButton[5] = {}; ///< [1] to [4] by DWLX
@@ -89,7 +88,7 @@ private:
     int m_page = 1;
     int m_pageCount = 0;
     int m_recordCount = 0;
-    PickListRows m_rows;
+    CodePickLists::PartnerRows m_rows;
     std::unique_ptr<CodePickLists::PartnerListEditor> m_editor;
     RowSetModel m_departments;
     bool m_offered = false; // the save question was answered for the coming read
