@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "GridRules.h"
 #include "MasterDataTypes.h"
+#include "NumberEntry.h"
 #include "PagedList.h"
 #include "LoadedRowView.h"
 #include "forms/CategoryTreeView.h"
@@ -149,6 +150,10 @@ TFormChoiceWldw::TFormChoiceWldw(QWidget *owner, const QString &kind) : QDialog(
         f->visible = c.visible;
     }
     m_rows.fieldsChanged();
+    // A typed amount is checked before it is taken.
+    DMForm::HookBcdSetText(m_rows, [](EntryField &field, const QString &text) {
+        DMForm::SetFieldFromText(field, text, CodePickLists::kEditCaption);
+    });
     m_editor = std::make_unique<CodePickLists::PartnerListEditor>(m_rows);
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
