@@ -264,7 +264,8 @@ int CodeTableEditor::insertRow()
         return -1;
     if (m_spec.needsLeafNode) {
         if (m_node.isEmpty() || m_node == QLatin1String("%") || m_node == QLatin1String("*")) {
-            FormDM->prompter().warn(QStringLiteral("请先在左侧窗口中选择具体的[") + m_spec.treeCaption + QStringLiteral("]！"));
+            FormDM->prompter().warn(QStringLiteral("请先在左侧窗口中选择具体的[") + m_spec.treeCaption + QStringLiteral("]！"),
+                                    m_spec.messageCaption);
             return -1;
         }
         QString sql = QStringLiteral("select 1 from ") + checkedIdentifier(m_spec.treeTable) + QStringLiteral(" where FL=?");
@@ -275,7 +276,8 @@ int CodeTableEditor::insertRow()
         }
         if (db().first(FormDM->dialect().limit(sql, 1), params).count() > 0) {
             FormDM->prompter().warn(QStringLiteral("请先在左侧窗口中选择[") + m_spec.treeCaption +
-                                    QStringLiteral("]的最下一级类别！"));
+                                        QStringLiteral("]的最下一级类别！"),
+                                    m_spec.messageCaption);
             return -1;
         }
     }
@@ -429,7 +431,7 @@ bool CodeTableEditor::save()
             message = checkRow(r);
         if (!message.isEmpty()) {
             m_rows.setCurrentRow(r);
-            FormDM->prompter().warn(message);
+            FormDM->prompter().warn(message, m_spec.messageCaption);
             return false;
         }
     }
@@ -443,7 +445,7 @@ bool CodeTableEditor::save()
     }
     acceptBatch();
     emit saved();
-    FormDM->prompter().inform(QStringLiteral("保存成功！"));
+    FormDM->prompter().inform(QStringLiteral("保存成功！"), m_spec.messageCaption);
     return true;
 }
 
@@ -516,9 +518,9 @@ void CodeTableEditor::acceptBatch()
 void CodeTableEditor::showFailure(const QString &reason) const
 {
     if (m_spec.failureText == SaveFailureText::Inline)
-        FormDM->prompter().error(QStringLiteral("保存失败！原因：") + reason);
+        FormDM->prompter().error(QStringLiteral("保存失败！原因：") + reason, m_spec.messageCaption);
     else
-        BLL_2::MessageBoxWithReason(QStringLiteral("保存失败！"), reason, kDefaultCaption, BLL_2::MB_ICONERROR);
+        BLL_2::MessageBoxWithReason(QStringLiteral("保存失败！"), reason, m_spec.messageCaption, BLL_2::MB_ICONERROR);
 }
 
 // ---- the members' hooks -------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 //   editor.insertRow();          // next code, FL and defaults
 //   editor.save();               // checks, one transaction, "保存成功！"
 
+#include "Prompter.h"
 #include "RowSetModel.h"
 #include "SqlCondition.h"
 
@@ -67,6 +68,8 @@ struct CodeTableSpec {
     SaveFailureText failureText = SaveFailureText::Apart;
     /// The question before closing with unsaved changes.
     QString closeQuestion = QStringLiteral("数据还没有保存，您确信要退出吗？");
+    /// The caption of the editor's own messages (refused insert, missing item, saved, failed).
+    QString messageCaption = kDefaultCaption;
     /// Tree of another table (warehouses: the departments): an insert needs a lowest-level node
     /// other than the root. `treeTable` is that table, `treeCondition` its filter, `treeCaption`
     /// the root's caption in the refusals.

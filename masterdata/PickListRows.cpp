@@ -135,6 +135,11 @@ QVariant PickListRows::originalKey(int row) const
     return value(row, kKeyField);
 }
 
+bool PickListRows::isChanged(int row) const
+{
+    return !isInserted(row) && !value(row, kChangedField).toString().isEmpty();
+}
+
 bool PickListRows::hasPendingChanges() const
 {
     if (!m_deleted.isEmpty())

@@ -39,6 +39,8 @@ public:
     /// The key as read; null for a row inserted here.
     QVariant originalKey(int row) const;
     bool isInserted(int row) const { return originalKey(row).isNull(); }
+    /// A row read from the table with fields edited since.
+    bool isChanged(int row) const;
     /// Writes the cached edits into `table` with bound values (deletions by their original keys,
     /// then inserts of the non-null fields, then the changed fields by original key). A change
     /// whose row is gone throws, so a row another user deleted is not reported as saved. Runs in

@@ -2,11 +2,15 @@
 
 #include "DataModule.h"
 #include "LoadedRowView.h"
+#include "PickListEditors.h"
+#include "Pinyin.h"
 #include "forms/CategoryTreeView.h"
 #include "forms/DataGrid.h"
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
+#include "forms/SetDisplayStyleForm.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +27,20 @@
 
 using LoadedRowView::ToolButton;
 
+namespace {
+
+template <typename F>
+void reported(F &&work)
+{
+    try {
+        work();
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+    }
+}
+
+} // namespace
+
 CodeChoiceDialog::CodeChoiceDialog(QWidget *owner, CodeChoiceSpec spec, const QString &initialFilter)
     : QDialog(owner), m_spec(std::move(spec))
 {
@@ -30,12 +48,28 @@ CodeChoiceDialog::CodeChoiceDialog(QWidget *owner, CodeChoiceSpec spec, const QS
     setFont(DMForm::FormFont());
     setWindowTitle(m_spec.caption);
     resize(m_spec.treeTable.isEmpty() ? 640 : 860, 480);
+    if (m_spec.editor) {
+        m_editor = m_spec.editor();
+        m_data = &m_editor->rows();
+    }
 
     tbChoose = ToolButton(this, QStringLiteral("tbChoose"), m_spec.doubleClickBox ? QStringLiteral("选中[&O]")
                                                                                   : QStringLiteral("选中(&O)"));
     tbExit = ToolButton(this, QStringLiteral("tbExit"), QStringLiteral("退出[&E]"));
     auto *bar = new QHBoxLayout;
+    if (m_editor) {
+        tbSave = ToolButton(this, QStringLiteral("tbSave"), QStringLiteral("保存[&S]"));
+        bar->addWidget(tbSave);
+    }
     bar->addWidget(tbChoose);
+    if (m_editor) {
+        tbJP = ToolButton(this, QStringLiteral("tbJP"), QStringLiteral("简拼[&J]"));
+        bar->addWidget(tbJP);
+    }
+    if (m_spec.columnSetup) {
+        tbBL = ToolButton(this, QStringLiteral("tbBL"), QStringLiteral("表栏[&B]"));
+        bar->addWidget(tbBL);
+    }
     if (!m_spec.helpText.isEmpty()) {
         tbHelp = ToolButton(this, QStringLiteral("tbHelp"), QStringLiteral("帮助[&H]"));
         bar->addWidget(tbHelp);
@@ -59,6 +93,14 @@ CodeChoiceDialog::CodeChoiceDialog(QWidget *owner, CodeChoiceSpec spec, const QS
     } else {
         bar->addStretch();
     }
+    if (m_editor) {
+        nvInsert = ToolButton(this, QStringLiteral("nvInsert"), QStringLiteral("增加"));
+        nvDelete = ToolButton(this, QStringLiteral("nvDelete"), QStringLiteral("删除"));
+        nvInsert->setToolTip(QStringLiteral("增加一行"));
+        nvDelete->setToolTip(QStringLiteral("删除当前行"));
+        bar->addWidget(nvInsert);
+        bar->addWidget(nvDelete);
+    }
     if (m_spec.doubleClickBox) {
         CheckBox_DblClick = new QCheckBox(QStringLiteral("双击选中"), this);
         CheckBox_DblClick->setObjectName(QStringLiteral("CheckBox_DblClick"));
@@ -68,7 +110,7 @@ CodeChoiceDialog::CodeChoiceDialog(QWidget *owner, CodeChoiceSpec spec, const QS
 
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->gridLayout().setReadOnly(true);
+    DBGridEh1->gridLayout().setReadOnly(!m_editor);
     DBGridEh1->view()->installEventFilter(this);
 
     auto *main = new QVBoxLayout(this);
@@ -97,6 +139,15 @@ CodeChoiceDialog::CodeChoiceDialog(QWidget *owner, CodeChoiceSpec spec, const QS
     }
     connect(tbChoose, &QToolButton::clicked, this, &CodeChoiceDialog::tbChooseClick);
     connect(tbExit, &QToolButton::clicked, this, &QDialog::reject);
+    if (m_editor) {
+        connect(tbSave, &QToolButton::clicked, this, &CodeChoiceDialog::tbSaveClick);
+        connect(tbJP, &QToolButton::clicked, this, &CodeChoiceDialog::tbJPClick);
+        connect(nvInsert, &QToolButton::clicked, this, &CodeChoiceDialog::nvInsertClick);
+        connect(nvDelete, &QToolButton::clicked, this, &CodeChoiceDialog::nvDeleteClick);
+    }
+    if (tbBL)
+        connect(tbBL, &QToolButton::clicked, this,
+                [this] { DMForm::EditGridColumns(DBGridEh1, m_spec.objectName, QString()); });
     connect(DBGridEh1->view(), &QTableView::doubleClicked, this, [this] {
         if (!CheckBox_DblClick || CheckBox_DblClick->isChecked())
             tbChooseClick();
@@ -112,11 +163,16 @@ CodeChoiceDialog::CodeChoiceDialog(QWidget *owner, CodeChoiceSpec spec, const QS
         });
     }
     load(m_spec.treeRootData);
-    DBGridEh1->setDataSet(&m_rows);
+    DBGridEh1->setDataSet(m_data);
     for (const auto &[field, title] : m_spec.titles) {
         const int c = DBGridEh1->gridLayout().indexOfField(field);
         if (c >= 0)
             DBGridEh1->gridLayout().column(c).title = title;
+    }
+    if (m_editor) {
+        const int q = DBGridEh1->gridLayout().indexOfField(QStringLiteral("QY_FLAG"));
+        if (q >= 0)
+            DBGridEh1->gridLayout().column(q).checkBox = true;
     }
     DBGridEh1->gridLayout().notifyChanged();
 
@@ -131,10 +187,20 @@ CodeChoiceDialog::CodeChoiceDialog(QWidget *owner, CodeChoiceSpec spec, const QS
     Edit_FilterChange();
 }
 
+CodeChoiceDialog::~CodeChoiceDialog()
+{
+    // The grid shows the rows: it goes first.
+    delete DBGridEh1;
+    DBGridEh1 = nullptr;
+}
+
 void CodeChoiceDialog::load(const QString &node)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (m_spec.fill) {
+    m_node = node;
+    if (m_editor) {
+        reported([&] { m_editor->openNode(node); });
+    } else if (m_spec.fill) {
         m_spec.fill(m_rows, node);
     } else {
         const Db::Rows rows = m_spec.rows(node);
@@ -147,7 +213,7 @@ void CodeChoiceDialog::load(const QString &node)
         m_rows.load(rows);
     }
     if (m_spec.afterLoad)
-        m_spec.afterLoad(m_rows);
+        m_spec.afterLoad(*m_data);
     QApplication::restoreOverrideCursor();
 }
 
@@ -155,8 +221,81 @@ void CodeChoiceDialog::TreeView1Change()
 {
     if (!TreeView1 || TreeView1->property("Tag").toInt() == 1 || !TreeView1->currentItem())
         return;
-    load(BLL_1::NodeData(TreeView1->currentItem()));
+    const QString node = BLL_1::NodeData(TreeView1->currentItem());
+    if (m_editor && node != m_node) {
+        postEdit();
+        if (m_editor->hasPendingChanges()
+            && FormDM->prompter().askYesNo(QStringLiteral("数据没有保存，现在保存吗？"), QStringLiteral("提示"),
+                                           PromptButton::Yes)) {
+            bool saved = false;
+            reported([&] { saved = m_editor->save(); });
+            if (!saved)
+                return; // the rows stay for another try
+        }
+    }
+    load(node);
     Edit_FilterChange();
+}
+
+void CodeChoiceDialog::postEdit()
+{
+    QWidget *focus = QApplication::focusWidget();
+    for (QTableView *v : {DBGridEh1->view(), DBGridEh1->frozenView()}) {
+        if (!v || !focus || !v->viewport()->isAncestorOf(focus))
+            continue;
+        QWidget *editor = focus;
+        while (editor->parentWidget() && editor->parentWidget() != v->viewport())
+            editor = editor->parentWidget();
+        QAbstractItemDelegate *delegate = v->itemDelegateForIndex(v->currentIndex());
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void CodeChoiceDialog::tbSaveClick()
+{
+    postEdit();
+    reported([&] { m_editor->save(); });
+}
+
+void CodeChoiceDialog::tbJPClick()
+{
+    postEdit();
+    CodePickLists::EditorPinyinRows rows(*m_editor);
+    reported([&] { BLL_1::RegeneratePinyinInitials(QStringLiteral("MC"), QStringLiteral("JP"), rows); });
+}
+
+void CodeChoiceDialog::nvInsertClick()
+{
+    postEdit();
+    int row = -1;
+    reported([&] { row = m_editor->insertRow(); });
+    if (row < 0)
+        return;
+    QTableView *view = DBGridEh1->view();
+    view->setRowHidden(row, false);
+    const int column = std::max(0, DBGridEh1->gridLayout().indexOfField(QStringLiteral("MC")));
+    view->setCurrentIndex(view->model()->index(row, column));
+    view->setFocus();
+}
+
+void CodeChoiceDialog::nvDeleteClick()
+{
+    postEdit();
+    const int row = m_data->currentRow();
+    if (row >= 0)
+        reported([&] { m_editor->deleteRow(row); });
+}
+
+void CodeChoiceDialog::done(int result)
+{
+    if (m_editor) {
+        postEdit();
+        if (m_editor->hasPendingChanges()
+            && !FormDM->prompter().askYesNo(m_editor->spec().closeQuestion, QStringLiteral("提示"), PromptButton::No))
+            return;
+    }
+    QDialog::done(result);
 }
 
 void CodeChoiceDialog::Edit_FilterChange()
@@ -165,19 +304,20 @@ void CodeChoiceDialog::Edit_FilterChange()
         return;
     const CodePickLists::LoadedRowFilter f =
         m_spec.filter(ComboBox_Field ? ComboBox_Field->currentText() : QString(), Edit_Filter->text());
-    LoadedRowView::ShowRows(DBGridEh1, [&](int row) { return f.accepts(m_rows, row); });
+    LoadedRowView::ShowRows(DBGridEh1, [&](int row) { return f.accepts(*m_data, row); });
 }
 
 void CodeChoiceDialog::tbChooseClick()
 {
-    const int row = m_rows.currentRow();
-    if (row < 0 || row >= m_rows.rowCount() || DBGridEh1->view()->isRowHidden(row))
+    postEdit();
+    const int row = m_data->currentRow();
+    if (row < 0 || row >= m_data->rowCount() || DBGridEh1->view()->isRowHidden(row))
         return;
-    const QString code = m_rows.value(row, m_spec.codeField).toString();
+    const QString code = m_data->value(row, m_spec.codeField).toString();
     if (code.isEmpty())
         return;
     m_code = code;
-    m_name = m_rows.value(row, m_spec.nameField).toString();
+    m_name = m_data->value(row, m_spec.nameField).toString();
     accept();
 }
 

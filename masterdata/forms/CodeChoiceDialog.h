@@ -3,14 +3,17 @@
 // table, manufacturers, diseases and the other vendor's drugs. The whole list is loaded (per
 // tree node where there is a tree) and the filter is applied to the loaded rows. Each member is
 // a CodeChoiceDialog told its caption, rows, filter and keys; the wrappers of CodePickLists.h
-// create them.
+// create them. The lists that edit their table read and write it through a CodeTableEditor:
+// new rows, corrections and deletions are kept until "保存[&S]".
 
 #include "CodePickListRules.h"
+#include "CodeTableEditor.h"
 #include "RowSetModel.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class DataGrid;
 class QCheckBox;
@@ -54,6 +57,11 @@ struct CodeChoiceSpec {
     QList<QPair<QString, QString>> titles;
     /// Called after every load (the code table's field sizes).
     std::function<void(RowSetModel &)> afterLoad;
+    /// Lists that edit their table: the editor that reads the rows under a tree node (in place of
+    /// `rows`) and saves them.
+    std::function<std::unique_ptr<CodeTableEditor>()> editor;
+    /// "表栏[&B]": the operator's column set-up, kept under the form's name.
+    bool columnSetup = false;
 };
 
 class CodeChoiceDialog : public QDialog {
@@ -65,14 +73,22 @@ public:
     /// Chosen on OK.
     QString chosenCode() const { return m_code; }
     QString chosenName() const { return m_name; }
-    RowSetModel &rows() { return m_rows; }
+    ~CodeChoiceDialog() override;
+    RowSetModel &rows() { return *m_data; }
+    /// The editor of an editing list; null for the others.
+    CodeTableEditor *editor() const { return m_editor.get(); }
 
     QComboBox *ComboBox_Field = nullptr;
     QLineEdit *Edit_Filter = nullptr;
     QTreeWidget *TreeView1 = nullptr;
     DataGrid *DBGridEh1 = nullptr;
     QCheckBox *CheckBox_DblClick = nullptr;
+    QToolButton *tbSave = nullptr;
     QToolButton *tbChoose = nullptr;
+    QToolButton *tbJP = nullptr;
+    QToolButton *tbBL = nullptr;
+    QToolButton *nvInsert = nullptr;
+    QToolButton *nvDelete = nullptr;
     QToolButton *tbHelp = nullptr;
     QToolButton *tbExit = nullptr;
     QLabel *Label_Status = nullptr;
@@ -81,15 +97,25 @@ public slots:
     /// Takes the current row when it is shown and has a code, and closes with OK.
     void tbChooseClick();
     void Edit_FilterChange();
+    /// Another tree node: unsaved rows are offered for saving first, then the node's rows.
     void TreeView1Change();
+    void tbSaveClick();
+    void tbJPClick();
+    void nvInsertClick();
+    void nvDeleteClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void done(int result) override;
 
 private:
     void load(const QString &node);
+    void postEdit();
 
     CodeChoiceSpec m_spec;
     RowSetModel m_rows;
+    std::unique_ptr<CodeTableEditor> m_editor;
+    RowSetModel *m_data = &m_rows;
+    QString m_node;
     QString m_code, m_name;
 };

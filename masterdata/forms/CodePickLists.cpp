@@ -4,6 +4,7 @@
 #include "CodeLookups.h"
 #include "CodePickListRules.h"
 #include "DataModule.h"
+#include "PickListEditors.h"
 #include "TFormChoiceFzhs.h"
 #include "TFormChoiceWldw.h"
 
@@ -16,8 +17,6 @@
 using namespace CodePickLists;
 
 namespace {
-
-Db::Connection &db() { return FormDM->MainConnection; }
 
 /// The wrappers' contract: modal run, copy on OK, free in every case, pending events once.
 template <typename Dialog>
@@ -57,10 +56,8 @@ bool ChooseManufacturer(QString &code, QString &name, const QString &filter)
     CodeChoiceSpec s;
     s.objectName = QStringLiteral("FormChoiceSCCJ");
     s.caption = QStringLiteral("<<生产厂家>>选择");
-    s.rows = [](const QString &region) {
-        const SqlCondition c = DMForm::CodeLikeCondition(QStringLiteral("DQ"), region, QStringLiteral("where"));
-        return db().select(QStringLiteral("select * from BM_SCCJ") + c.text + QStringLiteral(" order by BM"), c.params);
-    };
+    s.editor = [] { return ManufacturerListEditor(); };
+    s.columnSetup = true;
     s.filterItems = ManufacturerFilterItems();
     s.filter = ManufacturerFilter;
     s.treeTable = QStringLiteral("BM_DQ");
@@ -111,8 +108,7 @@ bool ChooseCode(QString &code, QString &name, const QString &caption, const QStr
     CodeChoiceSpec s;
     s.objectName = QStringLiteral("FormChoiceCode");
     s.caption = QStringLiteral("<<") + caption + QStringLiteral(">>选择");
-    s.rows = [table](const QString &) { return db().select(QStringLiteral("select * from ") + table + QStringLiteral(" order by BM")); };
-    s.emptyFields = {QStringLiteral("BM"), QStringLiteral("MC"), QStringLiteral("JP"), QStringLiteral("QY_FLAG")};
+    s.editor = [table] { return CodeTableListEditor(table); };
     s.filterItems = CodeTableFilterItems();
     s.filter = CodeTableFilter;
     s.doubleClickBox = true;
@@ -151,13 +147,8 @@ bool ChooseDisease(QString &code, QString &name, const QString &filter)
     CodeChoiceSpec s;
     s.objectName = QStringLiteral("FormChoiceJB");
     s.caption = QStringLiteral("<<疾病>>选择");
-    s.rows = [](const QString &category) {
-        if (category == DMForm::kAllCode)
-            return db().select(QStringLiteral("select * from BM_JB order by LB,BM"));
-        const SqlCondition c = DMForm::CodeLikeCondition(QStringLiteral("LB"), category, QStringLiteral("where"));
-        return db().select(QStringLiteral("select * from BM_JB") + c.text + QStringLiteral(" order by LB,BM"), c.params);
-    };
-    s.emptyFields = {QStringLiteral("BM"), QStringLiteral("MC"), QStringLiteral("JP"), QStringLiteral("LB")};
+    s.editor = [] { return DiseaseListEditor(); };
+    s.columnSetup = true;
     s.filter = [](const QString &, const QString &text) { return DiseaseFilter(text); };
     s.treeTable = QStringLiteral("BM_JBLB");
     s.treeRootCaption = QStringLiteral("疾病类别");

@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "GridRules.h"
 #include "MasterDataTypes.h"
+#include "NumberEntry.h"
 #include "PagedList.h"
 #include "LoadedRowView.h"
 #include "forms/CategoryTreeView.h"
@@ -11,7 +12,9 @@
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
 #include "forms/PagedListWidgets.h"
+#include "forms/SetDisplayStyleForm.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -34,6 +37,16 @@ namespace {
 
 const QString kFormName = QStringLiteral("FormChoiceWldw");
 constexpr int kSystemPageSizeSlot = 4;
+
+template <typename F>
+void reported(F &&work)
+{
+    try {
+        work();
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+    }
+}
 
 struct Column {
     const char *field, *title;
@@ -65,8 +78,15 @@ TFormChoiceWldw::TFormChoiceWldw(QWidget *owner, const QString &kind) : QDialog(
     setWindowTitle(QStringLiteral("<<往来单位>>选择"));
     resize(1000, 560);
 
+    tbSave = ToolButton(this, QStringLiteral("tbSave"), QStringLiteral("保存[&S]"));
     tbChoose = ToolButton(this, QStringLiteral("tbChoose"), QStringLiteral("选中[&O]"));
+    tbJP = ToolButton(this, QStringLiteral("tbJP"), QStringLiteral("简拼[&J]"));
+    tbBL = ToolButton(this, QStringLiteral("tbBL"), QStringLiteral("表栏[&B]"));
     tbHelp = ToolButton(this, QStringLiteral("tbHelp"), QStringLiteral("热键[&H]"));
+    nvInsert = ToolButton(this, QStringLiteral("nvInsert"), QStringLiteral("增加"));
+    nvDelete = ToolButton(this, QStringLiteral("nvDelete"), QStringLiteral("删除"));
+    nvInsert->setToolTip(QStringLiteral("增加一行"));
+    nvDelete->setToolTip(QStringLiteral("删除当前行"));
     tbExit = ToolButton(this, QStringLiteral("tbExit"), QStringLiteral("退出[&E]"));
 
     auto *kinds = new QButtonGroup(this);
@@ -98,33 +118,46 @@ TFormChoiceWldw::TFormChoiceWldw(QWidget *owner, const QString &kind) : QDialog(
     CheckBox_DblClick->setChecked(true);
 
     auto *bar = new QHBoxLayout;
-    for (QToolButton *b : {tbChoose, tbHelp, tbExit})
+    for (QToolButton *b : {tbSave, tbChoose, tbJP, tbBL, tbHelp, tbExit})
         bar->addWidget(b);
     bar->addSpacing(12);
     bar->addLayout(kindBar);
-    bar->addSpacing(12);
-    bar->addWidget(new QLabel(QStringLiteral("部门："), this));
-    bar->addWidget(ComboBox_BM);
-    bar->addWidget(new QLabel(QStringLiteral("过滤："), this));
-    bar->addWidget(ComboBox_Field);
-    bar->addWidget(Edit_Filter, 1);
+    bar->addStretch();
+    auto *filterBar = new QHBoxLayout;
+    filterBar->addWidget(new QLabel(QStringLiteral("部门："), this));
+    filterBar->addWidget(ComboBox_BM);
+    filterBar->addWidget(new QLabel(QStringLiteral("过滤："), this));
+    filterBar->addWidget(ComboBox_Field);
+    filterBar->addWidget(Edit_Filter, 1);
+    filterBar->addSpacing(12);
+    filterBar->addWidget(nvInsert);
+    filterBar->addWidget(nvDelete);
 
+    // The fields take their kinds and widths from the catalogue, so what is typed is stored as
+    // the table's type and never longer than its column.
+    QStringList names;
+    for (const Column &c : kColumns)
+        names << QString::fromLatin1(c.field);
+    m_rows.declareTableFields(FormDM->MainConnection, QStringLiteral("BM_WLDW"), names);
     for (const Column &c : kColumns) {
-        DataField f;
-        f.name = QString::fromLatin1(c.field);
-        f.label = QString::fromUtf8(c.title);
-        f.kind = c.kind;
-        f.size = c.kind == FieldKind::Bcd ? 2 : 0;
-        f.precision = c.kind == FieldKind::Bcd ? 12 : 0;
-        f.displayFormat = c.kind == FieldKind::Bcd ? QStringLiteral("0.00") : QString();
-        f.displayWidth = c.width;
-        f.visible = c.visible;
-        m_rows.addField(f);
+        DataField *f = m_rows.field(QString::fromLatin1(c.field));
+        f->label = QString::fromUtf8(c.title);
+        if (c.kind == FieldKind::Bcd)
+            f->displayFormat = f->editFormat = QStringLiteral("0.00");
+        if (f->kind == FieldKind::DateTime)
+            f->readOnly = true;
+        f->displayWidth = c.width;
+        f->visible = c.visible;
     }
+    m_rows.fieldsChanged();
+    // A typed amount is checked before it is taken.
+    DMForm::HookBcdSetText(m_rows, [](EntryField &field, const QString &text) {
+        DMForm::SetFieldFromText(field, text, CodePickLists::kEditCaption);
+    });
+    m_editor = std::make_unique<CodePickLists::PartnerListEditor>(m_rows);
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setDataSet(&m_rows);
-    DBGridEh1->gridLayout().setReadOnly(true);
     {
         GridLayout::Update update(DBGridEh1->gridLayout());
         const int q = DBGridEh1->gridLayout().indexOfField(QStringLiteral("QY_FLAG"));
@@ -164,10 +197,16 @@ TFormChoiceWldw::TFormChoiceWldw(QWidget *owner, const QString &kind) : QDialog(
     split->setSizes({200, 800});
     auto *main = new QVBoxLayout(this);
     main->addLayout(bar);
+    main->addLayout(filterBar);
     main->addWidget(split, 1);
     main->addLayout(pageBar);
 
     connect(tbChoose, &QToolButton::clicked, this, &TFormChoiceWldw::tbChooseClick);
+    connect(tbSave, &QToolButton::clicked, this, &TFormChoiceWldw::tbSaveClick);
+    connect(tbJP, &QToolButton::clicked, this, &TFormChoiceWldw::tbJPClick);
+    connect(tbBL, &QToolButton::clicked, this, &TFormChoiceWldw::tbBLClick);
+    connect(nvInsert, &QToolButton::clicked, this, &TFormChoiceWldw::nvInsertClick);
+    connect(nvDelete, &QToolButton::clicked, this, &TFormChoiceWldw::nvDeleteClick);
     connect(tbExit, &QToolButton::clicked, this, &QDialog::reject);
     connect(tbHelp, &QToolButton::clicked, this, [] {
         FormDM->prompter().inform(QStringLiteral("[F1过滤][F2明细][F3单位类别]"), QStringLiteral("[热键]提示："));
@@ -204,7 +243,12 @@ TFormChoiceWldw::TFormChoiceWldw(QWidget *owner, const QString &kind) : QDialog(
     Edit_Filter->setFocus();
 }
 
-TFormChoiceWldw::~TFormChoiceWldw() = default;
+TFormChoiceWldw::~TFormChoiceWldw()
+{
+    // The grid shows the rows: it goes first.
+    delete DBGridEh1;
+    DBGridEh1 = nullptr;
+}
 
 QString TFormChoiceWldw::category() const
 {
@@ -214,6 +258,15 @@ QString TFormChoiceWldw::category() const
 
 void TFormChoiceWldw::KindClick(int dwlx)
 {
+    // The edits belong to the kind they were made under.
+    postEdit();
+    bool go = true;
+    reported([&] { go = m_editor->beforeQuery(); });
+    if (!go) {
+        RadioButton[m_kind]->setChecked(true);
+        return;
+    }
+    m_offered = true;
     m_kind = dwlx;
     m_page = 1;
     // Selecting the root of the new tree runs the first query.
@@ -245,34 +298,108 @@ void TFormChoiceWldw::goToPage(int page)
 
 void TFormChoiceWldw::OpenQuery()
 {
+    postEdit();
+    if (!m_offered) {
+        bool go = true;
+        reported([&] { go = m_editor->beforeQuery(); });
+        if (!go)
+            return;
+    }
+    m_offered = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const SqlCondition where = CodePickLists::PartnerListCondition(
         m_kind, category(), ComboBox_BM->currentData().toString(), ComboBox_Field->currentText(), Edit_Filter->text());
     try {
-        m_rows.load(BLL_1::OpenPagedQuery(QStringLiteral("BM_WLDW"), QStringLiteral("BM"), QStringLiteral("*"), where,
-                                          m_pageSize, m_page, m_pageCount, m_recordCount));
+        m_rows.reload(BLL_1::OpenPagedQuery(QStringLiteral("BM_WLDW"), QStringLiteral("BM"), QStringLiteral("*"), where,
+                                            m_pageSize, m_page, m_pageCount, m_recordCount));
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
     }
     QApplication::restoreOverrideCursor();
-    const bool person = CodePickLists::PartnerPersonColumnsShown(m_kind);
-    {
-        GridLayout::Update update(DBGridEh1->gridLayout());
-        for (const QString &f : {QStringLiteral("XB"), QStringLiteral("SR")}) {
-            const int c = DBGridEh1->gridLayout().indexOfField(f);
-            if (c >= 0)
-                DBGridEh1->gridLayout().column(c).visible = person;
-        }
-    }
+    m_editor->setKind(m_kind);
+    m_editor->setCategory(category());
+    showPersonColumns();
     BLL_1::UpdatePageBar(btFirst, btPrior, btNext, btLast, Label_Page, m_pageSize, m_page, m_pageCount, m_recordCount);
+}
+
+void TFormChoiceWldw::showPersonColumns()
+{
+    const bool person = CodePickLists::PartnerPersonColumnsShown(m_kind);
+    GridLayout::Update update(DBGridEh1->gridLayout());
+    for (const QString &f : {QStringLiteral("XB"), QStringLiteral("SR")}) {
+        const int c = DBGridEh1->gridLayout().indexOfField(f);
+        if (c >= 0)
+            DBGridEh1->gridLayout().column(c).visible = person;
+    }
+}
+
+void TFormChoiceWldw::postEdit()
+{
+    QWidget *focus = QApplication::focusWidget();
+    for (QTableView *v : {DBGridEh1->view(), DBGridEh1->frozenView()}) {
+        if (!v || !focus || !v->viewport()->isAncestorOf(focus))
+            continue;
+        QWidget *editor = focus;
+        while (editor->parentWidget() && editor->parentWidget() != v->viewport())
+            editor = editor->parentWidget();
+        QAbstractItemDelegate *delegate = v->itemDelegateForIndex(v->currentIndex());
+        emit delegate->commitData(editor);
+        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void TFormChoiceWldw::tbSaveClick()
+{
+    postEdit();
+    reported([&] { m_editor->save(false); });
+}
+
+void TFormChoiceWldw::tbJPClick()
+{
+    postEdit();
+    reported([&] { m_editor->regeneratePinyin(); });
+}
+
+void TFormChoiceWldw::tbBLClick()
+{
+    DMForm::EditGridColumns(DBGridEh1, kFormName, QString());
+    showPersonColumns();
+}
+
+void TFormChoiceWldw::nvInsertClick()
+{
+    postEdit();
+    int row = -1;
+    reported([&] { row = m_editor->insertPartner(); });
+    if (row < 0)
+        return;
+    QTableView *view = DBGridEh1->view();
+    const int column = std::max(0, DBGridEh1->gridLayout().indexOfField(QStringLiteral("MC")));
+    view->setCurrentIndex(view->model()->index(row, column));
+    view->setFocus();
+}
+
+void TFormChoiceWldw::nvDeleteClick()
+{
+    postEdit();
+    const int row = m_rows.currentRow();
+    if (row >= 0)
+        reported([&] { m_editor->deletePartner(row); });
 }
 
 void TFormChoiceWldw::tbChooseClick()
 {
+    postEdit();
     const int row = m_rows.currentRow();
     if (row < 0 || row >= m_rows.rowCount())
         return;
+    if (m_rows.isInserted(row) || m_rows.isChanged(row)) {
+        bool saved = false;
+        reported([&] { saved = m_editor->save(true); });
+        if (!saved)
+            return;
+    }
     const QString code = m_rows.value(row, QStringLiteral("BM")).toString();
     if (code.isEmpty())
         return;
@@ -283,6 +410,9 @@ void TFormChoiceWldw::tbChooseClick()
 
 void TFormChoiceWldw::done(int result)
 {
+    postEdit();
+    if (!m_editor->closeQuery())
+        return;
     FormDM->DefaultIni->WriteInteger(kFormName, QStringLiteral("PageSize"), m_pageSize);
     QDialog::done(result);
 }
