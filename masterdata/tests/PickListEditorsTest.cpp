@@ -23,6 +23,9 @@ protected:
         if (IsSkipped())
             return;
         env->dm().WorkDate = QDate(2024, 6, 10);
+        // The disease tables come with rows of the installation; each case brings its own.
+        db().exec("delete from BM_JB");
+        db().exec("delete from BM_JBLB");
         TSessionOperator &op = env->dm().SessionOperator;
         op.Code = "0007";
         op.Department = "01";

@@ -46,6 +46,9 @@ protected:
         if (IsSkipped())
             return;
         env->dm().WorkDate = QDate(2024, 6, 10);
+        // The disease tables come with rows of the installation; each case brings its own.
+        db().exec("delete from BM_JB");
+        db().exec("delete from BM_JBLB");
         db().exec("insert into BM_DWLB(BM,MC,LX,FL,CC,QY_FLAG) values('101','药品批发',1,'*',0,'T')");
         db().exec("insert into BM_DWLB(BM,MC,LX,FL,CC,QY_FLAG) values('102','器械公司',1,'*',0,'T')");
         db().exec("insert into BM_WLDW(BM,MC,DWLX,LB,DZ,DH,QY_FLAG) values('1010001','华北医药有限公司',1,'101',"
