@@ -1,5 +1,6 @@
 #include "AccountSetBuilder.h"
 
+#include "DrugTextIndex.h"
 #include "TsvFile.h"
 
 #include <QDir>
@@ -120,6 +121,9 @@ bool AccountSetBuilder::CreateAccountSetTables()
         }
     }
     for (const QString &sql : kFixedIndexes)
+        m_db.tryExec(sql);
+    // The drug filter's text index; without it (no FTS5, no pg_trgm) the lists filter unindexed.
+    for (const QString &sql : DrugTextIndex::createStatements(m_db.kind()))
         m_db.tryExec(sql);
     if (m_cmMax > 0)
         for (const QString &table : kExtraColumnTables) {
