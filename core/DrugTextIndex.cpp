@@ -34,6 +34,7 @@ QStringList createStatements(Db::Kind kind)
     // (an update of other columns, such as prices, leaves the index alone).
     const QString cols = columns().join(QLatin1Char(','));
     return {
+        QStringLiteral("drop table if exists %1").arg(t),
         QStringLiteral("create virtual table %1 using fts5(%2, content='BM_YP', content_rowid='rowid', "
                        "tokenize='trigram')")
             .arg(t, cols),
@@ -47,6 +48,18 @@ QStringList createStatements(Db::Kind kind)
                        "('delete',old.rowid,%3); insert into %1(rowid,%2) values (new.rowid,%4); end")
             .arg(t, cols, joined(QStringLiteral("old.")), joined(QStringLiteral("new."))),
         QStringLiteral("insert into %1(%1) values('rebuild')").arg(t)};
+}
+
+void create(Db::Connection &db)
+{
+    QStringList have = db.columns(QStringLiteral("BM_YP"));
+    for (QString &c : have)
+        c = c.toUpper();
+    for (const QString &c : columns())
+        if (!have.contains(c))
+            return;
+    for (const QString &sql : createStatements(db.kind()))
+        db.tryExec(sql);
 }
 
 bool present(Db::Connection &db)

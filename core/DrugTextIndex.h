@@ -25,6 +25,8 @@ inline constexpr int kDenseMatches = 2000;
 /// What the account-set builder runs after the tables exist (each statement on its own; a server
 /// without pg_trgm or a library without FTS5 leaves the lists on the plain filter).
 QStringList createStatements(Db::Kind kind);
+/// Runs createStatements when BM_YP has every indexed column (a failing statement is skipped).
+void create(Db::Connection &db);
 /// True when the SQLite account set has the FTS table (the server needs nothing in the query).
 bool present(Db::Connection &db);
 
