@@ -1,4 +1,4 @@
-// What one keystroke and one page turn cost in the drug pick-lists, on an account set of
+// What one keystroke and one page turn cost in the drug and drug-with-stock pick-lists, on an account set of
 // 200,000 drugs and 1,000,000 stock rows (times VELMORA_BENCH_SCALE), on SQLite and, when
 // VELMORA_TEST_PG names a server, on PostgreSQL.
 //
@@ -7,9 +7,8 @@
 #include "TestEnv.h"
 
 #include "DataModule.h"
-#include "ListFilters.h"
-#include "PagedList.h"
-#include "SqlCondition.h"
+#include "DrugPickList.h"
+#include "StockPickLists.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -197,57 +197,79 @@ AccountSet &accountSet(Db::Kind kind)
 
 // ---- what the lists run --------------------------------------------------------------------
 
-/// The texts an operator types, one keystroke after the other.
-const char *const kTyped[] = {"g", "gm", "gml", "感", "感冒", "0101", "690000", "华北"};
+/// The texts an operator types, one keystroke after the other: short ones no trigram serves,
+/// long ones, dense and sparse.
+const char *const kTyped[] = {"g", "gm", "gml", "感", "感冒", "0101", "690000", "华北", "感冒灵", "国药准字H2000"};
 
-/// The drug list's condition: category, in use, not hidden, then the filter.
-SqlCondition drugCondition(const QString &caption, const QString &text)
+/// A list as the window holds it: 50 rows a page, category "%" (the tree's root).
+template <class List>
+std::unique_ptr<List> openList(std::unique_ptr<List> list)
 {
-    SqlCondition c{QStringLiteral("LB like ? and QY_FLAG='T' and (BJ is null or BJ<>'*')"), {QStringLiteral("%")}};
-    const SqlCondition f = BLL_1::DrugFilterClause(caption, text, QString());
-    if (!f.isEmpty())
-        c += SqlCondition{QStringLiteral(" and (") + f.text + QLatin1Char(')'), f.params};
-    return c;
+    list->setPageSizeText(QStringLiteral("%1").arg(kPageSize));
+    return list;
 }
 
-void drugKeystroke(benchmark::State &state, Db::Kind kind, const QString &caption)
+std::unique_ptr<DrugPickList> drugList(QStringList &chosen)
+{
+    return openList(std::make_unique<DrugPickList>(&chosen));
+}
+
+std::unique_ptr<StockDrugPickList> stockList(QStringList &chosen)
+{
+    TChoiceYP_KC options;
+    options.DeptCode = QStringLiteral("0101");
+    options.PriceColumn = QStringLiteral("LSJ");
+    options.BillKind = QStringLiteral("XSD");
+    options.SingleSelect = QStringLiteral("0");
+    return openList(std::make_unique<StockDrugPickList>(options, &chosen));
+}
+
+/// One keystroke with paging: the text is applied by Enter, which reads page 1 and the count of
+/// the page bar.
+template <class List>
+void keystroke(benchmark::State &state, Db::Kind kind, const QString &caption,
+               std::unique_ptr<List> (*make)(QStringList &))
 {
     AccountSet &set = accountSet(kind);
+    QStringList chosen;
+    std::unique_ptr<List> list = make(chosen);
+    list->setFilterField(caption);
     size_t n = 0;
-    int records = 0;
     for (auto _ : state) {
-        int pages = 0;
-        const Db::Rows rows = BLL_1::OpenPagedQuery("BM_YP", "BM", "*", drugCondition(caption, kTyped[n++ % std::size(kTyped)]),
-                                                    kPageSize, 1, pages, records);
-        benchmark::DoNotOptimize(rows.size());
+        list->filterEdited(QString::fromUtf8(kTyped[n++ % std::size(kTyped)]));
+        list->filterEntered();
+        benchmark::DoNotOptimize(list->recordCount());
     }
     state.counters["drugs"] = set.drugs;
 }
 
-void drugPageTurn(benchmark::State &state, Db::Kind kind)
+template <class List>
+void pageTurn(benchmark::State &state, Db::Kind kind, std::unique_ptr<List> (*make)(QStringList &))
 {
     AccountSet &set = accountSet(kind);
-    int page = 1, pages = 1, records = 0;
+    QStringList chosen;
+    std::unique_ptr<List> list = make(chosen);
     for (auto _ : state) {
-        page = page >= std::min(pages, 40) ? 1 : page + 1;
-        const Db::Rows rows = BLL_1::OpenPagedQuery("BM_YP", "BM", "*", drugCondition("全部", ""), kPageSize, page, pages,
-                                                    records);
-        benchmark::DoNotOptimize(rows.size());
+        if (list->page() >= std::min(list->pageCount(), 40))
+            list->firstPage();
+        else
+            list->nextPage();
+        benchmark::DoNotOptimize(list->rows().rowCount());
     }
     state.counters["drugs"] = set.drugs;
 }
 
 void registerKind(Db::Kind kind, const std::string &name)
 {
-    benchmark::RegisterBenchmark((name + "/DrugList/Keystroke/全部").c_str(),
-                                 [kind](benchmark::State &s) { drugKeystroke(s, kind, "全部"); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((name + "/DrugList/Keystroke/简拼").c_str(),
-                                 [kind](benchmark::State &s) { drugKeystroke(s, kind, "简拼"); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((name + "/DrugList/PageTurn").c_str(),
-                                 [kind](benchmark::State &s) { drugPageTurn(s, kind); })
-        ->Unit(benchmark::kMillisecond);
+    auto add = [&](const std::string &what, std::function<void(benchmark::State &)> run) {
+        benchmark::RegisterBenchmark((name + "/" + what).c_str(), [run](benchmark::State &s) { run(s); })
+            ->Unit(benchmark::kMillisecond);
+    };
+    add("DrugList/Keystroke/全部", [kind](benchmark::State &s) { keystroke(s, kind, "全部", &drugList); });
+    add("DrugList/Keystroke/简拼", [kind](benchmark::State &s) { keystroke(s, kind, "简拼", &drugList); });
+    add("DrugList/PageTurn", [kind](benchmark::State &s) { pageTurn(s, kind, &drugList); });
+    add("StockList/Keystroke/全部", [kind](benchmark::State &s) { keystroke(s, kind, "全部", &stockList); });
+    add("StockList/PageTurn", [kind](benchmark::State &s) { pageTurn(s, kind, &stockList); });
 }
 
 } // namespace

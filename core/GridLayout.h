@@ -55,6 +55,7 @@ struct GridColumn {
     QString footerText;
     QString footerFontName;
     int footerFontSize = 0;
+    bool footerBold = false;
 };
 
 class GridLayout : public QObject {

@@ -1,6 +1,7 @@
 #include "ListFilters.h"
 
 #include "DataModule.h"
+#include "DrugTextIndex.h"
 #include "Rights.h"
 
 namespace BLL_1 {
@@ -113,6 +114,19 @@ QStringList DrugFilterItems()
 SqlCondition DrugFilterClause(const QString &fieldCaption, const QString &text, const QString &alias)
 {
     return likeAny(drugColumns(fieldCaption), text, alias);
+}
+
+SqlCondition IndexedDrugFilterClause(const QString &fieldCaption, const QString &text, const QString &alias)
+{
+    const QStringList columns = drugColumns(fieldCaption);
+    const SqlCondition like = likeAny(columns, text, alias);
+    if (like.isEmpty())
+        return like;
+    SqlCondition narrowed = DrugTextIndex::candidates(db(), columns, text, alias);
+    if (narrowed.isEmpty())
+        return like;
+    narrowed += {QStringLiteral(" and (") + like.text + QLatin1Char(')'), like.params};
+    return narrowed;
 }
 
 bool RowFilter::accepts(const Db::Row &row) const

@@ -25,6 +25,9 @@ Db::Rows OpenPartnerList(const QString &fieldCaption, const QString &text, int p
 QStringList DrugFilterItems();
 /// As PartnerFilterClause over the drug columns.
 SqlCondition DrugFilterClause(const QString &fieldCaption, const QString &text, const QString &alias);
+/// The same rows as DrugFilterClause, first narrowed through the drug text index when it can
+/// serve the text (DrugTextIndex), so that a long text need not be tested against every drug.
+SqlCondition IndexedDrugFilterClause(const QString &fieldCaption, const QString &text, const QString &alias);
 
 /// A filter over rows already read: a row passes when one of `columns` contains `text`, ignoring
 /// case. Inactive (every row passes) when it names no column or no text.

@@ -566,50 +566,7 @@ void DrugMaster::lookUpCode(int row, const QString &field, const QString &t)
         m_rows.setValue(row, "GHSMC", r.text("MC"));
         return;
     }
-    const bool form = field == QLatin1String("JXBM") || field == QLatin1String("JXMC");
-    if (t.isEmpty()) {
-        if (form) {
-            m_rows.setValue(row, "JXBM", QVariant());
-            m_rows.setValue(row, "JXMC", QVariant());
-        } else if (field != QLatin1String("JLDW")) {
-            m_rows.setValue(row, field, QVariant());
-        }
-        // An empty unit leaves the unit as it was: a drug always keeps one.
-        return;
-    }
-    QString table = QStringLiteral("BM_JX"), caption = QStringLiteral("剂型");
-    if (field == QLatin1String("CDMC"))
-        table = QStringLiteral("BM_CD"), caption = QStringLiteral("产地");
-    else if (field == QLatin1String("SCCJ"))
-        table = QStringLiteral("BM_SCCJ"), caption = QStringLiteral("生产厂家");
-    else if (field == QLatin1String("JLDW"))
-        table = QStringLiteral("BM_JLDW"), caption = QStringLiteral("计量单位");
-    const Db::Rows found =
-        db().select(QStringLiteral("select BM,MC from ") + table + QStringLiteral(" where BM=? or ")
-                        + d.likeCaseless("MC") + QStringLiteral(" or ") + d.likeCaseless("JP") + QStringLiteral(" order by BM"),
-                    {t, pattern, pattern});
-    QString code, name;
-    if (found.size() == 1) {
-        code = found.front().text("BM");
-        name = found.front().text("MC");
-    } else if (found.empty() && (field == QLatin1String("CDMC") || field == QLatin1String("SCCJ"))) {
-        m_rows.setValue(row, field, t); // origin and maker may be free text
-        return;
-    } else {
-        bool chosen = false;
-        if (field == QLatin1String("SCCJ"))
-            chosen = m_hooks.chooseManufacturer && m_hooks.chooseManufacturer(t, code, name);
-        else
-            chosen = m_hooks.chooseCode && m_hooks.chooseCode(caption, table, t, code, name);
-        if (!chosen)
-            return;
-    }
-    if (form) {
-        m_rows.setValue(row, "JXBM", code);
-        m_rows.setValue(row, "JXMC", name);
-    } else {
-        m_rows.setValue(row, field, name);
-    }
+    DrugCodeLookup::enter(m_hooks, field, t, [&](const QString &f, const QVariant &v) { m_rows.setValue(row, f, v); });
 }
 
 void DrugMaster::chooseFor(int row, const QString &fieldName)
@@ -618,20 +575,8 @@ void DrugMaster::chooseFor(int row, const QString &fieldName)
         return;
     const QString field = fieldName.toUpper();
     QString code, name;
-    if (field == QLatin1String("JXBM") || field == QLatin1String("JXMC")) {
-        if (m_hooks.chooseCode && m_hooks.chooseCode(QStringLiteral("剂型"), QStringLiteral("BM_JX"), {}, code, name)) {
-            m_rows.setValue(row, "JXBM", code);
-            m_rows.setValue(row, "JXMC", name);
-        }
-    } else if (field == QLatin1String("CDMC") || field == QLatin1String("JLDW")) {
-        const bool origin = field == QLatin1String("CDMC");
-        if (m_hooks.chooseCode
-            && m_hooks.chooseCode(origin ? QStringLiteral("产地") : QStringLiteral("计量单位"),
-                                  origin ? QStringLiteral("BM_CD") : QStringLiteral("BM_JLDW"), {}, code, name))
-            m_rows.setValue(row, field, name);
-    } else if (field == QLatin1String("SCCJ")) {
-        if (m_hooks.chooseManufacturer && m_hooks.chooseManufacturer({}, code, name))
-            m_rows.setValue(row, "SCCJ", name);
+    if (DrugCodeLookup::handles(field)) {
+        DrugCodeLookup::choose(m_hooks, field, [&](const QString &f, const QVariant &v) { m_rows.setValue(row, f, v); });
     } else if (field == QLatin1String("GHSBM") || field == QLatin1String("GHSMC")) {
         if (m_hooks.choosePartner && m_hooks.choosePartner(QStringLiteral("GHS"), code, name)) {
             m_rows.setValue(row, "GHSBM", code);
@@ -844,3 +789,93 @@ void DrugMaster::synchronise(const std::function<void()> &processEvents)
         }
     }
 }
+
+// ---- the shared look-ups of the code columns ------------------------------------------------------
+
+namespace DrugCodeLookup {
+
+namespace {
+
+struct Table {
+    const char *field, *table, *caption;
+};
+const Table kTables[] = {{"JXMC", "BM_JX", "剂型"},
+                         {"CDMC", "BM_CD", "产地"},
+                         {"SCCJ", "BM_SCCJ", "生产厂家"},
+                         {"JLDW", "BM_JLDW", "计量单位"}};
+
+const Table *tableOf(const QString &field)
+{
+    const QString f = field.compare(QLatin1String("JXBM"), Qt::CaseInsensitive) == 0 ? QStringLiteral("JXMC") : field;
+    for (const Table &t : kTables)
+        if (f.compare(QLatin1String(t.field), Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+bool pick(const DrugMasterHooks &hooks, const Table &t, const QString &filter, QString &code, QString &name)
+{
+    if (QLatin1String(t.field) == QLatin1String("SCCJ"))
+        return hooks.chooseManufacturer && hooks.chooseManufacturer(filter, code, name);
+    return hooks.chooseCode
+           && hooks.chooseCode(QString::fromUtf8(t.caption), QLatin1String(t.table), filter, code, name);
+}
+
+void take(const Table &t, const QString &code, const QString &name, const Setter &set)
+{
+    if (QLatin1String(t.field) == QLatin1String("JXMC"))
+        set(QStringLiteral("JXBM"), code);
+    set(QLatin1String(t.field), name);
+}
+
+} // namespace
+
+bool handles(const QString &field)
+{
+    return tableOf(field) != nullptr;
+}
+
+void enter(const DrugMasterHooks &hooks, const QString &field, const QString &text, const Setter &set)
+{
+    const Table *t = tableOf(field);
+    if (!t)
+        return;
+    const QString column = QLatin1String(t->field);
+    if (text.isEmpty()) {
+        // A drug always keeps its unit; the other columns may be emptied.
+        if (column == QLatin1String("JXMC"))
+            set(QStringLiteral("JXBM"), QVariant());
+        if (column != QLatin1String("JLDW"))
+            set(column, QVariant());
+        return;
+    }
+    const Db::Dialect &d = db().dialect();
+    const QString pattern = QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%');
+    const Db::Rows found = db().select(QStringLiteral("select BM,MC from ") + QLatin1String(t->table)
+                                           + QStringLiteral(" where BM=? or ") + d.likeCaseless("MC")
+                                           + QStringLiteral(" or ") + d.likeCaseless("JP") + QStringLiteral(" order by BM"),
+                                       {text, pattern, pattern});
+    if (found.size() == 1) {
+        take(*t, found.front().text("BM"), found.front().text("MC"), set);
+        return;
+    }
+    if (found.empty() && (column == QLatin1String("CDMC") || column == QLatin1String("SCCJ"))) {
+        set(column, text); // origin and maker may be free text
+        return;
+    }
+    QString code, name;
+    if (pick(hooks, *t, text, code, name))
+        take(*t, code, name, set);
+}
+
+bool choose(const DrugMasterHooks &hooks, const QString &field, const Setter &set)
+{
+    const Table *t = tableOf(field);
+    QString code, name;
+    if (!t || !pick(hooks, *t, QString(), code, name))
+        return false;
+    take(*t, code, name, set);
+    return true;
+}
+
+} // namespace DrugCodeLookup

@@ -59,6 +59,25 @@ struct DrugMasterHooks {
     std::function<void()> openCategoryEditor;
 };
 
+/// The look-ups of the drug's code columns that the drug editor and the drug pick-list share:
+/// the dosage form (JXMC with its code JXBM), origin CDMC, manufacturer SCCJ and unit JLDW.
+namespace DrugCodeLookup {
+
+/// Writes one field of the row being edited.
+using Setter = std::function<void(const QString &field, const QVariant &value)>;
+
+/// True for the columns these look-ups serve (JXBM, JXMC, CDMC, SCCJ, JLDW).
+bool handles(const QString &field);
+/// Typed text: an empty text clears the column (the unit stays); otherwise the code table is
+/// searched by code and by name or initials containing the text. One row is taken; no row keeps
+/// the typed origin or manufacturer, and for a dosage form or unit, like several rows, opens the
+/// pick-list filtered by the text, whose choice is taken (a cancelled list changes nothing).
+void enter(const DrugMasterHooks &hooks, const QString &field, const QString &text, const Setter &set);
+/// The ellipsis button: the column's pick-list without a filter; true when something was chosen.
+bool choose(const DrugMasterHooks &hooks, const QString &field, const Setter &set);
+
+} // namespace DrugCodeLookup
+
 class DrugMaster : public QObject {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "CodeLookups.h"
 #include "CodeRules.h"
 #include "DataModule.h"
+#include "DrugTextIndex.h"
 #include "ListFilters.h"
 #include "NumberEntry.h"
 #include "Pinyin.h"
@@ -91,7 +92,7 @@ bool DrugPickList::setMarketingClass(const QString &name)
     return query();
 }
 
-SqlCondition DrugPickList::condition() const
+SqlCondition DrugPickList::condition(bool indexed) const
 {
     SqlCondition c = MasterData::PrefixCondition(QStringLiteral("LB"), m_category);
     c += {QStringLiteral(" and QY_FLAG=?"), {QStringLiteral("T")}};
@@ -103,7 +104,8 @@ SqlCondition DrugPickList::condition() const
         c += {QStringLiteral(" and YXFL=?"), {m_class}};
     if (m_onlyStopSale)
         c += {QStringLiteral(" and exists (select 1 from KC_KCDTB K where K.YPBM=BM_YP.BM and K.ZT=1)"), {}};
-    const SqlCondition filter = BLL_1::DrugFilterClause(m_filterField, m_filterText, QString());
+    const SqlCondition filter = indexed ? BLL_1::IndexedDrugFilterClause(m_filterField, m_filterText, QString())
+                                        : BLL_1::DrugFilterClause(m_filterField, m_filterText, QString());
     if (!filter.isEmpty())
         c += {QStringLiteral(" and (") + filter.text + QLatin1Char(')'), filter.params};
     return c;
@@ -117,6 +119,10 @@ PagedStatement DrugPickList::statement() const
     s.key = QStringLiteral("BM");
     s.keyColumn = QStringLiteral("BM");
     s.where = condition();
+    s.scanWhere = condition(false);
+    if (s.scanWhere.text == s.where.text)
+        s.scanWhere = {};
+    s.scanFrom = DrugTextIndex::kDenseMatches;
     return s;
 }
 
@@ -284,6 +290,10 @@ bool DrugPickList::enterCell(int row, const QString &fieldName, const QString &t
         }
         return true;
     }
+    if (DrugCodeLookup::handles(field)) {
+        DrugCodeLookup::enter(m_hooks, field, text, store);
+        return true;
+    }
     const int fi = m_rows.indexOfField(field);
     if (fi < 0)
         return false;
@@ -302,6 +312,21 @@ bool DrugPickList::enterCell(int row, const QString &fieldName, const QString &t
         store(QStringLiteral("JP"), BLL_1::PinyinInitials(m_rows.text(row, QStringLiteral("MC"))
                                                           + m_rows.text(row, QStringLiteral("TYMC"))));
     return true;
+}
+
+void DrugPickList::chooseFor(int row, const QString &fieldName)
+{
+    if (row < 0 || row >= m_rows.rowCount())
+        return;
+    const QString field = fieldName.toUpper();
+    if (DrugCodeLookup::handles(field)) {
+        DrugCodeLookup::choose(m_hooks, field, [&](const QString &f, const QVariant &v) { m_rows.setValue(row, f, v); });
+        return;
+    }
+    QString code;
+    if (field == QLatin1String("SKBM") && m_hooks.chooseOtherVendorCode
+        && m_hooks.chooseOtherVendorCode(m_rows.text(row, QStringLiteral("MC")).trimmed(), code))
+        enterCell(row, field, code);
 }
 
 bool DrugPickList::deleteDrug(int row)

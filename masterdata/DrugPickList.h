@@ -4,6 +4,7 @@
 // editing of drug rows in place (new rows with their codes and defaults, cell entry, the delete
 // guard, pinyin initials, whole-row copy and paste, and the save under the right YPTZ).
 
+#include "DrugMaster.h"
 #include "PickListFrame.h"
 
 #include <QVariantMap>
@@ -36,6 +37,11 @@ public:
     /// Typed text for a cell, with the entry rules of the drug columns. False when refused (the
     /// value stays).
     bool enterCell(int row, const QString &field, const QString &text);
+    /// The ellipsis buttons of JXMC, CDMC, SCCJ and JLDW (their pick-list without a filter) and
+    /// SKBM (the other vendor's list filtered by the drug's name, the choice entered as typed).
+    void chooseFor(int row, const QString &field);
+    /// The pick-lists the look-ups open; the window fills them.
+    DrugMasterHooks &hooks() { return m_hooks; }
     /// The delete guard, then the drug's YP_FB rows at once; the drug row goes with the save.
     bool deleteDrug(int row);
     /// "整行复制": every field of the row except the tick and the code.
@@ -57,7 +63,7 @@ protected:
     void afterQuery() override;
 
 private:
-    SqlCondition condition() const;
+    SqlCondition condition(bool indexed = true) const;
     void applyNewRowDefaults(int row);
 
     bool m_addNew = false;
@@ -67,5 +73,6 @@ private:
     QString m_lastCode;      ///< code of the last row at the latest insert
     QString m_lastYXQX, m_lastJXQX, m_lastCB; ///< of the row last scrolled to
     QVariantMap m_copied;
+    DrugMasterHooks m_hooks;
     int m_failedRow = -1;
 };

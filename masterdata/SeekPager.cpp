@@ -51,9 +51,10 @@ Db::Rows SeekPager::select(Db::Connection &db, const PagedStatement &s, const QS
     return out;
 }
 
-Db::Rows SeekPager::read(Db::Connection &db, const PagedStatement &s, int pageSize, int page, int &pageCount,
-                         int &recordCount)
+Db::Rows SeekPager::read(Db::Connection &db, const PagedStatement &statement, int pageSize, int page,
+                         int &pageCount, int &recordCount)
 {
+    PagedStatement s = statement;
     if (pageSize <= 0) {
         Db::Rows rows = select(db, s, {}, {}, false, 0);
         if (rows.empty())
@@ -67,6 +68,8 @@ Db::Rows SeekPager::read(Db::Connection &db, const PagedStatement &s, int pageSi
     }
     if (m_count < 0)
         m_count = db.scalar(QStringLiteral("select count(*) from ") + s.from + whereText(s.where), s.where.params).toInt();
+    if (!s.scanWhere.isEmpty() && m_count >= s.scanFrom)
+        s.where = s.scanWhere;
     const int pages = (m_count + pageSize - 1) / pageSize;
     page = std::max(page, 1);
 

@@ -21,6 +21,11 @@ struct PagedStatement {
     QString key;              ///< the ordering key as written in the statement ("Y.BM")
     QString keyColumn;        ///< the key's name in the result rows ("BM")
     SqlCondition where;       ///< may be empty
+    /// The same rows as `where` by another road: once the count reaches `scanFrom`, pages are
+    /// read with it (a text index that narrows few rows quickly gives many rows slowly, and many
+    /// matches fill a page soon along the key). Empty: always `where`.
+    SqlCondition scanWhere;
+    int scanFrom = 0;
 };
 
 class SeekPager {

@@ -2,6 +2,7 @@
 
 #include "BusinessHelpers.h"
 #include "DataModule.h"
+#include "DrugTextIndex.h"
 #include "ListFilters.h"
 #include "Rights.h"
 
@@ -118,19 +119,28 @@ PagedStatement StockDrugPickList::statement() const
     s.key = QStringLiteral("Y.BM");
     s.keyColumn = QStringLiteral("BM");
 
-    SqlCondition c = MasterData::PrefixCondition(QStringLiteral("Y.LB"), m_category);
-    if (DMForm::LacksOtherRight(false, QStringLiteral("SEE_ALL_YP")))
-        c += {QStringLiteral(" and (Y.BJ is null or Y.BJ<>?)"), {QStringLiteral("*")}};
-    if (m_class != QStringLiteral("全部"))
-        c += {QStringLiteral(" and Y.YXFL=?"), {m_class}};
-    const SqlCondition filter = BLL_1::DrugFilterClause(m_filterField, m_filterText, QStringLiteral("Y"));
-    if (!filter.isEmpty())
-        c += {QStringLiteral(" and (") + filter.text + QLatin1Char(')'), filter.params};
-    c += {QStringLiteral(" and Y.QY_FLAG=?"), {QStringLiteral("T")}};
-    if (!listsDrugsWithoutStock())
-        c += {QStringLiteral(" and exists (select 1 from KC_KCDTB K where ") + stock.text + QLatin1Char(')'),
-              stock.params};
-    s.where = c;
+    auto condition = [&](bool indexed) {
+        SqlCondition c = MasterData::PrefixCondition(QStringLiteral("Y.LB"), m_category);
+        if (DMForm::LacksOtherRight(false, QStringLiteral("SEE_ALL_YP")))
+            c += {QStringLiteral(" and (Y.BJ is null or Y.BJ<>?)"), {QStringLiteral("*")}};
+        if (m_class != QStringLiteral("全部"))
+            c += {QStringLiteral(" and Y.YXFL=?"), {m_class}};
+        const SqlCondition filter = indexed
+                                        ? BLL_1::IndexedDrugFilterClause(m_filterField, m_filterText, QStringLiteral("Y"))
+                                        : BLL_1::DrugFilterClause(m_filterField, m_filterText, QStringLiteral("Y"));
+        if (!filter.isEmpty())
+            c += {QStringLiteral(" and (") + filter.text + QLatin1Char(')'), filter.params};
+        c += {QStringLiteral(" and Y.QY_FLAG=?"), {QStringLiteral("T")}};
+        if (!listsDrugsWithoutStock())
+            c += {QStringLiteral(" and exists (select 1 from KC_KCDTB K where ") + stock.text + QLatin1Char(')'),
+                  stock.params};
+        return c;
+    };
+    s.where = condition(true);
+    s.scanWhere = condition(false);
+    if (s.scanWhere.text == s.where.text)
+        s.scanWhere = {};
+    s.scanFrom = DrugTextIndex::kDenseMatches;
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "AccountSetBuilder.h"
 
+#include "DrugTextIndex.h"
 #include "TsvFile.h"
 
 #include <QDir>
@@ -121,6 +122,8 @@ bool AccountSetBuilder::CreateAccountSetTables()
     }
     for (const QString &sql : kFixedIndexes)
         m_db.tryExec(sql);
+    // The drug filter's text index; without it (no FTS5, no pg_trgm) the lists filter unindexed.
+    DrugTextIndex::create(m_db);
     if (m_cmMax > 0)
         for (const QString &table : kExtraColumnTables) {
             m_db.tryExec(QStringLiteral("Alter Table ") + table + QStringLiteral(" add CMFB varchar(200) null"));

@@ -1,6 +1,7 @@
 #include "TestEnv.h"
 
 #include "AccountSetBuilder.h"
+#include "DrugTextIndex.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -52,7 +53,8 @@ namespace {
 
 // Building a whole account set for every test would dominate the suite's time, and ctest runs
 // every case in a process of its own: so one template per catalogue content and seed choice is
-// built once and shared by all test processes, and each test copies it.
+// built once and shared by all test processes, and each test copies it. The statements the builder
+// adds after the tables belong to the content: a template without them is not reused.
 QString catalogueHash()
 {
     static const QString hash = [] {
@@ -62,6 +64,9 @@ QString catalogueHash()
         while (it.hasNext())
             files << it.next();
         files.sort();
+        h.addData(AccountSetBuilder::kFixedIndexes.join(QLatin1Char('\n')).toUtf8());
+        for (Db::Kind kind : {Db::Kind::SQLite, Db::Kind::PostgreSQL})
+            h.addData(DrugTextIndex::createStatements(kind).join(QLatin1Char('\n')).toUtf8());
         for (const QString &f : files) {
             QFile file(f);
             if (file.open(QIODevice::ReadOnly)) {

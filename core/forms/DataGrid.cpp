@@ -362,6 +362,7 @@ protected:
                     continue;
                 QFont f(c.footerFontName.isEmpty() ? font().family() : c.footerFontName);
                 f.setPointSize(c.footerFontSize > 0 ? c.footerFontSize : font().pointSize());
+                f.setBold(c.footerBold);
                 p.setFont(f);
                 p.setPen(palette().color(QPalette::ButtonText));
                 const bool number = c.footerValue == FooterValue::Sum;

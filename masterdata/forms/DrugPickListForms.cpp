@@ -1,6 +1,9 @@
 #include "DrugPickListForms.h"
 
 #include "BusinessHelpers.h"
+#include "forms/CodePickLists.h"
+#include "forms/DrugDrillDownWindows.h"
+#include "forms/TFormKc006.h"
 #include "forms/DataGrid.h"
 #include "DataModule.h"
 #include "forms/FormFont.h"
@@ -16,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -69,6 +73,36 @@ void hideTickInSingleSelect(DataGrid *grid, bool single)
         grid->gridLayout().notifyChanged();
     }
 }
+
+/// The grid's drill-downs into the current drug: purchase history (only with SEE_CB), sales
+/// history, lent-out and borrowed-in records, stock distribution; everything "%" / "全部".
+void installDrillDowns(QDialog *window, DataGrid *grid, RowSetModel &rows)
+{
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, window, [window, grid, &rows](const QPoint &at) {
+        const int row = rows.currentRow();
+        DrugDrillDowns::DrugScope scope;
+        scope.drugCode = row >= 0 ? rows.value(row, QStringLiteral("BM")).toString().trimmed() : QString();
+        scope.drugName = row >= 0 ? rows.value(row, QStringLiteral("MC")).toString() : QString();
+        QMenu menu(window);
+        auto item = [&](const QString &caption, const char *name, const std::function<void()> &show) {
+            QAction *a = menu.addAction(caption);
+            a->setObjectName(QLatin1String(name));
+            a->setEnabled(!scope.drugCode.isEmpty());
+            QObject::connect(a, &QAction::triggered, window, show);
+        };
+        if (!DMForm::LacksOtherRight(false, QStringLiteral("SEE_CB")))
+            item(QStringLiteral("采购记录(&J)"), "miPurchases", [window, scope] { TFormCX_RKJL(window, scope).exec(); });
+        item(QStringLiteral("销售记录(&X)"), "miSales", [window, scope] { TFormCX_XSJL(window, scope).exec(); });
+        item(QStringLiteral("借出记录(&C)"), "miLentOut", [window, scope] { TFormKc104(window, scope).exec(); });
+        item(QStringLiteral("借入记录(&R)"), "miBorrowedIn", [window, scope] { TFormKc103(window, scope).exec(); });
+        item(QStringLiteral("库存分布(&F)"), "miStock",
+             [window, scope] { TFormKc006(window, scope.drugCode, QStringLiteral("%")).exec(); });
+        menu.exec(grid->mapToGlobal(at));
+    });
+}
+
+const char *const kLookupColumns[] = {"JXMC", "CDMC", "SCCJ", "JLDW", "SKBM"};
 
 } // namespace
 
@@ -135,6 +169,20 @@ TFormChoiceYP::TFormChoiceYP(std::unique_ptr<DrugPickList> list, QWidget *parent
     }
     connect(m_class, &QComboBox::currentTextChanged, this,
             [this](const QString &name) { run([this, name] { m_list->setMarketingClass(name); }); });
+    DrugMasterHooks &hooks = m_list->hooks();
+    hooks.chooseCode = [](const QString &caption, const QString &table, const QString &filter, QString &code,
+                          QString &name) { return DMForm::ChooseCode(code, name, caption, table, filter); };
+    hooks.chooseManufacturer = [](const QString &filter, QString &code, QString &name) {
+        return DMForm::ChooseManufacturer(code, name, filter);
+    };
+    hooks.chooseOtherVendorCode = [](const QString &filter, QString &code) {
+        return DMForm::ChooseOtherVendorDrug(code, filter);
+    };
+    connect(m_grid, &DataGrid::editButtonClicked, this, [this](int column, int row) {
+        const QString field = m_grid->gridLayout().column(column).fieldName;
+        run([this, row, field] { m_list->chooseFor(row, field); });
+    });
+    installDrillDowns(this, m_grid, m_list->rows());
     loadTree(QStringLiteral("BM_YPLB"), DrugPickList::kRootCaption);
     setWindowState(Qt::WindowMaximized);
 }
@@ -143,6 +191,9 @@ void TFormChoiceYP::buildColumns()
 {
     addColumns(m_grid, DrugPickList::gridColumns(), &DrugPickList::columnTitle, &hiddenDrugColumn);
     GridLayout &g = m_grid->gridLayout();
+    for (const char *f : kLookupColumns)
+        if (const int c = g.indexOfField(QLatin1String(f)); c >= 0)
+            g.column(c).editButton = true;
     DMForm::ApplyGridLayout(g, m_list->formName(), QString());
     const bool codeLocked = DMForm::LacksOtherRight(false, QStringLiteral("YPBMTZ"));
     DMForm::SetColumnsReadOnly(g, QStringLiteral("BM"), codeLocked, codeLocked ? TitleColour::WindowText : TitleColour::Blue);
@@ -232,6 +283,7 @@ TFormChoiceYP_KC::TFormChoiceYP_KC(std::unique_ptr<StockDrugPickList> list, QWid
     hideTickInSingleSelect(m_grid, m_list->singleSelect());
     connect(cls, &QComboBox::currentTextChanged, this,
             [this](const QString &name) { run([this, name] { m_list->setMarketingClass(name); }); });
+    installDrillDowns(this, m_grid, m_list->rows());
     loadTree(QStringLiteral("BM_YPLB"), QStringLiteral("药品类别"));
     setWindowState(Qt::WindowMaximized);
 }

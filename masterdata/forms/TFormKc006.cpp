@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "DrugDrillDowns.h"
 #include "DrugLookupChoice.h"
+#include "forms/DrugPickLists.h"
 #include "GridFooter.h"
 #include "GridRules.h"
 #include "Rights.h"
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -51,7 +53,15 @@ TFormKc006::TFormKc006(QWidget *owner, const QString &drugCode, const QString &d
 
     auto *top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("药品编码："), this), 0, 0);
-    top->addWidget(Edit_YPBM, 0, 1);
+    btYPBM = new QPushButton(QStringLiteral("..."), this);
+    btYPBM->setObjectName(QStringLiteral("btYPBM"));
+    btYPBM->setAutoDefault(false);
+    btYPBM->setFixedWidth(28);
+    auto *code = new QHBoxLayout;
+    code->setSpacing(2);
+    code->addWidget(Edit_YPBM, 1);
+    code->addWidget(btYPBM);
+    top->addLayout(code, 0, 1);
     top->addWidget(new QLabel(QStringLiteral("品名："), this), 0, 2);
     top->addWidget(Edit_MC, 0, 3);
     top->addWidget(new QLabel(QStringLiteral("规格："), this), 1, 0);
@@ -93,6 +103,8 @@ TFormKc006::TFormKc006(QWidget *owner, const QString &drugCode, const QString &d
         GridLayout &g = DBGridEh1->gridLayout();
         GridLayout::Update update(g);
         DMForm::SetGridFooterSums(g, QString(), QStringLiteral("KCSL"));
+        if (const int qty = g.indexOfField(QStringLiteral("KCSL")); qty >= 0)
+            g.column(qty).footerBold = true;
         const int dept = g.indexOfField(QStringLiteral("BMMC"));
         if (dept >= 0) {
             g.column(dept).footerValue = FooterValue::Text;
@@ -107,6 +119,7 @@ TFormKc006::TFormKc006(QWidget *owner, const QString &drugCode, const QString &d
     connect(Edit_YPBM, &QLineEdit::textEdited, this, &TFormKc006::Edit_YPBMChange);
     connect(Edit_YPBM, &QLineEdit::editingFinished, this, &TFormKc006::Edit_YPBMExit);
     connect(ComboBox_BM, &QComboBox::currentIndexChanged, this, &TFormKc006::OpenDistribution);
+    connect(btYPBM, &QPushButton::clicked, this, &TFormKc006::btYPBMClick);
 
     Edit_YPBM->setText(drugCode);
     if (!drugCode.isEmpty())
@@ -155,4 +168,15 @@ void TFormKc006::OpenDistribution()
     if (m_drug.isEmpty())
         return;
     m_rows.load(DrugDrillDowns::StockDistribution(m_drug, ComboBox_BM->currentData().toString()));
+}
+
+void TFormKc006::btYPBMClick()
+{
+    QStringList list{QString(), QStringLiteral("0")};
+    if (!DMForm::ChooseDrugs(list) || list.isEmpty())
+        return;
+    Edit_YPBMChange();
+    const QSignalBlocker block(Edit_YPBM);
+    Edit_YPBM->setText(list.front());
+    lookUp(list.front(), false);
 }

@@ -9,6 +9,7 @@
 class DataGrid;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 
 class TFormKc006 : public QDialog {
     Q_OBJECT
@@ -20,6 +21,7 @@ public:
 
     QLineEdit *Edit_YPBM = nullptr;
     QLineEdit *Edit_MC = nullptr, *Edit_GG = nullptr, *Edit_JXMC = nullptr, *Edit_SCCJ = nullptr, *Edit_JLDW = nullptr;
+    QPushButton *btYPBM = nullptr; ///< "...": the drug pick-list, one drug
     QComboBox *ComboBox_BM = nullptr;
     DataGrid *DBGridEh1 = nullptr;
 
@@ -27,6 +29,7 @@ public slots:
     void Edit_YPBMChange();
     void Edit_YPBMExit();
     void OpenDistribution();
+    void btYPBMClick();
 
 private:
     /// Looks the text up; `leaving` widens the look-up and warns when nothing matches.

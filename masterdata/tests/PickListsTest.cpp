@@ -1,4 +1,5 @@
 #include "DrugPickList.h"
+#include "DrugTextIndex.h"
 #include "IniFile.h"
 #include "MatchLists.h"
 #include "StockPickLists.h"
@@ -495,5 +496,180 @@ TEST_P(PickListsTest, MatchListsPrepareTheirFields)
 }
 
 } // namespace
+
+// The text index only narrows: every filter gives the rows and the count of a literal,
+// case-blind (ASCII) contained-text match on the chosen columns, whatever the text's length.
+TEST_P(PickListsTest, FilterGivesTheSameRowsThroughTheTextIndex)
+{
+    struct Drug {
+        const char *bm, *mc, *jp, *gg;
+    };
+    const Drug drugs[] = {{"0101001", "感冒灵颗粒", "GMLKL", "10g*9"},     {"0101002", "100%纯棉签", "CMQ", "a_b"},
+                          {"0101003", "ABC感冒片", "ABCGMP", "0.25g"},     {"0101004", "abc维生素", "ABCWSS", "A%B"},
+                          {"0101005", "复方甘草", "FFGC", "100ml"},        {"0101006", "感冒清热", "GMQR", "aXb"},
+                          {"0101007", "他\"引\"号", "TYH", "\\x_y"}};
+    for (const Drug &d : drugs)
+        db().exec("insert into BM_YP(BM,MC,JP,GG,LB,QY_FLAG) values(?,?,?,?,'0101','T')", {d.bm, d.mc, d.jp, d.gg});
+    // A later name change and a deletion reach the index too.
+    db().exec("update BM_YP set MC='感冒退热' where BM='0101006'");
+    db().exec("insert into BM_YP(BM,MC,LB,QY_FLAG) values('0101008','感冒灵胶囊','0101','T')");
+    db().exec("delete from BM_YP where BM='0101008'");
+
+    const struct {
+        const char *caption, *text, *expected;
+    } cases[] = {
+        {"全部", "g", "0101001,0101003,0101005,0101006"}, // GG "10g", JP "GM..."; case-blind
+        {"全部", "%", "0101002,0101004"},                 // "%" is no wildcard
+        {"全部", "_", "0101002,0101007"},
+        {"全部", "a_b", "0101002"},                       // not "aXb"
+        {"全部", "A_B", "0101002"},
+        {"全部", "0%纯", "0101002"},
+        {"全部", "\\x_", "0101007"},
+        {"全部", "\"引\"", "0101007"},
+        {"全部", "感", "0101001,0101003,0101006"},
+        {"全部", "感冒", "0101001,0101003,0101006"},
+        {"全部", "感冒灵", "0101001"},
+        {"全部", "冒退热", "0101006"},                     // the updated name
+        {"全部", "感冒清", ""},                           // the old name
+        {"全部", "abc", "0101003,0101004"},
+        {"全部", "Bc感", "0101003"},
+        {"全部", "zzz", ""},
+        {"简拼", "gml", "0101001"},
+        {"简拼", "感冒灵", ""},                           // the name is not searched
+        {"名称", "感冒灵", "0101001"},
+        {"名称", "gml", ""},
+        {"规格", "100", "0101005"},
+    };
+    QStringList list;
+    DrugPickList pick(&list);
+    pick.setPageSizeText("2");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString("%1 / %2").arg(QString::fromUtf8(c.caption), QString::fromUtf8(c.text)).toStdString());
+        pick.setFilterField(QString::fromUtf8(c.caption));
+        pick.filterEdited(QString::fromUtf8(c.text));
+        pick.filterEntered();
+        const QStringList expected = QString::fromUtf8(c.expected).split(',', Qt::SkipEmptyParts);
+        EXPECT_EQ(pick.recordCount(), expected.size());
+        QStringList seen = codes(pick.rows());
+        while (pick.page() < pick.pageCount() && pick.nextPage())
+            seen += codes(pick.rows());
+        EXPECT_EQ(seen, expected);
+    }
+}
+
+TEST_P(PickListsTest, AccountSetsCarryTheDrugTextIndex)
+{
+    if (GetParam() == Db::Kind::SQLite) {
+        EXPECT_TRUE(DrugTextIndex::present(db()));
+    } else {
+        EXPECT_EQ(db().scalar("select count(*) from pg_indexes where lower(indexname) like 'bm_yp_trgm_%'").toInt(),
+                  DrugTextIndex::columns().size());
+    }
+}
+
+// Typed dosage form, origin, maker and unit look their code tables up; the ellipsis opens the list.
+TEST_P(PickListsTest, CodeColumnsLookUpTheirTables)
+{
+    for (const char *t : {"BM_JX", "BM_CD", "BM_JLDW", "BM_SCCJ"})
+        db().exec(QString("delete from %1").arg(t));
+    db().exec("insert into BM_JX(BM,MC,JP) values('01','片剂','PJ'),('02','薄膜衣片','BMYP'),('03','分散片','FSP'),"
+              "('04','颗粒剂','KLJ')");
+    db().exec("insert into BM_CD(BM,MC,JP) values('01','北京','BJ'),('02','北海','BH')");
+    db().exec("insert into BM_JLDW(BM,MC,JP) values('01','盒','H'),('02','瓶','P')");
+    db().exec("insert into BM_SCCJ(BM,MC,JP) values('01','华北制药','HBZY'),('02','华北药厂','HBYC')");
+    drug("0101001");
+    QStringList list;
+    DrugPickList pick(&list);
+    pick.setPageSizeText("10");
+    ASSERT_EQ(pick.rows().rowCount(), 1);
+
+    struct Call {
+        QString kind, caption, table, filter;
+    };
+    std::vector<Call> calls;
+    QString answer = "ANS";
+    pick.hooks().chooseCode = [&](const QString &caption, const QString &table, const QString &filter, QString &code,
+                                  QString &name) {
+        calls.push_back({"code", caption, table, filter});
+        code = "C9";
+        name = answer;
+        return !answer.isEmpty();
+    };
+    pick.hooks().chooseManufacturer = [&](const QString &filter, QString &code, QString &name) {
+        calls.push_back({"maker", {}, {}, filter});
+        code = "M9";
+        name = answer;
+        return !answer.isEmpty();
+    };
+    pick.hooks().chooseOtherVendorCode = [&](const QString &filter, QString &code) {
+        calls.push_back({"vendor", {}, {}, filter});
+        code = "SP1";
+        return true;
+    };
+    auto cell = [&](const char *f) { return pick.rows().text(0, f); };
+
+    pick.enterCell(0, "JXMC", "颗粒");      // one match: code and name
+    EXPECT_EQ(cell("JXBM"), "04");
+    EXPECT_EQ(cell("JXMC"), "颗粒剂");
+    EXPECT_TRUE(calls.empty());
+    pick.enterCell(0, "JXMC", "片");        // three: the list, filtered
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].caption, "剂型");
+    EXPECT_EQ(calls[0].table, "BM_JX");
+    EXPECT_EQ(calls[0].filter, "片");
+    EXPECT_EQ(cell("JXBM"), "C9");
+    EXPECT_EQ(cell("JXMC"), "ANS");
+    pick.enterCell(0, "JXMC", "");          // empty clears both
+    EXPECT_EQ(cell("JXBM"), "");
+    EXPECT_EQ(cell("JXMC"), "");
+
+    calls.clear();
+    pick.enterCell(0, "CDMC", "上海");      // no origin: the typed text stays
+    EXPECT_EQ(cell("CDMC"), "上海");
+    pick.enterCell(0, "CDMC", "bj");        // by initials
+    EXPECT_EQ(cell("CDMC"), "北京");
+    EXPECT_TRUE(calls.empty());
+    answer.clear();                         // a cancelled list changes nothing
+    pick.enterCell(0, "CDMC", "北");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].caption, "产地");
+    EXPECT_EQ(cell("CDMC"), "北京");
+    answer = "ANS";
+
+    calls.clear();
+    pick.enterCell(0, "SCCJ", "同仁堂");     // free text
+    EXPECT_EQ(cell("SCCJ"), "同仁堂");
+    pick.enterCell(0, "SCCJ", "华北");       // several: the manufacturer list
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].kind, "maker");
+    EXPECT_EQ(calls[0].filter, "华北");
+    EXPECT_EQ(cell("SCCJ"), "ANS");
+
+    calls.clear();
+    pick.enterCell(0, "JLDW", "盒");
+    EXPECT_EQ(cell("JLDW"), "盒");
+    pick.enterCell(0, "JLDW", "");          // an empty unit changes nothing
+    EXPECT_EQ(cell("JLDW"), "盒");
+    EXPECT_TRUE(calls.empty());
+    pick.enterCell(0, "JLDW", "支");        // no unit: the list
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].caption, "计量单位");
+    EXPECT_EQ(calls[0].table, "BM_JLDW");
+    EXPECT_EQ(cell("JLDW"), "ANS");
+
+    // The ellipsis buttons: no filter; SKBM filters by the trimmed name.
+    calls.clear();
+    pick.chooseFor(0, "JXMC");
+    pick.chooseFor(0, "SCCJ");
+    pick.enterCell(0, "MC", " 感冒灵 ");
+    pick.chooseFor(0, "SKBM");
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].table, "BM_JX");
+    EXPECT_EQ(calls[0].filter, "");
+    EXPECT_EQ(calls[1].kind, "maker");
+    EXPECT_EQ(calls[1].filter, "");
+    EXPECT_EQ(calls[2].filter, "感冒灵");
+    EXPECT_EQ(cell("SKBM"), "SP1");
+}
 
 VM_INSTANTIATE_DB_TEST(PickListsTest);

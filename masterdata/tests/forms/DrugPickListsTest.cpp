@@ -2,6 +2,10 @@
 #include "forms/DrugPickLists.h"
 #include "TestEnv.h"
 #include "forms/DataGrid.h"
+#include "forms/TFormKc006.h"
+
+#include <QMenu>
+#include <QLineEdit>
 
 #include <QApplication>
 #include <QPushButton>
@@ -142,6 +146,53 @@ TEST_P(DrugPickListsTest, DrugMatchesNeedTwoRowsAndCancelClosesTheDataSet)
     });
     EXPECT_FALSE(DMForm::ShowDrugMatches(again, "PFJ"));
     EXPECT_EQ(again.value(again.currentRow(), "BM").toString(), "0101003");
+}
+
+// The grid's context menu: the purchase history only with SEE_CB; the code columns have their
+// ellipsis buttons.
+TEST_P(DrugPickListsTest, ContextMenuOffersTheDrillDownsOfTheCurrentDrug)
+{
+    for (const bool seeCost : {false, true}) {
+        env->dm().SessionOperator.LoginName = "clerk";
+        env->dm().SessionOperator.QX_QT = seeCost ? "'SEE_CB'" : "";
+        QStringList list;
+        TFormChoiceYP drugs(&list);
+        const GridLayout &g = drugs.grid()->gridLayout();
+        for (const char *f : {"JXMC", "CDMC", "SCCJ", "JLDW", "SKBM"})
+            EXPECT_TRUE(g.column(g.indexOfField(f)).editButton) << f;
+        QStringList captions;
+        QTimer::singleShot(0, [&captions] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction *a : menu->actions()) {
+                captions << a->text();
+                EXPECT_TRUE(a->isEnabled());
+            }
+            menu->close();
+        });
+        emit drugs.grid()->customContextMenuRequested(QPoint(10, 10));
+        QStringList expected = {"销售记录(&X)", "借出记录(&C)", "借入记录(&R)", "库存分布(&F)"};
+        if (seeCost)
+            expected.prepend("采购记录(&J)");
+        EXPECT_EQ(captions, expected);
+    }
+}
+
+// The stock distribution's "..." picks one drug through the drug pick-list; its total is bold.
+TEST_P(DrugPickListsTest, StockDistributionPicksItsDrugThroughThePickList)
+{
+    TFormKc006 k(nullptr, "", "%");
+    const GridLayout &g = k.DBGridEh1->gridLayout();
+    EXPECT_TRUE(g.column(g.indexOfField("KCSL")).footerBold);
+    whenShown<TFormChoiceYP>([](TFormChoiceYP *d) {
+        EXPECT_TRUE(d->pickList().singleSelect());
+        d->pickList().rows().setCurrentRow(0);
+        d->btChooseClick();
+    });
+    k.btYPBM->click();
+    EXPECT_EQ(k.Edit_YPBM->text(), "0101001");
+    EXPECT_EQ(k.Edit_MC->text(), "阿莫西林胶囊");
+    ASSERT_EQ(k.rows().rowCount(), 2); // the two warehouses of department 01
 }
 
 TEST_P(DrugPickListsTest, WindowsForTheEye)
