@@ -73,7 +73,7 @@ TFormCG_RKD::TFormCG_RKD(QWidget *parent) : BillFormBase(PurchaseReceipt::Kind()
     buildHeader();
     buildGrid();
     try {
-        DMForm::OpenHotKeys(kForm, m_keys);
+        DMForm::OpenHotKeys(S("RKD"), m_keys); // the receipt's keys are kept under its kind
     } catch (const Db::Error &) {
         // Without the key table the window still works through its controls.
     }
@@ -627,6 +627,8 @@ void TFormCG_RKD::keyPressEvent(QKeyEvent *event)
     switch (command) {
     case 101: findChild<QLineEdit *>(S("Edit_ID"))->setFocus(); break;
     case 421: editPrintFormats(); break;
+    case 701: PriorBillClick(); break;
+    case 702: NextBillClick(); break;
     case 404: if (open) DBGridEh1DblClick(); break;
     case 409: if (open) DMForm::SearchDrug(model().lines(), 0); break;
     case 102: if (editable) findChild<QWidget *>(S("DateTimePicker1"))->setFocus(); break;
