@@ -315,6 +315,14 @@ TEST_P(TFormCG_RKDTest, FootersSumTheLinesAndTheirSalePriceAmounts)
     EXPECT_EQ(footer("LSJ"), "50.00");
     EXPECT_EQ(footer("HYJ"), "44.00");
     EXPECT_EQ(footer("JE"), "31.00");
+    // VELMORA_SHOW_MS keeps the window on screen that long, for looking at it.
+    if (const int ms = qEnvironmentVariableIntValue("VELMORA_SHOW_MS"); ms > 0) {
+        form.resize(1360, 700);
+        form.show();
+        QTableView *view = grid->view();
+        view->scrollTo(view->model()->index(0, grid->gridLayout().indexOfField("HYJ")));
+        QTest::qWait(ms);
+    }
     form.model().lines().setCurrentRow(0);
     form.model().removeLine(0);
     EXPECT_EQ(footer("PFJ"), "8.00");
