@@ -93,6 +93,10 @@ struct BillKind {
     std::function<void(BillModel &)> afterOpen;
     /// Before every save (also the silent ones): true refuses, its message shown.
     std::function<bool(BillModel &)> checkSave;
+    /// Before the audit's own save, after checkSave: checks that only an audit makes (expiry,
+    /// uploads). True refuses before anything is written, so a refused audit leaves the stored
+    /// bill as it was.
+    std::function<bool(BillModel &)> checkAuditSave;
     /// Before the audit (`audit` true) or un-audit transaction opens; the place for questions.
     /// True refuses, its message shown. What the answers decide goes to BillModel::actionNotes().
     std::function<bool(BillModel &, bool audit)> checkAudit;

@@ -508,7 +508,7 @@ bool BillModel::save(bool silent)
     return saveBill(silent);
 }
 
-bool BillModel::saveBill(bool silent)
+bool BillModel::saveBill(bool silent, bool forAudit)
 {
     if (m_header.rowCount() == 0)
         return false;
@@ -517,6 +517,8 @@ bool BillModel::saveBill(bool silent)
         if (m_state == State::Stored && stateChangedElsewhere())
             return false;
         if (m_kind.checkSave && m_kind.checkSave(*this))
+            return false;
+        if (forAudit && m_kind.checkAuditSave && m_kind.checkAuditSave(*this))
             return false;
         Db::Transaction tx(*m_db);
         if (m_state == State::New) {
@@ -589,7 +591,7 @@ bool BillModel::audit()
         failWithReason(QStringLiteral("审核通过失败！"), e.message());
         return false;
     }
-    if (!saveBill(true))
+    if (!saveBill(true, true))
         return false;
     if (m_kind.checkAudit && m_kind.checkAudit(*this, true))
         return false;

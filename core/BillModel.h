@@ -137,7 +137,7 @@ private:
     void clearNumber();
     void applyReadOnly();
     bool reopen();
-    bool saveBill(bool silent);
+    bool saveBill(bool silent, bool forAudit = false);
     bool runPosting(bool audit);
     bool stateChangedElsewhere();
     int guardedUpdate(const QList<QPair<QString, QVariant>> &assignments, const QString &extraCondition);

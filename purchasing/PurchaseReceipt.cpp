@@ -8,6 +8,7 @@
 #include "DateTexts.h"
 #include "GspGates.h"
 #include "NumberEntry.h"
+#include "NumberFormat.h"
 #include "ReportVariables.h"
 #include "Rights.h"
 #include "Rounding.h"
@@ -16,6 +17,8 @@
 #include "report/ReportTemplate.h"
 
 #include <QFile>
+
+#include <cmath>
 
 namespace {
 
@@ -157,9 +160,10 @@ BillKind PurchaseReceipt::Kind()
         PurchaseReceipt *r = of(m);
         return r && (r->headerIncomplete() || r->linesIncomplete(false));
     };
-    k.checkAudit = [](BillModel &m, bool audit) {
+    // The audit's checks stop its save: an expired line or a refused upload writes nothing.
+    k.checkAuditSave = [](BillModel &m) {
         PurchaseReceipt *r = of(m);
-        return r && r->auditChecks(audit);
+        return r && r->auditChecks();
     };
     k.post = [](const BillPosting &p) {
         PurchaseReceipt *r = of(p.bill);
@@ -1017,6 +1021,111 @@ void PurchaseReceipt::recalcTotals()
     recalcPayable();
 }
 
+QHash<QString, QString> PurchaseReceipt::FooterTexts(const RowSet &lines)
+{
+    QHash<QString, QString> footers;
+    const TGlobalSettings &g = FormDM->GlobalSettings;
+    const int priceDecimals = g.PriceDecimals > 0 ? g.PriceDecimals : 4;
+    const auto sumOf = [&lines](const QString &field) {
+        double total = 0;
+        for (int row = 0; row < lines.rowCount(); ++row)
+            total += lines.value(row, field).toDouble();
+        return total;
+    };
+    footers.insert(S("SL"), DMForm::FormatNumber(12, g.QuantityDecimals, false, sumOf(S("SL"))));
+    for (const char *f : {"JE", "SE", "HJ", "ZKJE", "JS", "SS"})
+        footers.insert(S(f), DMForm::FormatNumber(12, 2, false, sumOf(S(f))));
+    for (const char *f : {"PFJ", "LSJ", "HYJ"}) {
+        double total = 0;
+        for (int row = 0; row < lines.rowCount(); ++row)
+            total += DMForm::RoundTo(priceDecimals, QString(),
+                                     lines.value(row, S(f)).toDouble() * lines.value(row, S("SL")).toDouble());
+        footers.insert(S(f), DMForm::FormatNumber(12, 2, false, total));
+    }
+    footers.insert(S("YPBM"), QStringLiteral("合  计"));
+    return footers;
+}
+
+// ---- import -----------------------------------------------------------------------------------
+
+namespace {
+bool emptyCell(const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+} // namespace
+
+void PurchaseReceipt::completeImportedLines()
+{
+    BillRowSet &lines = m_model.lines();
+    if (!m_model.isOpen() || m_model.isAudited() || !lines.isOpen())
+        return;
+    PriceChain *chain = m_model.priceChain();
+    const QString column = priceColumn();
+    const double defaultRate = FormDM->GlobalSettings.RT;
+    const QVariant wholeDiscount = m_model.header().value(0, S("ZDZK"));
+    const double discount = wholeDiscount.isNull() ? 100 : wholeDiscount.toDouble();
+    // The pack size is not a sheet column; without it imported packs would count for nothing.
+    static const std::pair<const char *, const char *> copies[] = {
+        {"YPBM", "BM"},     {"YPTM", "TM"},     {"YPMC", "MC"},     {"YPGG", "GG"},   {"JXMC", "JXMC"},
+        {"CDMC", "CDMC"},   {"SCCJ", "SCCJ"},   {"PZWH", "PZWH"},   {"YXFL", "YXFL"}, {"YXQX", "YXQX"},
+        {"JLDW", "JLDW"},   {"MJSL", "MJSL"},   {"CB", "CB_FLAG"},  {"JG", "JG_FLAG"}};
+    const int keep = lines.currentRow();
+    m_suspended = true;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const QString code = cellText(lines, row, S("YPBM")).trimmed();
+        const QString barcode = cellText(lines, row, S("YPTM")).trimmed();
+        if (code.isEmpty() && barcode.isEmpty())
+            continue;
+        Db::Row drug;
+        try {
+            drug = code.isEmpty() ? db().first(S("select * from BM_YP where TM=?"), {barcode})
+                                  : db().first(S("select * from BM_YP where BM=?"), {code});
+        } catch (const Db::Error &e) {
+            m_suspended = false;
+            prompter().error(e.message());
+            return;
+        }
+        if (drug.count() == 0)
+            continue;
+        lines.setCurrentRow(row);
+        for (const auto &[field, source] : copies)
+            if (emptyCell(lines.value(row, S(field))))
+                lines.setValue(row, S(field), col(drug, source));
+        if (cellText(lines, row, S("CKBM")).trimmed().isEmpty())
+            assignWarehouse(row, colText(drug, "CCTJ"));
+        if (cellText(lines, row, S("HWBH")).trimmed().isEmpty())
+            lines.setValue(row, S("HWBH"), lineLocation(row, colText(drug, "HWBH"), 1));
+
+        // Plain stores: the imported prices and amounts stay as they are.
+        const double quantity = lines.value(row, S("SL")).toDouble();
+        const double packs = lines.value(row, S("JS")).toDouble();
+        const double loose = lines.value(row, S("SS")).toDouble();
+        const double perPack = lines.value(row, S("MJSL")).toDouble();
+        if (quantity > 0 && packs + loose == 0) {
+            const double whole = perPack > 0 ? std::floor(quantity / perPack) : 0;
+            lines.setValue(row, S("JS"), whole);
+            lines.setValue(row, S("SS"), quantity - whole * perPack);
+        } else if (quantity == 0 && packs + loose > 0) {
+            lines.setValue(row, S("SL"), packs * qMax(perPack, 0.0) + loose);
+        }
+
+        if (lines.value(row, column).toDouble() == 0) {
+            const double tracking = colNumber(drug, "GZJ");
+            lines.setValue(row, column, tracking != 0 ? tracking : colNumber(drug, "JJ"));
+            chain->CalcLinePrice(S("JJ"), 1, discount, defaultRate);
+        } else if (lines.value(row, S("JE")).toDouble() != 0) {
+            if (lines.value(row, S("HJ")).toDouble() == 0)
+                lines.setValue(row, S("HJ"), DMForm::RoundMoney(QStringLiteral("价税合计"),
+                                                                lines.value(row, S("JE")).toDouble()
+                                                                    + lines.value(row, S("SE")).toDouble()));
+        } else {
+            chain->CalcLinePrice(S("JJ"), 1, discount, defaultRate);
+        }
+    }
+    m_suspended = false;
+    if (keep >= 0 && keep < lines.rowCount())
+        lines.setCurrentRow(keep);
+    m_model.recalcTotals();
+}
+
 // ---- take-over of a source bill ---------------------------------------------------------------
 
 bool PurchaseReceipt::takeOverSource(Source source)
@@ -1224,10 +1333,8 @@ void PurchaseReceipt::setInsuranceUpload(std::function<bool(const RowSet &, cons
     insuranceUpload() = std::move(upload);
 }
 
-bool PurchaseReceipt::auditChecks(bool audit)
+bool PurchaseReceipt::auditChecks()
 {
-    if (!audit)
-        return false;
     if (linesIncomplete(true))
         return true;
     if (FormDM->GlobalSettings.YBInterfaceType == QStringLiteral("易联众") && insuranceUpload()

@@ -16,6 +16,7 @@
 #include "db/Database.h"
 #include "report/ReportLayout.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -134,6 +135,14 @@ public:
     double lastSupplierPrice();
     /// Totals of the header and the footers' discount amounts.
     void recalcTotals();
+    /// The grid's footer texts by field: sums of SL (quantity decimals), JE, SE, HJ, ZKJE, JS,
+    /// SS and of PFJ, LSJ, HYJ times SL (each product at the unit-price decimals), with two
+    /// decimals; "合  计" under the drug code.
+    static QHash<QString, QString> FooterTexts(const RowSet &lines);
+    /// After a sheet import: every line with a drug code or barcode is completed from its drug
+    /// (names and units where empty, warehouse, shelf, packs or quantity, a price where the
+    /// purchase-price column is 0, the amounts), then the totals.
+    void completeImportedLines();
     /// The marketing categories offered in the YXFL column.
     QStringList marketingCategories() const;
 
@@ -179,7 +188,7 @@ private:
     void headerChanged(const QString &field);
     void opened();
     void readBalances(const Db::Row &supplier);
-    bool auditChecks(bool audit);
+    bool auditChecks();
     ReceiptPosting::Options postingOptions() const;
     void takeOverLine(int row, const Db::Row &source, Source kind);
 

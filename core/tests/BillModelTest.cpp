@@ -221,6 +221,26 @@ TEST_P(BillModelTest, TheKindsChecksStopTheSave)
     EXPECT_EQ(count("select count(*) from TST_ZB"), 0);
 }
 
+TEST_P(BillModelTest, TheAuditsOwnSaveChecksRunOnlyForTheAuditAndBeforeAnythingIsWritten)
+{
+    BillKind kind = testbill::kind();
+    int checks = 0;
+    kind.checkAuditSave = [&checks](BillModel &) {
+        ++checks;
+        FormDM->prompter().warn("不能审核", "提示：");
+        return true;
+    };
+    const QString id = storedBill(kind);
+    EXPECT_EQ(checks, 0) << "a plain save does not ask";
+    auto m = opened(id, kind);
+    m->lines().edit(0, "SL", 5);
+    EXPECT_FALSE(m->audit());
+    EXPECT_EQ(checks, 1);
+    expectLast("不能审核");
+    EXPECT_DOUBLE_EQ(db().scalar("select SL from TST_MX where ID=?", {id}).toDouble(), 2) << "the refused audit saved nothing";
+    EXPECT_EQ(stored(id).text("SH"), "F");
+}
+
 TEST_P(BillModelTest, AStoredBillWritesOnlyWhatChanged)
 {
     const QString id = storedBill();

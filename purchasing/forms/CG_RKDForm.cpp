@@ -5,9 +5,12 @@
 #include "BusinessHelpers.h"
 #include "CodeLookups.h"
 #include "DataModule.h"
+#include "GridExcel.h"
 #include "GridRules.h"
 #include "OperationLog.h"
 #include "Rights.h"
+#include "forms/CodeLookupWidgets.h"
+#include "forms/CodePickLists.h"
 #include "forms/DataGrid.h"
 #include "forms/DataSetOutput.h"
 #include "forms/DrugPickLists.h"
@@ -16,8 +19,12 @@
 #include "forms/SetDisplayStyleForm.h"
 #include "forms/TFormAssignJE1.h"
 #include "forms/TFormCX_CKDJ.h"
+#include "forms/TFormImportData.h"
 #include "forms/TFormInputJGBM1.h"
+#include "forms/TFormPrintFormat_ALL.h"
+#include "forms/TFormSearchYP.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -66,7 +73,7 @@ TFormCG_RKD::TFormCG_RKD(QWidget *parent) : BillFormBase(PurchaseReceipt::Kind()
     buildHeader();
     buildGrid();
     try {
-        DMForm::OpenHotKeys(kForm, m_keys);
+        DMForm::OpenHotKeys(S("RKD"), m_keys); // the receipt's keys are kept under its kind
     } catch (const Db::Error &) {
         // Without the key table the window still works through its controls.
     }
@@ -114,6 +121,13 @@ PurchaseReceipt::Services TFormCG_RKD::services()
         QStringList list = addNew ? QStringList{S("@@AddNewCode@@"), S("0")}
                                   : QStringList{model().header().text(S("DWBM")), S("1")};
         return DMForm::ChooseDrugs(list) ? list : QStringList();
+    };
+    s.chooseSupplier = [] {
+        QString code, name;
+        return DMForm::ChoosePartner(code, name, S("GHS")) ? code : QString();
+    };
+    s.chooseWarehouse = [](const QString &department, QString &code, QString &name) {
+        return DMForm::ChooseWarehouse(code, name, department);
     };
     s.chooseDrugMatch = [](const Db::Rows &drugs) {
         RowSetModel list;
@@ -261,11 +275,15 @@ void TFormCG_RKD::buildHeader()
     tbHotKey = new QToolButton(this);
     tbHotKey->setObjectName(S("tbHotKey"));
     tbHotKey->setText(QStringLiteral("热键[&H]"));
+    tbImport = new QToolButton(this);
+    tbImport->setObjectName(S("tbImport"));
+    tbImport->setText(QStringLiteral("导入[&I]"));
     if (toolRow) {
         const int at = toolRow->count() - 1; // before the stretch
         toolRow->insertWidget(at, tbCK);
-        toolRow->insertWidget(at + 1, tbSZBL);
-        toolRow->insertWidget(at + 2, tbHotKey);
+        toolRow->insertWidget(at + 1, tbImport);
+        toolRow->insertWidget(at + 2, tbSZBL);
+        toolRow->insertWidget(at + 3, tbHotKey);
     }
 
     // Look-up lists.
@@ -287,6 +305,7 @@ void TFormCG_RKD::buildHeader()
     connect(btAssignJE, &QPushButton::clicked, this, &TFormCG_RKD::btAssignJEClick);
     connect(tbSZBL, &QToolButton::clicked, this, &TFormCG_RKD::tbSZBLClick);
     connect(tbHotKey, &QToolButton::clicked, this, &TFormCG_RKD::tbHotKeyClick);
+    connect(tbImport, &QToolButton::clicked, this, &TFormCG_RKD::tbImportClick);
     connect(CheckBox_Price1, &QCheckBox::clicked, this, &TFormCG_RKD::CheckBox_Price1Click);
     connect(CheckBox_Price2, &QCheckBox::clicked, this, &TFormCG_RKD::CheckBox_Price1Click);
     connect(Edit_Codebar, &QLineEdit::returnPressed, this, &TFormCG_RKD::Edit_CodebarKeyPress);
@@ -317,13 +336,6 @@ void TFormCG_RKD::buildGrid()
         column.visible = QLatin1String(c.field) != QLatin1String("PZWH");
         column.editButton = QLatin1String(c.field) == QLatin1String("YPBM") || QLatin1String(c.field) == QLatin1String("SL")
                             || QLatin1String(c.field) == QLatin1String("CKBM");
-        static const QStringList summed{S("SL"), S("JE"), S("SE"), S("HJ"), S("ZKJE"), S("JS"), S("SS")};
-        if (summed.contains(S(c.field)))
-            column.footerValue = FooterValue::Sum;
-        if (QLatin1String(c.field) == QLatin1String("YPMC")) {
-            column.footerValue = FooterValue::Text;
-            column.footerText = QStringLiteral("合  计");
-        }
     }
     layout.setFooterShown(true);
     layout.setFrozenCount(4);
@@ -341,6 +353,69 @@ void TFormCG_RKD::buildGrid()
     settlement.column(number).titleColour = TitleColour::Blue;
     settlement.endUpdate();
     connect(lineGrid(), &DataGrid::editButtonClicked, this, &TFormCG_RKD::gridButton);
+    connect(lineGrid()->view(), &QAbstractItemView::doubleClicked, this, &TFormCG_RKD::DBGridEh1DblClick);
+    BillRowSet &lines = model().lines();
+    connect(&lines, &QAbstractItemModel::modelReset, this, &TFormCG_RKD::refreshFooters);
+    connect(&lines, &QAbstractItemModel::rowsInserted, this, &TFormCG_RKD::refreshFooters);
+    connect(&lines, &QAbstractItemModel::rowsRemoved, this, &TFormCG_RKD::refreshFooters);
+    connect(&lines, &QAbstractItemModel::dataChanged, this, &TFormCG_RKD::refreshFooters);
+    refreshFooters();
+}
+
+void TFormCG_RKD::refreshFooters()
+{
+    GridLayout &grid = lineGrid()->gridLayout();
+    const QHash<QString, QString> footers = PurchaseReceipt::FooterTexts(model().lines());
+    GridLayout::Update update(grid);
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        GridColumn &c = grid.column(i);
+        const auto found = footers.constFind(c.fieldName.toUpper());
+        c.footerValue = found == footers.cend() ? FooterValue::None : FooterValue::Text;
+        c.footerText = found == footers.cend() ? QString() : *found;
+    }
+}
+
+void TFormCG_RKD::DBGridEh1DblClick()
+{
+    BillModel &bill = model();
+    const int row = bill.lines().currentRow();
+    if (!bill.isOpen() || row < 0)
+        return;
+    QString department = m_receipt->stockDepartment();
+    if (department.isEmpty())
+        department = bill.header().text(S("BMBM"));
+    DMForm::ShowDrugPicture(bill.lines().value(row, S("YPBM")).toString().trimmed(), department);
+}
+
+void TFormCG_RKD::tbImportClick()
+{
+    BillModel &bill = model();
+    if (!bill.controls().editable)
+        return;
+    if (BLL_2::CheckFilled(bill.header().text(S("BMBM")).trimmed(), QStringLiteral("部门"))) {
+        focusField(S("BMBM"));
+        return;
+    }
+    BillRowSet &lines = bill.lines();
+    const int before = lines.rowCount();
+    try {
+        TFormImportData dialog(S("RKD"), ImportColumnsOf(lineGrid()->gridLayout()), lines, this);
+        dialog.exec();
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+        return;
+    }
+    if (lines.rowCount() == before)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_receipt->completeImportedLines();
+    QApplication::restoreOverrideCursor();
+}
+
+void TFormCG_RKD::editPrintFormats()
+{
+    // The template is resolved afresh at every print, so the edited format is the one printed.
+    DMForm::EditPrintFormats(S("DJ"), S("RKD"), this);
 }
 
 void TFormCG_RKD::gridButton(int column, int row)
@@ -437,7 +512,8 @@ void TFormCG_RKD::updateControls()
     const BillControls c = model().controls();
     const bool editable = c.editable;
     for (QWidget *w : std::initializer_list<QWidget *>{btTS, DBLookupComboboxEh_BM, DBLookupComboboxEh_JBR,
-                                                       DBLookupComboboxEh_JSFS, ComboBox_FKQX, Edit_Codebar, tbCK})
+                                                       DBLookupComboboxEh_JSFS, ComboBox_FKQX, Edit_Codebar, tbCK,
+                                                       tbImport})
         w->setEnabled(editable);
     // An audited bill keeps its invoice number, invoice kind and remark editable.
     const bool open = model().isOpen();
@@ -550,6 +626,11 @@ void TFormCG_RKD::keyPressEvent(QKeyEvent *event)
     bool handled = true;
     switch (command) {
     case 101: findChild<QLineEdit *>(S("Edit_ID"))->setFocus(); break;
+    case 421: editPrintFormats(); break;
+    case 701: PriorBillClick(); break;
+    case 702: NextBillClick(); break;
+    case 404: if (open) DBGridEh1DblClick(); break;
+    case 409: if (open) DMForm::SearchDrug(model().lines(), 0); break;
     case 102: if (editable) findChild<QWidget *>(S("DateTimePicker1"))->setFocus(); break;
     case 111: if (editable) DBLookupComboboxEh_BM->setFocus(); break;
     case 121: if (editable) Edit_DWBM->setFocus(); break;

@@ -37,6 +37,10 @@ public slots:
     /// "参考[&K]": 0 order, 1 acceptance, 2 another receipt.
     void PopupMenu1_DHDClick(int item);
     void WholeDiscountClick();
+    /// "导入[&I]": sheet rows appended to the lines, then completed from their drugs.
+    void tbImportClick();
+    /// The grid's double click and hot key 404: the current drug's pictures and stock.
+    void DBGridEh1DblClick();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -52,6 +56,8 @@ private:
     void gridButton(int column, int row);
     void focusField(const QString &field);
     void setCombo(QComboBox *box, const RowSetModel &list, const QString &code);
+    void refreshFooters();
+    void editPrintFormats();
 
     PurchaseReceipt *m_receipt = nullptr; // a child of the bill model
     THotKeyTable m_keys;
@@ -68,5 +74,5 @@ private:
               *DBLookupComboboxEh_JSFS = nullptr, *ComboBox_FKQX = nullptr, *ComboBox_PJLX = nullptr;
     QCheckBox *CheckBox_Price1 = nullptr, *CheckBox_Price2 = nullptr;
     QLabel *Label_Balances = nullptr;
-    QToolButton *tbCK = nullptr, *tbSZBL = nullptr, *tbHotKey = nullptr;
+    QToolButton *tbCK = nullptr, *tbSZBL = nullptr, *tbHotKey = nullptr, *tbImport = nullptr;
 };

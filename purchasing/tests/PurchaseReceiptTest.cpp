@@ -7,6 +7,8 @@
 #include "PurchaseReceipt.h"
 #include "StockPosting.h"
 
+#include <functional>
+
 
 using vmtest::DbTest;
 
@@ -50,6 +52,14 @@ protected:
             return matchChoice;
         };
         s.focusBack = [this] { ++focusBacks; };
+        s.chooseWarehouse = [this](const QString &department, QString &code, QString &name) {
+            warehouseAskedFor << department;
+            if (warehouseChoice.isEmpty())
+                return false;
+            code = warehouseChoice;
+            name = "picked";
+            return true;
+        };
         s.chooseSourceBill = [this](const QString &table, const QString &, int) {
             sourceTable = table;
             return sourceChoice;
@@ -72,6 +82,8 @@ protected:
     PurchaseReceipt *receipt = nullptr;
     int matchChoice = 0, matchesOffered = 0, focusBacks = 0;
     QString sourceChoice, sourceTable;
+    QString warehouseChoice;
+    QStringList warehouseAskedFor;
 };
 
 TEST_P(PurchaseReceiptTest, ANewReceiptTakesTheDefaultSupplierItsDepartmentAndOneEmptyLine)
@@ -438,6 +450,192 @@ TEST_P(PurchaseReceiptTest, AnOrderTakenOverFillsItsOpenQuantitiesAndTheAuditRec
     EXPECT_DOUBLE_EQ(order.number("YDSL"), 10);
     EXPECT_DOUBLE_EQ(order.number("WDSL"), 0);
     EXPECT_EQ(db().scalar("select YY from DHD_ZB where ID='DH1'").toString(), "T");
+}
+
+TEST_P(PurchaseReceiptTest, ADrugOutsideTheStockDepartmentsOrTheSuppliersBusinessScopeIsRefused)
+{
+    db().exec("insert into BM_BM(BM,MC,LX,FL,CC,QY_FLAG) values('0103','内科','科室','01',1,'T')");
+    const QString ours = "该药品不属于本企业的经营范围！", theirs = "该药品不属于当前供货商的经营范围！";
+    struct Case {
+        const char *how;
+        const char *departmentScope, *supplierScope, *category, *department;
+        QString refusal; // empty: the drug is entered
+    };
+    const Case cases[] = {
+        {"both scopes empty", "", "", "抗生素", "01", ""},
+        {"in both scopes", "化学药制剂、抗生素", "抗生素", "抗生素", "01", ""},
+        {"ours lacks it though the supplier's has it", "化学药制剂", "抗生素", "抗生素", "01", ours},
+        {"ours empty, the supplier's lacks it", "", "化学药制剂", "抗生素", "01", theirs},
+        {"a drug without category", "化学药制剂", "化学药制剂", "", "01", ""},
+        {"a clinic takes its parent's scope", "抗生素", "", "抗生素", "0103", ""},
+        {"a clinic refused by its parent's scope", "化学药制剂", "", "抗生素", "0103", ours},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        db().exec("update BM_BM set JYFW=? where BM='01'", {QString(c.departmentScope)});
+        db().exec("update BM_BM set JYFW=? where BM='0103'", {QString("不相干")});
+        db().exec("update BM_WLDW set JYFW=? where BM='G01'", {QString(c.supplierScope)});
+        db().exec("update BM_YP set JYFL=? where BM='Y002'", {QString(c.category)});
+        model->setNumberText({});
+        ASSERT_TRUE(model->openNumber(QString("R24030500030%1").arg(++n)));
+        if (QString(c.department) != header().value(0, "BMBM").toString())
+            header().edit(0, "BMBM", c.department);
+        ASSERT_EQ(receipt->stockDepartment(), "01");
+        prompter().clear();
+        typeDrug("Y002");
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(line(0, "YPBM"), "Y002") << prompter().last().toStdString();
+        } else {
+            EXPECT_EQ(line(0, "YPBM"), "");
+            EXPECT_EQ(prompter().last(), c.refusal);
+            EXPECT_EQ(receipt->barcodeEntered("6901234567809"), PurchaseReceipt::BoxResult::Refused) << "every way in";
+        }
+    }
+}
+
+TEST_P(PurchaseReceiptTest, ARefusedAuditWritesNothingOfTheBill)
+{
+    int uploads = 0;
+    struct Case {
+        const char *how;
+        QDate expiry;
+        bool uploadRefuses;
+        QString message;
+    };
+    const Case cases[] = {
+        {"expired line", QDate::currentDate().addDays(-1), false, "当前行的药品已过期！！"},
+        {"upload refused", QDate::currentDate().addYears(1), true, ""},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        env->dm().GlobalSettings.YBInterfaceType = c.uploadRefuses ? QStringLiteral("易联众") : QString();
+        PurchaseReceipt::setInsuranceUpload([&uploads](const RowSet &, const RowSet &lines) {
+            ++uploads;
+            return lines.rowCount() == 0;
+        });
+        // A bill never saved stays unsaved ...
+        model->setNumberText({});
+        ASSERT_TRUE(model->openNumber(QString("R24030500040%1").arg(++n)));
+        typeDrug("Y001");
+        lines().edit(0, "SCPH", "B1");
+        lines().setValue(0, "YXQZ", QDateTime(c.expiry, QTime()));
+        prompter().clear();
+        EXPECT_FALSE(model->audit());
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(prompter().last(), c.message);
+        }
+        EXPECT_EQ(db().scalar("select count(*) from RKD_ZB where ID=?", {model->billId()}).toInt(), 0);
+        EXPECT_TRUE(model->isNew());
+        // ... and a stored one keeps what it had before the refused audit.
+        ASSERT_TRUE(model->save(true)) << prompter().last().toStdString();
+        header().edit(0, "BZ", "changed");
+        lines().edit(0, "SL", 7);
+        EXPECT_FALSE(model->audit());
+        const Db::Row stored = db().first("select * from RKD_ZB where ID=?", {model->billId()});
+        EXPECT_EQ(stored.text("SH"), "F");
+        EXPECT_EQ(stored.text("BZ"), "");
+        EXPECT_DOUBLE_EQ(db().scalar("select SL from RKD_MX where ID=?", {model->billId()}).toDouble(), 1);
+        EXPECT_EQ(db().scalar("select count(*) from KC_KCDTB").toInt(), 0);
+    }
+    EXPECT_EQ(uploads, 2) << "the upload runs only where its interface is configured, after the line checks";
+    PurchaseReceipt::setInsuranceUpload(nullptr);
+}
+
+TEST_P(PurchaseReceiptTest, ImportedLinesAreCompletedFromTheirDrugs)
+{
+    env->dm().GlobalSettings.RT = 13;
+    ASSERT_TRUE(openNew());
+    using Values = std::vector<std::pair<const char *, QVariant>>;
+    struct Case {
+        const char *how;
+        Values sheet;    // the cells the import wrote
+        Values expected; // after the completion
+    };
+    const Case cases[] = {
+        {"only a barcode and a quantity",
+         {{"YPTM", "6901234567892"}, {"SL", "25"}},
+         {{"YPBM", "Y001"}, {"YPMC", "阿莫西林胶囊"}, {"JLDW", "盒"}, {"CB", "A"}, {"MJSL", 10}, {"JS", 2}, {"SS", 5},
+          {"CKBM", "0101"}, {"DJ", 2.5}, {"ZK", 100}, {"RT", 13}, {"JE", 62.5}}},
+        {"packs without a quantity",
+         {{"YPBM", "Y001"}, {"JS", "1"}, {"SS", "2"}, {"DJ", "2"}},
+         {{"SL", 12}, {"JE", 24}}},
+        {"an amount without its total keeps the amount",
+         {{"YPBM", "Y002"}, {"SL", "5"}, {"DJ", "2"}, {"JE", "10"}, {"SE", "1.3"}},
+         {{"JE", 10}, {"HJ", 11.3}, {"YPMC", "棉签"}}},
+        {"a price but no amount is priced",
+         {{"YPBM", "Y003"}, {"SL", "3"}, {"DJ", "4"}},
+         {{"JE", 12}, {"YPMC", "阿莫西林颗粒"}}},
+        {"an own name stays", {{"YPBM", "Y003"}, {"YPMC", "颗粒(散)"}, {"SL", "1"}}, {{"YPMC", "颗粒(散)"}, {"DJ", 3}}},
+        {"an unknown drug is left as it came", {{"YPBM", "ZZZ"}, {"SL", "2"}}, {{"YPMC", QVariant()}, {"DJ", QVariant()}}},
+    };
+    const int first = lines().rowCount();
+    for (const Case &c : cases) {
+        const int row = lines().appendRow();
+        for (const auto &[field, value] : c.sheet)
+            lines().setValue(row, field, value);
+    }
+    receipt->completeImportedLines();
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].how);
+        for (const auto &[field, value] : cases[i].expected) {
+            const QVariant got = lines().value(first + i, field);
+            if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::Double)
+                EXPECT_NEAR(got.toDouble(), value.toDouble(), 1e-9) << field;
+            else if (value.isNull())
+                EXPECT_TRUE(got.isNull() || got.toString().isEmpty()) << field;
+            else
+                EXPECT_EQ(got.toString(), value.toString()) << field;
+        }
+    }
+    EXPECT_NEAR(header().value(0, "ZSL").toDouble(), 25 + 12 + 5 + 3 + 1 + 2, 1e-9);
+}
+
+TEST_P(PurchaseReceiptTest, FootersSumTheSalePricesTimesQuantityEachRoundedToThePriceDecimals)
+{
+    MapRowSet rows;
+    using Values = std::vector<std::pair<const char *, QVariant>>;
+    for (const Values &line : {Values{{"SL", 3}, {"PFJ", 1.125}, {"JE", 10.5}, {"JS", 0}, {"SS", 3}},
+                               Values{{"SL", 1}, {"PFJ", 2.125}, {"LSJ", 4}, {"JE", 2}, {"SS", 1}}}) {
+        const int row = rows.appendRow();
+        for (const auto &[field, value] : line)
+            rows.setValue(row, field, value);
+    }
+    const QHash<QString, QString> f = PurchaseReceipt::FooterTexts(rows);
+    EXPECT_EQ(f.value("PFJ"), "5.51") << "3.375 and 2.125 each rounded first";
+    EXPECT_EQ(f.value("LSJ"), "4.00");
+    EXPECT_EQ(f.value("HYJ"), "");
+    EXPECT_EQ(f.value("SL"), "4.00");
+    EXPECT_EQ(f.value("JE"), "12.50");
+    EXPECT_EQ(f.value("SS"), "4.00");
+    EXPECT_EQ(f.value("YPBM"), "合  计");
+}
+
+TEST_P(PurchaseReceiptTest, ATypedWarehouseOfAnotherDepartmentOpensThePickListOfTheStockDepartment)
+{
+    db().exec("insert into BM_BM(BM,MC,LX,FL,CC,QY_FLAG) values('02','分店','自营','*',0,'T')");
+    db().exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0201','分店库','02','T')");
+    struct Case {
+        const char *typed;
+        QString picked; // the pick-list's answer, empty: cancelled
+        QString expected;
+        bool asked;
+    };
+    const Case cases[] = {{"0102", "", "0102", false},
+                          {"0201", "0101", "0101", true},
+                          {"nothing", "", "0101", true}};
+    ASSERT_TRUE(openNew());
+    typeDrug("Y003");
+    ASSERT_EQ(line(0, "CKBM"), "0101");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        warehouseAskedFor.clear();
+        warehouseChoice = c.picked;
+        lines().edit(0, "CKBM", c.typed);
+        EXPECT_EQ(line(0, "CKBM"), c.expected);
+        EXPECT_EQ(warehouseAskedFor, c.asked ? QStringList{"01"} : QStringList{});
+    }
 }
 
 VM_INSTANTIATE_DB_TEST(PurchaseReceiptTest);

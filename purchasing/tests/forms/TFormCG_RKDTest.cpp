@@ -1,11 +1,20 @@
 // The purchase receipt window: lines typed into its grid and scanned into its barcode box, the
-// GSP chain rule at the box, audit and un-audit through its buttons, and the printed receipt.
+// GSP chain rule at the box, audit and un-audit through its buttons, the supplier and warehouse
+// pick-lists, the picture, find-a-drug and print-format keys, the sheet import, the footers and
+// the printed receipt.
 #include "forms/CG_RKDForm.h"
 
+#include "CovExcel.h"
+#include "GridExcel.h"
 #include "TestEnv.h"
+#include "forms/CodeChoiceDialog.h"
+#include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
+#include "forms/TFormChoiceWldw.h"
+#include "forms/TFormImportData.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -53,6 +62,43 @@ protected:
         const QModelIndex cell = view->model()->index(qMax(0, form.model().lines().currentRow()), column);
         view->setCurrentIndex(cell);
         view->model()->setData(cell, text, Qt::EditRole);
+    }
+    // Runs `act` on the next modal dialog once it is up (given up after three seconds).
+    static void whenModal(std::function<void(QWidget *)> act)
+    {
+        auto *timer = new QTimer(qApp);
+        auto ticks = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, [timer, ticks, act] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w && ++*ticks < 300)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            if (w)
+                act(w);
+        });
+        timer->start(10);
+    }
+    // Chooses the row of `code` in a pick-list's rows and takes it.
+    template <class Dialog>
+    static void choose(QWidget *modal, const QString &code)
+    {
+        auto *dialog = qobject_cast<Dialog *>(modal);
+        ASSERT_TRUE(dialog) << modal->metaObject()->className();
+        RowSetModel &rows = dialog->rows();
+        for (int r = 0; r < rows.rowCount(); ++r)
+            if (rows.value(r, "BM").toString() == code)
+                rows.setCurrentRow(r);
+        dialog->tbChooseClick();
+        if (dialog->isVisible())
+            dialog->reject();
+    }
+    void bindKeys()
+    {
+        db().exec("insert into GG_KEY_HOT(XH,ITEM,CTRL,ALT,SHIFT,MOD_VALUE,KEY_VALUE,KEY_LIST,RANGE) values"
+                  "(404,'图片','F','F','F',0,115,'F4','RKD,'),(401,'供货商','F','F','F',0,116,'F5','RKD,'),"
+                  "(409,'查找','F','F','F',0,117,'F6','RKD,'),(421,'打印格式','F','F','F',0,118,'F7','RKD,'),"
+                  "(801,'删行','F','F','F',0,119,'F8','RKD,')");
     }
     static void scan(TFormCG_RKD &form, const QString &text)
     {
@@ -148,6 +194,187 @@ TEST_P(TFormCG_RKDTest, ThePrintedReceiptShowsItsLinesTotalsAndTheAmountInCapita
     EXPECT_TRUE(text.contains("31.00")) << "the total of 25 and 6";
     EXPECT_TRUE(text.contains("叁拾壹元整")) << text.toStdString();
     EXPECT_TRUE(text.contains(m.billId()));
+}
+
+TEST_P(TFormCG_RKDTest, TheSupplierComesFromThePartnerPickListByButtonAndHotKey)
+{
+    // Partners are listed by category.
+    db().exec("update BM_WLDW set LB='01'");
+    db().exec("insert into BM_WLDW(BM,MC,JP,LB,DWLX,YINSYE,YUSYE,YINFYE,YUFYE,WLYE,QY_FLAG) values"
+              "('G02','华北医药','HBYY','01',1,0,0,0,0,0,'T')");
+    bindKeys();
+    struct Case {
+        const char *how;
+        std::function<void(TFormCG_RKD &)> open;
+        QString chosen, expected;
+    };
+    const Case cases[] = {
+        {"button", [](TFormCG_RKD &f) { f.findChild<QPushButton *>("btTS")->click(); }, "G02", "G02"},
+        {"hot key 401", [](TFormCG_RKD &f) { QTest::keyClick(&f, Qt::Key_F5); }, "G02", "G02"},
+        {"cancelled", [](TFormCG_RKD &f) { f.findChild<QPushButton *>("btTS")->click(); }, "", "G01"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        TFormCG_RKD form;
+        form.show();
+        QApplication::setActiveWindow(&form);
+        form.findChild<QToolButton *>("tbADD")->click();
+        ASSERT_EQ(form.model().header().value(0, "DWBM").toString(), "G01");
+        QString listCaption;
+        whenModal([&](QWidget *w) {
+            listCaption = w->windowTitle();
+            if (c.chosen.isEmpty())
+                qobject_cast<QDialog *>(w)->reject();
+            else
+                choose<TFormChoiceWldw>(w, c.chosen);
+        });
+        c.open(form);
+        EXPECT_EQ(listCaption, "<<往来单位>>选择");
+        EXPECT_EQ(form.model().header().value(0, "DWBM").toString(), c.expected);
+        EXPECT_EQ(form.findChild<QLineEdit *>("Edit_DWBM")->text(), c.expected);
+    }
+}
+
+TEST_P(TFormCG_RKDTest, TheWarehouseColumnsButtonPicksAWarehouseOfTheDepartment)
+{
+    db().exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0102','阴凉库','01','T')");
+    TFormCG_RKD form;
+    form.findChild<QToolButton *>("tbADD")->click();
+    typeCell(form, "YPBM", "Y003");
+    ASSERT_EQ(form.model().lines().value(0, "CKBM").toString(), "0101");
+    int offered = 0;
+    whenModal([&](QWidget *w) {
+        if (auto *d = qobject_cast<CodeChoiceDialog *>(w))
+            offered = d->rows().rowCount();
+        choose<CodeChoiceDialog>(w, "0102");
+    });
+    emit form.lineGrid()->editButtonClicked(form.lineGrid()->gridLayout().indexOfField("CKBM"), 0);
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(form.model().lines().value(0, "CKBM").toString(), "0102");
+    EXPECT_EQ(form.model().lines().value(0, "CKMC").toString(), "阴凉库");
+}
+
+TEST_P(TFormCG_RKDTest, PictureFindADrugAndPrintFormatKeysAndTheDoubleClick)
+{
+    bindKeys();
+    QStringList pictures;
+    DMForm::SetDrugPictureViewer([&](QWidget *, const QString &drug, const QString &dept) { pictures << drug + "/" + dept; });
+    TFormCG_RKD form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.findChild<QToolButton *>("tbADD")->click();
+    typeCell(form, "YPBM", "Y001");
+    ASSERT_EQ(form.model().lines().value(0, "YPBM").toString(), "Y001");
+
+    QTest::keyClick(&form, Qt::Key_F4);
+    QTableView *view = form.lineGrid()->view();
+    const QModelIndex cell = view->model()->index(0, form.lineGrid()->gridLayout().indexOfField("YPGG"));
+    emit view->doubleClicked(cell);
+    EXPECT_EQ(pictures, (QStringList{"Y001/01", "Y001/01"}));
+
+    struct Case {
+        Qt::Key key;
+        const char *dialog;
+    };
+    for (const Case &c : {Case{Qt::Key_F6, "TFormSearchYP"}, Case{Qt::Key_F7, "TFormPrintFormat_ALL"}}) {
+        SCOPED_TRACE(c.dialog);
+        QString shown;
+        whenModal([&](QWidget *w) {
+            shown = w->metaObject()->className();
+            qobject_cast<QDialog *>(w)->reject();
+        });
+        QTest::keyClick(&form, c.key);
+        EXPECT_EQ(shown, c.dialog);
+    }
+    // An audited bill still shows the picture; its lines are not deleted.
+    typeCell(form, "SCPH", "B1");
+    typeCell(form, "YXQZ", QDateTime(QDate::currentDate().addYears(2), QTime()));
+    form.findChild<QPushButton *>("btOK")->click();
+    ASSERT_TRUE(form.model().isAudited()) << prompter().last().toStdString();
+    QTest::keyClick(&form, Qt::Key_F8);
+    EXPECT_EQ(form.model().lines().rowCount(), 1);
+    QTest::keyClick(&form, Qt::Key_F4);
+    EXPECT_EQ(pictures.size(), 3);
+    DMForm::SetDrugPictureViewer(nullptr);
+}
+
+TEST_P(TFormCG_RKDTest, FootersSumTheLinesAndTheirSalePriceAmounts)
+{
+    TFormCG_RKD form;
+    form.findChild<QToolButton *>("tbADD")->click();
+    typeCell(form, "YPBM", "Y001"); // PFJ 3, LSJ 4, HYJ 3.5
+    typeCell(form, "SL", "10");
+    form.model().appendLine();
+    typeCell(form, "YPBM", "Y003"); // PFJ 4, LSJ 5, HYJ 4.5
+    typeCell(form, "SL", "2");
+    DataGrid *grid = form.lineGrid();
+    const auto footer = [grid](const char *field) { return grid->footerText(grid->gridLayout().indexOfField(field)); };
+    EXPECT_EQ(footer("YPBM"), "合  计");
+    EXPECT_EQ(footer("SL"), "12.00");
+    EXPECT_EQ(footer("PFJ"), "38.00");
+    EXPECT_EQ(footer("LSJ"), "50.00");
+    EXPECT_EQ(footer("HYJ"), "44.00");
+    EXPECT_EQ(footer("JE"), "31.00");
+    // VELMORA_SHOW_MS keeps the window on screen that long, for looking at it.
+    if (const int ms = qEnvironmentVariableIntValue("VELMORA_SHOW_MS"); ms > 0) {
+        form.resize(1360, 700);
+        form.show();
+        QTableView *view = grid->view();
+        view->scrollTo(view->model()->index(0, grid->gridLayout().indexOfField("HYJ")));
+        QTest::qWait(ms);
+    }
+    form.model().lines().setCurrentRow(0);
+    form.model().removeLine(0);
+    EXPECT_EQ(footer("PFJ"), "8.00");
+    EXPECT_EQ(footer("SL"), "2.00");
+}
+
+TEST_P(TFormCG_RKDTest, ImportedSheetRowsArriveCompletedFromTheirDrugs)
+{
+    MapRowSet sheet;
+    for (const auto &[barcode, quantity] : {std::pair{"6901234567892", 20.0}, std::pair{"6901234567816", 3.0}}) {
+        const int r = sheet.appendRow();
+        sheet.setValue(r, "YPTM", barcode);
+        sheet.setValue(r, "SL", quantity);
+    }
+    ExcelDataSet set{{{"YPTM", "条码"}, {"SL", "件量", ExcelFieldType::Float}}, &sheet};
+    TCovExcel excel;
+    excel.FileName = env->folder() + "/receipt-lines.xlsx";
+    excel.DataSet = &set;
+    excel.Title = "入库明细";
+    excel.Export();
+
+    TFormCG_RKD form;
+    form.findChild<QToolButton *>("tbADD")->click();
+    whenModal([&](QWidget *w) {
+        auto *d = qobject_cast<TFormImportData *>(w);
+        ASSERT_TRUE(d) << w->metaObject()->className();
+        ImportData &data = d->importData();
+        ASSERT_TRUE(data.openSource(excel.FileName));
+        for (int r = 0; r < int(data.rows().size()); ++r) {
+            if (data.rows()[size_t(r)].ZD == "YPTM")
+                data.setSource(r, data.sourceChoices().value(0));
+            if (data.rows()[size_t(r)].ZD == "SL")
+                data.setSource(r, data.sourceChoices().value(1));
+        }
+        prompter().answer(PromptButton::Yes);
+        data.import();
+        d->reject();
+    });
+    form.findChild<QToolButton *>("tbImport")->click();
+    BillRowSet &lines = form.model().lines();
+    // The new bill's empty line, then the sheet's label row (no drug: dropped by the save), then
+    // the two drugs.
+    ASSERT_EQ(lines.rowCount(), 4) << prompter().last().toStdString();
+    EXPECT_EQ(lines.value(1, "YPBM").toString(), "");
+    EXPECT_EQ(lines.value(2, "YPBM").toString(), "Y001");
+    EXPECT_EQ(lines.value(2, "YPMC").toString(), "阿莫西林胶囊");
+    EXPECT_DOUBLE_EQ(lines.value(2, "JS").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(lines.value(2, "JE").toDouble(), 50);
+    EXPECT_EQ(lines.value(3, "YPBM").toString(), "Y003");
+    EXPECT_EQ(lines.value(3, "CKBM").toString(), "0101");
+    EXPECT_DOUBLE_EQ(lines.value(3, "JE").toDouble(), 9);
+    EXPECT_DOUBLE_EQ(form.model().header().value(0, "ZJE").toDouble(), 59);
 }
 
 VM_INSTANTIATE_DB_TEST(TFormCG_RKDTest);
