@@ -95,6 +95,7 @@ protected:
     }
     void bindKeys()
     {
+        db().exec("delete from GG_KEY_HOT"); // only the keys of these cases
         db().exec("insert into GG_KEY_HOT(XH,ITEM,CTRL,ALT,SHIFT,MOD_VALUE,KEY_VALUE,KEY_LIST,RANGE) values"
                   "(404,'图片','F','F','F',0,115,'F4','RKD,'),(401,'供货商','F','F','F',0,116,'F5','RKD,'),"
                   "(409,'查找','F','F','F',0,117,'F6','RKD,'),(421,'打印格式','F','F','F',0,118,'F7','RKD,'),"
