@@ -192,7 +192,9 @@ void BillFormBase::refreshHeader(bool all)
             b.edit->setText(text);
     }
     const QDateTime when = open ? h.value(0, QStringLiteral("RQ")).toDateTime() : QDateTime();
-    DateTimePicker1->setDateTime(when.isValid() ? when : QDateTime(QDate(2000, 1, 1), QTime()));
+    // Without a bill the picker shows the working date, which a new bill takes.
+    const QDate workDate = FormDM && FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
+    DateTimePicker1->setDateTime(when.isValid() ? when : QDateTime(workDate, QTime()));
     m_refreshing = false;
 }
 

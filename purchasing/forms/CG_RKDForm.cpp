@@ -1,5 +1,7 @@
 #include "forms/CG_RKDForm.h"
 
+#include "forms/MdiTabs.h"
+
 #include "ApiService.h"
 #include "BillGridDataSet.h"
 #include "BusinessHelpers.h"
@@ -278,12 +280,17 @@ void TFormCG_RKD::buildHeader()
     tbImport = new QToolButton(this);
     tbImport->setObjectName(S("tbImport"));
     tbImport->setText(QStringLiteral("导入[&I]"));
+    tbExit = new QToolButton(this);
+    tbExit->setObjectName(S("tbExit"));
+    tbExit->setText(QStringLiteral("退出[&E]"));
+    connect(tbExit, &QToolButton::clicked, this, &TFormCG_RKD::tbExitClick);
     if (toolRow) {
         const int at = toolRow->count() - 1; // before the stretch
         toolRow->insertWidget(at, tbCK);
         toolRow->insertWidget(at + 1, tbImport);
         toolRow->insertWidget(at + 2, tbSZBL);
         toolRow->insertWidget(at + 3, tbHotKey);
+        toolRow->insertWidget(at + 4, tbExit);
     }
 
     // Look-up lists.
@@ -668,3 +675,5 @@ void TFormCG_RKD::closeEvent(QCloseEvent *event)
     DMForm::WriteOperationLog(QStringLiteral("退出[") + windowTitle() + QStringLiteral("]"));
     m_receipt->writeSettings();
 }
+
+void TFormCG_RKD::tbExitClick() { DMForm::CloseForm(this); }

@@ -29,6 +29,8 @@ public slots:
     void btAssignJEClick();
     void tbSZBLClick();
     void tbHotKeyClick();
+    /// "退出[&E]".
+    void tbExitClick();
     void CheckBox_Price1Click();
     void Edit_CodebarKeyPress();
     void DBLookupComboboxEh_BMKeyValueChanged();
@@ -74,5 +76,5 @@ private:
               *DBLookupComboboxEh_JSFS = nullptr, *ComboBox_FKQX = nullptr, *ComboBox_PJLX = nullptr;
     QCheckBox *CheckBox_Price1 = nullptr, *CheckBox_Price2 = nullptr;
     QLabel *Label_Balances = nullptr;
-    QToolButton *tbCK = nullptr, *tbSZBL = nullptr, *tbHotKey = nullptr, *tbImport = nullptr;
+    QToolButton *tbCK = nullptr, *tbSZBL = nullptr, *tbHotKey = nullptr, *tbImport = nullptr, *tbExit = nullptr;
 };
