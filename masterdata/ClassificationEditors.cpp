@@ -24,17 +24,7 @@ bool anyRow(const QString &sql, const Db::Params &params)
 
 CodeTableSpec categorySpec(const QString &table, const QString &caption)
 {
-    CodeTableSpec spec;
-    spec.table = table;
-    spec.caption = caption;
-    spec.parentColumn = QStringLiteral("FL");
-    spec.parentMatch = ParentMatch::Equal;
-    spec.levelColumn = QStringLiteral("CC");
-    spec.firstSuffix = QStringLiteral("01");
-    spec.nextCodeKind = QStringLiteral("fl");
-    spec.hierarchical = true;
-    spec.childrenMessage = QStringLiteral("请先删除该类别的下级类别！");
-    return spec;
+    return HierarchicalSpec(table, caption, QStringLiteral("请先删除该类别的下级类别！"));
 }
 
 // Asks, runs the push and reports; shared by the two "更新" buttons.
@@ -194,7 +184,7 @@ QString DiseaseEditor::checkRow(int row)
 void DiseaseEditor::fieldEdited(int row, const QString &field)
 {
     if (field.compare(QLatin1String("MC"), Qt::CaseInsensitive) == 0)
-        setInternal(row, QStringLiteral("JP"), BLL_1::PinyinInitials(rows().value(row, QStringLiteral("MC")).toString()));
+        setInitials(row, QStringLiteral("MC"), QStringLiteral("JP"));
 }
 
 bool DiseaseEditor::rowMatches(int row, const QString &filter) const
@@ -209,19 +199,10 @@ bool DiseaseEditor::rowMatches(int row, const QString &filter) const
 
 // ---- marketing categories ---------------------------------------------------------------------
 
-namespace {
-CodeTableSpec marketingSpec()
+MarketingCategoryEditor::MarketingCategoryEditor(QObject *parent)
+    : CodeTableEditor(FlatListSpec(QStringLiteral("BM_YXFL"), QStringLiteral("营销分类")), parent)
 {
-    CodeTableSpec spec;
-    spec.table = QStringLiteral("BM_YXFL");
-    spec.caption = QStringLiteral("营销分类");
-    spec.firstSuffix = QStringLiteral("01");
-    spec.failureText = SaveFailureText::Inline;
-    return spec;
 }
-} // namespace
-
-MarketingCategoryEditor::MarketingCategoryEditor(QObject *parent) : CodeTableEditor(marketingSpec(), parent) {}
 
 QString MarketingCategoryEditor::checkRow(int row)
 {

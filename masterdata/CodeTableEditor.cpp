@@ -4,6 +4,8 @@
 #include "CodeLookups.h"
 #include "CodeRules.h"
 #include "DataModule.h"
+#include "Pinyin.h"
+#include "TableColumns.h"
 #include "db/Database.h"
 
 namespace {
@@ -13,41 +15,7 @@ const QString kRowGone = QStringLiteral("无法为更新定位行。一些值可
 
 Db::Connection &db() { return FormDM->MainConnection; }
 
-QString checkedIdentifier(const QString &name)
-{
-    if (!Db::isPlainIdentifier(name))
-        throw Db::Error(QStringLiteral("对象名 '%1' 无效").arg(name));
-    return FormDM->dialect().ident(name);
-}
-
-FieldKind kindOfType(const QString &type)
-{
-    const QString t = type.toLower();
-    if (t == QLatin1String("numeric"))
-        return FieldKind::Bcd;
-    if (t == QLatin1String("int") || t == QLatin1String("identity"))
-        return FieldKind::Integer;
-    if (t == QLatin1String("datetime"))
-        return FieldKind::DateTime;
-    if (t == QLatin1String("image"))
-        return FieldKind::Other;
-    return FieldKind::Text;
-}
-
 bool isNullValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
-
-// Values read back from either database may differ in type (an integer as text, a numeric as a
-// double), so they compare as numbers when both are numbers and as texts otherwise.
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    if (isNullValue(a) || isNullValue(b))
-        return isNullValue(a) == isNullValue(b);
-    bool okA = false, okB = false;
-    const double da = a.toDouble(&okA), dbl = b.toDouble(&okB);
-    if (okA && okB && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString)
-        return da == dbl;
-    return a.toString() == b.toString();
-}
 
 } // namespace
 
@@ -72,6 +40,32 @@ private:
 QString MissingItemMessage(const QString &item, bool withDe)
 {
     return (withDe ? QStringLiteral("当前行的[") : QStringLiteral("当前行[")) + item + QStringLiteral("]还没有填呢！");
+}
+
+CodeTableSpec HierarchicalSpec(const QString &table, const QString &caption, const QString &childrenMessage,
+                               const QString &firstSuffix)
+{
+    CodeTableSpec spec;
+    spec.table = table;
+    spec.caption = caption;
+    spec.parentColumn = QStringLiteral("FL");
+    spec.parentMatch = ParentMatch::Equal;
+    spec.levelColumn = QStringLiteral("CC");
+    spec.firstSuffix = firstSuffix;
+    spec.nextCodeKind = QStringLiteral("fl");
+    spec.hierarchical = true;
+    spec.childrenMessage = childrenMessage;
+    return spec;
+}
+
+CodeTableSpec FlatListSpec(const QString &table, const QString &caption)
+{
+    CodeTableSpec spec;
+    spec.table = table;
+    spec.caption = caption;
+    spec.firstSuffix = QStringLiteral("01");
+    spec.failureText = SaveFailureText::Inline;
+    return spec;
 }
 
 CodeTableEditor::CodeTableEditor(CodeTableSpec spec, QObject *parent)
@@ -114,7 +108,7 @@ void CodeTableEditor::buildFields()
     for (const Db::Row &c : columns) {
         DataField f;
         f.name = c.text(QStringLiteral("MC"));
-        f.kind = kindOfType(c.text(QStringLiteral("LX")));
+        f.kind = TableColumns::KindOfType(c.text(QStringLiteral("LX")));
         if (f.kind == FieldKind::Bcd) {
             f.size = c.integer(QStringLiteral("XSW"));
             f.precision = c.integer(QStringLiteral("KD"));
@@ -146,7 +140,7 @@ SqlCondition CodeTableEditor::rowsCondition() const
     SqlCondition where;
     QStringList parts;
     if (!m_spec.parentColumn.isEmpty()) {
-        const QString column = checkedIdentifier(m_spec.parentColumn);
+        const QString column = TableColumns::CheckedIdentifier(m_spec.parentColumn);
         if (m_spec.parentMatch == ParentMatch::Equal) {
             parts << column + QStringLiteral("=?");
             where.params << m_node;
@@ -172,7 +166,7 @@ void CodeTableEditor::load()
     const SqlCondition where = rowsCondition();
     QString order;
     for (const QString &c : m_spec.orderBy.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        order += (order.isEmpty() ? QString() : QStringLiteral(",")) + checkedIdentifier(c.trimmed());
+        order += (order.isEmpty() ? QString() : QStringLiteral(",")) + TableColumns::CheckedIdentifier(c.trimmed());
     const Db::Rows rows = readRows(where, order);
     ++m_internal;
     m_rows.load(rows);
@@ -225,7 +219,7 @@ int CodeTableEditor::levelOf(const QString &code) const
     if (!m_spec.hierarchical || code.isEmpty() || code == QLatin1String("*") || code == QLatin1String("%"))
         return 0;
     // Counted along the parents, so a wrong stored level does not carry on to the children.
-    const QString sql = QStringLiteral("select FL from ") + checkedIdentifier(m_spec.table) + QStringLiteral(" where BM=?");
+    const QString sql = QStringLiteral("select FL from ") + TableColumns::CheckedIdentifier(m_spec.table) + QStringLiteral(" where BM=?");
     int level = 0;
     QString current = code;
     for (int guard = 0; guard < 64 && !current.isEmpty() && current != QLatin1String("*"); ++guard) {
@@ -256,6 +250,16 @@ void CodeTableEditor::setInternal(int row, const QString &field, const QVariant 
     --m_internal;
 }
 
+void CodeTableEditor::setInitials(int row, const QString &nameField, const QString &initialsField)
+{
+    const int i = m_rows.indexOfField(initialsField);
+    if (i < 0)
+        return;
+    const int width = m_rows.fieldAt(i).size;
+    const QString initials = BLL_1::PinyinInitials(m_rows.value(row, nameField).toString());
+    setInternal(row, initialsField, width > 0 ? initials.left(width) : initials);
+}
+
 // ---- editing ------------------------------------------------------------------------------------
 
 int CodeTableEditor::insertRow()
@@ -268,7 +272,7 @@ int CodeTableEditor::insertRow()
                                     m_spec.messageCaption);
             return -1;
         }
-        QString sql = QStringLiteral("select 1 from ") + checkedIdentifier(m_spec.treeTable) + QStringLiteral(" where FL=?");
+        QString sql = QStringLiteral("select 1 from ") + TableColumns::CheckedIdentifier(m_spec.treeTable) + QStringLiteral(" where FL=?");
         Db::Params params{m_node};
         if (!m_spec.treeCondition.isEmpty()) {
             sql += QLatin1Char(' ') + m_spec.treeCondition.text;
@@ -334,7 +338,7 @@ bool CodeTableEditor::deleteRow(int row)
                              : QString();
     if (original && !code.isEmpty()) {
         if (m_spec.hierarchical) {
-            const QString sql = QStringLiteral("select 1 from ") + checkedIdentifier(m_spec.table) + QStringLiteral(" where FL=?");
+            const QString sql = QStringLiteral("select 1 from ") + TableColumns::CheckedIdentifier(m_spec.table) + QStringLiteral(" where FL=?");
             if (db().first(FormDM->dialect().limit(sql, 1), {code}).count() > 0) {
                 FormDM->prompter().warn(m_spec.childrenMessage);
                 return false;
@@ -385,7 +389,7 @@ bool CodeTableEditor::rowChanged(int row) const
         return true;
     for (int c = 0; c < m_rows.fieldCount(); ++c)
         if (c != m_idField && !m_rows.fieldAt(c).calculated
-            && !sameValue((*original)[size_t(c)], m_rows.value(row, m_rows.fieldAt(c).name)))
+            && !TableColumns::SameValue((*original)[size_t(c)], m_rows.value(row, m_rows.fieldAt(c).name)))
             return true;
     return false;
 }
@@ -451,11 +455,11 @@ bool CodeTableEditor::save()
 
 void CodeTableEditor::writeBatch(Db::Connection &connection)
 {
-    const QString table = checkedIdentifier(m_spec.table);
+    const QString table = TableColumns::CheckedIdentifier(m_spec.table);
     QString keyWhere;
     std::vector<int> keyIndex;
     for (const QString &k : m_spec.keyColumns) {
-        keyWhere += (keyWhere.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + checkedIdentifier(k) +
+        keyWhere += (keyWhere.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + TableColumns::CheckedIdentifier(k) +
                     QStringLiteral("=?");
         keyIndex.push_back(m_rows.indexOfField(k));
     }
@@ -476,9 +480,9 @@ void CodeTableEditor::writeBatch(Db::Connection &connection)
                 continue;
             const QString name = m_rows.fieldAt(c).name;
             const QVariant v = m_rows.value(r, name);
-            if (original ? sameValue((*original)[size_t(c)], v) : isNullValue(v))
+            if (original ? TableColumns::SameValue((*original)[size_t(c)], v) : isNullValue(v))
                 continue;
-            columns << checkedIdentifier(name);
+            columns << TableColumns::CheckedIdentifier(name);
             values << storedValue(name, v);
         }
         if (columns.isEmpty())
@@ -537,7 +541,7 @@ bool CodeTableEditor::beforeSave() { return true; }
 
 Db::Rows CodeTableEditor::readRows(const SqlCondition &where, const QString &orderBy)
 {
-    const QString sql = QStringLiteral("select * from ") + checkedIdentifier(m_spec.table) + where.text +
+    const QString sql = QStringLiteral("select * from ") + TableColumns::CheckedIdentifier(m_spec.table) + where.text +
                         (orderBy.isEmpty() ? QString() : QStringLiteral(" order by ") + orderBy);
     return db().select(sql, where.params);
 }

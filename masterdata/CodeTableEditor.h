@@ -84,6 +84,13 @@ struct CodeTableSpec {
 /// "当前行[<item>]还没有填呢！", or with "的" after "当前行".
 QString MissingItemMessage(const QString &item, bool withDe = false);
 
+/// A tree kept in its own table: rows under their parent's code in FL, the level in CC, a child's
+/// code the parent's followed by its own part (`firstSuffix` for the first), and the children guard.
+CodeTableSpec HierarchicalSpec(const QString &table, const QString &caption, const QString &childrenMessage,
+                               const QString &firstSuffix = QStringLiteral("01"));
+/// One flat list of two-digit codes whose failed save is reported in one text.
+CodeTableSpec FlatListSpec(const QString &table, const QString &caption);
+
 class CodeTableEditor : public QObject {
     Q_OBJECT
 public:
@@ -174,6 +181,9 @@ protected:
 
     /// Stores a value without running fieldEdited (the members' own follow-ups).
     void setInternal(int row, const QString &field, const QVariant &value);
+    /// Sets `initialsField` to the pinyin initials of `nameField`, cut to the column's width (longer
+    /// initials would make the server refuse the whole batch); nothing when the table has no such field.
+    void setInitials(int row, const QString &nameField, const QString &initialsField);
 
 private:
     void buildFields();

@@ -20,13 +20,27 @@ SqlCondition scopeOn(const QString &column)
     return {scope.clause, scope.params};
 }
 
-// Initials longer than the column would make the server refuse the whole batch.
-QString initialsFor(const QString &name, int width) { return BLL_1::PinyinInitials(name).left(width); }
-
-int fieldSize(RowSetModel &rows, const QString &name)
+// Warehouses and employees: rows under a department of the operator's scope, listed by
+// department; an insert needs a lowest-level department.
+CodeTableSpec departmentMemberSpec(const QString &table, const QString &caption, const QString &inUseColumn,
+                                   const QString &inUseCaption, const SqlCondition &departments)
 {
-    const DataField *f = rows.field(name);
-    return f && f->size > 0 ? f->size : 255;
+    CodeTableSpec s;
+    s.table = table;
+    s.caption = caption;
+    s.parentColumn = QStringLiteral("BMBM");
+    s.parentMatch = ParentMatch::Prefix;
+    s.firstSuffix = QStringLiteral("01");
+    s.nextCodeKind = QStringLiteral("bmbm");
+    s.orderBy = QStringLiteral("BMBM,BM");
+    s.inUseColumn = inUseColumn;
+    s.inUseCaption = inUseCaption;
+    s.needsLeafNode = true;
+    s.treeTable = QStringLiteral("BM_BM");
+    s.treeCondition = departments;
+    s.treeCaption = QStringLiteral("部门");
+    s.rowCondition = scopeOn(QStringLiteral("BMBM"));
+    return s;
 }
 
 bool containsText(const QVariant &value, const QString &text)
@@ -41,16 +55,8 @@ bool containsText(const QVariant &value, const QString &text)
 DepartmentEditor::DepartmentEditor(QObject *parent)
     : CodeTableEditor(
           [] {
-              CodeTableSpec s;
-              s.table = QStringLiteral("BM_BM");
-              s.caption = QStringLiteral("部门资料");
-              s.parentColumn = QStringLiteral("FL");
-              s.parentMatch = ParentMatch::Equal;
-              s.levelColumn = QStringLiteral("CC");
-              s.firstSuffix = QStringLiteral("01");
-              s.nextCodeKind = QStringLiteral("fl");
-              s.hierarchical = true;
-              s.childrenMessage = QStringLiteral("请先删除该部门的下级部门！");
+              CodeTableSpec s = HierarchicalSpec(QStringLiteral("BM_BM"), QStringLiteral("部门资料"),
+                                                 QStringLiteral("请先删除该部门的下级部门！"));
               s.inUseColumn = QStringLiteral("BMBM");
               s.inUseCaption = QStringLiteral("部门");
               s.closeQuestion = QStringLiteral("数据没有保存，您确信要退出吗？");
@@ -154,26 +160,9 @@ void DepartmentEditor::setBusinessScope(int row, const QStringList &names)
 // ---- warehouses ---------------------------------------------------------------------------------
 
 WarehouseEditor::WarehouseEditor(QObject *parent)
-    : CodeTableEditor(
-          [] {
-              CodeTableSpec s;
-              s.table = QStringLiteral("BM_CK");
-              s.caption = QStringLiteral("仓库资料");
-              s.parentColumn = QStringLiteral("BMBM");
-              s.parentMatch = ParentMatch::Prefix;
-              s.firstSuffix = QStringLiteral("01");
-              s.nextCodeKind = QStringLiteral("bmbm");
-              s.orderBy = QStringLiteral("BMBM,BM");
-              s.inUseColumn = QStringLiteral("CKBM");
-              s.inUseCaption = QStringLiteral("仓库");
-              s.needsLeafNode = true;
-              s.treeTable = QStringLiteral("BM_BM");
-              s.treeCondition = TreeCondition();
-              s.treeCaption = QStringLiteral("部门");
-              s.rowCondition = scopeOn(QStringLiteral("BMBM"));
-              return s;
-          }(),
-          parent)
+    : CodeTableEditor(departmentMemberSpec(QStringLiteral("BM_CK"), QStringLiteral("仓库资料"), QStringLiteral("CKBM"),
+                                           QStringLiteral("仓库"), TreeCondition()),
+                      parent)
 {
 }
 
@@ -192,26 +181,9 @@ SqlCondition WarehouseEditor::TreeCondition()
 // ---- employees ----------------------------------------------------------------------------------
 
 EmployeeEditor::EmployeeEditor(QObject *parent)
-    : CodeTableEditor(
-          [] {
-              CodeTableSpec s;
-              s.table = QStringLiteral("BM_YG");
-              s.caption = QStringLiteral("员工资料");
-              s.parentColumn = QStringLiteral("BMBM");
-              s.parentMatch = ParentMatch::Prefix;
-              s.firstSuffix = QStringLiteral("01");
-              s.nextCodeKind = QStringLiteral("bmbm");
-              s.orderBy = QStringLiteral("BMBM,BM");
-              s.inUseColumn = QStringLiteral("JBRBM");
-              s.inUseCaption = QStringLiteral("员工");
-              s.needsLeafNode = true;
-              s.treeTable = QStringLiteral("BM_BM");
-              s.treeCondition = TreeCondition();
-              s.treeCaption = QStringLiteral("部门");
-              s.rowCondition = scopeOn(QStringLiteral("BMBM"));
-              return s;
-          }(),
-          parent)
+    : CodeTableEditor(departmentMemberSpec(QStringLiteral("BM_YG"), QStringLiteral("员工资料"), QStringLiteral("JBRBM"),
+                                           QStringLiteral("员工"), TreeCondition()),
+                      parent)
 {
     if (DataField *f = rows().field(QStringLiteral("CSJE")))
         f->readOnly = !isAdmin();
@@ -313,8 +285,7 @@ QString EmployeeEditor::checkRow(int row)
 void EmployeeEditor::fieldEdited(int row, const QString &field)
 {
     if (field.compare(QLatin1String("MC"), Qt::CaseInsensitive) == 0)
-        setInternal(row, QStringLiteral("DLMC"),
-                    initialsFor(rows().value(row, QStringLiteral("MC")).toString(), fieldSize(rows(), QStringLiteral("DLMC"))));
+        setInitials(row, QStringLiteral("MC"), QStringLiteral("DLMC"));
 }
 
 // ---- regions ------------------------------------------------------------------------------------
@@ -322,15 +293,9 @@ void EmployeeEditor::fieldEdited(int row, const QString &field)
 RegionEditor::RegionEditor(QObject *parent)
     : CodeTableEditor(
           [] {
-              CodeTableSpec s;
-              s.table = QStringLiteral("BM_DQ");
-              s.caption = QStringLiteral("地区资料");
-              s.parentColumn = QStringLiteral("FL");
-              s.parentMatch = ParentMatch::Equal;
-              s.firstSuffix = QStringLiteral("001");
-              s.nextCodeKind = QStringLiteral("fl");
-              s.hierarchical = true;
-              s.childrenMessage = QStringLiteral("请先删除该地区所属的子类！");
+              CodeTableSpec s = HierarchicalSpec(QStringLiteral("BM_DQ"), QStringLiteral("地区资料"),
+                                                 QStringLiteral("请先删除该地区所属的子类！"), QStringLiteral("001"));
+              s.levelColumn.clear(); // the regions keep no level
               s.inUseColumn = QStringLiteral("DQ");
               s.inUseCaption = QStringLiteral("地区");
               s.failureText = SaveFailureText::Inline;
@@ -398,8 +363,7 @@ QString ManufacturerEditor::checkRow(int row)
 void ManufacturerEditor::fieldEdited(int row, const QString &field)
 {
     if (field.compare(QLatin1String("MC"), Qt::CaseInsensitive) == 0)
-        setInternal(row, QStringLiteral("JP"),
-                    initialsFor(rows().value(row, QStringLiteral("MC")).toString(), fieldSize(rows(), QStringLiteral("JP"))));
+        setInitials(row, QStringLiteral("MC"), QStringLiteral("JP"));
 }
 
 // ---- settlement methods -------------------------------------------------------------------------

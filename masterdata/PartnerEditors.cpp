@@ -18,13 +18,6 @@ QString text(RowSetModel &rows, int row, const QString &field) { return rows.val
 
 bool isAdmin() { return FormDM->SessionOperator.LoginName == QLatin1String("admin"); }
 
-// Initials longer than the column would make the server refuse the whole save.
-QString fitted(RowSetModel &rows, const QString &field, const QString &value)
-{
-    const DataField *f = rows.field(field);
-    return f && f->size > 0 ? value.left(f->size) : value;
-}
-
 QString withoutLeadingAnd(const QString &clause)
 {
     QString t = clause.trimmed();
@@ -306,8 +299,7 @@ QString PartnerEditor::checkRow(int row)
 void PartnerEditor::fieldEdited(int row, const QString &field)
 {
     if (field.compare(QLatin1String("MC"), Qt::CaseInsensitive) == 0)
-        setInternal(row, QStringLiteral("JP"),
-                    fitted(rows(), QStringLiteral("JP"), BLL_1::PinyinInitials(rows().value(row, QStringLiteral("MC")).toString())));
+        setInitials(row, QStringLiteral("MC"), QStringLiteral("JP"));
 }
 
 bool PartnerEditor::acceptEdit(int row, const QString &field, const QVariant &value)
@@ -351,16 +343,8 @@ bool PartnerEditor::fetchOuterCode(int row)
 namespace {
 CodeTableSpec partnerCategorySpec()
 {
-    CodeTableSpec spec;
-    spec.table = QStringLiteral("BM_DWLB");
-    spec.caption = QStringLiteral("往来单位类别");
-    spec.parentColumn = QStringLiteral("FL");
-    spec.parentMatch = ParentMatch::Equal;
-    spec.levelColumn = QStringLiteral("CC");
-    spec.firstSuffix = QStringLiteral("01");
-    spec.nextCodeKind = QStringLiteral("fl");
-    spec.hierarchical = true;
-    spec.childrenMessage = QStringLiteral("请先删除该类别的下级类别！");
+    CodeTableSpec spec = HierarchicalSpec(QStringLiteral("BM_DWLB"), QStringLiteral("往来单位类别"),
+                                          QStringLiteral("请先删除该类别的下级类别！"));
     spec.failureText = SaveFailureText::Inline;
     return spec;
 }
@@ -403,19 +387,10 @@ void PartnerCategoryEditor::initRow(int row)
 
 // ---- business scopes --------------------------------------------------------------------------
 
-namespace {
-CodeTableSpec businessScopeSpec()
+BusinessScopeEditor::BusinessScopeEditor(QObject *parent)
+    : CodeTableEditor(FlatListSpec(QStringLiteral("BM_JYFW"), QStringLiteral("经营范围")), parent)
 {
-    CodeTableSpec spec;
-    spec.table = QStringLiteral("BM_JYFW");
-    spec.caption = QStringLiteral("经营范围");
-    spec.firstSuffix = QStringLiteral("01");
-    spec.failureText = SaveFailureText::Inline;
-    return spec;
 }
-} // namespace
-
-BusinessScopeEditor::BusinessScopeEditor(QObject *parent) : CodeTableEditor(businessScopeSpec(), parent) {}
 
 void BusinessScopeEditor::initRow(int row) { setInternal(row, QStringLiteral("LX"), 3); }
 

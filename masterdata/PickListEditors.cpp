@@ -87,9 +87,8 @@ protected:
     }
     void fieldEdited(int row, const QString &field) override
     {
-        if (field.compare(QLatin1String("MC"), Qt::CaseInsensitive) == 0 && rows().indexOfField(QStringLiteral("JP")) >= 0)
-            setInternal(row, QStringLiteral("JP"),
-                        initialsFor(rows().value(row, QStringLiteral("MC")).toString(), fieldWidth(rows(), QStringLiteral("JP"))));
+        if (field.compare(QLatin1String("MC"), Qt::CaseInsensitive) == 0)
+            setInitials(row, QStringLiteral("MC"), QStringLiteral("JP"));
     }
 
 private:

@@ -1,39 +1,11 @@
 #include "SideTableRows.h"
 
 #include "DataModule.h"
+#include "TableColumns.h"
 
 namespace {
 
 const QString kIdField = QStringLiteral("ROW_ID_");
-
-bool sameValue(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    if (a.canConvert<double>() && b.canConvert<double>() && a.typeId() != QMetaType::QString &&
-        b.typeId() != QMetaType::QString)
-        return a.toDouble() == b.toDouble();
-    return a.toString() == b.toString();
-}
-
-FieldKind kindOf(const QString &type)
-{
-    const QString t = type.toLower();
-    if (t == QLatin1String("numeric"))
-        return FieldKind::Bcd;
-    if (t == QLatin1String("int") || t == QLatin1String("identity"))
-        return FieldKind::Integer;
-    if (t == QLatin1String("datetime"))
-        return FieldKind::DateTime;
-    return FieldKind::Text;
-}
-
-QString checked(const QString &name)
-{
-    if (!Db::isPlainIdentifier(name))
-        throw Db::Error(QStringLiteral("对象名 '%1' 无效").arg(name));
-    return FormDM->dialect().ident(name);
-}
 
 } // namespace
 
@@ -45,7 +17,7 @@ SideTableRows::SideTableRows(const QString &table, const QStringList &keyColumns
         DataField f;
         f.name = d.text(QStringLiteral("MC")).toUpper();
         f.label = d.text(QStringLiteral("SM"));
-        f.kind = kindOf(d.text(QStringLiteral("LX")));
+        f.kind = TableColumns::KindOfType(d.text(QStringLiteral("LX")));
         if (f.kind == FieldKind::Text)
             f.size = d.value(QStringLiteral("KD")).toInt();
         if (f.kind == FieldKind::Bcd) {
@@ -118,7 +90,7 @@ bool SideTableRows::changed(int row) const
     if (it == m_original.end())
         return true;
     for (size_t c = 0; c < m_columns.size(); ++c)
-        if (!sameValue(it->second[c], m_rows.value(row, m_columns[c])))
+        if (!TableColumns::SameValue(it->second[c], m_rows.value(row, m_columns[c])))
             return true;
     return false;
 }
@@ -135,11 +107,11 @@ bool SideTableRows::hasPendingChanges() const
 
 void SideTableRows::write(Db::Connection &connection) const
 {
-    const QString table = checked(m_table);
+    const QString table = TableColumns::CheckedIdentifier(m_table);
     QString keyWhere;
     std::vector<size_t> keyIndex;
     for (const QString &k : m_keys) {
-        keyWhere += (keyWhere.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + checked(k) +
+        keyWhere += (keyWhere.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + TableColumns::CheckedIdentifier(k) +
                     QStringLiteral("=?");
         for (size_t c = 0; c < m_columns.size(); ++c)
             if (m_columns[c].compare(k, Qt::CaseInsensitive) == 0)
@@ -170,7 +142,7 @@ void SideTableRows::write(Db::Connection &connection) const
             const QVariant v = m_rows.value(r, c);
             if (v.isNull())
                 continue;
-            names << checked(c);
+            names << TableColumns::CheckedIdentifier(c);
             marks << QStringLiteral("?");
             values << v;
         }

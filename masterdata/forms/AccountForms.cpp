@@ -5,6 +5,7 @@
 #include "forms/DataSetOutput.h"
 #include "forms/FormFont.h"
 #include "forms/MdiTabs.h"
+#include "forms/WindowParts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,28 +22,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using WindowParts::Reported;
+
 namespace {
-
-template <typename F>
-void reported(F &&work)
-{
-    try {
-        work();
-    } catch (const Db::Error &e) {
-        FormDM->prompter().warn(QStringLiteral("操作失败！原因：") + e.message(), QStringLiteral("提示："));
-    }
-}
-
-QToolButton *toolButton(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(56);
-    return b;
-}
 
 // A fixed drop-down over a grid column.
 class ChoiceDelegate : public QStyledItemDelegate {
@@ -76,16 +58,16 @@ AccountChartPanel::AccountChartPanel(AccountChart::Window window, QWidget *paren
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     auto *tools = new QHBoxLayout;
-    auto *nvInsert = toolButton(this, QStringLiteral("nvInsert"), QStringLiteral("增加"));
-    auto *nvDelete = toolButton(this, QStringLiteral("nvDelete"), QStringLiteral("删除"));
-    tbSave = toolButton(this, QStringLiteral("tbSave"), QStringLiteral("保存[&S]"));
-    tbDC = toolButton(this, QStringLiteral("tbDC"), QStringLiteral("导出[&O]"));
-    tbPrint = toolButton(this, QStringLiteral("tbPrint"), QStringLiteral("打印[&P]"));
-    tbExit = toolButton(this, QStringLiteral("tbExit"), QStringLiteral("退出[&E]"));
+    auto *nvInsert = WindowParts::ToolButton(this, QStringLiteral("nvInsert"), QStringLiteral("增加"), 56);
+    auto *nvDelete = WindowParts::ToolButton(this, QStringLiteral("nvDelete"), QStringLiteral("删除"), 56);
+    tbSave = WindowParts::ToolButton(this, QStringLiteral("tbSave"), QStringLiteral("保存[&S]"), 56);
+    tbDC = WindowParts::ToolButton(this, QStringLiteral("tbDC"), QStringLiteral("导出[&O]"), 56);
+    tbPrint = WindowParts::ToolButton(this, QStringLiteral("tbPrint"), QStringLiteral("打印[&P]"), 56);
+    tbExit = WindowParts::ToolButton(this, QStringLiteral("tbExit"), QStringLiteral("退出[&E]"), 56);
     for (QToolButton *b : {nvInsert, nvDelete, tbSave, tbDC, tbPrint})
         tools->addWidget(b);
     if (window == AccountChart::Window::PickList) {
-        tbChoice = toolButton(this, QStringLiteral("tbChoice"), QStringLiteral("选中[&O]"));
+        tbChoice = WindowParts::ToolButton(this, QStringLiteral("tbChoice"), QStringLiteral("选中[&O]"), 56);
         tools->addWidget(tbChoice);
         connect(tbChoice, &QToolButton::clicked, this, [this] { choose(tv_km->hasFocus()); });
     }
@@ -143,7 +125,7 @@ AccountChartPanel::AccountChartPanel(AccountChart::Window window, QWidget *paren
         if (!code && !flag)
             return true;
         *inRule = true;
-        reported([&] {
+        Reported([&] {
             if (code)
                 m_chart.setCodeText(row, value.toString());
             else
@@ -184,7 +166,7 @@ AccountChartPanel::AccountChartPanel(AccountChart::Window window, QWidget *paren
         connect(tv_km, &QTreeWidget::itemDoubleClicked, this, [this] { choose(true); });
         connect(DBGridEh1->view(), &QTableView::doubleClicked, this, [this] { choose(false); });
     }
-    reported([] { AccountChart::EnsureClassRows(); });
+    Reported([] { AccountChart::EnsureClassRows(); });
 }
 
 void AccountChartPanel::openClass(int classNo, const QString &accountName)
@@ -197,7 +179,7 @@ void AccountChartPanel::openClass(int classNo, const QString &accountName)
     if (accountName.isEmpty())
         return;
     QString id;
-    reported([&] { id = m_chart.firstLevelByName(accountName); });
+    Reported([&] { id = m_chart.firstLevelByName(accountName); });
     QTreeWidgetItem *root = tv_km->topLevelItem(0);
     for (int i = 0; root && i < root->childCount(); ++i)
         if (root->child(i)->data(0, Qt::UserRole).toString() == id)
@@ -217,7 +199,7 @@ void AccountChartPanel::buildTree()
     const AccountNode root = m_chart.root();
     auto *item = new QTreeWidgetItem(tv_km, {root.caption});
     item->setData(0, Qt::UserRole, root.id);
-    reported([&] { addChildren(item); });
+    Reported([&] { addChildren(item); });
     item->setExpanded(true);
     m_building = false;
     tv_km->setCurrentItem(item);
@@ -239,14 +221,14 @@ void AccountChartPanel::tv_kmChange(QTreeWidgetItem *node)
     if (m_building || !node)
         return;
     postEdit();
-    reported([&] { m_chart.selectNode(node->data(0, Qt::UserRole).toString()); });
+    Reported([&] { m_chart.selectNode(node->data(0, Qt::UserRole).toString()); });
     showColumns();
 }
 
 void AccountChartPanel::tv_kmClick(QTreeWidgetItem *node)
 {
     if (node && !node->data(0, Qt::UserRole + 1).toBool()) {
-        reported([&] { addChildren(node); });
+        Reported([&] { addChildren(node); });
         node->setExpanded(true);
     }
 }
@@ -265,30 +247,18 @@ void AccountChartPanel::showColumns()
         g.column(g.indexOfField(QString::fromLatin1(f))).visible = m_chart.auxiliaryColumnsShown();
 }
 
-void AccountChartPanel::postEdit()
-{
-    QWidget *focus = QApplication::focusWidget();
-    QTableView *view = DBGridEh1->view();
-    if (!focus || !view->viewport()->isAncestorOf(focus))
-        return;
-    QWidget *editor = focus;
-    while (editor->parentWidget() && editor->parentWidget() != view->viewport())
-        editor = editor->parentWidget();
-    QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
-    emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-}
+void AccountChartPanel::postEdit() { WindowParts::CommitOpenEditor(DBGridEh1); }
 
 void AccountChartPanel::tbSaveClick()
 {
     postEdit();
     bool saved = false;
-    reported([&] { saved = m_chart.save(); });
+    Reported([&] { saved = m_chart.save(); });
     if (!saved)
         return;
     // The selected node's children are read again.
     if (QTreeWidgetItem *node = tv_km->currentItem()) {
-        reported([&] { addChildren(node); });
+        Reported([&] { addChildren(node); });
         node->setExpanded(true);
     }
 }
@@ -310,7 +280,7 @@ void AccountChartPanel::nvInsertClick()
 {
     postEdit();
     int row = -1;
-    reported([&] { row = m_chart.insertRow(); });
+    Reported([&] { row = m_chart.insertRow(); });
     if (row >= 0)
         DBGridEh1->view()->setCurrentIndex(DBGridEh1->view()->model()->index(row, 0));
 }
@@ -318,19 +288,19 @@ void AccountChartPanel::nvInsertClick()
 void AccountChartPanel::nvDeleteClick()
 {
     postEdit();
-    reported([&] { m_chart.deleteRow(m_chart.rows().currentRow()); });
+    Reported([&] { m_chart.deleteRow(m_chart.rows().currentRow()); });
 }
 
 void AccountChartPanel::generate(AccountChart::Source source)
 {
     postEdit();
-    reported([&] { m_chart.generate(source); });
+    Reported([&] { m_chart.generate(source); });
 }
 
 void AccountChartPanel::TQ_QKClick()
 {
     postEdit();
-    reported([&] { m_chart.clearAll(); });
+    Reported([&] { m_chart.clearAll(); });
 }
 
 void AccountChartPanel::choose(bool fromTree)
@@ -338,7 +308,7 @@ void AccountChartPanel::choose(bool fromTree)
     AccountChoice choice;
     QTreeWidgetItem *node = tv_km->currentItem();
     bool ok = false;
-    reported([&] { ok = m_chart.choose(fromTree, node ? node->data(0, Qt::UserRole).toString() : QString(), choice); });
+    Reported([&] { ok = m_chart.choose(fromTree, node ? node->data(0, Qt::UserRole).toString() : QString(), choice); });
     if (ok)
         emit chosen(choice);
 }
@@ -363,7 +333,7 @@ void TFormZL_KM::closeEvent(QCloseEvent *event)
 {
     m_panel->postEdit();
     bool may = true;
-    reported([&] { may = m_panel->chart().closeQuery(); });
+    Reported([&] { may = m_panel->chart().closeQuery(); });
     if (may)
         event->accept();
     else
@@ -404,7 +374,7 @@ void TFormChoiceKM::done(int result)
 {
     m_panel->postEdit();
     bool may = true;
-    reported([&] { may = m_panel->chart().closeQuery(); });
+    Reported([&] { may = m_panel->chart().closeQuery(); });
     if (may)
         QDialog::done(result);
 }

@@ -9,6 +9,7 @@
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
 #include "forms/SetDisplayStyleForm.h"
+#include "forms/WindowParts.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -27,19 +28,7 @@
 
 using LoadedRowView::ToolButton;
 
-namespace {
-
-template <typename F>
-void reported(F &&work)
-{
-    try {
-        work();
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message());
-    }
-}
-
-} // namespace
+using WindowParts::ReportedAsError;
 
 CodeChoiceDialog::CodeChoiceDialog(QWidget *owner, CodeChoiceSpec spec, const QString &initialFilter)
     : QDialog(owner), m_spec(std::move(spec))
@@ -199,7 +188,7 @@ void CodeChoiceDialog::load(const QString &node)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_node = node;
     if (m_editor) {
-        reported([&] { m_editor->openNode(node); });
+        ReportedAsError([&] { m_editor->openNode(node); });
     } else if (m_spec.fill) {
         m_spec.fill(m_rows, node);
     } else {
@@ -228,7 +217,7 @@ void CodeChoiceDialog::TreeView1Change()
             && FormDM->prompter().askYesNo(QStringLiteral("数据没有保存，现在保存吗？"), QStringLiteral("提示"),
                                            PromptButton::Yes)) {
             bool saved = false;
-            reported([&] { saved = m_editor->save(); });
+            ReportedAsError([&] { saved = m_editor->save(); });
             if (!saved)
                 return; // the rows stay for another try
         }
@@ -237,39 +226,26 @@ void CodeChoiceDialog::TreeView1Change()
     Edit_FilterChange();
 }
 
-void CodeChoiceDialog::postEdit()
-{
-    QWidget *focus = QApplication::focusWidget();
-    for (QTableView *v : {DBGridEh1->view(), DBGridEh1->frozenView()}) {
-        if (!v || !focus || !v->viewport()->isAncestorOf(focus))
-            continue;
-        QWidget *editor = focus;
-        while (editor->parentWidget() && editor->parentWidget() != v->viewport())
-            editor = editor->parentWidget();
-        QAbstractItemDelegate *delegate = v->itemDelegateForIndex(v->currentIndex());
-        emit delegate->commitData(editor);
-        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-}
+void CodeChoiceDialog::postEdit() { WindowParts::CommitOpenEditor(DBGridEh1); }
 
 void CodeChoiceDialog::tbSaveClick()
 {
     postEdit();
-    reported([&] { m_editor->save(); });
+    ReportedAsError([&] { m_editor->save(); });
 }
 
 void CodeChoiceDialog::tbJPClick()
 {
     postEdit();
     CodePickLists::EditorPinyinRows rows(*m_editor);
-    reported([&] { BLL_1::RegeneratePinyinInitials(QStringLiteral("MC"), QStringLiteral("JP"), rows); });
+    ReportedAsError([&] { BLL_1::RegeneratePinyinInitials(QStringLiteral("MC"), QStringLiteral("JP"), rows); });
 }
 
 void CodeChoiceDialog::nvInsertClick()
 {
     postEdit();
     int row = -1;
-    reported([&] { row = m_editor->insertRow(); });
+    ReportedAsError([&] { row = m_editor->insertRow(); });
     if (row < 0)
         return;
     QTableView *view = DBGridEh1->view();
@@ -284,7 +260,7 @@ void CodeChoiceDialog::nvDeleteClick()
     postEdit();
     const int row = m_data->currentRow();
     if (row >= 0)
-        reported([&] { m_editor->deleteRow(row); });
+        ReportedAsError([&] { m_editor->deleteRow(row); });
 }
 
 void CodeChoiceDialog::done(int result)

@@ -8,6 +8,7 @@
 #include "forms/FormFont.h"
 #include "forms/MdiTabs.h"
 #include "forms/SetDisplayStyleForm.h"
+#include "forms/WindowParts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,6 +22,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+using WindowParts::ReportedAsError;
 
 namespace {
 
@@ -66,28 +69,6 @@ private:
     bool m_editable;
 };
 
-QToolButton *toolButton(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(56);
-    return b;
-}
-
-// Event handlers let nothing escape: a failed statement is shown with its reason.
-template <typename F>
-void reported(F &&work)
-{
-    try {
-        work();
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message());
-    }
-}
-
 } // namespace
 
 CodeTableWindow::CodeTableWindow(CodeTableEditor *editor, const QString &formName, QWidget *parent)
@@ -98,13 +79,13 @@ CodeTableWindow::CodeTableWindow(CodeTableEditor *editor, const QString &formNam
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(DMForm::FormFont());
 
-    tbSave = toolButton(this, QStringLiteral("tbSave"), QStringLiteral("保存[&S]"));
-    tbDC = toolButton(this, QStringLiteral("tbDC"), QStringLiteral("导出[&E]"));
-    tbPrint = toolButton(this, QStringLiteral("tbPrint"), QStringLiteral("打印[&P]"));
-    tbBL = toolButton(this, QStringLiteral("tbBL"), QStringLiteral("栏目[&L]"));
-    tbExit = toolButton(this, QStringLiteral("tbExit"), QStringLiteral("退出[&X]"));
-    nvInsert = toolButton(this, QStringLiteral("nvInsert"), QStringLiteral("增加"));
-    nvDelete = toolButton(this, QStringLiteral("nvDelete"), QStringLiteral("删除"));
+    tbSave = WindowParts::ToolButton(this, QStringLiteral("tbSave"), QStringLiteral("保存[&S]"), 56);
+    tbDC = WindowParts::ToolButton(this, QStringLiteral("tbDC"), QStringLiteral("导出[&E]"), 56);
+    tbPrint = WindowParts::ToolButton(this, QStringLiteral("tbPrint"), QStringLiteral("打印[&P]"), 56);
+    tbBL = WindowParts::ToolButton(this, QStringLiteral("tbBL"), QStringLiteral("栏目[&L]"), 56);
+    tbExit = WindowParts::ToolButton(this, QStringLiteral("tbExit"), QStringLiteral("退出[&X]"), 56);
+    nvInsert = WindowParts::ToolButton(this, QStringLiteral("nvInsert"), QStringLiteral("增加"), 56);
+    nvDelete = WindowParts::ToolButton(this, QStringLiteral("nvDelete"), QStringLiteral("删除"), 56);
     nvInsert->setToolTip(QStringLiteral("增加一行"));
     nvDelete->setToolTip(QStringLiteral("删除当前行"));
 
@@ -177,7 +158,7 @@ void CodeTableWindow::setTree(const CodeTableTree &tree)
     m_hasTree = true;
     tv_lb->show();
     m_changingNode = true;
-    reported([&] {
+    ReportedAsError([&] {
         BLL_1::LoadCategoryTree(tv_lb, tree.rootCode, tree.rootCaption, QStringLiteral("*"), tree.onlyEnabled, false,
                                 tree.table, tree.where);
     });
@@ -232,12 +213,12 @@ void CodeTableWindow::applyRowFilter()
 
 void CodeTableWindow::finishGrid(bool storedLayout)
 {
-    reported([&] {
+    ReportedAsError([&] {
         if (storedLayout)
             DMForm::ApplyGridLayout(DBGridEh1->gridLayout(), objectName(), QString());
     });
     columnsChanged();
-    reported([&] {
+    ReportedAsError([&] {
         if (m_hasTree)
             m_editor->openNode(BLL_1::NodeData(tv_lb->currentItem()));
         else
@@ -245,21 +226,7 @@ void CodeTableWindow::finishGrid(bool storedLayout)
     });
 }
 
-void CodeTableWindow::postEdit()
-{
-    QTableView *view = DBGridEh1->view();
-    QWidget *focus = QApplication::focusWidget();
-    for (QTableView *v : {view, DBGridEh1->frozenView()}) {
-        if (!focus || !v->viewport()->isAncestorOf(focus))
-            continue;
-        QWidget *editor = focus;
-        while (editor->parentWidget() && editor->parentWidget() != v->viewport())
-            editor = editor->parentWidget();
-        QAbstractItemDelegate *delegate = v->itemDelegateForIndex(v->currentIndex());
-        emit delegate->commitData(editor);
-        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-}
+void CodeTableWindow::postEdit() { WindowParts::CommitOpenEditor(DBGridEh1); }
 
 bool CodeTableWindow::tbSaveClick()
 {
@@ -267,10 +234,10 @@ bool CodeTableWindow::tbSaveClick()
         return false;
     postEdit();
     bool saved = false;
-    reported([&] { saved = m_editor->save(); });
+    ReportedAsError([&] { saved = m_editor->save(); });
     if (saved && m_hasTree && m_treeSpec.table.compare(m_editor->spec().table, Qt::CaseInsensitive) == 0) {
         m_changingNode = true;
-        reported([&] {
+        ReportedAsError([&] {
             BLL_1::ExpandCategory(nullptr, tv_lb, BLL_1::NodeData(tv_lb->currentItem()), m_treeSpec.onlyEnabled,
                                   m_treeSpec.table, m_treeSpec.where);
         });
@@ -298,7 +265,7 @@ void CodeTableWindow::tbPrintClick()
 
 void CodeTableWindow::tbBLClick()
 {
-    reported([&] { DMForm::EditGridColumns(DBGridEh1, objectName(), QString()); });
+    ReportedAsError([&] { DMForm::EditGridColumns(DBGridEh1, objectName(), QString()); });
     columnsChanged();
 }
 
@@ -322,7 +289,7 @@ void CodeTableWindow::nvInsertClick()
 {
     postEdit();
     int row = -1;
-    reported([&] { row = m_editor->insertRow(); });
+    ReportedAsError([&] { row = m_editor->insertRow(); });
     if (row < 0)
         return;
     QTableView *view = DBGridEh1->view();
@@ -336,7 +303,7 @@ void CodeTableWindow::nvDeleteClick()
     postEdit();
     const int row = m_editor->rows().currentRow();
     if (row >= 0)
-        reported([&] { m_editor->deleteRow(row); });
+        ReportedAsError([&] { m_editor->deleteRow(row); });
 }
 
 void CodeTableWindow::tv_lbChange(QTreeWidgetItem *node)
@@ -349,7 +316,7 @@ void CodeTableWindow::tv_lbChange(QTreeWidgetItem *node)
         tbSaveClick();
     m_lastNode = node;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    reported([&] { m_editor->openNode(BLL_1::NodeData(node)); });
+    ReportedAsError([&] { m_editor->openNode(BLL_1::NodeData(node)); });
     QApplication::restoreOverrideCursor();
 }
 
@@ -358,7 +325,7 @@ void CodeTableWindow::tv_lbClick(QTreeWidgetItem *node)
     if (!node || !m_hasTree || node->parent() == nullptr)
         return;
     m_changingNode = true;
-    reported([&] {
+    ReportedAsError([&] {
         BLL_1::ExpandCategory(tv_lb, tv_lb, BLL_1::NodeData(node), m_treeSpec.onlyEnabled, m_treeSpec.table,
                               m_treeSpec.where);
     });

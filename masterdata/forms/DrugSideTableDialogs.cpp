@@ -5,6 +5,7 @@
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
 #include "IniFile.h"
+#include "forms/WindowParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,18 +25,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
+using WindowParts::Reported;
 
-// Event handlers let nothing escape: a failed statement is shown with its reason.
-template <typename F>
-void reported(F &&work)
-{
-    try {
-        work();
-    } catch (const Db::Error &e) {
-        FormDM->prompter().warn(QStringLiteral("操作失败！原因：") + e.message(), QStringLiteral("提示："));
-    }
-}
+namespace {
 
 // A drop-down of a code list (BM, MC) over a key column; the chosen code is typed into the cell.
 class LookupDelegate : public QStyledItemDelegate {
@@ -109,7 +101,7 @@ void SideTableDialog::bind(RowSetModel &rows)
         if (m_inHook || it == m_hooks.constEnd())
             return true;
         m_inHook = true;
-        reported([&] { (*it)(row, value); });
+        Reported([&] { (*it)(row, value); });
         m_inHook = false;
         return false;
     });
@@ -171,9 +163,9 @@ void SideTableDialog::addNavigator(const std::function<int()> &insert, const std
             else if (name == QLatin1String("nvLast"))
                 target = count - 1;
             if (name == QLatin1String("nvInsert")) {
-                reported([&] { target = insert(); });
+                Reported([&] { target = insert(); });
             } else if (name == QLatin1String("nvDelete")) {
-                reported([&] { remove(current); });
+                Reported([&] { remove(current); });
                 return;
             } else {
                 moved(target, name == QLatin1String("nvFirst") || name == QLatin1String("nvPrior"));
@@ -188,19 +180,7 @@ void SideTableDialog::addNavigator(const std::function<int()> &insert, const std
     m_body->insertLayout(0, nav);
 }
 
-void SideTableDialog::postEdit()
-{
-    QWidget *focus = QApplication::focusWidget();
-    QTableView *view = DBGridEh1->view();
-    if (!focus || !view->viewport()->isAncestorOf(focus))
-        return;
-    QWidget *editor = focus;
-    while (editor->parentWidget() && editor->parentWidget() != view->viewport())
-        editor = editor->parentWidget();
-    QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
-    emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-}
+void SideTableDialog::postEdit() { WindowParts::CommitOpenEditor(DBGridEh1); }
 
 bool SideTableDialog::inGrid(const QWidget *w) const
 {
@@ -215,7 +195,7 @@ void SideTableDialog::keyPressEvent(QKeyEvent *event)
         postEdit();
         const int row = m_rows->currentRow();
         if (row >= 0)
-            reported([&] { m_ctrlEnter(row); });
+            Reported([&] { m_ctrlEnter(row); });
         return;
     }
     if (enter && m_enterAsTab && !(event->modifiers() & ~Qt::KeypadModifier) && !inGrid(focus)) {
@@ -248,7 +228,7 @@ void SideTableDialog::done(int result)
 {
     postEdit();
     bool may = true;
-    reported([&] { may = mayClose(); });
+    Reported([&] { may = mayClose(); });
     if (may)
         QDialog::done(result);
 }
@@ -262,7 +242,7 @@ TFormZL_InputPrice::TFormZL_InputPrice(const QVariantMap &drug, QWidget *parent,
       m_editor(kind, DrugRecord(drug))
 {
     setWindowTitle(m_editor.caption());
-    reported([&] { m_editor.open(); });
+    Reported([&] { m_editor.open(); });
     addNavigator([this] { return m_editor.insertRow(); }, [this](int row) { m_editor.deleteRow(row); });
     addLookupColumn(QStringLiteral("BMBM"), QStringLiteral("部门编码"), m_editor.departments(), 80);
     addColumn(QStringLiteral("BMMC"), QStringLiteral("部门名称"), 140);
@@ -285,11 +265,11 @@ TFormZL_InputPrice::TFormZL_InputPrice(const QVariantMap &drug, QWidget *parent,
     btDeleteAll = button(this, QStringLiteral("btDeleteAll"), QStringLiteral("删除全部部门(&D)"));
     buttons()->addWidget(btAddAll);
     buttons()->addWidget(btDeleteAll);
-    connect(btAddAll, &QPushButton::clicked, this, [this] { reported([&] { m_editor.addAll(); }); });
+    connect(btAddAll, &QPushButton::clicked, this, [this] { Reported([&] { m_editor.addAll(); }); });
     connect(btDeleteAll, &QPushButton::clicked, this, [this] { m_editor.deleteAll(); });
     connect(btSave, &QPushButton::clicked, this, [this] {
         postEdit();
-        reported([&] { m_editor.save(); });
+        Reported([&] { m_editor.save(); });
     });
     bind(m_editor.rows());
 }
@@ -323,21 +303,21 @@ TFormZL_InputHWBH::TFormZL_InputHWBH(const QVariantMap &drug, QWidget *parent)
     auto *btDeleteAll = button(this, QStringLiteral("btDeleteAll"), QStringLiteral("删除全部仓库(&D)"));
     buttons()->addWidget(btAddAll);
     buttons()->addWidget(btDeleteAll);
-    connect(btAddAll, &QPushButton::clicked, this, [this] { reported([&] { m_editor.addAll(); }); });
+    connect(btAddAll, &QPushButton::clicked, this, [this] { Reported([&] { m_editor.addAll(); }); });
     connect(btDeleteAll, &QPushButton::clicked, this, [this] { m_editor.deleteAll(); });
     connect(btSave, &QPushButton::clicked, this, [this] {
         postEdit();
         m_editor.updateStockRows = cbUpdateKCDTB->isChecked();
-        reported([&] { m_editor.save(); });
+        Reported([&] { m_editor.save(); });
     });
     connect(cbBM, &QComboBox::currentIndexChanged, this, [this](int i) {
-        reported([&] { m_editor.selectDepartment(cbBM->itemData(i).toString()); });
+        Reported([&] { m_editor.selectDepartment(cbBM->itemData(i).toString()); });
     });
     bind(m_editor.rows());
     const int start = cbBM->findData(m_editor.startDepartment());
     cbBM->setCurrentIndex(start);
     if (start <= 0)
-        reported([&] { m_editor.selectDepartment(cbBM->currentData().toString()); });
+        Reported([&] { m_editor.selectDepartment(cbBM->currentData().toString()); });
 }
 
 TFormZL_InputHWBH::~TFormZL_InputHWBH()
@@ -356,7 +336,7 @@ TFormZL_InputKbxs::TFormZL_InputKbxs(const QVariantMap &drug, QWidget *parent)
     : SideTableDialog(QStringLiteral("FormZL_InputKbxs"), parent), m_editor(DrugRecord(drug))
 {
     setWindowTitle(m_editor.caption());
-    reported([&] { m_editor.open(); });
+    Reported([&] { m_editor.open(); });
     addNavigator([this] { return m_editor.insertRow(); }, [this](int row) { m_editor.deleteRow(row); });
     addColumn(QStringLiteral("XH"), QStringLiteral("序号"), 40);
     const int code = addColumn(QStringLiteral("KBBM"), QStringLiteral("药品编码"), 100);
@@ -374,7 +354,7 @@ TFormZL_InputKbxs::TFormZL_InputKbxs(const QVariantMap &drug, QWidget *parent)
     hook(QStringLiteral("KBBM"), [this](int row, const QVariant &v) { m_editor.enterComponent(row, v.toString()); });
     setEnterAsTab(true);
     connect(DBGridEh1, &DataGrid::editButtonClicked, this, [this](int, int row) {
-        reported([&] { m_editor.chooseComponent(row); });
+        Reported([&] { m_editor.chooseComponent(row); });
     });
     auto *hint = new QLabel(m_editor.hint(), this);
     hint->setObjectName(QStringLiteral("lbHint"));
@@ -385,7 +365,7 @@ TFormZL_InputKbxs::TFormZL_InputKbxs(const QVariantMap &drug, QWidget *parent)
     connect(btDelete, &QPushButton::clicked, this, [this] { m_editor.deleteAll(); });
     connect(btSave, &QPushButton::clicked, this, [this] {
         postEdit();
-        reported([&] { m_editor.save(); });
+        Reported([&] { m_editor.save(); });
     });
     bind(m_editor.rows());
     // The cursor starts in the component column.
@@ -400,7 +380,7 @@ TFormZL_InputYPDM::TFormZL_InputYPDM(const QVariantMap &drug, QWidget *parent)
     : SideTableDialog(QStringLiteral("FormZL_InputYPDM"), parent), m_editor(DrugRecord(drug))
 {
     setWindowTitle(m_editor.caption());
-    reported([&] { m_editor.open(); });
+    Reported([&] { m_editor.open(); });
     addNavigator([this] { return m_editor.insertRow(); }, [this](int row) { m_editor.deleteRow(row); });
     addColumn(QStringLiteral("YPTM"), QStringLiteral("药品条码"), 220);
     addCheckColumn(QStringLiteral("MAIN"), QStringLiteral("主条码"));
@@ -410,7 +390,7 @@ TFormZL_InputYPDM::TFormZL_InputYPDM(const QVariantMap &drug, QWidget *parent)
     });
     connect(btSave, &QPushButton::clicked, this, [this] {
         postEdit();
-        reported([&] { m_editor.save(); });
+        Reported([&] { m_editor.save(); });
     });
     bind(m_editor.rows());
     resize(420, 360);
@@ -422,7 +402,7 @@ TFormYPAssemble::TFormYPAssemble(const QString &drugCode, QWidget *parent)
     : SideTableDialog(QStringLiteral("FormYPAssemble"), parent), m_editor(drugCode)
 {
     setWindowTitle(m_editor.caption());
-    reported([&] { m_editor.open(); });
+    Reported([&] { m_editor.open(); });
     addNavigator([this] { return m_editor.insertRow(); }, [this](int row) { m_editor.deleteRow(row); });
     const int code = addColumn(QStringLiteral("ASS_YPBM"), QStringLiteral("药品编码"), 100);
     DBGridEh1->gridLayout().column(code).editButton = true;
@@ -441,7 +421,7 @@ TFormYPAssemble::TFormYPAssemble(const QString &drugCode, QWidget *parent)
             backToCell(row, QStringLiteral("ASS_YPBM"));
     });
     connect(DBGridEh1, &DataGrid::editButtonClicked, this, [this](int, int row) {
-        reported([&] { m_editor.chooseComponent(row); });
+        Reported([&] { m_editor.chooseComponent(row); });
     });
     onCtrlEnter([this](int row) { m_editor.chooseComponent(row); });
     setEnterAsTab(true);
@@ -457,7 +437,7 @@ TFormYPAssemble::TFormYPAssemble(const QString &drugCode, QWidget *parent)
     connect(edFY, &QLineEdit::textEdited, this, [this](const QString &t) { m_editor.setFee(number(t)); });
     connect(btSave, &QPushButton::clicked, this, [this] {
         postEdit();
-        reported([&] { m_editor.save(); });
+        Reported([&] { m_editor.save(); });
     });
     bind(m_editor.rows());
     resize(820, 420);
@@ -571,7 +551,7 @@ TFormCheckError::TFormCheckError(QWidget *parent) : QDialog(parent)
 void TFormCheckError::btJYClick()
 {
     Memo1->clear();
-    reported([&] {
+    Reported([&] {
         const QStringList lines = DrugDataCheck::Run([this](int done, int total) {
             ProgressBar1->setMaximum(qMax(1, total));
             ProgressBar1->setValue(done);
@@ -608,7 +588,7 @@ TFormCX_GHS::TFormCX_GHS(const QString &drugName, const QString &drugCode, QWidg
     auto *layout = new QVBoxLayout(this);
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    reported([&] { m_rows.load(DrugSuppliers(drugCode)); });
+    Reported([&] { m_rows.load(DrugSuppliers(drugCode)); });
     for (const char *f : {"DWBM", "DWMC"}) {
         DataField field;
         field.name = QString::fromLatin1(f);

@@ -2,6 +2,7 @@
 
 #include "RowSetModel.h"
 #include "forms/DataGrid.h"
+#include "forms/WindowParts.h"
 
 #include <QTableView>
 #include <QToolButton>
@@ -29,12 +30,7 @@ void ShowRows(DataGrid *grid, const std::function<bool(int row)> &passes)
 
 QToolButton *ToolButton(QWidget *parent, const QString &objectName, const QString &caption)
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(objectName);
-    b->setText(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setAutoRaise(true);
-    return b;
+    return WindowParts::ToolButton(parent, objectName, caption);
 }
 
 } // namespace LoadedRowView

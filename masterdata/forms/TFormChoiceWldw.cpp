@@ -13,6 +13,7 @@
 #include "forms/Keyboard.h"
 #include "forms/PagedListWidgets.h"
 #include "forms/SetDisplayStyleForm.h"
+#include "forms/WindowParts.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -33,20 +34,12 @@
 
 using LoadedRowView::ToolButton;
 
+using WindowParts::ReportedAsError;
+
 namespace {
 
 const QString kFormName = QStringLiteral("FormChoiceWldw");
 constexpr int kSystemPageSizeSlot = 4;
-
-template <typename F>
-void reported(F &&work)
-{
-    try {
-        work();
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message());
-    }
-}
 
 struct Column {
     const char *field, *title;
@@ -261,7 +254,7 @@ void TFormChoiceWldw::KindClick(int dwlx)
     // The edits belong to the kind they were made under.
     postEdit();
     bool go = true;
-    reported([&] { go = m_editor->beforeQuery(); });
+    ReportedAsError([&] { go = m_editor->beforeQuery(); });
     if (!go) {
         RadioButton[m_kind]->setChecked(true);
         return;
@@ -301,7 +294,7 @@ void TFormChoiceWldw::OpenQuery()
     postEdit();
     if (!m_offered) {
         bool go = true;
-        reported([&] { go = m_editor->beforeQuery(); });
+        ReportedAsError([&] { go = m_editor->beforeQuery(); });
         if (!go)
             return;
     }
@@ -334,31 +327,18 @@ void TFormChoiceWldw::showPersonColumns()
     }
 }
 
-void TFormChoiceWldw::postEdit()
-{
-    QWidget *focus = QApplication::focusWidget();
-    for (QTableView *v : {DBGridEh1->view(), DBGridEh1->frozenView()}) {
-        if (!v || !focus || !v->viewport()->isAncestorOf(focus))
-            continue;
-        QWidget *editor = focus;
-        while (editor->parentWidget() && editor->parentWidget() != v->viewport())
-            editor = editor->parentWidget();
-        QAbstractItemDelegate *delegate = v->itemDelegateForIndex(v->currentIndex());
-        emit delegate->commitData(editor);
-        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-}
+void TFormChoiceWldw::postEdit() { WindowParts::CommitOpenEditor(DBGridEh1); }
 
 void TFormChoiceWldw::tbSaveClick()
 {
     postEdit();
-    reported([&] { m_editor->save(false); });
+    ReportedAsError([&] { m_editor->save(false); });
 }
 
 void TFormChoiceWldw::tbJPClick()
 {
     postEdit();
-    reported([&] { m_editor->regeneratePinyin(); });
+    ReportedAsError([&] { m_editor->regeneratePinyin(); });
 }
 
 void TFormChoiceWldw::tbBLClick()
@@ -371,7 +351,7 @@ void TFormChoiceWldw::nvInsertClick()
 {
     postEdit();
     int row = -1;
-    reported([&] { row = m_editor->insertPartner(); });
+    ReportedAsError([&] { row = m_editor->insertPartner(); });
     if (row < 0)
         return;
     QTableView *view = DBGridEh1->view();
@@ -385,7 +365,7 @@ void TFormChoiceWldw::nvDeleteClick()
     postEdit();
     const int row = m_rows.currentRow();
     if (row >= 0)
-        reported([&] { m_editor->deletePartner(row); });
+        ReportedAsError([&] { m_editor->deletePartner(row); });
 }
 
 void TFormChoiceWldw::tbChooseClick()
@@ -396,7 +376,7 @@ void TFormChoiceWldw::tbChooseClick()
         return;
     if (m_rows.isInserted(row) || m_rows.isChanged(row)) {
         bool saved = false;
-        reported([&] { saved = m_editor->save(true); });
+        ReportedAsError([&] { saved = m_editor->save(true); });
         if (!saved)
             return;
     }

@@ -5,6 +5,7 @@
 #include "Pinyin.h"
 #include "forms/DataGrid.h"
 #include "forms/TFormImportData.h"
+#include "forms/WindowParts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,34 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-
-namespace {
-
-// The listed rows as the regeneration of initials works on them; its write is the batch's.
-class EditorPinyinRows : public PinyinDataSet {
-public:
-    explicit EditorPinyinRows(CodeTableEditor &editor) : m_editor(editor) {}
-    int rowCount() const override { return m_editor.rows().rowCount(); }
-    QString text(int row, const QString &field) const override { return m_editor.rows().value(row, field).toString(); }
-    void setText(int row, const QString &field, const QString &value) override
-    {
-        m_editor.rows().setValue(row, field, value);
-    }
-    void writeChanges(Db::Connection &connection) override { m_editor.writeBatch(connection); }
-    void acceptChanges() override { m_editor.acceptBatch(); }
-    void setBusy(bool busy) override
-    {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    }
-
-private:
-    CodeTableEditor &m_editor;
-};
-
-} // namespace
 
 TFormZL_SCCJ::TFormZL_SCCJ(QWidget *parent)
     : CodeTableWindow(new ManufacturerEditor, QStringLiteral("FormZL_SCCJ"), parent)
@@ -105,7 +78,7 @@ void TFormZL_SCCJ::tbJPClick()
     if (!editor().isOpen())
         return;
     postEdit();
-    EditorPinyinRows rows(editor());
+    WindowParts::BusyEditorPinyinRows rows(editor());
     BLL_1::RegeneratePinyinInitials(QStringLiteral("MC"), QStringLiteral("JP"), rows);
 }
 

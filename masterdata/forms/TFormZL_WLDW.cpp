@@ -17,6 +17,7 @@
 #include "forms/TFormImportData.h"
 #include "forms/TFormMain.h"
 #include "WindowRegistry.h"
+#include "forms/WindowParts.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -34,54 +35,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using WindowParts::ReportedAsError;
+
 namespace {
 
 const QString kSection = PartnerEditor::settingsSection();
-
-template <typename F>
-void reported(F &&work)
-{
-    try {
-        work();
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message());
-    }
-}
-
-QToolButton *button(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setAutoRaise(true);
-    return b;
-}
-
-// The listed rows as the regeneration of initials works on them: changes go into the batch and
-// are written in the routine's transaction.
-class ListedRows : public PinyinDataSet {
-public:
-    explicit ListedRows(CodeTableEditor &editor) : m_editor(editor) {}
-    int rowCount() const override { return m_editor.rows().rowCount(); }
-    QString text(int row, const QString &field) const override { return m_editor.rows().value(row, field).toString(); }
-    void setText(int row, const QString &field, const QString &value) override
-    {
-        const DataField *f = m_editor.rows().field(field);
-        m_editor.rows().setValue(row, field, f && f->size > 0 ? value.left(f->size) : value);
-    }
-    void writeChanges(Db::Connection &connection) override { m_editor.writeBatch(connection); }
-    void acceptChanges() override { m_editor.acceptBatch(); }
-    void setBusy(bool busy) override
-    {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    }
-
-private:
-    CodeTableEditor &m_editor;
-};
 
 void fillCombo(QComboBox *combo, RowSetModel &rows)
 {
@@ -105,9 +63,9 @@ TFormZL_WLDW::TFormZL_WLDW(QWidget *parent) : CodeTableWindow(new PartnerEditor,
     disconnect(tbPrint, nullptr, this, nullptr);
     connect(tbDC, &QToolButton::clicked, this, &TFormZL_WLDW::tbDCClick);
     connect(tbPrint, &QToolButton::clicked, this, &TFormZL_WLDW::tbPrintClick);
-    tbImport = button(this, QStringLiteral("tbImport"), QStringLiteral("导入[&I]"));
-    tbJP = button(this, QStringLiteral("tbJP"), QStringLiteral("简拼[&J]"));
-    btInsuranceSync = button(this, QStringLiteral("btInsuranceSync"), QStringLiteral("医保同步"));
+    tbImport = WindowParts::ToolButton(this, QStringLiteral("tbImport"), QStringLiteral("导入[&I]"));
+    tbJP = WindowParts::ToolButton(this, QStringLiteral("tbJP"), QStringLiteral("简拼[&J]"));
+    btInsuranceSync = WindowParts::ToolButton(this, QStringLiteral("btInsuranceSync"), QStringLiteral("医保同步"));
     toolBarLayout()->insertWidget(1, tbImport);
     toolBarLayout()->insertWidget(4, tbJP);
     toolBarLayout()->addWidget(btInsuranceSync);
@@ -139,10 +97,10 @@ TFormZL_WLDW::TFormZL_WLDW(QWidget *parent) : CodeTableWindow(new PartnerEditor,
     Edit_FilterContent = new QLineEdit(this);
     Edit_FilterContent->setObjectName(QStringLiteral("Edit_FilterContent"));
     filterBar->addWidget(Edit_FilterContent, 1);
-    spFirst = button(this, QStringLiteral("spFirst"), QStringLiteral("首页"));
-    spPrior = button(this, QStringLiteral("spPrior"), QStringLiteral("上页"));
-    spNext = button(this, QStringLiteral("spNext"), QStringLiteral("下页"));
-    spLast = button(this, QStringLiteral("spLast"), QStringLiteral("尾页"));
+    spFirst = WindowParts::ToolButton(this, QStringLiteral("spFirst"), QStringLiteral("首页"));
+    spPrior = WindowParts::ToolButton(this, QStringLiteral("spPrior"), QStringLiteral("上页"));
+    spNext = WindowParts::ToolButton(this, QStringLiteral("spNext"), QStringLiteral("下页"));
+    spLast = WindowParts::ToolButton(this, QStringLiteral("spLast"), QStringLiteral("尾页"));
     for (QToolButton *b : {spFirst, spPrior, spNext, spLast})
         filterBar->addWidget(b);
     rightLayout()->insertLayout(0, filterBar);
@@ -161,7 +119,7 @@ TFormZL_WLDW::TFormZL_WLDW(QWidget *parent) : CodeTableWindow(new PartnerEditor,
     auto *rightForm = new QFormLayout;
     enterpriseGrid->addLayout(rightForm);
     bindEdit(enterprise, rightForm, QStringLiteral("DWBH"), QStringLiteral("外码："));
-    btGetDWBH = button(enterprise, QStringLiteral("btGetDWBH"), QStringLiteral("..."));
+    btGetDWBH = WindowParts::ToolButton(enterprise, QStringLiteral("btGetDWBH"), QStringLiteral("..."));
     btGetDWBH->setToolTip(QStringLiteral("从中国药品电子监管网中提取单位编号(外码)"));
     rightForm->addRow(QString(), btGetDWBH);
     bindEdit(enterprise, rightForm, QStringLiteral("LXR"), QStringLiteral("联系人："));
@@ -175,7 +133,7 @@ TFormZL_WLDW::TFormZL_WLDW(QWidget *parent) : CodeTableWindow(new PartnerEditor,
     enterpriseGrid->addLayout(scopeBox, 1);
     auto *scopeTitle = new QHBoxLayout;
     scopeTitle->addWidget(new QLabel(QStringLiteral("经营范围："), enterprise));
-    btChoiceJyfw = button(enterprise, QStringLiteral("btChoiceJyfw"), QStringLiteral("..."));
+    btChoiceJyfw = WindowParts::ToolButton(enterprise, QStringLiteral("btChoiceJyfw"), QStringLiteral("..."));
     scopeTitle->addWidget(btChoiceJyfw);
     scopeTitle->addStretch();
     scopeBox->addLayout(scopeTitle);
@@ -270,7 +228,7 @@ TFormZL_WLDW::TFormZL_WLDW(QWidget *parent) : CodeTableWindow(new PartnerEditor,
     CheckBox1->setChecked(ini.ReadBool(kSection, QStringLiteral("ShowSum"), false));
     CheckBox2->setChecked(ini.ReadBool(kSection, QStringLiteral("MoreProperty"), true));
     Edit_PageSize->setText(QString::number(partners().pageSize()));
-    reported([&] {
+    ReportedAsError([&] {
         DMForm::OpenDepartments(*m_departments, false, true);
         DMForm::OpenDepartments(*m_filterDepartments, false, true, QStringLiteral("ALL"));
     });
@@ -299,7 +257,7 @@ TFormZL_WLDW::TFormZL_WLDW(QWidget *parent) : CodeTableWindow(new PartnerEditor,
             return;
         }
         if (node->parent())
-            reported([&] { BLL_1::ExpandPartnerCategory(tv_lb, tv_lb, partners().kind(), data, 2); });
+            ReportedAsError([&] { BLL_1::ExpandPartnerCategory(tv_lb, tv_lb, partners().kind(), data, 2); });
         tv_lbPartnerChange();
     });
 
@@ -343,7 +301,7 @@ TFormZL_WLDW::TFormZL_WLDW(QWidget *parent) : CodeTableWindow(new PartnerEditor,
     CheckBox2Click();
     const int first = Partners::FirstOpenKind();
     RB[first - 1]->setChecked(true);
-    reported([&] { partners().setKind(first); });
+    ReportedAsError([&] { partners().setKind(first); });
     finishGrid(true);
     RB1Click(first);
 }
@@ -389,13 +347,13 @@ void TFormZL_WLDW::showRow()
 
 void TFormZL_WLDW::loadTree()
 {
-    reported([&] { BLL_1::LoadPartnerCategoryTree(tv_lb, partners().rootCaption(), partners().kind(), 1); });
+    ReportedAsError([&] { BLL_1::LoadPartnerCategoryTree(tv_lb, partners().rootCaption(), partners().kind(), 1); });
 }
 
 void TFormZL_WLDW::loadList(int page)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    reported([&] { partners().loadPage(page); });
+    ReportedAsError([&] { partners().loadPage(page); });
     QApplication::restoreOverrideCursor();
     const PartnerEditor &p = partners();
     BLL_1::UpdatePageBar(spFirst, spPrior, spNext, spLast, LabelPage, p.pageSize(), p.page(), p.pageCount(), p.recordCount());
@@ -406,7 +364,7 @@ void TFormZL_WLDW::RB1Click(int kind)
 {
     postEdit();
     bool changed = false;
-    reported([&] { changed = partners().setKind(kind); });
+    ReportedAsError([&] { changed = partners().setKind(kind); });
     if (!changed && partners().kind() != kind)
         return;
     const QString caption = partners().kindCaption() + QStringLiteral("详细信息");
@@ -417,7 +375,7 @@ void TFormZL_WLDW::RB1Click(int kind)
     PageControl1->setCurrentIndex(enterprise ? 0 : 1);
     CheckBoxUpgrade->setVisible(kind == 3);
     CheckBoxDouble->setVisible(kind == 3);
-    reported([&] { DMForm::OpenEmployees(*m_liaisons, QString(), PartnerEditor::LiaisonPost(kind)); });
+    ReportedAsError([&] { DMForm::OpenEmployees(*m_liaisons, QString(), PartnerEditor::LiaisonPost(kind)); });
     fillCombo(DBLookupComboboxEh_LLR, *m_liaisons);
     loadTree();
     loadList(1);
@@ -479,7 +437,7 @@ void TFormZL_WLDW::tbImportClick()
 {
     postEdit();
     partners().setImporting(true);
-    reported([&] {
+    ReportedAsError([&] {
         TFormImportData dialog(QStringLiteral("WLDW"), *grid(), this);
         dialog.exec();
     });
@@ -489,8 +447,8 @@ void TFormZL_WLDW::tbImportClick()
 void TFormZL_WLDW::tbJPClick()
 {
     postEdit();
-    ListedRows rows(partners());
-    reported([&] { BLL_1::RegeneratePinyinInitials(QStringLiteral("MC"), QStringLiteral("JP"), rows); });
+    WindowParts::BusyEditorPinyinRows rows(partners());
+    ReportedAsError([&] { BLL_1::RegeneratePinyinInitials(QStringLiteral("MC"), QStringLiteral("JP"), rows); });
 }
 
 void TFormZL_WLDW::tbDCClick()
@@ -517,7 +475,7 @@ void TFormZL_WLDW::btChoiceJyfwClick()
     if (row < 0)
         return;
     QString scope = partners().rows().value(row, QStringLiteral("JYFW")).toString();
-    reported([&] {
+    ReportedAsError([&] {
         if (TFormChoiceJyfw::Choose(this, scope))
             partners().setBusinessScope(row, scope);
     });
@@ -526,7 +484,7 @@ void TFormZL_WLDW::btChoiceJyfwClick()
 void TFormZL_WLDW::btGetDWBHClick()
 {
     postEdit();
-    reported([&] { partners().fetchOuterCode(partners().rows().currentRow()); });
+    ReportedAsError([&] { partners().fetchOuterCode(partners().rows().currentRow()); });
 }
 
 void TFormZL_WLDW::btInsuranceSyncClick()
@@ -534,7 +492,7 @@ void TFormZL_WLDW::btInsuranceSyncClick()
     if (partners().kind() != 1)
         return;
     postEdit();
-    reported([&] { DMForm::UploadSuppliers(partners().rows()); });
+    ReportedAsError([&] { DMForm::UploadSuppliers(partners().rows()); });
 }
 
 void TFormZL_WLDW::CheckBox2Click() { PageControl1->setVisible(CheckBox2->isChecked()); }
@@ -548,7 +506,7 @@ void TFormZL_WLDW::DBLookupComboboxEh_BM1KeyValueChanged()
     partners().rows().setValue(row, QStringLiteral("LLBM"), department);
     if (department.isEmpty())
         return;
-    reported([&] { DMForm::OpenEmployees(*m_liaisons, department, PartnerEditor::LiaisonPost(partners().kind())); });
+    ReportedAsError([&] { DMForm::OpenEmployees(*m_liaisons, department, PartnerEditor::LiaisonPost(partners().kind())); });
     fillCombo(DBLookupComboboxEh_LLR, *m_liaisons);
 }
 

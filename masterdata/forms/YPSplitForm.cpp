@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "forms/DataGrid.h"
+#include "forms/WindowParts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -9,18 +10,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+using WindowParts::Reported;
 
-// Event handlers let nothing escape: a failed statement is shown with its reason.
-template <typename F>
-void reported(F &&work)
-{
-    try {
-        work();
-    } catch (const Db::Error &e) {
-        FormDM->prompter().warn(QStringLiteral("操作失败！原因：") + e.message(), QStringLiteral("提示："));
-    }
-}
+namespace {
 
 QToolButton *toolButton(QToolBar *bar, const QString &name, const QString &text)
 {
@@ -38,7 +30,7 @@ TFormYPSplit::TFormYPSplit(const QString &drugCode, QWidget *parent)
     : SideTableDialog(QStringLiteral("FormYPSplit"), parent), m_editor(drugCode)
 {
     setWindowTitle(m_editor.caption());
-    reported([&] { m_editor.open(); });
+    Reported([&] { m_editor.open(); });
     addNavigator([this] { return m_editor.insertRow(); }, [this](int row) { m_editor.deleteRow(row); });
 
     auto *bar = new QToolBar(this);
@@ -57,7 +49,7 @@ TFormYPSplit::TFormYPSplit(const QString &drugCode, QWidget *parent)
             backToCell(row, QStringLiteral("SPLIT_YPBM"));
     });
     connect(DBGridEh1, &DataGrid::editButtonClicked, this, [this](int, int row) {
-        reported([&] { m_editor.chooseSplitDrug(row); });
+        Reported([&] { m_editor.chooseSplitDrug(row); });
     });
     onCtrlEnter([this](int row) { m_editor.chooseSplitDrug(row); });
     setEnterAsTab(true);
@@ -91,7 +83,7 @@ TFormYPSplit::TFormYPSplit(const QString &drugCode, QWidget *parent)
 void TFormYPSplit::tbSaveClick()
 {
     postEdit();
-    reported([&] { m_editor.save(); });
+    Reported([&] { m_editor.save(); });
 }
 
 void TFormYPSplit::tbExitClick() { reject(); }

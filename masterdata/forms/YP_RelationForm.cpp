@@ -11,6 +11,7 @@
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
+#include "forms/WindowParts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -25,17 +26,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
+using WindowParts::Reported;
 
-template <typename F>
-void reported(F &&work)
-{
-    try {
-        work();
-    } catch (const Db::Error &e) {
-        FormDM->prompter().warn(QStringLiteral("操作失败！原因：") + e.message(), QStringLiteral("提示："));
-    }
-}
+namespace {
 
 const QString kFormName = QStringLiteral("FormYP_Relation");
 
@@ -145,8 +138,8 @@ TFormYP_Relation::TFormYP_Relation(const QString &pageCaption, QWidget *parent)
     }
     layout->addLayout(bar);
 
-    reported([&] { edPageSize->setValue(BLL_1::FormPageSize(kFormName)); });
-    reported([&] { BLL_1::LoadCategoryTree(tv_lb, QStringLiteral("%"), QStringLiteral("全部"), QString(), true, false,
+    Reported([&] { edPageSize->setValue(BLL_1::FormPageSize(kFormName)); });
+    Reported([&] { BLL_1::LoadCategoryTree(tv_lb, QStringLiteral("%"), QStringLiteral("全部"), QString(), true, false,
                                            QStringLiteral("BM_YPLB")); });
     connect(tv_lb, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) {
         if (!node || tv_lb->property("Tag").toInt() == 1)
@@ -156,7 +149,7 @@ TFormYP_Relation::TFormYP_Relation(const QString &pageCaption, QWidget *parent)
         load();
     });
     connect(tv_lb, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) {
-        reported([&] { BLL_1::ExpandCategory(tv_lb, tv_lb, BLL_1::NodeData(node), true, QStringLiteral("BM_YPLB")); });
+        Reported([&] { BLL_1::ExpandCategory(tv_lb, tv_lb, BLL_1::NodeData(node), true, QStringLiteral("BM_YPLB")); });
     });
     connect(btQuery, &QPushButton::clicked, this, &TFormYP_Relation::btQueryClick);
     connect(btSet, &QPushButton::clicked, this, &TFormYP_Relation::btSetClick);
@@ -177,7 +170,7 @@ TFormYP_Relation::~TFormYP_Relation()
 
 void TFormYP_Relation::load()
 {
-    reported([&] {
+    Reported([&] {
         const SqlCondition filter = BLL_1::DrugFilterClause(cbField->currentText(), edFilter->text(), QString());
         const int size = BLL_1::EffectivePageSize(edPageSize->value(), 1);
         m_list.load(m_category, filter, size, m_page, m_pageCount, m_recordCount);
@@ -214,7 +207,7 @@ void TFormYP_Relation::btSetClick()
             m_pages->setCurrentWidget(DBGridEh2);
             btSet->setText(QStringLiteral("保存[&S]"));
         } else {
-            reported([&] { m_list.save(); });
+            Reported([&] { m_list.save(); });
         }
         return;
     }

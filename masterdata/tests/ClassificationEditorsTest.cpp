@@ -149,6 +149,9 @@ TEST_P(ClassificationEditorsTest, DiseaseInsertNeedsALowestCategory)
     EXPECT_TRUE(editor.rowMatches(row, "fhg"));
     EXPECT_TRUE(editor.rowMatches(row, "0101"));
     EXPECT_FALSE(editor.rowMatches(row, "103"));
+    // The initials of a long name are cut to the column's 20, so the server takes the row.
+    editor.rows().setValue(row, "MC", QString(25, QChar(u'感')));
+    EXPECT_EQ(editor.rows().value(row, "JP").toString(), QString(20, QLatin1Char('G')));
 
     editor.rows().setValue(row, "LB", QVariant());
     EXPECT_FALSE(editor.save());

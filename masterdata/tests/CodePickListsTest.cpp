@@ -1,25 +1,16 @@
 // The rules of the partner and code pick-lists: partner kinds by right, the partner list's
 // condition, code-table field sizes, employee limiting, the auxiliary item and the rights filter
 // of the several-partners list.
-#include "TestEnv.h"
+#include "MasterDataTestBase.h"
 
 #include "CodePickListRules.h"
 #include "MatchLists.h"
 #include "RowSetModel.h"
 
 using namespace CodePickLists;
-using vmtest::DbTest;
 
-class CodePickListsTest : public DbTest {
+class CodePickListsTest : public MasterDataTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        env->dm().WorkDate = QDate(2024, 6, 10);
-    }
-    Db::Connection &db() { return env->db(); }
     void asOperator(const QString &rights, const QString &departments = "'01'")
     {
         TSessionOperator &s = env->dm().SessionOperator;

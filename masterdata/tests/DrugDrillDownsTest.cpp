@@ -1,25 +1,22 @@
 // The drill-downs of one drug: purchase and sales history, borrow records, stock distribution,
 // and the drug look-up of a typed text.
-#include "TestEnv.h"
+#include "MasterDataTestBase.h"
 
 #include "DrugDrillDowns.h"
 #include "RowSetModel.h"
 
 using namespace DrugDrillDowns;
-using vmtest::DbTest;
 
-class DrugDrillDownsTest : public DbTest {
+class DrugDrillDownsTest : public MasterDataTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        MasterDataTest::SetUp();
         if (IsSkipped())
             return;
-        env->dm().WorkDate = QDate(2024, 6, 10);
         scope.drugCode = "0101001";
         scope.drugName = "感冒灵";
     }
-    Db::Connection &db() { return env->db(); }
     void asOperator(const QString &rights, const QString &departments)
     {
         TSessionOperator &s = env->dm().SessionOperator;

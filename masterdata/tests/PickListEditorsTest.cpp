@@ -1,12 +1,11 @@
 // In-list editing of the partner, code-table, manufacturer and disease pick-lists.
-#include "TestEnv.h"
+#include "MasterDataTestBase.h"
 
 #include "CodeTableEditor.h"
 #include "PickListEditors.h"
 #include "PickListRows.h"
 
 using namespace CodePickLists;
-using vmtest::DbTest;
 
 namespace {
 
@@ -15,17 +14,14 @@ const QStringList kPartnerFields = {"BM", "MC", "JP", "DWLX", "LB", "DH", "SJ", 
 
 } // namespace
 
-class PickListEditorsTest : public DbTest {
+class PickListEditorsTest : public MasterDataTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        MasterDataTest::SetUp();
         if (IsSkipped())
             return;
-        env->dm().WorkDate = QDate(2024, 6, 10);
-        // The disease tables come with rows of the installation; each case brings its own.
-        db().exec("delete from BM_JB");
-        db().exec("delete from BM_JBLB");
+        clearDiseases(); // each case brings its own
         TSessionOperator &op = env->dm().SessionOperator;
         op.Code = "0007";
         op.Department = "01";
@@ -38,7 +34,6 @@ protected:
         rows.declareTableFields(db(), "BM_WLDW", kPartnerFields);
         edits = std::make_unique<PartnerListEditor>(rows);
     }
-    Db::Connection &db() { return env->db(); }
     ScriptedPrompter &prompter() { return env->prompter(); }
     void addPartner(const QString &bm, int dwlx, const QString &lb, const QString &mc = "某单位")
     {

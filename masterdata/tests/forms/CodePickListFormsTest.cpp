@@ -1,5 +1,6 @@
 // The partner pick-list, the find-a-drug dialog and the drill-down windows, offscreen.
-#include "TestEnv.h"
+#include "MasterDataTestBase.h"
+#include "WindowSnapshot.h"
 
 #include "forms/DrugDrillDownWindows.h"
 #include "forms/TFormChoiceWldw.h"
@@ -13,33 +14,18 @@
 #include <QRadioButton>
 #include <QTableView>
 
-using vmtest::DbTest;
-
-namespace {
-
-/// With VM_SCREENSHOT_DIR set, a picture of the window for a look at it.
-void snapshot(QWidget &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VM_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    w.show();
-    QCoreApplication::processEvents();
-    w.grab().save(dir + "/" + name + ".png");
-}
-
-} // namespace
-
-class CodePickListFormsTest : public DbTest {
+class CodePickListFormsTest : public MasterDataTest {
 protected:
-    void SetUp() override
+    /// The lines of a bill as the find-a-drug dialog reads them, open and empty.
+    static void openBillLines(RowSetModel &lines)
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        env->dm().WorkDate = QDate(2024, 6, 10);
+        for (const char *f : {"YPBM", "SCPH", "FHSL"}) {
+            DataField d;
+            d.name = f;
+            lines.addField(d);
+        }
+        lines.open();
     }
-    Db::Connection &db() { return env->db(); }
     void addPartner(const QString &bm, int dwlx, const QString &lb, const QString &mc)
     {
         db().exec("insert into BM_WLDW(BM,MC,DWLX,LB,LLBM,DZ,DH,QY_FLAG) values(?,?,?,?,'01','解放路12号','0311-5550123','T')",
@@ -85,12 +71,7 @@ TEST_P(CodePickListFormsTest, FindADrugMovesToEachLineOfTheDrug)
     db().exec("insert into BM_YP(BM,MC,JP,LB,QY_FLAG) values('0101001','感冒灵','GML','0101','T')");
     db().exec("insert into BM_YP(BM,MC,JP,LB,QY_FLAG) values('0101002','维生素C','WSSC','0101','T')");
     RowSetModel lines;
-    for (const char *f : {"YPBM", "SCPH", "FHSL"}) {
-        DataField d;
-        d.name = f;
-        lines.addField(d);
-    }
-    lines.open();
+    openBillLines(lines);
     for (const char *code : {"0101002", "0101001", "0101002", "0101001"})
         lines.setValue(lines.appendRow(), "YPBM", code);
     lines.setCurrentRow(0);
@@ -129,12 +110,7 @@ TEST_P(CodePickListFormsTest, ScanRecheckBindsTheFoundLine)
     db().exec("insert into BM_YP(BM,TM,MC,JP,LB,QY_FLAG) values('0101001','6901','感冒灵','GML','0101','T')");
     db().exec("insert into BM_YP(BM,TM,MC,JP,LB,QY_FLAG) values('0101002','6902','维生素C','WSSC','0101','T')");
     RowSetModel lines;
-    for (const char *f : {"YPBM", "SCPH", "FHSL"}) {
-        DataField d;
-        d.name = f;
-        lines.addField(d);
-    }
-    lines.open();
+    openBillLines(lines);
     lines.setValue(lines.appendRow(), "YPBM", "0101001");
     lines.setValue(0, "SCPH", "B7");
     TFormSearchYP w(nullptr, 2, lines);

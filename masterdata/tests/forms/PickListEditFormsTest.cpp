@@ -1,5 +1,6 @@
 // Editing in the partner and disease pick-lists, offscreen.
-#include "TestEnv.h"
+#include "MasterDataTestBase.h"
+#include "WindowSnapshot.h"
 
 #include "forms/CodeChoiceDialog.h"
 #include "forms/CategoryTreeView.h"
@@ -13,20 +14,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-using vmtest::DbTest;
-
 namespace {
-
-/// With VM_SCREENSHOT_DIR set, a picture of the window for a look at it.
-void snapshot(QWidget &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("VM_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    w.show();
-    QCoreApplication::processEvents();
-    w.grab().save(dir + "/" + name + ".png");
-}
 
 QTreeWidgetItem *nodeOf(QTreeWidget *tree, const QString &data)
 {
@@ -38,23 +26,19 @@ QTreeWidgetItem *nodeOf(QTreeWidget *tree, const QString &data)
 
 } // namespace
 
-class PickListEditFormsTest : public DbTest {
+class PickListEditFormsTest : public MasterDataTest {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        MasterDataTest::SetUp();
         if (IsSkipped())
             return;
-        env->dm().WorkDate = QDate(2024, 6, 10);
-        // The disease tables come with rows of the installation; each case brings its own.
-        db().exec("delete from BM_JB");
-        db().exec("delete from BM_JBLB");
+        clearDiseases(); // each case brings its own
         db().exec("insert into BM_DWLB(BM,MC,LX,FL,CC,QY_FLAG) values('101','药品批发',1,'*',0,'T')");
         db().exec("insert into BM_DWLB(BM,MC,LX,FL,CC,QY_FLAG) values('102','器械公司',1,'*',0,'T')");
         db().exec("insert into BM_WLDW(BM,MC,DWLX,LB,DZ,DH,QY_FLAG) values('1010001','华北医药有限公司',1,'101',"
                   "'解放路12号','0311-5550123','T')");
     }
-    Db::Connection &db() { return env->db(); }
     ScriptedPrompter &prompter() { return env->prompter(); }
     static bool type(RowSetModel &rows, int row, const QString &field, const QString &text)
     {

@@ -1,0 +1,56 @@
+#pragma once
+// Pieces the master-data windows share: the guard of their event handlers, the text tool button
+// of their tool bars, the close of an open grid cell editor and the rows of a code-table editor
+// as the pinyin regeneration of a window works on them.
+
+#include "DataModule.h"
+#include "PickListEditors.h"
+#include "db/Database.h"
+
+#include <QString>
+
+class DataGrid;
+class QToolButton;
+class QWidget;
+
+namespace WindowParts {
+
+/// Runs an event handler's work and lets no failed statement escape: it is shown as
+/// "操作失败！原因：<reason>".
+template <typename F>
+void Reported(F &&work)
+{
+    try {
+        work();
+    } catch (const Db::Error &e) {
+        FormDM->prompter().warn(QStringLiteral("操作失败！原因：") + e.message(), QStringLiteral("提示："));
+    }
+}
+
+/// As Reported, the reason alone shown as an error.
+template <typename F>
+void ReportedAsError(F &&work)
+{
+    try {
+        work();
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+    }
+}
+
+/// A flat tool button showing its caption, named as the form names it; `minimumWidth` keeps
+/// short captions from making narrow buttons.
+QToolButton *ToolButton(QWidget *parent, const QString &objectName, const QString &caption, int minimumWidth = 0);
+
+/// Closes the cell editor open in the grid (or its frozen columns), storing what it holds.
+void CommitOpenEditor(DataGrid *grid);
+
+/// The listed rows of a code-table editor as a window's regeneration of initials works on them,
+/// with the hourglass while it runs.
+class BusyEditorPinyinRows : public CodePickLists::EditorPinyinRows {
+public:
+    using EditorPinyinRows::EditorPinyinRows;
+    void setBusy(bool busy) override;
+};
+
+} // namespace WindowParts
