@@ -1,5 +1,7 @@
 #include "forms/ZL_YPForm.h"
 
+#include "ReportErrors.h"
+
 #include "BusinessHelpers.h"
 #include "CategoryTree.h"
 #include "DataModule.h"
@@ -48,18 +50,6 @@
 namespace {
 
 const QString kWarnCaption = QStringLiteral("提示：");
-
-template <typename F>
-void reported(F &&f)
-{
-    try {
-        f();
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message());
-    } catch (const std::exception &e) {
-        FormDM->prompter().error(QString::fromUtf8(e.what()));
-    }
-}
 
 struct Column {
     const char *field;
@@ -127,7 +117,7 @@ TFormZL_YP::TFormZL_YP(QWidget *parent) : QWidget(parent)
     auto add = [this](const char *name, const QString &caption, QStyle::StandardPixmap icon, void (TFormZL_YP::*slot)()) {
         QAction *a = ToolBar1->addAction(style()->standardIcon(icon), caption);
         a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, [this, slot] { reported([this, slot] { (this->*slot)(); }); });
+        connect(a, &QAction::triggered, this, [this, slot] { DMForm::ReportErrors([this, slot] { (this->*slot)(); }); });
         return a;
     };
     add("tbSave", QStringLiteral("保存[&S]"), QStyle::SP_DialogSaveButton, &TFormZL_YP::tbSaveClick);
@@ -213,7 +203,7 @@ TFormZL_YP::TFormZL_YP(QWidget *parent) : QWidget(parent)
             g.column(0).titleColour = TitleColour::WindowText;
         g.setFrozenCount(4);
     }
-    reported([this] { DMForm::ApplyGridLayout(DBGridEh1->gridLayout(), DrugMaster::kFormName, QStringLiteral("[MLL]")); });
+    DMForm::ReportErrors([this] { DMForm::ApplyGridLayout(DBGridEh1->gridLayout(), DrugMaster::kFormName, QStringLiteral("[MLL]")); });
     DBGridEh1->gridLayout().setFrozenCount(4);
     DBGridEh1->setTitleClickSorts(true);
 
@@ -280,14 +270,14 @@ TFormZL_YP::TFormZL_YP(QWidget *parent) : QWidget(parent)
 
     // ---- wiring --------------------------------------------------------------------------------
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) {
-        reported([this, node] { treeClick(node); });
+        DMForm::ReportErrors([this, node] { treeClick(node); });
     });
     connect(cbYXFL, &QComboBox::activated, this, [this] { reload(1); });
     connect(cbStop, &QCheckBox::toggled, this, [this] { reload(m_master->page()); });
     connect(cbMore, &QCheckBox::toggled, this, [this](bool on) {
         m_master->setMoreProperty(on);
         PageControl1->setVisible(on);
-        reported([this] { rowChanged(); });
+        DMForm::ReportErrors([this] { rowChanged(); });
     });
     connect(cbField, &QComboBox::currentIndexChanged, this, [this] { edFilter->clear(); });
     connect(edFilter, &QLineEdit::textChanged, this, [this] {
@@ -303,12 +293,12 @@ TFormZL_YP::TFormZL_YP(QWidget *parent) : QWidget(parent)
     connect(edPageSize, &QLineEdit::editingFinished, this, [this] {
         bool ok = false;
         const int size = edPageSize->text().toInt(&ok);
-        reported([this, size, ok] { m_master->changePageSize(ok ? size : 0); });
+        DMForm::ReportErrors([this, size, ok] { m_master->changePageSize(ok ? size : 0); });
         edPageSize->setText(QString::number(m_master->formPageSize()));
         refreshControls();
     });
     auto move = [this](DrugMaster::PageMove m) {
-        reported([this, m] { m_master->movePage(m); });
+        DMForm::ReportErrors([this, m] { m_master->movePage(m); });
         refreshControls();
     };
     connect(btFirst, &QPushButton::clicked, this, [move] { move(DrugMaster::PageMove::First); });
@@ -324,26 +314,26 @@ TFormZL_YP::TFormZL_YP(QWidget *parent) : QWidget(parent)
     connect(navPrior, &QPushButton::clicked, this, [step, &rows] { step(rows.currentRow() - 1); });
     connect(navNext, &QPushButton::clicked, this, [step, &rows] { step(rows.currentRow() + 1); });
     connect(navLast, &QPushButton::clicked, this, [step, &rows] { step(rows.rowCount() - 1); });
-    connect(navInsert, &QPushButton::clicked, this, [this] { reported([this] { insertClick(); }); });
-    connect(navDelete, &QPushButton::clicked, this, [this] { reported([this] { deleteClick(); }); });
-    connect(&rows, &RowSetModel::currentRowChanged, this, [this] { reported([this] { rowChanged(); }); });
+    connect(navInsert, &QPushButton::clicked, this, [this] { DMForm::ReportErrors([this] { insertClick(); }); });
+    connect(navDelete, &QPushButton::clicked, this, [this] { DMForm::ReportErrors([this] { deleteClick(); }); });
+    connect(&rows, &RowSetModel::currentRowChanged, this, [this] { DMForm::ReportErrors([this] { rowChanged(); }); });
     connect(&rows, &QAbstractItemModel::dataChanged, this, [this] {
         if (!m_loading)
             refreshControls();
     });
-    connect(&rows, &QAbstractItemModel::modelReset, this, [this] { reported([this] { rowChanged(); }); });
+    connect(&rows, &QAbstractItemModel::modelReset, this, [this] { DMForm::ReportErrors([this] { rowChanged(); }); });
     connect(DBGridEh1, &DataGrid::editButtonClicked, this, [this](int column, int row) {
         const QString field = DBGridEh1->gridLayout().column(column).fieldName;
-        reported([this, row, field] { m_master->chooseFor(row, field); });
+        DMForm::ReportErrors([this, row, field] { m_master->chooseFor(row, field); });
     });
-    connect(DBGridEh1->view(), &QTableView::doubleClicked, this, [this] { reported([this] { DBGridEh1DblClick(); }); });
+    connect(DBGridEh1->view(), &QTableView::doubleClicked, this, [this] { DMForm::ReportErrors([this] { DBGridEh1DblClick(); }); });
     auto *copy = new QShortcut(QKeySequence::Copy, DBGridEh1->view(), nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(copy, &QShortcut::activated, this, &TFormZL_YP::copyCell);
     auto *paste = new QShortcut(QKeySequence::Paste, DBGridEh1->view(), nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-    connect(paste, &QShortcut::activated, this, [this] { reported([this] { pasteCell(); }); });
+    connect(paste, &QShortcut::activated, this, [this] { DMForm::ReportErrors([this] { pasteCell(); }); });
 
     cbMore->setChecked(m_master->moreProperty());
-    reported([this] {
+    DMForm::ReportErrors([this] {
         BLL_1::LoadCategoryTree(TreeView1, DrugMaster::kAllCategories, QStringLiteral("药品类别"), QStringLiteral("*"), true,
                                 true, QStringLiteral("BM_YPLB"));
         m_master->setCategory(DrugMaster::kAllCategories, QStringLiteral("药品类别"), true);
@@ -362,18 +352,18 @@ QWidget *TFormZL_YP::buildPages()
         if (auto *e = qobject_cast<QLineEdit *>(w)) {
             connect(e, &QLineEdit::editingFinished, this, [this, e, field] {
                 if (!m_loading && e->isModified())
-                    reported([this, e, field] { m_master->enterText(m_master->drugs().currentRow(), field, e->text()); });
+                    DMForm::ReportErrors([this, e, field] { m_master->enterText(m_master->drugs().currentRow(), field, e->text()); });
                 e->setModified(false);
             });
         } else if (auto *c = qobject_cast<QComboBox *>(w)) {
             connect(c, &QComboBox::textActivated, this, [this, field](const QString &t) {
                 if (!m_loading)
-                    reported([this, field, t] { m_master->enterText(m_master->drugs().currentRow(), field, t); });
+                    DMForm::ReportErrors([this, field, t] { m_master->enterText(m_master->drugs().currentRow(), field, t); });
             });
             if (c->isEditable())
                 connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, c, field] {
                     if (!m_loading && c->currentText() != m_master->drugs().value(m_master->drugs().currentRow(), field).toString())
-                        reported([this, c, field] {
+                        DMForm::ReportErrors([this, c, field] {
                             m_master->enterText(m_master->drugs().currentRow(), field, c->currentText());
                         });
                 });
@@ -468,7 +458,7 @@ QWidget *TFormZL_YP::buildPages()
                 return;
             edPrefix[k]->setModified(false);
             const QString typed = edPrefix[k]->text();
-            reported([this, typed] {
+            DMForm::ReportErrors([this, typed] {
                 m_master->setSupervisionPrefixes(m_master->drugs().currentRow(),
                                                  {edPrefix[0]->text(), edPrefix[1]->text(), edPrefix[2]->text()}, typed);
             });
@@ -509,7 +499,7 @@ QWidget *TFormZL_YP::buildPages()
     btGHS->setObjectName(QStringLiteral("btGHS"));
     btGHS->setFixedWidth(28);
     connect(btGHS, &QPushButton::clicked, this, [this] {
-        reported([this] { m_master->chooseFor(m_master->drugs().currentRow(), QStringLiteral("GHSBM")); });
+        DMForm::ReportErrors([this] { m_master->chooseFor(m_master->drugs().currentRow(), QStringLiteral("GHSBM")); });
     });
     mg->addWidget(btGHS, 1, 2);
     QLineEdit *ghsName = lineEdit(more, "edGHSMC");
@@ -519,7 +509,7 @@ QWidget *TFormZL_YP::buildPages()
     auto button = [this, more](const char *name, const QString &caption, void (TFormZL_YP::*slot)()) {
         auto *b = new QPushButton(caption, more);
         b->setObjectName(QLatin1String(name));
-        connect(b, &QPushButton::clicked, this, [this, slot] { reported([this, slot] { (this->*slot)(); }); });
+        connect(b, &QPushButton::clicked, this, [this, slot] { DMForm::ReportErrors([this, slot] { (this->*slot)(); }); });
         return b;
     };
     const struct {
@@ -564,7 +554,7 @@ QWidget *TFormZL_YP::buildPages()
 
 void TFormZL_YP::reload(int page)
 {
-    reported([this, page] {
+    DMForm::ReportErrors([this, page] {
         postExtra();
         m_master->setMarketing(cbYXFL->currentText());
         m_master->setHideDisabled(cbStop->isChecked());

@@ -1,5 +1,7 @@
 #include "forms/TFormMain.h"
 
+#include "ReportErrors.h"
+
 #include "DataModule.h"
 #include "GspStartupPrompts.h"
 #include "InsuranceSwitchboard.h"
@@ -63,20 +65,6 @@ QIcon toolIcon(const QStyle *style, int image)
     case 14: return style->standardIcon(QStyle::SP_DialogHelpButton);
     case 15: return style->standardIcon(QStyle::SP_DialogCloseButton);
     default: return style->standardIcon(QStyle::SP_FileIcon);
-    }
-}
-
-// Qt lets no exception pass through an event handler: a failure of what a handler opened is
-// shown here, as the application's error report would show it.
-template <typename F>
-void reported(F &&f)
-{
-    try {
-        f();
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message());
-    } catch (const std::exception &e) {
-        FormDM->prompter().error(QString::fromLocal8Bit(e.what()));
     }
 }
 
@@ -375,7 +363,7 @@ void TFormMain::MenuItemClick(const QString &item)
     if (row->HandlerTestsRight
         && !MainWindowState::HandlerAllowed(FormDM->SessionOperator, FormDM->GlobalSettings, item))
         return;
-    reported([&] { clickItem(*row); });
+    DMForm::ReportErrors([&] { clickItem(*row); });
 }
 
 void TFormMain::clickItem(const TMenuRow &row)
@@ -530,7 +518,7 @@ void TFormMain::StartupTimerTick()
     if (!OperationGuide::SkipAtStartup(*dm.DefaultIni))
         MenuItemClick(QStringLiteral("Help_OperationGuide"));
     for (const auto &hook : MainWindowHooks::instance().startupHooks())
-        reported(hook);
+        DMForm::ReportErrors(hook);
     const TGspReminderSettings settings = TGspReminderSettings::read(*dm.DefaultIni);
     const int day = dm.WorkDate.isValid() ? dm.WorkDate.day() : QDate::currentDate().day();
     try {
@@ -691,11 +679,11 @@ void TFormMain::closeEvent(QCloseEvent *event)
         return;
     }
     bool mayClose = true;
-    reported([&] { mayClose = FormCloseQuery(); });
+    DMForm::ReportErrors([&] { mayClose = FormCloseQuery(); });
     if (!mayClose) {
         event->ignore();
         return;
     }
-    reported([&] { FormClose(); });
+    DMForm::ReportErrors([&] { FormClose(); });
     event->accept();
 }

@@ -1,5 +1,7 @@
 #include "forms/TFormRjyl.h"
 
+#include "ReportErrors.h"
+
 #include "DataModule.h"
 #include "forms/FormFont.h"
 #include "forms/MdiTabs.h"
@@ -71,16 +73,6 @@ enum Button { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refr
 const char *const kHints[ButtonCount] = {"首行", "上行", "下行", "尾行", "插入", "删除", "编辑", "保存", "恢愎", "刷新"};
 const char *const kGlyphs[ButtonCount] = {"|◀", "◀", "▶", "▶|", "+", "−", "▲", "✔", "✘", "↻"};
 
-template <typename F>
-void reported(F &&f)
-{
-    try {
-        f();
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message());
-    }
-}
-
 } // namespace
 
 TFormRjyl::TFormRjyl(QWidget *parent) : QWidget(parent), m_tips(std::make_unique<TipsTable>(FormDM->MainConnection))
@@ -151,7 +143,7 @@ QAction *TFormRjyl::navigatorButton(const QString &hint) const
 
 void TFormRjyl::navigate(int button)
 {
-    reported([&] {
+    DMForm::ReportErrors([&] {
         switch (button) {
         case First: m_tips->first(); break;
         case Prior: m_tips->prior(); break;
@@ -204,7 +196,7 @@ void TFormRjyl::gridRowChanged(int row)
 {
     if (m_showing || row < 0 || row == m_tips->current())
         return;
-    reported([&] { m_tips->setCurrent(row); });
+    DMForm::ReportErrors([&] { m_tips->setCurrent(row); });
     m_model->reload();
     showCurrent();
 }

@@ -1,6 +1,7 @@
 #include "forms/TFormSetupQX.h"
 
 #include "DataModule.h"
+#include "ReportErrors.h"
 #include "Prompter.h"
 #include "forms/FormFont.h"
 #include "forms/MdiTabs.h"
@@ -60,23 +61,13 @@ QTableWidgetItem *textItem(const QString &text)
 
 } // namespace
 
-template <typename F>
-void TFormSetupQX::guarded(F &&f)
-{
-    try {
-        f();
-    } catch (const Db::Error &e) {
-        m_dm.prompter().error(e.message());
-    }
-}
-
 TFormSetupQX::TFormSetupQX(TFormDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("FormSetupQX"));
     setWindowTitle(QStringLiteral("操作权限设置"));
     setFont(DMForm::FormFont());
     buildWindow();
-    guarded([&] {
+    DMForm::ReportErrors([&] {
         m_bills = TBillRightsTable(BillKinds(m_dm.MainConnection));
         m_others = OtherRights(m_dm.MainConnection, QString());
     });
@@ -201,7 +192,7 @@ void TFormSetupQX::fillGroupLookup()
 {
     ++m_filling;
     DBLookupComboboxEh_QXZ->clear();
-    guarded([&] {
+    DMForm::ReportErrors([&] {
         for (const TSubjectRow &g : Groups(m_dm.MainConnection))
             DBLookupComboboxEh_QXZ->addItem(g.text, g.key);
     });
@@ -221,7 +212,7 @@ void TFormSetupQX::LoadSubjects()
 
     ++m_filling;
     tv->clear();
-    guarded([&] {
+    DMForm::ReportErrors([&] {
         const std::vector<TSubjectRow> rows = groups ? Groups(m_dm.MainConnection) : TopDepartments(m_dm.MainConnection);
         for (const TSubjectRow &r : rows) {
             auto *node = new QTreeWidgetItem(tv, {r.text});
@@ -268,7 +259,7 @@ void TFormSetupQX::tvChange(QTreeWidgetItem *node)
         gridDJ->setRowCount(0);
         gridQT->setRowCount(0);
         if (node->childCount() == 0)
-            guarded([&] {
+            DMForm::ReportErrors([&] {
                 for (const TSubjectRow &r : DepartmentChildren(m_dm.MainConnection, key)) {
                     auto *child = new QTreeWidgetItem(node, {r.text});
                     child->setData(0, kKeyRole, r.key);
@@ -286,7 +277,7 @@ void TFormSetupQX::tvChange(QTreeWidgetItem *node)
     }
     m_subject = groups ? key : key.mid(2);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    guarded([&] {
+    DMForm::ReportErrors([&] {
         bool found = false;
         m_lists = LoadLists(m_dm.MainConnection, groups, m_subject, &found, &m_group);
         m_loaded = found;
@@ -317,7 +308,7 @@ void TFormSetupQX::LoadRights()
     });
     menu.push_back(PosNode());
     MyTreeView1->fill(menu, m_lists.QX_CD);
-    guarded([&] { MyTreeView2->fill(DepartmentTree(m_dm.MainConnection), m_lists.QX_BM); });
+    DMForm::ReportErrors([&] { MyTreeView2->fill(DepartmentTree(m_dm.MainConnection), m_lists.QX_BM); });
     MyTreeView1->expandToDepth(0);
     MyTreeView2->expandAll();
 
@@ -369,7 +360,7 @@ void TFormSetupQX::groupLookupChange()
         return;
     const QString group = DBLookupComboboxEh_QXZ->currentData().toString();
     TRightsLists lists;
-    guarded([&] { lists = LoadLists(m_dm.MainConnection, true, group); });
+    DMForm::ReportErrors([&] { lists = LoadLists(m_dm.MainConnection, true, group); });
     m_lists.QX_CD = lists.QX_CD;
     m_lists.QX_DJ = lists.QX_DJ;
     m_lists.QX_QT = lists.QX_QT;
@@ -389,7 +380,7 @@ void TFormSetupQX::tbSaveClick()
     lists.QX_BM = JoinRights(MyTreeView2->checkedKeys());
     lists.QX_QT = OtherRightsText(m_others);
     const bool groups = groupsMode();
-    guarded([&] {
+    DMForm::ReportErrors([&] {
         SaveLists(m_dm.MainConnection, groups, m_subject, lists, groups ? QString() : m_group);
         m_lists = lists;
         m_dm.prompter().inform(QStringLiteral("保存成功！"));
@@ -418,7 +409,7 @@ void TFormSetupQX::btUpdateClick()
     // Needs a loaded group: before one is chosen there is nothing to copy.
     if (!groupsMode() || !m_loaded || m_subject.isEmpty())
         return;
-    guarded([&] {
+    DMForm::ReportErrors([&] {
         CopyGroupToOperators(m_dm.MainConnection, m_subject, CheckBox1->isChecked());
         m_dm.prompter().inform(QStringLiteral("更新成功！"));
     });
@@ -470,7 +461,7 @@ void TFormSetupQX::keyPressEvent(QKeyEvent *event)
 
 void TFormSetupQX::closeEvent(QCloseEvent *event)
 {
-    guarded([] { ReloadSessionRights(); });
+    DMForm::ReportErrors([] { ReloadSessionRights(); });
     if (TFormMain *main = mainWindow())
         main->RefreshMenuRights();
     event->accept();

@@ -61,9 +61,6 @@ private:
     void fillGroupLookup();
     void selectAll(bool checked);
     void billCellChanged(int row, int column);
-    template <typename F>
-    void guarded(F &&f);
-
     TFormDM &m_dm;
     QString m_subject;
     RightsEditor::TRightsLists m_lists;

@@ -1,5 +1,7 @@
 #include "forms/TFormSystemLog.h"
 
+#include "ReportErrors.h"
+
 #include "forms/DataGrid.h"
 #include "forms/DataSetOutput.h"
 #include "forms/FormFont.h"
@@ -16,20 +18,6 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-namespace {
-
-template <typename F>
-void reported(F &&f)
-{
-    try {
-        f();
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message());
-    }
-}
-
-} // namespace
 
 TFormSystemLog::TFormSystemLog(TFormDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
 {
@@ -112,7 +100,7 @@ SystemLog::FilterField TFormSystemLog::field() const
 
 void TFormSystemLog::tbSumClick()
 {
-    reported([this] { m_log->load(dtpFrom->date(), dtpTo->date()); });
+    DMForm::ReportErrors([this] { m_log->load(dtpFrom->date(), dtpTo->date()); });
 }
 
 void TFormSystemLog::tbPrintClick()
@@ -132,7 +120,7 @@ void TFormSystemLog::tbExportClick()
 
 void TFormSystemLog::tbClearClick()
 {
-    reported([this] { m_log->clearLog(dtpFrom->date(), dtpTo->date()); });
+    DMForm::ReportErrors([this] { m_log->clearLog(dtpFrom->date(), dtpTo->date()); });
 }
 
 void TFormSystemLog::tbExitClick() { DMForm::CloseForm(this); }
