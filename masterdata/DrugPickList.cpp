@@ -120,8 +120,11 @@ PagedStatement DrugPickList::statement() const
     s.keyColumn = QStringLiteral("BM");
     s.where = condition();
     s.scanWhere = condition(false);
-    if (s.scanWhere.text == s.where.text)
+    if (s.scanWhere.text == s.where.text) {
+        // No text index narrows the rows: over many drugs, counting them all would hold up the page.
         s.scanWhere = {};
+        s.largeTable = QStringLiteral("BM_YP");
+    }
     s.scanFrom = DrugTextIndex::kDenseMatches;
     return s;
 }
