@@ -120,12 +120,11 @@ PagedStatement DrugPickList::statement() const
     s.keyColumn = QStringLiteral("BM");
     s.where = condition();
     s.scanWhere = condition(false);
-    if (s.scanWhere.text == s.where.text) {
-        // No text index narrows the rows: over many drugs, counting them all would hold up the page.
+    if (s.scanWhere.text == s.where.text)
         s.scanWhere = {};
-        s.largeTable = QStringLiteral("BM_YP");
-    }
     s.scanFrom = DrugTextIndex::kDenseMatches;
+    // Over many drugs, counting all rows that no index narrows would hold up the page.
+    s.largeTable = QStringLiteral("BM_YP");
     return s;
 }
 

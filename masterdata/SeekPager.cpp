@@ -26,7 +26,7 @@ void SeekPager::reset()
     m_firstKey.clear();
     m_lastKey.clear();
     ++m_ticket; // a count still out belongs to what was forgotten
-    m_deferred = m_requested = false;
+    m_deferred = m_dense = m_requested = false;
     m_request = {};
 }
 
@@ -124,14 +124,33 @@ Db::Rows SeekPager::read(Db::Connection &db, const PagedStatement &statement, in
     if (sig != m_signature) {
         reset();
         m_signature = sig;
-        m_deferred = !s.largeTable.isEmpty() && tableRows(db, s.largeTable) > m_largeFrom;
-        if (m_deferred)
-            m_request = {m_ticket, countSql(s), s.where.params};
+        if (!s.largeTable.isEmpty() && tableRows(db, s.largeTable) > m_largeFrom) {
+            if (s.scanWhere.isEmpty() || s.scanFrom <= 0) {
+                m_deferred = true;
+            } else {
+                // An index narrows the rows: counting up to `scanFrom` of them is quick and exact
+                // when fewer match; more go along the key, counted in the background.
+                const QString capped = db.dialect().limit(QStringLiteral("select 1 from ") + s.from + whereText(s.where),
+                                                          s.scanFrom);
+                const qint64 few = db.scalar(QStringLiteral("select count(*) from (") + capped + QStringLiteral(") T"),
+                                             s.where.params)
+                                       .toLongLong();
+                if (few < s.scanFrom)
+                    m_count = few;
+                else
+                    m_deferred = m_dense = true;
+            }
+            if (m_deferred) {
+                const SqlCondition &where = m_dense ? s.scanWhere : s.where;
+                m_request = {m_ticket, QStringLiteral("select count(*) from ") + s.from + whereText(where), where.params};
+            }
+        }
     }
     if (m_count < 0 && !m_deferred)
         m_count = db.scalar(countSql(s), s.where.params).toLongLong();
-    // Until the count is known the statement's own condition reads the page: both give the same rows.
-    if (!s.scanWhere.isEmpty() && m_count >= s.scanFrom)
+    // Both conditions give the same rows; many matches (counted, or known to reach `scanFrom`)
+    // are read along the key.
+    if (!s.scanWhere.isEmpty() && (m_dense || m_count >= s.scanFrom))
         s.where = s.scanWhere;
     const int pages = this->pageCount(pageSize);
     page = std::max(page, 1);

@@ -6,7 +6,7 @@
 // count of rows is read once per statement, not on every page move. Keys compare in byte order on
 // both kinds, as the databases sort codes.
 //
-// Counting every row of a large table that no index narrows takes longer than the page itself, so
+// Counting every row of a large table that no index narrows to a few takes longer than the page, so
 // for such a statement the pager reads the page alone and leaves the count pending: the caller
 // takes the count statement (takeCountRequest) to run elsewhere and hands the result back
 // (countArrived). Until then the seek pages still work: the next page seeks past the last key, and
@@ -34,7 +34,8 @@ struct PagedStatement {
     SqlCondition scanWhere;
     int scanFrom = 0;
     /// The table whose size decides whether the count may stay pending: when it holds more rows
-    /// than the pager's threshold. Empty: the count is always read with the page.
+    /// than the pager's threshold and no index narrows the statement to fewer than `scanFrom`
+    /// rows. Empty: the count is always read with the page.
     QString largeTable;
 };
 
@@ -87,6 +88,7 @@ private:
     std::map<int, QString> m_firstKey, m_lastKey;
     quint64 m_ticket = 0;
     bool m_deferred = false;  ///< the count of the current statement is read elsewhere
+    bool m_dense = false;     ///< the statement has at least `scanFrom` rows
     bool m_requested = false; ///< its request was handed out
     CountRequest m_request;
     qint64 m_largeFrom = kLargeTableRows;

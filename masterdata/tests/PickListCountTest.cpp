@@ -1,6 +1,7 @@
 // The page bar's count read in the background for lists over many drugs (the threshold lowered
 // here): the page comes first, the count follows, and the rows are those of the synchronous path.
 #include "DrugPickList.h"
+#include "DrugTextIndex.h"
 #include "StockPickLists.h"
 #include "TestEnv.h"
 
@@ -135,8 +136,8 @@ TEST_P(PickListCountTest, PageFirstThenTheExactCountWithTheRowsOfTheSynchronousP
         auto bg = list(c.kind, true);
         apply(*bg, c.text);
         EXPECT_EQ(codes(*bg), firstPage);
-        // A text the file kind's trigram index serves is counted with the page, as are lists that
-        // fit on one page (the short page is the count).
+        // A text the file kind's trigram index narrows to a few rows is counted with the page, as
+        // are lists that fit on one page (the short page is the count).
         const bool indexed = GetParam() == Db::Kind::SQLite && QString(c.text).size() >= 3;
         const bool pending = records > kPage && !indexed;
         ASSERT_EQ(bg->countPending(), pending);
@@ -153,6 +154,41 @@ TEST_P(PickListCountTest, PageFirstThenTheExactCountWithTheRowsOfTheSynchronousP
         EXPECT_EQ(bg->pageBar().label, label(1, pages, records));
         EXPECT_EQ(bg->pageBar().last, pages > 1);
         EXPECT_EQ(walk(*bg), all);
+    }
+}
+
+// Many matches of a text the index serves go along the code; their count comes afterwards too.
+TEST_P(PickListCountTest, DenseMatchesCountInTheBackgroundWithTheSameRows)
+{
+    const int many = DrugTextIndex::kDenseMatches + 5;
+    {
+        Db::Transaction t(db());
+        db().exec("insert into BM_YPLB(BM,MC,FL,CC,QY_FLAG) values('03','中成药','*',0,'T')");
+        for (int i = 1; i <= many; ++i)
+            drug(QString("03%1").arg(i, 5, 10, QChar('0')), "感冒灵颗粒", "03");
+        t.commit();
+    }
+    for (const char *text : {"感冒灵", "感冒"}) {
+        SCOPED_TRACE(text);
+        auto sync = list(Kind::Drugs, false);
+        apply(*sync, text);
+        const QStringList first = codes(*sync);
+        ASSERT_TRUE(sync->nextPage());
+        const QStringList second = codes(*sync);
+        ASSERT_TRUE(sync->lastPage());
+        const QStringList lastPage = codes(*sync);
+
+        auto bg = list(Kind::Drugs, true);
+        apply(*bg, text);
+        ASSERT_TRUE(bg->countPending());
+        EXPECT_EQ(codes(*bg), first);
+        ASSERT_TRUE(bg->nextPage());
+        EXPECT_EQ(codes(*bg), second);
+        ASSERT_TRUE(waitForCount(*bg));
+        EXPECT_EQ(bg->recordCount(), many);
+        EXPECT_EQ(bg->pageCount(), sync->pageCount());
+        ASSERT_TRUE(bg->lastPage());
+        EXPECT_EQ(codes(*bg), lastPage);
     }
 }
 
