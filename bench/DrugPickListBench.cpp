@@ -1,6 +1,7 @@
 // What one keystroke and one page turn cost in the drug and drug-with-stock pick-lists, on an account set of
 // 200,000 drugs and 1,000,000 stock rows (times VELMORA_BENCH_SCALE), on SQLite and, when
-// VELMORA_TEST_PG names a server, on PostgreSQL.
+// VELMORA_TEST_PG names a server, on PostgreSQL. A keystroke reports the time to the first page
+// and, apart, the time until the page bar's count is shown.
 //
 //   VELMORA_BENCH_SCALE=1 bench/DrugPickListBench            (SQLite)
 //   tools/test-postgres bench/DrugPickListBench               (both kinds)
@@ -17,10 +18,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -224,22 +228,54 @@ std::unique_ptr<StockDrugPickList> stockList(QStringList &chosen)
     return openList(std::make_unique<StockDrugPickList>(options, &chosen));
 }
 
-/// One keystroke with paging: the text is applied by Enter, which reads page 1 and the count of
-/// the page bar.
+/// Lets the list's background count arrive; the time it took.
+double waitForCount(PickListFrame &list)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (list.countPending()) {
+        QCoreApplication::processEvents();
+        QThread::usleep(100);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// One keystroke with paging: the text is applied by Enter. The benchmark's time is what the
+/// operator waits for, page 1 on the screen; "count_ms" is the time from the keystroke until the
+/// page bar's count is shown (the same when the count is read with the page). `background` false
+/// reads the count with the page, as small lists do.
 template <class List>
 void keystroke(benchmark::State &state, Db::Kind kind, const QString &caption,
-               std::unique_ptr<List> (*make)(QStringList &))
+               std::unique_ptr<List> (*make)(QStringList &), bool background)
 {
+    using Clock = std::chrono::steady_clock;
     AccountSet &set = accountSet(kind);
     QStringList chosen;
     std::unique_ptr<List> list = make(chosen);
+    if (!background)
+        list->setBackgroundCountFrom(std::numeric_limits<qint64>::max());
     list->setFilterField(caption);
+    waitForCount(*list);
     size_t n = 0;
+    double countSum = 0, firstMax = 0, countMax = 0, pending = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
         list->filterEdited(QString::fromUtf8(kTyped[n++ % std::size(kTyped)]));
         list->filterEntered();
+        const double first = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        pending += list->countPending() ? 1 : 0;
+        // The operator reads the page meanwhile: the next keystroke comes after the count.
+        const double counted = first + waitForCount(*list);
         benchmark::DoNotOptimize(list->recordCount());
+        state.SetIterationTime(first / 1000.0);
+        countSum += counted;
+        firstMax = std::max(firstMax, first);
+        countMax = std::max(countMax, counted);
     }
+    const double iterations = double(state.iterations());
+    state.counters["count_ms"] = countSum / iterations;
+    state.counters["first_max_ms"] = firstMax;
+    state.counters["count_max_ms"] = countMax;
+    state.counters["pending"] = pending / iterations;
     state.counters["drugs"] = set.drugs;
 }
 
@@ -249,6 +285,7 @@ void pageTurn(benchmark::State &state, Db::Kind kind, std::unique_ptr<List> (*ma
     AccountSet &set = accountSet(kind);
     QStringList chosen;
     std::unique_ptr<List> list = make(chosen);
+    waitForCount(*list);
     for (auto _ : state) {
         if (list->page() >= std::min(list->pageCount(), 40))
             list->firstPage();
@@ -261,15 +298,23 @@ void pageTurn(benchmark::State &state, Db::Kind kind, std::unique_ptr<List> (*ma
 
 void registerKind(Db::Kind kind, const std::string &name)
 {
-    auto add = [&](const std::string &what, std::function<void(benchmark::State &)> run) {
-        benchmark::RegisterBenchmark((name + "/" + what).c_str(), [run](benchmark::State &s) { run(s); })
-            ->Unit(benchmark::kMillisecond);
+    auto add = [&](const std::string &what, std::function<void(benchmark::State &)> run, bool manual) {
+        auto *b = benchmark::RegisterBenchmark((name + "/" + what).c_str(), [run](benchmark::State &s) { run(s); });
+        b->Unit(benchmark::kMillisecond);
+        if (manual)
+            b->UseManualTime();
     };
-    add("DrugList/Keystroke/全部", [kind](benchmark::State &s) { keystroke(s, kind, "全部", &drugList); });
-    add("DrugList/Keystroke/简拼", [kind](benchmark::State &s) { keystroke(s, kind, "简拼", &drugList); });
-    add("DrugList/PageTurn", [kind](benchmark::State &s) { pageTurn(s, kind, &drugList); });
-    add("StockList/Keystroke/全部", [kind](benchmark::State &s) { keystroke(s, kind, "全部", &stockList); });
-    add("StockList/PageTurn", [kind](benchmark::State &s) { pageTurn(s, kind, &stockList); });
+    for (const bool background : {true, false}) {
+        const std::string mode = background ? "" : "/CountWithPage";
+        add("DrugList/Keystroke/全部" + mode,
+            [kind, background](benchmark::State &s) { keystroke(s, kind, "全部", &drugList, background); }, true);
+        add("DrugList/Keystroke/简拼" + mode,
+            [kind, background](benchmark::State &s) { keystroke(s, kind, "简拼", &drugList, background); }, true);
+        add("StockList/Keystroke/全部" + mode,
+            [kind, background](benchmark::State &s) { keystroke(s, kind, "全部", &stockList, background); }, true);
+    }
+    add("DrugList/PageTurn", [kind](benchmark::State &s) { pageTurn(s, kind, &drugList); }, false);
+    add("StockList/PageTurn", [kind](benchmark::State &s) { pageTurn(s, kind, &stockList); }, false);
 }
 
 } // namespace

@@ -123,6 +123,8 @@ PagedStatement DrugPickList::statement() const
     if (s.scanWhere.text == s.where.text)
         s.scanWhere = {};
     s.scanFrom = DrugTextIndex::kDenseMatches;
+    // Over many drugs, counting all rows that no index narrows would hold up the page.
+    s.largeTable = QStringLiteral("BM_YP");
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "PickListFrame.h"
 
+#include "BackgroundCount.h"
 #include "DataModule.h"
 #include "IniFile.h"
 #include "Prompter.h"
@@ -70,7 +71,14 @@ void PickListFrame::writePageSize() const
 
 BLL_1::PageBar PickListFrame::pageBar() const
 {
-    return BLL_1::PageBarState(m_pageSize, m_page, m_pageCount, m_recordCount);
+    if (m_pageSize <= 0 || !countPending())
+        return BLL_1::PageBarState(m_pageSize, m_page, m_pageCount, m_recordCount);
+    BLL_1::PageBar bar;
+    bar.labelVisible = true;
+    bar.label = QStringLiteral("第") + QString::number(m_page) + QStringLiteral("页 共?页 记录总数：?");
+    bar.first = bar.prior = m_page > 1;
+    bar.next = m_pageFull;
+    return bar;
 }
 
 bool PickListFrame::setPageSizeText(const QString &text)
@@ -98,7 +106,7 @@ bool PickListFrame::priorPage()
 
 bool PickListFrame::nextPage()
 {
-    if (m_page >= m_pageCount)
+    if (countPending() ? !m_pageFull : m_page >= m_pageCount)
         return false;
     ++m_page;
     return query();
@@ -213,9 +221,21 @@ bool PickListFrame::query()
         }
     }
     WaitCursor wait;
-    const Db::Rows rows = readPage();
+    Db::Rows rows = readPage();
+    if (rows.empty() && m_pageSize > 0 && m_page > 1 && m_pageCount >= 1 && m_pageCount < m_page) {
+        // The page after a full one was empty: the list ends on the page before.
+        m_page = m_pageCount;
+        rows = readPage();
+    }
     if (rows.empty() && m_pageSize > 0)
         m_page = 1;
+    m_pageFull = m_pageSize > 0 && int(rows.size()) >= m_pageSize;
+    if (auto request = m_pager.takeCountRequest()) {
+        if (!m_counter)
+            m_counter = std::make_unique<BackgroundCount>(
+                [this](quint64 ticket, qint64 count, const QString &error) { countArrived(ticket, count, error); });
+        m_counter->request(request->ticket, FormDM->MainConnection.params(), request->sql, request->params);
+    }
     m_rows.reload(rows);
     refreshTicks();
     afterQuery();
@@ -225,6 +245,21 @@ bool PickListFrame::query()
 Db::Rows PickListFrame::readPage()
 {
     return m_pager.read(FormDM->MainConnection, statement(), m_pageSize, m_page, m_pageCount, m_recordCount);
+}
+
+void PickListFrame::countArrived(quint64 ticket, qint64 count, const QString &error)
+{
+    if (!error.isEmpty()) {
+        // The totals stay pending; the next read of the list asks again.
+        m_pager.countFailed(ticket);
+        return;
+    }
+    if (!m_pager.countArrived(ticket, count))
+        return;
+    m_recordCount = m_pager.recordCount();
+    m_pageCount = m_pager.pageCount(m_pageSize);
+    if (m_countShown)
+        m_countShown();
 }
 
 bool PickListFrame::closeQuery()

@@ -13,6 +13,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
+class BackgroundCount;
+
 class PickListFrame {
 public:
     /// `formName` names the Default.ini section of the page size; `pageSlot` the GG_XTBL
@@ -31,6 +36,14 @@ public:
     int page() const { return m_page; }
     int pageCount() const { return m_pageCount; }
     int recordCount() const { return m_recordCount; }
+    /// The page was read without its counts, which come from a background count (a large list
+    /// that no index narrows). Page and record counts are -1 meanwhile.
+    bool countPending() const { return m_pager.countPending(); }
+    /// Lists over more rows than this count in the background (SeekPager::kLargeTableRows).
+    void setBackgroundCountFrom(qint64 tableRows) { m_pager.setLargeTableRows(tableRows); }
+    /// Called on this thread when a pending count arrived and the counts are set.
+    void setCountShown(std::function<void()> shown) { m_countShown = std::move(shown); }
+    /// While the count is pending: "共?页 记录总数：?", "下页" while the page was full, no "尾页".
     BLL_1::PageBar pageBar() const;
     /// The page-size edit was left: its integer value (0 when not a number), page 1, query.
     bool setPageSizeText(const QString &text);
@@ -93,6 +106,7 @@ protected:
     /// Forgets the pages read, so the next query counts again.
     void forgetPages() { m_pager.reset(); }
     void refreshTicks();
+    void countArrived(quint64 ticket, qint64 count, const QString &error);
 
     QString m_formName;
     int m_pageSlot;
@@ -107,6 +121,9 @@ protected:
     QString m_filterField = QStringLiteral("全部");
     QString m_filterText;
     bool m_singleSelect = false;
+    bool m_pageFull = false;
+    std::unique_ptr<BackgroundCount> m_counter;
+    std::function<void()> m_countShown;
 };
 
 namespace MasterData {

@@ -25,6 +25,65 @@ void SeekPager::reset()
     m_count = -1;
     m_firstKey.clear();
     m_lastKey.clear();
+    ++m_ticket; // a count still out belongs to what was forgotten
+    m_deferred = m_dense = m_requested = false;
+    m_request = {};
+}
+
+int SeekPager::pageCount(int pageSize) const
+{
+    if (m_count < 0 || pageSize <= 0)
+        return -1;
+    return int((m_count + pageSize - 1) / pageSize);
+}
+
+qint64 SeekPager::tableRows(Db::Connection &db, const QString &table)
+{
+    if (auto known = m_tableRows.find(table); known != m_tableRows.end())
+        return known->second;
+    if (!Db::isPlainIdentifier(table))
+        throw Db::Error(QStringLiteral("not a table name: ") + table);
+    // An estimate is enough to tell a large table from a small one: the highest rowid on the file
+    // kind, the planner's row estimate on the server, counted instead while the table was not
+    // analysed since it was filled (no estimate or none above 0).
+    qint64 n = 0;
+    if (db.kind() == Db::Kind::SQLite) {
+        n = db.scalar(QStringLiteral("select max(rowid) from ") + table).toLongLong();
+    } else {
+        n = qint64(db.scalar(QStringLiteral("select reltuples from pg_class where oid=to_regclass(?)"), {table})
+                       .toDouble());
+        if (n <= 0)
+            n = db.scalar(QStringLiteral("select count(*) from ") + table).toLongLong();
+    }
+    m_tableRows[table] = n;
+    return n;
+}
+
+QString SeekPager::countSql(const PagedStatement &s) const
+{
+    return QStringLiteral("select count(*) from ") + s.from + whereText(s.where);
+}
+
+std::optional<SeekPager::CountRequest> SeekPager::takeCountRequest()
+{
+    if (!countPending() || m_requested)
+        return std::nullopt;
+    m_requested = true;
+    return m_request;
+}
+
+bool SeekPager::countArrived(quint64 ticket, qint64 count)
+{
+    if (ticket != m_ticket || !countPending() || count < 0)
+        return false;
+    m_count = count;
+    return true;
+}
+
+void SeekPager::countFailed(quint64 ticket)
+{
+    if (ticket == m_ticket)
+        m_requested = false;
 }
 
 QString SeekPager::signature(const PagedStatement &s, int pageSize) const
@@ -65,12 +124,35 @@ Db::Rows SeekPager::read(Db::Connection &db, const PagedStatement &statement, in
     if (sig != m_signature) {
         reset();
         m_signature = sig;
+        if (!s.largeTable.isEmpty() && tableRows(db, s.largeTable) > m_largeFrom) {
+            if (s.scanWhere.isEmpty() || s.scanFrom <= 0) {
+                m_deferred = true;
+            } else {
+                // An index narrows the rows: counting up to `scanFrom` of them is quick and exact
+                // when fewer match; more go along the key, counted in the background.
+                const QString capped = db.dialect().limit(QStringLiteral("select 1 from ") + s.from + whereText(s.where),
+                                                          s.scanFrom);
+                const qint64 few = db.scalar(QStringLiteral("select count(*) from (") + capped + QStringLiteral(") T"),
+                                             s.where.params)
+                                       .toLongLong();
+                if (few < s.scanFrom)
+                    m_count = few;
+                else
+                    m_deferred = m_dense = true;
+            }
+            if (m_deferred) {
+                const SqlCondition &where = m_dense ? s.scanWhere : s.where;
+                m_request = {m_ticket, QStringLiteral("select count(*) from ") + s.from + whereText(where), where.params};
+            }
+        }
     }
-    if (m_count < 0)
-        m_count = db.scalar(QStringLiteral("select count(*) from ") + s.from + whereText(s.where), s.where.params).toInt();
-    if (!s.scanWhere.isEmpty() && m_count >= s.scanFrom)
+    if (m_count < 0 && !m_deferred)
+        m_count = db.scalar(countSql(s), s.where.params).toLongLong();
+    // Both conditions give the same rows; many matches (counted, or known to reach `scanFrom`)
+    // are read along the key.
+    if (!s.scanWhere.isEmpty() && (m_dense || m_count >= s.scanFrom))
         s.where = s.scanWhere;
-    const int pages = (m_count + pageSize - 1) / pageSize;
+    const int pages = this->pageCount(pageSize);
     page = std::max(page, 1);
 
     Db::Rows rows;
@@ -81,7 +163,7 @@ Db::Rows SeekPager::read(Db::Connection &db, const PagedStatement &statement, in
     } else if (auto after = m_firstKey.find(page + 1); after != m_firstKey.end()) {
         rows = select(db, s, QStringLiteral("<?"), after->second, true, pageSize);
     } else if (page == pages) {
-        rows = select(db, s, {}, {}, true, m_count - (pages - 1) * pageSize);
+        rows = select(db, s, {}, {}, true, int(m_count - qint64(pages - 1) * pageSize));
     } else {
         // A page none of whose neighbours was read: the largest key of the pages before it.
         const QString before = db.dialect().limit(QStringLiteral("select ") + s.key + QStringLiteral(" as K from ")
@@ -93,13 +175,23 @@ Db::Rows SeekPager::read(Db::Connection &db, const PagedStatement &statement, in
         if (!k.isNull())
             rows = select(db, s, QStringLiteral(">?"), k, false, pageSize);
     }
+    if (countPending() && int(rows.size()) < pageSize && (page == 1 || m_lastKey.count(page - 1))) {
+        // A short page follows full ones (a pending count means every page read so far was full):
+        // it is the last, and the count is known without counting.
+        m_count = qint64(page - 1) * pageSize + qint64(rows.size());
+        if (rows.empty() && m_count > 0) {
+            recordCount = int(m_count);
+            pageCount = this->pageCount(pageSize);
+            return rows;
+        }
+    }
     if (rows.empty()) {
         pageCount = recordCount = 0;
         return rows;
     }
     m_firstKey[page] = rows.front().text(s.keyColumn);
     m_lastKey[page] = rows.back().text(s.keyColumn);
-    recordCount = m_count;
-    pageCount = pages;
+    recordCount = int(m_count);
+    pageCount = this->pageCount(pageSize);
     return rows;
 }

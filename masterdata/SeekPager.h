@@ -5,6 +5,12 @@
 // neighbours it has not seen falls back to finding the largest key of the pages before it. The
 // count of rows is read once per statement, not on every page move. Keys compare in byte order on
 // both kinds, as the databases sort codes.
+//
+// Counting every row of a large table that no index narrows to a few takes longer than the page, so
+// for such a statement the pager reads the page alone and leaves the count pending: the caller
+// takes the count statement (takeCountRequest) to run elsewhere and hands the result back
+// (countArrived). Until then the seek pages still work: the next page seeks past the last key, and
+// a short or empty page gives the count by itself.
 
 #include "SqlCondition.h"
 #include "db/Database.h"
@@ -12,6 +18,7 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 
 /// What a paged list reads: "select <columns> from <from> where (<where>) order by <key>".
 struct PagedStatement {
@@ -26,24 +33,64 @@ struct PagedStatement {
     /// matches fill a page soon along the key). Empty: always `where`.
     SqlCondition scanWhere;
     int scanFrom = 0;
+    /// The table whose size decides whether the count may stay pending: when it holds more rows
+    /// than the pager's threshold and no index narrows the statement to fewer than `scanFrom`
+    /// rows. Empty: the count is always read with the page.
+    QString largeTable;
 };
 
 class SeekPager {
 public:
+    /// Tables with more rows than this count their statements' rows in the background.
+    static constexpr qint64 kLargeTableRows = 20000;
+
     /// Page `page` (from 1) of `pageSize` rows; 0 reads every row and leaves the counts alone.
     /// An empty page sets both counts to 0; otherwise with paging the record count is the number
-    /// of rows of the statement and the page count follows from it. Throws Db::Error.
+    /// of rows of the statement and the page count follows from it. While the count is pending
+    /// both are -1; an empty page after full ones ends the list there (the counts say where).
+    /// Throws Db::Error.
     Db::Rows read(Db::Connection &db, const PagedStatement &statement, int pageSize, int page, int &pageCount,
                   int &recordCount);
     /// Forgets the pages and the count read (after a save, or when other rows may have come).
     void reset();
+
+    /// The threshold of `PagedStatement::largeTable` (kLargeTableRows unless set).
+    void setLargeTableRows(qint64 rows) { m_largeFrom = rows; }
+    bool countPending() const { return m_deferred && m_count < 0; }
+
+    /// The statement that counts the rows of the current statement, for one caller to run.
+    struct CountRequest {
+        quint64 ticket = 0; ///< names the statement; a count for another ticket is stale
+        QString sql;
+        Db::Params params;
+    };
+    /// The pending count's statement once per statement (again after countFailed).
+    std::optional<CountRequest> takeCountRequest();
+    /// A count read elsewhere. True when it is the pending count of the current statement, which
+    /// it then sets; a count of an older statement, or one already known, is dropped.
+    bool countArrived(quint64 ticket, qint64 count);
+    /// The count of `ticket` could not be read: the next takeCountRequest hands it out again.
+    void countFailed(quint64 ticket);
+    /// The record count and page count of the current statement, -1 while pending.
+    int recordCount() const { return int(m_count); }
+    int pageCount(int pageSize) const;
 
 private:
     QString signature(const PagedStatement &s, int pageSize) const;
     Db::Rows select(Db::Connection &db, const PagedStatement &s, const QString &seek, const QVariant &seekKey,
                     bool descending, int rows);
 
+    qint64 tableRows(Db::Connection &db, const QString &table);
+    QString countSql(const PagedStatement &s) const;
+
     QString m_signature;
-    int m_count = -1;
+    qint64 m_count = -1;
     std::map<int, QString> m_firstKey, m_lastKey;
+    quint64 m_ticket = 0;
+    bool m_deferred = false;  ///< the count of the current statement is read elsewhere
+    bool m_dense = false;     ///< the statement has at least `scanFrom` rows
+    bool m_requested = false; ///< its request was handed out
+    CountRequest m_request;
+    qint64 m_largeFrom = kLargeTableRows;
+    std::map<QString, qint64> m_tableRows; ///< sizes read once per list
 };

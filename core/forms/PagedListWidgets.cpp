@@ -12,7 +12,12 @@ namespace BLL_1 {
 void UpdatePageBar(QAbstractButton *first, QAbstractButton *prior, QAbstractButton *next, QAbstractButton *last,
                    QLabel *label, int pageSize, int page, int pageCount, int recordCount)
 {
-    const PageBar bar = PageBarState(pageSize, page, pageCount, recordCount);
+    ApplyPageBar(first, prior, next, last, label, PageBarState(pageSize, page, pageCount, recordCount));
+}
+
+void ApplyPageBar(QAbstractButton *first, QAbstractButton *prior, QAbstractButton *next, QAbstractButton *last,
+                  QLabel *label, const PageBar &bar)
+{
     first->setEnabled(bar.first);
     prior->setEnabled(bar.prior);
     next->setEnabled(bar.next);

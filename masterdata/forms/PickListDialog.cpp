@@ -132,6 +132,8 @@ PickListDialog::PickListDialog(PickListFrame &frame, const QString &caption, QWi
         const QString code = BLL_1::NodeData(item);
         run([this, code] { m_frame.setCategory(code); });
     });
+    // A count read in the background completes the page bar when it arrives.
+    m_frame.setCountShown([this] { showPage(); });
     resize(1000, 600);
 }
 
@@ -166,8 +168,7 @@ void PickListDialog::loadTree(const QString &table, const QString &rootCaption)
 
 void PickListDialog::showPage()
 {
-    BLL_1::UpdatePageBar(m_first, m_prior, m_next, m_last, m_pageLabel, m_frame.pageSize(), m_frame.page(),
-                         m_frame.pageCount(), m_frame.recordCount());
+    BLL_1::ApplyPageBar(m_first, m_prior, m_next, m_last, m_pageLabel, m_frame.pageBar());
 }
 
 void PickListDialog::run(const std::function<void()> &action)

@@ -5,6 +5,7 @@
 #include "forms/TFormKc006.h"
 
 #include <QMenu>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <QApplication>
@@ -193,6 +194,29 @@ TEST_P(DrugPickListsTest, StockDistributionPicksItsDrugThroughThePickList)
     EXPECT_EQ(k.Edit_YPBM->text(), "0101001");
     EXPECT_EQ(k.Edit_MC->text(), "阿莫西林胶囊");
     ASSERT_EQ(k.rows().rowCount(), 2); // the two warehouses of department 01
+}
+
+// Over many drugs the count comes after the page: the page bar shows it when it arrives.
+TEST_P(DrugPickListsTest, PageBarShowsTheCountWhenItArrives)
+{
+    QStringList list;
+    TFormChoiceYP drugs(&list);
+    drugs.pickList().setBackgroundCountFrom(0);
+    drugs.pageSizeEdit()->setText("2");
+    emit drugs.pageSizeEdit()->editingFinished();
+    auto *next = drugs.findChild<QPushButton *>("btNext");
+    auto *last = drugs.findChild<QPushButton *>("btLast");
+    ASSERT_TRUE(next && last);
+    EXPECT_EQ(drugs.pageLabel()->text(), "第1页 共?页 记录总数：?");
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_FALSE(last->isEnabled());
+    for (int waited = 0; drugs.pickList().countPending() && waited < 20000; waited += 5)
+        QTest::qWait(5);
+    EXPECT_EQ(drugs.pageLabel()->text(), "第1页 共3页 记录总数：5");
+    EXPECT_TRUE(last->isEnabled());
+    last->click();
+    EXPECT_EQ(drugs.pageLabel()->text(), "第3页 共3页 记录总数：5");
+    EXPECT_EQ(drugs.grid()->dataSet()->rowCount(), 1);
 }
 
 TEST_P(DrugPickListsTest, WindowsForTheEye)
