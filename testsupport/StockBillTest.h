@@ -16,7 +16,10 @@ protected:
             return;
         env->dm().GlobalSettings.PriceDecimals = 2;
         env->dm().AuditSuccessPrompt = true;
+        prepare();
     }
+    /// The suite's own settings and rows on the fresh account set.
+    virtual void prepare() {}
     Db::Connection &db() { return env->db(); }
     ScriptedPrompter &prompter() { return env->prompter(); }
     /// The stock row of `drug` and `batch` in department 01, warehouse 0101.

@@ -7,11 +7,8 @@
 
 class OpeningStockTest : public vmtest::StockBillTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StockBillTest::SetUp();
-        if (IsSkipped())
-            return;
         db().exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0101','主仓库','01','T')");
         db().exec("insert into BM_YP(BM,MC,GG,CB_FLAG,YXQX,JJ,MJSL,HWBH,QY_FLAG) values"
                   "('Y001','阿莫西林胶囊','0.25g*24粒','A',720,2.5,10,'A-01','T'),"

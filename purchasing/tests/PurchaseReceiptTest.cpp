@@ -9,14 +9,12 @@
 
 #include <functional>
 
-class PurchaseReceiptTest : public ReceiptTestBase {
+class PurchaseReceiptTest : public vmtest::StockBillTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        ReceiptTestBase::SetUp();
-        if (IsSkipped())
-            return;
         TFormDM &dm = env->dm();
+        UseReceiptSettings(dm);
         db().exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0101','主仓库','01','T'),('0102','阴凉库','01','T')");
         db().exec("insert into BM_WLDW(BM,MC,JP,DH,DWLX,YINSYE,YUSYE,YINFYE,YUFYE,WLYE,QY_FLAG) values"
                   "('G01','华东医药','HDYY','0571-1',1,0,0,0,0,0,'T'),('G02','华北医药','HBYY','010-2',1,0,0,0,0,0,'T')");
@@ -33,7 +31,7 @@ protected:
     void TearDown() override
     {
         model.reset();
-        ReceiptTestBase::TearDown();
+        StockBillTest::TearDown();
     }
 
     PurchaseReceipt::Services services()

@@ -20,11 +20,8 @@ struct Line {
 
 class ReceiptPostingTest : public vmtest::StockBillTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        StockBillTest::SetUp();
-        if (IsSkipped())
-            return;
         db().exec("insert into BM_WLDW(BM,MC,DWLX,YINSYE,YUSYE,YINFYE,YUFYE,WLYE) values('G01','供货商甲',1,0,0,0,0,0),"
                   "('G02','供货商乙',1,0,0,0,0,0)");
         db().exec("insert into BM_YP(BM,MC,CB_FLAG,YXQX,JJ,PFJ,LSJ,HYJ,FD_PFJ,FD_LSJ,FD_HYJ,FD1,QY_FLAG) "

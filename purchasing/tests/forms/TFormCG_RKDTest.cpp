@@ -23,14 +23,12 @@
 #include <QTest>
 #include <QToolButton>
 
-class TFormCG_RKDTest : public ReceiptTestBase {
+class TFormCG_RKDTest : public vmtest::StockBillTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        ReceiptTestBase::SetUp();
-        if (IsSkipped())
-            return;
         TFormDM &dm = env->dm();
+        UseReceiptSettings(dm);
         dm.GlobalSettings.DWJC = "康宁大药房";
         dm.GlobalSettings.DEFAULT_GHS = "G01";
         db().exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0101','主仓库','01','T')");
