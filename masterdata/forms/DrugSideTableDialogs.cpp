@@ -58,14 +58,6 @@ private:
     RowSetModel &m_list;
 };
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QVariant number(const QString &text)
 {
     bool ok = false;
@@ -86,8 +78,8 @@ SideTableDialog::SideTableDialog(const QString &objectName, QWidget *parent) : Q
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     m_body->addWidget(DBGridEh1, 1);
     m_buttons = new QHBoxLayout;
-    btSave = button(this, QStringLiteral("btSave"), QStringLiteral("保存[&S]"));
-    btClose = button(this, QStringLiteral("btClose"), QStringLiteral("关闭[&C]"));
+    btSave = WindowParts::PushButton(this, QStringLiteral("btSave"), QStringLiteral("保存[&S]"));
+    btClose = WindowParts::PushButton(this, QStringLiteral("btClose"), QStringLiteral("关闭[&C]"));
     connect(btClose, &QPushButton::clicked, this, &QDialog::reject);
     resize(760, 420);
 }
@@ -144,7 +136,7 @@ void SideTableDialog::addNavigator(const std::function<int()> &insert, const std
         const char *text;
     } items[] = {{"nvFirst", "首条"}, {"nvPrior", "上条"}, {"nvNext", "下条"}, {"nvLast", "末条"}, {"nvInsert", "增加"}, {"nvDelete", "删除"}};
     for (const auto &i : items) {
-        QPushButton *b = button(this, QString::fromLatin1(i.name), QString::fromUtf8(i.text));
+        QPushButton *b = WindowParts::PushButton(this, QString::fromLatin1(i.name), QString::fromUtf8(i.text));
         nav->addWidget(b);
         const QString name = QString::fromLatin1(i.name);
         connect(b, &QPushButton::clicked, this, [this, name, insert, remove] {
@@ -229,8 +221,8 @@ std::pair<QPushButton *, QPushButton *> SideTableDialog::addAllButtons(const QSt
                                                                       std::function<void()> addAll,
                                                                       std::function<void()> deleteAll)
 {
-    QPushButton *add = button(this, QStringLiteral("btAddAll"), addCaption);
-    QPushButton *remove = button(this, QStringLiteral("btDeleteAll"), deleteCaption);
+    QPushButton *add = WindowParts::PushButton(this, QStringLiteral("btAddAll"), addCaption);
+    QPushButton *remove = WindowParts::PushButton(this, QStringLiteral("btDeleteAll"), deleteCaption);
     m_buttons->addWidget(add);
     m_buttons->addWidget(remove);
     connect(add, &QPushButton::clicked, this, [addAll = std::move(addAll)] { Reported(addAll); });
@@ -361,7 +353,7 @@ TFormZL_InputKbxs::TFormZL_InputKbxs(const QVariantMap &drug, QWidget *parent)
     hint->setObjectName(QStringLiteral("lbHint"));
     hint->setWordWrap(true);
     body()->addWidget(hint);
-    auto *btDelete = button(this, QStringLiteral("btDelete"), QStringLiteral("删除[&D]"));
+    auto *btDelete = WindowParts::PushButton(this, QStringLiteral("btDelete"), QStringLiteral("删除[&D]"));
     buttons()->addWidget(btDelete);
     connect(btDelete, &QPushButton::clicked, this, [this] { m_editor.deleteAll(); });
     saveBy([this] { m_editor.save(); });

@@ -4,6 +4,7 @@
 #include "forms/Keyboard.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -21,6 +22,14 @@ QToolButton *ToolButton(QWidget *parent, const QString &objectName, const QStrin
     b->setAutoRaise(true);
     if (minimumWidth > 0)
         b->setMinimumWidth(minimumWidth);
+    return b;
+}
+
+QPushButton *PushButton(QWidget *parent, const QString &objectName, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
     return b;
 }
 

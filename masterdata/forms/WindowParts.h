@@ -15,6 +15,7 @@
 class DataGrid;
 class GridLayout;
 class RowSetModel;
+class QPushButton;
 class QToolButton;
 class QWidget;
 
@@ -46,6 +47,9 @@ void ReportedAsError(F &&work)
 /// A flat tool button showing its caption, named as the form names it; `minimumWidth` keeps
 /// short captions from making narrow buttons.
 QToolButton *ToolButton(QWidget *parent, const QString &objectName, const QString &caption, int minimumWidth = 0);
+
+/// A dialog's push button, named as the form names it, that Enter elsewhere does not press.
+QPushButton *PushButton(QWidget *parent, const QString &objectName, const QString &caption);
 
 /// Closes the cell editor open in the grid (or its frozen columns), storing what it holds.
 void CommitOpenEditor(DataGrid *grid);
