@@ -432,6 +432,21 @@ QString StockLocation(const QString &department, const QString &warehouse, const
     return db().scalar(QStringLiteral("select HWBH from BM_YP where BM=?"), {drugCode}).toString();
 }
 
+void SplitImportedQuantity(RowSet &lines, int row)
+{
+    const double quantity = lines.value(row, QStringLiteral("SL")).toDouble();
+    const double packs = lines.value(row, QStringLiteral("JS")).toDouble();
+    const double loose = lines.value(row, QStringLiteral("SS")).toDouble();
+    const double perPack = lines.value(row, QStringLiteral("MJSL")).toDouble();
+    if (quantity > 0 && packs + loose == 0) {
+        const double whole = perPack > 0 ? std::floor(quantity / perPack) : 0;
+        lines.setValue(row, QStringLiteral("JS"), whole);
+        lines.setValue(row, QStringLiteral("SS"), quantity - whole * perPack);
+    } else if (quantity == 0 && packs + loose > 0) {
+        lines.setValue(row, QStringLiteral("SL"), packs * qMax(perPack, 0.0) + loose);
+    }
+}
+
 void AssignLineWarehouses(RowSet &lines, const QString &department, const QString &warehouseCode,
                           const QString &warehouseName)
 {

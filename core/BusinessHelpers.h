@@ -156,6 +156,10 @@ QString StockLocation(const QString &department, const QString &warehouse, const
 /// line's batch, or the drug's own HWBH without a warehouse.
 void AssignLineWarehouses(RowSet &lines, const QString &department, const QString &warehouseCode,
                           const QString &warehouseName);
+/// Completes an imported line's quantities without the line arithmetic: a quantity SL without
+/// packs JS and loose units SS is split by the pack size MJSL, packs and loose units without a
+/// quantity are summed into SL. The imported price and amount stay as they are.
+void SplitImportedQuantity(RowSet &lines, int row);
 /// DWBH of the department, trimmed (its id at the web services).
 QString DepartmentExternalId(const QString &department);
 bool IsFranchiseDepartment(const QString &department);

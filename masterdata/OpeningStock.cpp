@@ -11,7 +11,6 @@
 #include "SupervisionCodes.h"
 #include "db/Database.h"
 
-#include <cmath>
 
 namespace OpeningStock {
 
@@ -381,13 +380,19 @@ void SetLineWarehouse(BillModel &bill, int row, const QString &code, const QStri
                                         QString(), 3));
 }
 
-bool ChooseLineWarehouse(BillModel &bill, int row)
+// Makes `row` current when it is a line of an open bill; false (after the message) without its drug.
+static bool warehouseLineReady(BillModel &bill, int row)
 {
     BillRowSet &lines = bill.lines();
     if (row < 0 || row >= lines.rowCount() || bill.header().rowCount() == 0)
         return false;
     lines.setCurrentRow(row);
-    if (BLL_2::CheckFilled(text(lines, row, QStringLiteral("YPBM")), QStringLiteral("药品编码")))
+    return !BLL_2::CheckFilled(text(lines, row, QStringLiteral("YPBM")), QStringLiteral("药品编码"));
+}
+
+bool ChooseLineWarehouse(BillModel &bill, int row)
+{
+    if (!warehouseLineReady(bill, row))
         return false;
     QString code, name;
     if (!entryHooks().chooseWarehouse
@@ -399,11 +404,7 @@ bool ChooseLineWarehouse(BillModel &bill, int row)
 
 bool WarehouseTyped(BillModel &bill, int row, const QString &typed)
 {
-    BillRowSet &lines = bill.lines();
-    if (row < 0 || row >= lines.rowCount() || bill.header().rowCount() == 0)
-        return false;
-    lines.setCurrentRow(row);
-    if (BLL_2::CheckFilled(text(lines, row, QStringLiteral("YPBM")), QStringLiteral("药品编码")))
+    if (!warehouseLineReady(bill, row))
         return false;
     const Db::Row w = bill.connection().first(QStringLiteral("select BM,MC from BM_CK where BM=? and BMBM=? and QY_FLAG=?"),
                                               {typed.trimmed(), text(bill.header(), 0, QStringLiteral("BMBM")),
@@ -449,18 +450,7 @@ void CompleteImportedLines(BillModel &bill)
             lines.setValue(row, QStringLiteral("HWBH"),
                            BLL_2::StockLocation(department, text(lines, row, QStringLiteral("CKBM")), d.text(QStringLiteral("BM")),
                                                 text(lines, row, QStringLiteral("SCPH")), d.text(QStringLiteral("HWBH")), 1));
-        // The quantities are split or summed here, without the line arithmetic: the imported
-        // price and amount stay as they are.
-        const double quantity = number(lines, row, QStringLiteral("SL"));
-        const double packs = number(lines, row, QStringLiteral("JS")), loose = number(lines, row, QStringLiteral("SS"));
-        const double perPack = number(lines, row, QStringLiteral("MJSL"));
-        if (quantity > 0 && packs + loose == 0) {
-            const double whole = perPack > 0 ? std::floor(quantity / perPack) : 0;
-            lines.setValue(row, QStringLiteral("JS"), whole);
-            lines.setValue(row, QStringLiteral("SS"), quantity - whole * perPack);
-        } else if (quantity == 0 && packs + loose > 0) {
-            lines.setValue(row, QStringLiteral("SL"), packs * qMax(perPack, 0.0) + loose);
-        }
+        BLL_2::SplitImportedQuantity(lines, row);
     }
     if (current >= 0 && current < lines.rowCount())
         lines.setCurrentRow(current);

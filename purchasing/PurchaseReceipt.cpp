@@ -1095,17 +1095,7 @@ void PurchaseReceipt::completeImportedLines()
             lines.setValue(row, S("HWBH"), lineLocation(row, colText(drug, "HWBH"), 1));
 
         // Plain stores: the imported prices and amounts stay as they are.
-        const double quantity = lines.value(row, S("SL")).toDouble();
-        const double packs = lines.value(row, S("JS")).toDouble();
-        const double loose = lines.value(row, S("SS")).toDouble();
-        const double perPack = lines.value(row, S("MJSL")).toDouble();
-        if (quantity > 0 && packs + loose == 0) {
-            const double whole = perPack > 0 ? std::floor(quantity / perPack) : 0;
-            lines.setValue(row, S("JS"), whole);
-            lines.setValue(row, S("SS"), quantity - whole * perPack);
-        } else if (quantity == 0 && packs + loose > 0) {
-            lines.setValue(row, S("SL"), packs * qMax(perPack, 0.0) + loose);
-        }
+        BLL_2::SplitImportedQuantity(lines, row);
 
         if (lines.value(row, column).toDouble() == 0) {
             const double tracking = colNumber(drug, "GZJ");

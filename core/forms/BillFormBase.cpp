@@ -7,6 +7,10 @@
 #include "forms/FormFont.h"
 #include "forms/TFormCX_JSLC.h"
 #include "forms/TFormCX_JZPZ.h"
+#include "forms/TFormImportData.h"
+#include "GridExcel.h"
+
+#include <QApplication>
 
 #include <QCloseEvent>
 #include <QDateTimeEdit>
@@ -319,4 +323,40 @@ void BillFormBase::closeEvent(QCloseEvent *event)
     }
     m_model->close();
     event->accept();
+}
+
+void BillFormBase::showFooterTexts(const QHash<QString, QString> &footers)
+{
+    GridLayout &grid = lineGrid()->gridLayout();
+    GridLayout::Update update(grid);
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        GridColumn &c = grid.column(i);
+        const auto found = footers.constFind(c.fieldName.toUpper());
+        c.footerValue = found == footers.cend() ? FooterValue::None : FooterValue::Text;
+        c.footerText = found == footers.cend() ? QString() : *found;
+    }
+}
+
+void BillFormBase::importLines(const QString &key, const std::function<void()> &complete)
+{
+    BillRowSet &lines = model().lines();
+    const int before = lines.rowCount();
+    try {
+        TFormImportData dialog(key, ImportColumnsOf(lineGrid()->gridLayout()), lines, this);
+        dialog.exec();
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+        return;
+    }
+    if (lines.rowCount() == before)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        complete();
+    } catch (const Db::Error &e) {
+        QApplication::restoreOverrideCursor();
+        FormDM->prompter().error(e.message());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
 }

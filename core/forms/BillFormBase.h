@@ -10,6 +10,9 @@
 
 #include <QWidget>
 
+#include <QHash>
+
+#include <functional>
 #include <memory>
 
 class BillGridDataSet;
@@ -66,6 +69,12 @@ protected:
     QGridLayout *headerPanel() const { return m_headerGrid; }
     /// A tool button of the kind's own, after the shared ones.
     QToolButton *addToolButton(const QString &name, const QString &caption);
+    /// Puts the footer texts by upper-case field name under the line grid's columns; the other
+    /// columns show no footer.
+    void showFooterTexts(const QHash<QString, QString> &footers);
+    /// Opens the sheet import of the line grid's columns under the import key `key`; when it
+    /// added lines, `complete` fills them in under the wait cursor. A database error is shown.
+    void importLines(const QString &key, const std::function<void()> &complete);
 
 private:
     struct Binding {

@@ -1,10 +1,6 @@
 // The stock-line rule: append or change by key, the average cost, the negative-stock refusal and
 // the columns a bill copies.
-#include "TestEnv.h"
-
-#include "StockPosting.h"
-
-using vmtest::DbTest;
+#include "StockBillTest.h"
 
 namespace {
 
@@ -26,13 +22,9 @@ StockPosting::StockMove move(double quantity, double amount, const QString &batc
 
 } // namespace
 
-class StockPostingTest : public DbTest {
+class StockPostingTest : public vmtest::StockBillTest {
 protected:
-    Db::Connection &db() { return env->db(); }
-    Db::Row stockRow(const QString &batch = QStringLiteral("B1"))
-    {
-        return db().first(StockPosting::kRowLookup, {QStringLiteral("01"), QStringLiteral("0101"), QStringLiteral("Y001"), batch});
-    }
+    Db::Row stockRow(const QString &batch = QStringLiteral("B1")) { return stock(QStringLiteral("Y001"), batch); }
     int rowCount() { return db().scalar("select count(*) from KC_KCDTB").toInt(); }
 };
 

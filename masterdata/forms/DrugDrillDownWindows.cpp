@@ -37,6 +37,18 @@ void setUpWindow(QDialog *w, const QString &objectName, const QString &caption)
     new QShortcut(QKeySequence(Qt::Key_Escape), w, [w] { w->reject(); });
 }
 
+// The grid as shown (columns, order, hidden rows) under the window's title.
+void exportGrid(DataGrid *grid, const QString &title, QWidget *parent)
+{
+    DMForm::ExportDataSetToExcel(*grid->gridLayout().tableModel(), title, QStringLiteral("黑体"), 18, parent);
+}
+
+void printGrid(DataGrid *grid, const QString &title, QWidget *parent)
+{
+    DMForm::PrintDataSetTable(title, QString(), kFooterCaption + DMForm::WorkDateText(), *grid->gridLayout().tableModel(), 9,
+                              false, 1, 0, parent);
+}
+
 } // namespace
 
 // ---- purchase-in and sales-out history -------------------------------------------------------
@@ -82,33 +94,16 @@ DrugHistoryWindow::DrugHistoryWindow(QWidget *owner, HistoryKind kind, const Dru
     bar->addWidget(Edit_Filter, 1);
 
     // The fields with their titles, so that the grid has its columns before the first rows.
-    const struct {
-        const char *name, *label;
-        FieldKind kind;
-        int width;
-    } fields[] = {{"RQ", "单据日期", FieldKind::DateTime, 19}, {"ID", "单据号码", FieldKind::Text, 18},
-                  {"BMMC", "部门", FieldKind::Text, 12},       {"DWMC", purchase ? "供货商" : "客户", FieldKind::Text, 24},
-                  {"SL", "数量", FieldKind::Bcd, 10},          {"DJ", "单价", FieldKind::Bcd, 10},
-                  {"JE", "金额", FieldKind::Bcd, 10},          {"SE", "税额", FieldKind::Bcd, 10},
-                  {"HJ", "价税合计", FieldKind::Bcd, 10},      {"JBRMC", "经办人", FieldKind::Text, 8},
-                  {"BZ", "备注", FieldKind::Text, 20}};
-    for (const auto &f : fields) {
-        DataField d;
-        d.name = QString::fromLatin1(f.name);
-        d.label = QString::fromUtf8(f.label);
-        d.kind = f.kind;
-        d.size = f.kind == FieldKind::Bcd ? 4 : 0;
-        d.precision = f.kind == FieldKind::Bcd ? 18 : 0;
-        d.displayWidth = f.width;
-        d.displayFormat = f.kind == FieldKind::Bcd ? QStringLiteral("0.00") : QString();
-        m_rows.addField(d);
-    }
+    LoadedRowView::AddFields(m_rows, {{"RQ", "单据日期", FieldKind::DateTime, 19}, {"ID", "单据号码", FieldKind::Text, 18},
+                                      {"BMMC", "部门", FieldKind::Text, 12},
+                                      {"DWMC", purchase ? "供货商" : "客户", FieldKind::Text, 24},
+                                      {"SL", "数量", FieldKind::Bcd, 10},     {"DJ", "单价", FieldKind::Bcd, 10},
+                                      {"JE", "金额", FieldKind::Bcd, 10},     {"SE", "税额", FieldKind::Bcd, 10},
+                                      {"HJ", "价税合计", FieldKind::Bcd, 10}, {"JBRMC", "经办人", FieldKind::Text, 8},
+                                      {"BZ", "备注", FieldKind::Text, 20}});
     DMForm::ApplyDecimalFormats(m_rows);
 
-    DBGridEh1 = new DataGrid(this);
-    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setDataSet(&m_rows);
-    DBGridEh1->gridLayout().setReadOnly(true);
+    DBGridEh1 = LoadedRowView::ReadOnlyGrid(this, m_rows);
     DBGridEh1->setTitleClickSorts(true);
     DMForm::ApplyGridLayout(DBGridEh1->gridLayout(), QString(), QString());
 
@@ -148,16 +143,9 @@ void DrugHistoryWindow::Edit_FilterChange()
     });
 }
 
-void DrugHistoryWindow::tbExportClick()
-{
-    DMForm::ExportDataSetToExcel(*DBGridEh1->gridLayout().tableModel(), title(), QStringLiteral("黑体"), 18, this);
-}
+void DrugHistoryWindow::tbExportClick() { exportGrid(DBGridEh1, title(), this); }
 
-void DrugHistoryWindow::tbPrintClick()
-{
-    DMForm::PrintDataSetTable(title(), QString(), kFooterCaption + DMForm::WorkDateText(),
-                              *DBGridEh1->gridLayout().tableModel(), 9, false, 1, 0, this);
-}
+void DrugHistoryWindow::tbPrintClick() { printGrid(DBGridEh1, title(), this); }
 
 // ---- borrowed-in and lent-out records --------------------------------------------------------
 
@@ -177,10 +165,7 @@ DrugBorrowWindow::DrugBorrowWindow(QWidget *owner, BorrowKind kind, const DrugSc
 
     LoadBorrowRecord(m_rows, kind, scope);
     DMForm::ApplyDecimalFormats(m_rows);
-    DBGridEh1 = new DataGrid(this);
-    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setDataSet(&m_rows);
-    DBGridEh1->gridLayout().setReadOnly(true);
+    DBGridEh1 = LoadedRowView::ReadOnlyGrid(this, m_rows);
     DMForm::ApplyGridLayout(DBGridEh1->gridLayout(), QString(), QString());
 
     auto *main = new QVBoxLayout(this);
@@ -192,13 +177,6 @@ DrugBorrowWindow::DrugBorrowWindow(QWidget *owner, BorrowKind kind, const DrugSc
     connect(tbExit, &QToolButton::clicked, this, &QDialog::reject);
 }
 
-void DrugBorrowWindow::tbExportClick()
-{
-    DMForm::ExportDataSetToExcel(*DBGridEh1->gridLayout().tableModel(), windowTitle(), QStringLiteral("黑体"), 18, this);
-}
+void DrugBorrowWindow::tbExportClick() { exportGrid(DBGridEh1, windowTitle(), this); }
 
-void DrugBorrowWindow::tbPrintClick()
-{
-    DMForm::PrintDataSetTable(windowTitle(), QString(), kFooterCaption + DMForm::WorkDateText(),
-                              *DBGridEh1->gridLayout().tableModel(), 9, false, 1, 0, this);
-}
+void DrugBorrowWindow::tbPrintClick() { printGrid(DBGridEh1, windowTitle(), this); }

@@ -58,14 +58,6 @@ private:
     RowSetModel &m_list;
 };
 
-QPushButton *button(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QVariant number(const QString &text)
 {
     bool ok = false;
@@ -86,8 +78,8 @@ SideTableDialog::SideTableDialog(const QString &objectName, QWidget *parent) : Q
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     m_body->addWidget(DBGridEh1, 1);
     m_buttons = new QHBoxLayout;
-    btSave = button(this, QStringLiteral("btSave"), QStringLiteral("保存[&S]"));
-    btClose = button(this, QStringLiteral("btClose"), QStringLiteral("关闭[&C]"));
+    btSave = WindowParts::PushButton(this, QStringLiteral("btSave"), QStringLiteral("保存[&S]"));
+    btClose = WindowParts::PushButton(this, QStringLiteral("btClose"), QStringLiteral("关闭[&C]"));
     connect(btClose, &QPushButton::clicked, this, &QDialog::reject);
     resize(760, 420);
 }
@@ -144,7 +136,7 @@ void SideTableDialog::addNavigator(const std::function<int()> &insert, const std
         const char *text;
     } items[] = {{"nvFirst", "首条"}, {"nvPrior", "上条"}, {"nvNext", "下条"}, {"nvLast", "末条"}, {"nvInsert", "增加"}, {"nvDelete", "删除"}};
     for (const auto &i : items) {
-        QPushButton *b = button(this, QString::fromLatin1(i.name), QString::fromUtf8(i.text));
+        QPushButton *b = WindowParts::PushButton(this, QString::fromLatin1(i.name), QString::fromUtf8(i.text));
         nav->addWidget(b);
         const QString name = QString::fromLatin1(i.name);
         connect(b, &QPushButton::clicked, this, [this, name, insert, remove] {
@@ -198,16 +190,9 @@ void SideTableDialog::keyPressEvent(QKeyEvent *event)
             Reported([&] { m_ctrlEnter(row); });
         return;
     }
-    if (enter && m_enterAsTab && !(event->modifiers() & ~Qt::KeypadModifier) && !inGrid(focus)) {
-        if (auto *b = qobject_cast<QAbstractButton *>(focus)) {
-            b->click();
-            return;
-        }
-        QChar c(QLatin1Char('\r'));
-        DMForm::EnterAsTab(this, focus, c, 0);
-        if (c.isNull())
-            return;
-    }
+    if (enter && m_enterAsTab && !(event->modifiers() & ~Qt::KeypadModifier) && !inGrid(focus)
+        && WindowParts::EnterAsTabOutsideGrid(this, focus))
+        return;
     QDialog::keyPressEvent(event);
 }
 
@@ -222,6 +207,27 @@ void SideTableDialog::backToCell(int row, const QString &field)
         DBGridEh1->view()->setCurrentIndex(model->index(row, column));
         DBGridEh1->view()->setFocus(Qt::BacktabFocusReason);
     });
+}
+
+void SideTableDialog::saveBy(std::function<void()> save)
+{
+    connect(btSave, &QPushButton::clicked, this, [this, save = std::move(save)] {
+        postEdit();
+        Reported(save);
+    });
+}
+
+std::pair<QPushButton *, QPushButton *> SideTableDialog::addAllButtons(const QString &addCaption, const QString &deleteCaption,
+                                                                      std::function<void()> addAll,
+                                                                      std::function<void()> deleteAll)
+{
+    QPushButton *add = WindowParts::PushButton(this, QStringLiteral("btAddAll"), addCaption);
+    QPushButton *remove = WindowParts::PushButton(this, QStringLiteral("btDeleteAll"), deleteCaption);
+    m_buttons->addWidget(add);
+    m_buttons->addWidget(remove);
+    connect(add, &QPushButton::clicked, this, [addAll = std::move(addAll)] { Reported(addAll); });
+    connect(remove, &QPushButton::clicked, this, std::move(deleteAll));
+    return {add, remove};
 }
 
 void SideTableDialog::done(int result)
@@ -261,16 +267,9 @@ TFormZL_InputPrice::TFormZL_InputPrice(const QVariantMap &drug, QWidget *parent,
     }
     DBGridEh1->gridLayout().notifyChanged();
     hook(QStringLiteral("BMBM"), [this](int row, const QVariant &v) { m_editor.setDepartment(row, v.toString()); });
-    btAddAll = button(this, QStringLiteral("btAddAll"), QStringLiteral("添加全部部门(&A)"));
-    btDeleteAll = button(this, QStringLiteral("btDeleteAll"), QStringLiteral("删除全部部门(&D)"));
-    buttons()->addWidget(btAddAll);
-    buttons()->addWidget(btDeleteAll);
-    connect(btAddAll, &QPushButton::clicked, this, [this] { Reported([&] { m_editor.addAll(); }); });
-    connect(btDeleteAll, &QPushButton::clicked, this, [this] { m_editor.deleteAll(); });
-    connect(btSave, &QPushButton::clicked, this, [this] {
-        postEdit();
-        Reported([&] { m_editor.save(); });
-    });
+    std::tie(btAddAll, btDeleteAll) = addAllButtons(QStringLiteral("添加全部部门(&A)"), QStringLiteral("删除全部部门(&D)"),
+                                                    [this] { m_editor.addAll(); }, [this] { m_editor.deleteAll(); });
+    saveBy([this] { m_editor.save(); });
     bind(m_editor.rows());
 }
 
@@ -299,16 +298,11 @@ TFormZL_InputHWBH::TFormZL_InputHWBH(const QVariantMap &drug, QWidget *parent)
     if (FormDM->DefaultIni)
         cbUpdateKCDTB->setChecked(FormDM->DefaultIni->ReadBool(objectName(), QStringLiteral("UpdateKCDTB"), false));
     body()->addWidget(cbUpdateKCDTB);
-    auto *btAddAll = button(this, QStringLiteral("btAddAll"), QStringLiteral("添加全部仓库(&A)"));
-    auto *btDeleteAll = button(this, QStringLiteral("btDeleteAll"), QStringLiteral("删除全部仓库(&D)"));
-    buttons()->addWidget(btAddAll);
-    buttons()->addWidget(btDeleteAll);
-    connect(btAddAll, &QPushButton::clicked, this, [this] { Reported([&] { m_editor.addAll(); }); });
-    connect(btDeleteAll, &QPushButton::clicked, this, [this] { m_editor.deleteAll(); });
-    connect(btSave, &QPushButton::clicked, this, [this] {
-        postEdit();
+    addAllButtons(QStringLiteral("添加全部仓库(&A)"), QStringLiteral("删除全部仓库(&D)"), [this] { m_editor.addAll(); },
+                  [this] { m_editor.deleteAll(); });
+    saveBy([this] {
         m_editor.updateStockRows = cbUpdateKCDTB->isChecked();
-        Reported([&] { m_editor.save(); });
+        m_editor.save();
     });
     connect(cbBM, &QComboBox::currentIndexChanged, this, [this](int i) {
         Reported([&] { m_editor.selectDepartment(cbBM->itemData(i).toString()); });
@@ -348,8 +342,7 @@ TFormZL_InputKbxs::TFormZL_InputKbxs(const QVariantMap &drug, QWidget *parent)
     addColumn(QStringLiteral("JLDW"), QStringLiteral("单位"), 40);
     addColumn(QStringLiteral("KBSL"), QStringLiteral("捆绑数量"), 70);
     addColumn(QStringLiteral("KBJG"), QStringLiteral("捆绑价格"), 70);
-    for (const char *f : {"XH", "KBMC", "KBGG", "JXMC", "SCCJ", "JLDW"})
-        DBGridEh1->gridLayout().column(DBGridEh1->gridLayout().indexOfField(QString::fromLatin1(f))).readOnly = true;
+    WindowParts::SetColumnsReadOnly(DBGridEh1->gridLayout(), {"XH", "KBMC", "KBGG", "JXMC", "SCCJ", "JLDW"});
     DBGridEh1->gridLayout().notifyChanged();
     hook(QStringLiteral("KBBM"), [this](int row, const QVariant &v) { m_editor.enterComponent(row, v.toString()); });
     setEnterAsTab(true);
@@ -360,13 +353,10 @@ TFormZL_InputKbxs::TFormZL_InputKbxs(const QVariantMap &drug, QWidget *parent)
     hint->setObjectName(QStringLiteral("lbHint"));
     hint->setWordWrap(true);
     body()->addWidget(hint);
-    auto *btDelete = button(this, QStringLiteral("btDelete"), QStringLiteral("删除[&D]"));
+    auto *btDelete = WindowParts::PushButton(this, QStringLiteral("btDelete"), QStringLiteral("删除[&D]"));
     buttons()->addWidget(btDelete);
     connect(btDelete, &QPushButton::clicked, this, [this] { m_editor.deleteAll(); });
-    connect(btSave, &QPushButton::clicked, this, [this] {
-        postEdit();
-        Reported([&] { m_editor.save(); });
-    });
+    saveBy([this] { m_editor.save(); });
     bind(m_editor.rows());
     // The cursor starts in the component column.
     DBGridEh1->view()->setCurrentIndex(
@@ -388,10 +378,7 @@ TFormZL_InputYPDM::TFormZL_InputYPDM(const QVariantMap &drug, QWidget *parent)
     hook(QStringLiteral("MAIN"), [this](int row, const QVariant &v) {
         m_editor.setMain(row, v.toString() == QLatin1String("T"));
     });
-    connect(btSave, &QPushButton::clicked, this, [this] {
-        postEdit();
-        Reported([&] { m_editor.save(); });
-    });
+    saveBy([this] { m_editor.save(); });
     bind(m_editor.rows());
     resize(420, 360);
 }
@@ -413,8 +400,7 @@ TFormYPAssemble::TFormYPAssemble(const QString &drugCode, QWidget *parent)
     addColumn(QStringLiteral("SCCJ"), QStringLiteral("生产厂家"), 140);
     addColumn(QStringLiteral("JLDW"), QStringLiteral("单位"), 40);
     addColumn(QStringLiteral("ASS_NUM"), QStringLiteral("数量"), 60);
-    for (const char *f : {"YPMC", "YPGG", "JXMC", "CDMC", "SCCJ", "JLDW"})
-        DBGridEh1->gridLayout().column(DBGridEh1->gridLayout().indexOfField(QString::fromLatin1(f))).readOnly = true;
+    WindowParts::SetColumnsReadOnly(DBGridEh1->gridLayout(), {"YPMC", "YPGG", "JXMC", "CDMC", "SCCJ", "JLDW"});
     DBGridEh1->gridLayout().notifyChanged();
     hook(QStringLiteral("ASS_YPBM"), [this](int row, const QVariant &v) {
         if (m_editor.enterComponent(row, v.toString()) == AssemblyEditor::Entry::Back)
@@ -435,10 +421,7 @@ TFormYPAssemble::TFormYPAssemble(const QString &drugCode, QWidget *parent)
     fee->addStretch();
     body()->addLayout(fee);
     connect(edFY, &QLineEdit::textEdited, this, [this](const QString &t) { m_editor.setFee(number(t)); });
-    connect(btSave, &QPushButton::clicked, this, [this] {
-        postEdit();
-        Reported([&] { m_editor.save(); });
-    });
+    saveBy([this] { m_editor.save(); });
     bind(m_editor.rows());
     resize(820, 420);
 }
@@ -466,21 +449,11 @@ TFormChoiceYbCode::TFormChoiceYbCode(const QString &filter, QWidget *parent) : Q
     btChoice->setObjectName(QStringLiteral("btChoice"));
     top->addWidget(btChoice);
     layout->addLayout(top);
-    DBGridEh1 = new DataGrid(this);
-    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setDataSet(&m_list.rows());
-    GridLayout &g = DBGridEh1->gridLayout();
-    g.clearColumns();
-    const struct {
-        const char *field, *title;
-        int width;
-    } columns[] = {{"YbCode", "药品编码", 90}, {"YbName", "药品名称", 160}, {"YbPackage", "规格", 90},
-                   {"YbForm", "剂型", 60},     {"YbContent", "含量", 60},   {"YbFactory", "生产厂家", 140},
-                   {"YbUnit", "单位", 40},     {"YbPrice", "国标价", 60},   {"YbType", "药品分类", 70},
-                   {"YbSpell", "助记码", 70}};
-    for (const auto &c : columns)
-        g.addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
-    g.setReadOnly(true);
+    DBGridEh1 = WindowParts::ListGrid(this, m_list.rows(),
+                                      {{"YbCode", "药品编码", 90}, {"YbName", "药品名称", 160}, {"YbPackage", "规格", 90},
+                                       {"YbForm", "剂型", 60},     {"YbContent", "含量", 60},   {"YbFactory", "生产厂家", 140},
+                                       {"YbUnit", "单位", 40},     {"YbPrice", "国标价", 60},   {"YbType", "药品分类", 70},
+                                       {"YbSpell", "助记码", 70}});
     layout->addWidget(DBGridEh1, 1);
     connect(edFilter, &QLineEdit::textChanged, this, [this](const QString &t) { m_list.setFilter(t); });
     connect(btChoice, &QPushButton::clicked, this, &TFormChoiceYbCode::btChoiceClick);

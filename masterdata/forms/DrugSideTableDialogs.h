@@ -9,7 +9,9 @@
 #include <QDialog>
 #include <QHash>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class DataGrid;
 class QCheckBox;
@@ -57,6 +59,12 @@ protected:
     void setEnterAsTab(bool on) { m_enterAsTab = on; }
     /// Ctrl+Enter in the grid runs `pick` for the current row (an open cell editor is closed first).
     void onCtrlEnter(std::function<void(int row)> pick) { m_ctrlEnter = std::move(pick); }
+    /// The save button closes an open cell editor and runs `save`; a failed statement is shown.
+    void saveBy(std::function<void()> save);
+    /// The buttons btAddAll and btDeleteAll in the buttons row: `addAll` (a failed statement
+    /// shown) and `deleteAll`.
+    std::pair<QPushButton *, QPushButton *> addAllButtons(const QString &addCaption, const QString &deleteCaption,
+                                                         std::function<void()> addAll, std::function<void()> deleteAll);
     /// After an entry that was refused: the grid's cursor goes back to the cell of `field`.
     void backToCell(int row, const QString &field);
     void keyPressEvent(QKeyEvent *event) override;

@@ -33,4 +33,29 @@ QToolButton *ToolButton(QWidget *parent, const QString &objectName, const QStrin
     return WindowParts::ToolButton(parent, objectName, caption);
 }
 
+void AddFields(RowSetModel &rows, std::initializer_list<LoadedField> fields)
+{
+    for (const LoadedField &f : fields) {
+        DataField d;
+        d.name = QString::fromLatin1(f.name);
+        d.label = QString::fromUtf8(f.label);
+        d.kind = f.kind;
+        d.size = f.kind == FieldKind::Bcd ? 4 : 0;
+        d.precision = f.kind == FieldKind::Bcd ? 18 : 0;
+        d.displayWidth = f.width;
+        d.visible = f.width > 0;
+        d.displayFormat = f.kind == FieldKind::Bcd ? QStringLiteral("0.00") : QString();
+        rows.addField(d);
+    }
+}
+
+DataGrid *ReadOnlyGrid(QWidget *parent, RowSetModel &rows)
+{
+    auto *grid = new DataGrid(parent);
+    grid->setObjectName(QStringLiteral("DBGridEh1"));
+    grid->setDataSet(&rows);
+    grid->gridLayout().setReadOnly(true);
+    return grid;
+}
+
 } // namespace LoadedRowView

@@ -4,6 +4,7 @@
 #include "CodePickLists.h"
 #include "DataModule.h"
 #include "forms/FormFont.h"
+#include "forms/WindowParts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,19 +25,13 @@ TFormChoiceFzhs::TFormChoiceFzhs(QWidget *owner, const QString &initialCode, con
     Label_Item->setObjectName(QStringLiteral("Label_Item"));
     Edit_Code = new QLineEdit(this);
     Edit_Code->setObjectName(QStringLiteral("Edit_Code"));
-    btChoose = new QPushButton(QStringLiteral("..."), this);
-    btChoose->setObjectName(QStringLiteral("btChoose"));
-    btChoose->setAutoDefault(false);
+    btChoose = WindowParts::PushButton(this, QStringLiteral("btChoose"), QStringLiteral("..."));
     btChoose->setMaximumWidth(28);
     Label_Name = new QLabel(this);
     Label_Name->setObjectName(QStringLiteral("Label_Name"));
     Label_Name->setMinimumWidth(160);
-    btOK = new QPushButton(QStringLiteral("确定(&O)"), this);
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setAutoDefault(false);
-    btExit = new QPushButton(QStringLiteral("退出(&E)"), this);
-    btExit->setObjectName(QStringLiteral("btExit"));
-    btExit->setAutoDefault(false);
+    btOK = WindowParts::PushButton(this, QStringLiteral("btOK"), QStringLiteral("确定(&O)"));
+    btExit = WindowParts::PushButton(this, QStringLiteral("btExit"), QStringLiteral("退出(&E)"));
 
     auto *row = new QHBoxLayout;
     row->addWidget(Label_Item);

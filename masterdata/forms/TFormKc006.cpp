@@ -7,6 +7,7 @@
 #include "forms/DrugPickLists.h"
 #include "GridFooter.h"
 #include "GridRules.h"
+#include "LoadedRowView.h"
 #include "Rights.h"
 #include "forms/DataGrid.h"
 #include "forms/FormFont.h"
@@ -75,30 +76,12 @@ TFormKc006::TFormKc006(QWidget *owner, const QString &drugCode, const QString &d
     top->addWidget(new QLabel(QStringLiteral("部门："), this), 3, 0);
     top->addWidget(ComboBox_BM, 3, 1);
 
-    const struct {
-        const char *name, *label;
-        FieldKind kind;
-        int width;
-    } fields[] = {{"BMBM", "", FieldKind::Text, 0}, {"BMMC", "部门", FieldKind::Text, 20},
-                  {"CKBM", "", FieldKind::Text, 0},  {"CKMC", "仓库", FieldKind::Text, 20},
-                  {"KCSL", "数量", FieldKind::Bcd, 12}};
-    for (const auto &f : fields) {
-        DataField d;
-        d.name = QString::fromLatin1(f.name);
-        d.label = QString::fromUtf8(f.label);
-        d.kind = f.kind;
-        d.size = f.kind == FieldKind::Bcd ? 4 : 0;
-        d.precision = f.kind == FieldKind::Bcd ? 18 : 0;
-        d.displayWidth = f.width;
-        d.visible = f.width > 0;
-        m_rows.addField(d);
-    }
+    LoadedRowView::AddFields(m_rows, {{"BMBM", "", FieldKind::Text, 0}, {"BMMC", "部门", FieldKind::Text, 20},
+                                      {"CKBM", "", FieldKind::Text, 0},  {"CKMC", "仓库", FieldKind::Text, 20},
+                                      {"KCSL", "数量", FieldKind::Bcd, 12}});
     DMForm::ApplyDecimalFormats(m_rows);
     m_rows.open();
-    DBGridEh1 = new DataGrid(this);
-    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setDataSet(&m_rows);
-    DBGridEh1->gridLayout().setReadOnly(true);
+    DBGridEh1 = LoadedRowView::ReadOnlyGrid(this, m_rows);
     {
         GridLayout &g = DBGridEh1->gridLayout();
         GridLayout::Update update(g);

@@ -3,6 +3,7 @@
 #include "ClassificationEditors.h"
 #include "forms/DataGrid.h"
 #include "forms/DrugPickLists.h"
+#include "forms/WindowParts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -46,8 +47,7 @@ TFormPwjj::TFormPwjj(QWidget *parent) : CodeTableWindow(new IncompatibilityEdito
     addColumn(QStringLiteral("JPGG"), QStringLiteral("配伍禁忌药品|规格"), 80);
     addColumn(QStringLiteral("JPCJ"), QStringLiteral("配伍禁忌药品|生产厂家"), 120);
     addColumn(QStringLiteral("JJJB"), QStringLiteral("禁忌警告级别"), 120);
-    for (const char *copied : {"YPMC", "YPGG", "YPCJ", "JPMC", "JPGG", "JPCJ"})
-        grid()->gridLayout().column(grid()->gridLayout().indexOfField(QString::fromLatin1(copied))).readOnly = true;
+    WindowParts::SetColumnsReadOnly(grid()->gridLayout(), {"YPMC", "YPGG", "YPCJ", "JPMC", "JPGG", "JPCJ"});
     // Each code column's ellipsis opens the drug pick-list for one drug.
     for (const char *codeColumn : {"YPBM", "JPBM"})
         grid()->gridLayout().column(grid()->gridLayout().indexOfField(QString::fromLatin1(codeColumn))).editButton = true;

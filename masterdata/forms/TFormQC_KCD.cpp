@@ -18,7 +18,6 @@
 #include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
 #include "forms/SetDisplayStyleForm.h"
-#include "forms/TFormImportData.h"
 #include "forms/TFormInputJGBM1.h"
 #include "forms/TFormSearchYP.h"
 
@@ -305,15 +304,7 @@ void TFormQC_KCD::prepareFields()
 
 void TFormQC_KCD::refreshFooters()
 {
-    GridLayout &grid = lineGrid()->gridLayout();
-    const QHash<QString, QString> footers = OpeningStock::FooterTexts(model().lines());
-    GridLayout::Update update(grid);
-    for (int i = 0; i < grid.columnCount(); ++i) {
-        GridColumn &c = grid.column(i);
-        const auto found = footers.constFind(c.fieldName.toUpper());
-        c.footerValue = found == footers.cend() ? FooterValue::None : FooterValue::Text;
-        c.footerText = found == footers.cend() ? QString() : *found;
-    }
+    showFooterTexts(OpeningStock::FooterTexts(model().lines()));
 }
 
 void TFormQC_KCD::refreshDepartment()
@@ -461,26 +452,7 @@ void TFormQC_KCD::tbImportClick()
         return;
     if (BLL_2::CheckFilled(bill.header().value(0, QStringLiteral("BMBM")).toString().trimmed(), QStringLiteral("部门")))
         return;
-    BillRowSet &lines = bill.lines();
-    const int before = lines.rowCount();
-    try {
-        TFormImportData dialog(kFormKey, ImportColumnsOf(lineGrid()->gridLayout()), lines, this);
-        dialog.exec();
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message());
-        return;
-    }
-    if (lines.rowCount() == before)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        OpeningStock::CompleteImportedLines(bill);
-    } catch (const Db::Error &e) {
-        QApplication::restoreOverrideCursor();
-        FormDM->prompter().error(e.message());
-        return;
-    }
-    QApplication::restoreOverrideCursor();
+    importLines(kFormKey, [&bill] { OpeningStock::CompleteImportedLines(bill); });
 }
 
 void TFormQC_KCD::exportToExcel()

@@ -6,6 +6,7 @@
 #include "RowSet.h"
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
+#include "forms/WindowParts.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -29,19 +30,13 @@ TFormSearchYP::TFormSearchYP(QWidget *owner, int mode, RowSet &lines) : QDialog(
     Label_Code = new QLabel(recheck ? QStringLiteral("药品条码(F1)：") : QStringLiteral("药品名称(F1)："), this);
     Edit_Code = new QLineEdit(this);
     Edit_Code->setObjectName(QStringLiteral("Edit_Code"));
-    btChoose = new QPushButton(QStringLiteral("..."), this);
-    btChoose->setObjectName(QStringLiteral("btChoose"));
-    btChoose->setAutoDefault(false);
+    btChoose = WindowParts::PushButton(this, QStringLiteral("btChoose"), QStringLiteral("..."));
     btChoose->setMaximumWidth(28);
     Label_Name = new QLabel(this);
     Label_Name->setObjectName(QStringLiteral("Label_Name"));
     Label_Name->setMinimumWidth(200);
-    btSearch = new QPushButton(m_search.buttonCaption(), this);
-    btSearch->setObjectName(QStringLiteral("btSearch"));
-    btSearch->setAutoDefault(false);
-    btExit = new QPushButton(QStringLiteral("退出[&E]"), this);
-    btExit->setObjectName(QStringLiteral("btExit"));
-    btExit->setAutoDefault(false);
+    btSearch = WindowParts::PushButton(this, QStringLiteral("btSearch"), m_search.buttonCaption());
+    btExit = WindowParts::PushButton(this, QStringLiteral("btExit"), QStringLiteral("退出[&E]"));
 
     auto *grid = new QGridLayout;
     grid->addWidget(Label_Code, 0, 0);

@@ -1,6 +1,10 @@
 #include "forms/WindowParts.h"
 
 #include "forms/DataGrid.h"
+#include "forms/Keyboard.h"
+
+#include <QAbstractButton>
+#include <QPushButton>
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -18,6 +22,14 @@ QToolButton *ToolButton(QWidget *parent, const QString &objectName, const QStrin
     b->setAutoRaise(true);
     if (minimumWidth > 0)
         b->setMinimumWidth(minimumWidth);
+    return b;
+}
+
+QPushButton *PushButton(QWidget *parent, const QString &objectName, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    b->setAutoDefault(false);
     return b;
 }
 
@@ -44,6 +56,39 @@ void BusyEditorPinyinRows::setBusy(bool busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+DataGrid *ListGrid(QWidget *parent, RowSetModel &rows, std::initializer_list<ListColumn> columns)
+{
+    auto *grid = new DataGrid(parent);
+    grid->setObjectName(QStringLiteral("DBGridEh1"));
+    grid->setDataSet(&rows);
+    GridLayout &g = grid->gridLayout();
+    g.clearColumns();
+    for (const ListColumn &c : columns)
+        g.addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
+    g.setReadOnly(true);
+    return grid;
+}
+
+void SetColumnsReadOnly(GridLayout &grid, std::initializer_list<const char *> fields)
+{
+    for (const char *f : fields) {
+        const int c = grid.indexOfField(QString::fromLatin1(f));
+        if (c >= 0)
+            grid.column(c).readOnly = true;
+    }
+}
+
+bool EnterAsTabOutsideGrid(QWidget *window, QWidget *focus)
+{
+    if (auto *b = qobject_cast<QAbstractButton *>(focus)) {
+        b->click();
+        return true;
+    }
+    QChar c(QLatin1Char('\r'));
+    DMForm::EnterAsTab(window, focus, c, 0);
+    return c.isNull();
 }
 
 } // namespace WindowParts

@@ -1,7 +1,8 @@
 #pragma once
 // Pieces the master-data windows share: the guard of their event handlers, the text tool button
-// of their tool bars, the close of an open grid cell editor and the rows of a code-table editor
-// as the pinyin regeneration of a window works on them.
+// of their tool bars, the close of an open grid cell editor, the read-only list grids and columns,
+// Enter as Tab outside a grid, and the rows of a code-table editor as the pinyin regeneration of a
+// window works on them.
 
 #include "DataModule.h"
 #include "PickListEditors.h"
@@ -9,7 +10,12 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class DataGrid;
+class GridLayout;
+class RowSetModel;
+class QPushButton;
 class QToolButton;
 class QWidget;
 
@@ -42,8 +48,27 @@ void ReportedAsError(F &&work)
 /// short captions from making narrow buttons.
 QToolButton *ToolButton(QWidget *parent, const QString &objectName, const QString &caption, int minimumWidth = 0);
 
+/// A dialog's push button, named as the form names it, that Enter elsewhere does not press.
+QPushButton *PushButton(QWidget *parent, const QString &objectName, const QString &caption);
+
 /// Closes the cell editor open in the grid (or its frozen columns), storing what it holds.
 void CommitOpenEditor(DataGrid *grid);
+
+/// A column a window puts into its grid: field, title and width in pixels.
+struct ListColumn {
+    const char *field;
+    const char *title;
+    int width;
+};
+/// A read-only grid named DBGridEh1 over `rows`, showing `columns` in order.
+DataGrid *ListGrid(QWidget *parent, RowSetModel &rows, std::initializer_list<ListColumn> columns);
+/// Makes the columns that show `fields` read-only (values copied in, never typed); the change
+/// shows at the grid's next notifyChanged().
+void SetColumnsReadOnly(GridLayout &grid, std::initializer_list<const char *> fields);
+
+/// Enter outside a grid: a focused button is pressed, any other control hands the focus on as
+/// Tab does. True when the key is used up.
+bool EnterAsTabOutsideGrid(QWidget *window, QWidget *focus);
 
 /// The listed rows of a code-table editor as a window's regeneration of initials works on them,
 /// with the hourglass while it runs.

@@ -68,19 +68,10 @@ TFormYP_Relation::TFormYP_Relation(const QString &pageCaption, QWidget *parent)
     tv_lb->setObjectName(QStringLiteral("tv_lb"));
     tv_lb->setHeaderHidden(true);
     m_pages = new QStackedWidget(split);
-    DBGridEh1 = new DataGrid(m_pages);
-    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
-    DBGridEh1->setDataSet(&m_list.rows());
-    GridLayout &g = DBGridEh1->gridLayout();
-    g.clearColumns();
-    const struct {
-        const char *field, *title;
-        int width;
-    } columns[] = {{"BM", "药品编码", 90}, {"MC", "药品名称", 160}, {"GG", "规格", 100}, {"JXMC", "剂型", 60},
-                   {"JLDW", "单位", 40},   {"SCCJ", "生产厂家", 150}, {"LSJ", "零售价", 70}, {"HWBH", "货位编号", 80}};
-    for (const auto &c : columns)
-        g.addColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
-    g.setReadOnly(true);
+    DBGridEh1 = WindowParts::ListGrid(m_pages, m_list.rows(),
+                                      {{"BM", "药品编码", 90}, {"MC", "药品名称", 160}, {"GG", "规格", 100},
+                                       {"JXMC", "剂型", 60}, {"JLDW", "单位", 40}, {"SCCJ", "生产厂家", 150},
+                                       {"LSJ", "零售价", 70}, {"HWBH", "货位编号", 80}});
     m_pages->addWidget(DBGridEh1);
     const QStringList editColumns = DrugAttributeList::EditColumns(m_list.mode());
     if (!editColumns.isEmpty()) {
@@ -237,13 +228,7 @@ void TFormYP_Relation::keyPressEvent(QKeyEvent *event)
             QWidget::keyPressEvent(event);
             return;
         }
-        if (auto *b = qobject_cast<QAbstractButton *>(focus)) {
-            b->click();
-            return;
-        }
-        QChar c(QLatin1Char('\r'));
-        DMForm::EnterAsTab(this, focus, c, 0);
-        if (c.isNull())
+        if (WindowParts::EnterAsTabOutsideGrid(this, focus))
             return;
     }
     QWidget::keyPressEvent(event);

@@ -1,30 +1,20 @@
 // The opening stock bill: its line checks, and an audit that posts the lines into the stock rows
 // (with the lent and borrowed counts) and an un-audit that takes them out again.
-#include "TestEnv.h"
+#include "StockBillTest.h"
 
 #include "BillModel.h"
 #include "OpeningStock.h"
-#include "StockPosting.h"
 
-using vmtest::DbTest;
-
-class OpeningStockTest : public DbTest {
+class OpeningStockTest : public vmtest::StockBillTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        env->dm().GlobalSettings.PriceDecimals = 2;
-        env->dm().AuditSuccessPrompt = true;
         db().exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0101','主仓库','01','T')");
         db().exec("insert into BM_YP(BM,MC,GG,CB_FLAG,YXQX,JJ,MJSL,HWBH,QY_FLAG) values"
                   "('Y001','阿莫西林胶囊','0.25g*24粒','A',720,2.5,10,'A-01','T'),"
                   "('Y002','棉签','100支','N',0,1,0,'','T'),('Y003','维生素C片','100片','M',0,3,0,'','T')");
         bill = std::make_unique<BillModel>(OpeningStock::Kind());
     }
-    Db::Connection &db() { return env->db(); }
-    ScriptedPrompter &prompter() { return env->prompter(); }
 
     // A new bill of department 01 with one line per drug: quantity, batch.
     void newBill(const QString &id, const std::vector<std::tuple<QString, double, QString>> &lines)
@@ -40,10 +30,6 @@ protected:
             bill->lines().edit(row, "SCPH", batch);
             bill->lines().edit(row, "SCRQ", QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
         }
-    }
-    Db::Row stock(const QString &drug, const QString &batch)
-    {
-        return db().first(StockPosting::kRowLookup, {QString("01"), QString("0101"), drug, batch});
     }
 
     std::unique_ptr<BillModel> bill;

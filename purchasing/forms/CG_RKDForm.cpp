@@ -21,7 +21,6 @@
 #include "forms/SetDisplayStyleForm.h"
 #include "forms/TFormAssignJE1.h"
 #include "forms/TFormCX_CKDJ.h"
-#include "forms/TFormImportData.h"
 #include "forms/TFormInputJGBM1.h"
 #include "forms/TFormPrintFormat_ALL.h"
 #include "forms/TFormSearchYP.h"
@@ -371,15 +370,7 @@ void TFormCG_RKD::buildGrid()
 
 void TFormCG_RKD::refreshFooters()
 {
-    GridLayout &grid = lineGrid()->gridLayout();
-    const QHash<QString, QString> footers = PurchaseReceipt::FooterTexts(model().lines());
-    GridLayout::Update update(grid);
-    for (int i = 0; i < grid.columnCount(); ++i) {
-        GridColumn &c = grid.column(i);
-        const auto found = footers.constFind(c.fieldName.toUpper());
-        c.footerValue = found == footers.cend() ? FooterValue::None : FooterValue::Text;
-        c.footerText = found == footers.cend() ? QString() : *found;
-    }
+    showFooterTexts(PurchaseReceipt::FooterTexts(model().lines()));
 }
 
 void TFormCG_RKD::DBGridEh1DblClick()
@@ -403,20 +394,7 @@ void TFormCG_RKD::tbImportClick()
         focusField(S("BMBM"));
         return;
     }
-    BillRowSet &lines = bill.lines();
-    const int before = lines.rowCount();
-    try {
-        TFormImportData dialog(S("RKD"), ImportColumnsOf(lineGrid()->gridLayout()), lines, this);
-        dialog.exec();
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message());
-        return;
-    }
-    if (lines.rowCount() == before)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_receipt->completeImportedLines();
-    QApplication::restoreOverrideCursor();
+    importLines(S("RKD"), [this] { m_receipt->completeImportedLines(); });
 }
 
 void TFormCG_RKD::editPrintFormats()

@@ -1,7 +1,7 @@
 // The purchase receipt's own rules on the bill frame: drug entry by code, barcode, pinyin and
 // supervision code, the GSP chain rule, batch and expiry rules, save and audit checks, the
 // supplier and settlement rules, taking over an order, audit and un-audit.
-#include "TestEnv.h"
+#include "ReceiptTestBase.h"
 
 #include "BillModel.h"
 #include "PurchaseReceipt.h"
@@ -9,22 +9,12 @@
 
 #include <functional>
 
-
-using vmtest::DbTest;
-
-class PurchaseReceiptTest : public DbTest {
+class PurchaseReceiptTest : public vmtest::StockBillTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
         TFormDM &dm = env->dm();
-        dm.SessionOperator.Department = "01";
-        dm.GlobalSettings.PriceDecimals = 2;
-        dm.GlobalSettings.QuantityDecimals = 2;
-        dm.GlobalSettings.JSFS = "01";
-        dm.AuditSuccessPrompt = true;
+        UseReceiptSettings(dm);
         db().exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0101','主仓库','01','T'),('0102','阴凉库','01','T')");
         db().exec("insert into BM_WLDW(BM,MC,JP,DH,DWLX,YINSYE,YUSYE,YINFYE,YUFYE,WLYE,QY_FLAG) values"
                   "('G01','华东医药','HDYY','0571-1',1,0,0,0,0,0,'T'),('G02','华北医药','HBYY','010-2',1,0,0,0,0,0,'T')");
@@ -41,7 +31,7 @@ protected:
     void TearDown() override
     {
         model.reset();
-        DbTest::TearDown();
+        StockBillTest::TearDown();
     }
 
     PurchaseReceipt::Services services()
@@ -67,8 +57,6 @@ protected:
         return s;
     }
 
-    Db::Connection &db() { return env->db(); }
-    ScriptedPrompter &prompter() { return env->prompter(); }
     BillRowSet &lines() { return model->lines(); }
     BillRowSet &header() { return model->header(); }
     QString line(int row, const char *field) { return lines().value(row, field).toString(); }

@@ -1,12 +1,9 @@
 // The purchase receipt's audit and un-audit: stock rows, payable, drug prices, source order,
 // codes and generated GSP records in one transaction, and the refusals that change nothing.
-#include "TestEnv.h"
+#include "StockBillTest.h"
 
 #include "BillModel.h"
 #include "ReceiptPosting.h"
-#include "StockPosting.h"
-
-using vmtest::DbTest;
 
 namespace {
 
@@ -21,23 +18,16 @@ struct Line {
 
 } // namespace
 
-class ReceiptPostingTest : public DbTest {
+class ReceiptPostingTest : public vmtest::StockBillTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        env->dm().GlobalSettings.PriceDecimals = 2;
-        env->dm().AuditSuccessPrompt = true;
         db().exec("insert into BM_WLDW(BM,MC,DWLX,YINSYE,YUSYE,YINFYE,YUFYE,WLYE) values('G01','供货商甲',1,0,0,0,0,0),"
                   "('G02','供货商乙',1,0,0,0,0,0)");
         db().exec("insert into BM_YP(BM,MC,CB_FLAG,YXQX,JJ,PFJ,LSJ,HYJ,FD_PFJ,FD_LSJ,FD_HYJ,FD1,QY_FLAG) "
                   "values('Y001','阿莫西林胶囊','A',720,2,3,4,3.5,10,50,0,0,'T'),"
                   "('Y002','棉签','N',0,1,1.5,2,1.8,0,0,0,20,'T')");
     }
-    Db::Connection &db() { return env->db(); }
-    ScriptedPrompter &prompter() { return env->prompter(); }
 
     // A saved receipt with its lines; the unpaid amount is the lines' total.
     void addReceipt(const QString &id, const std::vector<Line> &lines, const QString &supplier = "G01",
@@ -59,10 +49,6 @@ protected:
                        QDateTime(date.addYears(1), QTime(0, 0)), l.warehouse, l.quantity, l.price, l.quantity * l.price,
                        l.cb, QString("A-%1").arg(nb), QString("备注%1").arg(id)});
         }
-    }
-    Db::Row stock(const QString &drug = "Y001", const QString &batch = "B1")
-    {
-        return db().first(StockPosting::kRowLookup, {QString("01"), QString("0101"), drug, batch});
     }
     Db::Row header(const QString &id) { return db().first("select * from RKD_ZB where ID=?", {id}); }
     Db::Row drug(const QString &code) { return db().first("select * from BM_YP where BM=?", {code}); }

@@ -6,7 +6,7 @@
 
 #include "CovExcel.h"
 #include "GridExcel.h"
-#include "TestEnv.h"
+#include "ReceiptTestBase.h"
 #include "forms/CodeChoiceDialog.h"
 #include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
@@ -23,23 +23,14 @@
 #include <QTest>
 #include <QToolButton>
 
-using vmtest::DbTest;
-
-class TFormCG_RKDTest : public DbTest {
+class TFormCG_RKDTest : public vmtest::StockBillTest {
 protected:
-    void SetUp() override
+    void prepare() override
     {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
         TFormDM &dm = env->dm();
-        dm.SessionOperator.Department = "01";
-        dm.GlobalSettings.PriceDecimals = 2;
-        dm.GlobalSettings.QuantityDecimals = 2;
-        dm.GlobalSettings.JSFS = "01";
+        UseReceiptSettings(dm);
         dm.GlobalSettings.DWJC = "康宁大药房";
         dm.GlobalSettings.DEFAULT_GHS = "G01";
-        dm.AuditSuccessPrompt = true;
         db().exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0101','主仓库','01','T')");
         db().exec("insert into BM_WLDW(BM,MC,JP,DWLX,YINSYE,YUSYE,YINFYE,YUFYE,WLYE,QY_FLAG) values"
                   "('G01','华东医药','HDYY',1,0,0,0,0,0,'T')");
@@ -49,8 +40,6 @@ protected:
         db().exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('01','现金',0,'T'),('02','银行',1,'T')");
         db().exec("insert into BM_YG(BM,MC,GW,QY_FLAG) values('0000','管理员','库管岗','T')");
     }
-    Db::Connection &db() { return env->db(); }
-    ScriptedPrompter &prompter() { return env->prompter(); }
 
     // Types into the grid's cell of `field` on the current line, as the user does.
     static void typeCell(TFormCG_RKD &form, const QString &field, const QVariant &text)
