@@ -168,7 +168,7 @@ protected:
     virtual QVariant storedValue(const QString &field, const QVariant &value) const;
     /// After the rows were read.
     virtual void afterLoad();
-    /// The select of the rows; the default follows the spec.
+    /// The select of the rows; the default follows the table description (CodeTableSpec).
     virtual SqlCondition rowsCondition() const;
     /// Reads the rows under the condition ("" or " where ...") in the order given (quoted column
     /// list or empty); the partner list reads one page of them.

@@ -77,7 +77,7 @@ int oneDrugOf(const Db::Rows &drugs)
     return chosen >= 0 && chosen < int(drugs.size()) ? chosen : -1;
 }
 
-/// The drug texts a component row copies (name, specification, form, origin, maker, unit).
+/// The drug texts a component row copies (name, strength (GG), form, origin, maker, unit).
 void copyDrugTexts(SideTableRows &batch, int row, const Db::Row &d)
 {
     RowSetModel &r = batch.rows();

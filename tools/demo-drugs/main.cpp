@@ -1,6 +1,6 @@
 // Writes the demo drug rows: a few hundred drugs over the leaf categories of the demo category
 // tree, each with its pinyin initials from the program's own routine, a 13-digit barcode with a
-// valid check digit, approval number, unit, specification, form, maker and the four prices.
+// valid check digit, approval number, unit, strength (GG), form, maker and the four prices.
 #include "Pinyin.h"
 
 #include <QCoreApplication>
