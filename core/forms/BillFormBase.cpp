@@ -3,6 +3,7 @@
 #include "BillGridDataSet.h"
 #include "DataModule.h"
 #include "forms/DataGrid.h"
+#include "forms/MemoEdit.h"
 #include "SettlementHistory.h"
 #include "forms/FormFont.h"
 #include "forms/TFormCX_JSLC.h"
@@ -161,6 +162,52 @@ QToolButton *BillFormBase::addToolButton(const QString &name, const QString &cap
     return b;
 }
 
+QString BillFormBase::Binding::text() const { return edit ? edit->text() : memo->toPlainText(); }
+
+void BillFormBase::Binding::setText(const QString &text) const
+{
+    if (edit)
+        edit->setText(text);
+    else
+        memo->setPlainText(text);
+}
+
+bool BillFormBase::Binding::isModified() const { return edit ? edit->isModified() : memo->isModified(); }
+
+void BillFormBase::Binding::setModified(bool modified) const
+{
+    if (edit)
+        edit->setModified(modified);
+    else
+        memo->setModified(modified);
+}
+
+void BillFormBase::Binding::setReadOnly(bool readOnly) const
+{
+    if (edit)
+        edit->setReadOnly(readOnly);
+    else
+        memo->setReadOnly(readOnly);
+}
+
+void BillFormBase::bindHeaderBox(const QString &field, const Binding &binding)
+{
+    m_bindings.push_back(binding);
+    auto written = [this, field, binding] {
+        BillRowSet &h = m_model->header();
+        if (m_refreshing || h.rowCount() == 0 || !binding.isModified())
+            return;
+        binding.setModified(false);
+        h.edit(0, field, binding.text());
+    };
+    if (binding.edit)
+        connect(binding.edit, &QLineEdit::editingFinished, this, written);
+    else
+        connect(binding.memo, &MemoEdit::editingFinished, this, written);
+    refreshHeader(true);
+    updateControls();
+}
+
 QLineEdit *BillFormBase::addHeaderEdit(const QString &field, const QString &label, const QString &objectName)
 {
     const int row = m_headerGrid->rowCount();
@@ -168,17 +215,19 @@ QLineEdit *BillFormBase::addHeaderEdit(const QString &field, const QString &labe
     auto *edit = new QLineEdit(this);
     edit->setObjectName(objectName.isEmpty() ? QStringLiteral("Edit_") + field : objectName);
     m_headerGrid->addWidget(edit, row, 1, 1, 3);
-    m_bindings.push_back({field.toUpper(), edit});
-    connect(edit, &QLineEdit::editingFinished, this, [this, field, edit] {
-        BillRowSet &h = m_model->header();
-        if (m_refreshing || h.rowCount() == 0 || !edit->isModified())
-            return;
-        edit->setModified(false);
-        h.edit(0, field, edit->text());
-    });
-    refreshHeader(true);
-    updateControls();
+    bindHeaderBox(field, {field.toUpper(), edit, nullptr});
     return edit;
+}
+
+MemoEdit *BillFormBase::addHeaderMemo(const QString &field, const QString &label, const QString &objectName)
+{
+    const int row = m_headerGrid->rowCount();
+    m_headerGrid->addWidget(new QLabel(label, this), row, 0, Qt::AlignTop);
+    auto *memo = new MemoEdit(this);
+    memo->setObjectName(objectName.isEmpty() ? QStringLiteral("Edit_") + field : objectName);
+    m_headerGrid->addWidget(memo, row, 1, 1, 3);
+    bindHeaderBox(field, {field.toUpper(), nullptr, memo});
+    return memo;
 }
 
 void BillFormBase::refreshHeader(bool all)
@@ -188,12 +237,13 @@ void BillFormBase::refreshHeader(bool all)
     m_refreshing = true;
     for (const Binding &b : m_bindings) {
         // A box being typed in keeps its text until it is left, unless the bill itself changed.
-        if (!all && b.edit->isModified())
+        if (!all && b.isModified())
             continue;
-        b.edit->setModified(false);
+        b.setModified(false);
         const QString text = open ? textOf(h.value(0, b.field)) : QString();
-        if (b.edit->text() != text)
-            b.edit->setText(text);
+        if (b.text() != text)
+            b.setText(text);
+        b.setModified(false);
     }
     const QDateTime when = open ? h.value(0, QStringLiteral("RQ")).toDateTime() : QDateTime();
     // Without a bill the picker shows the working date, which a new bill takes.
@@ -215,7 +265,7 @@ void BillFormBase::updateControls()
     btJSLC->setEnabled(c.settlementHistory);
     btJZPZ->setEnabled(c.settlementHistory);
     for (const Binding &b : m_bindings)
-        b.edit->setReadOnly(!c.editable);
+        b.setReadOnly(!c.editable);
     DateTimePicker1->setEnabled(c.dateEditable);
     DBGridEh1->gridLayout().setReadOnly(!c.editable);
     if (DBGridEh2)
@@ -233,8 +283,12 @@ void BillFormBase::commitEdits()
         }
     // A header box still being typed in counts as left.
     for (const Binding &b : m_bindings)
-        if (b.edit->isModified())
-            emit b.edit->editingFinished();
+        if (b.isModified()) {
+            if (b.edit)
+                emit b.edit->editingFinished();
+            else
+                emit b.memo->editingFinished();
+        }
 }
 
 void BillFormBase::Edit_IDChange(const QString &text) { m_model->setNumberText(text); }

@@ -21,6 +21,7 @@ class QDateTimeEdit;
 class QGridLayout;
 class QHBoxLayout;
 class QLineEdit;
+class MemoEdit;
 class QPushButton;
 class QToolButton;
 
@@ -41,6 +42,8 @@ public:
     /// A text box in the header panel bound to the header field `field` (row 0): the user's
     /// edit goes to the header when the box is left, and the box follows the field.
     QLineEdit *addHeaderEdit(const QString &field, const QString &label, const QString &objectName = {});
+    /// A several-line header box bound to `field` (Ctrl+Enter starts a new line).
+    MemoEdit *addHeaderMemo(const QString &field, const QString &label, const QString &objectName = QString());
 
 public slots:
     void Edit_IDChange(const QString &text);
@@ -79,8 +82,15 @@ protected:
 private:
     struct Binding {
         QString field;
-        QLineEdit *edit;
+        QLineEdit *edit = nullptr;
+        MemoEdit *memo = nullptr;
+        QString text() const;
+        void setText(const QString &text) const;
+        bool isModified() const;
+        void setModified(bool modified) const;
+        void setReadOnly(bool readOnly) const;
     };
+    void bindHeaderBox(const QString &field, const Binding &binding);
     /// Shows the header's values; `all` false leaves a box that is being typed in alone.
     void refreshHeader(bool all);
     /// Ends the grid's cell edit so that what is typed counts before an action.

@@ -157,7 +157,7 @@ TFormQC_KCD::TFormQC_KCD(QWidget *parent)
     DBLookupComboboxEh_BM->setCurrentIndex(-1);
     connect(DBLookupComboboxEh_BM, &QComboBox::activated, this, &TFormQC_KCD::DBLookupComboboxEh_BMKeyValueChanged);
 
-    addHeaderEdit(QStringLiteral("BZ"), QStringLiteral("备注："));
+    addHeaderMemo(QStringLiteral("BZ"), QStringLiteral("备注："));
     const int row = headerPanel()->rowCount();
     headerPanel()->addWidget(new QLabel(QStringLiteral("药品条码："), this), row, 0);
     Edit_Codebar = new QLineEdit(this);
@@ -535,7 +535,7 @@ bool TFormQC_KCD::hotKey(QKeyEvent *event)
         Edit_Codebar->setFocus();
         return true;
     case kRemark:
-        if (auto *remark = findChild<QLineEdit *>(QStringLiteral("Edit_BZ")))
+        if (auto *remark = findChild<QWidget *>(QStringLiteral("Edit_BZ")))
             remark->setFocus();
         return true;
     case kGrid:

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -145,6 +146,28 @@ TEST_P(TFormQC_KCDTest, HotKeysActOnTheOpenBill)
     QTest::keyClick(&form, Qt::Key_F11);
     auto *number = form.findChild<QComboBox *>("ComboBox1");
     EXPECT_TRUE(QApplication::focusWidget() == number || QApplication::focusWidget() == number->lineEdit());
+}
+
+TEST_P(TFormQC_KCDTest, TheRemarkTakesSeveralLines)
+{
+    TFormQC_KCD form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(form.model().openNumber("Q1"));
+    auto *remark = form.findChild<QPlainTextEdit *>("Edit_BZ");
+    ASSERT_NE(remark, nullptr);
+    remark->setFocus();
+    QTest::keyClicks(remark, "first");
+    QTest::keyClick(remark, Qt::Key_Return, Qt::ControlModifier); // a new line, the box stays
+    QTest::keyClicks(remark, "second");
+    EXPECT_EQ(QApplication::focusWidget(), remark);
+    QTest::keyClick(remark, Qt::Key_Return); // moves on, and the text counts
+    EXPECT_NE(QApplication::focusWidget(), remark);
+    EXPECT_EQ(form.model().header().value(0, "BZ").toString(), "first\nsecond");
+
+    // The box shows the bill's value.
+    form.model().header().edit(0, "BZ", "from the bill");
+    EXPECT_EQ(remark->toPlainText(), "from the bill");
 }
 
 TEST_P(TFormQC_KCDTest, ALineWithCodesKeepsItsDrugWhenTypedOver)
