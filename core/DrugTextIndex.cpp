@@ -75,9 +75,21 @@ bool present(Db::Connection &db)
 SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, const QString &text,
                         const QString &alias)
 {
-    // The tokenizer counts characters, not UTF-16 units.
-    if (filterColumns.isEmpty() || text.toUcs4().size() < kMinimumLength || db.kind() != Db::Kind::SQLite)
+    if (filterColumns.isEmpty() || text.isEmpty() || db.kind() != Db::Kind::SQLite)
         return {};
+    const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    // The tokenizer counts characters, not UTF-16 units.
+    if (text.toUcs4().size() < kMinimumLength) {
+        // Too short for trigrams. On one column with an index of its own the matching drugs are
+        // found by reading that narrow index instead of every drug's row.
+        static const QStringList ownIndex = {QStringLiteral("BM"), QStringLiteral("TM"), QStringLiteral("MC"),
+                                             QStringLiteral("JP")};
+        if (filterColumns.size() != 1 || !ownIndex.contains(filterColumns.first(), Qt::CaseInsensitive))
+            return {};
+        return {prefix + QStringLiteral("rowid in (select rowid from BM_YP where ")
+                    + db.dialect().likeCaseless(filterColumns.first()) + QLatin1Char(')'),
+                {QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%')}};
+    }
     const QStringList indexed = columns();
     for (const QString &c : filterColumns)
         if (!indexed.contains(c, Qt::CaseInsensitive))
@@ -88,7 +100,6 @@ SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, co
     QString match = QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
     if (filterColumns.size() < indexed.size())
         match = QLatin1Char('{') + filterColumns.join(QLatin1Char(' ')) + QStringLiteral("} : ") + match;
-    const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
     return {prefix + QStringLiteral("rowid in (select rowid from ") + QLatin1String(kTable) + QLatin1Char(' ')
                 + QStringLiteral("where ") + QLatin1String(kTable) + QStringLiteral(" match ?)"),
             {match}};

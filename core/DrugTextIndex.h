@@ -32,7 +32,9 @@ bool present(Db::Connection &db);
 
 /// The narrowing the index gives for `text` on `filterColumns` (all of them indexed), to be
 /// joined with " and " before the LIKE filter: "<alias.>rowid in (...)". Empty when the index
-/// cannot serve (server kind, no index, a short text or a column it does not hold).
+/// cannot serve (server kind, no index, a column it does not hold, or a text too short for
+/// trigrams on anything but one column with an index of its own, BM, TM, MC or JP, which is then
+/// read instead of the drug rows).
 SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, const QString &text,
                         const QString &alias);
 

@@ -539,6 +539,13 @@ TEST_P(PickListsTest, FilterGivesTheSameRowsThroughTheTextIndex)
         {"名称", "感冒灵", "0101001"},
         {"名称", "gml", ""},
         {"规格", "100", "0101005"},
+        // Short texts on one column with an index of its own read that index.
+        {"简拼", "g", "0101001,0101003,0101005,0101006"},
+        {"简拼", "%", ""},
+        {"名称", "感冒", "0101001,0101003,0101006"},
+        {"名称", "%", "0101002"},
+        {"编码", "07", "0101007"},
+        {"条码", "1", ""},
     };
     QStringList list;
     DrugPickList pick(&list);
