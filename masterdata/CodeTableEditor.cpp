@@ -118,6 +118,10 @@ void CodeTableEditor::buildFields()
             f.displayWidth = std::clamp(f.size, 4, 30);
         }
         f.label = c.text(QStringLiteral("SM"));
+        // A typed number is checked against the column before it is taken: text that is no
+        // number, or does not fit, gets its message and leaves the cell as it was.
+        if (isNumericKind(f.kind))
+            f.setText = [](EntryField &field, const QString &text) { DMForm::SetFieldFromText(field, text.trimmed(), QString()); };
         m_rows.addField(f);
     }
     if (m_rows.fieldCount() == 0)

@@ -7,69 +7,22 @@
 #include "forms/DataSetOutput.h"
 #include "forms/FormFont.h"
 #include "forms/MdiTabs.h"
+#include "forms/PickListDelegate.h"
 #include "forms/SetDisplayStyleForm.h"
 #include "forms/WindowParts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 using WindowParts::ReportedAsError;
-
-namespace {
-
-// A drop-down list editor for one grid column.
-class PickListDelegate : public QStyledItemDelegate {
-public:
-    PickListDelegate(const QStringList &items, bool editable, const QStringList &values, QObject *parent)
-        : QStyledItemDelegate(parent), m_items(items), m_values(values), m_editable(editable && values.isEmpty())
-    {
-    }
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        auto *combo = new QComboBox(parent);
-        combo->setObjectName(QStringLiteral("pickList"));
-        combo->setEditable(m_editable);
-        combo->addItems(m_items);
-        combo->setMaxVisibleItems(20);
-        return combo;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        auto *combo = static_cast<QComboBox *>(editor);
-        const QString text = index.data(Qt::EditRole).toString();
-        const int i = m_values.isEmpty() ? combo->findText(text) : int(m_values.indexOf(text));
-        if (i >= 0)
-            combo->setCurrentIndex(i);
-        else if (m_editable)
-            combo->setEditText(text);
-        else
-            combo->setCurrentIndex(-1);
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        auto *combo = static_cast<QComboBox *>(editor);
-        const QString text = m_values.isEmpty() ? combo->currentText() : m_values.value(combo->currentIndex());
-        if (text != index.data(Qt::EditRole).toString())
-            model->setData(index, text, Qt::EditRole);
-    }
-
-private:
-    QStringList m_items;
-    QStringList m_values;
-    bool m_editable;
-};
-
-} // namespace
 
 CodeTableWindow::CodeTableWindow(CodeTableEditor *editor, const QString &formName, QWidget *parent)
     : QWidget(parent), m_editor(editor)
@@ -192,8 +145,7 @@ int CodeTableWindow::addPickColumn(const QString &field, const QString &title, c
                                    int width, const QStringList &values)
 {
     const int c = addColumn(field, title, width);
-    for (QTableView *v : {DBGridEh1->view(), DBGridEh1->frozenView()})
-        v->setItemDelegateForColumn(c, new PickListDelegate(items, editable, values, v));
+    DMForm::SetColumnPickList(DBGridEh1, field, items, editable, values);
     return c;
 }
 

@@ -17,6 +17,7 @@
 #include "forms/FormFont.h"
 #include "forms/MdiTabs.h"
 #include "forms/PagedListWidgets.h"
+#include "forms/PickListDelegate.h"
 #include "forms/SetDisplayStyleForm.h"
 #include "forms/TFormImportData.h"
 
@@ -206,6 +207,11 @@ TFormZL_YP::TFormZL_YP(QWidget *parent) : QWidget(parent)
     DMForm::ReportErrors([this] { DMForm::ApplyGridLayout(DBGridEh1->gridLayout(), DrugMaster::kFormName, QStringLiteral("[MLL]")); });
     DBGridEh1->gridLayout().setFrozenCount(4);
     DBGridEh1->setTitleClickSorts(true);
+    // The marketing category is one of the enabled names; other text may still be typed.
+    DMForm::ReportErrors([this] {
+        DMForm::SetColumnPickList(DBGridEh1, QStringLiteral("YXFL"),
+                                  BLL_2::CategoryNames(QStringLiteral("药品营销分类"), QString()).mid(1), true);
+    });
 
     // ---- page bar ------------------------------------------------------------------------------
     edPageSize = lineEdit(this, QStringLiteral("edPageSize"));

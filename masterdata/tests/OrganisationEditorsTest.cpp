@@ -258,6 +258,55 @@ TEST_P(OrganisationEditorsTest, TypedCodeOfAnotherRowIsRefused)
     EXPECT_FALSE(editor.hasPendingChanges());
 }
 
+// A number typed into a cell is checked against its column: refused text leaves the value there
+// was and shows why; accepted text is the number, written as such on save.
+TEST_P(OrganisationEditorsTest, TypedNumbersAreCheckedAgainstTheColumn)
+{
+    department("0101", "自营", "01");
+    db().exec("update BM_BM set JJFD=5 where BM='0101'");
+    struct Case {
+        const char *text;
+        const char *message; // empty: accepted
+        QVariant value;      // what the cell holds afterwards
+    } cases[] = {
+        {"abc", "[加价幅度(%)]的值[abc]不是合法的数字！", 5.0},
+        {"1,000", "[加价幅度(%)]的值[1,000]不是合法的数字！", 5.0},
+        {"12.345", "对于[加价幅度(%)]的值[12.345],其小数部分超出允许范围！", 5.0},
+        {"12345678901", "对于[加价幅度(%)]的值[12345678901],其整数部分超出允许范围！", 5.0},
+        {"-1234567890", "对于[加价幅度(%)]的值[-1234567890],其整数部分超出允许范围！", 5.0},
+        {"1234567890.25", "", 1234567890.25},
+        {" 7.5 ", "", 7.5},
+        {"", "", QVariant()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        DepartmentEditor editor;
+        ASSERT_TRUE(editor.openNode("01"));
+        RowSetModel &rows = editor.rows();
+        prompter().clear();
+        rows.setData(rows.index(0, rows.indexOfField("JJFD")), QString(c.text), Qt::EditRole);
+        if (*c.message) {
+            ASSERT_EQ(prompter().texts(), QStringList{c.message});
+            EXPECT_FALSE(editor.hasPendingChanges());
+        } else {
+            EXPECT_TRUE(prompter().empty());
+        }
+        const QVariant held = rows.value(0, "JJFD");
+        EXPECT_EQ(held.isNull(), c.value.isNull());
+        if (!c.value.isNull()) {
+            EXPECT_DOUBLE_EQ(held.toDouble(), c.value.toDouble());
+        }
+    }
+
+    DepartmentEditor editor;
+    editor.openNode("01");
+    RowSetModel &rows = editor.rows();
+    rows.setData(rows.index(0, rows.indexOfField("JJFD")), QString("12.5"), Qt::EditRole);
+    EXPECT_EQ(rows.displayText(0, rows.indexOfField("JJFD")), "12.50");
+    ASSERT_TRUE(editor.save());
+    EXPECT_DOUBLE_EQ(db().scalar("select JJFD from BM_BM where BM='0101'").toDouble(), 12.5);
+}
+
 // The shop secret is sealed in the table; only the administrator reads it back.
 TEST_P(OrganisationEditorsTest, ShopSecretIsProtectedAndReadableByAdminOnly)
 {

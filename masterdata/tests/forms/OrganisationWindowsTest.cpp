@@ -133,6 +133,43 @@ TEST_F(OrganisationWindowsTest, SaveReloadsTheSelectedNodesChildren)
     EXPECT_EQ(head->childCount(), before + 1);
 }
 
+// What is typed into a number cell passes the frame's check when the cell's editor closes.
+TEST_F(OrganisationWindowsTest, TypedNumberIsCheckedWhenTheCellEditorCloses)
+{
+    TFormZL_BM w;
+    GridLayout &layout = w.grid()->gridLayout();
+    const int column = layout.indexOfField("JJFD");
+    layout.column(column).visible = true;
+    layout.notifyChanged();
+    RowSetModel &rows = w.editor().rows();
+    ASSERT_GE(rows.rowCount(), 1);
+    QTableView *view = w.grid()->view();
+    // What the grid does when a cell's editor closes: the cell's delegate stores the editor's text.
+    auto type = [&](const QString &text) {
+        const QModelIndex cell = view->model()->index(0, column);
+        QAbstractItemDelegate *delegate = view->itemDelegateForIndex(cell);
+        std::unique_ptr<QWidget> editor(delegate->createEditor(view->viewport(), QStyleOptionViewItem(), cell));
+        auto *line = qobject_cast<QLineEdit *>(editor.get());
+        ASSERT_NE(line, nullptr);
+        delegate->setEditorData(line, cell);
+        line->setText(text);
+        delegate->setModelData(line, view->model(), cell);
+    };
+    const QVariant before = rows.value(0, "JJFD");
+    type("8.125");
+    EXPECT_EQ(env.prompter().texts(), QStringList{"对于[加价幅度(%)]的值[8.125],其小数部分超出允许范围！"});
+    EXPECT_EQ(rows.value(0, "JJFD"), before);
+    EXPECT_FALSE(w.editor().hasPendingChanges());
+
+    env.prompter().clear();
+    type("8.1");
+    EXPECT_TRUE(env.prompter().empty());
+    EXPECT_DOUBLE_EQ(rows.value(0, "JJFD").toDouble(), 8.1);
+    EXPECT_EQ(view->model()->index(0, column).data().toString(), "8.10");
+    ASSERT_TRUE(w.tbSaveClick());
+    EXPECT_DOUBLE_EQ(env.db().scalar("select JJFD from BM_BM where BM=?", {rows.value(0, "BM")}).toDouble(), 8.1);
+}
+
 TEST_F(OrganisationWindowsTest, ClosingWithUnsavedChangesAsksTheMembersQuestion)
 {
     struct Case {

@@ -7,6 +7,7 @@
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 #include "forms/DrugWindows.h"
+#include "forms/PickListDelegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -148,6 +150,24 @@ TEST_F(ZL_YPFormTest, MorePropertiesShowThePagesOfTheCurrentDrug)
     auto *side = form.findChild<QPushButton *>("btnYPSJ");
     EXPECT_FALSE(side->isEnabled()) << "no editor registered for the button yet";
     showFor(form);
+}
+
+// The marketing-category column offers the enabled names and still takes other text.
+TEST_F(ZL_YPFormTest, MarketingCategoryColumnOffersTheEnabledNames)
+{
+    env->db().exec("update BM_YXFL set QY_FLAG='F' where BM='02'");
+    TFormZL_YP form;
+    PickListDelegate *list = DMForm::ColumnPickList(form.grid(), "YXFL");
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isEditable());
+    QStringList expected;
+    env->db().forEach("select MC from BM_YXFL where QY_FLAG='T' order by BM", {},
+                      [&expected](const Db::Row &r) { expected << r.text("MC"); });
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_EQ(list->items(), expected);
+    EXPECT_FALSE(list->items().contains("促销药品"));
+    const int column = form.grid()->gridLayout().indexOfField("YXFL");
+    EXPECT_EQ(form.grid()->view()->itemDelegateForColumn(column), list);
 }
 
 TEST(DrugWindows, RegistersTheDrugEditor)
