@@ -199,7 +199,7 @@ TEST_F(AccountSetCatalogueTest, RememberedLogins)
     // The password is kept protected, never in the clear.
     const QString stored = zt().scalar("select MM from GG_DL where BM='0001'").toString();
     EXPECT_TRUE(DataProtection::isProtected(stored));
-    EXPECT_FALSE(stored.contains("pw"));
+    EXPECT_FALSE(stored.contains("pw一")); // random cipher text may hold any two letters
     EXPECT_EQ(zt().scalar("select MM from GG_DL where BM='0000'").toString(), "");
     EXPECT_EQ(zt().scalar("select JZMM from GG_DL where BM='0000'").toString(), "F");
 
