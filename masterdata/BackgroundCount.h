@@ -4,7 +4,7 @@
 // made meanwhile waits, and a newer request replaces the waiting one, so fast typing never piles
 // counts up. The result is handed to the thread that made the object, through its event loop.
 
-#include "db/Database.h"
+#include "Database.h"
 
 #include <QObject>
 

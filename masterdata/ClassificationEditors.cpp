@@ -4,7 +4,7 @@
 #include "CodeRules.h"
 #include "DataModule.h"
 #include "Pinyin.h"
-#include "db/Database.h"
+#include "Database.h"
 
 namespace {
 

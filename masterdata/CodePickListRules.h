@@ -8,7 +8,7 @@
 
 #include "RowSet.h"
 #include "SqlCondition.h"
-#include "db/Database.h"
+#include "Database.h"
 
 #include <QHash>
 #include <QString>

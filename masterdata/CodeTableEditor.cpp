@@ -6,7 +6,7 @@
 #include "DataModule.h"
 #include "Pinyin.h"
 #include "TableColumns.h"
-#include "db/Database.h"
+#include "Database.h"
 
 namespace {
 

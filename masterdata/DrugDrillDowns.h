@@ -5,7 +5,7 @@
 // comes from DMForm::DepartmentScopeClause.
 
 #include "RowSetModel.h"
-#include "db/Database.h"
+#include "Database.h"
 
 #include <QDate>
 #include <QString>

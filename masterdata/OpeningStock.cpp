@@ -9,7 +9,7 @@
 #include "PriceChain.h"
 #include "Rounding.h"
 #include "SupervisionCodes.h"
-#include "db/Database.h"
+#include "Database.h"
 
 
 namespace OpeningStock {

@@ -8,7 +8,7 @@
 #include "MasterDataTypes.h"
 #include "Pinyin.h"
 #include "Rights.h"
-#include "db/Database.h"
+#include "Database.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "DataModule.h"
 #include "MasterDataTypes.h"
 #include "Rights.h"
-#include "db/Database.h"
+#include "Database.h"
 
 #include <stdexcept>
 

@@ -13,7 +13,7 @@
 // a short or empty page gives the count by itself.
 
 #include "SqlCondition.h"
-#include "db/Database.h"
+#include "Database.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 // key before it inserts the changed and new rows, so keys may move between rows within a batch.
 
 #include "RowSetModel.h"
-#include "db/Database.h"
+#include "Database.h"
 
 #include <QString>
 #include <QStringList>

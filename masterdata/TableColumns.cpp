@@ -1,7 +1,7 @@
 #include "TableColumns.h"
 
 #include "DataModule.h"
-#include "db/Database.h"
+#include "Database.h"
 
 namespace TableColumns {
 

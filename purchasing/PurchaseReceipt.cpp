@@ -13,8 +13,8 @@
 #include "Rights.h"
 #include "Rounding.h"
 #include "PrintFormats.h"
-#include "report/ReportPrinter.h"
-#include "report/ReportTemplate.h"
+#include "ReportPrinter.h"
+#include "ReportTemplate.h"
 
 #include <QFile>
 

@@ -13,8 +13,8 @@
 
 #include "BillModel.h"
 #include "ReceiptPosting.h"
-#include "db/Database.h"
-#include "report/ReportLayout.h"
+#include "Database.h"
+#include "ReportLayout.h"
 
 #include <QHash>
 #include <QObject>

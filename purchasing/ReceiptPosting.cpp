@@ -10,7 +10,7 @@
 #include "Rights.h"
 #include "Rounding.h"
 #include "SupervisionCodes.h"
-#include "db/Database.h"
+#include "Database.h"
 
 #include <QHash>
 

@@ -5,7 +5,7 @@
 
 #include "Prompter.h"
 #include "SchemaCatalogue.h"
-#include "db/Database.h"
+#include "Database.h"
 
 #include <QString>
 

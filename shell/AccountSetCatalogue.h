@@ -5,7 +5,7 @@
 // connection of an account set built from its GG_ZT row live here too.
 
 #include "DataModule.h"
-#include "db/Database.h"
+#include "Database.h"
 
 #include <QDateTime>
 #include <QString>

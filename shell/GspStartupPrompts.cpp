@@ -1,7 +1,7 @@
 #include "GspStartupPrompts.h"
 
 #include "IniFile.h"
-#include "db/Database.h"
+#include "Database.h"
 
 TGspReminderSettings TGspReminderSettings::read(const IniFile &ini)
 {

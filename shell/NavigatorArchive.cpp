@@ -1,6 +1,6 @@
 #include "NavigatorArchive.h"
 
-#include "BLL_2.h"
+#include "ProgramFiles.h"
 #include "NavigatorPages.h"
 
 #include <QCryptographicHash>

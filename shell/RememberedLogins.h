@@ -2,7 +2,7 @@
 // The logins remembered at this computer (GG_DL of the account-set catalogue). A remembered
 // password only fills in the password box; it is never compared with anything.
 
-#include "db/Database.h"
+#include "Database.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // (BM_QXZ), the menu, bill-kind and department trees they are edited on, and their storage.
 // A list holds quoted entries joined by commas ('XT_QX','XT_Option'); the empty list is "".
 
-#include "db/Database.h"
+#include "Database.h"
 
 #include <QString>
 #include <QStringList>

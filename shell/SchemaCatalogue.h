@@ -2,7 +2,7 @@
 // The schema catalogue: the tables (TB_ZB rows) and columns (TB_MX rows) from which every
 // account-set database is built, and the rule that turns one table into CREATE TABLE.
 
-#include "db/Database.h"
+#include "Database.h"
 
 #include <QString>
 

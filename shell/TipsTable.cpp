@@ -1,6 +1,6 @@
 #include "TipsTable.h"
 
-#include "db/Database.h"
+#include "Database.h"
 
 void TipsTable::open()
 {

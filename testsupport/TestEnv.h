@@ -4,7 +4,7 @@
 
 #include "DataModule.h"
 #include "Prompter.h"
-#include "db/Database.h"
+#include "Database.h"
 
 #include <gtest/gtest.h>
 

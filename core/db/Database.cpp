@@ -1,4 +1,4 @@
-#include "db/Database.h"
+#include "Database.h"
 
 #include <QAtomicInt>
 #include <QFile>

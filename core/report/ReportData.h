@@ -4,7 +4,7 @@
 // one-row dataset, and answers the names only it knows through the value request.
 
 #include "RowSet.h"
-#include "db/Database.h"
+#include "Database.h"
 
 #include <QHash>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "ReportFormat.h"
 
 #include "Rounding.h"
-#include "db/Database.h"
+#include "Database.h"
 
 #include <cmath>
 #include <vector>

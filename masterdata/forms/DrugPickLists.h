@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "db/Database.h"
+#include "Database.h"
 
 class RowSetModel;
 

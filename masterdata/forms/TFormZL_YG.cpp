@@ -1,6 +1,6 @@
 #include "forms/TFormZL_YG.h"
 
-#include "BLL_2.h"
+#include "Fingerprint.h"
 #include "DataModule.h"
 #include "InsuranceSwitchboard.h"
 #include "OrganisationEditors.h"

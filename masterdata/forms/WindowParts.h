@@ -6,7 +6,7 @@
 
 #include "DataModule.h"
 #include "PickListEditors.h"
-#include "db/Database.h"
+#include "Database.h"
 
 #include <QString>
 

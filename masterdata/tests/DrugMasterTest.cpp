@@ -3,7 +3,7 @@
 #include "DrugMaster.h"
 
 #include "ApiService.h"
-#include "BLL_2.h"
+#include "HttpClient.h"
 #include "DataModule.h"
 #include "FakeHttpServer.h"
 #include "Pinyin.h"

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -214,7 +215,9 @@ TEST_P(AdminWindowsTest, TheAnalyserRunsOnEnterAndShowsRowsInTheGrid)
     ASSERT_NE(grid->dataSet(), nullptr);
     EXPECT_EQ(grid->view()->model()->rowCount(), 2);
     EXPECT_EQ(grid->view()->model()->index(0, 0).data().toString(), "现金");
-    EXPECT_TRUE(memo2->toPlainText().endsWith("本次查询耗时0秒,共2条记录"));
+    // The seconds depend on the machine's load; the count does not.
+    EXPECT_TRUE(QRegularExpression("本次查询耗时\\d+秒,共2条记录$").match(memo2->toPlainText()).hasMatch())
+        << memo2->toPlainText().toStdString();
 
     // "删除[&D]" clears the memo the operator is in.
     memo1->setFocus();

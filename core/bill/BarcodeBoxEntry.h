@@ -1,0 +1,26 @@
+#pragma once
+// What was typed or scanned into a bill's barcode box, before it is taken as a drug code. The
+// bill forms choose the order of the tests and the reaction.
+
+#include "Database.h"
+
+#include <QString>
+
+namespace DMForm {
+
+/// The text has at most 2 characters and equals, ignoring case, the `BM` of one of the
+/// settlement methods; `row` is then the index of the first such method.
+bool IsPaymentShortCode(const QString &text, const Db::Rows &settlementMethods, int &row);
+/// A unit price: contains ".", has at most 12 characters and is a number.
+bool IsPriceEntry(const QString &text);
+/// A quantity: "+" followed by a number of at most 12 characters.
+bool IsQuantityEntry(const QString &text);
+/// A drug supervision code: "8" and 20 characters in all, or "1" and 16.
+bool IsTraceCode(const QString &text);
+/// A composite label code: at least 16 characters with "，" or "-".
+bool IsCompositeCode(const QString &text);
+/// The part after the last "=", else after the last "?", else after the last "/", else the whole
+/// text (batch numbers from QR codes that hold a web address).
+QString ExtractCodeFromUrl(const QString &text);
+
+} // namespace DMForm

@@ -1,0 +1,166 @@
+#pragma once
+// The bill frame: the one lifecycle every bill kind runs (new -> edit -> save -> audit or
+// un-audit -> print or export; delete only before audit), over the datasets of one bill. A kind
+// brings its declaration (BillKind); a form binds its widgets to the datasets and its handlers
+// to the actions, and follows the signals.
+//
+// Every change of a stored bill runs in one transaction whose first statement is a conditional
+// update of the header on the state loaded (SH, PZH and the kind's other guard columns): it must
+// touch exactly one row, so two users can never act twice on one bill, and it holds the header's
+// row until the transaction ends.
+
+#include "BillKind.h"
+#include "BillRowSet.h"
+#include "PriceChain.h"
+#include "Database.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+/// The audit message of a bill of the approval centre's kinds pressed outside it.
+extern const QString kApprovalCentreOnly;
+
+/// What the controls of a bill form may do in the bill's present state.
+struct BillControls {
+    bool audit = false;             ///< btOK
+    bool unaudit = false;           ///< btNotOK
+    bool settlementHistory = false; ///< the settlement history and voucher buttons
+    bool editable = false;          ///< the grid and the header controls
+    bool dateEditable = false;      ///< the date (editable bills, operators with "ChangeBillRQ")
+};
+
+class BillModel : public QObject {
+    Q_OBJECT
+public:
+    /// Empty: no number; New: a number, the header not yet written; Stored: read from the database.
+    enum class State { Empty, New, Stored };
+
+    /// A model on FormDM->MainConnection.
+    explicit BillModel(BillKind kind, QObject *parent = nullptr);
+    /// A model on another connection; rights, numbers and messages still come from FormDM.
+    BillModel(BillKind kind, Db::Connection &db, QObject *parent = nullptr);
+    ~BillModel() override;
+
+    const BillKind &kind() const { return m_kind; }
+    Db::Connection &connection() const { return *m_db; }
+    /// Moves the model to another connection; the datasets stay as they are.
+    void setConnection(Db::Connection &db) { m_db = &db; }
+
+    // The datasets. Those the kind does not have stay closed.
+    BillRowSet &header() { return m_header; }
+    BillRowSet &lines() { return m_lines; }
+    BillRowSet &settlements() { return m_settlements; }
+    BillRowSet &traceCodes() { return m_codes; }
+    BillRowSet &insurance() { return m_insurance; }
+    /// The price chain over the current line; null for kinds without one.
+    PriceChain *priceChain() { return m_chain.get(); }
+
+    State state() const { return m_state; }
+    bool isOpen() const { return m_state != State::Empty; }
+    bool isNew() const { return m_state == State::New; }
+    /// The open bill's SH is 'T'.
+    bool isAudited() const;
+    /// The text of the number field.
+    QString numberText() const { return m_numberText; }
+    /// The open bill's ID (the number field's text while none is open).
+    QString billId() const;
+
+    /// Opened by the approval centre for review: it may be audited there, and closing never asks.
+    bool reviewMode() const { return m_reviewMode; }
+    void setReviewMode(bool review);
+    /// While GspCheck is on, a bill of the approval centre's kinds is audited only in review mode.
+    bool auditBlockedByApprovalCentre() const;
+    BillControls controls() const;
+
+    /// What a kind's checks decided for the action under way, for its posting; emptied when an
+    /// action starts.
+    QVariantMap &actionNotes() { return m_notes; }
+
+    // Actions, named after the handlers that call them. Each shows its own messages and returns
+    // true when it did what it was asked.
+
+    /// The number field changed (Edit_IDChange): a different text closes the datasets and marks
+    /// the number for the next openNumber; the same text changes nothing.
+    void setNumberText(const QString &text);
+    /// Edit_IDExit: only when the number was marked, opens the bill with that number or starts a
+    /// new one under it. A missing See, SEE_ALL_DJ or Add right clears the number (the check has
+    /// shown its message). True when a bill is open afterwards.
+    bool openNumber();
+    /// setNumberText then openNumber.
+    bool openNumber(const QString &number);
+    /// tbADDClick: the next number, then openNumber.
+    bool addNew();
+    /// tbSaveClick ("保存成功！" unless silent). The silent form runs before audit, print and export.
+    bool save(bool silent = false);
+    /// btOKClick. A press while the bill cannot be audited (none open, already audited) does
+    /// nothing; one held back by the approval centre says so.
+    bool audit();
+    /// btNotOKClick. A press on a bill that is not audited does nothing.
+    bool unaudit();
+    /// tbDeleteClick.
+    bool deleteBill();
+    /// tbPrintClick: the Print right, a silent save, then the kind's print.
+    bool print();
+    /// tbDCClick: the Export right, a silent save, then the kind's export.
+    bool exportLines();
+    /// Hot keys 701 and 702: the neighbouring bill through DMForm::NeighbourBillId.
+    bool prior();
+    bool next();
+    /// FormCloseQuery: true when the form may close (asked when unsaved edits would be lost).
+    bool closeQuery();
+    /// FormClose: closes the datasets.
+    void close();
+
+    /// A new line at the end (ID, NB, XH, the kind's defaults); -1 on an audited bill.
+    int appendLine();
+    /// Removes a line with its supervision-code rows; nothing on an audited bill.
+    void removeLine(int row);
+    /// Runs the kind's totals when the price chain is idle.
+    void recalcTotals();
+
+signals:
+    /// The number field's text changed (cleared, or a new bill saved under the next free number).
+    void numberTextChanged(const QString &text);
+    /// The bill was opened, closed, saved, audited, un-audited or deleted: the controls follow.
+    void stateChanged();
+
+private:
+    void wireDatasets();
+    bool openBill(const QString &number);
+    void startNew(const QString &number);
+    void applySharedDefaults();
+    void closeDatasets();
+    void clearNumber();
+    void applyReadOnly();
+    bool reopen();
+    bool saveBill(bool silent, bool forAudit = false);
+    bool runPosting(bool audit);
+    bool stateChangedElsewhere();
+    int guardedUpdate(const QList<QPair<QString, QVariant>> &assignments, const QString &extraCondition);
+    QString guardRefusal(const QString &settlementMessage);
+    void writeDependents(const QString &number);
+    void acceptAll(const QString &number);
+    int freeLineNumber(int row) const;
+    int freeLineSerial(int nb) const;
+    QStringList settledAmounts() const;
+    bool settledElsewhere() const;
+    bool step(const QString &direction);
+    void rememberSources();
+    void markSources();
+    void freeSources();
+
+    BillKind m_kind;
+    Db::Connection *m_db;
+    BillRowSet m_header, m_lines, m_settlements, m_codes, m_insurance;
+    std::unique_ptr<PriceChain> m_chain;
+    State m_state = State::Empty;
+    QString m_numberText;
+    bool m_numberChanged = false;
+    bool m_reviewMode = false;
+    QVariantMap m_notes;
+    QHash<QString, QString> m_savedSources; // source column -> the number stored with the bill
+};

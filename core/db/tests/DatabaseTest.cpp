@@ -1,0 +1,141 @@
+// The database layer on both kinds: the traps that differ between SQLite and PostgreSQL.
+#include "TestEnv.h"
+
+#include "Database.h"
+
+using vmtest::DbTest;
+
+class DatabaseTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        db().exec(QStringLiteral("create table T_CASE(BM varchar(20) not null,MC varchar(50) null,JP varchar(20) null,"
+                                 "RQ %1 null,JE numeric(18,2) null,%2 integer null,constraint T_CASE_INDEX primary key(BM))")
+                      .arg(db().kind() == Db::Kind::SQLite ? "datetime" : "timestamp(0)", db().dialect().ident("Default")));
+    }
+    Db::Connection &db() { return env->db(); }
+};
+
+TEST_P(DatabaseTest, NullTextBindsNullAndEmptyTextStaysEmpty)
+{
+    db().exec("insert into T_CASE(BM,MC) values(?,?)", {QString(""), QString()});
+    const Db::Row r = db().first("select BM,MC from T_CASE");
+    EXPECT_FALSE(r.isNull("BM"));
+    EXPECT_EQ(r.text("BM"), QString(""));
+    EXPECT_TRUE(r.isNull("MC"));
+    EXPECT_EQ(db().scalar("select count(*) from T_CASE where MC is null").toInt(), 1);
+}
+
+TEST_P(DatabaseTest, ColumnLookupIgnoresCaseAndReservedWordsAreQuoted)
+{
+    db().exec(QStringLiteral("insert into T_CASE(BM,%1) values(?,?)").arg(db().dialect().ident("Default")), {"01", 1});
+    const Db::Row r = db().first(QStringLiteral("select BM,%1 from T_CASE").arg(db().dialect().ident("Default")));
+    EXPECT_EQ(r.text("bm"), "01");
+    EXPECT_EQ(r.integer("DEFAULT"), 1);
+    EXPECT_THROW(r.value("NOPE"), Db::Error);
+}
+
+TEST_P(DatabaseTest, CaselessLikeFindsUpperFromLowerAndEscapesWildcards)
+{
+    for (auto [bm, jp] : {std::pair{"1", "GMLSP"}, {"2", "XGML"}, {"3", "ABC"}, {"4", "A_C"}, {"5", "A%C"}})
+        db().exec("insert into T_CASE(BM,JP) values(?,?)", {bm, jp});
+    const QString where = db().dialect().likeCaseless("JP");
+    EXPECT_EQ(db().scalar("select count(*) from T_CASE where " + where, {"%" + Db::escapeLike("gml") + "%"}).toInt(), 2);
+    EXPECT_EQ(db().scalar("select count(*) from T_CASE where " + where, {"%" + Db::escapeLike("a_c") + "%"}).toInt(), 1);
+    EXPECT_EQ(db().scalar("select count(*) from T_CASE where " + where, {"%" + Db::escapeLike("a%c") + "%"}).toInt(), 1);
+}
+
+TEST_P(DatabaseTest, CodesSortInByteOrder)
+{
+    for (const char *bm : {"a1", "B1", "10", "1", "Z", "_x", "01"})
+        db().exec("insert into T_CASE(BM) values(?)", {bm});
+    QStringList order;
+    for (const Db::Row &r : db().select("select BM from T_CASE order by BM"))
+        order << r.text("BM");
+    EXPECT_EQ(order, (QStringList{"01", "1", "10", "B1", "Z", "_x", "a1"}));
+}
+
+TEST_P(DatabaseTest, DateTimesAreStoredWithoutT)
+{
+    const QDateTime dt(QDate(2024, 5, 17), QTime(10, 42, 7));
+    db().exec("insert into T_CASE(BM,RQ) values(?,?)", {"1", dt});
+    EXPECT_EQ(db().first("select RQ from T_CASE").dateTime("RQ"), dt);
+    EXPECT_EQ(db().scalar("select count(*) from T_CASE where RQ between ? and ?",
+                          {QString("2024-05-17 00:00:00"), QString("2024-05-17 23:59:59")}).toInt(), 1);
+    if (db().kind() == Db::Kind::SQLite) {
+        EXPECT_EQ(db().scalar("select RQ from T_CASE").toString(), "2024-05-17 10:42:07");
+    }
+    const QDateTime now = db().scalar(db().dialect().selectNow()).toDateTime().isValid()
+                              ? db().scalar(db().dialect().selectNow()).toDateTime()
+                              : Db::toDateTime(db().scalar(db().dialect().selectNow()));
+    EXPECT_LT(qAbs(now.secsTo(QDateTime::currentDateTime())), 5);
+}
+
+TEST_P(DatabaseTest, TransactionRollsBackUnlessCommittedAndSavepointsKeepItUsable)
+{
+    {
+        Db::Transaction tx(db());
+        db().exec("insert into T_CASE(BM) values('1')");
+    }
+    EXPECT_EQ(db().scalar("select count(*) from T_CASE").toInt(), 0);
+    {
+        Db::Transaction tx(db());
+        db().exec("insert into T_CASE(BM) values('1')");
+        QString error;
+        EXPECT_FALSE(db().tryExec("insert into T_CASE(BM) values('1')", &error)); // duplicate key
+        EXPECT_FALSE(error.isEmpty());
+        {
+            Db::Transaction inner(db());
+            EXPECT_TRUE(inner.isSavepoint());
+            db().exec("insert into T_CASE(BM) values('2')");
+        } // rolled back to the savepoint
+        db().exec("insert into T_CASE(BM) values('3')");
+        tx.commit();
+    }
+    QStringList codes;
+    for (const Db::Row &r : db().select("select BM from T_CASE order by BM"))
+        codes << r.text("BM");
+    EXPECT_EQ(codes, (QStringList{"1", "3"}));
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
+TEST_P(DatabaseTest, UpsertReplacesTheRowWithTheSameKey)
+{
+    const QString sql = db().dialect().upsert("T_CASE", {"BM", "MC"}, {"BM"});
+    db().exec(sql, {"1", "a"});
+    db().exec(sql, {"1", "b"});
+    EXPECT_EQ(db().scalar("select MC from T_CASE where BM='1'").toString(), "b");
+    EXPECT_EQ(db().scalar("select count(*) from T_CASE").toInt(), 1);
+}
+
+TEST_P(DatabaseTest, AddDaysAndDateText)
+{
+    db().exec("insert into T_CASE(BM,RQ) values(?,?)", {"1", QDateTime(QDate(2024, 2, 28), QTime(9, 0))});
+    EXPECT_EQ(db().scalar("select " + db().dialect().dateText(db().dialect().addDays("RQ", "2")) + " from T_CASE").toString(),
+              "2024-03-01");
+}
+
+TEST_P(DatabaseTest, ErrorsCarryTheDatabaseMessage)
+{
+    try {
+        db().exec("select * from NO_SUCH_TABLE");
+        FAIL();
+    } catch (const Db::Error &e) {
+        EXPECT_TRUE(e.message().contains("NO_SUCH_TABLE", Qt::CaseInsensitive)) << e.message().toStdString();
+        EXPECT_FALSE(e.connectionLost());
+    }
+    EXPECT_TRUE(db().isOpen());
+}
+
+VM_INSTANTIATE_DB_TEST(DatabaseTest);
+
+TEST(DatabaseIdentifiers, PlainIdentifiersOnly)
+{
+    EXPECT_TRUE(Db::isPlainIdentifier("velmora_01"));
+    EXPECT_FALSE(Db::isPlainIdentifier("x\"; drop database y; --"));
+    EXPECT_FALSE(Db::isPlainIdentifier("1abc"));
+    EXPECT_FALSE(Db::isPlainIdentifier(""));
+}
