@@ -242,6 +242,12 @@ bool BillModel::addNew()
         prompter().error(e.message());
         return false;
     }
+    // An unsaved new bill holds the next free number itself: it starts again, fresh.
+    if (number == m_numberText && isNew()) {
+        closeDatasets();
+        m_numberChanged = true;
+        return openNumber();
+    }
     return openNumber(number);
 }
 

@@ -581,9 +581,8 @@ bool TFormQC_KCD::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lineGrid()->view() && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        // The grid neither inserts nor deletes lines by its own keys.
-        if (key->key() == Qt::Key_Insert
-            || (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)))
+        // The grid deletes no line by its own keys (Insert appends one at the end, as in every bill).
+        if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier))
             return true;
         if (hotKey(key))
             return true;

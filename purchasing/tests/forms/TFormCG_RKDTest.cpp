@@ -368,3 +368,82 @@ TEST_P(TFormCG_RKDTest, ImportedSheetRowsArriveCompletedFromTheirDrugs)
 }
 
 VM_INSTANTIATE_DB_TEST(TFormCG_RKDTest);
+
+// By keyboard alone: the new bill starts in the drug cell, typed text shows in that (frozen) cell
+// while it is typed, Enter moves through the cells, Down on the last line adds a line and the
+// second drug goes there.
+TEST_P(TFormCG_RKDTest, LinesAreEnteredByKeyboardAloneAndDownOnTheLastLineAddsOne)
+{
+    db().exec("insert into BM_YP(BM,TM,MC,JP,JLDW,MJSL,CB_FLAG,YXQX,JJ,QY_FLAG) values"
+              "('Y004','6901234567830','维生素C片','WSSCP','瓶',0,'M',0,2,'T')");
+    TFormCG_RKD form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const auto typeKeys = [](const QString &text) {
+        for (QChar c : text) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+    };
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QTest::qWait(20); // the editor closes, then the cursor moves, each through the event loop
+    };
+    form.findChild<QToolButton *>("tbADD")->click();
+    BillModel &m = form.model();
+    QTableView *view = form.lineGrid()->view();
+    const GridLayout &layout = form.lineGrid()->gridLayout();
+    ASSERT_EQ(view->currentIndex().column(), layout.indexOfField("YPBM"));
+
+    typeKeys("Y003");
+    // The editor of the frozen drug column is on top, where the operator sees what he types.
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), "Y003");
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->parentWidget(), form.lineGrid()->frozenView()->viewport());
+    press(Qt::Key_Return);
+    ASSERT_EQ(m.lines().value(0, "YPBM").toString(), "Y003") << prompter().last().toStdString();
+    EXPECT_EQ(view->currentIndex().column(), layout.indexOfField("SCPH"));
+    while (view->currentIndex().column() != layout.indexOfField("SL"))
+        press(Qt::Key_Return);
+    typeKeys("4");
+    press(Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(m.lines().value(0, "SL").toDouble(), 4);
+
+    press(Qt::Key_Down);
+    ASSERT_EQ(m.lines().rowCount(), 2);
+    EXPECT_EQ(view->currentIndex().row(), 1);
+    EXPECT_EQ(view->currentIndex().column(), layout.indexOfField("YPBM"));
+    // A second Down on the blank line adds nothing.
+    press(Qt::Key_Down);
+    EXPECT_EQ(m.lines().rowCount(), 2);
+    typeKeys("Y004");
+    press(Qt::Key_Return);
+    EXPECT_EQ(m.lines().value(0, "YPBM").toString(), "Y003");
+    EXPECT_EQ(m.lines().value(1, "YPBM").toString(), "Y004");
+
+    form.findChild<QPushButton *>("btOK")->click();
+    ASSERT_TRUE(m.isAudited()) << prompter().last().toStdString();
+    EXPECT_EQ(db().scalar("select count(*) from RKD_MX where ID=?", {m.billId()}).toInt(), 2);
+    EXPECT_DOUBLE_EQ(db().scalar("select ZSL from RKD_ZB where ID=?", {m.billId()}).toDouble(), 5);
+    // Lines are added only to bills that may change.
+    press(Qt::Key_Down);
+    EXPECT_EQ(m.lines().rowCount(), 2);
+}
+
+// 新增 on a new bill whose lines were all deleted starts it again, fresh.
+TEST_P(TFormCG_RKDTest, AddOnANewBillWithoutLinesStartsAFreshOne)
+{
+    TFormCG_RKD form;
+    form.findChild<QToolButton *>("tbADD")->click();
+    BillModel &m = form.model();
+    const QString number = m.billId();
+    m.removeLine(0);
+    ASSERT_EQ(m.lines().rowCount(), 0);
+    form.findChild<QToolButton *>("tbADD")->click();
+    EXPECT_TRUE(m.isNew());
+    EXPECT_EQ(m.billId(), number); // the number was never stored, so it is still the next one
+    EXPECT_EQ(m.lines().rowCount(), 1);
+}
