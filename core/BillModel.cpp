@@ -360,6 +360,15 @@ int BillModel::appendLine() { return m_lines.isOpen() ? m_lines.appendRow() : -1
 
 void BillModel::removeLine(int row) { m_lines.removeRow(row); }
 
+void BillModel::lineFieldChanged(int row, const QString &field)
+{
+    if (row < 0 || row >= m_lines.rowCount() || isAudited())
+        return;
+    m_lines.setCurrentRow(row);
+    if (m_lines.edited)
+        m_lines.edited(row, field);
+}
+
 void BillModel::recalcTotals()
 {
     if (m_kind.totals && isOpen() && (!m_chain || m_chain->idle()))

@@ -9,6 +9,7 @@
 #include "forms/TFormCX_JSLC.h"
 #include "forms/TFormCX_JZPZ.h"
 #include "forms/TFormImportData.h"
+#include "forms/TFormInputJGBM1.h"
 #include "GridExcel.h"
 
 #include <QApplication>
@@ -317,6 +318,21 @@ bool BillFormBase::appendBlankLine()
         return false;
     lines.setCurrentRow(row);
     return true;
+}
+
+void BillFormBase::editLineTraceCodes()
+{
+    BillRowSet &lines = m_model->lines();
+    const int row = lines.currentRow();
+    if (!m_model->isOpen() || row < 0)
+        return;
+    const QVariant before = lines.value(row, QStringLiteral("SL"));
+    {
+        TFormInputJGBM1 dialog(this, m_model->header(), lines, m_model->traceCodes(), m_model->kind().code);
+        dialog.exec();
+    }
+    if (row < lines.rowCount() && lines.value(row, QStringLiteral("SL")) != before)
+        m_model->lineFieldChanged(row, QStringLiteral("SL"));
 }
 
 void BillFormBase::Edit_IDChange(const QString &text) { m_model->setNumberText(text); }

@@ -74,6 +74,10 @@ protected:
     /// is still blank (it becomes the current line).
     bool appendBlankLine();
 
+    /// The supervision codes of the current line (TFormInputJGBM1 under the kind's code); the
+    /// number of codes, which became the line's quantity, then runs the line's arithmetic.
+    void editLineTraceCodes();
+
     /// The header panel's grid (label and control pairs), for the kind's own controls.
     QGridLayout *headerPanel() const { return m_headerGrid; }
     /// A tool button of the kind's own, after the shared ones.

@@ -407,16 +407,7 @@ void TFormQC_KCD::DBGridEh1Columns13EditButtonClick()
         return;
     if (BLL_2::CheckFilled(lines.value(row, QStringLiteral("YPBM")).toString().trimmed(), QStringLiteral("药品编码")))
         return;
-    const QVariant before = lines.value(row, QStringLiteral("SL"));
-    {
-        TFormInputJGBM1 dialog(this, bill.header(), lines, bill.traceCodes(), OpeningStock::kKind);
-        dialog.exec();
-    }
-    // The number of codes became the quantity: the amount and the packs follow it.
-    if (!bill.isAudited() && lines.value(row, QStringLiteral("SL")) != before) {
-        OpeningStock::LineFieldChanged(bill, row, QStringLiteral("SL"));
-        bill.recalcTotals();
-    }
+    editLineTraceCodes();
 }
 
 void TFormQC_KCD::DBGridEh1Columns20EditButtonClick()

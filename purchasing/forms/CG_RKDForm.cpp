@@ -147,10 +147,7 @@ PurchaseReceipt::Services TFormCG_RKD::services()
                 return int(i);
         return 0;
     };
-    s.editTraceCodes = [this] {
-        TFormInputJGBM1 dialog(this, model().header(), model().lines(), model().traceCodes(), S("RKD"));
-        dialog.exec();
-    };
+    s.editTraceCodes = [this] { editLineTraceCodes(); };
     s.focusBack = [this] { focusPreviousChild(); };
     s.focusField = [this](const QString &field) { focusField(field); };
     s.printDocument = [this](const Report::Document &document, bool preview) {
