@@ -462,6 +462,13 @@ QString BillModel::guardRefusal(const QString &settlementMessage)
 
 void BillModel::writeDependents(const QString &number)
 {
+    // A line without batch is stored with the empty batch, the key its stock row has, so that
+    // look-ups by batch find it.
+    for (BillRowSet *set : {&m_lines, &m_codes})
+        if (set->isOpen() && set->hasColumn(QStringLiteral("SCPH")))
+            for (int row = 0; row < set->rowCount(); ++row)
+                if (set->value(row, QStringLiteral("SCPH")).isNull())
+                    set->setValue(row, QStringLiteral("SCPH"), QStringLiteral(""));
     for (BillRowSet *set : {&m_lines, &m_settlements, &m_codes, &m_insurance})
         set->write(*m_db, m_kind.code, number);
 }

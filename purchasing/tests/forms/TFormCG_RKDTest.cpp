@@ -429,6 +429,9 @@ TEST_P(TFormCG_RKDTest, LinesAreEnteredByKeyboardAloneAndDownOnTheLastLineAddsOn
     ASSERT_TRUE(m.isAudited()) << prompter().last().toStdString();
     EXPECT_EQ(db().scalar("select count(*) from RKD_MX where ID=?", {m.billId()}).toInt(), 2);
     EXPECT_DOUBLE_EQ(db().scalar("select ZSL from RKD_ZB where ID=?", {m.billId()}).toDouble(), 5);
+    // Lines without batch keep the empty batch of their stock rows, so look-ups by batch find them.
+    EXPECT_EQ(db().scalar("select count(*) from RKD_MX where ID=? and SCPH=''", {m.billId()}).toInt(), 2);
+    EXPECT_EQ(db().scalar("select count(*) from KC_KCDTB where SCPH=''").toInt(), 2);
     // Lines are added only to bills that may change.
     press(Qt::Key_Down);
     EXPECT_EQ(m.lines().rowCount(), 2);
