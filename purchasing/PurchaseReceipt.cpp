@@ -250,6 +250,8 @@ void PurchaseReceipt::opened()
     m_lastWarehouseCode.clear();
     m_lastWarehouseName.clear();
     m_balances = {};
+    // A stored bill's settlement rows are what was saved, none included.
+    m_settlementRowsMade = !m_model.isNew();
     departmentChanged();
     if (m_model.isNew()) {
         if (FormDM->WorkDate.isValid())
@@ -445,6 +447,7 @@ void PurchaseReceipt::settlementMethodChanged()
         return;
     }
     m_settlementSplitting = true;
+    m_settlementRowsMade = true;
     while (rows.rowCount() > 0)
         rows.removeRow(rows.rowCount() - 1);
     int xh = 0;
@@ -999,8 +1002,10 @@ void PurchaseReceipt::recalcTotals()
     BillRowSet &lines = m_model.lines();
     if (h.rowCount() == 0 || m_model.isAudited())
         return;
-    // A new bill's settlement row appears with its first line.
-    if (m_model.settlements().isOpen() && m_model.settlements().rowCount() == 0 && !h.text(S("JSFSBM")).isEmpty())
+    // A new bill's settlement row appears with its first line; rows the operator has given up
+    // in the split stay given up.
+    if (!m_settlementRowsMade && m_model.settlements().isOpen() && m_model.settlements().rowCount() == 0
+        && !h.text(S("JSFSBM")).isEmpty())
         settlementMethodChanged();
     double sums[7] = {};
     static const char *const summed[7] = {"SL", "JS", "SS", "JE", "SE", "HJ", "ZKJE"};
@@ -1237,7 +1242,7 @@ bool PurchaseReceipt::headerIncomplete()
     if (date.isValid())
         h.setValue(0, S("FKQZ"), date.addDays(h.value(0, S("FKQX")).toInt()));
     h.setValue(0, S("PJLX"), QString::number(m_invoiceKind));
-    if (m_model.settlements().rowCount() == 0 && !h.text(S("JSFSBM")).isEmpty())
+    if (!m_settlementRowsMade && m_model.settlements().rowCount() == 0 && !h.text(S("JSFSBM")).isEmpty())
         settlementMethodChanged();
     static const std::pair<const char *, const char *> required[4] = {
         {"DWBM", "供货商"}, {"BMBM", "部门"}, {"JBRBM", "入库人"}, {"JSFSBM", "结算方式"}};

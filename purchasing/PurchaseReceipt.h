@@ -198,6 +198,7 @@ private:
     bool m_salePricesEdited = false;
     bool m_suspended = false; // the line calculations, while lines are filled by code
     bool m_settlementSplitting = false;
+    bool m_settlementRowsMade = false; ///< the rows were made (or read): none stays none
     QString m_stockDepartment, m_stockDepartmentName;
     QString m_departmentScope, m_supplierScope;
     QString m_defaultWarehouseCode, m_defaultWarehouseName;

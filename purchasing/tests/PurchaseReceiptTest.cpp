@@ -1,6 +1,7 @@
 // The purchase receipt's own rules on the bill frame: drug entry by code, barcode, pinyin and
 // supervision code, the GSP chain rule, batch and expiry rules, save and audit checks, the
 // supplier and settlement rules, taking over an order, audit and un-audit.
+#include "SettlementSplit.h"
 #include "ReceiptTestBase.h"
 
 #include "BillModel.h"
@@ -627,3 +628,25 @@ TEST_P(PurchaseReceiptTest, ATypedWarehouseOfAnotherDepartmentOpensThePickListOf
 }
 
 VM_INSTANTIATE_DB_TEST(PurchaseReceiptTest);
+
+// A split left with Esc empties the rows, and they stay empty: no later change of the lines and
+// no save rebuilds a row per method behind the operator's back.
+TEST_P(PurchaseReceiptTest, ASettlementSplitAbandonedStaysAbandonedThroughTheSave)
+{
+    ASSERT_TRUE(openNew());
+    typeDrug("Y003");
+    header().edit(0, "JSFSBM", "09");
+    ASSERT_EQ(model->settlements().rowCount(), 2);
+    {
+        SettlementSplit split(*model, "RKD", QString(), false);
+        split.abandon();
+    }
+    EXPECT_EQ(model->settlements().rowCount(), 0);
+    lines().edit(0, "SL", "3");
+    EXPECT_EQ(model->settlements().rowCount(), 0);
+    ASSERT_TRUE(model->save(true)) << prompter().last().toStdString();
+    EXPECT_EQ(db().scalar("select count(*) from RKD_JS where ID=?", {model->billId()}).toInt(), 0);
+    // Choosing the method again makes its rows.
+    header().edit(0, "JSFSBM", "01");
+    EXPECT_EQ(model->settlements().rowCount(), 1);
+}
