@@ -179,6 +179,9 @@ BillKind PurchaseReceipt::Kind()
         bool preview = false;
         QStringList problems;
         const Report::Document document = r->layout(&preview, &problems);
+        // Faults of the template are the operator's to mend in the designer.
+        if (!problems.isEmpty())
+            prompter().warn(problems.join(QStringLiteral("\r")), kCaption);
         // The preview prints from its own window; only a direct print says it is done.
         return r->m_services.printDocument(document, preview) && !preview;
     };
@@ -198,6 +201,7 @@ PurchaseReceipt *PurchaseReceipt::of(BillModel &model)
 PurchaseReceipt::PurchaseReceipt(BillModel &model, Services services)
     : QObject(&model), m_model(model), m_services(std::move(services)), m_gsp(ReceiptPosting::Options::fromSettings())
 {
+    RegisterStarterTemplate();
     if (FormDM->DefaultIni) {
         const IniFile &ini = *FormDM->DefaultIni;
         setInvoiceKind(ini.ReadInteger(kKind, S("PJLX"), 0));
@@ -1340,6 +1344,11 @@ bool PurchaseReceipt::auditChecks()
 
 // ---- printing ---------------------------------------------------------------------------------
 
+void PurchaseReceipt::RegisterStarterTemplate()
+{
+    PrintFormats::setStarterTemplate(PrintFormats::Family::Bill, kKind, DefaultTemplate());
+}
+
 QByteArray PurchaseReceipt::DefaultTemplate()
 {
     QFile file(S(":/purchasing/templates/RKD.xml"));
@@ -1370,9 +1379,20 @@ Report::Document PurchaseReceipt::layout(bool *preview, QStringList *problems)
     if (preview)
         *preview = format.preview;
 
+    const int rowsPerPage = format.linesPerPage();
+    Report::LayoutOptions options;
+    options.rowsPerPage = rowsPerPage;
+    options.copies = format.copies();
+    Report::Document document = Report::layoutReport(tpl, reportData(rowsPerPage), options);
+    if (problems)
+        *problems << document.problems;
+    return document;
+}
+
+Report::ReportData PurchaseReceipt::reportData(int rowsPerPage)
+{
     BillRowSet &h = m_model.header();
     BillRowSet &lines = m_model.lines();
-    const int rowsPerPage = format.linesPerPage();
     Report::ReportData data;
     QVariantMap headerValues;
     for (const QString &c : h.columns())
@@ -1393,13 +1413,7 @@ Report::Document PurchaseReceipt::layout(bool *preview, QStringList *problems)
         return std::nullopt;
     };
     data.setValueRequest(DMForm::ReportVariables(h, lines, m_model.kind().caption, h.value(0, S("YJS")).toDouble(), own));
-    Report::LayoutOptions options;
-    options.rowsPerPage = rowsPerPage;
-    options.copies = format.copies();
-    Report::Document document = Report::layoutReport(tpl, data, options);
-    if (problems)
-        *problems << document.problems;
-    return document;
+    return data;
 }
 
 bool PurchaseReceipt::printToPdf(const QString &path, QString *error)

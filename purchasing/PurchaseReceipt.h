@@ -14,6 +14,7 @@
 #include "BillModel.h"
 #include "ReceiptPosting.h"
 #include "db/Database.h"
+#include "report/ReportData.h"
 #include "report/ReportLayout.h"
 
 #include <QHash>
@@ -165,6 +166,11 @@ public:
     Report::Document layout(bool *preview = nullptr, QStringList *problems = nullptr);
     /// The installation's receipt template.
     static QByteArray DefaultTemplate();
+    /// The bill's fields and variables for a template: the header as SQL_ZB and its variables,
+    /// the lines as MX, and the receipt's own AllRows and CurrentXJ.
+    Report::ReportData reportData(int rowsPerPage = 7);
+    /// Makes it the starter template of the "RKD" print format.
+    static void RegisterStarterTemplate();
     /// Saves the bill (silently) and writes the printed receipt to a PDF file; false with the
     /// reason in `error`.
     bool printToPdf(const QString &path, QString *error = nullptr);
