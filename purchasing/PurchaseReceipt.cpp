@@ -179,6 +179,9 @@ BillKind PurchaseReceipt::Kind()
         bool preview = false;
         QStringList problems;
         const Report::Document document = r->layout(&preview, &problems);
+        // Faults of the template are the operator's to mend in the designer.
+        if (!problems.isEmpty())
+            prompter().warn(problems.join(QStringLiteral("\r")), kCaption);
         // The preview prints from its own window; only a direct print says it is done.
         return r->m_services.printDocument(document, preview) && !preview;
     };
@@ -198,6 +201,7 @@ PurchaseReceipt *PurchaseReceipt::of(BillModel &model)
 PurchaseReceipt::PurchaseReceipt(BillModel &model, Services services)
     : QObject(&model), m_model(model), m_services(std::move(services)), m_gsp(ReceiptPosting::Options::fromSettings())
 {
+    RegisterStarterTemplate();
     if (FormDM->DefaultIni) {
         const IniFile &ini = *FormDM->DefaultIni;
         setInvoiceKind(ini.ReadInteger(kKind, S("PJLX"), 0));
@@ -250,6 +254,8 @@ void PurchaseReceipt::opened()
     m_lastWarehouseCode.clear();
     m_lastWarehouseName.clear();
     m_balances = {};
+    // A stored bill's settlement rows are what was saved, none included.
+    m_settlementRowsMade = !m_model.isNew();
     departmentChanged();
     if (m_model.isNew()) {
         if (FormDM->WorkDate.isValid())
@@ -445,6 +451,7 @@ void PurchaseReceipt::settlementMethodChanged()
         return;
     }
     m_settlementSplitting = true;
+    m_settlementRowsMade = true;
     while (rows.rowCount() > 0)
         rows.removeRow(rows.rowCount() - 1);
     int xh = 0;
@@ -999,8 +1006,10 @@ void PurchaseReceipt::recalcTotals()
     BillRowSet &lines = m_model.lines();
     if (h.rowCount() == 0 || m_model.isAudited())
         return;
-    // A new bill's settlement row appears with its first line.
-    if (m_model.settlements().isOpen() && m_model.settlements().rowCount() == 0 && !h.text(S("JSFSBM")).isEmpty())
+    // A new bill's settlement row appears with its first line; rows the operator has given up
+    // in the split stay given up.
+    if (!m_settlementRowsMade && m_model.settlements().isOpen() && m_model.settlements().rowCount() == 0
+        && !h.text(S("JSFSBM")).isEmpty())
         settlementMethodChanged();
     double sums[7] = {};
     static const char *const summed[7] = {"SL", "JS", "SS", "JE", "SE", "HJ", "ZKJE"};
@@ -1237,7 +1246,7 @@ bool PurchaseReceipt::headerIncomplete()
     if (date.isValid())
         h.setValue(0, S("FKQZ"), date.addDays(h.value(0, S("FKQX")).toInt()));
     h.setValue(0, S("PJLX"), QString::number(m_invoiceKind));
-    if (m_model.settlements().rowCount() == 0 && !h.text(S("JSFSBM")).isEmpty())
+    if (!m_settlementRowsMade && m_model.settlements().rowCount() == 0 && !h.text(S("JSFSBM")).isEmpty())
         settlementMethodChanged();
     static const std::pair<const char *, const char *> required[4] = {
         {"DWBM", "供货商"}, {"BMBM", "部门"}, {"JBRBM", "入库人"}, {"JSFSBM", "结算方式"}};
@@ -1335,6 +1344,11 @@ bool PurchaseReceipt::auditChecks()
 
 // ---- printing ---------------------------------------------------------------------------------
 
+void PurchaseReceipt::RegisterStarterTemplate()
+{
+    PrintFormats::setStarterTemplate(PrintFormats::Family::Bill, kKind, DefaultTemplate());
+}
+
 QByteArray PurchaseReceipt::DefaultTemplate()
 {
     QFile file(S(":/purchasing/templates/RKD.xml"));
@@ -1365,9 +1379,20 @@ Report::Document PurchaseReceipt::layout(bool *preview, QStringList *problems)
     if (preview)
         *preview = format.preview;
 
+    const int rowsPerPage = format.linesPerPage();
+    Report::LayoutOptions options;
+    options.rowsPerPage = rowsPerPage;
+    options.copies = format.copies();
+    Report::Document document = Report::layoutReport(tpl, reportData(rowsPerPage), options);
+    if (problems)
+        *problems << document.problems;
+    return document;
+}
+
+Report::ReportData PurchaseReceipt::reportData(int rowsPerPage)
+{
     BillRowSet &h = m_model.header();
     BillRowSet &lines = m_model.lines();
-    const int rowsPerPage = format.linesPerPage();
     Report::ReportData data;
     QVariantMap headerValues;
     for (const QString &c : h.columns())
@@ -1388,13 +1413,7 @@ Report::Document PurchaseReceipt::layout(bool *preview, QStringList *problems)
         return std::nullopt;
     };
     data.setValueRequest(DMForm::ReportVariables(h, lines, m_model.kind().caption, h.value(0, S("YJS")).toDouble(), own));
-    Report::LayoutOptions options;
-    options.rowsPerPage = rowsPerPage;
-    options.copies = format.copies();
-    Report::Document document = Report::layoutReport(tpl, data, options);
-    if (problems)
-        *problems << document.problems;
-    return document;
+    return data;
 }
 
 bool PurchaseReceipt::printToPdf(const QString &path, QString *error)

@@ -14,6 +14,7 @@
 #include "BillModel.h"
 #include "ReceiptPosting.h"
 #include "Database.h"
+#include "ReportData.h"
 #include "ReportLayout.h"
 
 #include <QHash>
@@ -165,6 +166,11 @@ public:
     Report::Document layout(bool *preview = nullptr, QStringList *problems = nullptr);
     /// The installation's receipt template.
     static QByteArray DefaultTemplate();
+    /// The bill's fields and variables for a template: the header as SQL_ZB and its variables,
+    /// the lines as MX, and the receipt's own AllRows and CurrentXJ.
+    Report::ReportData reportData(int rowsPerPage = 7);
+    /// Makes it the starter template of the "RKD" print format.
+    static void RegisterStarterTemplate();
     /// Saves the bill (silently) and writes the printed receipt to a PDF file; false with the
     /// reason in `error`.
     bool printToPdf(const QString &path, QString *error = nullptr);
@@ -198,6 +204,7 @@ private:
     bool m_salePricesEdited = false;
     bool m_suspended = false; // the line calculations, while lines are filled by code
     bool m_settlementSplitting = false;
+    bool m_settlementRowsMade = false; ///< the rows were made (or read): none stays none
     QString m_stockDepartment, m_stockDepartmentName;
     QString m_departmentScope, m_supplierScope;
     QString m_defaultWarehouseCode, m_defaultWarehouseName;

@@ -267,7 +267,9 @@ void ReceiptPosting::generateRecord(const QString &kind, const RowSet &header, c
                               "LSJ", "HYJ"})
             line << qMakePair(QString::fromLatin1(c), lines.value(row, QString::fromLatin1(c)));
         if (kind != QLatin1String("DHD")) {
-            line << qMakePair(QStringLiteral("SCPH"), lines.value(row, QStringLiteral("SCPH")));
+            line << qMakePair(QStringLiteral("SCPH"), lines.value(row, QStringLiteral("SCPH")).isNull()
+                                                           ? QVariant(QStringLiteral(""))
+                                                           : lines.value(row, QStringLiteral("SCPH")));
             line << qMakePair(QStringLiteral("SCRQ"), dateValue(lines.value(row, QStringLiteral("SCRQ"))));
             line << qMakePair(QStringLiteral("YXQZ"), dateValue(lines.value(row, QStringLiteral("YXQZ"))));
         }

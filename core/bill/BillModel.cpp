@@ -242,6 +242,12 @@ bool BillModel::addNew()
         prompter().error(e.message());
         return false;
     }
+    // An unsaved new bill holds the next free number itself: it starts again, fresh.
+    if (number == m_numberText && isNew()) {
+        closeDatasets();
+        m_numberChanged = true;
+        return openNumber();
+    }
     return openNumber(number);
 }
 
@@ -354,6 +360,15 @@ int BillModel::appendLine() { return m_lines.isOpen() ? m_lines.appendRow() : -1
 
 void BillModel::removeLine(int row) { m_lines.removeRow(row); }
 
+void BillModel::lineFieldChanged(int row, const QString &field)
+{
+    if (row < 0 || row >= m_lines.rowCount() || isAudited())
+        return;
+    m_lines.setCurrentRow(row);
+    if (m_lines.edited)
+        m_lines.edited(row, field);
+}
+
 void BillModel::recalcTotals()
 {
     if (m_kind.totals && isOpen() && (!m_chain || m_chain->idle()))
@@ -447,6 +462,13 @@ QString BillModel::guardRefusal(const QString &settlementMessage)
 
 void BillModel::writeDependents(const QString &number)
 {
+    // A line without batch is stored with the empty batch, the key its stock row has, so that
+    // look-ups by batch find it.
+    for (BillRowSet *set : {&m_lines, &m_codes})
+        if (set->isOpen() && set->hasColumn(QStringLiteral("SCPH")))
+            for (int row = 0; row < set->rowCount(); ++row)
+                if (set->value(row, QStringLiteral("SCPH")).isNull())
+                    set->setValue(row, QStringLiteral("SCPH"), QStringLiteral(""));
     for (BillRowSet *set : {&m_lines, &m_settlements, &m_codes, &m_insurance})
         set->write(*m_db, m_kind.code, number);
 }

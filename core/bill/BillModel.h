@@ -119,6 +119,9 @@ public:
     int appendLine();
     /// Removes a line with its supervision-code rows; nothing on an audited bill.
     void removeLine(int row);
+    /// What an operator's edit of `field` runs (the price chain, the kind's field hook, the
+    /// totals), for a value a dialog has already stored in the line.
+    void lineFieldChanged(int row, const QString &field);
     /// Runs the kind's totals when the price chain is idle.
     void recalcTotals();
 

@@ -123,8 +123,7 @@ bool SupervisionCodeEntry::importCodes(const QString &text)
         code = code.trimmed();
         if (code.isEmpty())
             continue;
-        if (const QString refusal = SupervisionCodes::FormatRefusal(code); !refusal.isEmpty())
-            return refuse(refusal);
+        // A pasted list is taken as typed: only the duplicate test of adding applies.
         if (!add(code, m_batch))
             return false;
     }

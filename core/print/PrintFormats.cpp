@@ -4,6 +4,7 @@
 #include "DateTexts.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QFileInfo>
 
@@ -108,10 +109,57 @@ bool writeFile(const QString &path, const QByteArray &bytes, const QDateTime &st
     return true;
 }
 
+QHash<QString, QByteArray> &starters()
+{
+    static QHash<QString, QByteArray> s;
+    return s;
+}
+
+QString starterKey(Family family, const QString &shortName) { return info(family).code + '/' + shortName.toUpper(); }
+
 } // namespace
+
+void setStarterTemplate(Family family, const QString &shortName, const QByteArray &xml)
+{
+    starters().insert(starterKey(family, shortName), xml);
+}
+
+QByteArray starterTemplate(Family family, const QString &shortName)
+{
+    return starters().value(starterKey(family, shortName));
+}
+
+void EnsureStarterTemplate(Family family, const QString &shortName)
+{
+    const QByteArray xml = starterTemplate(family, shortName);
+    if (xml.isEmpty())
+        return;
+    Db::Connection &db = FormDM->MainConnection;
+    const FamilyInfo &fi = info(family);
+    const Db::Row row = db.first(
+        QStringLiteral("select FullName,FileName,case when FileData is null then 1 else 0 end as NoData from %1 where ShortName=?")
+            .arg(fi.table),
+        {shortName});
+    if (row.count() == 0)
+        return;
+    const QString fullName = row.text("FullName");
+    const QString fileName = row.text("FileName");
+    // This computer's copy, which the dialogs design and custom prints use; never overwritten.
+    if (!fileName.isEmpty() && isBareName(fileName)) {
+        const QString own = customFolder(family, fullName) + '/' + fileName;
+        if (!QFileInfo::exists(own) && !QFileInfo::exists(shippedFolder(family, fullName) + '/' + fileName)) {
+            QDir().mkpath(customFolder(family, fullName));
+            writeFile(own, xml, QDateTime());
+        }
+    }
+    // The company-wide template, until the administrator stores one of his own.
+    if (row.integer("NoData") == 1)
+        storeGlobalTemplate(family, shortName, xml);
+}
 
 Resolution resolve(Family family, const QString &shortName)
 {
+    EnsureStarterTemplate(family, shortName);
     Resolution r;
     const QString choice = operatorChoice(family);
     Db::Connection &db = FormDM->MainConnection;
@@ -189,6 +237,7 @@ bool Settings::load(Family family, const QString &shortName)
     m_family = family;
     m_shortName = shortName;
     m_admin = isAdmin();
+    EnsureStarterTemplate(family, shortName);
     const Db::Row row =
         FormDM->MainConnection.first(QStringLiteral("select * from %1 where ShortName=?").arg(info(family).table), {shortName});
     if ((row.count() == 0))

@@ -75,6 +75,14 @@ struct Resolution {
     bool isReportTemplate() const;
 };
 
+/// The template of ours a format starts with, registered by the module of its bill or report.
+void setStarterTemplate(Family family, const QString &shortName, const QByteArray &xml);
+QByteArray starterTemplate(Family family, const QString &shortName);
+/// Puts the starter template where the format's row names it while nothing is there yet: the
+/// row's bare file name in this computer's custom folder (where the dialogs design it) and the
+/// row's FileData (the global template). Throws Db::Error.
+void EnsureStarterTemplate(Family family, const QString &shortName);
+
 /// Resolves the template of one format for the logged-in operator. A global template is
 /// fetched from the table into the cache when the cache is missing or older than `AddDate`.
 /// Throws Db::Error on a database failure.

@@ -407,16 +407,7 @@ void TFormQC_KCD::DBGridEh1Columns13EditButtonClick()
         return;
     if (BLL_2::CheckFilled(lines.value(row, QStringLiteral("YPBM")).toString().trimmed(), QStringLiteral("药品编码")))
         return;
-    const QVariant before = lines.value(row, QStringLiteral("SL"));
-    {
-        TFormInputJGBM1 dialog(this, bill.header(), lines, bill.traceCodes(), OpeningStock::kKind);
-        dialog.exec();
-    }
-    // The number of codes became the quantity: the amount and the packs follow it.
-    if (!bill.isAudited() && lines.value(row, QStringLiteral("SL")) != before) {
-        OpeningStock::LineFieldChanged(bill, row, QStringLiteral("SL"));
-        bill.recalcTotals();
-    }
+    editLineTraceCodes();
 }
 
 void TFormQC_KCD::DBGridEh1Columns20EditButtonClick()
@@ -581,9 +572,8 @@ bool TFormQC_KCD::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == lineGrid()->view() && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        // The grid neither inserts nor deletes lines by its own keys.
-        if (key->key() == Qt::Key_Insert
-            || (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)))
+        // The grid deletes no line by its own keys (Insert appends one at the end, as in every bill).
+        if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier))
             return true;
         if (hotKey(key))
             return true;

@@ -147,10 +147,7 @@ PurchaseReceipt::Services TFormCG_RKD::services()
                 return int(i);
         return 0;
     };
-    s.editTraceCodes = [this] {
-        TFormInputJGBM1 dialog(this, model().header(), model().lines(), model().traceCodes(), S("RKD"));
-        dialog.exec();
-    };
+    s.editTraceCodes = [this] { editLineTraceCodes(); };
     s.focusBack = [this] { focusPreviousChild(); };
     s.focusField = [this](const QString &field) { focusField(field); };
     s.printDocument = [this](const Report::Document &document, bool preview) {
@@ -400,7 +397,9 @@ void TFormCG_RKD::tbImportClick()
 void TFormCG_RKD::editPrintFormats()
 {
     // The template is resolved afresh at every print, so the edited format is the one printed.
-    DMForm::EditPrintFormats(S("DJ"), S("RKD"), this);
+    // The designer shows this bill's fields and previews it.
+    const Report::ReportData data = m_receipt->reportData();
+    DMForm::EditPrintFormats(S("DJ"), S("RKD"), this, &data);
 }
 
 void TFormCG_RKD::gridButton(int column, int row)

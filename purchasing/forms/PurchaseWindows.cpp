@@ -44,6 +44,7 @@ Form *openSingle(const QString &item)
 void Register()
 {
     WindowRegistry &r = WindowRegistry::instance();
+    PurchaseReceipt::RegisterStarterTemplate();
     if (!r.contains(QStringLiteral("CG_RKD")))
         r.registerSingle(QStringLiteral("CG_RKD"), [] { return new TFormCG_RKD; });
     OpenDJForm::RegisterBillWindow(QStringLiteral("RKD"), []() -> BillModel * {

@@ -1,11 +1,15 @@
 // The purchase receipt's own rules on the bill frame: drug entry by code, barcode, pinyin and
 // supervision code, the GSP chain rule, batch and expiry rules, save and audit checks, the
 // supplier and settlement rules, taking over an order, audit and un-audit.
+#include "PrintFormats.h"
+#include "SettlementSplit.h"
 #include "ReceiptTestBase.h"
 
 #include "BillModel.h"
 #include "PurchaseReceipt.h"
 #include "StockPosting.h"
+
+#include <QFileInfo>
 
 #include <functional>
 
@@ -627,3 +631,45 @@ TEST_P(PurchaseReceiptTest, ATypedWarehouseOfAnotherDepartmentOpensThePickListOf
 }
 
 VM_INSTANTIATE_DB_TEST(PurchaseReceiptTest);
+
+// A split left with Esc empties the rows, and they stay empty: no later change of the lines and
+// no save rebuilds a row per method behind the operator's back.
+TEST_P(PurchaseReceiptTest, ASettlementSplitAbandonedStaysAbandonedThroughTheSave)
+{
+    ASSERT_TRUE(openNew());
+    typeDrug("Y003");
+    header().edit(0, "JSFSBM", "09");
+    ASSERT_EQ(model->settlements().rowCount(), 2);
+    {
+        SettlementSplit split(*model, "RKD", QString(), false);
+        split.abandon();
+    }
+    EXPECT_EQ(model->settlements().rowCount(), 0);
+    lines().edit(0, "SL", "3");
+    EXPECT_EQ(model->settlements().rowCount(), 0);
+    ASSERT_TRUE(model->save(true)) << prompter().last().toStdString();
+    EXPECT_EQ(db().scalar("select count(*) from RKD_JS where ID=?", {model->billId()}).toInt(), 0);
+    // Choosing the method again makes its rows.
+    header().edit(0, "JSFSBM", "01");
+    EXPECT_EQ(model->settlements().rowCount(), 1);
+}
+
+// A fresh account set lists the receipt's print format with our starter template: the dialog's
+// design finds the file, the global template is stored, and the receipt is laid out through it.
+TEST_P(PurchaseReceiptTest, TheReceiptsPrintFormatShipsWithAStarterTemplate)
+{
+    ASSERT_TRUE(openNew());
+    typeDrug("Y003");
+    PrintFormats::Settings settings;
+    ASSERT_TRUE(settings.load(PrintFormats::Family::Bill, "RKD"));
+    EXPECT_EQ(settings.fullName(), "采购入库单");
+    EXPECT_FALSE(settings.designPath().isEmpty()) << prompter().last().toStdString();
+    EXPECT_FALSE(db().scalar("select FileData from GG_PZ where ShortName='RKD'").isNull());
+    const PrintFormats::Resolution format = DMForm::ResolveBillPrintFormat("RKD");
+    ASSERT_FALSE(format.fileName.isEmpty());
+    EXPECT_TRUE(format.isReportTemplate());
+    QStringList problems;
+    const Report::Document document = receipt->layout(nullptr, &problems);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+    EXPECT_GE(document.pages.size(), 1u);
+}

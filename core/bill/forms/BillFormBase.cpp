@@ -9,6 +9,7 @@
 #include "forms/TFormCX_JSLC.h"
 #include "forms/TFormCX_JZPZ.h"
 #include "forms/TFormImportData.h"
+#include "forms/TFormInputJGBM1.h"
 #include "GridExcel.h"
 
 #include <QApplication>
@@ -76,6 +77,9 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setDataSet(m_lineData.get());
+    // Down on the last line, Insert and Enter past the last cell add a blank line at the end.
+    DBGridEh1->setRowAppender([this] { return appendBlankLine(); }, true);
+    DBGridEh1->setEnterMovesOn(true);
     top->addWidget(DBGridEh1, 1);
     if (m_model->kind().hasSettlement) {
         m_settlementData = std::make_unique<BillGridDataSet>(m_model->settlements());
@@ -137,7 +141,7 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
     connect(&m_model->header(), &QAbstractItemModel::modelReset, this, [this] { refreshHeader(true); });
 
     try {
-        DMForm::OpenHotKeys(objectName, m_hotKeys);
+        DMForm::OpenHotKeys(m_model->kind().code, m_hotKeys); // the keys are kept under the bill kind
     } catch (const Db::Error &) {
         // Without the key table the form still works through its buttons.
     }
@@ -259,7 +263,8 @@ void BillFormBase::updateControls()
     for (QToolButton *b : {tbSave, tbDelete, tbPrint, tbDC})
         b->setEnabled(open);
     tbSave->setEnabled(open && c.editable);
-    tbDelete->setEnabled(open && c.editable);
+    // An audited bill's delete is pressed to be told why it is refused.
+    tbDelete->setEnabled(open && !m_model->reviewMode());
     btOK->setEnabled(c.audit);
     btNotOK->setEnabled(c.unaudit);
     btJSLC->setEnabled(c.settlementHistory);
@@ -291,11 +296,74 @@ void BillFormBase::commitEdits()
         }
 }
 
+bool BillFormBase::lineIsBlank(int row) const
+{
+    const BillRowSet &lines = m_model->lines();
+    return lines.hasColumn(QStringLiteral("YPBM")) && lines.value(row, QStringLiteral("YPBM")).toString().trimmed().isEmpty();
+}
+
+bool BillFormBase::appendBlankLine()
+{
+    BillRowSet &lines = m_model->lines();
+    if (!m_model->controls().editable || !lines.isOpen())
+        return false;
+    // One blank line at the end is enough: the cursor goes there instead.
+    const int last = lines.rowCount() - 1;
+    if (last >= 0 && lineIsBlank(last)) {
+        lines.setCurrentRow(last);
+        return false;
+    }
+    const int row = m_model->appendLine();
+    if (row < 0)
+        return false;
+    lines.setCurrentRow(row);
+    return true;
+}
+
+void BillFormBase::editLineTraceCodes()
+{
+    BillRowSet &lines = m_model->lines();
+    const int row = lines.currentRow();
+    if (!m_model->isOpen() || row < 0)
+        return;
+    const QVariant before = lines.value(row, QStringLiteral("SL"));
+    {
+        TFormInputJGBM1 dialog(this, m_model->header(), lines, m_model->traceCodes(), m_model->kind().code);
+        dialog.exec();
+    }
+    if (row < lines.rowCount() && lines.value(row, QStringLiteral("SL")) != before)
+        m_model->lineFieldChanged(row, QStringLiteral("SL"));
+}
+
 void BillFormBase::Edit_IDChange(const QString &text) { m_model->setNumberText(text); }
 
-void BillFormBase::Edit_IDExit() { m_model->openNumber(); }
+void BillFormBase::Edit_IDExit()
+{
+    if (m_model->openNumber() && m_model->isNew())
+        focusNewLine();
+}
 
-void BillFormBase::tbADDClick() { m_model->addNew(); }
+void BillFormBase::tbADDClick()
+{
+    if (m_model->addNew())
+        focusNewLine();
+}
+
+void BillFormBase::focusNewLine()
+{
+    // A new bill starts at the first cell typed into (the drug) of its empty line.
+    QTableView *view = DBGridEh1->view();
+    QAbstractItemModel *cells = view->model();
+    if (!m_model->controls().editable || cells->rowCount() == 0)
+        return;
+    const int row = cells->rowCount() - 1;
+    for (int c = 0; c < cells->columnCount(); ++c)
+        if (!view->isColumnHidden(c) && (cells->flags(cells->index(row, c)) & Qt::ItemIsEditable)) {
+            view->setFocus();
+            view->setCurrentIndex(cells->index(row, c));
+            return;
+        }
+}
 
 void BillFormBase::tbSaveClick()
 {

@@ -68,6 +68,16 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
+    /// A line the operator has not begun (no drug); Down and Insert add no second such line.
+    virtual bool lineIsBlank(int row) const;
+    /// Appends a blank line to an editable bill; false when the bill refuses or the last line
+    /// is still blank (it becomes the current line).
+    bool appendBlankLine();
+
+    /// The supervision codes of the current line (TFormInputJGBM1 under the kind's code); the
+    /// number of codes, which became the line's quantity, then runs the line's arithmetic.
+    void editLineTraceCodes();
+
     /// The header panel's grid (label and control pairs), for the kind's own controls.
     QGridLayout *headerPanel() const { return m_headerGrid; }
     /// A tool button of the kind's own, after the shared ones.
@@ -95,6 +105,7 @@ private:
     void refreshHeader(bool all);
     /// Ends the grid's cell edit so that what is typed counts before an action.
     void commitEdits();
+    void focusNewLine();
     QToolButton *toolButton(const QString &name, const QString &caption);
 
     std::unique_ptr<BillModel> m_model;

@@ -254,8 +254,11 @@ TEST_F(EntryTest, AnImportStopsAtTheFirstRefusedCode)
     EXPECT_EQ(entry->codeCount(), 2);
     EXPECT_TRUE(entry->importCodes(code16(3) + "\n\n  " + kCode20 + "  \n"));
     EXPECT_EQ(entry->codeCount(), 4);
+    // A pasted list is taken as typed: no length or prefix test, only the duplicate test.
+    EXPECT_TRUE(entry->importCodes("12345"));
+    EXPECT_EQ(entry->codeCount(), 5);
     EXPECT_FALSE(entry->importCodes("12345"));
-    EXPECT_EQ(prompter().last(), kLength);
+    EXPECT_EQ(prompter().last(), "电子监管码[12345]已存在，请重输！");
     EXPECT_EQ(lookups, 1) << "imported codes are not looked up";
 }
 

@@ -69,6 +69,7 @@ TEST_P(HotKeysDbTest, LookUpByFormKey)
 
 TEST_P(HotKeysDbTest, EditorRangesAndKeyText)
 {
+    env->db().exec("delete from GG_PZ"); // only the rows of this case
     env->db().exec("insert into GG_PZ(ID,ShortName,FullName,Attribute) values(5,'CLD','拆零单','')");
     env->db().exec("insert into GG_PZ(ID,ShortName,FullName,Attribute) values(1,'XSD','销售出库单','(批发)')");
     env->db().exec("insert into GG_PZ(ID,ShortName,FullName,Attribute) values(85,'BB','报表','')");

@@ -21,6 +21,7 @@ protected:
         if (!env)
             return;
         auto &db = env->db();
+        db.exec("delete from GG_PZ"); // only the rows of these cases
         db.exec("insert into GG_PZ (ID,ShortName,FullName,Attribute,FileName,AllRows,AllCopies,Preview,IsPrint) "
                 "values (1,'XSD','销售出库单','A','xsd.frf',10,2,'T','T')");
         db.exec("insert into GG_PZ (ID,ShortName,FullName,Attribute,FileName,Preview,IsPrint) "

@@ -3,7 +3,12 @@
 #include "ReportPrinter.h"
 #include "forms/CurrentPrinter.h"
 
+#include "DataModule.h"
+
+#include <QFileDialog>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrinterInfo>
 #include <QPrinter>
 
 namespace Report {
@@ -27,7 +32,30 @@ bool printReport(const Document &document, bool preview, QWidget *parent)
         previewDocument(document, parent);
         return true;
     }
-    return printDocument(document, DMForm::CurrentPrinter());
+    // Without a printer set up on this computer the print goes to a PDF file the operator names.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("打印到PDF文件"),
+                                                          document.title.isEmpty() ? QStringLiteral("打印.pdf")
+                                                                                   : document.title + QStringLiteral(".pdf"),
+                                                          QStringLiteral("PDF文件 (*.pdf)"));
+        if (path.isEmpty())
+            return false;
+        QString error;
+        if (!exportPdf(document, path, &error)) {
+            FormDM->prompter().warn(QStringLiteral("打印失败！\r") + error, QStringLiteral("提示："));
+            return false;
+        }
+        return true;
+    }
+    QPrinter &printer = DMForm::CurrentPrinter();
+    QPrintDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (!printDocument(document, printer)) {
+        FormDM->prompter().warn(QStringLiteral("打印失败！\r") + printer.printerName(), QStringLiteral("提示："));
+        return false;
+    }
+    return true;
 }
 
 } // namespace Report

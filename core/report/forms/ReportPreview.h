@@ -13,8 +13,9 @@ class Document;
 void previewDocument(const Document &document, QWidget *parent, QPrinter *printer = nullptr);
 
 /// A print format's way of printing: the preview when `preview` is set (the format's
-/// "Preview"), otherwise straight to the program's current printer. False when the printer
-/// cannot be printed on.
+/// "Preview"), otherwise through the print dialog to the chosen printer, or, where this
+/// computer has no printer, to a PDF file the operator names. False when nothing was printed
+/// (a failure is shown).
 bool printReport(const Document &document, bool preview, QWidget *parent);
 
 } // namespace Report

@@ -140,6 +140,7 @@ Report::TFormReportDesigner *TFormPrintFormat_ALL::openReportDesigner()
         }
         return true;
     };
+    designer->setReportData(m_data);
     if (!designer->openTemplate(bytes, save, QFileInfo(path).fileName())) {
         delete designer;
         return nullptr;
@@ -178,12 +179,13 @@ void TFormPrintFormat_ALL::done(int result)
 }
 
 namespace DMForm {
-void EditPrintFormats(const QString &family, const QString &shortName, QWidget *parent)
+void EditPrintFormats(const QString &family, const QString &shortName, QWidget *parent, const Report::ReportData *data)
 {
     Family f;
     if (!PrintFormats::familyFromCode(family, f) || !PrintFormats::mayEditPrintFormats(f))
         return;
     TFormPrintFormat_ALL dialog(shortName, f, parent);
+    dialog.setReportData(data);
     dialog.exec();
 }
 } // namespace DMForm

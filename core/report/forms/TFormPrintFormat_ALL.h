@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace Report {
+class ReportData;
 class TFormReportDesigner;
 }
 
@@ -23,6 +24,8 @@ public:
     TFormPrintFormat_ALL(const QString &shortName, PrintFormats::Family family, QWidget *parent = nullptr);
 
     const PrintFormats::Settings &settings() const { return m_settings; }
+    /// The calling bill's data: the designer lists its fields and previews it (not owned).
+    void setReportData(const Report::ReportData *data) { m_data = data; }
 
     /// The report designer on the dialog's template (a child of the dialog, not shown), or null
     /// after the missing-file warning. Saving writes the file and, for the administrator, stores
@@ -52,11 +55,13 @@ private:
     void takeEdits();
 
     PrintFormats::Settings m_settings;
+    const Report::ReportData *m_data = nullptr;
     bool m_stored = false;
 };
 
 namespace DMForm {
 /// The print-format dialog for one format of a family ("DJ", "BB" or "GSP"), after the refusal
 /// for operators whose setting is the global template.
-void EditPrintFormats(const QString &family, const QString &shortName, QWidget *parent = nullptr);
+void EditPrintFormats(const QString &family, const QString &shortName, QWidget *parent = nullptr,
+                      const Report::ReportData *data = nullptr);
 } // namespace DMForm

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -168,9 +169,21 @@ public:
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     }
 
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        // The frozen columns are drawn by the overlay above the rows; an editor of one of them
+        // goes onto the overlay, or it would be hidden under it while the operator types.
+        if (QTableView *frozen = frozenOver(index))
+            parent = frozen->viewport();
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        QStyleOptionViewItem placed(option);
+        if (QTableView *frozen = m_grid->frozenView(); frozen && editor->parentWidget() == frozen->viewport())
+            placed.rect = frozen->visualRect(index);
+        QStyledItemDelegate::updateEditorGeometry(editor, placed, index);
         if (hasButton(index))
             editor->setGeometry(editor->geometry().adjusted(0, 0, -kButtonWidth, 0));
     }
@@ -179,6 +192,15 @@ private:
     static QRect buttonRect(const QRect &cell)
     {
         return QRect(cell.right() - kButtonWidth + 1, cell.top(), kButtonWidth, cell.height());
+    }
+    QTableView *frozenOver(const QModelIndex &index) const
+    {
+        QTableView *frozen = m_grid->frozenView();
+        const GridLayout &layout = m_grid->gridLayout();
+        return frozen && frozen->isVisible() && index.isValid() && index.column() < layout.frozenCount()
+                       && !frozen->isColumnHidden(index.column())
+                   ? frozen
+                   : nullptr;
     }
     bool hasButton(const QModelIndex &index) const
     {
@@ -236,9 +258,15 @@ public:
                 &QAbstractSlider::setValue);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
                 &QAbstractSlider::setValue);
+        // Keys that reach the overlay (from an editor on it) are the grid's keys.
+        m_frozen->installEventFilter(this);
     }
 
     QTableView *frozen() const { return m_frozen; }
+
+    std::function<bool()> appender;
+    bool insertAppends = false;
+    bool enterMovesOn = false;
 
     int frozenCount() const { return std::min(m_layout.frozenCount(), m_layout.columnCount()); }
 
@@ -275,6 +303,46 @@ protected:
     {
         QTableView::resizeEvent(event);
         updateFrozenGeometry();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_frozen && event->type() == QEvent::KeyPress) {
+            keyPressEvent(static_cast<QKeyEvent *>(event));
+            return true;
+        }
+        return QTableView::eventFilter(watched, event);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QModelIndex current = currentIndex();
+        const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+        const bool lastRow = current.isValid() && current.row() == model()->rowCount() - 1;
+        if (plain && appender && ((event->key() == Qt::Key_Down && (lastRow || model()->rowCount() == 0))
+                                  || (event->key() == Qt::Key_Insert && insertAppends))) {
+            commitCurrent();
+            appendAndEnter();
+            event->accept();
+            return;
+        }
+        if (plain && enterMovesOn && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            // In an editor, Enter ends it through the delegate (closeEditor), which moves on.
+            if (state() != EditingState)
+                moveOn();
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        // Enter in an editor ends it with SubmitModelCache: the value is in, the cursor moves on.
+        const bool moves = enterMovesOn && hint == QAbstractItemDelegate::SubmitModelCache && state() == EditingState;
+        QTableView::closeEditor(editor, moves ? QAbstractItemDelegate::NoHint : hint);
+        if (moves)
+            QMetaObject::invokeMethod(this, [this] { moveOn(); }, Qt::QueuedConnection);
     }
 
     void updateGeometries() override
@@ -315,6 +383,59 @@ protected:
     }
 
 private:
+    bool editable(int row, int column) const
+    {
+        return !isColumnHidden(column) && (model()->flags(model()->index(row, column)) & Qt::ItemIsEditable);
+    }
+
+    int firstEditable(int row, int from = 0) const
+    {
+        for (int c = from; c < model()->columnCount(); ++c)
+            if (editable(row, c))
+                return c;
+        return -1;
+    }
+
+    /// Ends an open cell editor, so that what is typed is in the row before the cursor moves.
+    void commitCurrent()
+    {
+        const QModelIndex current = currentIndex();
+        if (state() == EditingState && current.isValid()) {
+            setCurrentIndex(QModelIndex());
+            setCurrentIndex(current);
+        }
+    }
+
+    void appendAndEnter()
+    {
+        const int before = model()->rowCount();
+        if (!appender || !appender() || model()->rowCount() <= before)
+            return;
+        const int row = model()->rowCount() - 1;
+        const int column = firstEditable(row);
+        setCurrentIndex(model()->index(row, column < 0 ? qMax(0, currentIndex().column()) : column));
+    }
+
+    /// The next editable cell of the line, else the first of the next line.
+    void moveOn()
+    {
+        const QModelIndex current = currentIndex();
+        if (!current.isValid())
+            return;
+        const int next = firstEditable(current.row(), current.column() + 1);
+        if (next >= 0) {
+            setCurrentIndex(model()->index(current.row(), next));
+            return;
+        }
+        if (current.row() + 1 >= model()->rowCount()) {
+            appendAndEnter();
+            return;
+        }
+        const int column = firstEditable(current.row() + 1);
+        if (column >= 0)
+            setCurrentIndex(model()->index(current.row() + 1, column));
+    }
+
     GridLayout &m_layout;
     QTableView *m_frozen = nullptr;
 };
@@ -477,6 +598,14 @@ void DataGrid::setDataSet(RowSetModel *ds)
 }
 
 RowSetModel *DataGrid::dataSet() const { return m_layout.dataSet(); }
+
+void DataGrid::setRowAppender(std::function<bool()> append, bool insertAppends)
+{
+    m_view->appender = std::move(append);
+    m_view->insertAppends = insertAppends;
+}
+
+void DataGrid::setEnterMovesOn(bool on) { m_view->enterMovesOn = on; }
 
 QTableView *DataGrid::view() const { return m_view; }
 

@@ -18,6 +18,8 @@
 
 #include <QFrame>
 
+#include <functional>
+
 class QScrollBar;
 class QTableView;
 class RowSetModel;
@@ -39,6 +41,14 @@ public:
     /// Title clicks sort the dataset by the clicked column (DMForm::SortGridByColumn). Off until
     /// set; titleClicked() is sent either way.
     void setTitleClickSorts(bool on) { m_titleSorts = on; }
+
+    /// Lets the operator add lines: Down on the last row (and Insert, when `insertAppends`) calls
+    /// `append`, which adds a line at the end and returns true, or refuses; the cursor then goes
+    /// to the first editable cell of the new line. Without it neither key adds anything.
+    void setRowAppender(std::function<bool()> append, bool insertAppends = false);
+    /// Enter commits the cell and moves to the next editable cell, on to the next line (added
+    /// through the appender on the last line). Off until set: lists keep Enter for choosing.
+    void setEnterMovesOn(bool on);
 
     /// The view of the rows (all columns; the frozen ones are drawn over it by frozenView()).
     QTableView *view() const;

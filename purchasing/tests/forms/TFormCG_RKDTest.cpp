@@ -7,6 +7,7 @@
 #include "CovExcel.h"
 #include "GridExcel.h"
 #include "ReceiptTestBase.h"
+#include "Rounding.h"
 #include "forms/CodeChoiceDialog.h"
 #include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
@@ -368,3 +369,143 @@ TEST_P(TFormCG_RKDTest, ImportedSheetRowsArriveCompletedFromTheirDrugs)
 }
 
 VM_INSTANTIATE_DB_TEST(TFormCG_RKDTest);
+
+// By keyboard alone: the new bill starts in the drug cell, typed text shows in that (frozen) cell
+// while it is typed, Enter moves through the cells, Down on the last line adds a line and the
+// second drug goes there.
+TEST_P(TFormCG_RKDTest, LinesAreEnteredByKeyboardAloneAndDownOnTheLastLineAddsOne)
+{
+    db().exec("insert into BM_YP(BM,TM,MC,JP,JLDW,MJSL,CB_FLAG,YXQX,JJ,QY_FLAG) values"
+              "('Y004','6901234567830','维生素C片','WSSCP','瓶',0,'M',0,2,'T')");
+    TFormCG_RKD form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const auto typeKeys = [](const QString &text) {
+        for (QChar c : text) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+    };
+    const auto press = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QTest::qWait(20); // the editor closes, then the cursor moves, each through the event loop
+    };
+    form.findChild<QToolButton *>("tbADD")->click();
+    BillModel &m = form.model();
+    QTableView *view = form.lineGrid()->view();
+    const GridLayout &layout = form.lineGrid()->gridLayout();
+    ASSERT_EQ(view->currentIndex().column(), layout.indexOfField("YPBM"));
+
+    typeKeys("Y003");
+    // The editor of the frozen drug column is on top, where the operator sees what he types.
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), "Y003");
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->parentWidget(), form.lineGrid()->frozenView()->viewport());
+    press(Qt::Key_Return);
+    ASSERT_EQ(m.lines().value(0, "YPBM").toString(), "Y003") << prompter().last().toStdString();
+    EXPECT_EQ(view->currentIndex().column(), layout.indexOfField("SCPH"));
+    while (view->currentIndex().column() != layout.indexOfField("SL"))
+        press(Qt::Key_Return);
+    typeKeys("4");
+    press(Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(m.lines().value(0, "SL").toDouble(), 4);
+
+    press(Qt::Key_Down);
+    ASSERT_EQ(m.lines().rowCount(), 2);
+    EXPECT_EQ(view->currentIndex().row(), 1);
+    EXPECT_EQ(view->currentIndex().column(), layout.indexOfField("YPBM"));
+    // A second Down on the blank line adds nothing.
+    press(Qt::Key_Down);
+    EXPECT_EQ(m.lines().rowCount(), 2);
+    typeKeys("Y004");
+    press(Qt::Key_Return);
+    EXPECT_EQ(m.lines().value(0, "YPBM").toString(), "Y003");
+    EXPECT_EQ(m.lines().value(1, "YPBM").toString(), "Y004");
+
+    form.findChild<QPushButton *>("btOK")->click();
+    ASSERT_TRUE(m.isAudited()) << prompter().last().toStdString();
+    EXPECT_EQ(db().scalar("select count(*) from RKD_MX where ID=?", {m.billId()}).toInt(), 2);
+    EXPECT_DOUBLE_EQ(db().scalar("select ZSL from RKD_ZB where ID=?", {m.billId()}).toDouble(), 5);
+    // Lines without batch keep the empty batch of their stock rows, so look-ups by batch find them.
+    EXPECT_EQ(db().scalar("select count(*) from RKD_MX where ID=? and SCPH=''", {m.billId()}).toInt(), 2);
+    EXPECT_EQ(db().scalar("select count(*) from KC_KCDTB where SCPH=''").toInt(), 2);
+    // Lines are added only to bills that may change.
+    press(Qt::Key_Down);
+    EXPECT_EQ(m.lines().rowCount(), 2);
+}
+
+// 新增 on a new bill whose lines were all deleted starts it again, fresh.
+TEST_P(TFormCG_RKDTest, AddOnANewBillWithoutLinesStartsAFreshOne)
+{
+    TFormCG_RKD form;
+    form.findChild<QToolButton *>("tbADD")->click();
+    BillModel &m = form.model();
+    const QString number = m.billId();
+    m.removeLine(0);
+    ASSERT_EQ(m.lines().rowCount(), 0);
+    form.findChild<QToolButton *>("tbADD")->click();
+    EXPECT_TRUE(m.isNew());
+    EXPECT_EQ(m.billId(), number); // the number was never stored, so it is still the next one
+    EXPECT_EQ(m.lines().rowCount(), 1);
+}
+
+// Three codes scanned in the quantity column's dialog make the quantity 3 and the line's amount
+// and the totals follow it.
+TEST_P(TFormCG_RKDTest, CodesScannedOnALineMakeItsQuantityAndItsAmount)
+{
+    db().exec("insert into BM_YP(BM,MC,JP,JLDW,MJSL,CB_FLAG,YXQX,JJ,JG_FLAG,QY_FLAG) values"
+              "('Y005','复方丹参片','FFDSP','盒',0,'M',0,2.5,'T','T')");
+    TFormCG_RKD form;
+    form.findChild<QToolButton *>("tbADD")->click();
+    BillModel &m = form.model();
+    typeCell(form, "YPBM", "Y005");
+    ASSERT_EQ(m.lines().value(0, "YPBM").toString(), "Y005") << prompter().last().toStdString();
+    const double price = m.lines().value(0, "DJ").toDouble();
+    ASSERT_GT(price, 0);
+    whenModal([](QWidget *w) {
+        auto *scanBox = w->findChild<QLineEdit *>("Edit_Scan");
+        ASSERT_TRUE(scanBox);
+        for (const char *code : {"1000000000000001", "1000000000000002", "1000000000000003"}) {
+            scanBox->setText(QString::fromLatin1(code));
+            QTest::keyClick(scanBox, Qt::Key_Return);
+        }
+        qobject_cast<QDialog *>(w)->accept();
+    });
+    form.lineGrid()->editButtonClicked(form.lineGrid()->gridLayout().indexOfField("SL"), 0);
+    EXPECT_DOUBLE_EQ(m.lines().value(0, "SL").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(m.lines().value(0, "JE").toDouble(), DMForm::RoundMoney("金额", 3 * price));
+    EXPECT_DOUBLE_EQ(m.header().value(0, "ZSL").toDouble(), 3);
+    EXPECT_EQ(m.traceCodes().rowCount(), 3);
+}
+
+// The frame's keys are read under the bill kind (701/702 step through the receipts), and 删除 on
+// an audited receipt says why it refuses.
+TEST_P(TFormCG_RKDTest, NeighbourKeysWorkUnderTheKindAndAnAuditedBillRefusesDeletion)
+{
+    db().exec("delete from GG_KEY_HOT");
+    db().exec("insert into GG_KEY_HOT(XH,ITEM,CTRL,ALT,SHIFT,MOD_VALUE,KEY_VALUE,KEY_LIST,RANGE) values"
+              "(701,'上一张单据','T','F','F',2,33,'Ctrl+PgUp','RKD,'),(702,'下一张单据','T','F','F',2,34,'Ctrl+PgDn','RKD,')");
+    TFormCG_RKD form;
+    BillModel &m = form.model();
+    QStringList numbers;
+    for (int i = 0; i < 2; ++i) {
+        form.findChild<QToolButton *>("tbADD")->click();
+        typeCell(form, "YPBM", "Y003");
+        form.findChild<QPushButton *>("btOK")->click();
+        ASSERT_TRUE(m.isAudited()) << prompter().last().toStdString();
+        numbers << m.billId();
+    }
+    QTest::keyClick(&form, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(m.billId(), numbers[0]);
+    QTest::keyClick(&form, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(m.billId(), numbers[1]);
+
+    auto *remove = form.findChild<QToolButton *>("tbDelete");
+    ASSERT_TRUE(remove->isEnabled());
+    remove->click();
+    EXPECT_EQ(prompter().last(), "该单已审核通过，不能删除！");
+    EXPECT_EQ(db().scalar("select count(*) from RKD_ZB where ID=?", {numbers[1]}).toInt(), 1);
+}

@@ -13,6 +13,7 @@ namespace {
 TEST(TFormPrintFormat_Global, EditsSavesAndAsksBeforeClosingUnsaved)
 {
     vmtest::TestEnv env{Db::Kind::SQLite};
+    env.db().exec("delete from GG_PZ"); // only the rows of this case
     env.db().exec("insert into GG_PZ (ID,ShortName,FullName,Attribute,FileName,AllCopies,Preview,IsPrint) "
                   "values (1,'XSD','销售出库单','A','xsd.frf',1,'F','T')");
     TFormPrintFormat_DJ form;
