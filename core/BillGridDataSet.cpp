@@ -38,7 +38,8 @@ BillGridDataSet::BillGridDataSet(BillRowSet &rows, QObject *parent) : RowSetMode
     setChangeGuard([this](int row, const QString &field, const QVariant &value) {
         if (m_syncing)
             return true;
-        m_rows.edit(row, field, value);
+        if (!m_rows.edit(row, field, value) && !m_rows.isReadOnly())
+            emit entryRefused(row, field);
         return false;
     });
     connect(&m_rows, &QAbstractItemModel::modelReset, this, &BillGridDataSet::rebuild);
