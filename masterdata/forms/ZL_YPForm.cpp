@@ -712,7 +712,7 @@ void TFormZL_YP::tbImportClick()
 
 void TFormZL_YP::tbExportClick()
 {
-    DMForm::ExportDataSetToExcel(*DBGridEh1->gridLayout().tableModel(), windowTitle(), QStringLiteral("黑体"), 18, this);
+    DMForm::ExportGridToExcel(*DBGridEh1, windowTitle(), QStringLiteral("黑体"), 18, this);
 }
 
 void TFormZL_YP::tbPrintClick()
