@@ -191,8 +191,15 @@ void writeSheet(lxw_workbook *book, const ExcelDataSet *dataSet, const QString &
             case ExcelFieldType::Float:
             case ExcelFieldType::Integer: {
                 bool ok = false;
-                const double d = v.toDouble(&ok);
+                double d = v.toDouble(&ok);
                 if (ok && std::isfinite(d)) {
+                    // A field with its own decimals holds what the grid shows, so sums agree.
+                    if (f.type == ExcelFieldType::Float && f.decimals >= 0) {
+                        const double scale = std::pow(10.0, decimalsOf(f));
+                        const double rounded = std::round(d * scale) / scale;
+                        if (std::isfinite(rounded))
+                            d = rounded;
+                    }
                     check(worksheet_write_number(sheet, excelRow, col, d, format));
                     written = true;
                 }

@@ -111,6 +111,7 @@ TEST(GridExcelTest, VisibleColumnsTitlesAndTypedCells)
     gridtest::fillLines(lines);
     lines.field("SL")->displayFormat = "0.00";
     lines.field("DJ")->displayFormat = "0.000";
+    lines.setValue(0, "DJ", 12.5004); // written as the grid shows it
     GridLayout grid;
     grid.setDataSet(&lines);
     grid.column(grid.addColumn("YPBM", "编码")).visible = false;
