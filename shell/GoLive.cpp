@@ -58,6 +58,18 @@ bool GoLive::switchState()
     const bool goingLive = !m_live;
     if (DMForm::LacksOtherRight(true, goingLive ? QStringLiteral("ZTQY") : QStringLiteral("ZTQXQY")))
         return false;
+    // An empty or impossible year or month would go live in "0年0月".
+    if (goingLive) {
+        const int year = m_year.isNull() ? 0 : m_year.toInt();
+        const int month = m_month.isNull() ? 0 : m_month.toInt();
+        const QString wrong = year < 1900 || year > 9999 ? QStringLiteral("启用年度")
+                              : month < 1 || month > 12  ? QStringLiteral("启用月份")
+                                                         : QString();
+        if (!wrong.isEmpty()) {
+            m_dm.prompter().warn(QStringLiteral("请先填写正确的[") + wrong + QStringLiteral("]！"), QStringLiteral("提示："));
+            return false;
+        }
+    }
     const QString caption = buttonCaption();
     if (m_dm.prompter().ask(QStringLiteral("您确信要[") + caption + QStringLiteral("]吗?"), QStringLiteral("提示："),
                             PromptButton::Yes | PromptButton::No, PromptButton::No)

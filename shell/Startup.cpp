@@ -4,10 +4,13 @@
 #include "InsuranceSwitchboard.h"
 #include "ProductTitle.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include <memory>
 
@@ -81,6 +84,16 @@ void CloseDataModule()
     FormDM->MainConnection.close();
     CloseInsuranceSessions();
     FormDM->DefaultIni.reset();
+}
+
+bool LoadQtTranslations()
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 } // namespace DMForm

@@ -26,6 +26,11 @@ StartupResult StartupNamingAndSingleInstance(const IniFile &ini, const QString &
 QString ProductTitle();
 int SoftType();
 
+/// Installs Qt's own Chinese texts (qtbase_zh_CN from Qt's translations folder, Debian's
+/// qt6-translations-l10n), so the buttons of message boxes and the file, print and preview
+/// dialogs read "确定", "取消", "另存为" ... False when the catalogue is not installed.
+bool LoadQtTranslations();
+
 /// Closes MainConnection, lets the insurance modules that hold a vendor session close it and
 /// frees the Default.ini object, which no one may use afterwards. ZTConnection stays as it is.
 void CloseDataModule();

@@ -1,9 +1,11 @@
 // Prepares a program folder for a first look: when its catalogue lists no account set, the demo
-// file account set "演示账套" is built from the schema catalogue with the demo rows.
+// file account set "演示账套" is built from the schema catalogue with the demo rows, and its stock
+// is posted by an audited opening-stock bill and an audited receipt.
 //   velmora-setup --create-demo [PROGRAM_FOLDER]   (default: VELMORA_HOME or this program's folder)
 #include "AccountSetBuilder.h"
 #include "AccountSetCatalogue.h"
 #include "DataModule.h"
+#include "DemoStock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,6 +44,13 @@ int createDemo(const QString &folder)
         builder.useCatalogue(zt);
         if (!builder.CreateAccountSetTables() || !builder.LoadCatalogueAndSampleData(true))
             return fail(prompter->last());
+    }
+    {
+        Db::ConnectionParams p;
+        p.file = file;
+        dm.MainConnection.open(p);
+        DemoStock::Post(dm);
+        dm.MainConnection.close();
     }
     zt.exec(QStringLiteral("insert into GG_ZT (XH,MC,RQ,DBType,DBName1,TimeOut,LineNo,%1,ZTType) "
                            "values (1,?,?,0,?,15,1,1,0)")

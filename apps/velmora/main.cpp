@@ -31,6 +31,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
+    DMForm::LoadQtTranslations();
 
     // Dates are written and shown only through the fixed formats of the date-text routines
     // ("yyyy-MM-dd", "HH:mm:ss"), so no process-wide format is set here.

@@ -2,6 +2,7 @@
 
 #include "BillRowSet.h"
 #include "DataModule.h"
+#include "NumberEntry.h"
 
 namespace {
 
@@ -13,12 +14,17 @@ DataField catalogueField(const QString &name, const Db::Row *column)
     f.name = name;
     if (!column)
         return f;
+    // The column's description names it in messages ("[原价]的值[abc]不是合法的数字！").
+    f.label = column->text(QStringLiteral("SM")).trimmed();
     const QString type = column->text(QStringLiteral("LX")).trimmed().toLower();
     if (type == QLatin1String("numeric") || type == QLatin1String("decimal") || type == QLatin1String("money")) {
         f.kind = FieldKind::Bcd;
         f.size = int(column->integer(QStringLiteral("XSW")));
         f.precision = int(column->integer(QStringLiteral("KD")));
         f.displayFormat = numberFormat(f.size);
+        // A typed number passes the number-entry checks; a bad one is refused with its message
+        // (and the grid keeps the caret in the cell) instead of vanishing.
+        f.setText = [](EntryField &entry, const QString &text) { DMForm::SetFieldFromText(entry, text.trimmed(), QString()); };
     } else if (type == QLatin1String("int") || type == QLatin1String("integer") || type == QLatin1String("identity")) {
         f.kind = FieldKind::Integer;
     } else if (type == QLatin1String("datetime")) {
@@ -38,7 +44,14 @@ BillGridDataSet::BillGridDataSet(BillRowSet &rows, QObject *parent) : RowSetMode
     setChangeGuard([this](int row, const QString &field, const QVariant &value) {
         if (m_syncing)
             return true;
-        m_rows.edit(row, field, value);
+        const QVariant before = m_rows.value(row, field);
+        if (!m_rows.edit(row, field, value) && !m_rows.isReadOnly()) {
+            // A hook may take the typed text over and fill the line itself (a drug code or
+            // initials); only a value that left the field as it was is a refusal.
+            const bool kept = row < m_rows.rowCount() && m_rows.value(row, field) == before;
+            if (kept && value.toString() != before.toString())
+                emit entryRefused(row, field);
+        }
         return false;
     });
     connect(&m_rows, &QAbstractItemModel::modelReset, this, &BillGridDataSet::rebuild);
@@ -82,7 +95,7 @@ void BillGridDataSet::ensureFields()
     Db::Rows catalogue;
     if (FormDM && FormDM->MainConnection.isOpen())
         catalogue = FormDM->MainConnection.select(
-            QStringLiteral("select MC,LX,KD,XSW from GG_TB_MX where upper(TableName)=?"), {m_rows.table().name.toUpper()});
+            QStringLiteral("select MC,LX,KD,XSW,SM from GG_TB_MX where upper(TableName)=?"), {m_rows.table().name.toUpper()});
     for (const QString &c : columns) {
         if (indexOfField(c) >= 0)
             continue;

@@ -22,13 +22,18 @@ namespace {
 // takes two: the GBK byte width is that count.
 constexpr double kMaxColumnWidth = 255;
 
-const char *numberFormatOf(const ExcelField &f)
+int decimalsOf(const ExcelField &f) { return f.decimals < 0 ? 2 : std::min(f.decimals, 15); }
+
+QByteArray numberFormatOf(const ExcelField &f)
 {
     switch (f.type) {
     case ExcelFieldType::Date: return "yyyy-mm-dd";
     case ExcelFieldType::DateTime: return f.tag != 0 ? "yyyy-mm-dd hh:mm:ss" : "yyyy-mm-dd";
     case ExcelFieldType::Time: return "hh:mm:ss";
-    case ExcelFieldType::Float: return "0.00";
+    case ExcelFieldType::Float: {
+        const int d = decimalsOf(f);
+        return d == 0 ? QByteArray("0") : "0." + QByteArray(d, '0');
+    }
     case ExcelFieldType::Integer: return "0_ ";
     case ExcelFieldType::Text: break;
     }
@@ -78,7 +83,7 @@ QString shownText(const QVariant &v, const ExcelField &f)
     case ExcelFieldType::Float: {
         bool ok = false;
         const double d = v.toDouble(&ok);
-        return ok ? QString::number(d, 'f', 2) : textOf(v);
+        return ok ? QString::number(d, 'f', decimalsOf(f)) : textOf(v);
     }
     case ExcelFieldType::Integer: {
         bool ok = false;
@@ -160,7 +165,7 @@ void writeSheet(lxw_workbook *book, const ExcelDataSet *dataSet, const QString &
     for (int c = 0; c < n; ++c) {
         lxw_format *f = workbook_add_format(book);
         format_set_border(f, LXW_BORDER_THIN);
-        format_set_num_format(f, numberFormatOf(*fields[size_t(c)]));
+        format_set_num_format(f, numberFormatOf(*fields[size_t(c)]).constData());
         cellFormats.push_back(f);
         const QString label = fields[size_t(c)]->label.isEmpty() ? fields[size_t(c)]->name : fields[size_t(c)]->label;
         check(worksheet_write_string(sheet, 1, lxw_col_t(c), utf8(label).constData(), labelFormat));
@@ -186,8 +191,15 @@ void writeSheet(lxw_workbook *book, const ExcelDataSet *dataSet, const QString &
             case ExcelFieldType::Float:
             case ExcelFieldType::Integer: {
                 bool ok = false;
-                const double d = v.toDouble(&ok);
+                double d = v.toDouble(&ok);
                 if (ok && std::isfinite(d)) {
+                    // A field with its own decimals holds what the grid shows, so sums agree.
+                    if (f.type == ExcelFieldType::Float && f.decimals >= 0) {
+                        const double scale = std::pow(10.0, decimalsOf(f));
+                        const double rounded = std::round(d * scale) / scale;
+                        if (std::isfinite(rounded))
+                            d = rounded;
+                    }
                     check(worksheet_write_number(sheet, excelRow, col, d, format));
                     written = true;
                 }

@@ -21,7 +21,7 @@ enum class ExcelFieldType {
     Date,     ///< "yyyy-mm-dd"
     DateTime, ///< "yyyy-mm-dd hh:mm:ss" with a non-zero Tag, else "yyyy-mm-dd"
     Time,     ///< "hh:mm:ss"
-    Float,    ///< float, currency, BCD: "0.00"
+    Float,    ///< float, currency, BCD: "0.00", or the field's own decimals
     Integer,  ///< small, plain, word and large integers: "0_ "
 };
 
@@ -31,6 +31,8 @@ struct ExcelField {
     ExcelFieldType type = ExcelFieldType::Text;
     int tag = 0;
     bool visible = true;
+    /// Float fields: the decimals the cells show ("0" for none); -1 for the default "0.00".
+    int decimals = -1;
 };
 
 /// A dataset to export: its fields in order and its rows (not owned; the export leaves them on

@@ -29,6 +29,45 @@ ExcelDataSet ExcelDataSetOf(RowSetModel &dataSet)
     return set;
 }
 
+ExcelDataSet ExcelDataSetOf(const GridLayout &grid, MapRowSet &rows, const std::function<bool(int row)> &shown)
+{
+    ExcelDataSet data;
+    RowSetModel *ds = grid.dataSet();
+    std::vector<int> sources; // the dataset field of each exported column, -1 for none
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        const GridColumn &c = grid.column(i);
+        if (!c.visible)
+            continue;
+        const int fi = ds ? ds->indexOfField(c.fieldName) : -1;
+        ExcelField f;
+        f.name = QStringLiteral("C%1").arg(i);
+        f.label = QString(c.title).replace(QLatin1Char('|'), QLatin1Char('-'));
+        if (fi >= 0) {
+            const DataField &field = ds->fieldAt(fi);
+            f.type = c.checkBox ? ExcelFieldType::Text : typeOf(field.kind);
+            // A date-time shows its time unless its format leaves the time out.
+            if (field.kind == FieldKind::DateTime)
+                f.tag = field.displayFormat.isEmpty() || field.displayFormat.contains(QLatin1Char('h'), Qt::CaseInsensitive);
+            if (f.type == ExcelFieldType::Float) {
+                const int d = decimalsOfFormat(field.displayFormat);
+                f.decimals = d >= 0 ? d : (field.kind == FieldKind::Bcd ? field.size : -1);
+            }
+        }
+        data.fields.push_back(f);
+        sources.push_back(fi);
+    }
+    const int rowCount = ds ? ds->rowCount() : 0;
+    for (int r = 0; r < rowCount; ++r) {
+        if (shown && !shown(r))
+            continue;
+        const int row = rows.appendRow();
+        for (size_t c = 0; c < data.fields.size(); ++c)
+            rows.setValue(row, data.fields[c].name, sources[c] >= 0 ? ds->value(r, ds->fieldAt(sources[c]).name) : QVariant());
+    }
+    data.rows = &rows;
+    return data;
+}
+
 std::vector<ImportColumn> ImportColumnsOf(const GridLayout &grid)
 {
     std::vector<ImportColumn> columns;

@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModel>
 
+#include <functional>
 #include <vector>
 
 /// Every field of the dataset in field order, its rows the dataset's; the export writes the
@@ -21,6 +22,12 @@ ExcelDataSet ExcelDataSetOf(RowSetModel &dataSet);
 /// kind taken from its first non-empty value, and its values (edit role, else display role)
 /// copied into `rows`, which must outlive the result.
 ExcelDataSet ExcelDataSetOf(const QAbstractItemModel &model, MapRowSet &rows);
+
+/// The grid's visible columns in grid order, titled as the grid titles them ("上|下" as "上-下"),
+/// typed by their dataset fields (numbers with the field's decimals), with the raw values of
+/// the rows `shown` admits (every row without it) copied into `rows`, which must outlive the
+/// result. A column whose field the dataset lacks is an empty text column.
+ExcelDataSet ExcelDataSetOf(const GridLayout &grid, MapRowSet &rows, const std::function<bool(int row)> &shown = {});
 
 /// The grid's visible columns in order: field name and title.
 std::vector<ImportColumn> ImportColumnsOf(const GridLayout &grid);

@@ -303,7 +303,12 @@ bool RowSetModel::setText(int row, const QString &fieldName, const QString &text
     if (f.setText) {
         RowSetEntryField entry(*this, row, fi);
         const FieldTextSetter setter = f.setText; // the setter may change the field list
+        const QString name = f.name;
         setter(entry, text);
+        if (entry.refused()) {
+            emit entryRefused(row, name);
+            return false;
+        }
         return true;
     }
     const QString t = text.trimmed();

@@ -163,6 +163,9 @@ public:
 
 signals:
     void currentRowChanged(int row);
+    /// Text typed into the field was refused (a bad number, a value the owner's rules turned
+    /// down); nothing was stored.
+    void entryRefused(int row, const QString &field);
 
 private:
     bool store(int row, int fieldIndex, const QVariant &value);
@@ -189,9 +192,12 @@ public:
     int size() const override;
     QString displayLabel() const override;
     void assign(const QVariant &value) override;
+    void refuse() override { m_refused = true; }
+    bool refused() const { return m_refused; }
 
 private:
     RowSetModel &m_model;
     int m_row;
     int m_field;
+    bool m_refused = false;
 };

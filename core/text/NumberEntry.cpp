@@ -91,8 +91,10 @@ bool SetFieldFromText(EntryField &field, const QString &text, const QString &cap
     }
     double value = 0;
     bool parsed = false;
-    if (refuseNumber(field, text, caption, value, parsed))
+    if (refuseNumber(field, text, caption, value, parsed)) {
+        field.refuse();
         return true;
+    }
     field.assign(value);
     return false;
 }
@@ -106,10 +108,12 @@ bool SetIntFieldFromText(EntryField &field, const QString &text, const QString &
     int value = 0;
     if (!TryTextToInt(text, value)) {
         show(QStringLiteral("[%1]的值[%2]不是合法的整数！"), field, caption, text);
+        field.refuse();
         return true;
     }
     if (text.size() > 10) {
         show(QStringLiteral("[%1]的值[%2]超出允许范围！"), field, caption, text);
+        field.refuse();
         return true;
     }
     field.assign(value);

@@ -18,6 +18,9 @@ public:
     /// Stores an accepted value: a double for a numeric field, an int for an integer field,
     /// null for empty text.
     virtual void assign(const QVariant &value) = 0;
+    /// The typed text was refused (its message shown) and nothing is stored; a grid keeps the
+    /// caret in the cell so that the corrected value lands there.
+    virtual void refuse() {}
 };
 
 namespace DMForm {

@@ -266,7 +266,7 @@ void AccountChartPanel::tbSaveClick()
 void AccountChartPanel::tbDCClick()
 {
     if (m_chart.rows().isOpen())
-        DMForm::ExportDataSetToExcel(*DBGridEh1->gridLayout().tableModel(), window()->windowTitle(), QStringLiteral("黑体"), 18, this);
+        DMForm::ExportGridToExcel(*DBGridEh1, window()->windowTitle(), QStringLiteral("黑体"), 18, this);
 }
 
 void AccountChartPanel::tbPrintClick()

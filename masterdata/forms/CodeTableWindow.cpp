@@ -203,7 +203,7 @@ void CodeTableWindow::tbDCClick()
     if (!m_editor->isOpen())
         return;
     postEdit();
-    DMForm::ExportDataSetToExcel(*DBGridEh1->gridLayout().tableModel(), windowTitle(), QStringLiteral("黑体"), 18, this);
+    DMForm::ExportGridToExcel(*DBGridEh1, windowTitle(), QStringLiteral("黑体"), 18, this);
 }
 
 void CodeTableWindow::tbPrintClick()

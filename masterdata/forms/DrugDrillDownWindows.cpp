@@ -40,7 +40,7 @@ void setUpWindow(QDialog *w, const QString &objectName, const QString &caption)
 // The grid as shown (columns, order, hidden rows) under the window's title.
 void exportGrid(DataGrid *grid, const QString &title, QWidget *parent)
 {
-    DMForm::ExportDataSetToExcel(*grid->gridLayout().tableModel(), title, QStringLiteral("黑体"), 18, parent);
+    DMForm::ExportGridToExcel(*grid, title, QStringLiteral("黑体"), 18, parent);
 }
 
 void printGrid(DataGrid *grid, const QString &title, QWidget *parent)

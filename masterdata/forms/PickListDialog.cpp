@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -108,16 +109,14 @@ PickListDialog::PickListDialog(PickListFrame &frame, const QString &caption, QWi
     connect(m_filter, &QLineEdit::textEdited, this, [this](const QString &text) {
         run([this, text] { m_frame.filterEdited(text); });
     });
-    connect(m_grid->view(), &QTableView::clicked, this, [this](const QModelIndex &index) {
-        const GridLayout &g = m_grid->gridLayout();
-        if (index.column() < g.columnCount() && g.column(index.column()).fieldName == QLatin1String("XZ")) {
-            m_frame.toggleTick(index.row());
-        }
-    });
-    connect(m_grid->view(), &QTableView::doubleClicked, this, [this] {
-        if (m_doubleClick->isChecked())
-            btChooseClick();
-    });
+    // The tick column is frozen, so its cells are those of the frozen view laid over the grid.
+    for (QTableView *v : {m_grid->view(), m_grid->frozenView()})
+        v->viewport()->installEventFilter(this);
+    for (QTableView *v : {m_grid->view(), m_grid->frozenView()})
+        connect(v, &QTableView::doubleClicked, this, [this] {
+            if (m_doubleClick->isChecked())
+                btChooseClick();
+        });
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
         if (m_treeTable.isEmpty() || BLL_1::NodeData(item) == QLatin1String("%"))
             return;
@@ -212,12 +211,52 @@ void PickListDialog::keyPressEvent(QKeyEvent *event)
     }
 }
 
+bool PickListDialog::isTickColumn(int column) const
+{
+    const GridLayout &g = m_grid->gridLayout();
+    return column >= 0 && column < g.columnCount() && g.column(column).fieldName == QLatin1String("XZ")
+           && g.column(column).visible;
+}
+
+bool PickListDialog::tickClicked(QObject *viewport, QEvent *event)
+{
+    QTableView *view = nullptr;
+    for (QTableView *v : {m_grid->view(), m_grid->frozenView()})
+        if (v && v->viewport() == viewport)
+            view = v;
+    if (!view)
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const QModelIndex index = view->indexAt(mouse->position().toPoint());
+    if (!index.isValid() || !isTickColumn(index.column()))
+        return false;
+    // The press ticks or unticks; the second press of a double click arrives as the double
+    // click, which neither toggles back nor chooses: a double click on the box ticks once.
+    m_frame.rows().setCurrentRow(index.row());
+    if (event->type() == QEvent::MouseButtonPress)
+        m_frame.toggleTick(index.row());
+    m_grid->view()->setFocus(Qt::MouseFocusReason);
+    return true;
+}
+
 bool PickListDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_grid->view() && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Plus) {
-        btChooseClick();
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && tickClicked(watched, event))
         return true;
+    if (watched == m_grid->view() && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Plus) {
+            btChooseClick();
+            return true;
+        }
+        // Space ticks the current row, as the tick column's box would.
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && !m_frame.singleSelect()) {
+            m_frame.toggleTick(m_frame.rows().currentRow());
+            return true;
+        }
     }
     if (watched == m_filter && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);

@@ -44,6 +44,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
+    /// The column shows the ticks (field "XZ", shown: multi-select lists).
+    bool isTickColumn(int column) const;
 
     PickListFrame &m_frame;
     QHBoxLayout *m_toolBar = nullptr;
@@ -59,4 +61,8 @@ protected:
     QCheckBox *m_doubleClick = nullptr;
     QString m_treeTable;
     bool m_treeLoading = false;
+
+private:
+    /// A press or double click on a tick cell toggles that row; true when it was one.
+    bool tickClicked(QObject *viewport, QEvent *event);
 };

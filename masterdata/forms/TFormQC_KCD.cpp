@@ -448,7 +448,7 @@ void TFormQC_KCD::tbImportClick()
 
 void TFormQC_KCD::exportToExcel()
 {
-    DMForm::ExportDataSetToExcel(*lineGrid()->gridLayout().tableModel(), FormDM->GlobalSettings.DWMC + windowTitle(),
+    DMForm::ExportGridToExcel(*lineGrid(), FormDM->GlobalSettings.DWMC + windowTitle(),
                                  QStringLiteral("黑体"), 18, this);
 }
 

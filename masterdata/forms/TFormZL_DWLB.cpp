@@ -70,7 +70,7 @@ void TFormZL_DWLB::tbDCClick()
     if (!editor().isOpen())
         return;
     postEdit();
-    DMForm::ExportDataSetToExcel(*grid()->gridLayout().tableModel(),
+    DMForm::ExportGridToExcel(*grid(),
                                  windowTitle() + QLatin1Char('-') + TC->tabText(TC->currentIndex()), QStringLiteral("黑体"), 18,
                                  this);
 }

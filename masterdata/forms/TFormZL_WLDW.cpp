@@ -456,7 +456,7 @@ void TFormZL_WLDW::tbDCClick()
     if (!partners().isOpen())
         return;
     postEdit();
-    DMForm::ExportDataSetToExcel(*grid()->gridLayout().tableModel(), windowTitle() + QLatin1Char('-') + partners().kindCaption(),
+    DMForm::ExportGridToExcel(*grid(), windowTitle() + QLatin1Char('-') + partners().kindCaption(),
                                  QStringLiteral("黑体"), 18, this);
 }
 

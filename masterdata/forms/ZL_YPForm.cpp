@@ -20,6 +20,7 @@
 #include "forms/PickListDelegate.h"
 #include "forms/SetDisplayStyleForm.h"
 #include "forms/TFormImportData.h"
+#include "forms/Keyboard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -116,7 +117,7 @@ TFormZL_YP::TFormZL_YP(QWidget *parent) : QWidget(parent)
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto add = [this](const char *name, const QString &caption, QStyle::StandardPixmap icon, void (TFormZL_YP::*slot)()) {
-        QAction *a = ToolBar1->addAction(style()->standardIcon(icon), caption);
+        QAction *a = DMForm::AddToolBarAction(ToolBar1, style()->standardIcon(icon), caption);
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, [this, slot] { DMForm::ReportErrors([this, slot] { (this->*slot)(); }); });
         return a;
@@ -711,7 +712,7 @@ void TFormZL_YP::tbImportClick()
 
 void TFormZL_YP::tbExportClick()
 {
-    DMForm::ExportDataSetToExcel(*DBGridEh1->gridLayout().tableModel(), windowTitle(), QStringLiteral("黑体"), 18, this);
+    DMForm::ExportGridToExcel(*DBGridEh1, windowTitle(), QStringLiteral("黑体"), 18, this);
 }
 
 void TFormZL_YP::tbPrintClick()

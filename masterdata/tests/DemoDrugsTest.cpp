@@ -45,7 +45,7 @@ TEST_P(DemoDrugsTest, EveryDrugIsConsistent)
     const Db::Rows drugs = db.select("select * from BM_YP order by BM");
     EXPECT_GE(drugs.size(), 300u);
     EXPECT_LE(drugs.size(), 400u);
-    QSet<QString> barcodes;
+    QSet<QString> barcodes, costMethods;
     for (const Db::Row &d : drugs) {
         SCOPED_TRACE(d.text("BM").toStdString());
         EXPECT_TRUE(leaves.contains(d.text("LB")));
@@ -54,7 +54,14 @@ TEST_P(DemoDrugsTest, EveryDrugIsConsistent)
         EXPECT_TRUE(validEan13(d.text("TM"))) << d.text("TM").toStdString();
         barcodes.insert(d.text("TM"));
         EXPECT_DOUBLE_EQ(d.number("RT"), 13.0);
-        EXPECT_EQ(d.text("CB_FLAG"), "M");
+        // Batch-kept drugs carry their shelf life, so receipts keep batches and expiry dates.
+        const QString cost = d.text("CB_FLAG");
+        costMethods.insert(cost);
+        EXPECT_TRUE(cost == "A" || cost == "M" || cost == "N") << cost.toStdString();
+        if (cost == "A")
+            EXPECT_GT(d.integer("YXQX"), 0);
+        else
+            EXPECT_EQ(d.integer("YXQX"), 0);
         EXPECT_EQ(d.text("QY_FLAG"), "T");
         EXPECT_FALSE(d.text("JLDW").isEmpty());
         EXPECT_FALSE(d.text("GG").isEmpty());
@@ -64,6 +71,7 @@ TEST_P(DemoDrugsTest, EveryDrugIsConsistent)
         EXPECT_LE(d.number("HYJ"), d.number("LSJ"));
     }
     EXPECT_EQ(barcodes.size(), int(drugs.size())) << "a barcode belongs to one drug";
+    EXPECT_EQ(costMethods, (QSet<QString>{"A", "M", "N"})) << "a mix of cost methods";
 }
 
 TEST_P(DemoDrugsTest, PlainAccountSetsHaveNoDemoDrugs)

@@ -154,7 +154,7 @@ PurchaseReceipt::Services TFormCG_RKD::services()
         return Report::printReport(document, preview, this);
     };
     s.exportLines = [this](const QString &title) {
-        DMForm::ExportDataSetToExcel(lineData(), title, QStringLiteral("黑体"), 18, this);
+        DMForm::ExportGridToExcel(*lineGrid(), title, QStringLiteral("黑体"), 18, this);
     };
     s.traceCodeBatch = [](const QString &code, QString &batch, QString &made, QString &expires) {
         try {

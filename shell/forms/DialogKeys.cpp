@@ -36,7 +36,9 @@ bool DialogKeys::eventFilter(QObject *watched, QEvent *event)
     if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
         return false;
     QWidget *focus = m_dialog->focusWidget();
-    if (auto *button = qobject_cast<QAbstractButton *>(focus)) {
+    // A push button is pressed, as the platform's buttons are; a check box or radio button is
+    // not toggled but left like any other field.
+    if (auto *button = qobject_cast<QPushButton *>(focus)) {
         button->click();
         return true;
     }

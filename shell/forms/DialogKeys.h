@@ -1,6 +1,6 @@
 #pragma once
-// The keyboard of the session dialogs: Enter on a button presses it, elsewhere it moves on
-// (DMForm::EnterAsTab); Escape presses the dialog's cancel button.
+// The keyboard of the session dialogs: Enter on a push button presses it, elsewhere (check boxes
+// included) it moves on (DMForm::EnterAsTab); Escape presses the dialog's cancel button.
 
 #include <QObject>
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QTreeView>
@@ -50,9 +51,13 @@ TFormLogin::TFormLogin(TFormDM &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     if (m_rules.listLoaded()) {
         fillRememberedLogins();
         DBLookupComboboxEh_LoginName->setEditText(m_rules.initialLoginName());
-        btHelpClick();
+        // Not shown yet: the panel goes without moving the dialog, so it still opens centred.
+        setHelpShown(false);
     }
     new DialogKeys(this, btExit);
+    // A returning clerk has the account set and the name filled in and types the password.
+    if (ComboBox_ZT->currentIndex() >= 0 && !DBLookupComboboxEh_LoginName->currentText().isEmpty())
+        Edit_Password->setFocus();
 }
 
 TFormLogin::~TFormLogin() = default;
@@ -258,19 +263,32 @@ void TFormLogin::btAccountClick()
     fillAccountSets();
 }
 
+void TFormLogin::setHelpShown(bool shown)
+{
+    Panel_Bottom->setVisible(shown);
+    btHelp->setText(shown ? QStringLiteral("帮助 <<") : QStringLiteral("帮助 >>"));
+}
+
 void TFormLogin::btHelpClick()
 {
     // The dialog keeps its size fixed to its contents: the panel's height is what it grows by.
     const int h = Panel_Bottom->sizeHint().height() + layout()->spacing();
-    if (Panel_Bottom->isHidden()) {
-        Panel_Bottom->show();
-        move(x(), y() - h / 2);
-        btHelp->setText(QStringLiteral("帮助 <<"));
-    } else {
-        Panel_Bottom->hide();
-        move(x(), y() + h / 2);
-        btHelp->setText(QStringLiteral("帮助 >>"));
+    const bool show = Panel_Bottom->isHidden();
+    setHelpShown(show);
+    if (!isVisible())
+        return;
+    QRect frame = frameGeometry();
+    frame.setHeight(frame.height() + (show ? h : -h));
+    frame.moveTop(frame.top() + (show ? -h / 2 : h / 2));
+    // Grown near an edge of the screen, the dialog is kept inside it.
+    if (const QScreen *s = screen()) {
+        const QRect avail = s->availableGeometry();
+        if (frame.bottom() > avail.bottom())
+            frame.moveBottom(avail.bottom());
+        if (frame.top() < avail.top())
+            frame.moveTop(avail.top());
     }
+    move(frame.topLeft());
 }
 
 void TFormLogin::spClearListClick()

@@ -47,6 +47,7 @@ private:
     void fillAccountSets();
     void fillRememberedLogins();
     void syncCheckBoxes();
+    void setHelpShown(bool shown);
 
     TFormDM &m_dm;
     Login m_rules;

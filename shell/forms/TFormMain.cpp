@@ -16,6 +16,7 @@
 #include "WindowRegistry.h"
 #include "forms/CurrentPrinter.h"
 #include "forms/FormFont.h"
+#include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
 #include "forms/ShellWindows.h"
 #include "UrlOpener.h"
@@ -160,6 +161,7 @@ void TFormMain::buildWindow()
     m_area->setObjectName(QStringLiteral("MdiArea"));
     m_area->setBackground(QColor(0, 128, 128));
     setCentralWidget(m_area);
+    DMForm::InstallChildMnemonics();
 
     auto *StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

@@ -1,6 +1,7 @@
 #include "forms/TFormMsg.h"
 
 #include "forms/FormFont.h"
+#include "forms/Keyboard.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -22,7 +23,7 @@ TFormMsg::TFormMsg(TFormDM &dm, QWidget *parent) : QDialog(parent), m_bulletin(d
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto button = [this](const char *name, const QString &caption, QStyle::StandardPixmap icon, void (TFormMsg::*slot)()) {
-        QAction *a = ToolBar1->addAction(style()->standardIcon(icon), caption);
+        QAction *a = DMForm::AddToolBarAction(ToolBar1, style()->standardIcon(icon), caption);
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, slot);
     };

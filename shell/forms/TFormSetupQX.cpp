@@ -8,6 +8,7 @@
 #include "forms/TFormMain.h"
 #include "forms/TFormZL_QXZ.h"
 #include "forms/TMyTreeView.h"
+#include "forms/Keyboard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,7 +85,7 @@ void TFormSetupQX::buildWindow()
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto add = [this](const char *name, const QString &caption, QStyle::StandardPixmap icon,
                       void (TFormSetupQX::*slot)()) {
-        QAction *a = ToolBar1->addAction(style()->standardIcon(icon), caption);
+        QAction *a = DMForm::AddToolBarAction(ToolBar1, style()->standardIcon(icon), caption);
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, slot);
     };

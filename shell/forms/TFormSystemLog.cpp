@@ -7,6 +7,7 @@
 #include "forms/FormFont.h"
 #include "forms/MdiTabs.h"
 #include "forms/PeriodChoice.h"
+#include "forms/Keyboard.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -31,7 +32,7 @@ TFormSystemLog::TFormSystemLog(TFormDM &dm, QWidget *parent) : QWidget(parent), 
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto add = [this](const char *name, const QString &caption, QStyle::StandardPixmap icon,
                       void (TFormSystemLog::*slot)()) {
-        QAction *a = ToolBar1->addAction(style()->standardIcon(icon), caption);
+        QAction *a = DMForm::AddToolBarAction(ToolBar1, style()->standardIcon(icon), caption);
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, slot);
         return a;

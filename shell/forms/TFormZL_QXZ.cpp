@@ -4,6 +4,7 @@
 #include "Prompter.h"
 #include "forms/DataSetOutput.h"
 #include "forms/FormFont.h"
+#include "forms/Keyboard.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -26,7 +27,7 @@ TFormZL_QXZ::TFormZL_QXZ(TFormDM &dm, QWidget *parent) : QDialog(parent), m_dm(d
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     auto add = [this](QToolBar *bar, const char *name, const QString &caption, QStyle::StandardPixmap icon,
                       void (TFormZL_QXZ::*slot)()) {
-        QAction *a = bar->addAction(style()->standardIcon(icon), caption);
+        QAction *a = DMForm::AddToolBarAction(bar, style()->standardIcon(icon), caption);
         a->setObjectName(QLatin1String(name));
         connect(a, &QAction::triggered, this, slot);
         return a;

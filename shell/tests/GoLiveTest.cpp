@@ -65,6 +65,29 @@ TEST_P(GoLiveTest, GoingLiveStoresTheYearMonthAndCurrentMonth)
     EXPECT_EQ(g.year().toInt(), 2024);
 }
 
+TEST_P(GoLiveTest, AnEmptyOrImpossibleYearOrMonthIsRefused)
+{
+    const struct {
+        const char *year, *month, *message;
+    } cases[] = {
+        {"", "7", "请先填写正确的[启用年度]！"},      {"abc", "7", "请先填写正确的[启用年度]！"},
+        {"24", "7", "请先填写正确的[启用年度]！"},    {"2024", "", "请先填写正确的[启用月份]！"},
+        {"2024", "0", "请先填写正确的[启用月份]！"},  {"2024", "13", "请先填写正确的[启用月份]！"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.year) + "/" + c.month);
+        GoLive g(env->dm());
+        g.setYear(c.year);
+        g.setMonth(c.month);
+        prompter().clear();
+        prompter().answer(PromptButton::Yes);
+        EXPECT_FALSE(g.switchState());
+        EXPECT_EQ(prompter().texts(), QStringList{c.message}) << "no question asked";
+        EXPECT_FALSE(g.live());
+        EXPECT_EQ(stored().left(1), "F");
+    }
+}
+
 TEST_P(GoLiveTest, CancellingSetsTheCurrentMonthBackToTheGoLiveMonth)
 {
     db().exec("update GG_XTBL set QYBJ='T',QYND=2023,QYYF=3,DQYF=11");
@@ -117,6 +140,8 @@ TEST_P(GoLiveTest, NoAnswerOrNoRightChangesNothing)
 TEST_P(GoLiveTest, AFailedWriteLeavesTheStoredAndTheProcessState)
 {
     GoLive g(env->dm());
+    g.setYear("2024");
+    g.setMonth("1");
     db().exec("delete from GG_XTBL");
     prompter().answer(PromptButton::Yes);
     EXPECT_FALSE(g.switchState());

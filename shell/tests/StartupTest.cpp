@@ -121,3 +121,10 @@ TEST(CloseDataModuleTest, ClosesTheAccountSetAndTheSettingsFileAndVendorSessions
     DMForm::FreeInsuranceModules();
     InsuranceModules::unregisterModule("银海");
 }
+
+TEST(QtTranslationsTest, StandardButtonsReadChinese)
+{
+    ASSERT_TRUE(DMForm::LoadQtTranslations()) << "qt6-translations-l10n (tools/setup) is missing";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "OK"), QStringLiteral("确定"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+}

@@ -1,6 +1,7 @@
 // Writes the demo drug rows: a few hundred drugs over the leaf categories of the demo category
 // tree, each with its pinyin initials from the program's own routine, a 13-digit barcode with a
-// valid check digit, approval number, unit, strength (GG), form, maker and the four prices.
+// valid check digit, approval number, unit, strength (GG), form, maker, the four prices, the cost
+// method (batches for medicines) and the shelf life of batch-kept drugs.
 #include "Pinyin.h"
 
 #include <QCoreApplication>
@@ -242,6 +243,32 @@ const std::vector<Category> kCategories = {
         {"氨糖软骨素钙片", "1.0g*90片", "片剂", "瓶", 110.0, 2}}},
 };
 
+// How a pharmacy keeps each kind: medicines and health food by batch (cost per batch) with their
+// shelf life, herbal pieces bought in bulk at a moving average, devices and consumables without
+// cost accounting.
+QString costMethodOf(char approvalKind)
+{
+    switch (approvalKind) {
+    case 'H':
+    case 'Z':
+    case 'J': return QStringLiteral("A");
+    case '0': return QStringLiteral("M");
+    default: return QStringLiteral("N");
+    }
+}
+
+/// Shelf life in days of a batch-kept drug (0 for the others): liquids and injections two years,
+/// health food two years, solid forms three.
+int shelfLifeOf(char approvalKind, const QString &form)
+{
+    if (costMethodOf(approvalKind) != QLatin1String("A"))
+        return 0;
+    if (approvalKind == 'J' || form.contains(QStringLiteral("液")) || form.contains(QStringLiteral("注射"))
+        || form.contains(QStringLiteral("膏")))
+        return 730;
+    return 1095;
+}
+
 QString money(double v) { return QString::number(std::round(v * 100.0) / 100.0, 'f', 2); }
 
 /// A 13-digit EAN: 12 digits and their check digit.
@@ -281,7 +308,7 @@ int main(int argc, char **argv)
     }
     QTextStream ts(&out);
     const QStringList columns = {"BM", "TM", "MC", "TYMC", "GG", "JXMC", "CDMC", "SCCJ", "PZWH", "JLDW", "MJSL",
-                                 "RT", "JJ", "GZJ", "PFJ", "LSJ", "HYJ", "CB_FLAG", "QY_FLAG", "YPLX", "YSSX",
+                                 "RT", "JJ", "GZJ", "PFJ", "LSJ", "HYJ", "CB_FLAG", "YXQX", "QY_FLAG", "YPLX", "YSSX",
                                  "CCTJ", "BYFS", "GNFL", "JYFL", "TSFL", "YXFL", "JP", "LB"};
     ts << "# Demo drugs, written by tools/demo-drugs (make-demo-drugs); do not edit by hand.\n";
     ts << columns.join(QLatin1Char('\t')) << '\n';
@@ -320,7 +347,8 @@ int main(int argc, char **argv)
                     money(cost * 1.15),
                     lsj,
                     money(lsj.toDouble() * 0.95),
-                    QStringLiteral("M"),
+                    costMethodOf(c.approvalKind),
+                    QString::number(shelfLifeOf(c.approvalKind, QString::fromUtf8(d.form))),
                     QStringLiteral("T"),
                     QString::fromUtf8(c.kind),
                     QString::fromUtf8(c.acceptance),

@@ -50,6 +50,24 @@ TEST(DemoSetupTest, CreatesTheDemoSetOnceAndItOpensWithTheAdministrator)
     // Built from the catalogue with its seed rows.
     EXPECT_EQ(dm.GlobalSettings.DWMC, "示范医药连锁有限公司");
     EXPECT_GT(dm.MainConnection.scalar("select count(*) from GG_TB_ZB").toInt(), 100);
+
+    // Stock from an audited opening bill and an audited receipt, batches with their expiry.
+    Db::Connection &db = dm.MainConnection;
+    EXPECT_EQ(db.scalar("select count(*) from QCKCD_ZB where SH='T'").toInt(), 1);
+    EXPECT_EQ(db.scalar("select count(*) from RKD_ZB where SH='T'").toInt(), 1);
+    EXPECT_GT(db.scalar("select count(*) from KC_KCDTB where KCSL>0").toInt(), 40);
+    EXPECT_EQ(db.scalar("select count(*) from KC_KCDTB K join BM_YP Y on Y.BM=K.YPBM "
+                        "where Y.CB_FLAG='A' and (K.SCPH is null or K.SCPH='' or K.YXQZ is null)")
+                  .toInt(),
+              0);
+    const Db::Row line = db.first("select M.YPBM,M.SCPH,M.YXQZ,K.KCSL from RKD_MX M join KC_KCDTB K "
+                                  "on K.YPBM=M.YPBM and K.SCPH=M.SCPH order by M.YPBM");
+    ASSERT_GT(line.count(), 0);
+    EXPECT_FALSE(line.text("SCPH").isEmpty());
+    EXPECT_TRUE(Db::toDateTime(line.value("YXQZ")).isValid());
+    EXPECT_GT(db.scalar("select YINFYE from BM_WLDW where BM='1010001'").toDouble(), 0);
+    EXPECT_GE(db.scalar("select count(*) from BM_WLDW where DWLX='2'").toInt(), 3);
+    EXPECT_GE(db.scalar("select count(*) from BM_WLDW where DWLX='3'").toInt(), 4);
 }
 
 TEST(DemoSetupTest, WrongArgumentsAreRefused)

@@ -3,12 +3,18 @@
 #include "HotKeys.h"
 #include "forms/TFormHotKeyDef.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAction>
+#include <QMdiSubWindow>
+#include <QToolBar>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -120,6 +126,77 @@ void EditHotKeys(const QString &formKey, THotKeyTable *table)
     }
     if (table)
         OpenHotKeys(formKey, *table);
+}
+
+QAction *AddToolBarAction(QToolBar *bar, const QIcon &icon, const QString &caption)
+{
+    QAction *a = bar->addAction(icon, caption);
+    a->setIconText(caption);
+    return a;
+}
+
+QAbstractButton *MnemonicButton(QWidget *form, int key)
+{
+    if (!form)
+        return nullptr;
+    const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
+    QAbstractButton *disabled = nullptr;
+    for (QAbstractButton *b : form->findChildren<QAbstractButton *>()) {
+        if (!b->isVisible() || QKeySequence::mnemonic(b->text()) != wanted)
+            continue;
+        if (b->isEnabled())
+            return b;
+        if (!disabled)
+            disabled = b;
+    }
+    return disabled;
+}
+
+namespace {
+
+class ChildMnemonics : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || watched != QApplication::focusWidget())
+            return false;
+        const int k = key->key();
+        if (!((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)))
+            return false;
+        QMdiSubWindow *sub = nullptr;
+        for (QWidget *w = static_cast<QWidget *>(watched); w && !sub; w = w->parentWidget())
+            sub = qobject_cast<QMdiSubWindow *>(w);
+        QAbstractButton *button = sub ? MnemonicButton(sub->widget(), k) : nullptr;
+        if (!button)
+            return false;
+        // Taking the override keeps the key from the shortcut map (the menus); the key press
+        // that follows presses the button.
+        event->accept();
+        if (event->type() == QEvent::KeyPress && button->isEnabled()) {
+            // As a button's own mnemonic does: the focus leaves an open cell editor first.
+            if (button->focusPolicy() != Qt::NoFocus)
+                button->setFocus(Qt::ShortcutFocusReason);
+            button->click();
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+void InstallChildMnemonics()
+{
+    static QPointer<ChildMnemonics> installed;
+    if (installed || !qApp)
+        return;
+    installed = new ChildMnemonics(qApp);
+    qApp->installEventFilter(installed);
 }
 
 } // namespace DMForm

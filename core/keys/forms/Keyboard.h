@@ -8,6 +8,10 @@
 #include <QChar>
 #include <QString>
 
+class QAbstractButton;
+class QAction;
+class QIcon;
+class QToolBar;
 class QWidget;
 class THotKeyTable;
 
@@ -33,5 +37,19 @@ void EnableEditors(QWidget *form, bool enabled, int lowestTag);
 /// Runs the hot-key dialog for `formKey`, then reopens `table` (when given) so that new keys
 /// take effect at once. Throws Db::Error when the hot-key tables cannot be read.
 void EditHotKeys(const QString &formKey, THotKeyTable *table);
+
+/// Adds a tool-bar action whose button shows and answers the letter of its caption ("保存[&S]"):
+/// a tool button takes its text from the action's icon text, which drops the "&" unless set.
+QAction *AddToolBarAction(QToolBar *bar, const QIcon &icon, const QString &caption);
+
+/// Makes Alt+letter in an MDI child press the child's own button with that letter before the
+/// main window's menus and the other children see it (a bill's "新增[&A]" before the menu
+/// "固定资产(&A)"). Installed once for the application; a disabled button still keeps its letter,
+/// so a locked bill does not open a menu instead.
+void InstallChildMnemonics();
+
+/// The visible button of `form` whose caption has the mnemonic of `key` (a Qt key with Alt);
+/// null when none.
+QAbstractButton *MnemonicButton(QWidget *form, int key);
 
 } // namespace DMForm

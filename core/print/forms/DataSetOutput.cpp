@@ -5,6 +5,7 @@
 #include "DataModule.h"
 #include "DateTexts.h"
 #include "forms/CurrentPrinter.h"
+#include "forms/DataGrid.h"
 #include "forms/FormFont.h"
 
 #include <QAbstractItemModel>
@@ -17,8 +18,10 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTableView>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace DMForm {
@@ -169,8 +172,11 @@ void PrintDataSetTable(const QString &title, const QString &pageHeader, const QS
     preview.exec();
 }
 
-bool ExportDataSetToExcel(const QAbstractItemModel &dataset, const QString &title, const QString &titleFontName,
-                          int titleFontSize, QWidget *parent)
+namespace {
+
+// Asks for the file, then writes the dataset `collect` fills (in `rows`) there.
+bool exportToExcel(const std::function<ExcelDataSet(MapRowSet &)> &collect, const QString &title,
+                   const QString &titleFontName, int titleFontSize, QWidget *parent)
 {
     const QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("另存为"), title + QStringLiteral(".xlsx"),
                                                       QStringLiteral("Excel files (*.xlsx)"));
@@ -179,7 +185,7 @@ bool ExportDataSetToExcel(const QAbstractItemModel &dataset, const QString &titl
     QCoreApplication::processEvents();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     MapRowSet rows;
-    const ExcelDataSet data = ExcelDataSetOf(dataset, rows);
+    const ExcelDataSet data = collect(rows);
     TCovExcel excel;
     excel.FileName = file;
     excel.DataSet = &data;
@@ -194,6 +200,28 @@ bool ExportDataSetToExcel(const QAbstractItemModel &dataset, const QString &titl
     }
     QApplication::restoreOverrideCursor();
     return true;
+}
+
+} // namespace
+
+bool ExportDataSetToExcel(const QAbstractItemModel &dataset, const QString &title, const QString &titleFontName,
+                          int titleFontSize, QWidget *parent)
+{
+    return exportToExcel([&dataset](MapRowSet &rows) { return ExcelDataSetOf(dataset, rows); }, title, titleFontName,
+                         titleFontSize, parent);
+}
+
+ExcelDataSet GridExcelDataSet(const DataGrid &grid, MapRowSet &rows)
+{
+    const QTableView *view = grid.view();
+    return ExcelDataSetOf(grid.gridLayout(), rows, [view](int row) { return !view->isRowHidden(row); });
+}
+
+bool ExportGridToExcel(const DataGrid &grid, const QString &title, const QString &titleFontName, int titleFontSize,
+                       QWidget *parent)
+{
+    return exportToExcel([&grid](MapRowSet &rows) { return GridExcelDataSet(grid, rows); }, title, titleFontName,
+                         titleFontSize, parent);
 }
 
 } // namespace DMForm

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include "GridExcel.h"
+
+class DataGrid;
 class QAbstractItemModel;
 class QPainter;
 class QPrinter;
@@ -33,5 +36,12 @@ void PrintDataSetTable(const QString &title, const QString &pageHeader, const QS
 /// or the file cannot be written (the reason is shown).
 bool ExportDataSetToExcel(const QAbstractItemModel &dataset, const QString &title, const QString &titleFontName,
                           int titleFontSize, QWidget *parent = nullptr);
+
+/// The grid as the operator sees it: its visible columns in grid order under their titles, the
+/// rows it shows, numbers and dates as spreadsheet numbers and dates with the grid's decimals.
+ExcelDataSet GridExcelDataSet(const DataGrid &grid, MapRowSet &rows);
+/// ExportDataSetToExcel for a grid: what GridExcelDataSet gives.
+bool ExportGridToExcel(const DataGrid &grid, const QString &title, const QString &titleFontName, int titleFontSize,
+                       QWidget *parent = nullptr);
 
 } // namespace DMForm

@@ -7,13 +7,17 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -133,6 +137,51 @@ private:
 
 // ---- cells --------------------------------------------------------------------------------------
 
+// A view of the grid's cells. When the value typed into a cell was refused, the editor that
+// closes does not move on: the cell becomes current again and opens with the refused text, so
+// the corrected value lands where it belongs.
+class GridCellsView : public QTableView {
+public:
+    using QTableView::QTableView;
+
+    void keepEditing(const QModelIndex &cell, const QString &text)
+    {
+        m_refused = cell;
+        m_refusedText = text;
+    }
+
+protected:
+    bool refusalPending() const { return m_refused.isValid(); }
+
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        if (!m_refused.isValid()) {
+            QTableView::closeEditor(editor, hint);
+            return;
+        }
+        const QPersistentModelIndex cell = std::exchange(m_refused, QPersistentModelIndex());
+        const QString text = std::exchange(m_refusedText, QString());
+        // The message box may have taken the focus and closed the editor already.
+        if (indexWidget(cell) == editor)
+            QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        // Reopened once the commit is over: a click elsewhere moves the current cell first.
+        QTimer::singleShot(0, this, [this, cell, text] {
+            if (!cell.isValid())
+                return;
+            setCurrentIndex(cell);
+            edit(cell);
+            if (auto *line = qobject_cast<QLineEdit *>(indexWidget(cell))) {
+                line->setText(text);
+                line->selectAll();
+            }
+        });
+    }
+
+private:
+    QPersistentModelIndex m_refused;
+    QString m_refusedText;
+};
+
 class GridCellDelegate : public QStyledItemDelegate {
 public:
     GridCellDelegate(DataGrid *grid, QObject *parent) : QStyledItemDelegate(parent), m_grid(grid) {}
@@ -176,6 +225,21 @@ public:
         if (QTableView *frozen = frozenOver(index))
             parent = frozen->viewport();
         return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        bool refused = false;
+        QMetaObject::Connection watch;
+        if (RowSetModel *ds = m_grid->dataSet())
+            watch = QObject::connect(ds, &RowSetModel::entryRefused, [&refused] { refused = true; });
+        QStyledItemDelegate::setModelData(editor, model, index);
+        QObject::disconnect(watch);
+        if (!refused)
+            return;
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (auto *view = dynamic_cast<GridCellsView *>(parent()))
+            view->keepEditing(index, line ? line->text() : QString());
     }
 
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -224,9 +288,9 @@ static void plainTitleClicks(QTableView *view)
 
 // The rows; the frozen columns are a second view over the same model laid over its left side,
 // sharing the selection and the vertical scrolling.
-class GridTableView : public QTableView {
+class GridTableView : public GridCellsView {
 public:
-    GridTableView(DataGrid *grid, GridLayout &layout) : QTableView(grid), m_layout(layout)
+    GridTableView(DataGrid *grid, GridLayout &layout) : GridCellsView(grid), m_layout(layout)
     {
         setFrameShape(QFrame::NoFrame);
         setHorizontalHeader(new GridHeaderView(layout, this));
@@ -238,7 +302,7 @@ public:
         setModel(layout.tableModel());
         plainTitleClicks(this);
 
-        m_frozen = new QTableView(this);
+        m_frozen = new GridCellsView(this);
         m_frozen->setObjectName(QStringLiteral("frozenColumns"));
         m_frozen->setFrameShape(QFrame::NoFrame);
         m_frozen->setHorizontalHeader(new GridHeaderView(layout, m_frozen));
@@ -338,9 +402,11 @@ protected:
 
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
     {
-        // Enter in an editor ends it with SubmitModelCache: the value is in, the cursor moves on.
-        const bool moves = enterMovesOn && hint == QAbstractItemDelegate::SubmitModelCache && state() == EditingState;
-        QTableView::closeEditor(editor, moves ? QAbstractItemDelegate::NoHint : hint);
+        // Enter in an editor ends it with SubmitModelCache: the value is in, the cursor moves on,
+        // unless the value was refused and the cell opens again.
+        const bool moves = !refusalPending() && enterMovesOn && hint == QAbstractItemDelegate::SubmitModelCache
+                           && state() == EditingState;
+        GridCellsView::closeEditor(editor, moves ? QAbstractItemDelegate::NoHint : hint);
         if (moves)
             QMetaObject::invokeMethod(this, [this] { moveOn(); }, Qt::QueuedConnection);
     }

@@ -4,6 +4,7 @@
 #include "GridExcel.h"
 
 #include "DateTexts.h"
+#include "GridTestData.h"
 
 #include <gtest/gtest.h>
 
@@ -100,4 +101,46 @@ TEST(ModelExcelTest, AFileThatCannotBeWritten)
     excel.FileName = dir.filePath("no-such-folder/out.xlsx");
     excel.DataSet = &data;
     EXPECT_THROW(excel.Export(), ExcelError);
+}
+
+// A grid's export: its visible columns under their titles, the rows it shows, numbers as numbers
+// with the grid's decimals and dates as dates; no field names, no hidden column.
+TEST(GridExcelTest, VisibleColumnsTitlesAndTypedCells)
+{
+    RowSetModel lines;
+    gridtest::fillLines(lines);
+    lines.field("SL")->displayFormat = "0.00";
+    lines.field("DJ")->displayFormat = "0.000";
+    lines.setValue(0, "DJ", 12.5004); // written as the grid shows it
+    GridLayout grid;
+    grid.setDataSet(&lines);
+    grid.column(grid.addColumn("YPBM", "编码")).visible = false;
+    grid.addColumn("YPMC", "药品名称");
+    grid.addColumn("SL", "数量");
+    grid.addColumn("DJ", "进价|单价");
+    grid.addColumn("RQ", "日期");
+    MapRowSet rows;
+    const ExcelDataSet data = ExcelDataSetOf(grid, rows, [](int row) { return row != 1; });
+    ASSERT_EQ(data.fields.size(), 4u);
+    EXPECT_EQ(rows.rowCount(), 2);
+
+    QTemporaryDir dir;
+    TCovExcel excel;
+    excel.FileName = dir.filePath("入库单.xlsx");
+    excel.DataSet = &data;
+    excel.Title = "入库单";
+    excel.Export();
+    const QString sheet = entry(excel.FileName, "xl/worksheets/sheet1.xml");
+    const QString strings = entry(excel.FileName, "xl/sharedStrings.xml");
+    const QString styles = entry(excel.FileName, "xl/styles.xml");
+    for (const char *text : {"药品名称", "数量", "进价-单价", "日期", "阿莫西林胶囊", "维生素C片"})
+        EXPECT_TRUE(strings.contains(QString::fromUtf8(text))) << text;
+    for (const char *text : {"YPMC", "编码", "Y01", "板蓝根颗粒"})
+        EXPECT_FALSE(strings.contains(QString::fromUtf8(text))) << text;
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<c r="B3"[^>]*><v>2</v>)")));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<c r="C3"[^>]*><v>12.5</v>)")));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<c r="B4"[^>]*><v>10</v>)")));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<c r="D3"[^>]*><v>45352</v>)"))); // 2024-03-01
+    EXPECT_TRUE(styles.contains(R"(formatCode="0.000")"));
+    EXPECT_TRUE(styles.contains(R"(formatCode="0.00")"));
 }

@@ -5,6 +5,7 @@
 #include "forms/TFormKc006.h"
 
 #include <QMenu>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -110,6 +111,48 @@ TEST_P(DrugPickListsTest, ChooseDrugsReturnsTickedCodesOnOkOnly)
     });
     ASSERT_TRUE(DMForm::ChooseDrugs(list));
     EXPECT_EQ(list, QStringList{"0101004"});
+}
+
+// The tick box of a row ticks and unticks it by click, Space and double click, one row at a
+// time; the ticked codes come back in the order they were ticked.
+TEST_P(DrugPickListsTest, TickBoxesTickOneRowAtATime)
+{
+    QStringList list;
+    whenShown<TFormChoiceYP>([](TFormChoiceYP *d) {
+        d->resize(1000, 600);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        const int tick = d->grid()->gridLayout().indexOfField("XZ");
+        ASSERT_GE(tick, 0);
+        QTableView *frozen = d->grid()->frozenView();
+        QAbstractItemModel *m = frozen->model();
+        auto cell = [&](int row) { return frozen->visualRect(m->index(row, tick)).center(); };
+        auto ticks = [d] {
+            QStringList t;
+            for (int r = 0; r < d->pickList().rows().rowCount(); ++r)
+                t << d->pickList().rows().text(r, "XZ");
+            return t.join("");
+        };
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, cell(3));
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, cell(1));
+        EXPECT_EQ(ticks(), "FTFTF");
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, cell(3));
+        EXPECT_EQ(ticks(), "FTFFF");
+        // A double click on the box ticks once and does not choose.
+        // As the window system delivers it: press, release, double click, release.
+        QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {}, cell(4));
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, cell(4), frozen->viewport()->mapToGlobal(cell(4)),
+                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frozen->viewport(), &dbl);
+        QTest::mouseRelease(frozen->viewport(), Qt::LeftButton, {}, cell(4));
+        EXPECT_EQ(ticks(), "FTFFT");
+        EXPECT_TRUE(d->isVisible());
+        d->pickList().rows().setCurrentRow(0);
+        QTest::keyClick(d->grid()->view(), Qt::Key_Space);
+        EXPECT_EQ(ticks(), "TTFFT");
+        d->btChooseClick();
+    });
+    ASSERT_TRUE(DMForm::ChooseDrugs(list));
+    EXPECT_EQ(list, (QStringList{"0101002", "0101005", "0101001"}));
 }
 
 TEST_P(DrugPickListsTest, ChooseDrugsWithStockKeepsTheCallersTicks)

@@ -98,12 +98,15 @@ TEST_F(ZL_YPFormTest, InsertAtTheRootIsRefusedAndUnderALeafTakesTheNextCode)
     emit form.tree()->itemClicked(leaf, 0);
     const int before = form.master().drugs().rowCount();
     const QString last = form.master().drugs().value(before - 1, "BM").toString();
+    const QString lastCost = form.master().drugs().value(before - 1, "CB_FLAG").toString();
     insert->click();
     ASSERT_EQ(form.master().drugs().rowCount(), before + 1);
     const int row = form.master().drugs().currentRow();
     EXPECT_EQ(form.master().drugs().value(row, "BM").toString(),
               QStringLiteral("0101%1").arg(last.mid(4).toInt() + 1, 4, 10, QLatin1Char('0')));
-    EXPECT_EQ(form.master().drugs().value(row, "CB_FLAG").toString(), "M");
+    // The cost method of the category's last drug (the demo keeps medicines by batch).
+    EXPECT_EQ(form.master().drugs().value(row, "CB_FLAG").toString(), lastCost);
+    EXPECT_EQ(lastCost, "A");
 
     // Closing with the new row asks first; No keeps the window.
     env->prompter().answer(PromptButton::No);

@@ -368,6 +368,22 @@ TEST_P(TFormCG_RKDTest, ImportedSheetRowsArriveCompletedFromTheirDrugs)
     EXPECT_DOUBLE_EQ(form.model().header().value(0, "ZJE").toDouble(), 59);
 }
 
+
+// A number the line refuses is named by its column and leaves the line as it was.
+TEST_P(TFormCG_RKDTest, ATypedPriceThatIsNoNumberIsRefusedWithItsMessage)
+{
+    TFormCG_RKD form;
+    form.findChild<QToolButton *>("tbADD")->click();
+    typeCell(form, "YPBM", "Y001");
+    const double before = form.model().lines().value(0, "YJ").toDouble();
+    prompter().clear();
+    typeCell(form, "YJ", "abc");
+    EXPECT_EQ(prompter().last(), "[原价]的值[abc]不是合法的数字！");
+    EXPECT_DOUBLE_EQ(form.model().lines().value(0, "YJ").toDouble(), before);
+    typeCell(form, "YJ", "3.5");
+    EXPECT_DOUBLE_EQ(form.model().lines().value(0, "YJ").toDouble(), 3.5);
+}
+
 VM_INSTANTIATE_DB_TEST(TFormCG_RKDTest);
 
 // By keyboard alone: the new bill starts in the drug cell, typed text shows in that (frozen) cell

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -129,6 +130,41 @@ TEST_P(TFormLoginTest, KeysMoveBetweenTheFields)
     child<QPushButton>("btLogin")->setFocus();
     QTest::keyClick(child<QPushButton>("btLogin"), Qt::Key_Return);
     EXPECT_EQ(form->result(), QDialog::Accepted);
+}
+
+// A returning clerk types the password and presses Enter until the login button takes it;
+// Enter passes over the remember boxes without toggling them.
+TEST_P(TFormLoginTest, PasswordAndEnterReachTheLoginButton)
+{
+    open();
+    EXPECT_TRUE(password()->hasFocus());
+    QTest::keyClicks(password(), "581");
+    auto *user = child<QCheckBox>("CheckBox_User");
+    auto *pw = child<QCheckBox>("CheckBox_Password");
+    QTest::keyClick(password(), Qt::Key_Return);
+    EXPECT_TRUE(user->hasFocus());
+    QTest::keyClick(user, Qt::Key_Return);
+    EXPECT_TRUE(user->isChecked());
+    EXPECT_TRUE(pw->hasFocus());
+    QTest::keyClick(pw, Qt::Key_Return);
+    EXPECT_FALSE(pw->isChecked());
+    EXPECT_TRUE(child<QPushButton>("btLogin")->hasFocus());
+    EXPECT_TRUE(form->isVisible());
+    QTest::keyClick(child<QPushButton>("btLogin"), Qt::Key_Return);
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+}
+
+TEST_P(TFormLoginTest, OpensCentredAndTheHelpStaysOnScreen)
+{
+    open();
+    const QRect avail = form->screen()->availableGeometry();
+    EXPECT_LE(std::abs(form->frameGeometry().center().x() - avail.center().x()), 2);
+    EXPECT_LE(std::abs(form->frameGeometry().center().y() - avail.center().y()), 2);
+    form->move(form->x(), avail.bottom() - form->frameGeometry().height() + 1);
+    QTest::mouseClick(child<QPushButton>("btHelp"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_LE(form->frameGeometry().bottom(), avail.bottom());
+    EXPECT_GE(form->frameGeometry().top(), avail.top());
 }
 
 TEST_P(TFormLoginTest, EscapeIsTheExitButton)

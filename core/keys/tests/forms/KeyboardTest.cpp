@@ -3,10 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -88,4 +96,49 @@ TEST(Keyboard, EditorsFromTheLowestTagUp)
     DMForm::EnableEditors(&form, true, 5);
     EXPECT_TRUE(high->isEnabled());
     EXPECT_TRUE(box->isEnabled());
+}
+
+// Alt+letter in an MDI child presses the child's button, not the main window's menu with the
+// same letter; outside a child the menu keeps its letter.
+TEST(Keyboard, AltLetterInAChildPressesItsButton)
+{
+    DMForm::InstallChildMnemonics();
+    QMainWindow frame;
+    QMenu *assets = frame.menuBar()->addMenu(QStringLiteral("固定资产(&A)"));
+    assets->addAction(QStringLiteral("固定资产增加"));
+    auto *area = new QMdiArea;
+    frame.setCentralWidget(area);
+    auto *child = new QWidget;
+    auto *layout = new QVBoxLayout(child);
+    auto *edit = new QLineEdit;
+    auto *add = new QToolButton;
+    add->setText(QStringLiteral("新增[&A]"));
+    auto *save = new QToolButton;
+    save->setText(QStringLiteral("保存[&S]"));
+    save->setEnabled(false);
+    QToolBar bar;
+    QAction *exit = DMForm::AddToolBarAction(&bar, QIcon(), QStringLiteral("退出[&E]"));
+    layout->addWidget(edit);
+    layout->addWidget(add);
+    layout->addWidget(save);
+    layout->addWidget(&bar);
+    area->addSubWindow(child);
+    frame.resize(800, 600);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    edit->setFocus();
+    int adds = 0, exits = 0;
+    QObject::connect(add, &QToolButton::clicked, [&] { ++adds; });
+    QObject::connect(exit, &QAction::triggered, [&] { ++exits; });
+
+    QTest::keyClick(edit, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(adds, 1);
+    EXPECT_FALSE(assets->isVisible());
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_E, Qt::AltModifier);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(bar.widgetForAction(exit)->property("text").toString(), QStringLiteral("退出[&E]"));
+    EXPECT_EQ(DMForm::MnemonicButton(child, Qt::Key_S), save);
+    EXPECT_EQ(DMForm::MnemonicButton(child, Qt::Key_X), nullptr);
 }

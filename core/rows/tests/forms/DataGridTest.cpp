@@ -112,6 +112,50 @@ TEST_P(DataGridTest, FooterShowsSumsAndCountAndFollowsEdits)
     EXPECT_EQ(grid->footerText(2), "15.50");
 }
 
+// A refused value keeps the caret in its cell, with the text typed, whether the clerk left the
+// cell by Tab or by clicking another cell; the corrected value lands there.
+TEST_P(DataGridTest, ARefusedValueKeepsTheCaretInItsCell)
+{
+    DMForm::ApplyGridLayout(grid->gridLayout(), "", "");
+    DMForm::HookBcdSetText(lines, [](EntryField &f, const QString &t) { DMForm::SetFieldFromText(f, t, QString()); });
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    const int jj = grid->gridLayout().indexOfField("JJ");
+    const QModelIndex cell = view()->model()->index(0, jj);
+    auto editorOf = [this] {
+        for (QLineEdit *e : view()->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return static_cast<QLineEdit *>(nullptr);
+    };
+    for (bool byClick : {false, true}) {
+        SCOPED_TRACE(byClick ? "click" : "tab");
+        env->prompter().clear();
+        view()->setCurrentIndex(cell);
+        QTest::keyClick(view(), Qt::Key_F2);
+        QLineEdit *editor = editorOf();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, "abc");
+        if (byClick)
+            QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, cellCentre(2, 1));
+        else
+            QTest::keyClick(editor, Qt::Key_Tab);
+        QTest::qWait(20);
+        EXPECT_EQ(env->prompter().last(), "[进价]的值[abc]不是合法的数字！");
+        EXPECT_EQ(view()->currentIndex(), cell);
+        editor = editorOf();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), "abc");
+        EXPECT_EQ(editor->selectedText(), "abc");
+        QTest::keyClicks(editor, byClick ? "7" : "9");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(20);
+        EXPECT_DOUBLE_EQ(lines.value(0, "JJ").toDouble(), byClick ? 7 : 9);
+        EXPECT_EQ(editorOf(), nullptr);
+    }
+}
+
 TEST_P(DataGridTest, TitleClicksSortAndRowsFollowTheDataset)
 {
     grid->setTitleClickSorts(true);
