@@ -204,6 +204,7 @@ void Connection::open(const ConnectionParams &params)
     m_params = params;
     m_dialect = Dialect(params.kind);
     m_depth = 0;
+    ++m_session;
     const int timeout = params.timeoutSeconds < 1 ? 15 : params.timeoutSeconds;
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::removeDatabase(m_name);
@@ -254,6 +255,8 @@ void Connection::close()
     QSqlDatabase db = database();
     if (db.isOpen())
         db.close();
+    if (m_depth > 0)
+        ++m_session; // the open transactions went with the connection
     m_depth = 0;
 }
 
@@ -288,7 +291,7 @@ Error Connection::failure(const QSqlError &e, const QString &sql) const
                       || low.contains(QLatin1String("no connection to the server"))
                       || low.contains(QLatin1String("terminating connection"))
                       || low.contains(QLatin1String("connection not open"))
-                      || (!isOpen() && m_params.kind == Kind::PostgreSQL);
+                      || !isOpen();
     Error err(message.trimmed(), sql, lost);
     if (m_errorHook)
         m_errorHook(err);
@@ -427,6 +430,7 @@ Transaction::Transaction(Connection &connection) : m_connection(connection)
         m_connection.runPlain(QStringLiteral("savepoint ") + m_savepoint);
     }
     ++m_connection.m_depth;
+    m_session = m_connection.m_session;
 }
 
 Transaction::~Transaction()
@@ -445,6 +449,8 @@ void Transaction::commit()
     if (m_done)
         return;
     m_done = true;
+    if (!sameSession())
+        throw Error(QStringLiteral("与数据库的连接已中断，本次操作没有保存"), {}, true);
     --m_connection.m_depth;
     if (m_savepoint.isEmpty())
         m_connection.runPlain(QStringLiteral("commit"));
@@ -457,6 +463,8 @@ void Transaction::rollback()
     if (m_done)
         return;
     m_done = true;
+    if (!sameSession())
+        return;
     --m_connection.m_depth;
     if (!m_connection.isOpen())
         return;

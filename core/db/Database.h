@@ -156,6 +156,8 @@ public:
     QStringList columns(const QString &table);
 
     int transactionDepth() const { return m_depth; }
+    /// Counts the closes and opens: a transaction begun under another session is gone.
+    int session() const { return m_session; }
     QSqlDatabase database() const;
 
     /// Called with every failed statement before it is thrown (the data module's reconnect rule).
@@ -173,12 +175,15 @@ private:
     ConnectionParams m_params;
     Dialect m_dialect{Kind::SQLite};
     int m_depth = 0;
+    int m_session = 0;
     int m_savepointSerial = 0;
     std::function<void(const Error &)> m_errorHook;
 };
 
 /// A transaction, or a savepoint when one is already open on the connection. Rolled back on
-/// destruction unless committed.
+/// destruction unless committed. When the connection was closed or reopened meanwhile (a lost
+/// connection), the database has already dropped the work: a commit throws, a rollback does
+/// nothing, and neither touches the depth, which the close has reset.
 class Transaction {
 public:
     explicit Transaction(Connection &connection);
@@ -190,8 +195,12 @@ public:
     bool isSavepoint() const { return !m_savepoint.isEmpty(); }
 
 private:
+    /// False when the connection's session is no longer the one the transaction began in.
+    bool sameSession() const { return m_connection.m_session == m_session; }
+
     Connection &m_connection;
     QString m_savepoint;
+    int m_session = 0;
     bool m_done = false;
 };
 
