@@ -47,10 +47,12 @@ private:
     void fillAccountSets();
     void fillRememberedLogins();
     void syncCheckBoxes();
+    void restoreCursor();
 
     TFormDM &m_dm;
     Login m_rules;
     bool m_created = false;
+    bool m_waitCursor = false;
 
     QLabel *Image1 = nullptr;
     QComboBox *ComboBox_ZT = nullptr;
