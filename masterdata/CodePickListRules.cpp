@@ -16,13 +16,6 @@ Db::Connection &db() { return FormDM->MainConnection; }
 
 const QString kAll = QStringLiteral("全部");
 
-QString checkedTable(const QString &table)
-{
-    if (!Db::isPlainIdentifier(table))
-        throw std::invalid_argument("code table: invalid table name " + table.toStdString());
-    return table;
-}
-
 struct CaptionFields {
     const char *caption;
     const char *field;
@@ -174,7 +167,7 @@ LoadedRowFilter OtherVendorFilter(const QString &text)
 QHash<QString, int> CodeTableFieldSizes(const QString &table)
 {
     QHash<QString, int> sizes;
-    db().forEach(QStringLiteral("select MC,KD from GG_TB_MX where TableName=?"), {checkedTable(table)},
+    db().forEach(QStringLiteral("select MC,KD from GG_TB_MX where TableName=?"), {Db::checkedIdentifier(table)},
                  [&](const Db::Row &r) { sizes.insert(r.text(QStringLiteral("MC")).toUpper(), r.integer(QStringLiteral("KD"))); });
     return sizes;
 }

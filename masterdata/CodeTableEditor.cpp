@@ -144,7 +144,7 @@ SqlCondition CodeTableEditor::rowsCondition() const
     SqlCondition where;
     QStringList parts;
     if (!m_spec.parentColumn.isEmpty()) {
-        const QString column = TableColumns::CheckedIdentifier(m_spec.parentColumn);
+        const QString column = FormDM->dialect().checkedIdent(m_spec.parentColumn);
         if (m_spec.parentMatch == ParentMatch::Equal) {
             parts << column + QStringLiteral("=?");
             where.params << m_node;
@@ -170,7 +170,7 @@ void CodeTableEditor::load()
     const SqlCondition where = rowsCondition();
     QString order;
     for (const QString &c : m_spec.orderBy.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        order += (order.isEmpty() ? QString() : QStringLiteral(",")) + TableColumns::CheckedIdentifier(c.trimmed());
+        order += (order.isEmpty() ? QString() : QStringLiteral(",")) + FormDM->dialect().checkedIdent(c.trimmed());
     const Db::Rows rows = readRows(where, order);
     ++m_internal;
     m_rows.load(rows);
@@ -223,7 +223,7 @@ int CodeTableEditor::levelOf(const QString &code) const
     if (!m_spec.hierarchical || code.isEmpty() || code == QLatin1String("*") || code == QLatin1String("%"))
         return 0;
     // Counted along the parents, so a wrong stored level does not carry on to the children.
-    const QString sql = QStringLiteral("select FL from ") + TableColumns::CheckedIdentifier(m_spec.table) + QStringLiteral(" where BM=?");
+    const QString sql = QStringLiteral("select FL from ") + FormDM->dialect().checkedIdent(m_spec.table) + QStringLiteral(" where BM=?");
     int level = 0;
     QString current = code;
     for (int guard = 0; guard < 64 && !current.isEmpty() && current != QLatin1String("*"); ++guard) {
@@ -276,7 +276,7 @@ int CodeTableEditor::insertRow()
                                     m_spec.messageCaption);
             return -1;
         }
-        QString sql = QStringLiteral("select 1 from ") + TableColumns::CheckedIdentifier(m_spec.treeTable) + QStringLiteral(" where FL=?");
+        QString sql = QStringLiteral("select 1 from ") + FormDM->dialect().checkedIdent(m_spec.treeTable) + QStringLiteral(" where FL=?");
         Db::Params params{m_node};
         if (!m_spec.treeCondition.isEmpty()) {
             sql += QLatin1Char(' ') + m_spec.treeCondition.text;
@@ -342,7 +342,7 @@ bool CodeTableEditor::deleteRow(int row)
                              : QString();
     if (original && !code.isEmpty()) {
         if (m_spec.hierarchical) {
-            const QString sql = QStringLiteral("select 1 from ") + TableColumns::CheckedIdentifier(m_spec.table) + QStringLiteral(" where FL=?");
+            const QString sql = QStringLiteral("select 1 from ") + FormDM->dialect().checkedIdent(m_spec.table) + QStringLiteral(" where FL=?");
             if (db().first(FormDM->dialect().limit(sql, 1), {code}).count() > 0) {
                 FormDM->prompter().warn(m_spec.childrenMessage);
                 return false;
@@ -459,11 +459,11 @@ bool CodeTableEditor::save()
 
 void CodeTableEditor::writeBatch(Db::Connection &connection)
 {
-    const QString table = TableColumns::CheckedIdentifier(m_spec.table);
+    const QString table = FormDM->dialect().checkedIdent(m_spec.table);
     QString keyWhere;
     std::vector<int> keyIndex;
     for (const QString &k : m_spec.keyColumns) {
-        keyWhere += (keyWhere.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + TableColumns::CheckedIdentifier(k) +
+        keyWhere += (keyWhere.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + FormDM->dialect().checkedIdent(k) +
                     QStringLiteral("=?");
         keyIndex.push_back(m_rows.indexOfField(k));
     }
@@ -486,7 +486,7 @@ void CodeTableEditor::writeBatch(Db::Connection &connection)
             const QVariant v = m_rows.value(r, name);
             if (original ? TableColumns::SameValue((*original)[size_t(c)], v) : isNullValue(v))
                 continue;
-            columns << TableColumns::CheckedIdentifier(name);
+            columns << FormDM->dialect().checkedIdent(name);
             values << storedValue(name, v);
         }
         if (columns.isEmpty())
@@ -545,7 +545,7 @@ bool CodeTableEditor::beforeSave() { return true; }
 
 Db::Rows CodeTableEditor::readRows(const SqlCondition &where, const QString &orderBy)
 {
-    const QString sql = QStringLiteral("select * from ") + TableColumns::CheckedIdentifier(m_spec.table) + where.text +
+    const QString sql = QStringLiteral("select * from ") + FormDM->dialect().checkedIdent(m_spec.table) + where.text +
                         (orderBy.isEmpty() ? QString() : QStringLiteral(" order by ") + orderBy);
     return db().select(sql, where.params);
 }

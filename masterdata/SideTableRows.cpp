@@ -107,11 +107,11 @@ bool SideTableRows::hasPendingChanges() const
 
 void SideTableRows::write(Db::Connection &connection) const
 {
-    const QString table = TableColumns::CheckedIdentifier(m_table);
+    const QString table = FormDM->dialect().checkedIdent(m_table);
     QString keyWhere;
     std::vector<size_t> keyIndex;
     for (const QString &k : m_keys) {
-        keyWhere += (keyWhere.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + TableColumns::CheckedIdentifier(k) +
+        keyWhere += (keyWhere.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + FormDM->dialect().checkedIdent(k) +
                     QStringLiteral("=?");
         for (size_t c = 0; c < m_columns.size(); ++c)
             if (m_columns[c].compare(k, Qt::CaseInsensitive) == 0)
@@ -142,7 +142,7 @@ void SideTableRows::write(Db::Connection &connection) const
             const QVariant v = m_rows.value(r, c);
             if (v.isNull())
                 continue;
-            names << TableColumns::CheckedIdentifier(c);
+            names << FormDM->dialect().checkedIdent(c);
             marks << QStringLiteral("?");
             values << v;
         }

@@ -31,11 +31,4 @@ bool SameValue(const QVariant &a, const QVariant &b)
     return a.toString() == b.toString();
 }
 
-QString CheckedIdentifier(const QString &name)
-{
-    if (!Db::isPlainIdentifier(name))
-        throw Db::Error(QStringLiteral("对象名 '%1' 无效").arg(name));
-    return FormDM->dialect().ident(name);
-}
-
 } // namespace TableColumns

@@ -18,8 +18,4 @@ FieldKind KindOfType(const QString &type);
 /// double), so they compare as numbers when both are numbers and as texts otherwise.
 bool SameValue(const QVariant &a, const QVariant &b);
 
-/// A table or column name quoted for the database; a name that is not a plain identifier
-/// throws Db::Error.
-QString CheckedIdentifier(const QString &name);
-
 } // namespace TableColumns

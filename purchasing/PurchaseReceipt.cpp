@@ -1189,7 +1189,9 @@ bool PurchaseReceipt::takeOverSource(Source source)
         const Db::Row supplier = db().first(S("select * from BM_WLDW where BM=?"), {h.text(S("DWBM"))});
         m_supplierScope = colText(supplier, "JYFW");
         readBalances(supplier);
-    } catch (const Db::Error &) {
+    } catch (const Db::Error &e) {
+        // The supplier's scope and balances stay unknown: the operator must know they are missing.
+        prompter().error(e.message());
     }
     m_model.recalcTotals();
     return true;
@@ -1210,7 +1212,8 @@ void PurchaseReceipt::takeOverLine(int row, const Db::Row &s, Source source)
     Db::Row drug;
     try {
         drug = db().first(S("select * from BM_YP where BM=?"), {drugCode});
-    } catch (const Db::Error &) {
+    } catch (const Db::Error &e) {
+        prompter().error(e.message()); // the line is taken over without the drug's own columns
     }
     lines.setValue(row, S("YXFL"), col(drug, "YXFL"));
     lines.setValue(row, S("JG"), col(drug, "JG_FLAG"));

@@ -1,5 +1,6 @@
 #include "AccountSetBuilder.h"
 
+#include "DataModule.h"
 #include "DrugTextIndex.h"
 #include "TsvFile.h"
 
@@ -99,6 +100,12 @@ QString AccountSetBuilder::CreateTableFromCatalogue(const QString &tableName) co
     const auto it = m_columns.find(tableName.toUpper());
     static const std::vector<CatalogueColumn> none;
     return SchemaCatalogue::createTableStatement(m_db.kind(), tableName, it == m_columns.end() ? none : it->second);
+}
+
+void AccountSetBuilder::readInstallationSettings(const TFormDM &dm)
+{
+    m_cmMax = dm.DefaultIni ? dm.DefaultIni->ReadInteger(QStringLiteral("Public"), QStringLiteral("CM_MAX"), 0) : 0;
+    m_seedFolder = dm.programPath(QStringLiteral("ShareDATA"));
 }
 
 bool AccountSetBuilder::CreateAccountSetTables()

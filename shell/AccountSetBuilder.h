@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class TFormDM;
+
 #include <map>
 #include <vector>
 
@@ -24,6 +26,9 @@ public:
     void setExtraLineColumns(int cmMax) { m_cmMax = cmMax; }
     /// Folder whose "<table>.tsv" files replace the built-in seed rows (ShareDATA of the program).
     void setSeedFolder(const QString &folder) { m_seedFolder = folder; }
+    /// What the set-up takes from the installation when it opens: `CM_MAX` of section `Public`
+    /// of Default.ini (default 0) and the seed folder "ShareDATA" of the program folder.
+    void readInstallationSettings(const TFormDM &dm);
 
     /// The CREATE TABLE statement of one catalogue table in the target's dialect.
     QString CreateTableFromCatalogue(const QString &tableName) const;

@@ -77,7 +77,8 @@ bool AccountSetOpener::open(const QString &name)
 
         const Db::ConnectionParams params = AccountSetCatalogue::connectionParams(entry, m_dm);
         report(false);
-        m_dm.MainConnection.open(params);
+        // The dialog keeps painting and its progress timer runs while the server is reached.
+        m_dm.MainConnection.openProcessingEvents(params);
         report(true);
         return true;
     } catch (const std::exception &e) {

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "OutsidePrograms.h"
 
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QNetworkInterface>
 
@@ -46,6 +47,13 @@ void WriteUpdaterSettings(TFormDM &dm)
 
 QString UpdaterPath(const TFormDM &dm) { return OutsidePrograms::Resolve(dm, dm.InstallSettings.UpdaterProgram); }
 
-bool StartUpdater(TFormDM &dm) { return OutsidePrograms::Start(dm, UpdaterPath(dm), QStringLiteral("升级程序")); }
+bool StartUpdater(TFormDM &dm)
+{
+    // The program is closing: a missing updater (or none configured) fails silently.
+    const QString path = UpdaterPath(dm);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    return dm.runner().startDetached(path, {});
+}
 
 } // namespace ShutdownSequence

@@ -26,7 +26,8 @@ void WriteUpdaterSettings(TFormDM &dm);
 /// The updater's path: the installation's `UpdaterProgram`, relative to the program folder.
 QString UpdaterPath(const TFormDM &dm);
 
-/// Starts the updater; a missing program is named in a message. Returns true when started.
+/// Starts the updater; true when started. A missing updater, or none configured, is not started
+/// and shows nothing.
 bool StartUpdater(TFormDM &dm);
 
 } // namespace ShutdownSequence

@@ -42,6 +42,7 @@ int createDemo(const QString &folder)
         demo.open(p);
         AccountSetBuilder builder(demo, *prompter);
         builder.useCatalogue(zt);
+        builder.readInstallationSettings(dm);
         if (!builder.CreateAccountSetTables() || !builder.LoadCatalogueAndSampleData(true))
             return fail(prompter->last());
     }

@@ -25,6 +25,9 @@
 #include <QDir>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <memory>
 
 int main(int argc, char **argv)
@@ -80,9 +83,17 @@ int main(int argc, char **argv)
     QObject::connect(startup, &QTimer::timeout, &mainWindow, &TFormMain::StartupTimerTick);
     startup->start();
 
+    // Qt passes no exception through its event loop, so one that gets here has ended the run:
+    // the program says why and ends with a failure code instead of reporting success.
     try {
         return QApplication::exec();
+    } catch (const std::exception &e) {
+        const QString reason = QString::fromUtf8(e.what());
+        std::fprintf(stderr, "Velmora: %s\n", e.what());
+        prompter->error(QStringLiteral("程序发生错误，即将退出。原因：") + reason);
     } catch (...) {
-        return 0;
+        std::fprintf(stderr, "Velmora: unknown exception\n");
+        prompter->error(QStringLiteral("程序发生错误，即将退出。"));
     }
+    return EXIT_FAILURE;
 }

@@ -4,12 +4,6 @@
 
 namespace {
 
-void requirePlain(const QString &name)
-{
-    if (!Db::isPlainIdentifier(name))
-        throw std::invalid_argument("bill dataset: invalid name " + name.toStdString());
-}
-
 // The primary key of a table, in key order.
 QStringList primaryKeyOf(Db::Connection &db, const QString &table)
 {
@@ -53,14 +47,14 @@ BillRowSet::BillRowSet(QObject *parent) : QAbstractTableModel(parent) {}
 
 void BillRowSet::setTable(const BillTable &table, const QStringList &columns)
 {
-    requirePlain(table.name);
-    requirePlain(table.billColumn);
+    Db::checkedIdentifier(table.name);
+    Db::checkedIdentifier(table.billColumn);
     if (!table.kindColumn.isEmpty())
-        requirePlain(table.kindColumn);
+        Db::checkedIdentifier(table.kindColumn);
     for (const QString &c : table.orderBy.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        requirePlain(c.trimmed());
+        Db::checkedIdentifier(c.trimmed());
     for (const QString &c : columns)
-        requirePlain(c);
+        Db::checkedIdentifier(c);
     close();
     m_table = table;
     m_declared = columns;
@@ -91,7 +85,7 @@ void BillRowSet::resolveColumns(Db::Connection &db)
         if (names.isEmpty())
             throw Db::Error(QStringLiteral("对象名 '%1' 无效。").arg(m_table.name));
         for (const QString &c : names)
-            requirePlain(c);
+            Db::checkedIdentifier(c);
     }
     for (const QString &c : names)
         addColumn(c);
@@ -102,7 +96,7 @@ void BillRowSet::resolveColumns(Db::Connection &db)
             throw Db::Error(QStringLiteral("表 '%1' 没有主键。").arg(m_table.name));
     }
     for (const QString &c : keys) {
-        requirePlain(c);
+        Db::checkedIdentifier(c);
         addColumn(c);
         m_keys << c.toUpper();
     }

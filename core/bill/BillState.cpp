@@ -10,17 +10,6 @@ namespace BLL_2 {
 const QString kAuditStateChanged =
     QStringLiteral("当前单据的审核状态已经发生变化，不能再执行该操作，请重新打开单据或进入再试！");
 
-namespace {
-
-// Names reach SQL text, so only plain identifiers pass.
-void requirePlain(const QString &name)
-{
-    if (!Db::isPlainIdentifier(name))
-        throw std::invalid_argument("bill state: invalid name " + name.toStdString());
-}
-
-} // namespace
-
 QStringList BillGuardColumns(const QString &kind)
 {
     QStringList out{QStringLiteral("SH")};
@@ -45,14 +34,12 @@ QString BillStateChangedMessage(const QString &column)
 QString ChangedGuardColumn(Db::Connection &db, const QString &table, const QString &id, const RowSet &loaded,
                            const QStringList &guardColumns, bool missingRowCounts)
 {
-    requirePlain(table);
     QStringList select;
-    for (const QString &c : guardColumns) {
-        requirePlain(c);
-        select << db.dialect().ident(c);
-    }
+    for (const QString &c : guardColumns)
+        select << db.dialect().checkedIdent(c);
     const Db::Row stored =
-        db.first(QStringLiteral("select ") + select.join(QLatin1Char(',')) + QStringLiteral(" from ") + table
+        db.first(QStringLiteral("select ") + select.join(QLatin1Char(',')) + QStringLiteral(" from ")
+                     + db.dialect().checkedIdent(table)
                      + QStringLiteral(" where ID=?"),
                  {id});
     if (stored.count() == 0)

@@ -17,12 +17,7 @@ Db::Connection &db() { return FormDM->MainConnection; }
 Prompter &prompter() { return FormDM->prompter(); }
 
 // Column names come from program code; they are still checked before they become SQL text.
-QString column(const QString &name)
-{
-    if (!Db::isPlainIdentifier(name))
-        throw Db::Error(QStringLiteral("列名 '%1' 无效").arg(name));
-    return db().dialect().ident(name);
-}
+QString column(const QString &name) { return db().dialect().checkedIdent(name); }
 
 void warn(const QString &text) { prompter().warn(text, kCheckCaption); }
 

@@ -17,13 +17,6 @@ const QString kAll = QStringLiteral("ALL");
 
 Db::Connection &db() { return FormDM->MainConnection; }
 
-const QString &checkedName(const QString &name)
-{
-    if (!Db::isPlainIdentifier(name))
-        throw std::invalid_argument("not a table or column name: " + name.toStdString());
-    return name;
-}
-
 QString checkedColumn(const QString &column)
 {
     // "Z.BMBM": an alias and a column.
@@ -31,7 +24,7 @@ QString checkedColumn(const QString &column)
     if (parts.size() > 2)
         throw std::invalid_argument("not a column: " + column.toStdString());
     for (const QString &p : parts)
-        checkedName(p);
+        Db::checkedIdentifier(p);
     return column;
 }
 
@@ -132,7 +125,7 @@ QString LookupName(const QString &table, const QVariant &code)
 {
     if (code.isNull())
         return {};
-    const QString sql = QStringLiteral("select MC from ") + checkedName(table) + QStringLiteral(" where BM=?");
+    const QString sql = QStringLiteral("select MC from ") + db().dialect().checkedIdent(table) + QStringLiteral(" where BM=?");
     try {
         return db().scalar(sql, {code.toString()}).toString();
     } catch (const Db::Error &) {
@@ -142,21 +135,21 @@ QString LookupName(const QString &table, const QVariant &code)
 
 QString LookupValue(const QString &table, const QString &field, const QString &keyField, const QVariant &keyValue)
 {
-    const QString sql = QStringLiteral("select ") + checkedName(field) + QStringLiteral(" from ") + checkedName(table)
-                        + QStringLiteral(" where ") + checkedName(keyField) + QStringLiteral("=?");
+    const QString sql = QStringLiteral("select ") + db().dialect().checkedIdent(field) + QStringLiteral(" from ") + db().dialect().checkedIdent(table)
+                        + QStringLiteral(" where ") + db().dialect().checkedIdent(keyField) + QStringLiteral("=?");
     return db().scalar(sql, {keyValue}).toString();
 }
 
 bool RowExists(const QString &table, const QString &field, const QVariant &value)
 {
-    const QString sql = QStringLiteral("select 1 from ") + checkedName(table) + QStringLiteral(" where ")
-                        + checkedName(field) + QStringLiteral("=?");
+    const QString sql = QStringLiteral("select 1 from ") + db().dialect().checkedIdent(table) + QStringLiteral(" where ")
+                        + db().dialect().checkedIdent(field) + QStringLiteral("=?");
     return db().scalar(db().dialect().limit(sql, 1), {value}).isValid();
 }
 
 bool CodeExists(const QString &table, const QString &code)
 {
-    const QString sql = QStringLiteral("select 1 from ") + checkedName(table) + QStringLiteral(" where BM=?");
+    const QString sql = QStringLiteral("select 1 from ") + db().dialect().checkedIdent(table) + QStringLiteral(" where BM=?");
     if (!db().scalar(db().dialect().limit(sql, 1), {code}).isValid())
         return false;
     FormDM->prompter().warn(QStringLiteral("该编码已存在!"), kCaption);

@@ -11,13 +11,6 @@ namespace {
 
 Db::Connection &db() { return FormDM->MainConnection; }
 
-QString checkedIdentifier(const QString &name)
-{
-    if (!Db::isPlainIdentifier(name))
-        throw Db::Error(QStringLiteral("对象名 '%1' 无效").arg(name));
-    return FormDM->dialect().ident(name);
-}
-
 // Codes compare by length first, then in byte order, so that 100 follows 99.
 bool codeGreater(const QString &a, const QString &b)
 {
@@ -51,7 +44,7 @@ QString incremented(const QString &digits)
 QString NextTableCode(const QString &Code, const QString &Parent, const QString &FirstSuffix,
                       const QString &Table, const QString &Kind)
 {
-    const QString table = checkedIdentifier(Table);
+    const QString table = FormDM->dialect().checkedIdent(Table);
     const QString kind = Kind.toLower();
     QString where;
     Db::Params params;
@@ -92,7 +85,7 @@ QString NextTableCode(const QString &Code, const QString &Parent, const QString 
 
 bool CheckCodeInUse(const QString &ColumnName, const QString &Value, const QString &Caption)
 {
-    const QString column = checkedIdentifier(ColumnName);
+    const QString column = FormDM->dialect().checkedIdent(ColumnName);
     // The catalogue also describes tables an account set may not have; those hold nothing.
     QSet<QString> present;
     for (const QString &t : db().database().tables())

@@ -3,6 +3,8 @@
 #include "DataModule.h"
 #include "Rounding.h"
 
+#include <QHash>
+
 #include <stdexcept>
 
 namespace DMForm {
@@ -12,20 +14,43 @@ namespace {
 const QStringList kBalanceColumns = {QStringLiteral("YINSYE"), QStringLiteral("YUSYE"), QStringLiteral("YINFYE"),
                                      QStringLiteral("YUFYE")};
 
-// The balance columns hold cents; rounding the sum in the statement keeps the file kind's binary
-// fractions from piling up, as the server's numeric columns do by themselves.
-QString cents(const QString &expr) { return QStringLiteral("round(") + expr + QStringLiteral(",2)"); }
+// A column of BM_WLDW keeps the decimals of its own type (its scale in the catalogue copy): the
+// server's numeric columns round to it by themselves, the file kind's numbers would otherwise keep
+// binary fractions that pile up. A column the catalogue does not describe is stored unrounded.
+class Stored {
+public:
+    explicit Stored(Db::Connection &db)
+    {
+        for (const Db::Row &r : db.select(QStringLiteral("select MC,LX,XSW from GG_TB_MX where upper(TableName)='BM_WLDW'")))
+            if (r.text(QStringLiteral("LX")).compare(QLatin1String("numeric"), Qt::CaseInsensitive) == 0)
+                m_scale.insert(r.text(QStringLiteral("MC")).toUpper(), r.integer(QStringLiteral("XSW")));
+    }
+    QString rounded(const QString &column, const QString &expr) const
+    {
+        const auto found = m_scale.constFind(column.toUpper());
+        if (found == m_scale.cend())
+            return expr;
+        return QStringLiteral("round(%1,%2)").arg(expr).arg(*found);
+    }
+    // The column moved by a bound change.
+    QString moved(const QString &column) const
+    {
+        return rounded(column, QStringLiteral("coalesce(%1,0)+?").arg(column));
+    }
+    // WLYE from the four balances, `changed` (one of them, or empty) taken with its bound change.
+    QString netBalance(const QString &changed) const
+    {
+        QStringList terms;
+        for (const QString &c : kBalanceColumns)
+            terms << (c == changed ? QStringLiteral("(") + moved(c) + QLatin1Char(')')
+                                   : QStringLiteral("coalesce(%1,0)").arg(c));
+        return rounded(QStringLiteral("WLYE"),
+                       terms[0] + QLatin1Char('-') + terms[1] + QLatin1Char('-') + terms[2] + QLatin1Char('+') + terms[3]);
+    }
 
-QString moved(const QString &column) { return QStringLiteral("coalesce(%1,0)+?").arg(column); }
-
-// WLYE from the four balances, `changed` (one of them, or empty) taken with its bound change.
-QString netBalance(const QString &changed)
-{
-    QStringList terms;
-    for (const QString &c : kBalanceColumns)
-        terms << (c == changed ? QStringLiteral("(") + moved(c) + QLatin1Char(')') : QStringLiteral("coalesce(%1,0)").arg(c));
-    return cents(terms[0] + QLatin1Char('-') + terms[1] + QLatin1Char('-') + terms[2] + QLatin1Char('+') + terms[3]);
-}
+private:
+    QHash<QString, int> m_scale;
+};
 
 } // namespace
 
@@ -37,9 +62,10 @@ bool UpdatePartnerBalance(Db::Connection &db, const QString &partnerCode, const 
     if (amount == 0)
         return false;
     const double change = add ? amount : -amount;
+    const Stored stored(db);
     // SET expressions see the row as it was, so WLYE takes the changed balance with its change.
     return db.exec(QStringLiteral("update BM_WLDW set %1=%2,WLYE=%3 where BM=?")
-                       .arg(fieldName, cents(moved(fieldName)), netBalance(fieldName)),
+                       .arg(fieldName, stored.moved(fieldName), stored.netBalance(fieldName)),
                    {change, change, partnerCode})
            > 0;
 }
@@ -54,10 +80,11 @@ bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const
     const double sign = mode != 0 ? 1 : -1;
     // A savepoint inside the caller's transaction: a shortage takes back what was changed here.
     Db::Transaction tx(db);
+    const Stored stored(db);
 
     QString sql = QStringLiteral("update BM_WLDW set LJXF=%1,LJJF=%2,DXJF=%3")
-                      .arg(cents(moved(QStringLiteral("LJXF"))), cents(moved(QStringLiteral("LJJF"))),
-                           cents(moved(QStringLiteral("DXJF"))));
+                      .arg(stored.moved(QStringLiteral("LJXF")), stored.moved(QStringLiteral("LJJF")),
+                           stored.moved(QStringLiteral("DXJF")));
     Db::Params params{sign * sale.YJS, sign * sale.BCJF, sign * sale.DXJF};
     if (mode != 0) {
         sql += QStringLiteral(",ZJXFRQ=?");
@@ -93,8 +120,8 @@ bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const
     if (sale.CZJE > 0) {
         const double paid = sign * sale.CZJE;
         db.exec(QStringLiteral("update BM_WLDW set CARD_XF=%1,CARD_YE=%2,YUSYE=%3,WLYE=%4 where BM=?")
-                    .arg(cents(moved(QStringLiteral("CARD_XF"))), cents(moved(QStringLiteral("CARD_YE"))),
-                         cents(moved(QStringLiteral("YUSYE"))), netBalance(QStringLiteral("YUSYE"))),
+                    .arg(stored.moved(QStringLiteral("CARD_XF")), stored.moved(QStringLiteral("CARD_YE")),
+                         stored.moved(QStringLiteral("YUSYE")), stored.netBalance(QStringLiteral("YUSYE"))),
                 {paid, -paid, -paid, -paid, partnerCode});
         if (mode == 1
             && db.scalar(QStringLiteral("select CARD_YE from BM_WLDW where BM=?"), {partnerCode}).toDouble() < 0)

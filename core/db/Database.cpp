@@ -60,6 +60,8 @@ QString Dialect::ident(const QString &name) const
     return QLatin1Char('"') + (m_kind == Kind::PostgreSQL ? name.toLower() : name) + QLatin1Char('"');
 }
 
+QString Dialect::checkedIdent(const QString &name) const { return ident(checkedIdentifier(name)); }
+
 QString Dialect::likeCaseless(const QString &expr, const QString &placeholder) const
 {
     // SQLite's LIKE already ignores the case of ASCII letters; the server's does not.
@@ -200,16 +202,39 @@ QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name
 
 void Connection::open(const ConnectionParams &params)
 {
+    beginOpen(params);
+    connectDatabase(m_name, params);
+}
+
+void Connection::beginOpen(const ConnectionParams &params)
+{
     close();
     m_params = params;
     m_dialect = Dialect(params.kind);
     m_depth = 0;
+    ++m_session;
+}
+
+// Makes the connection `name` in the calling thread. Its own statements fail with a plain Error:
+// the reconnect rule of failed statements has no business here.
+void Connection::connectDatabase(const QString &name, const ConnectionParams &params)
+{
     const int timeout = params.timeoutSeconds < 1 ? 15 : params.timeoutSeconds;
-    if (QSqlDatabase::contains(m_name))
-        QSqlDatabase::removeDatabase(m_name);
+    if (QSqlDatabase::contains(name))
+        QSqlDatabase::removeDatabase(name);
     QSqlDatabase db;
+    auto setUp = [&db](const QStringList &statements) {
+        for (const QString &sql : statements) {
+            QSqlQuery q(db);
+            if (!q.exec(sql)) {
+                const QSqlError e = q.lastError();
+                db.close(); // not usable: the connection must not look open
+                throw Error((e.databaseText().isEmpty() ? e.text() : e.databaseText()).trimmed(), sql);
+            }
+        }
+    };
     if (params.kind == Kind::SQLite) {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         const bool created = !QFileInfo::exists(params.file);
         db.setDatabaseName(params.file);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(timeout * 1000));
@@ -217,15 +242,9 @@ void Connection::open(const ConnectionParams &params)
             throw Error(db.lastError().text());
         if (created) // account-set files hold business data: readable by their owner only
             QFile::setPermissions(params.file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        try {
-            runPlain(QStringLiteral("pragma journal_mode=WAL"));
-            runPlain(QStringLiteral("pragma synchronous=NORMAL"));
-        } catch (const Error &) {
-            db.close(); // not a database: the connection must not look usable
-            throw;
-        }
+        setUp({QStringLiteral("pragma journal_mode=WAL"), QStringLiteral("pragma synchronous=NORMAL")});
     } else {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         db.setHostName(params.host);
         if (params.port > 0)
             db.setPort(params.port);
@@ -235,13 +254,7 @@ void Connection::open(const ConnectionParams &params)
         db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeout));
         if (!db.open())
             throw Error(db.lastError().text(), {}, true);
-        try {
-            runPlain(QStringLiteral("set datestyle to ISO, YMD"));
-            runPlain(QStringLiteral("set client_min_messages to warning"));
-        } catch (const Error &) {
-            db.close();
-            throw;
-        }
+        setUp({QStringLiteral("set datestyle to ISO, YMD"), QStringLiteral("set client_min_messages to warning")});
     }
 }
 
@@ -254,6 +267,8 @@ void Connection::close()
     QSqlDatabase db = database();
     if (db.isOpen())
         db.close();
+    if (m_depth > 0)
+        ++m_session; // the open transactions went with the connection
     m_depth = 0;
 }
 
@@ -288,7 +303,7 @@ Error Connection::failure(const QSqlError &e, const QString &sql) const
                       || low.contains(QLatin1String("no connection to the server"))
                       || low.contains(QLatin1String("terminating connection"))
                       || low.contains(QLatin1String("connection not open"))
-                      || (!isOpen() && m_params.kind == Kind::PostgreSQL);
+                      || !isOpen();
     Error err(message.trimmed(), sql, lost);
     if (m_errorHook)
         m_errorHook(err);
@@ -427,6 +442,7 @@ Transaction::Transaction(Connection &connection) : m_connection(connection)
         m_connection.runPlain(QStringLiteral("savepoint ") + m_savepoint);
     }
     ++m_connection.m_depth;
+    m_session = m_connection.m_session;
 }
 
 Transaction::~Transaction()
@@ -445,6 +461,8 @@ void Transaction::commit()
     if (m_done)
         return;
     m_done = true;
+    if (!sameSession())
+        throw Error(QStringLiteral("与数据库的连接已中断，本次操作没有保存"), {}, true);
     --m_connection.m_depth;
     if (m_savepoint.isEmpty())
         m_connection.runPlain(QStringLiteral("commit"));
@@ -457,6 +475,8 @@ void Transaction::rollback()
     if (m_done)
         return;
     m_done = true;
+    if (!sameSession())
+        return;
     --m_connection.m_depth;
     if (!m_connection.isOpen())
         return;
@@ -479,6 +499,18 @@ bool isPlainIdentifier(const QString &name)
         if (!(c.isDigit() || c == QLatin1Char('_') || (c.unicode() < 128 && c.isLetter())))
             return false;
     return true;
+}
+
+InvalidIdentifier::InvalidIdentifier(const QString &name)
+    : Error(QStringLiteral("对象名 '%1' 无效").arg(name))
+{
+}
+
+const QString &checkedIdentifier(const QString &name)
+{
+    if (!isPlainIdentifier(name))
+        throw InvalidIdentifier(name);
+    return name;
 }
 
 static void onMaintenanceDb(const ConnectionParams &server, const std::function<void(Connection &)> &work)

@@ -65,6 +65,9 @@ public:
     QString limit(const QString &select, int rows) const;
     /// Quotes a reserved word (such as `Default`) so it can name a column; other names unchanged.
     QString ident(const QString &name) const;
+    /// A table or column name that code puts into SQL text, validated and quoted as `ident` does;
+    /// throws InvalidIdentifier when it is not a plain identifier.
+    QString checkedIdent(const QString &name) const;
     /// A case-insensitive LIKE of `expr` against a bound pattern, with "\" as escape character.
     QString likeCaseless(const QString &expr, const QString &placeholder = QStringLiteral("?")) const;
     /// Column type of an auto-numbered integer, as written after the column name.
@@ -129,6 +132,10 @@ public:
 
     /// Opens the database; throws Error with the driver's message when it cannot.
     void open(const ConnectionParams &params);
+    /// Opens like `open`, but connects on a worker thread while the calling thread goes on
+    /// processing its events except user input, so that windows repaint and timers run while a
+    /// slow server is reached. The connection is then used from the calling thread as always.
+    void openProcessingEvents(const ConnectionParams &params);
     /// Reopens with the parameters of the last open.
     void reopen();
     void close();
@@ -156,6 +163,8 @@ public:
     QStringList columns(const QString &table);
 
     int transactionDepth() const { return m_depth; }
+    /// Counts the closes and opens: a transaction begun under another session is gone.
+    int session() const { return m_session; }
     QSqlDatabase database() const;
 
     /// Called with every failed statement before it is thrown (the data module's reconnect rule).
@@ -163,6 +172,8 @@ public:
 
 private:
     friend class Transaction;
+    void beginOpen(const ConnectionParams &params);
+    static void connectDatabase(const QString &name, const ConnectionParams &params);
     QVariant bindable(const QVariant &v) const;
     /// Prepares, binds and runs a statement; throws Error when it fails.
     QSqlQuery run(const QString &sql, const Params &params);
@@ -173,12 +184,15 @@ private:
     ConnectionParams m_params;
     Dialect m_dialect{Kind::SQLite};
     int m_depth = 0;
+    int m_session = 0;
     int m_savepointSerial = 0;
     std::function<void(const Error &)> m_errorHook;
 };
 
 /// A transaction, or a savepoint when one is already open on the connection. Rolled back on
-/// destruction unless committed.
+/// destruction unless committed. When the connection was closed or reopened meanwhile (a lost
+/// connection), the database has already dropped the work: a commit throws, a rollback does
+/// nothing, and neither touches the depth, which the close has reset.
 class Transaction {
 public:
     explicit Transaction(Connection &connection);
@@ -190,8 +204,12 @@ public:
     bool isSavepoint() const { return !m_savepoint.isEmpty(); }
 
 private:
+    /// False when the connection's session is no longer the one the transaction began in.
+    bool sameSession() const { return m_connection.m_session == m_session; }
+
     Connection &m_connection;
     QString m_savepoint;
+    int m_session = 0;
     bool m_done = false;
 };
 
@@ -202,5 +220,14 @@ void createServerDatabase(const ConnectionParams &server, const QString &name,
 void dropServerDatabase(const ConnectionParams &server, const QString &name);
 /// True when `name` is a plain identifier (letters, digits, "_", not starting with a digit).
 bool isPlainIdentifier(const QString &name);
+
+/// A name meant for SQL text that is not a plain identifier; its message is "对象名 '<name>' 无效".
+class InvalidIdentifier : public Error {
+public:
+    explicit InvalidIdentifier(const QString &name);
+};
+/// `name` itself when it is a plain identifier; throws InvalidIdentifier otherwise. Where the
+/// dialect is known, `Dialect::checkedIdent` also quotes it.
+const QString &checkedIdentifier(const QString &name);
 
 } // namespace Db

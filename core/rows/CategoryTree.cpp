@@ -3,7 +3,6 @@
 #include "DataModule.h"
 #include "ListFilters.h"
 
-
 namespace BLL_1 {
 
 namespace {
@@ -11,13 +10,6 @@ namespace {
 Db::Connection &db() { return FormDM->MainConnection; }
 
 const QString kTrue = QStringLiteral("T");
-
-QString tableName(const QString &table)
-{
-    if (!Db::isPlainIdentifier(table))
-        throw Db::Error(QStringLiteral("对象名 '%1' 无效").arg(table));
-    return table;
-}
 
 std::vector<CategoryNode> categoryNodes(const QString &sql, const Db::Params &params)
 {
@@ -60,7 +52,7 @@ QString levelSelect(const QString &table, const SqlCondition &condition)
 {
     QString where;
     WhereFromCondition(condition.text, where);
-    return QStringLiteral("select BM,MC from ") + tableName(table) + where + QStringLiteral(" order by BM");
+    return QStringLiteral("select BM,MC from ") + FormDM->dialect().checkedIdent(table) + where + QStringLiteral(" order by BM");
 }
 
 } // namespace

@@ -10,7 +10,8 @@ TCallBackThread::TCallBackThread(int delayMs, TNotifyCallback callback)
 
 void TCallBackThread::run()
 {
-    m_never.tryAcquire(1, m_delayMs);
+    if (m_delayMs > 0)
+        QThread::msleep(static_cast<unsigned long>(m_delayMs));
     // The callback touches forms and the database, so it runs on the main thread only.
     if (QCoreApplication *app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, [callback = m_callback] { callback(nullptr); }, Qt::QueuedConnection);

@@ -4,7 +4,6 @@
 // the slow counting queries run.
 
 #include <QObject>
-#include <QSemaphore>
 #include <QThread>
 
 #include <functional>
@@ -22,9 +21,8 @@ protected:
     void run() override;
 
 private:
-    int m_delayMs;
+    int m_delayMs; ///< 0 or less: no wait
     TNotifyCallback m_callback;
-    QSemaphore m_never; // released by nobody: the wait always runs to its time
 };
 
 namespace BLL_1 {

@@ -6,12 +6,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QNetworkInterface>
-#include <QThread>
 
 TFormDM *FormDM = nullptr;
 
@@ -93,18 +91,20 @@ void TFormDM::loadInstallSettings()
 
 void TFormDM::MainConnectionExecuteComplete(const Db::Error &error)
 {
-    if (!error.connectionLost() && !error.message().contains(QStringLiteral("连接失败")))
+    if (m_reconnecting || (!error.connectionLost() && !error.message().contains(QStringLiteral("连接失败"))))
         return;
+    // The reopen's own statements fail through this hook too; they must not reconnect again.
+    m_reconnecting = true;
+    // Closing is immediate, so there is nothing to wait for; an open transaction is dropped with
+    // the connection and the depth starts again from 0.
     MainConnection.close();
-    while (MainConnection.isOpen()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(500);
-    }
     try {
         MainConnection.reopen();
     } catch (const Db::Error &e) {
+        MainConnection.close();
         m_prompter->error(QStringLiteral("重连数据库发生错误：\r") + e.message());
     }
+    m_reconnecting = false;
 }
 
 namespace DMForm {
@@ -273,11 +273,11 @@ bool passesVersionGuard(TFormDM &dm, const Db::Row &row)
     if (order < 0) {
         dm.prompter().warn(QStringLiteral("当前软件版本过低！\r为了保证数据的一致性，请您升级到最新版本。"),
                            QStringLiteral("升级提示"));
-        const QString updater = dm.InstallSettings.UpdaterProgram;
-        if (!updater.isEmpty() && QFileInfo::exists(updater))
+        // An installation without an updater only refuses: starting a missing program shows nothing.
+        const QString setting = dm.InstallSettings.UpdaterProgram;
+        const QString updater = setting.isEmpty() || QDir::isAbsolutePath(setting) ? setting : dm.programPath(setting);
+        if (!updater.isEmpty() && QFileInfo(updater).isFile())
             dm.runner().startDetached(updater, {});
-        else
-            dm.prompter().warn(QStringLiteral("升级程序[") + updater + QStringLiteral("]不存在！"));
         dm.RefusedMark = 1;
         return false;
     }

@@ -151,6 +151,7 @@ private:
     QString m_programFolder;
     std::shared_ptr<Prompter> m_prompter;
     std::shared_ptr<ProgramRunner> m_runner;
+    bool m_reconnecting = false;
 };
 
 /// The current data module (null outside its lifetime).

@@ -417,8 +417,10 @@ void SyncStockOfDrugs(const RowSet &lines, const QString &department)
             query({{"department_id", department}, {"product_ids", productIds}, {"company_id", company}})));
         if (jsonInt(reply.value(QStringLiteral("retcode"))) == 0)
             showStoreRefusal(reply);
-    } catch (const std::exception &) {
-        // the stock synchronisation never stands in the way of the bill
+    } catch (const std::exception &e) {
+        // The stock synchronisation never stands in the way of the bill; the failure is logged
+        // and the online store catches up with the next synchronisation.
+        qWarning("online-store stock synchronisation failed: %s", e.what());
     }
 }
 
@@ -436,7 +438,10 @@ void SyncAllStock(const QString &department)
             prompter().inform(QStringLiteral("同步任务已提交成功！"), kCaption);
         else
             showStoreRefusal(reply);
-    } catch (const std::exception &) {
+    } catch (const HttpError &e) {
+        prompter().warn(QStringLiteral("操作失败，原因：") + e.message(), kCaption);
+    } catch (const std::exception &e) {
+        prompter().warn(QStringLiteral("操作失败，原因：") + QString::fromUtf8(e.what()), kCaption);
     }
 }
 

@@ -131,7 +131,7 @@ TEST_P(CodePickListsTest, CodeTableFieldSizesComeFromTheCatalogue)
     db().exec("update GG_TB_MX set KD=44 where TableName='BM_JX' and MC='MC'");
     EXPECT_EQ(CodeTableFieldSizes("BM_JX").value("MC"), 44);
     EXPECT_TRUE(CodeTableFieldSizes("NO_SUCH").isEmpty());
-    EXPECT_THROW(CodeTableFieldSizes("BM_JX;drop table BM_JX"), std::invalid_argument);
+    EXPECT_THROW(CodeTableFieldSizes("BM_JX;drop table BM_JX"), Db::InvalidIdentifier);
 }
 
 TEST_P(CodePickListsTest, EmployeeLimitingByDepartmentPrefix)

@@ -448,7 +448,8 @@ void TFormCG_RKD::loadEmployees()
     m_employees.load({});
     try {
         DMForm::OpenEmployees(m_employees, model().header().text(S("BMBM")), QStringLiteral("库管岗"));
-    } catch (const Db::Error &) {
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message()); // the list stays empty
     }
     DBLookupComboboxEh_JBR->clear();
     for (int r = 0; r < m_employees.rowCount(); ++r)

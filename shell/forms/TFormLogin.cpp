@@ -29,11 +29,17 @@ TFormLogin::TFormLogin(TFormDM &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     setFont(DMForm::FormFont());
     build();
     connect(&m_rules, &Login::progressChanged, lbMsg, &QLabel::setText);
+    // The hourglass shows only while the account set is being reached; the messages that follow
+    // a failure are read with the normal cursor.
     connect(&m_rules, &Login::progressRunning, this, [this](bool running) {
-        if (running)
+        if (running) {
             Timer1.start();
-        else
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            m_waitCursor = true;
+        } else {
             Timer1.stop();
+            restoreCursor();
+        }
     });
 
     // FormCreate
@@ -60,7 +66,7 @@ TFormLogin::TFormLogin(TFormDM &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
         Edit_Password->setFocus();
 }
 
-TFormLogin::~TFormLogin() = default;
+TFormLogin::~TFormLogin() { restoreCursor(); }
 
 void TFormLogin::build()
 {
@@ -228,12 +234,18 @@ void TFormLogin::syncCheckBoxes()
     CheckBox_Password->setChecked(m_rules.rememberPassword());
 }
 
+void TFormLogin::restoreCursor()
+{
+    if (m_waitCursor)
+        QApplication::restoreOverrideCursor();
+    m_waitCursor = false;
+}
+
 void TFormLogin::btLoginClick()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const Login::Outcome outcome = m_rules.login(ComboBox_ZT->currentIndex(),
                                                  DBLookupComboboxEh_LoginName->currentText(), Edit_Password->text());
-    QApplication::restoreOverrideCursor();
+    restoreCursor();
     switch (outcome) {
     case Login::Outcome::Stay:
         break;

@@ -48,10 +48,12 @@ private:
     void fillRememberedLogins();
     void syncCheckBoxes();
     void setHelpShown(bool shown);
+    void restoreCursor();
 
     TFormDM &m_dm;
     Login m_rules;
     bool m_created = false;
+    bool m_waitCursor = false;
 
     QLabel *Image1 = nullptr;
     QComboBox *ComboBox_ZT = nullptr;

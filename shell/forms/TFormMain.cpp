@@ -43,6 +43,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kNavigator = QStringLiteral("Navigator");
@@ -337,11 +339,12 @@ void TFormMain::ApplyMenuRights(const QString &item, const QString &rights)
     for (const TMenuRow *r : MainMenuTable::Children(item)) {
         if (r->Shape == TMenuShape::Separator)
             continue;
-        const bool enabled = MainWindowState::RightsAllow(login, rights, r->Name) && available(*r);
+        const bool allowed = MainWindowState::RightsAllow(login, rights, r->Name);
         if (QAction *a = menuItem(r->Name))
-            a->setEnabled(enabled);
+            a->setEnabled(allowed && available(*r));
+        // The exit question follows the right alone, whether or not a backup window is built.
         if (r->Name == QLatin1String("XT_Backup"))
-            m_backupAllowed = enabled;
+            m_backupAllowed = allowed;
         if (r->Shape == TMenuShape::SubMenu)
             ApplyMenuRights(r->Name, rights);
     }
@@ -642,6 +645,26 @@ void TFormMain::manual()
     UrlOpener::current().openUrl(QUrl::fromLocalFile(file));
 }
 
+bool TFormMain::ChildrenCloseQuery()
+{
+    // As an MDI frame asks its children before itself: each open window closes through its own
+    // close question, so unsaved work is never dropped without one; a No keeps the program
+    // running with that window as it was. The navigator has nothing to ask.
+    const QWidget *navigator = m_instances.value(kNavigator);
+    QList<QMdiSubWindow *> windows = m_area->subWindowList(QMdiArea::ActivationHistoryOrder);
+    std::reverse(windows.begin(), windows.end()); // the active window first
+    for (QMdiSubWindow *w : windows) {
+        if (w->widget() && w->widget() == navigator)
+            continue;
+        if (!w->close()) {
+            if (w->widget())
+                DMForm::BringMdiChildForward(w->widget());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool TFormMain::FormCloseQuery()
 {
     if (!m_backupAllowed)
@@ -678,6 +701,10 @@ void TFormMain::closeEvent(QCloseEvent *event)
 {
     if (m_endingAtOnce) {
         event->accept();
+        return;
+    }
+    if (!ChildrenCloseQuery()) {
+        event->ignore();
         return;
     }
     bool mayClose = true;

@@ -85,6 +85,8 @@ protected:
 
 private:
     void FormCreate();
+    /// Asks every open MDI child by closing it; false when one refuses.
+    bool ChildrenCloseQuery();
     bool FormCloseQuery();
     void FormClose();
     void PcMouseUp();

@@ -209,6 +209,25 @@ TEST_P(AccountSetBuilderTest, ExtraLineColumns)
     }
 }
 
+TEST_P(AccountSetBuilderTest, TheInstallationGivesTheExtraColumnsAndTheSeedFolder)
+{
+    addTable(10, "XSD_MX", lineTable());
+    addTable(20, "T_SEED", {{"BM", "varchar", 10, "F"}, {"MC", "varchar", 20, "T"}});
+    writeSeed("T_SEED", "BM\tMC\n1\t甲\n");
+    env->dm().DefaultIni->WriteInteger("Public", "CM_MAX", 2);
+    AccountSetBuilder b(env->db(), env->prompter());
+    b.useCatalogue(catalogue);
+    b.readInstallationSettings(env->dm());
+    ASSERT_TRUE(b.CreateAccountSetTables());
+    ASSERT_TRUE(b.LoadCatalogueAndSampleData(false));
+    EXPECT_TRUE(env->prompter().empty()) << env->prompter().last().toStdString();
+    QStringList have = env->db().columns("XSD_MX");
+    for (QString &c : have)
+        c = c.toUpper();
+    EXPECT_EQ(have, (QStringList{"ID", "NB", "SL", "CMFB", "C1", "C2"}));
+    EXPECT_EQ(count("T_SEED"), 1); // from ShareDATA of the program folder
+}
+
 TEST_P(AccountSetBuilderTest, SeedRowsFollowTheDemoRule)
 {
     addTable(10, "BM_YP", codeTable());

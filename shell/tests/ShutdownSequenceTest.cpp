@@ -53,7 +53,12 @@ TEST_P(ShutdownSequenceTest, OutsideProgramsFromTheSettings)
     env->dm().InstallSettings.UpdaterProgram = "Tarnwell";
     EXPECT_EQ(ShutdownSequence::UpdaterPath(env->dm()), env->folder() + "/Tarnwell");
     EXPECT_FALSE(ShutdownSequence::StartUpdater(env->dm()));
-    EXPECT_EQ(env->prompter().last(), "升级程序[" + env->folder() + "/Tarnwell]不存在！");
+    EXPECT_TRUE(env->prompter().empty()); // a missing updater fails silently
+    env->dm().InstallSettings.UpdaterProgram.clear();
+    EXPECT_FALSE(ShutdownSequence::StartUpdater(env->dm()));
+    EXPECT_TRUE(env->prompter().empty());
+    EXPECT_TRUE(runner->started.isEmpty());
+    env->dm().InstallSettings.UpdaterProgram = "Tarnwell";
     QFile(env->folder() + "/Tarnwell").open(QIODevice::WriteOnly);
     EXPECT_TRUE(ShutdownSequence::StartUpdater(env->dm()));
     EXPECT_EQ(runner->started, QStringList{env->folder() + "/Tarnwell"});

@@ -263,7 +263,7 @@ TEST_P(BusinessLookupTest, DrugAndDepartmentPrices)
     EXPECT_DOUBLE_EQ(DepartmentPrice("0102", "Y1", "LSJ", 99), 11);
     EXPECT_DOUBLE_EQ(DepartmentPrice("0103", "Y1", "LSJ", 99), 99);
     EXPECT_DOUBLE_EQ(DepartmentPrice("0103", "Y1", "LSJ", 0), 12.5);
-    EXPECT_THROW(DrugNumber("LSJ from BM_YP;--", "Y1"), Db::Error);
+    EXPECT_THROW(DrugNumber("LSJ from BM_YP;--", "Y1"), Db::InvalidIdentifier);
 }
 
 TEST_P(BusinessLookupTest, PromotionPrice)

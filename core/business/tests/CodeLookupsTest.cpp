@@ -40,13 +40,13 @@ TEST_P(CodeLookupsTest, SingleValues)
     EXPECT_EQ(LookupName("BM_BM", "0101"), "一店");
     EXPECT_EQ(LookupName("BM_BM", "9999"), "");
     EXPECT_EQ(LookupName("NO_SUCH_TABLE", "0101"), "") << "errors give an empty name";
-    EXPECT_THROW(LookupName("BM_BM where 1=1 --", "0101"), std::invalid_argument);
+    EXPECT_THROW(LookupName("BM_BM where 1=1 --", "0101"), Db::InvalidIdentifier);
 
     EXPECT_EQ(LookupValue("BM_BM", "LX", "BM", "0101"), "门店");
     EXPECT_EQ(LookupValue("BM_BM", "LX", "BM", "x' or '1'='1"), "");
     EXPECT_TRUE(RowExists("BM_BM", "MC", "一店"));
     EXPECT_FALSE(RowExists("BM_BM", "MC", "二店"));
-    EXPECT_THROW(RowExists("BM_BM", "MC;drop", "x"), std::invalid_argument);
+    EXPECT_THROW(RowExists("BM_BM", "MC;drop", "x"), Db::InvalidIdentifier);
     EXPECT_TRUE(env->prompter().empty());
 }
 
@@ -100,7 +100,7 @@ TEST_P(CodeLookupsTest, TheAllCodeMatchesEveryCodeAndOtherCodesArePrefixes)
     EXPECT_TRUE(CodeLikeCondition("Z.BMBM", "01").text.startsWith(" and Z.BMBM "));
     EXPECT_EQ(CodeLikeCondition("Z.BMBM", "01").params, Db::Params{"01%"});
     EXPECT_EQ(CodeLikeCondition("Z.BMBM", "%").params, Db::Params{"%"});
-    EXPECT_THROW(CodeLikeCondition("BMBM or 1=1", "01"), std::invalid_argument);
+    EXPECT_THROW(CodeLikeCondition("BMBM or 1=1", "01"), Db::InvalidIdentifier);
     EXPECT_THROW(CodeLikeCondition("BMBM", "01", "or"), std::invalid_argument);
 }
 

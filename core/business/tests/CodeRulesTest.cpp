@@ -74,7 +74,7 @@ TEST_P(CodeRulesTest, NextCodeScopes)
     EXPECT_EQ(BLL_1::NextTableCode("", "0_", "01", "BM_CK", "bmbm"), "0_01");
 
     // A table name is an identifier.
-    EXPECT_THROW(BLL_1::NextTableCode("", "*", "01", "BM_CK;drop table BM_CK", ""), Db::Error);
+    EXPECT_THROW(BLL_1::NextTableCode("", "*", "01", "BM_CK;drop table BM_CK", ""), Db::InvalidIdentifier);
 }
 
 TEST_P(CodeRulesTest, CodeInUse)
@@ -103,7 +103,7 @@ TEST_P(CodeRulesTest, CodeInUse)
     db().exec("insert into GG_TB_MX (TableName,XH,MC,LX,KD,XSW,AllowNull) values ('XX_GONE',1,'JXBM','varchar',10,0,'T')");
     EXPECT_FALSE(BLL_1::CheckCodeInUse("JXBM", "01' or '1'='1", "剂型"));
     EXPECT_TRUE(BLL_1::CheckCodeInUse("JXBM", "01", "剂型"));
-    EXPECT_THROW(BLL_1::CheckCodeInUse("JXBM=JXBM or 1", "01", "剂型"), Db::Error);
+    EXPECT_THROW(BLL_1::CheckCodeInUse("JXBM=JXBM or 1", "01", "剂型"), Db::InvalidIdentifier);
 }
 
 TEST_P(CodeRulesTest, TopMemberLevel)

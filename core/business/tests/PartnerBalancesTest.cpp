@@ -133,6 +133,29 @@ TEST_P(PartnerBalancesTest, PointsLeftAreRoundedToThePointsDecimals)
     EXPECT_DOUBLE_EQ(partner("H1").number("SYJF"), 3); // half away from zero
 }
 
+TEST_P(PartnerBalancesTest, TotalsKeepTheDecimalsOfTheirOwnColumns)
+{
+    // An installation whose points and balances carry three decimals: nothing is cut to cents.
+    for (const char *column : {"LJJF", "DXJF", "SYJF", "YINSYE", "WLYE"}) {
+        db().exec("update GG_TB_MX set XSW=3 where TableName='BM_WLDW' and MC=?", {QString(column)});
+        if (env->kind() == Db::Kind::PostgreSQL)
+            db().exec(QString("alter table BM_WLDW alter column %1 type numeric(12,3)").arg(column));
+    }
+    env->dm().GlobalSettings.PointsDecimals = 3;
+    addMember("H1", 0, 0, 0);
+    EXPECT_TRUE(DMForm::UpdateMemberAfterSale("H1", MemberSale{10.004, 1.125, 0.25, 0}, 1));
+    const Db::Row r = partner("H1");
+    EXPECT_DOUBLE_EQ(r.number("LJJF"), 1.125);
+    EXPECT_DOUBLE_EQ(r.number("DXJF"), 0.25);
+    EXPECT_DOUBLE_EQ(r.number("SYJF"), 0.875);
+    EXPECT_DOUBLE_EQ(r.number("LJXF"), 10); // a column of two decimals keeps two
+
+    addPartner("C1", 2, {0, 0, 0, 0, 0});
+    EXPECT_TRUE(DMForm::UpdatePartnerBalance("C1", "YINSYE", true, 0.1236));
+    EXPECT_DOUBLE_EQ(partner("C1").number("YINSYE"), 0.124);
+    EXPECT_DOUBLE_EQ(partner("C1").number("WLYE"), 0.124);
+}
+
 TEST_P(PartnerBalancesTest, ShortagesFailAndLeaveTheMemberAsItWas)
 {
     struct Case {

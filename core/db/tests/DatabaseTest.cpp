@@ -139,3 +139,22 @@ TEST(DatabaseIdentifiers, PlainIdentifiersOnly)
     EXPECT_FALSE(Db::isPlainIdentifier("1abc"));
     EXPECT_FALSE(Db::isPlainIdentifier(""));
 }
+
+TEST(DatabaseIdentifiers, CheckedNamesAreQuotedLikeColumnsOrRefused)
+{
+    const Db::Dialect file(Db::Kind::SQLite), server(Db::Kind::PostgreSQL);
+    EXPECT_EQ(file.checkedIdent("BM_YP"), "BM_YP");
+    EXPECT_EQ(file.checkedIdent("Default"), "\"Default\"");
+    EXPECT_EQ(server.checkedIdent("Default"), "\"default\"");
+    EXPECT_EQ(Db::checkedIdentifier("KC_KCDTB"), "KC_KCDTB");
+    for (const char *bad : {"BM_BM where 1=1", "x\";drop table y", "", "1A", "表名"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(file.checkedIdent(QString::fromUtf8(bad)), Db::InvalidIdentifier);
+        EXPECT_THROW(Db::checkedIdentifier(QString::fromUtf8(bad)), Db::Error);
+    }
+    try {
+        Db::checkedIdentifier("a b");
+    } catch (const Db::InvalidIdentifier &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), "对象名 'a b' 无效");
+    }
+}

@@ -118,7 +118,7 @@ TEST_P(CategoryTreeTest, GenericTreeWithExtras)
     EXPECT_EQ(captions(t.children).join(','), "01.西药=01,??.请归类=??,05.请归类=05");
     EXPECT_EQ(t.commands.size(), 2u);
 
-    EXPECT_THROW(LoadCategoryTree("%", "x", "*", false, false, "BM_DQ;drop table BM_DQ", {}), Db::Error);
+    EXPECT_THROW(LoadCategoryTree("%", "x", "*", false, false, "BM_DQ;drop table BM_DQ", {}), Db::InvalidIdentifier);
 }
 
 VM_INSTANTIATE_DB_TEST(CategoryTreeTest);

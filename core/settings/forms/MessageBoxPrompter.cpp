@@ -30,8 +30,30 @@ QMessageBox::StandardButton toQt(PromptButton b)
     return QMessageBox::NoButton;
 }
 
+// A message is read and answered with the normal cursor, also when it comes in the middle of work
+// that shows the wait cursor.
+class NormalCursor {
+public:
+    NormalCursor() : m_override(QApplication::overrideCursor() != nullptr)
+    {
+        if (m_override)
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~NormalCursor()
+    {
+        if (m_override)
+            QApplication::restoreOverrideCursor();
+    }
+    NormalCursor(const NormalCursor &) = delete;
+    NormalCursor &operator=(const NormalCursor &) = delete;
+
+private:
+    bool m_override;
+};
+
 void show(QMessageBox::Icon icon, const QString &text, const QString &caption)
 {
+    const NormalCursor cursor;
     QMessageBox box(icon, caption, lines(text), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
@@ -56,6 +78,7 @@ void MessageBoxPrompter::error(const QString &text, const QString &caption)
 PromptButton MessageBoxPrompter::ask(const QString &text, const QString &caption, PromptButtons buttons,
                                      PromptButton defaultButton)
 {
+    const NormalCursor cursor;
     QMessageBox box(QMessageBox::Question, caption, lines(text), QMessageBox::NoButton, QApplication::activeWindow());
     for (PromptButton b : {PromptButton::Yes, PromptButton::No, PromptButton::Ok, PromptButton::Cancel,
                            PromptButton::Abort, PromptButton::Retry, PromptButton::Ignore})
@@ -73,6 +96,7 @@ PromptButton MessageBoxPrompter::ask(const QString &text, const QString &caption
 
 bool MessageBoxPrompter::askText(const QString &text, const QString &caption, QString &value)
 {
+    const NormalCursor cursor;
     bool ok = false;
     const QString v = QInputDialog::getText(QApplication::activeWindow(), caption, lines(text), QLineEdit::Normal,
                                             value, &ok);

@@ -45,3 +45,20 @@ TEST(CallBackThread, FreesItself)
     EXPECT_TRUE(called);
     EXPECT_TRUE(thread.isNull());
 }
+
+TEST(CallBackThread, NoDelayRunsAtOnce)
+{
+    // A delay of 0 or less is no wait, not a wait without end.
+    for (int delay : {0, -1}) {
+        SCOPED_TRACE(delay);
+        QEventLoop loop;
+        int calls = 0;
+        BLL_1::StartCallBackThread(delay, [&](QObject *) {
+            ++calls;
+            loop.quit();
+        });
+        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+        loop.exec();
+        EXPECT_EQ(calls, 1);
+    }
+}

@@ -79,6 +79,23 @@ TEST_P(GlobalSettingsTest, VersionGuard)
     }
 }
 
+TEST_P(GlobalSettingsTest, WithoutAnUpdaterTheVersionGuardOnlyRefuses)
+{
+    auto runner = std::make_shared<FakeRunner>();
+    dm().setRunner(runner);
+    for (const QString &updater : {QString(), env->folder() + "/missing-updater"}) {
+        SCOPED_TRACE(updater.toStdString());
+        dm().InstallSettings.UpdaterProgram = updater;
+        dm().RefusedMark = 0;
+        env->prompter().clear();
+        setXtbl("SoftVersion", "Ver21.0702");
+        DMForm::LoadGlobalSettings();
+        EXPECT_EQ(dm().RefusedMark, 1);
+        EXPECT_EQ(env->prompter().texts(), QStringList{"当前软件版本过低！\r为了保证数据的一致性，请您升级到最新版本。"});
+        EXPECT_TRUE(runner->started.isEmpty());
+    }
+}
+
 TEST_P(GlobalSettingsTest, ValuesAndReplacements)
 {
     IniFile &ini = *dm().DefaultIni;

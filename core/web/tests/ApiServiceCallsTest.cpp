@@ -436,7 +436,7 @@ TEST_P(ApiServiceCallsTest, AllStock)
     } cases[] = {
         {200, R"({"retcode":200})", "同步任务已提交成功！", ""},
         {200, R"({"retcode":500,"retmsg":"门店未绑定","retdata":"http://shop.test/bind"})", "门店未绑定", "http://shop.test/bind"},
-        {500, "boom", "", ""},
+        {500, "boom", "操作失败，原因：", ""}, // a failed transfer is told, not swallowed
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.reply.toStdString());
@@ -450,7 +450,12 @@ TEST_P(ApiServiceCallsTest, AllStock)
         QStringList shown = prompter().texts();
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_EQ(shown.takeFirst(), question);
-        EXPECT_EQ(shown, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        if (c.status == 500) {
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_TRUE(shown[0].startsWith(c.message) && shown[0].size() > c.message.size()) << shown[0].toStdString();
+        } else {
+            EXPECT_EQ(shown, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        }
         EXPECT_EQ(prompter().lastRecord()->caption, kCaption);
         EXPECT_EQ(opener->opened, c.opened.isEmpty() ? QStringList() : QStringList{c.opened});
     }

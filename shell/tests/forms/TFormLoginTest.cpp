@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTcpServer>
+#include <QTimer>
 #include <QToolButton>
 
 using vmtest::SessionTest;
@@ -233,6 +235,68 @@ TEST_P(TFormLoginTest, ClearingTheListEmptiesTheDropDown)
     EXPECT_EQ(prompter().last(), "您确信要清空[登录名称]列表吗?");
     EXPECT_EQ(loginName()->count(), 0);
     EXPECT_EQ(loginName()->currentText(), "admin");
+}
+
+TEST_P(TFormLoginTest, TheDialogKeepsPaintingWhileASlowServerIsReached)
+{
+    // A server that takes the connection and never answers: the login waits for its time-out.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    AccountSetCatalogue::open(env->dm());
+    zt().exec("insert into GG_ZT(XH,MC,RQ,DBType,DBName2,ServerName,UserID,UserPass,TimeOut,LineNo,ZTType) "
+              "values(?,?,?,1,'nowhere',?,'nobody','',3,1,0)",
+              {nextXh(), QString("慢服务器"), QDateTime::currentDateTime(), "127.0.0.1," + QString::number(silent.serverPort())});
+    zt().close();
+    open();
+    auto *zt = child<QComboBox>("ComboBox_ZT");
+    zt->setCurrentIndex(zt->findText("慢服务器"));
+    auto *progress = child<QLabel>("lbMsg");
+
+    QStringList seen;
+    int ticks = 0;
+    bool waitCursorShown = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        ++ticks;
+        waitCursorShown = waitCursorShown || QApplication::overrideCursor() != nullptr;
+        if (seen.isEmpty() || seen.last() != progress->text())
+            seen << progress->text();
+    });
+    watcher.start(100);
+    type("admin", "581");
+    form->btLoginClick();
+    watcher.stop();
+
+    EXPECT_GE(ticks, 15); // the event loop ran through the wait
+    EXPECT_TRUE(waitCursorShown);
+    EXPECT_TRUE(seen.contains("33%")) << seen.join(' ').toStdString(); // one second of three
+    EXPECT_EQ(progress->text(), "100%");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    ASSERT_FALSE(prompter().empty());
+    EXPECT_TRUE(prompter().last().startsWith("数据库连接失败！原因：")) << prompter().last().toStdString();
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_P(TFormLoginTest, MessagesAreNotShownUnderTheWaitCursor)
+{
+    // The prompter sees the cursor as the operator would when the message comes.
+    class CursorPrompter : public ScriptedPrompter {
+    public:
+        void warn(const QString &t, const QString &c) override
+        {
+            cursorAtMessage = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+            ScriptedPrompter::warn(t, c);
+        }
+        Qt::CursorShape cursorAtMessage = Qt::BlankCursor;
+    };
+    auto cursors = std::make_shared<CursorPrompter>();
+    env->dm().setPrompter(cursors);
+    open();
+    type("nobody-here", "x");
+    form->btLoginClick();
+    EXPECT_EQ(cursors->last(), "[登录名称]不存在,请重新填写!");
+    EXPECT_EQ(cursors->cursorAtMessage, Qt::ArrowCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 VM_INSTANTIATE_DB_TEST(TFormLoginTest);

@@ -7,7 +7,10 @@
 #include "TestEnv.h"
 #include "UrlOpener.h"
 #include "WindowRegistry.h"
+#include "DateTexts.h"
+#include "forms/BillFormBase.h"
 #include "forms/MdiTabs.h"
+#include "../../../core/tests/TestBillKind.h"
 
 #include <QAction>
 #include <QApplication>
@@ -327,6 +330,66 @@ TEST_P(TFormMainTest, ExitQuestionWithBackupOffer)
     MainWindowHooks::instance().setCloseDataModule(nullptr);
 }
 
+TEST_P(TFormMainTest, LeavingAsksTheUnsavedBillFirstAndItsNoKeepsTheProgramRunning)
+{
+    testbill::createTables(env->db());
+    env->dm().GlobalSettings.JD = 2;
+    DMForm::ServerNow();
+    QPointer<BillFormBase> bill;
+    WindowRegistry::instance().registerSingle("CG_RKD", [&bill] {
+        bill = new BillFormBase(testbill::kind(), "TFormTST");
+        bill->addHeaderEdit("DWBM", "客户");
+        return bill.data();
+    });
+    int released = 0;
+    MainWindowHooks::instance().setCloseDataModule([&released] { ++released; });
+    TFormMain &m = open();
+    m.MenuItemClick("CG_RKD");
+    ASSERT_TRUE(bill);
+    ASSERT_TRUE(bill->model().addNew());
+    bill->model().header().edit(0, "DWBM", "C1");
+    bill->model().header().edit(0, "BZ", "未保存");
+
+    env->prompter().clear();
+    env->prompter().answer(PromptButton::No);
+    m.findChild<QAction *>("TB_Exit")->trigger();
+    settle();
+    ASSERT_EQ(env->prompter().texts().size(), 1); // the bill's question only; no exit question
+    EXPECT_EQ(env->prompter().texts().first(), "数据还没有保存，您确信要退出吗？");
+    EXPECT_TRUE(m.isVisible());
+    ASSERT_TRUE(bill);
+    EXPECT_EQ(m.instance("CG_RKD"), bill.data());
+    EXPECT_EQ(bill->model().header().text("BZ"), "未保存");
+    EXPECT_EQ(logCount("退出[后台]"), 0);
+    EXPECT_EQ(released, 0);
+
+    // Yes leaves the bill unsaved; the exit question follows and No (without backup) ends the program.
+    env->prompter().clear();
+    env->prompter().answer(PromptButton::Yes);
+    env->prompter().answer(PromptButton::No);
+    m.findChild<QAction *>("TB_Exit")->trigger();
+    settle();
+    ASSERT_EQ(env->prompter().texts().size(), 2);
+    EXPECT_EQ(env->prompter().texts().at(0), "数据还没有保存，您确信要退出吗？");
+    EXPECT_EQ(env->prompter().texts().at(1), "退出时备份数据吗(是-备份；否-不备份；取消-不退出)?");
+    EXPECT_FALSE(m.isVisible());
+    EXPECT_FALSE(bill);
+    EXPECT_EQ(env->db().scalar("select count(*) from TST_ZB").toInt(), 0);
+    EXPECT_EQ(released, 1);
+    MainWindowHooks::instance().setCloseDataModule(nullptr);
+}
+
+TEST_P(TFormMainTest, TheExitQuestionFollowsTheBackupRightWhetherOrNotTheBackupWindowIsBuilt)
+{
+    ASSERT_EQ(WindowRegistry::instance().find("XT_Backup"), nullptr);
+    TFormMain &m = open();
+    EXPECT_FALSE(enabled("XT_Backup")); // nothing to open yet
+    env->prompter().answer(PromptButton::Cancel);
+    m.close();
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_EQ(env->prompter().last(), "退出时备份数据吗(是-备份；否-不备份；取消-不退出)?");
+}
+
 TEST_P(TFormMainTest, WithoutTheBackupRightTheProgramClosesWithoutAQuestion)
 {
     asOperator("'Help_About'");
@@ -349,7 +412,8 @@ TEST_P(TFormMainTest, UpgradeRequest)
     QFile(updater).open(QIODevice::WriteOnly);
     env->dm().InstallSettings.UpdaterProgram = updater;
     env->prompter().answer(PromptButton::Yes);
-    m.XT_UpdateSoftClick(); // the backup item is not registered: no exit question
+    env->prompter().answer(PromptButton::No); // the exit question: leave without a backup
+    m.XT_UpdateSoftClick();
     EXPECT_EQ(m.upgradeTag(), 88);
     EXPECT_FALSE(m.isVisible());
     EXPECT_EQ(runner->started, QStringList{updater});
