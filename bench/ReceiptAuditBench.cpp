@@ -62,6 +62,8 @@ public:
         if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             throw std::runtime_error("sqlite3_open_v2");
         sqlite3_busy_timeout(m_db, 15000);
+        // As Db::Connection opens the file: WAL, commits not synced each time.
+        sqlite3_exec(m_db, "pragma synchronous=NORMAL", nullptr, nullptr, nullptr);
         m_begin = prepare("begin immediate");
         m_commit = prepare("commit");
         m_guard = prepare("update RKD_ZB set SH='T',SHR=?2 where ID=?1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");

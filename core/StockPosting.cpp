@@ -38,8 +38,8 @@ bool isDateColumn(const QString &column)
 QVariant storedValue(const QString &column, const QVariant &value)
 {
     if (isDateColumn(column)) {
-        const QDateTime dt = Db::toDateTime(value);
-        return dt.isValid() ? QVariant(dt) : QVariant();
+        const QString text = Db::storedDateTimeText(value);
+        return text.isNull() ? QVariant() : QVariant(text);
     }
     if (column == QLatin1String("YXQX")) {
         bool ok = false;

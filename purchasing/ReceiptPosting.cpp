@@ -250,10 +250,10 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
         if (!d.found)
             continue;
         if (d.costFlag == QLatin1String("A") && d.shelfLife > 0) {
-            const QDateTime made = Db::toDateTime(lines.value(row, QStringLiteral("SCRQ")));
-            const QDateTime expires = Db::toDateTime(lines.value(row, QStringLiteral("YXQZ")));
+            const QDate made = Db::toDate(lines.value(row, QStringLiteral("SCRQ")));
+            const QDate expires = Db::toDate(lines.value(row, QStringLiteral("YXQZ")));
             if (made.isValid() && expires.isValid()) {
-                d.shelfLife = int(made.date().daysTo(expires.date()));
+                d.shelfLife = int(made.daysTo(expires));
                 d.assign(QStringLiteral("YXQX"), d.shelfLife);
             }
         }

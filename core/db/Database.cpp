@@ -10,6 +10,8 @@
 #include <QSqlField>
 #include <QSqlQuery>
 
+#include <cstdio>
+
 namespace Db {
 
 Kind kindFromDbType(int dbType) { return dbType == 0 ? Kind::SQLite : Kind::PostgreSQL; }
@@ -123,14 +125,21 @@ QString escapeLike(const QString &text)
 
 QString dateTimeText(const QDateTime &value)
 {
-    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDate d = value.date();
+    if (!value.isValid() || d.year() < 1000 || d.year() > 9999)
+        return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QTime t = value.time();
+    char text[20];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
+                  t.minute(), t.second());
+    return QString::fromLatin1(text, 19);
 }
 
 namespace {
 
 // "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss", the forms the account set stores, read without the
 // format parser; anything else (or an impossible date) is left to it.
-bool readStoredForm(QStringView s, QDateTime &out)
+bool readStoredForm(QStringView s, QDate &date, QTime &time)
 {
     if (s.size() != 10 && s.size() != 19)
         return false;
@@ -151,12 +160,9 @@ bool readStoredForm(QStringView s, QDateTime &out)
         && (s.at(10) != u' ' || s.at(13) != u':' || s.at(16) != u':' || !digits(11, 2, h) || !digits(14, 2, mi)
             || !digits(17, 2, sec)))
         return false;
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, sec);
-    if (!date.isValid() || !time.isValid())
-        return false;
-    out = QDateTime(date, time);
-    return true;
+    date = QDate(y, mo, d);
+    time = QTime(h, mi, sec);
+    return date.isValid() && time.isValid();
 }
 
 QString arrayElement(const QVariant &v)
@@ -216,9 +222,10 @@ QDateTime toDateTime(const QVariant &value)
     const QString s = value.toString().trimmed();
     if (s.isEmpty())
         return {};
-    QDateTime stored;
-    if (readStoredForm(s, stored))
-        return stored;
+    QDate date;
+    QTime time;
+    if (readStoredForm(s, date, time))
+        return QDateTime(date, time);
     for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
                                "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd", "yyyy-MM-dd HH:mm"}) {
         const QDateTime dt = QDateTime::fromString(s, QLatin1String(format));
@@ -226,6 +233,30 @@ QDateTime toDateTime(const QVariant &value)
             return dt;
     }
     return QDateTime::fromString(s, Qt::ISODateWithMs);
+}
+
+QDate toDate(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        QDate date;
+        QTime time;
+        if (readStoredForm(QStringView(value.toString()).trimmed(), date, time))
+            return date;
+    }
+    return toDateTime(value).date();
+}
+
+QString storedDateTimeText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        QDate date;
+        QTime time;
+        if (readStoredForm(text, date, time))
+            return text.size() == 19 ? text : text + QStringLiteral(" 00:00:00");
+    }
+    const QDateTime dt = toDateTime(value);
+    return dt.isValid() ? dateTimeText(dt) : QString();
 }
 
 QString arrayText(const QVariantList &values)
@@ -420,13 +451,17 @@ bool isDefinition(const QString &sql)
 // file kind's read snapshot open.
 class Connection::Lease {
 public:
-    Lease(Connection &connection, const QString &sql, const Params &params) : m_connection(connection), m_sql(sql)
+    /// `buffered`: the whole result is fetched at once, so statements run while its rows are read
+    /// (from a forEach callback) cannot discard them; the server kind streams rows otherwise.
+    Lease(Connection &connection, const QString &sql, const Params &params, bool buffered = false)
+        : m_connection(connection),
+          m_sql(buffered && connection.kind() == Kind::PostgreSQL ? sql + QChar(1) : sql)
     {
         if (!connection.isOpen())
             throw connection.failure(QSqlError(QStringLiteral("connection not open"), QStringLiteral("数据库未连接"),
                                                QSqlError::ConnectionError),
                                      sql);
-        m_query = connection.acquire(sql, !params.isEmpty(), m_cached);
+        m_query = connection.acquire(m_sql, sql, !params.isEmpty(), m_cached);
         QSqlQuery &q = *m_query;
         bool ok = false;
         if (params.isEmpty()) {
@@ -439,7 +474,7 @@ public:
         if (!ok) {
             const Error error = connection.failure(q.lastError(), sql);
             q.finish();
-            connection.release(sql, m_query, m_cached, true);
+            connection.release(m_sql, m_query, m_cached, true);
             throw error;
         }
         if (isDefinition(sql)) {
@@ -464,11 +499,11 @@ private:
     bool m_cached = false;
 };
 
-std::shared_ptr<QSqlQuery> Connection::acquire(const QString &sql, bool withParams, bool &cached)
+std::shared_ptr<QSqlQuery> Connection::acquire(const QString &key, const QString &sql, bool withParams, bool &cached)
 {
     cached = false;
     if (withParams) {
-        const auto it = m_statements.find(sql);
+        const auto it = m_statements.find(key);
         if (it != m_statements.end() && !it->busy) {
             it->busy = true;
             it->used = ++m_statementUse;
@@ -477,12 +512,12 @@ std::shared_ptr<QSqlQuery> Connection::acquire(const QString &sql, bool withPara
         }
     }
     auto query = std::make_shared<QSqlQuery>(database());
-    query->setForwardOnly(true);
+    query->setForwardOnly(key.size() == sql.size());
     if (!withParams)
         return query;
     if (!query->prepare(sql))
         throw failure(query->lastError(), sql);
-    if (m_statements.contains(sql))
+    if (m_statements.contains(key))
         return query; // the cached one is running further up: this one is used once
     if (m_statements.size() >= kStatementCacheSize) {
         auto oldest = m_statements.end();
@@ -493,7 +528,7 @@ std::shared_ptr<QSqlQuery> Connection::acquire(const QString &sql, bool withPara
             return query;
         m_statements.erase(oldest);
     }
-    m_statements.insert(sql, Statement{query, ++m_statementUse, true});
+    m_statements.insert(key, Statement{query, ++m_statementUse, true});
     cached = true;
     return query;
 }
@@ -523,7 +558,7 @@ int Connection::exec(const QString &sql, const Params &params)
 
 void Connection::forEach(const QString &sql, const Params &params, const std::function<void(const Row &)> &row)
 {
-    Lease lease(*this, sql, params);
+    Lease lease(*this, sql, params, true);
     QSqlQuery &q = lease.query();
     // The columns are read once; each row takes a copy with its values, by position.
     QSqlRecord shape;

@@ -93,6 +93,11 @@ QString escapeLike(const QString &text);
 QString dateTimeText(const QDateTime &value);
 /// Reads a stored date-time (text of either form, or a native value); invalid when empty.
 QDateTime toDateTime(const QVariant &value);
+/// The day of toDateTime(value), read without building the date-time for the stored forms.
+QDate toDate(const QVariant &value);
+/// toDateTime(value) in the stored text form, a null text when it is no date: a text already in
+/// the stored form is checked and kept, without the round trip through a local date-time.
+QString storedDateTimeText(const QVariant &value);
 
 /// The server kind's array literal of `values` ("{...}", NULL for null values), bound as one text
 /// and cast in the statement (`?::numeric[]`, `?::text[]`, ...) for the set statements over
@@ -184,8 +189,9 @@ private:
     };
     class Lease;
     QVariant bindable(const QVariant &v) const;
-    /// The prepared query of `sql`, cached when it has parameters; marked busy until released.
-    std::shared_ptr<QSqlQuery> acquire(const QString &sql, bool withParams, bool &cached);
+    /// The prepared query of `sql`, cached under `key` when it has parameters (a key longer than
+    /// the text marks a buffered query); marked busy until released.
+    std::shared_ptr<QSqlQuery> acquire(const QString &key, const QString &sql, bool withParams, bool &cached);
     void release(const QString &sql, const std::shared_ptr<QSqlQuery> &query, bool cached, bool failed);
     void clearStatements();
     Error failure(const class QSqlError &e, const QString &sql) const;
