@@ -210,8 +210,9 @@ public:
                 "round((coalesce(k.KCJE,0)+excluded.KCJE)/(coalesce(k.KCSL,0)+excluded.KCSL),2) else k.CBJJ end,"
                 "SCRQ=excluded.SCRQ,YXQX=excluded.YXQX,YXQZ=excluded.YXQZ,RKRQ=excluded.RKRQ,YHRQ=excluded.YHRQ,"
                 "DWBM=excluded.DWBM,DWMC=excluded.DWMC,HWBH=excluded.HWBH,BZ=excluded.BZ returning k.KYSL");
+        // The range keeps the planner on the key: it would serve the equality from a trigram index.
         prepare("drug", "update BM_YP b set YXQX=730,GZJ=u.j,JJ=u.j,GHSBM=$3,GHSMC=$4 "
-                        "from unnest($1::text[],$2::numeric[]) as u(bm,j) where b.BM=u.bm");
+                        "from unnest($1::text[],$2::numeric[]) as u(bm,j) where b.BM between u.bm and u.bm");
         prepare("balance", "update BM_WLDW set YINFYE=coalesce(YINFYE,0)+$2,WLYE=coalesce(WLYE,0)-$2 where BM=$1");
     }
     ~PgAudit() { PQfinish(m_db); }
@@ -450,21 +451,33 @@ void receiptAudit(benchmark::State &state, Db::Kind kind)
         const QString viaBare = addReceipt(set);
         const QString viaCApi = addReceipt(set);
 
+        // The write-ahead log checkpointed before each timed audit, so the copy of its pages into
+        // the file falls on none of them (else it lands on whichever commit crosses the limit).
+        const auto checkpoint = [&db] {
+            if (db.kind() == Db::Kind::SQLite)
+                db.first("pragma wal_checkpoint(TRUNCATE)");
+        };
+        checkpoint();
         const auto t0 = std::chrono::steady_clock::now();
         if (!ReceiptPosting(db, ReceiptPosting::Options{}).audit(viaFrame)) {
             state.SkipWithError(("audit refused: " + set.env->prompter().last()).toStdString().c_str());
             break;
         }
         const auto t1 = std::chrono::steady_clock::now();
-        auditBare(db, viaBare);
+        checkpoint();
         const auto t2 = std::chrono::steady_clock::now();
-        set.capiAudit(viaCApi.toStdString());
+        auditBare(db, viaBare);
         const auto t3 = std::chrono::steady_clock::now();
+        checkpoint();
+        const std::string capiId = viaCApi.toStdString();
+        const auto t4 = std::chrono::steady_clock::now();
+        set.capiAudit(capiId);
+        const auto t5 = std::chrono::steady_clock::now();
 
         const double f = std::chrono::duration<double>(t1 - t0).count();
         frame += f;
-        bare += std::chrono::duration<double>(t2 - t1).count();
-        capi += std::chrono::duration<double>(t3 - t2).count();
+        bare += std::chrono::duration<double>(t3 - t2).count();
+        capi += std::chrono::duration<double>(t5 - t4).count();
         state.SetIterationTime(f);
     }
     const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));

@@ -214,9 +214,12 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
     if (automaticPrices)
         for (const auto &m : markupColumns())
             columns += QLatin1Char(',') + m.second;
-    const QString read = QStringLiteral("select ") + columns + QStringLiteral(" from BM_YP where BM ")
-                         + (server ? QStringLiteral("= any(?::text[])")
-                                   : QStringLiteral("in (select value from json_each(?))"));
+    // On the server the code is matched as a range of one: the planner would serve an equality
+    // with a join value from the code's trigram index, a thousand times slower than the key.
+    const QString read = QStringLiteral("select ") + columns
+                         + (server ? QStringLiteral(" from BM_YP join unnest(?::text[]) as u(code) "
+                                                    "on BM_YP.BM between u.code and u.code")
+                                   : QStringLiteral(" from BM_YP where BM in (select value from json_each(?))"));
     QString codeList;
     if (server) {
         codeList = Db::arrayText(codes);
@@ -307,7 +310,7 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
         m_db.exec(QStringLiteral("update BM_YP b set ") + sets.join(QLatin1Char(','))
                       + QStringLiteral(" from unnest(?::text[],?::int[],") + types.join(QLatin1Char(','))
                       + QStringLiteral(") as u(bm,m,") + names.join(QLatin1Char(','))
-                      + QStringLiteral(") where b.BM=u.bm"),
+                      + QStringLiteral(") where b.BM between u.bm and u.bm"),
                   params);
     } else {
         for (const DrugWrite *d : written) {
