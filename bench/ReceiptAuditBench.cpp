@@ -1,7 +1,9 @@
 // What auditing a 50-line purchase receipt costs against 1,000,000 stock rows (times
 // VELMORA_BENCH_SCALE): through the receipt's audit (ReceiptPosting, with its reads, state guard,
 // drug write-back, stock rule, codes and payable), next to the same statements run bare through
-// Db::Connection in one transaction. The counter "overhead" is the first time over the second.
+// Db::Connection in one transaction, and next to the minimal audit of the same bill through the
+// database's own C API (sqlite3, libpq). The counter "overhead" is the first time over the
+// second, "capi_ratio" the first over the third.
 //
 //   VELMORA_BENCH_SCALE=1 bench/ReceiptAuditBench              (SQLite)
 //   tools/test-postgres bench/ReceiptAuditBench                 (both kinds)
@@ -12,6 +14,8 @@
 #include "Rounding.h"
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -19,8 +23,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,8 +44,278 @@ int scaled(int full, int minimum) { return std::max(minimum, int(std::lround(ful
 
 constexpr int kLines = 50;
 
+// ---------------------------------------------------------------------------------------------
+// The floor: the minimal audit of the same bill through the database's own C API, statements
+// prepared once per connection and kept. The header guard, the bill's lines read, one stock
+// upsert (with the average cost) and one drug write-back per line, the supplier's balance; on
+// the server the per-line work as two array statements.
+
+struct Line {
+    std::string drug, batch, warehouse, warehouseName, made, expires, shelf, slot, remark;
+    double quantity = 0, amount = 0, price = 0;
+};
+
+class SqliteAudit {
+public:
+    explicit SqliteAudit(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("sqlite3_open_v2");
+        sqlite3_busy_timeout(m_db, 15000);
+        // As Db::Connection opens the file: WAL, commits not synced each time.
+        sqlite3_exec(m_db, "pragma synchronous=NORMAL", nullptr, nullptr, nullptr);
+        m_begin = prepare("begin immediate");
+        m_commit = prepare("commit");
+        m_guard = prepare("update RKD_ZB set SH='T',SHR=?2 where ID=?1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
+        m_header = prepare("select RQ,DWBM,DWMC,WJS from RKD_ZB where ID=?");
+        m_lines = prepare("select YPBM,SCPH,CKBM,CKMC,SL,JE,DJ,SCRQ,YXQX,YXQZ,HWBH,BZ from RKD_MX where ID=? order by NB");
+        m_stock = prepare(
+            "insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT,SCRQ,YXQX,YXQZ,RKRQ,YHRQ,"
+            "DWBM,DWMC,HWBH,BZ) values('01',?1,?2,?3,?4,?5,?5,0,0,0,?6,0,0,?7,?8,?9,?10,?10,?11,?12,?13,?14) "
+            "on conflict(BMBM,CKBM,YPBM,SCPH) do update set KCSL=round(coalesce(KCSL,0)+?5,4),"
+            "KYSL=round(coalesce(KYSL,0)+?5,4),KCJE=round(coalesce(KCJE,0)+?6,4),"
+            "CBJJ=case when coalesce(KCSL,0)+?5>0 then round((coalesce(KCJE,0)+?6)/(coalesce(KCSL,0)+?5),2) else CBJJ end,"
+            "SCRQ=?7,YXQX=?8,YXQZ=?9,RKRQ=?10,YHRQ=?10,DWBM=?11,DWMC=?12,HWBH=?13,BZ=?14 returning KYSL");
+        m_drug = prepare("update BM_YP set YXQX=?2,GZJ=?3,JJ=?3,GHSBM=?4,GHSMC=?5 where BM=?1");
+        m_balance = prepare("update BM_WLDW set YINFYE=coalesce(YINFYE,0)+?2,WLYE=coalesce(WLYE,0)-?2 where BM=?1");
+    }
+    ~SqliteAudit()
+    {
+        for (sqlite3_stmt *s : m_statements)
+            sqlite3_finalize(s);
+        sqlite3_close(m_db);
+    }
+
+    void audit(const std::string &id)
+    {
+        step(m_begin);
+        text(m_guard, 1, id);
+        text(m_guard, 2, "管理员");
+        step(m_guard);
+        if (sqlite3_changes(m_db) != 1)
+            throw std::runtime_error("guard");
+        text(m_header, 1, id);
+        if (sqlite3_step(m_header) != SQLITE_ROW)
+            throw std::runtime_error("header");
+        const std::string date = column(m_header, 0), supplier = column(m_header, 1), supplierName = column(m_header, 2);
+        const double unpaid = sqlite3_column_double(m_header, 3);
+        sqlite3_reset(m_header);
+        std::vector<Line> lines;
+        text(m_lines, 1, id);
+        while (sqlite3_step(m_lines) == SQLITE_ROW) {
+            Line l;
+            l.drug = column(m_lines, 0);
+            l.batch = column(m_lines, 1);
+            l.warehouse = column(m_lines, 2);
+            l.warehouseName = column(m_lines, 3);
+            l.quantity = sqlite3_column_double(m_lines, 4);
+            l.amount = sqlite3_column_double(m_lines, 5);
+            l.price = sqlite3_column_double(m_lines, 6);
+            l.made = column(m_lines, 7);
+            l.shelf = column(m_lines, 8);
+            l.expires = column(m_lines, 9);
+            l.slot = column(m_lines, 10);
+            l.remark = column(m_lines, 11);
+            lines.push_back(std::move(l));
+        }
+        sqlite3_reset(m_lines);
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+            const Line &l = *it;
+            text(m_stock, 1, l.warehouse);
+            text(m_stock, 2, l.warehouseName);
+            text(m_stock, 3, l.drug);
+            text(m_stock, 4, l.batch);
+            sqlite3_bind_double(m_stock, 5, l.quantity);
+            sqlite3_bind_double(m_stock, 6, l.amount);
+            text(m_stock, 7, l.made);
+            sqlite3_bind_int(m_stock, 8, std::atoi(l.shelf.c_str()));
+            text(m_stock, 9, l.expires);
+            text(m_stock, 10, date);
+            text(m_stock, 11, supplier);
+            text(m_stock, 12, supplierName);
+            text(m_stock, 13, l.slot);
+            text(m_stock, 14, l.remark);
+            if (sqlite3_step(m_stock) != SQLITE_ROW || sqlite3_column_double(m_stock, 0) < 0)
+                throw std::runtime_error("stock");
+            sqlite3_reset(m_stock);
+            text(m_drug, 1, l.drug);
+            sqlite3_bind_int(m_drug, 2, 730);
+            sqlite3_bind_double(m_drug, 3, l.price);
+            text(m_drug, 4, supplier);
+            text(m_drug, 5, supplierName);
+            step(m_drug);
+        }
+        text(m_balance, 1, supplier);
+        sqlite3_bind_double(m_balance, 2, unpaid);
+        step(m_balance);
+        step(m_commit);
+    }
+
+private:
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(m_db));
+        m_statements.push_back(s);
+        return s;
+    }
+    void step(sqlite3_stmt *s)
+    {
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            throw std::runtime_error(std::string("step: ") + sqlite3_errmsg(m_db));
+    }
+    static void text(sqlite3_stmt *s, int i, const std::string &v)
+    {
+        sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
+    }
+    static std::string column(sqlite3_stmt *s, int i)
+    {
+        const unsigned char *t = sqlite3_column_text(s, i);
+        return t ? std::string(reinterpret_cast<const char *>(t), size_t(sqlite3_column_bytes(s, i))) : std::string();
+    }
+
+    sqlite3 *m_db = nullptr;
+    std::vector<sqlite3_stmt *> m_statements;
+    sqlite3_stmt *m_begin, *m_commit, *m_guard, *m_header, *m_lines, *m_stock, *m_drug, *m_balance;
+};
+
+class PgAudit {
+public:
+    explicit PgAudit(const Db::ConnectionParams &p)
+    {
+        const std::string info = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
+                                     .arg(p.host)
+                                     .arg(p.port)
+                                     .arg(p.user, p.password, p.database)
+                                     .toStdString();
+        m_db = PQconnectdb(info.c_str());
+        if (PQstatus(m_db) != CONNECTION_OK)
+            throw std::runtime_error(PQerrorMessage(m_db));
+        command("set datestyle to ISO, YMD");
+        prepare("guard", "update RKD_ZB set SH='T',SHR=$2 where ID=$1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
+        prepare("header", "select RQ,DWBM,DWMC,WJS from RKD_ZB where ID=$1");
+        prepare("lines", "select YPBM,SCPH,CKBM,CKMC,SL,JE,DJ,SCRQ,YXQX,YXQZ,HWBH,BZ from RKD_MX where ID=$1 order by NB");
+        prepare("stock",
+                "insert into KC_KCDTB as k(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT,SCRQ,YXQX,YXQZ,"
+                "RKRQ,YHRQ,DWBM,DWMC,HWBH,BZ) "
+                "select '01',c,n,y,p,sl,sl,0,0,0,je,0,0,scrq,yxqx,yxqz,$10,$10,$11,$12,hw,bz "
+                "from unnest($1::text[],$2::text[],$3::text[],$4::text[],$5::numeric[],$6::numeric[],$7::timestamp[],"
+                "$8::int[],$9::timestamp[],$13::text[],$14::text[]) as u(c,n,y,p,sl,je,scrq,yxqx,yxqz,hw,bz) "
+                "on conflict(BMBM,CKBM,YPBM,SCPH) do update set KCSL=coalesce(k.KCSL,0)+excluded.KCSL,"
+                "KYSL=coalesce(k.KYSL,0)+excluded.KYSL,KCJE=coalesce(k.KCJE,0)+excluded.KCJE,"
+                "CBJJ=case when coalesce(k.KCSL,0)+excluded.KCSL>0 then "
+                "round((coalesce(k.KCJE,0)+excluded.KCJE)/(coalesce(k.KCSL,0)+excluded.KCSL),2) else k.CBJJ end,"
+                "SCRQ=excluded.SCRQ,YXQX=excluded.YXQX,YXQZ=excluded.YXQZ,RKRQ=excluded.RKRQ,YHRQ=excluded.YHRQ,"
+                "DWBM=excluded.DWBM,DWMC=excluded.DWMC,HWBH=excluded.HWBH,BZ=excluded.BZ returning k.KYSL");
+        // The range keeps the planner on the key: it would serve the equality from a trigram index.
+        prepare("drug", "update BM_YP b set YXQX=730,GZJ=u.j,JJ=u.j,GHSBM=$3,GHSMC=$4 "
+                        "from unnest($1::text[],$2::numeric[]) as u(bm,j) where b.BM between u.bm and u.bm");
+        prepare("balance", "update BM_WLDW set YINFYE=coalesce(YINFYE,0)+$2,WLYE=coalesce(WLYE,0)-$2 where BM=$1");
+    }
+    ~PgAudit() { PQfinish(m_db); }
+
+    void audit(const std::string &id)
+    {
+        command("begin");
+        PGresult *r = run("guard", {id, "管理员"});
+        const bool guarded = std::string(PQcmdTuples(r)) == "1";
+        PQclear(r);
+        if (!guarded)
+            throw std::runtime_error("guard");
+        r = run("header", {id});
+        const std::string date = PQgetvalue(r, 0, 0), supplier = PQgetvalue(r, 0, 1), supplierName = PQgetvalue(r, 0, 2),
+                          unpaid = PQgetvalue(r, 0, 3);
+        PQclear(r);
+        r = run("lines", {id});
+        std::vector<std::string> arrays[11];
+        std::vector<std::string> drugs, prices;
+        for (int row = PQntuples(r) - 1; row >= 0; --row) {
+            static const int columns[11] = {2, 3, 0, 1, 4, 5, 7, 8, 9, 10, 11};
+            for (int a = 0; a < 11; ++a)
+                arrays[a].push_back(PQgetisnull(r, row, columns[a]) ? std::string() : PQgetvalue(r, row, columns[a]));
+            drugs.push_back(PQgetvalue(r, row, 0));
+            prices.push_back(PQgetvalue(r, row, 6));
+        }
+        PQclear(r);
+        std::vector<std::string> p;
+        for (int a = 0; a < 9; ++a)
+            p.push_back(array(arrays[a]));
+        p.push_back(date);
+        p.push_back(supplier);
+        p.push_back(supplierName);
+        p.push_back(array(arrays[9]));
+        p.push_back(array(arrays[10]));
+        r = run("stock", p);
+        for (int row = 0; row < PQntuples(r); ++row)
+            if (std::atof(PQgetvalue(r, row, 0)) < 0)
+                throw std::runtime_error("stock");
+        PQclear(r);
+        PQclear(run("drug", {array(drugs), array(prices), supplier, supplierName}));
+        PQclear(run("balance", {supplier, unpaid}));
+        command("commit");
+    }
+
+private:
+    static std::string array(const std::vector<std::string> &values)
+    {
+        std::string out = "{";
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (i)
+                out += ',';
+            if (values[i].empty()) {
+                out += "NULL";
+                continue;
+            }
+            out += '"';
+            for (char c : values[i]) {
+                if (c == '"' || c == '\\')
+                    out += '\\';
+                out += c;
+            }
+            out += '"';
+        }
+        return out + "}";
+    }
+    void command(const char *sql)
+    {
+        PGresult *r = PQexec(m_db, sql);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!ok)
+            throw std::runtime_error(PQerrorMessage(m_db));
+    }
+    void prepare(const char *name, const char *sql)
+    {
+        PGresult *r = PQprepare(m_db, name, sql, 0, nullptr);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!ok)
+            throw std::runtime_error(std::string("prepare: ") + PQerrorMessage(m_db));
+    }
+    PGresult *run(const char *name, const std::vector<std::string> &params)
+    {
+        std::vector<const char *> values;
+        for (const std::string &p : params)
+            values.push_back(p.c_str());
+        PGresult *r = PQexecPrepared(m_db, name, int(values.size()), values.data(), nullptr, nullptr, 0);
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            const std::string message = PQerrorMessage(m_db);
+            PQclear(r);
+            throw std::runtime_error("execute " + std::string(name) + ": " + message);
+        }
+        return r;
+    }
+
+    PGconn *m_db = nullptr;
+};
+
 struct AccountSet {
     std::unique_ptr<vmtest::TestEnv> env;
+    std::function<void(const std::string &)> capiAudit;
     int stockRows = 0;
     int drugs = 0;
     int receipts = 0; // receipts made so far, for their numbers
@@ -80,6 +359,13 @@ AccountSet &accountSet(Db::Kind kind)
         set.stockRows = scaled(1000000, 2000);
         set.drugs = std::max(kLines, set.stockRows / 50);
         fill(set.env->db(), set.drugs, set.stockRows);
+        if (kind == Db::Kind::SQLite) {
+            auto audit = std::make_shared<SqliteAudit>(set.env->database().params().file);
+            set.capiAudit = [audit](const std::string &id) { audit->audit(id); };
+        } else {
+            auto audit = std::make_shared<PgAudit>(set.env->database().params());
+            set.capiAudit = [audit](const std::string &id) { audit->audit(id); };
+        }
     }
     FormDM = &set.env->dm();
     FormDM->GlobalSettings.PriceDecimals = 2;
@@ -159,30 +445,48 @@ void receiptAudit(benchmark::State &state, Db::Kind kind)
 {
     AccountSet &set = accountSet(kind);
     Db::Connection &db = set.env->db();
-    double frame = 0, bare = 0;
+    double frame = 0, bare = 0, capi = 0;
     for (auto _ : state) {
         const QString viaFrame = addReceipt(set);
         const QString viaBare = addReceipt(set);
+        const QString viaCApi = addReceipt(set);
 
+        // The write-ahead log checkpointed before each timed audit, so the copy of its pages into
+        // the file falls on none of them (else it lands on whichever commit crosses the limit).
+        const auto checkpoint = [&db] {
+            if (db.kind() == Db::Kind::SQLite)
+                db.first("pragma wal_checkpoint(TRUNCATE)");
+        };
+        checkpoint();
         const auto t0 = std::chrono::steady_clock::now();
         if (!ReceiptPosting(db, ReceiptPosting::Options{}).audit(viaFrame)) {
             state.SkipWithError(("audit refused: " + set.env->prompter().last()).toStdString().c_str());
             break;
         }
         const auto t1 = std::chrono::steady_clock::now();
-        auditBare(db, viaBare);
+        checkpoint();
         const auto t2 = std::chrono::steady_clock::now();
+        auditBare(db, viaBare);
+        const auto t3 = std::chrono::steady_clock::now();
+        checkpoint();
+        const std::string capiId = viaCApi.toStdString();
+        const auto t4 = std::chrono::steady_clock::now();
+        set.capiAudit(capiId);
+        const auto t5 = std::chrono::steady_clock::now();
 
         const double f = std::chrono::duration<double>(t1 - t0).count();
         frame += f;
-        bare += std::chrono::duration<double>(t2 - t1).count();
+        bare += std::chrono::duration<double>(t3 - t2).count();
+        capi += std::chrono::duration<double>(t5 - t4).count();
         state.SetIterationTime(f);
     }
     const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["stock_rows"] = set.stockRows;
     state.counters["frame_ms"] = frame / n * 1000;
     state.counters["bare_ms"] = bare / n * 1000;
+    state.counters["capi_ms"] = capi / n * 1000;
     state.counters["overhead"] = bare > 0 ? frame / bare : 0;
+    state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
 }
 
 void registerKind(Db::Kind kind, const std::string &name)

@@ -38,6 +38,7 @@ void Post(Db::Connection &db, const RowSet &header, const RowSet &lines, bool au
 {
     const QString word = audit ? QStringLiteral("审核通过") : QStringLiteral("取消审核");
     const QString department = header.value(0, QStringLiteral("BMBM")).toString();
+    std::vector<StockPosting::StockMove> moves;
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         const QString cb = text(lines, row, QStringLiteral("CB"));
         if (cb == QLatin1String("N"))
@@ -71,8 +72,9 @@ void Post(Db::Connection &db, const RowSet &header, const RowSet &lines, bool au
         move.lentOut = number(lines, row, QStringLiteral("JCSL"));
         move.borrowedIn = number(lines, row, QStringLiteral("JRSL"));
         move.copied = StockPosting::OpeningStockCopies(lines, row);
-        StockPosting::PostLine(db, move, audit, word, rules);
+        moves.push_back(std::move(move));
     }
+    StockPosting::PostLines(db, moves, audit, word, rules);
     SupervisionCodes::SetAudited(db, kKind, header.value(0, QStringLiteral("ID")).toString(), audit);
 }
 

@@ -13,6 +13,8 @@
 #include "Database.h"
 
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -110,19 +112,16 @@ void ReceiptPosting::postLines(RowSet &header, RowSet &lines, bool audit, const 
     const QString orderId = text(header, 0, "ID_DHD").trimmed();
     std::vector<OrderLine> orderLines;
     if (!orderId.isEmpty())
-        m_db.forEach(QStringLiteral("select * from DHD_MX where ID=? order by YPBM,XH"), {orderId},
-                     [&orderLines](const Db::Row &r) {
-                         orderLines.push_back({r.text(QStringLiteral("YPBM")), r.value(QStringLiteral("XH"))});
-                     });
+        m_db.forEach(QStringLiteral("select YPBM,XH from DHD_MX where ID=? order by YPBM,XH"), {orderId},
+                     [&orderLines](const Db::Row &r) { orderLines.push_back({r.value(0).toString(), r.value(1)}); });
 
-    const QString word = actionWord(audit);
-    const double sign = audit ? 1.0 : -1.0;
+    if (audit)
+        writeBackDrugs(header, lines, stockDepartment);
+
+    std::vector<StockPosting::StockMove> moves;
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
-        if (audit)
-            writeBackDrug(header, lines, row, stockDepartment);
         if (text(lines, row, "CB") == QLatin1String("N"))
             continue;
-
         StockPosting::StockMove move;
         move.department = stockDepartment;
         move.warehouseCode = text(lines, row, "CKBM");
@@ -132,8 +131,12 @@ void ReceiptPosting::postLines(RowSet &header, RowSet &lines, bool audit, const 
         move.quantity = number(lines, row, "SL");
         move.amount = number(lines, row, "JE");
         move.copied = StockPosting::ReceiptCopies(header, lines, row);
-        StockPosting::PostLine(m_db, move, audit, word, m_rules);
+        moves.push_back(std::move(move));
+    }
+    StockPosting::PostLines(m_db, moves, audit, actionWord(audit), m_rules);
 
+    const double sign = audit ? 1.0 : -1.0;
+    for (const StockPosting::StockMove &move : moves)
         for (const OrderLine &o : orderLines)
             if (o.drug.compare(move.drugCode, Qt::CaseInsensitive) == 0) {
                 m_db.exec(QStringLiteral("update DHD_MX set YDSL=coalesce(YDSL,0)+?,WDSL=coalesce(WDSL,0)-? "
@@ -141,67 +144,199 @@ void ReceiptPosting::postLines(RowSet &header, RowSet &lines, bool audit, const 
                           {sign * move.quantity, sign * move.quantity, orderId, o.xh});
                 break;
             }
-    }
 }
 
-void ReceiptPosting::writeBackDrug(const RowSet &header, const RowSet &lines, int row, const QString &stockDepartment)
+namespace {
+
+// The drug columns the receipt writes back, in the order of the server statement's mask bits.
+const QStringList &writtenDrugColumns()
 {
-    const QString drug = text(lines, row, "YPBM");
-    const Db::Row d = m_db.first(QStringLiteral("select * from BM_YP where BM=?"), {drug});
-    if (d.count() == 0)
+    static const QStringList columns{QStringLiteral("YXQX"), QStringLiteral("GZJ"), QStringLiteral("JJ"),
+                                     QStringLiteral("GHSBM"), QStringLiteral("GHSMC"), QStringLiteral("PFJ"),
+                                     QStringLiteral("LSJ"), QStringLiteral("HYJ"), QStringLiteral("P1"),
+                                     QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4"),
+                                     QStringLiteral("P5")};
+    return columns;
+}
+
+const QList<QPair<QString, QString>> &markupColumns()
+{
+    static const QList<QPair<QString, QString>> markups{
+        {QStringLiteral("PFJ"), QStringLiteral("FD_PFJ")}, {QStringLiteral("LSJ"), QStringLiteral("FD_LSJ")},
+        {QStringLiteral("HYJ"), QStringLiteral("FD_HYJ")}, {QStringLiteral("P1"), QStringLiteral("FD1")},
+        {QStringLiteral("P2"), QStringLiteral("FD2")},     {QStringLiteral("P3"), QStringLiteral("FD3")},
+        {QStringLiteral("P4"), QStringLiteral("FD4")},     {QStringLiteral("P5"), QStringLiteral("FD5")}};
+    return markups;
+}
+
+// One drug of the receipt: what was read of it and what its lines write back, the last line
+// posted (the bill's first) winning as when each line wrote in turn.
+struct DrugWrite {
+    QString code;
+    bool found = false;
+    QString costFlag;
+    int shelfLife = 0;
+    double markups[8] = {};
+    bool set[13] = {};
+    QVariant values[13];
+    int lastRow = -1; ///< the line whose sale prices go to the department's price row
+    void assign(const QString &column, const QVariant &value)
+    {
+        const int i = int(writtenDrugColumns().indexOf(column));
+        set[i] = true;
+        values[i] = value;
+    }
+};
+
+} // namespace
+
+void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, const QString &stockDepartment)
+{
+    std::vector<DrugWrite> drugs;
+    QHash<QString, int> byCode;
+    QVariantList codes;
+    for (int row = lines.rowCount() - 1; row >= 0; --row) {
+        const QString code = text(lines, row, "YPBM");
+        if (byCode.contains(code))
+            continue;
+        byCode.insert(code, int(drugs.size()));
+        drugs.push_back({});
+        drugs.back().code = code;
+        codes << code;
+    }
+    if (drugs.empty())
         return;
-    Values sets;
-    if (d.text(QStringLiteral("CB_FLAG")) == QLatin1String("A") && d.integer(QStringLiteral("YXQX")) > 0) {
-        const QDateTime made = Db::toDateTime(lines.value(row, QStringLiteral("SCRQ")));
-        const QDateTime expires = Db::toDateTime(lines.value(row, QStringLiteral("YXQZ")));
-        if (made.isValid() && expires.isValid())
-            sets << qMakePair(QStringLiteral("YXQX"), QVariant(int(made.date().daysTo(expires.date()))));
-    }
-    const double price = lines.value(row, purchasePriceColumn()).toDouble();
-    if (price > 0) {
-        sets << qMakePair(QStringLiteral("GZJ"), QVariant(price));
-        sets << qMakePair(QStringLiteral("JJ"), QVariant(number(lines, row, "DJ")));
-    }
-    sets << qMakePair(QStringLiteral("GHSBM"), header.value(0, QStringLiteral("DWBM")));
-    sets << qMakePair(QStringLiteral("GHSMC"), header.value(0, QStringLiteral("DWMC")));
 
     const bool automaticPrices = FormDM && FormDM->GlobalSettings.JG_AUTO;
-    if (automaticPrices && price > 0) {
-        static const QList<QPair<QString, QString>> markups{
-            {QStringLiteral("PFJ"), QStringLiteral("FD_PFJ")}, {QStringLiteral("LSJ"), QStringLiteral("FD_LSJ")},
-            {QStringLiteral("HYJ"), QStringLiteral("FD_HYJ")}, {QStringLiteral("P1"), QStringLiteral("FD1")},
-            {QStringLiteral("P2"), QStringLiteral("FD2")},     {QStringLiteral("P3"), QStringLiteral("FD3")},
-            {QStringLiteral("P4"), QStringLiteral("FD4")},     {QStringLiteral("P5"), QStringLiteral("FD5")}};
-        for (const auto &m : markups) {
-            const double markup = d.number(m.second);
-            if (markup != 0)
-                sets << qMakePair(m.first, QVariant(DMForm::RoundTo(m_rules.priceDecimals, QString(),
-                                                                    price * (1 + markup / 100))));
+    const bool server = m_db.kind() == Db::Kind::PostgreSQL;
+    // Only what the rule reads: the cost flag, the shelf life and, for automatic prices, the markups.
+    QString columns = QStringLiteral("BM,CB_FLAG,YXQX");
+    if (automaticPrices)
+        for (const auto &m : markupColumns())
+            columns += QLatin1Char(',') + m.second;
+    // On the server the code is matched as a range of one: the planner would serve an equality
+    // with a join value from the code's trigram index, a thousand times slower than the key.
+    const QString read = QStringLiteral("select ") + columns
+                         + (server ? QStringLiteral(" from BM_YP join unnest(?::text[]) as u(code) "
+                                                    "on BM_YP.BM between u.code and u.code")
+                                   : QStringLiteral(" from BM_YP where BM in (select value from json_each(?))"));
+    QString codeList;
+    if (server) {
+        codeList = Db::arrayText(codes);
+    } else {
+        QJsonArray array;
+        for (const QVariant &c : codes)
+            array.append(c.toString());
+        codeList = QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    }
+    m_db.forEach(read, {codeList}, [&](const Db::Row &r) {
+        const auto it = byCode.constFind(r.value(0).toString());
+        if (it == byCode.constEnd())
+            return;
+        DrugWrite &d = drugs[*it];
+        d.found = true;
+        d.costFlag = r.value(1).toString();
+        const QVariant shelfLife = r.value(2);
+        bool ok = false;
+        d.shelfLife = shelfLife.toInt(&ok);
+        if (!ok)
+            d.shelfLife = int(shelfLife.toDouble());
+        if (automaticPrices)
+            for (int i = 0; i < 8; ++i)
+                d.markups[i] = r.value(3 + i).toDouble();
+    });
+
+    const QString priceColumn = purchasePriceColumn();
+    const bool writeSalePrices = !automaticPrices && m_options.salePricesEdited;
+    for (int row = lines.rowCount() - 1; row >= 0; --row) {
+        DrugWrite &d = drugs[byCode.value(text(lines, row, "YPBM"))];
+        if (!d.found)
+            continue;
+        if (d.costFlag == QLatin1String("A") && d.shelfLife > 0) {
+            const QDate made = Db::toDate(lines.value(row, QStringLiteral("SCRQ")));
+            const QDate expires = Db::toDate(lines.value(row, QStringLiteral("YXQZ")));
+            if (made.isValid() && expires.isValid()) {
+                d.shelfLife = int(made.daysTo(expires));
+                d.assign(QStringLiteral("YXQX"), d.shelfLife);
+            }
+        }
+        const double price = lines.value(row, priceColumn).toDouble();
+        if (price > 0) {
+            d.assign(QStringLiteral("GZJ"), price);
+            d.assign(QStringLiteral("JJ"), number(lines, row, "DJ"));
+        }
+        d.assign(QStringLiteral("GHSBM"), header.value(0, QStringLiteral("DWBM")));
+        d.assign(QStringLiteral("GHSMC"), header.value(0, QStringLiteral("DWMC")));
+        if (automaticPrices && price > 0)
+            for (int i = 0; i < 8; ++i)
+                if (d.markups[i] != 0)
+                    d.assign(markupColumns().at(i).first,
+                             DMForm::RoundTo(m_rules.priceDecimals, QString(), price * (1 + d.markups[i] / 100)));
+        if (writeSalePrices && !m_options.departmentPrices)
+            for (const char *p : {"PFJ", "LSJ", "HYJ"})
+                d.assign(QString::fromLatin1(p), lines.value(row, QString::fromLatin1(p)));
+        d.lastRow = row;
+    }
+
+    std::vector<const DrugWrite *> written;
+    for (const DrugWrite &d : drugs)
+        if (d.found)
+            written.push_back(&d);
+    if (written.empty())
+        return;
+    if (server) {
+        // All drugs in one statement: a mask per drug says which columns its lines set.
+        QVariantList code, mask, values[13];
+        for (const DrugWrite *d : written) {
+            code << d->code;
+            int m = 0;
+            for (int i = 0; i < 13; ++i) {
+                if (d->set[i])
+                    m |= 1 << i;
+                values[i] << (d->set[i] ? d->values[i] : QVariant());
+            }
+            mask << m;
+        }
+        QStringList sets, names, types;
+        Db::Params params{Db::arrayText(code), Db::arrayText(mask)};
+        for (int i = 0; i < 13; ++i) {
+            const QString c = writtenDrugColumns().at(i);
+            sets << QStringLiteral("%1=case when u.m&%2<>0 then u.v%3 else b.%1 end").arg(c).arg(1 << i).arg(i);
+            names << QStringLiteral("v%1").arg(i);
+            types << (i == 0 ? QStringLiteral("?::int[]")
+                             : (i == 3 || i == 4) ? QStringLiteral("?::text[]") : QStringLiteral("?::numeric[]"));
+            params << Db::arrayText(values[i]);
+        }
+        m_db.exec(QStringLiteral("update BM_YP b set ") + sets.join(QLatin1Char(','))
+                      + QStringLiteral(" from unnest(?::text[],?::int[],") + types.join(QLatin1Char(','))
+                      + QStringLiteral(") as u(bm,m,") + names.join(QLatin1Char(','))
+                      + QStringLiteral(") where b.BM between u.bm and u.bm"),
+                  params);
+    } else {
+        for (const DrugWrite *d : written) {
+            QStringList assignments;
+            Db::Params params;
+            for (int i = 0; i < 13; ++i)
+                if (d->set[i]) {
+                    assignments << writtenDrugColumns().at(i) + QStringLiteral("=?");
+                    params << d->values[i];
+                }
+            params << d->code;
+            m_db.exec(QStringLiteral("update BM_YP set ") + assignments.join(',') + QStringLiteral(" where BM=?"),
+                      params);
         }
     }
-    const QList<QString> salePrices{QStringLiteral("PFJ"), QStringLiteral("LSJ"), QStringLiteral("HYJ")};
-    const bool writeSalePrices = !automaticPrices && m_options.salePricesEdited;
-    if (writeSalePrices && !m_options.departmentPrices)
-        for (const QString &p : salePrices)
-            sets << qMakePair(p, lines.value(row, p));
-
-    QStringList assignments;
-    Db::Params params;
-    for (const auto &s : sets) {
-        assignments << s.first + QStringLiteral("=?");
-        params << s.second;
-    }
-    params << drug;
-    m_db.exec(QStringLiteral("update BM_YP set ") + assignments.join(',') + QStringLiteral(" where BM=?"), params);
 
     if (writeSalePrices && m_options.departmentPrices) {
         const QString departmentName =
             m_db.scalar(QStringLiteral("select MC from BM_BM where BM=?"), {stockDepartment}).toString();
-        m_db.exec(QStringLiteral("insert into YP_PRICE(YPBM,BMBM,BMMC) values(?,?,?) on conflict(YPBM,BMBM) do nothing"),
-                  {drug, stockDepartment, departmentName});
-        m_db.exec(QStringLiteral("update YP_PRICE set PFJ=?,LSJ=?,HYJ=? where YPBM=? and BMBM=?"),
-                  {lines.value(row, QStringLiteral("PFJ")), lines.value(row, QStringLiteral("LSJ")),
-                   lines.value(row, QStringLiteral("HYJ")), drug, stockDepartment});
+        for (const DrugWrite *d : written) {
+            m_db.exec(QStringLiteral("insert into YP_PRICE(YPBM,BMBM,BMMC) values(?,?,?) on conflict(YPBM,BMBM) do nothing"),
+                      {d->code, stockDepartment, departmentName});
+            m_db.exec(QStringLiteral("update YP_PRICE set PFJ=?,LSJ=?,HYJ=? where YPBM=? and BMBM=?"),
+                      {lines.value(d->lastRow, QStringLiteral("PFJ")), lines.value(d->lastRow, QStringLiteral("LSJ")),
+                       lines.value(d->lastRow, QStringLiteral("HYJ")), d->code, stockDepartment});
+        }
     }
 }
 

@@ -65,7 +65,8 @@ public:
 private:
     bool run(const QString &billId, bool audit);
     void postLines(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment);
-    void writeBackDrug(const RowSet &header, const RowSet &lines, int row, const QString &stockDepartment);
+    /// The drugs' columns the lines set (shelf life, prices, supplier), each drug read and written once.
+    void writeBackDrugs(const RowSet &header, const RowSet &lines, const QString &stockDepartment);
     void generateRecords(const RowSet &header, const RowSet &lines, bool audit);
     void generateRecord(const QString &kind, const RowSet &header, const RowSet &lines, bool audit, int daysBefore);
 

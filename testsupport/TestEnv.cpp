@@ -148,6 +148,15 @@ QTemporaryDir &fileDir()
 
 } // namespace
 
+void buildTemplates()
+{
+    QMutexLocker lock(&templateMutex);
+    fileTemplate(false);
+    fileTemplate(true);
+    if (haveServer())
+        serverTemplate(false);
+}
+
 TestDatabase::TestDatabase(Db::Kind kind, bool demo)
 {
     QMutexLocker lock(&templateMutex);

@@ -24,6 +24,11 @@ bool haveServer();
 Db::ConnectionParams serverParams();
 std::string kindName(const testing::TestParamInfo<Db::Kind> &info);
 
+/// Builds the shared template account sets the test databases are copied from (the file kind's
+/// plain and demo sets, and the server's plain set when VELMORA_TEST_PG names one), unless they
+/// exist already. ctest runs it once before the parallel run, so the test processes only copy.
+void buildTemplates();
+
 /// A database of the given kind with every catalogue table; `demo` loads the demo seed rows too.
 /// The database is removed when the object goes.
 class TestDatabase {

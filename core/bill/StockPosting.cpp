@@ -5,7 +5,10 @@
 #include "Rounding.h"
 #include "Database.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <functional>
 
 #include <stdexcept>
 
@@ -35,8 +38,8 @@ bool isDateColumn(const QString &column)
 QVariant storedValue(const QString &column, const QVariant &value)
 {
     if (isDateColumn(column)) {
-        const QDateTime dt = Db::toDateTime(value);
-        return dt.isValid() ? QVariant(dt) : QVariant();
+        const QString text = Db::storedDateTimeText(value);
+        return text.isNull() ? QVariant() : QVariant(text);
     }
     if (column == QLatin1String("YXQX")) {
         bool ok = false;
@@ -79,66 +82,316 @@ QString NegativeStockMessage(const QString &actionWord, double availableBefore)
            + QStringLiteral(")将为负数！");
 }
 
+namespace {
+
+// The columns a bill may copy, in the order of the server statement's arrays and mask bits.
+const QStringList &copiedOrder()
+{
+    static const QStringList order{QStringLiteral("SCRQ"), QStringLiteral("YXQX"), QStringLiteral("YXQZ"),
+                                   QStringLiteral("RKRQ"), QStringLiteral("YHRQ"), QStringLiteral("DWBM"),
+                                   QStringLiteral("DWMC"), QStringLiteral("HWBH"), QStringLiteral("BZ")};
+    return order;
+}
+constexpr int kCopiedCount = 9;
+constexpr int kLentBit = 1 << 9, kBorrowedBit = 1 << 10, kFoldBit = 1 << 11;
+
+// The lines of one stock row, summed.
+struct KeyGroup {
+    Db::Params key;
+    QString warehouseName;
+    double quantity = 0, amount = 0, lentOut = 0, borrowedIn = 0;
+    bool lentMoved = false, borrowedMoved = false;
+    bool copiedSet[kCopiedCount] = {};
+    QVariant copied[kCopiedCount];
+    std::vector<int> moves;
+    // The row as the update left it.
+    bool returned = false, appended = false;
+    double KCSL = 0, KYSL = 0, KCJE = 0, CBJJ = 0;
+    // A row of one line has its average cost computed by the update itself; with several lines
+    // a line in between may leave the row at zero and keep the cost, which only the walk knows.
+    bool folded() const { return moves.size() == 1; }
+    int mask() const
+    {
+        int m = 0;
+        for (int i = 0; i < kCopiedCount; ++i)
+            if (copiedSet[i])
+                m |= 1 << i;
+        return m | (lentMoved ? kLentBit : 0) | (borrowedMoved ? kBorrowedBit : 0) | (folded() ? kFoldBit : 0);
+    }
+};
+
+QString keyText(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
+
+std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sign)
+{
+    std::vector<KeyGroup> groups;
+    QHash<QString, int> byKey;
+    for (int i = 0; i < int(moves.size()); ++i) {
+        const StockMove &m = moves[i];
+        for (const auto &c : m.copied)
+            if (!copyableColumns().contains(c.first))
+                throw std::invalid_argument("not a copied stock column: " + c.first.toStdString());
+        // A null key part would bind NULL, which the key refuses; an empty batch is a key of its own.
+        const Db::Params key{keyText(m.department), keyText(m.warehouseCode), keyText(m.drugCode), keyText(m.batch)};
+        const QString joined = key[0].toString() + QChar(0x1f) + key[1].toString() + QChar(0x1f) + key[2].toString()
+                               + QChar(0x1f) + key[3].toString();
+        auto it = byKey.find(joined);
+        if (it == byKey.end()) {
+            it = byKey.insert(joined, int(groups.size()));
+            groups.emplace_back();
+            groups.back().key = key;
+            groups.back().warehouseName = m.warehouseName;
+        }
+        KeyGroup &g = groups[*it];
+        g.quantity = scale4(g.quantity + sign * m.quantity);
+        g.amount = scale4(g.amount + sign * m.amount);
+        if (m.lentOut != 0) {
+            g.lentMoved = true;
+            g.lentOut = scale4(g.lentOut + sign * m.lentOut);
+        }
+        if (m.borrowedIn != 0) {
+            g.borrowedMoved = true;
+            g.borrowedIn = scale4(g.borrowedIn + sign * m.borrowedIn);
+        }
+        for (const auto &c : m.copied) {
+            const int column = int(copiedOrder().indexOf(c.first));
+            g.copiedSet[column] = true;
+            g.copied[column] = storedValue(c.first, c.second);
+        }
+        g.moves.push_back(i);
+    }
+    return groups;
+}
+
+// The file kind: one prepared update per row (its text depends only on what the lines move and
+// copy), the append only when the update found no row.
+void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules)
+{
+    const Db::Kind kind = db.kind();
+    for (KeyGroup &g : groups) {
+        QStringList sets{counter(kind, QStringLiteral("KCSL")), counter(kind, QStringLiteral("KYSL")),
+                         counter(kind, QStringLiteral("KCJE"))};
+        Db::Params params{g.quantity, g.quantity, g.amount};
+        if (g.lentMoved) {
+            sets << counter(kind, QStringLiteral("JCSL"));
+            params << g.lentOut;
+        }
+        if (g.borrowedMoved) {
+            sets << counter(kind, QStringLiteral("JRSL"));
+            params << g.borrowedIn;
+        }
+        for (int i = 0; i < kCopiedCount; ++i)
+            if (g.copiedSet[i]) {
+                sets << copiedOrder().at(i) + QStringLiteral("=?");
+                params << g.copied[i];
+            }
+        if (g.folded()) {
+            sets << QStringLiteral("CBJJ=case when round(coalesce(KCSL,0)+?,4)>0 then "
+                                   "round(round(coalesce(KCJE,0)+?,4)/round(coalesce(KCSL,0)+?,4),?) else CBJJ end");
+            params << g.quantity << g.amount << g.quantity << rules.priceDecimals;
+        }
+        params << g.key;
+        const QString update = QStringLiteral("update KC_KCDTB set ") + sets.join(QLatin1Char(','))
+                               + QStringLiteral(" where BMBM=? and CKBM=? and YPBM=? and SCPH=? "
+                                                "returning KCSL,KYSL,KCJE,CBJJ");
+        Db::Row row = db.first(update, params);
+        if (row.count() == 0) {
+            g.appended =
+                db.exec(QStringLiteral("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,"
+                                       "CBJJ,ZT) values(?,?,?,?,?,0,0,0,0,0,0,0,0) "
+                                       "on conflict(BMBM,CKBM,YPBM,SCPH) do nothing"),
+                        {g.key[0], g.key[1], g.warehouseName, g.key[2], g.key[3]})
+                > 0;
+            row = db.first(update, params);
+        }
+        if (row.count() == 0)
+            continue;
+        g.returned = true;
+        g.KCSL = row.value(0).toDouble();
+        g.KYSL = row.value(1).toDouble();
+        g.KCJE = row.value(2).toDouble();
+        g.CBJJ = row.value(3).toDouble();
+    }
+}
+
+QVariantList column(const std::vector<KeyGroup> &groups, const std::function<QVariant(const KeyGroup &)> &value)
+{
+    QVariantList out;
+    out.reserve(int(groups.size()));
+    for (const KeyGroup &g : groups)
+        out << value(g);
+    return out;
+}
+
+// The server kind: the appends and the updates of all rows, one statement each, over arrays.
+void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules)
+{
+    const auto keyArray = [&groups](int part) {
+        return Db::arrayText(column(groups, [part](const KeyGroup &g) { return g.key[part]; }));
+    };
+    const QString departments = keyArray(0), warehouses = keyArray(1), drugs = keyArray(2), batches = keyArray(3);
+    QHash<QString, int> byKey;
+    for (int i = 0; i < int(groups.size()); ++i)
+        byKey.insert(groups[i].key[0].toString() + QChar(0x1f) + groups[i].key[1].toString() + QChar(0x1f)
+                         + groups[i].key[2].toString() + QChar(0x1f) + groups[i].key[3].toString(),
+                     i);
+
+    // Appended in key order, so that bills appending the same rows queue instead of deadlocking.
+    db.forEach(QStringLiteral("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
+                              "select u.b,u.c,u.n,u.y,u.p,0,0,0,0,0,0,0,0 "
+                              "from unnest(?::text[],?::text[],?::text[],?::text[],?::text[]) as u(b,c,n,y,p) "
+                              "order by u.b,u.c,u.y,u.p "
+                              "on conflict(BMBM,CKBM,YPBM,SCPH) do nothing returning BMBM,CKBM,YPBM,SCPH"),
+               {departments, warehouses,
+                Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.warehouseName); })), drugs,
+                batches},
+               [&](const Db::Row &r) {
+                   const auto it = byKey.constFind(r.value(0).toString() + QChar(0x1f) + r.value(1).toString()
+                                                   + QChar(0x1f) + r.value(2).toString() + QChar(0x1f)
+                                                   + r.value(3).toString());
+                   if (it != byKey.constEnd())
+                       groups[*it].appended = true;
+               });
+
+    Db::Params params{rules.priceDecimals};
+    QVariantList ordinals;
+    for (int i = 0; i < int(groups.size()); ++i)
+        ordinals << i;
+    params << Db::arrayText(ordinals) << departments << warehouses << drugs << batches;
+    params << Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.quantity); }))
+           << Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.amount); }))
+           << Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.lentOut); }))
+           << Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.borrowedIn); }))
+           << Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.mask()); }));
+    for (int i = 0; i < kCopiedCount; ++i)
+        params << Db::arrayText(column(groups, [i](const KeyGroup &g) { return g.copied[i]; }));
+
+    QStringList sets{QStringLiteral("KCSL=coalesce(k.KCSL,0)+u.sl"), QStringLiteral("KYSL=coalesce(k.KYSL,0)+u.sl"),
+                     QStringLiteral("KCJE=coalesce(k.KCJE,0)+u.je"),
+                     QStringLiteral("JCSL=case when u.m&%1<>0 then coalesce(k.JCSL,0)+u.jc else k.JCSL end").arg(kLentBit),
+                     QStringLiteral("JRSL=case when u.m&%1<>0 then coalesce(k.JRSL,0)+u.jr else k.JRSL end").arg(kBorrowedBit)};
+    QStringList names;
+    for (int i = 0; i < kCopiedCount; ++i) {
+        const QString c = copiedOrder().at(i);
+        sets << QStringLiteral("%1=case when u.m&%2<>0 then u.c%3 else k.%1 end").arg(c).arg(1 << i).arg(i);
+        names << QStringLiteral("c%1").arg(i);
+    }
+    sets << QStringLiteral("CBJJ=case when u.m&%1<>0 and round(coalesce(k.KCSL,0)+u.sl,4)>0 then "
+                           "round(round(coalesce(k.KCJE,0)+u.je,4)/round(coalesce(k.KCSL,0)+u.sl,4),d.n) "
+                           "else k.CBJJ end")
+                .arg(kFoldBit);
+    const QString sql =
+        QStringLiteral("update KC_KCDTB k set ") + sets.join(QLatin1Char(','))
+        + QStringLiteral(" from (select ?::int as n) d, unnest(?::int[],?::text[],?::text[],?::text[],?::text[],"
+                         "?::numeric[],?::numeric[],?::numeric[],?::numeric[],?::int[],"
+                         "?::timestamp[],?::int[],?::timestamp[],?::timestamp[],?::timestamp[],"
+                         "?::text[],?::text[],?::text[],?::text[]) as u(i,b,c,y,p,sl,je,jc,jr,m,")
+        + names.join(QLatin1Char(','))
+        + QStringLiteral(") where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
+                         "returning u.i,k.KCSL,k.KYSL,k.KCJE,k.CBJJ");
+    db.forEach(sql, params, [&groups](const Db::Row &r) {
+        const int i = r.value(0).toInt();
+        if (i < 0 || i >= int(groups.size()))
+            return;
+        KeyGroup &g = groups[i];
+        g.returned = true;
+        g.KCSL = r.value(1).toDouble();
+        g.KYSL = r.value(2).toDouble();
+        g.KCJE = r.value(3).toDouble();
+        g.CBJJ = r.value(4).toDouble();
+    });
+}
+
+} // namespace
+
+std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove> &moves, bool add,
+                                 const QString &actionWord, const Rules &rules)
+{
+    const double sign = add ? 1.0 : -1.0;
+    std::vector<KeyGroup> groups = groupMoves(moves, sign);
+    std::vector<PostedRow> posted(moves.size());
+    if (groups.empty())
+        return posted;
+    const bool server = db.kind() == Db::Kind::PostgreSQL;
+    if (server)
+        postGroupsServer(db, groups, rules);
+    else
+        postGroupsFile(db, groups, rules);
+
+    // Each line's row from what the updates returned: the row before the bill is the returned
+    // one less the sums, and the lines are replayed on it in their order.
+    struct Running {
+        double KCSL, KYSL, KCJE, CBJJ;
+        bool first = true;
+    };
+    std::vector<Running> running(groups.size());
+    std::vector<int> groupOf(moves.size());
+    for (int gi = 0; gi < int(groups.size()); ++gi) {
+        const KeyGroup &g = groups[gi];
+        if (!g.returned)
+            throw Db::Error(QStringLiteral("库存记录写入失败！"));
+        for (int m : g.moves)
+            groupOf[m] = gi;
+        const bool keptCost = !g.folded() || scale4(g.KCSL) <= 0;
+        running[gi] = {scale4(g.KCSL - g.quantity), scale4(g.KYSL - g.quantity), scale4(g.KCJE - g.amount),
+                       keptCost ? g.CBJJ : 0, true};
+    }
+    int refused = -1;
+    for (int i = 0; i < int(moves.size()); ++i) {
+        Running &r = running[groupOf[i]];
+        PostedRow &p = posted[i];
+        p.appended = r.first && groups[groupOf[i]].appended;
+        r.first = false;
+        p.availableBefore = r.KYSL;
+        r.KCSL = scale4(r.KCSL + sign * moves[i].quantity);
+        r.KYSL = scale4(r.KYSL + sign * moves[i].quantity);
+        r.KCJE = scale4(r.KCJE + sign * moves[i].amount);
+        if (r.KCSL > 0)
+            r.CBJJ = DMForm::RoundTo(rules.priceDecimals, QStringLiteral("成本均价"), r.KCJE / r.KCSL);
+        p.KCSL = r.KCSL;
+        p.KYSL = r.KYSL;
+        p.KCJE = r.KCJE;
+        p.CBJJ = r.CBJJ;
+        if (refused < 0 && !rules.allowNegative && r.KYSL < 0)
+            refused = i;
+    }
+    if (refused >= 0)
+        throw Db::Error(NegativeStockMessage(actionWord, posted[refused].availableBefore));
+
+    // The rows whose stored cost is not the one the rule gives (a cost kept through a line in
+    // between, or the database's rounding of a half the program rounds the other way).
+    std::vector<int> corrections;
+    for (int gi = 0; gi < int(groups.size()); ++gi) {
+        const double stored = groups[gi].CBJJ, wanted = running[gi].CBJJ;
+        if (server ? scale4(stored) != scale4(wanted) : stored != wanted)
+            corrections.push_back(gi);
+    }
+    if (corrections.empty())
+        return posted;
+    if (server) {
+        QVariantList parts[4], costs;
+        for (int gi : corrections) {
+            for (int k = 0; k < 4; ++k)
+                parts[k] << groups[gi].key[k];
+            costs << running[gi].CBJJ;
+        }
+        db.exec(QStringLiteral("update KC_KCDTB k set CBJJ=u.v from unnest(?::text[],?::text[],?::text[],?::text[],"
+                               "?::numeric[]) as u(b,c,y,p,v) "
+                               "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p"),
+                {Db::arrayText(parts[0]), Db::arrayText(parts[1]), Db::arrayText(parts[2]), Db::arrayText(parts[3]),
+                 Db::arrayText(costs)});
+    } else {
+        for (int gi : corrections)
+            db.exec(QStringLiteral("update KC_KCDTB set CBJJ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
+                    Db::Params{running[gi].CBJJ} + groups[gi].key);
+    }
+    return posted;
+}
+
 PostedRow PostLine(Db::Connection &db, const StockMove &move, bool add, const QString &actionWord,
                    const Rules &rules)
 {
-    for (const auto &c : move.copied)
-        if (!copyableColumns().contains(c.first))
-            throw std::invalid_argument("not a copied stock column: " + c.first.toStdString());
-
-    // A null key part would bind NULL, which the key refuses; an empty batch is a key of its own.
-    const auto keyText = [](const QString &s) { return s.isNull() ? QStringLiteral("") : s; };
-    const Db::Params key{keyText(move.department), keyText(move.warehouseCode), keyText(move.drugCode),
-                         keyText(move.batch)};
-
-    PostedRow posted;
-    posted.appended =
-        db.exec(QStringLiteral("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
-                               "values(?,?,?,?,?,0,0,0,0,0,0,0,0) on conflict(BMBM,CKBM,YPBM,SCPH) do nothing"),
-                {key[0], key[1], move.warehouseName, key[2], key[3]})
-        > 0;
-
-    const double sign = add ? 1.0 : -1.0;
-    const Db::Kind kind = db.kind();
-    QStringList sets{counter(kind, QStringLiteral("KCSL")), counter(kind, QStringLiteral("KYSL")),
-                     counter(kind, QStringLiteral("KCJE"))};
-    Db::Params params{sign * move.quantity, sign * move.quantity, sign * move.amount};
-    if (move.lentOut != 0) {
-        sets << counter(kind, QStringLiteral("JCSL"));
-        params << sign * move.lentOut;
-    }
-    if (move.borrowedIn != 0) {
-        sets << counter(kind, QStringLiteral("JRSL"));
-        params << sign * move.borrowedIn;
-    }
-    for (const auto &c : move.copied) {
-        sets << c.first + QStringLiteral("=?");
-        params << storedValue(c.first, c.second);
-    }
-    params << key;
-    const Db::Row row = db.first(QStringLiteral("update KC_KCDTB set ") + sets.join(QLatin1Char(','))
-                                     + QStringLiteral(" where BMBM=? and CKBM=? and YPBM=? and SCPH=? "
-                                                      "returning KCSL,KYSL,KCJE,CBJJ"),
-                                 params);
-    if (row.count() == 0)
-        throw Db::Error(QStringLiteral("库存记录写入失败！"));
-
-    posted.KCSL = scale4(row.number(QStringLiteral("KCSL")));
-    posted.KYSL = scale4(row.number(QStringLiteral("KYSL")));
-    posted.KCJE = scale4(row.number(QStringLiteral("KCJE")));
-    posted.CBJJ = row.number(QStringLiteral("CBJJ"));
-    posted.availableBefore = scale4(posted.KYSL - sign * move.quantity);
-
-    // The row stays locked by the update until the caller's transaction ends, so the cost
-    // derived from what it returned is the row's own.
-    if (posted.KCSL > 0) {
-        posted.CBJJ = DMForm::RoundTo(rules.priceDecimals, QStringLiteral("成本均价"), posted.KCJE / posted.KCSL);
-        db.exec(QStringLiteral("update KC_KCDTB set CBJJ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
-                Db::Params{posted.CBJJ} + key);
-    }
-    if (!rules.allowNegative && posted.KYSL < 0)
-        throw Db::Error(NegativeStockMessage(actionWord, posted.availableBefore));
-    return posted;
+    return PostLines(db, {move}, add, actionWord, rules).front();
 }
 
 QString StockDepartment(Db::Connection &db, const QString &department)

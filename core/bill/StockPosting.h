@@ -2,10 +2,16 @@
 // The stock rows KC_KCDTB (one per stock department, warehouse, drug and batch) and the one
 // stock-line rule by which every stock-moving bill posts into them. A posting runs inside the
 // caller's transaction: the row is appended when its key is new (an insert that does nothing
-// when another posting appended it first) and then changed by one relative update, so postings
-// of the same key on several connections queue on the row and all count. Nothing is read first
-// and written back: the update returns the row as it left it, and the average cost and the
+// when another posting appended it first) and changed by one relative update, so postings of the
+// same key on several connections queue on the row and all count. Nothing is read first and
+// written back: the update returns the row as it left it, and the average cost and the
 // negative-stock check are taken from that.
+//
+// A bill posts all its lines at once (PostLines): lines of the same key are summed first, so each
+// row is updated once, with the average cost folded into that update. On the server the append
+// and the update are one statement each for the whole bill, over arrays; on the file kind each
+// row takes one prepared update (and the append only when the row is new). What each line did,
+// and which line a refusal names, is worked out from the rows the update returned.
 
 #include "RowSet.h"
 
@@ -13,6 +19,8 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+
+#include <vector>
 
 namespace Db {
 class Connection;
@@ -62,6 +70,12 @@ struct PostedRow {
 /// NegativeStockMessage(actionWord, the KYSL before the line).
 PostedRow PostLine(Db::Connection &db, const StockMove &move, bool add, const QString &actionWord,
                    const Rules &rules);
+
+/// Posts the lines of one bill in the order given, as PostLine would one after the other: the
+/// result holds each line's row as that line left it, and the refusal names the first line that
+/// takes KYSL below 0.
+std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove> &moves, bool add,
+                                 const QString &actionWord, const Rules &rules);
 
 /// actionWord + "后，当前行药品的可用库存数量(" + available + ")将为负数！".
 QString NegativeStockMessage(const QString &actionWord, double availableBefore);

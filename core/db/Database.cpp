@@ -3,11 +3,14 @@
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
+
+#include <cstdio>
 
 namespace Db {
 
@@ -124,8 +127,91 @@ QString escapeLike(const QString &text)
 
 QString dateTimeText(const QDateTime &value)
 {
-    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDate d = value.date();
+    if (!value.isValid() || d.year() < 1000 || d.year() > 9999)
+        return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QTime t = value.time();
+    char text[20];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
+                  t.minute(), t.second());
+    return QString::fromLatin1(text, 19);
 }
+
+namespace {
+
+// "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss", the forms the account set stores, read without the
+// format parser; anything else (or an impossible date) is left to it.
+bool readStoredForm(QStringView s, QDate &date, QTime &time)
+{
+    if (s.size() != 10 && s.size() != 19)
+        return false;
+    const auto digits = [&s](int from, int count, int &value) {
+        value = 0;
+        for (int i = from; i < from + count; ++i) {
+            const char16_t c = s.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            value = value * 10 + (c - u'0');
+        }
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, sec = 0;
+    if (s.at(4) != u'-' || s.at(7) != u'-' || !digits(0, 4, y) || !digits(5, 2, mo) || !digits(8, 2, d))
+        return false;
+    if (s.size() == 19
+        && (s.at(10) != u' ' || s.at(13) != u':' || s.at(16) != u':' || !digits(11, 2, h) || !digits(14, 2, mi)
+            || !digits(17, 2, sec)))
+        return false;
+    date = QDate(y, mo, d);
+    time = QTime(h, mi, sec);
+    return date.isValid() && time.isValid();
+}
+
+QString arrayElement(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return QStringLiteral("NULL");
+    QString text;
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        if (!v.toDateTime().isValid())
+            return QStringLiteral("NULL");
+        text = dateTimeText(v.toDateTime());
+        break;
+    case QMetaType::QDate:
+        if (!v.toDate().isValid())
+            return QStringLiteral("NULL");
+        text = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        break;
+    case QMetaType::Bool:
+        text = v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        text = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        break;
+    case QMetaType::QString:
+        // A null text is NULL, as when bound alone; an empty one stays an empty text.
+        if (v.toString().isNull())
+            return QStringLiteral("NULL");
+        text = v.toString();
+        break;
+    default:
+        text = v.toString();
+    }
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+} // namespace
 
 QDateTime toDateTime(const QVariant &value)
 {
@@ -138,6 +224,10 @@ QDateTime toDateTime(const QVariant &value)
     const QString s = value.toString().trimmed();
     if (s.isEmpty())
         return {};
+    QDate date;
+    QTime time;
+    if (readStoredForm(s, date, time))
+        return QDateTime(date, time);
     for (const char *format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-ddTHH:mm:ss",
                                "yyyy-MM-ddTHH:mm:ss.zzz", "yyyy-MM-dd", "yyyy-MM-dd HH:mm"}) {
         const QDateTime dt = QDateTime::fromString(s, QLatin1String(format));
@@ -145,6 +235,39 @@ QDateTime toDateTime(const QVariant &value)
             return dt;
     }
     return QDateTime::fromString(s, Qt::ISODateWithMs);
+}
+
+QDate toDate(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        QDate date;
+        QTime time;
+        if (readStoredForm(QStringView(value.toString()).trimmed(), date, time))
+            return date;
+    }
+    return toDateTime(value).date();
+}
+
+QString storedDateTimeText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        QDate date;
+        QTime time;
+        if (readStoredForm(text, date, time))
+            return text.size() == 19 ? text : text + QStringLiteral(" 00:00:00");
+    }
+    const QDateTime dt = toDateTime(value);
+    return dt.isValid() ? dateTimeText(dt) : QString();
+}
+
+QString arrayText(const QVariantList &values)
+{
+    QStringList elements;
+    elements.reserve(values.size());
+    for (const QVariant &v : values)
+        elements << arrayElement(v);
+    return QLatin1Char('{') + elements.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,6 +317,7 @@ Connection::Connection()
 Connection::~Connection()
 {
     close();
+    clearStatements();
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::removeDatabase(m_name);
 }
@@ -209,6 +333,7 @@ void Connection::open(const ConnectionParams &params)
 void Connection::beginOpen(const ConnectionParams &params)
 {
     close();
+    clearStatements();
     m_params = params;
     m_dialect = Dialect(params.kind);
     m_depth = 0;
@@ -264,12 +389,14 @@ void Connection::close()
 {
     if (!QSqlDatabase::contains(m_name))
         return;
+    clearStatements();
     QSqlDatabase db = database();
     if (db.isOpen())
         db.close();
     if (m_depth > 0)
         ++m_session; // the open transactions went with the connection
     m_depth = 0;
+    m_schemaChanged = false;
 }
 
 bool Connection::isOpen() const { return QSqlDatabase::contains(m_name) && database().isOpen(); }
@@ -318,44 +445,151 @@ void Connection::runPlain(const QString &sql)
 }
 
 namespace {
-QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const Params &params, bool &ok,
-                   const std::function<QVariant(const QVariant &)> &bind)
+
+// Statements that change table definitions: prepared statements of the old shape must go.
+bool isDefinition(const QString &sql)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (params.isEmpty()) {
-        ok = q.exec(sql);
-        return q;
+    const QStringView text = QStringView(sql).trimmed();
+    for (const char *word : {"create", "drop", "alter"}) {
+        const qsizetype n = qsizetype(qstrlen(word));
+        if (text.size() > n && text.left(n).compare(QLatin1String(word), Qt::CaseInsensitive) == 0
+            && text.at(n).isSpace())
+            return true;
     }
-    ok = q.prepare(sql);
-    if (!ok)
-        return q;
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, bind(params.at(i)));
-    ok = q.exec();
-    return q;
+    return false;
 }
+
 } // namespace
 
-QSqlQuery Connection::run(const QString &sql, const Params &params)
+// One run of a statement: the query prepared (or taken from the cache), bound and executed; its
+// result set finished and the cached query released when the lease goes, so no read keeps the
+// file kind's read snapshot open.
+class Connection::Lease {
+public:
+    /// `buffered`: the whole result is fetched at once, so statements run while its rows are read
+    /// (from a forEach callback) cannot discard them; the server kind streams rows otherwise.
+    Lease(Connection &connection, const QString &sql, const Params &params, bool buffered = false)
+        : m_connection(connection),
+          m_sql(buffered && connection.kind() == Kind::PostgreSQL ? sql + QChar(1) : sql)
+    {
+        if (!connection.isOpen())
+            throw connection.failure(QSqlError(QStringLiteral("connection not open"), QStringLiteral("数据库未连接"),
+                                               QSqlError::ConnectionError),
+                                     sql);
+        m_query = connection.acquire(m_sql, sql, !params.isEmpty(), m_cached);
+        QSqlQuery &q = *m_query;
+        bool ok = false;
+        if (params.isEmpty()) {
+            ok = q.exec(sql);
+        } else {
+            for (int i = 0; i < params.size(); ++i)
+                q.bindValue(i, connection.bindable(params.at(i)));
+            ok = q.exec();
+        }
+        if (!ok) {
+            const Error error = connection.failure(q.lastError(), sql);
+            q.finish();
+            connection.release(m_sql, m_query, m_cached, true);
+            throw error;
+        }
+        if (isDefinition(sql)) {
+            connection.clearStatements();
+            if (connection.m_depth > 0)
+                connection.m_schemaChanged = true;
+        }
+    }
+    ~Lease()
+    {
+        m_query->finish();
+        m_connection.release(m_sql, m_query, m_cached, false);
+    }
+    Lease(const Lease &) = delete;
+    Lease &operator=(const Lease &) = delete;
+    QSqlQuery &query() { return *m_query; }
+
+private:
+    Connection &m_connection;
+    QString m_sql;
+    std::shared_ptr<QSqlQuery> m_query;
+    bool m_cached = false;
+};
+
+std::shared_ptr<QSqlQuery> Connection::acquire(const QString &key, const QString &sql, bool withParams, bool &cached)
 {
-    if (!isOpen())
-        throw failure(QSqlError(QStringLiteral("connection not open"), QStringLiteral("数据库未连接"),
-                                QSqlError::ConnectionError), sql);
-    bool ok = false;
-    QSqlQuery q = prepared(database(), sql, params, ok, [this](const QVariant &v) { return bindable(v); });
-    if (!ok)
-        throw failure(q.lastError(), sql);
-    return q;
+    cached = false;
+    if (withParams) {
+        const auto it = m_statements.find(key);
+        if (it != m_statements.end() && !it->busy) {
+            it->busy = true;
+            it->used = ++m_statementUse;
+            cached = true;
+            return it->query;
+        }
+    }
+    auto query = std::make_shared<QSqlQuery>(database());
+    query->setForwardOnly(key.size() == sql.size());
+    if (!withParams)
+        return query;
+    if (!query->prepare(sql))
+        throw failure(query->lastError(), sql);
+    if (m_statements.contains(key))
+        return query; // the cached one is running further up: this one is used once
+    if (m_statements.size() >= kStatementCacheSize) {
+        auto oldest = m_statements.end();
+        for (auto it = m_statements.begin(); it != m_statements.end(); ++it)
+            if (!it->busy && (oldest == m_statements.end() || it->used < oldest->used))
+                oldest = it;
+        if (oldest == m_statements.end())
+            return query;
+        m_statements.erase(oldest);
+    }
+    m_statements.insert(key, Statement{query, ++m_statementUse, true});
+    cached = true;
+    return query;
 }
 
-int Connection::exec(const QString &sql, const Params &params) { return run(sql, params).numRowsAffected(); }
+void Connection::release(const QString &sql, const std::shared_ptr<QSqlQuery> &query, bool cached, bool failed)
+{
+    if (!cached)
+        return;
+    const auto it = m_statements.find(sql);
+    if (it == m_statements.end() || it->query != query)
+        return;
+    // A failed statement is prepared anew next time: the failure may be a table changed
+    // under it by another connection.
+    if (failed)
+        m_statements.erase(it);
+    else
+        it->busy = false;
+}
+
+void Connection::clearStatements() { m_statements.clear(); }
+
+int Connection::exec(const QString &sql, const Params &params)
+{
+    Lease lease(*this, sql, params);
+    return lease.query().numRowsAffected();
+}
 
 void Connection::forEach(const QString &sql, const Params &params, const std::function<void(const Row &)> &row)
 {
-    QSqlQuery q = run(sql, params);
-    while (q.next())
-        row(Row(q.record()));
+    Lease lease(*this, sql, params, true);
+    QSqlQuery &q = lease.query();
+    // The columns are read once; each row takes a copy with its values, by position.
+    QSqlRecord shape;
+    bool haveShape = false;
+    while (q.next()) {
+        if (!haveShape) {
+            shape = q.record();
+            haveShape = true;
+            row(Row(shape));
+            continue;
+        }
+        QSqlRecord record = shape;
+        for (int i = 0, n = record.count(); i < n; ++i)
+            record.setValue(i, q.value(i));
+        row(Row(record));
+    }
     if (q.lastError().isValid())
         throw failure(q.lastError(), sql);
 }
@@ -369,14 +603,24 @@ Rows Connection::select(const QString &sql, const Params &params)
 
 Row Connection::first(const QString &sql, const Params &params)
 {
-    Rows rows = select(sql, params);
-    return rows.empty() ? Row() : rows.front();
+    Lease lease(*this, sql, params);
+    QSqlQuery &q = lease.query();
+    if (q.next())
+        return Row(q.record());
+    if (q.lastError().isValid())
+        throw failure(q.lastError(), sql);
+    return Row();
 }
 
 QVariant Connection::scalar(const QString &sql, const Params &params)
 {
-    const Row r = first(sql, params);
-    return r.count() > 0 ? r.value(0) : QVariant();
+    Lease lease(*this, sql, params);
+    QSqlQuery &q = lease.query();
+    if (q.next())
+        return q.value(0);
+    if (q.lastError().isValid())
+        throw failure(q.lastError(), sql);
+    return QVariant();
 }
 
 bool Connection::tryExec(const QString &sql, QString *errorText)
@@ -464,10 +708,12 @@ void Transaction::commit()
     if (!sameSession())
         throw Error(QStringLiteral("与数据库的连接已中断，本次操作没有保存"), {}, true);
     --m_connection.m_depth;
-    if (m_savepoint.isEmpty())
+    if (m_savepoint.isEmpty()) {
+        m_connection.m_schemaChanged = false;
         m_connection.runPlain(QStringLiteral("commit"));
-    else
+    } else {
         m_connection.runPlain(QStringLiteral("release savepoint ") + m_savepoint);
+    }
 }
 
 void Transaction::rollback()
@@ -480,6 +726,12 @@ void Transaction::rollback()
     --m_connection.m_depth;
     if (!m_connection.isOpen())
         return;
+    // Definitions undone by the rollback: statements prepared against them are stale.
+    if (m_connection.m_schemaChanged) {
+        m_connection.clearStatements();
+        if (m_savepoint.isEmpty())
+            m_connection.m_schemaChanged = false;
+    }
     if (m_savepoint.isEmpty()) {
         m_connection.runPlain(QStringLiteral("rollback"));
     } else {

@@ -11,7 +11,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <QHash>
+
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -93,6 +96,16 @@ QString escapeLike(const QString &text);
 QString dateTimeText(const QDateTime &value);
 /// Reads a stored date-time (text of either form, or a native value); invalid when empty.
 QDateTime toDateTime(const QVariant &value);
+/// The day of toDateTime(value), read without building the date-time for the stored forms.
+QDate toDate(const QVariant &value);
+/// toDateTime(value) in the stored text form, a null text when it is no date: a text already in
+/// the stored form is checked and kept, without the round trip through a local date-time.
+QString storedDateTimeText(const QVariant &value);
+
+/// The server kind's array literal of `values` ("{...}", NULL for null values), bound as one text
+/// and cast in the statement (`?::numeric[]`, `?::text[]`, ...) for the set statements over
+/// `unnest`. Values are written as they are bound: date-times in their stored text, flags 'T'/'F'.
+QString arrayText(const QVariantList &values);
 
 /// One result row. Look-ups by column name ignore case (PostgreSQL folds unquoted names).
 class Row {
@@ -170,13 +183,28 @@ public:
     /// Called with every failed statement before it is thrown (the data module's reconnect rule).
     void setErrorHook(std::function<void(const Error &)> hook) { m_errorHook = std::move(hook); }
 
+    /// Statements with parameters stay prepared, keyed by their text, up to this many (the least
+    /// recently used goes first): a posting runs the same few statements for every line.
+    static constexpr int kStatementCacheSize = 128;
+    /// Prepared statements held now (for tests).
+    int cachedStatements() const { return int(m_statements.size()); }
+
 private:
     friend class Transaction;
     void beginOpen(const ConnectionParams &params);
     static void connectDatabase(const QString &name, const ConnectionParams &params);
+    struct Statement {
+        std::shared_ptr<QSqlQuery> query;
+        quint64 used = 0;
+        bool busy = false; ///< running: a nested run of the same text gets a query of its own
+    };
+    class Lease;
     QVariant bindable(const QVariant &v) const;
-    /// Prepares, binds and runs a statement; throws Error when it fails.
-    QSqlQuery run(const QString &sql, const Params &params);
+    /// The prepared query of `sql`, cached under `key` when it has parameters (a key longer than
+    /// the text marks a buffered query); marked busy until released.
+    std::shared_ptr<QSqlQuery> acquire(const QString &key, const QString &sql, bool withParams, bool &cached);
+    void release(const QString &sql, const std::shared_ptr<QSqlQuery> &query, bool cached, bool failed);
+    void clearStatements();
     Error failure(const class QSqlError &e, const QString &sql) const;
     void runPlain(const QString &sql);
 
@@ -186,7 +214,10 @@ private:
     int m_depth = 0;
     int m_session = 0;
     int m_savepointSerial = 0;
+    bool m_schemaChanged = false; ///< a definition statement ran in the open transaction
     std::function<void(const Error &)> m_errorHook;
+    QHash<QString, Statement> m_statements;
+    quint64 m_statementUse = 0;
 };
 
 /// A transaction, or a savepoint when one is already open on the connection. Rolled back on

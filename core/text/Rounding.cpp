@@ -70,7 +70,9 @@ double RoundTo(int decimals, const QString &caption, double value)
     double result = value > 0 ? static_cast<double>(roundMagnitude(decimals, value))
                               : -static_cast<double>(roundMagnitude(decimals, -static_cast<long double>(value)));
     result += 0.0; // no negative zero: it would print as "-0"
-    if (outOfRange(result)) {
+    // At most four decimals and ten digits before the point always fit: the text test is spared.
+    const bool fits = decimals >= 0 && decimals <= 4 && std::fabs(result) < 1e10;
+    if (!fits && outOfRange(result)) {
         if (!caption.isEmpty())
             Text::inform(
                 QStringLiteral("[%1]的值[%2]超出允许范围！").arg(caption, GeneralFloatText(result)));

@@ -2,6 +2,8 @@
 // the columns a bill copies.
 #include "StockBillTest.h"
 
+#include "Rounding.h"
+
 namespace {
 
 const StockPosting::Rules kStrict{false, 2};
@@ -197,6 +199,61 @@ TEST_P(StockPostingTest, EightConnectionsAppendingOneKeyAtOnceKeepEveryPosting)
     EXPECT_DOUBLE_EQ(r.number("KYSL"), 36);
     EXPECT_DOUBLE_EQ(r.number("KCJE"), 90);
     EXPECT_DOUBLE_EQ(r.number("CBJJ"), 2.5);
+}
+
+TEST_P(StockPostingTest, ABillsLinesOfOneRowPostTogetherAndEachSeesTheRowItLeft)
+{
+    StockPosting::StockMove a1 = move(10, 25), a2 = move(5, 10), other = move(3, 3, "B2");
+    a1.copied = {{"HWBH", "A-01"}, {"BZ", "一"}};
+    a2.copied = {{"HWBH", "A-02"}};
+    const auto posted = StockPosting::PostLines(db(), {a1, other, a2}, true, "审核通过", kStrict);
+    ASSERT_EQ(posted.size(), 3u);
+    EXPECT_TRUE(posted[0].appended);
+    EXPECT_TRUE(posted[1].appended);
+    EXPECT_FALSE(posted[2].appended);
+    EXPECT_DOUBLE_EQ(posted[0].KCSL, 10);
+    EXPECT_DOUBLE_EQ(posted[0].CBJJ, 2.5);
+    EXPECT_DOUBLE_EQ(posted[2].availableBefore, 10);
+    EXPECT_DOUBLE_EQ(posted[2].KCSL, 15);
+    EXPECT_DOUBLE_EQ(posted[2].CBJJ, 2.33);
+    const Db::Row r = stockRow();
+    EXPECT_DOUBLE_EQ(r.number("KCSL"), 15);
+    EXPECT_DOUBLE_EQ(r.number("KCJE"), 35);
+    EXPECT_DOUBLE_EQ(r.number("CBJJ"), 2.33);
+    EXPECT_EQ(r.text("HWBH"), "A-02"); // the later line's copy wins
+    EXPECT_EQ(r.text("BZ"), "一");     // a column the later line does not copy stays
+    EXPECT_DOUBLE_EQ(stockRow("B2").number("KCSL"), 3);
+    EXPECT_EQ(rowCount(), 2);
+}
+
+TEST_P(StockPostingTest, ABillsRefusalNamesItsFirstLineBelowZero)
+{
+    StockPosting::PostLine(db(), move(5, 10), true, "审核通过", kStrict);
+    Db::Transaction tx(db());
+    try {
+        // B1: 5 -> 2 -> -2 on the second line; B9 would go below zero only on the third.
+        StockPosting::PostLines(db(), {move(3, 6), move(4, 8), move(1, 1, "B9")}, false, "取消审核", kStrict);
+        FAIL();
+    } catch (const Db::Error &e) {
+        EXPECT_EQ(e.message(), StockPosting::NegativeStockMessage("取消审核", 2));
+    }
+    tx.rollback();
+    EXPECT_DOUBLE_EQ(stockRow().number("KYSL"), 5);
+}
+
+TEST_P(StockPostingTest, ACostKeptThroughALineThatEmptiesTheRowIsTheRowsCost)
+{
+    StockPosting::PostLine(db(), move(2, 14), true, "审核通过", kStrict); // CBJJ 7
+    StockPosting::PostLine(db(), move(2, 14), false, "取消审核", kStrict); // empty, CBJJ stays 7
+    // In: 4 at 3 (cost 3), then out again: the row ends empty with the cost of the first line.
+    const auto posted = StockPosting::PostLines(db(), {move(4, 12), move(-4, -12)}, true, "审核通过", kStrict);
+    EXPECT_DOUBLE_EQ(posted[0].CBJJ, 3);
+    EXPECT_DOUBLE_EQ(posted[1].CBJJ, 3);
+    EXPECT_DOUBLE_EQ(posted[1].KCSL, 0);
+    EXPECT_DOUBLE_EQ(stockRow().number("CBJJ"), 3);
+    // A half the database would round up on its exact decimals is rounded as the program does.
+    StockPosting::PostLine(db(), move(4, 10.7, "H1"), true, "审核通过", kStrict);
+    EXPECT_DOUBLE_EQ(stockRow("H1").number("CBJJ"), DMForm::RoundTo(2, QString(), 10.7 / 4));
 }
 
 VM_INSTANTIATE_DB_TEST(StockPostingTest);

@@ -130,7 +130,94 @@ TEST_P(DatabaseTest, ErrorsCarryTheDatabaseMessage)
     EXPECT_TRUE(db().isOpen());
 }
 
+TEST_P(DatabaseTest, PreparedStatementsAreKeptAndRunAgainInsideTheirOwnLoop)
+{
+    const QString insert = "insert into T_CASE(BM,MC) values(?,?)";
+    for (const char *code : {"1", "2", "3"})
+        db().exec(insert, {QString(code), QString("名") + code});
+    // The same select inside the loop over its own rows: the running one is not reused.
+    const QString others = "select BM from T_CASE where BM<>? order by BM";
+    QStringList seen;
+    db().forEach(others, {QString("0")}, [&](const Db::Row &r) {
+        QStringList inner;
+        db().forEach(others, {r.text("BM")}, [&](const Db::Row &o) { inner << o.text("BM"); });
+        seen << r.text("BM") + ":" + inner.join(',');
+    });
+    EXPECT_EQ(seen, (QStringList{"1:2,3", "2:1,3", "3:1,2"}));
+    EXPECT_EQ(db().scalar(others, {QString("1")}).toString(), "2");
+
+    for (int i = 0; i < Db::Connection::kStatementCacheSize + 20; ++i)
+        db().scalar(QStringLiteral("select %1 from T_CASE where BM=?").arg(i), {QString("1")});
+    EXPECT_EQ(db().cachedStatements(), Db::Connection::kStatementCacheSize);
+    db().reopen();
+    EXPECT_EQ(db().cachedStatements(), 0);
+    EXPECT_EQ(db().scalar(others, {QString("1")}).toString(), "2");
+}
+
+TEST_P(DatabaseTest, TableChangesAndTheirRollbackRenewThePreparedStatements)
+{
+    db().exec("insert into T_CASE(BM,MC) values(?,?)", {QString("1"), QString("a")});
+    const QString all = "select * from T_CASE where BM=?";
+    const int columns = db().first(all, {QString("1")}).count();
+    db().exec("alter table T_CASE add column X1 integer");
+    EXPECT_EQ(db().first(all, {QString("1")}).count(), columns + 1);
+    if (db().kind() == Db::Kind::PostgreSQL) { // the file kind cannot undo a table change
+        Db::Transaction tx(db());
+        db().exec("alter table T_CASE add column X2 integer");
+        EXPECT_EQ(db().first(all, {QString("1")}).count(), columns + 2);
+        tx.rollback();
+        EXPECT_EQ(db().first(all, {QString("1")}).count(), columns + 1);
+    }
+}
+
+TEST_P(DatabaseTest, AFirstRowReadLeavesNoSnapshotOpen)
+{
+    for (const char *code : {"1", "2", "3"})
+        db().exec("insert into T_CASE(BM) values(?)", {QString(code)});
+    EXPECT_EQ(db().first("select BM from T_CASE where BM>? order by BM", {QString("0")}).text("BM"), "1");
+    Db::Connection other;
+    other.open(env->database().params());
+    other.exec("insert into T_CASE(BM) values(?)", {QString("4")});
+    EXPECT_EQ(db().scalar("select count(*) from T_CASE where BM>?", {QString("0")}).toInt(), 4);
+}
+
+TEST_P(DatabaseTest, ArrayTextsCarryEveryValueToTheServer)
+{
+    const QVariantList values{QString("a,b"), QString("引号\"与\\反斜杠"), QString(""), QString(), QVariant(),
+                              QString("NULL"), QString("{x}")};
+    const QString text = Db::arrayText(values);
+    EXPECT_EQ(text, R"({"a,b","引号\"与\\反斜杠","",NULL,NULL,"NULL","{x}"})");
+    if (db().kind() != Db::Kind::PostgreSQL)
+        return;
+    QVariantList back;
+    db().forEach("select v from unnest(?::text[]) with ordinality as u(v,i) order by i", {text},
+                 [&](const Db::Row &r) { back << r.value(0); });
+    ASSERT_EQ(back.size(), values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(back[i].isNull(), i == 3 || i == 4);
+        if (i != 3 && i != 4) {
+            EXPECT_EQ(back[i].toString(), values[i].toString());
+        }
+    }
+    EXPECT_DOUBLE_EQ(db().scalar("select sum(v) from unnest(?::numeric[]) as u(v)",
+                                 {Db::arrayText({0.1, 0.2, 1e-5, 123456789.1234})})
+                         .toDouble(),
+                     123456789.42341);
+}
+
 VM_INSTANTIATE_DB_TEST(DatabaseTest);
+
+TEST(DatabaseDates, StoredFormsAndOthersAreRead)
+{
+    EXPECT_EQ(Db::toDateTime(QString("2024-03-05 10:20:30")), QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30)));
+    EXPECT_EQ(Db::toDateTime(QString("2024-03-05")), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(Db::toDateTime(QString("2024-03-05T10:20:30")), QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30)));
+    EXPECT_EQ(Db::toDateTime(QString("2024-03-05 10:20:30.250")), QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30, 250)));
+    EXPECT_FALSE(Db::toDateTime(QString("2023-02-30")).isValid());
+    EXPECT_FALSE(Db::toDateTime(QString("2023-0a-28")).isValid());
+    EXPECT_FALSE(Db::toDateTime(QString("")).isValid());
+}
 
 TEST(DatabaseIdentifiers, PlainIdentifiersOnly)
 {

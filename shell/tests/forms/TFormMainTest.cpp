@@ -10,7 +10,7 @@
 #include "DateTexts.h"
 #include "forms/BillFormBase.h"
 #include "forms/MdiTabs.h"
-#include "../../../core/tests/TestBillKind.h"
+#include "../../../core/bill/tests/TestBillKind.h"
 
 #include <QAction>
 #include <QApplication>

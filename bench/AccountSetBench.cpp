@@ -1,0 +1,86 @@
+// What creating an account set costs: every catalogue table, the fixed indexes, the text index
+// and the seed rows, as the set-up tool builds one, on a new SQLite file and, when
+// VELMORA_TEST_PG names a server, on a new PostgreSQL database. "/Demo" loads the demo rows too.
+//
+//   bench/AccountSetBench                       (SQLite)
+//   tools/test-postgres bench/AccountSetBench   (both kinds)
+#include "TestEnv.h"
+
+#include "AccountSetBuilder.h"
+#include "Prompter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <chrono>
+
+namespace {
+
+void createAccountSet(benchmark::State &state, Db::Kind kind, bool demo)
+{
+    QTemporaryDir dir;
+    int serial = 0;
+    for (auto _ : state) {
+        Db::ConnectionParams params;
+        const QString name = QStringLiteral("vm_bench_set_%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+        if (kind == Db::Kind::SQLite) {
+            params.file = dir.filePath(name + QStringLiteral(".db"));
+        } else {
+            params = vmtest::serverParams();
+            Db::dropServerDatabase(params, name);
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        if (kind == Db::Kind::PostgreSQL) {
+            Db::createServerDatabase(params, name);
+            params.database = name;
+        }
+        bool built = false;
+        ScriptedPrompter prompter;
+        {
+            Db::Connection c;
+            c.open(params);
+            AccountSetBuilder builder(c, prompter);
+            builder.useBuiltInCatalogue();
+            built = builder.CreateAccountSetTables() && builder.LoadCatalogueAndSampleData(demo);
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (kind == Db::Kind::PostgreSQL)
+            Db::dropServerDatabase(vmtest::serverParams(), name);
+        else
+            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(params.file + suffix);
+        if (!built) {
+            state.SkipWithError(("not built: " + prompter.last()).toStdString().c_str());
+            break;
+        }
+    }
+}
+
+void registerKind(Db::Kind kind, const std::string &name)
+{
+    for (bool demo : {false, true})
+        benchmark::RegisterBenchmark((name + "/CreateAccountSet" + (demo ? "/Demo" : "")).c_str(),
+                                     [kind, demo](benchmark::State &s) { createAccountSet(s, kind, demo); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("VELMORA_HOME", QByteArray());
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    registerKind(Db::Kind::SQLite, "SQLite");
+    if (vmtest::haveServer())
+        registerKind(Db::Kind::PostgreSQL, "PostgreSQL");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
