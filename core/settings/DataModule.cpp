@@ -335,3 +335,11 @@ QString BuildMakerServiceUrl(const QString &subHost)
 }
 
 } // namespace DMForm
+
+namespace DMForm {
+bool InputText(const QString &caption, const QString &prompt, int mode, QString &value)
+{
+    const TextMode m = mode == 1 ? TextMode::Password : mode == 2 ? TextMode::NoCancel : TextMode::Plain;
+    return FormDM->prompter().askText(prompt, caption, value, m);
+}
+} // namespace DMForm

@@ -167,5 +167,8 @@ void LoadGlobalSettings();
 void ReadLocalHost();
 /// "http://" + SubHost + "." + the maker service domain of the account set's line (1 to 5, else 1).
 QString BuildMakerServiceUrl(const QString &subHost);
+/// The one-line prompt (TFormInputQuery through the prompter): mode 0 plain, 1 masked, 2 without
+/// cancel; `value` is the default on entry and the typed text after OK. True on OK.
+bool InputText(const QString &caption, const QString &prompt, int mode, QString &value);
 
 } // namespace DMForm

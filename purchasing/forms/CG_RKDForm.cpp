@@ -500,7 +500,7 @@ void TFormCG_RKD::updateControls()
                                                        tbImport})
         w->setEnabled(editable);
     // An audited bill keeps its invoice number, invoice kind and remark editable.
-    const bool open = model().isOpen();
+    const bool open = model().isOpen() && !isViewOnly();
     ComboBox_PJLX->setEnabled(open);
     Edit_PJHM->setReadOnly(!open);
     Edit_BZ->setReadOnly(!open);
@@ -598,12 +598,16 @@ void TFormCG_RKD::WholeDiscountClick()
     if (!model().isOpen() || model().isAudited())
         return;
     QString value = model().header().text(S("ZDZK"));
-    if (FormDM->prompter().askText(QStringLiteral("请输入整单折扣："), QStringLiteral("整单折扣"), value))
+    if (DMForm::InputText(QStringLiteral("整单折扣"), QStringLiteral("请输入整单折扣："), 0, value))
         m_receipt->setWholeDiscount(value);
 }
 
 void TFormCG_RKD::keyPressEvent(QKeyEvent *event)
 {
+    if (isViewOnly()) { // a viewer has no hot keys
+        BillFormBase::keyPressEvent(event);
+        return;
+    }
     const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_keys);
     const bool open = model().isOpen();
     const bool editable = open && !model().isAudited();

@@ -9,7 +9,12 @@
 #include "PurchaseReceipt.h"
 #include "StockPosting.h"
 
+#include "../../core/print/tests/FilePorts.h"
+#include "DateTexts.h"
+#include "Gbk.h"
+
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -672,4 +677,32 @@ TEST_P(PurchaseReceiptTest, TheReceiptsPrintFormatShipsWithAStarterTemplate)
     const Report::Document document = receipt->layout(nullptr, &problems);
     EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
     EXPECT_GE(document.pages.size(), 1u);
+}
+
+// When the operator's format is a receipt template, 打印 sends the receipt to the till printer,
+// once per copy, instead of laying out the report.
+TEST_P(PurchaseReceiptTest, AReceiptTemplateFormatPrintsOnTheTillPrinter)
+{
+    QTemporaryDir folder;
+    auto ports = std::make_shared<FilePorts>(folder.path());
+    PortsScope scope(ports);
+    const QByteArray jcf = Gbk::encode("[Public]\r\nXPPort=LPT1\r\n[Title]\r\nCount=1\r\nT0=[id]\r\n"
+                                       "[Data]\r\nCount=1\r\nD0=[ypmc] [sl,6]\r\n[Footer]\r\nCount=0\r\n");
+    db().exec("update GG_PZ set FileName='RKD.jcf',FileData=?,AllCopies=2,AddDate=? where ShortName='RKD'",
+              {jcf, DMForm::DateTimeText(0, DMForm::ServerNow())});
+    ASSERT_TRUE(openNew());
+    typeDrug("Y003");
+    lines().edit(0, "SL", "3");
+    ASSERT_TRUE(model->print()) << prompter().last().toStdString();
+    EXPECT_EQ(prompter().last(), "打印完成！");
+    const QByteArray once = QByteArray("\x1C\x26", 2) + "\r\n" + "R240305000101\r\n" +
+                            Gbk::encode("阿莫西林颗粒   3.00\r\n") + "\r\n" + QByteArray("\x1C\x2E", 2);
+    EXPECT_EQ(ports->bytes("LPT1"), once + once);
+    EXPECT_EQ(db().scalar("select count(*) from RKD_MX where ID='R240305000101'").toInt(), 1);
+
+    // A port that does not open prints nothing and says why.
+    ports->refused << "LPT1";
+    prompter().clear();
+    EXPECT_FALSE(model->print());
+    EXPECT_EQ(prompter().last(), "打印失败！原因：未能打开LPT1端口！");
 }
