@@ -64,6 +64,7 @@ BillModel::BillModel(BillKind kind, Db::Connection &db, QObject *parent)
     required << m_kind.effectiveGuardColumns() << m_kind.settledAmounts;
     addMissing(headerColumns, required);
     m_header.setTable({m_kind.headerTable(), {QStringLiteral("ID")}, QStringLiteral("ID"), {}, {}}, headerColumns);
+    m_header.setEditableWhileReadOnly(m_kind.auditedEditable);
     // Line tables are keyed by ID with NB, XH or another column: their own primary key is used.
     m_lines.setTable({m_kind.lineTable(), {}, QStringLiteral("ID"), {}, QStringLiteral("NB,XH")}, m_kind.lineColumns);
     m_settlements.setTable({m_kind.settlementTable(), {}, QStringLiteral("ID"), {}, QStringLiteral("XH")},
@@ -173,10 +174,12 @@ BillControls BillModel::controls() const
     if (isAudited()) {
         c.unaudit = true;
         c.settlementHistory = true;
+        c.save = !m_viewOnly && !m_kind.auditedEditable.isEmpty();
     } else {
         c.audit = !auditBlockedByApprovalCentre();
         c.editable = !m_viewOnly;
         c.dateEditable = !m_viewOnly && !DMForm::LacksOtherRight(false, QStringLiteral("ChangeBillRQ"));
+        c.save = c.editable;
     }
     return c;
 }

@@ -31,6 +31,7 @@ struct BillControls {
     bool settlementHistory = false; ///< the settlement history and voucher buttons
     bool editable = false;          ///< the grid and the header controls
     bool dateEditable = false;      ///< the date (editable bills, operators with "ChangeBillRQ")
+    bool save = false;              ///< tbSave: editable bills, and audited ones of a kind with fields they keep
 };
 
 class BillModel : public QObject {

@@ -375,9 +375,11 @@ TEST_P(PurchaseReceiptTest, AuditPostsTheStockAndPayableAndUnauditTakesThemBack)
     EXPECT_DOUBLE_EQ(db().scalar("select YINFYE from BM_WLDW where BM='G01'").toDouble(), 20);
     EXPECT_DOUBLE_EQ(db().scalar("select JSJE from RKD_JS where ID=?", {model->billId()}).toDouble(), 5);
     EXPECT_DOUBLE_EQ(db().scalar("select GZJ from BM_YP where BM='Y001'").toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(receipt->balances().payable, 20); // shown again after the audit
 
     ASSERT_TRUE(model->unaudit()) << prompter().last().toStdString();
     EXPECT_EQ(prompter().last(), "取消审核成功！");
+    EXPECT_DOUBLE_EQ(receipt->balances().payable, 0);
     EXPECT_DOUBLE_EQ(db().first(StockPosting::kRowLookup, {QString("01"), QString("0101"), QString("Y001"), QString("B1")})
                          .number("KCSL"),
                      0);
@@ -705,4 +707,33 @@ TEST_P(PurchaseReceiptTest, AReceiptTemplateFormatPrintsOnTheTillPrinter)
     prompter().clear();
     EXPECT_FALSE(model->print());
     EXPECT_EQ(prompter().last(), "打印失败！原因：未能打开LPT1端口！");
+}
+
+// An audited receipt keeps its invoice number, invoice kind and remark editable and saves them
+// alone; everything else of it is refused.
+TEST_P(PurchaseReceiptTest, AnAuditedReceiptSavesItsInvoiceAndRemark)
+{
+    ASSERT_TRUE(openNew());
+    typeDrug("Y003");
+    lines().edit(0, "SL", "3");
+    ASSERT_TRUE(model->audit()) << prompter().last().toStdString();
+    EXPECT_TRUE(model->controls().save);
+    EXPECT_FALSE(model->controls().editable);
+    EXPECT_FALSE(header().edit(0, "DWBM", "G02"));
+    EXPECT_FALSE(lines().edit(0, "SL", "4"));
+    EXPECT_TRUE(header().edit(0, "PJHM", "FP0001"));
+    EXPECT_TRUE(header().edit(0, "BZ", "补录发票"));
+    receipt->setInvoiceKind(2);
+    ASSERT_TRUE(model->save()) << prompter().last().toStdString();
+    EXPECT_EQ(prompter().last(), "保存成功！");
+    const Db::Row h = db().first("select * from RKD_ZB where ID=?", {model->billId()});
+    EXPECT_EQ(h.text("PJHM"), "FP0001");
+    EXPECT_EQ(h.text("BZ"), "补录发票");
+    EXPECT_EQ(h.text("PJLX"), "2");
+    EXPECT_EQ(h.text("DWBM"), "G01");
+    EXPECT_EQ(h.text("SH"), "T");
+    EXPECT_DOUBLE_EQ(db().scalar("select SL from RKD_MX where ID=?", {model->billId()}).toDouble(), 3);
+    // A viewer saves nothing.
+    model->setViewOnly(true);
+    EXPECT_FALSE(model->controls().save);
 }

@@ -271,7 +271,7 @@ void BillFormBase::updateControls()
     const bool open = m_model->isOpen();
     for (QToolButton *b : {tbSave, tbDelete, tbPrint, tbDC})
         b->setEnabled(open);
-    tbSave->setEnabled(open && c.editable);
+    tbSave->setEnabled(open && c.save);
     // An audited bill's delete is pressed to be told why it is refused.
     tbDelete->setEnabled(open && !m_model->reviewMode());
     btOK->setEnabled(c.audit);

@@ -11,6 +11,7 @@
 #include "forms/CodeChoiceDialog.h"
 #include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
+#include "forms/PickListDelegate.h"
 #include "forms/TFormChoiceWldw.h"
 #include "forms/TFormImportData.h"
 
@@ -366,6 +367,17 @@ TEST_P(TFormCG_RKDTest, ImportedSheetRowsArriveCompletedFromTheirDrugs)
     EXPECT_EQ(lines.value(3, "CKBM").toString(), "0101");
     EXPECT_DOUBLE_EQ(lines.value(3, "JE").toDouble(), 9);
     EXPECT_DOUBLE_EQ(form.model().header().value(0, "ZJE").toDouble(), 59);
+}
+
+TEST_P(TFormCG_RKDTest, TheMarketingCategoryColumnOffersTheCategoriesInUse)
+{
+    db().exec("delete from BM_YXFL");
+    db().exec("insert into BM_YXFL(BM,MC,QY_FLAG) values('02','新品','T'),('01','主推','T'),('03','停用','F')");
+    TFormCG_RKD form;
+    const PickListDelegate *list = DMForm::ColumnPickList(form.lineGrid(), "YXFL");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->items(), QStringList({"主推", "新品"}));
+    EXPECT_TRUE(list->isEditable());
 }
 
 VM_INSTANTIATE_DB_TEST(TFormCG_RKDTest);
