@@ -208,7 +208,7 @@ void loadOptionRow(TFormDM &dm, const Db::Row &row)
     g.Limit_JXQX = 0;
     guarded([&] { g.Limit_JXQX = x.integer("Limit_JXQX"); });
     g.profit_rate = 0;
-    guarded([&] { g.profit_rate = x.integer("profit_rate"); });
+    guarded([&] { g.profit_rate = x.number("profit_rate"); });
     guarded([&] { g.marlow_ent_id = x.text("marlow_ent_id"); });
     guarded([&] { g.alihealth_ent_id = x.text("alihealth_ent_id"); });
     g.JJ_GZFS = x.text("JJ_GZFS");

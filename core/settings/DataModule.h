@@ -45,7 +45,7 @@ struct TGlobalSettings {
     bool GspCheck = false, QR_DBD = false, ALLOW_FKC = false, LIMIT_GHS = false;
     bool Limit_YG = false, Limit_GW = false, Limit_XSD = false;
     int Limit_JXQX = 0;
-    int profit_rate = 0;
+    double profit_rate = 0; ///< percent, with its decimals
     QString marlow_ent_id, alihealth_ent_id;
     QString JJ_GZFS, SJ_GZFS;
     double RT = 0, DX = 0, JF = 0;
