@@ -1,7 +1,9 @@
 // The purchase receipt's own rules on the bill frame: drug entry by code, barcode, pinyin and
 // supervision code, the GSP chain rule, batch and expiry rules, save and audit checks, the
 // supplier and settlement rules, taking over an order, audit and un-audit.
+#include "HotKeyEditor.h"
 #include "PrintFormats.h"
+#include "ReportVariables.h"
 #include "SettlementSplit.h"
 #include "ReceiptTestBase.h"
 
@@ -736,4 +738,31 @@ TEST_P(PurchaseReceiptTest, AnAuditedReceiptSavesItsInvoiceAndRemark)
     // A viewer saves nothing.
     model->setViewOnly(true);
     EXPECT_FALSE(model->controls().save);
+}
+
+// The shipped row of the receipt is what the global print-format form lists and designs from its
+// first opening, what the hot-key dialog offers as a range and what names the summary.
+TEST_P(PurchaseReceiptTest, TheShippedFormatRowServesTheFormsTheKeysAndTheSummary)
+{
+    db().exec("update GG_PZ set FileData=null where ShortName='RKD'");
+    PrintFormats::GlobalFormats formats;
+    formats.load(PrintFormats::Family::Bill);
+    int row = -1;
+    for (int i = 0; i < formats.rowCount(); ++i)
+        if (formats.value(i, "ShortName").toString() == "RKD")
+            row = i;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(formats.displayName(row), "采购入库单");
+    EXPECT_FALSE(formats.designPath(row).isEmpty()) << prompter().last().toStdString();
+    EXPECT_FALSE(formats.value(row, "FileData").isNull());
+
+    HotKeyEditor keys("RKD");
+    bool offered = false;
+    for (const THotKeyRange &r : keys.ranges())
+        offered = offered || (r.ShortName == "RKD" && r.DisplayName == "采购入库单");
+    EXPECT_TRUE(offered);
+
+    ASSERT_TRUE(openNew());
+    DMForm::FillSummaryFromTemplate("RKD", header(), "阿莫西林颗粒");
+    EXPECT_EQ(header().text("ZY"), "采购入库[阿莫西林颗粒]");
 }
