@@ -131,6 +131,7 @@ BillKind PurchaseReceipt::Kind()
     k.hasSettlement = true;
     k.priceSide = PriceChain::Side::Purchase;
     k.sourceReferences = {{S("ID_DHD"), S("DHD_ZB")}};
+    k.auditedEditable = {S("PJHM"), S("PJLX"), S("BZ")};
     k.headerDefaults = [](BillModel &m) {
         if (PurchaseReceipt *r = of(m))
             r->opened();
@@ -209,12 +210,17 @@ PurchaseReceipt::PurchaseReceipt(BillModel &model, Services services)
         m_departmentPrices = ini.ReadBool(kKind, S("DJ2"), false);
     }
     // The online store follows every posting, committed or rolled back; a failed posting
-    // reopens the bill, which also ends in stateChanged.
+    // reopens the bill, which also ends in stateChanged. The supplier's balances moved with it.
     connect(&m_model, &BillModel::stateChanged, this, [this] {
         if (!m_posted)
             return;
         m_posted = false;
         ReceiptPosting::SyncOnlineStock(m_model.header(), m_model.lines());
+        try {
+            readBalances(db().first(S("select * from BM_WLDW where BM=?"), {m_model.header().text(S("DWBM"))}));
+        } catch (const Db::Error &) {
+            // The balances are shown for information; the audit stands.
+        }
     });
 }
 
@@ -1239,6 +1245,15 @@ void PurchaseReceipt::takeOverLine(int row, const Db::Row &s, Source source)
 }
 
 // ---- save checks ------------------------------------------------------------------------------
+
+void PurchaseReceipt::setInvoiceKind(int index)
+{
+    m_invoiceKind = index < 0 ? 0 : index;
+    BillRowSet &h = m_model.header();
+    const QString text = QString::number(m_invoiceKind);
+    if (h.rowCount() > 0 && h.text(S("PJLX")) != text)
+        h.edit(0, S("PJLX"), text);
+}
 
 bool PurchaseReceipt::headerIncomplete()
 {

@@ -86,7 +86,8 @@ public:
     QString stockDepartment() const { return m_stockDepartment; }
     QString stockDepartmentName() const { return m_stockDepartmentName; }
     int invoiceKind() const { return m_invoiceKind; }
-    void setInvoiceKind(int index) { m_invoiceKind = index < 0 ? 0 : index; }
+    /// Also the open bill's PJLX, which an audited bill still takes.
+    void setInvoiceKind(int index);
     /// "使用当前供货商最近一次供货价格" and "分部门填写售价": ticking or unticking either on an
     /// unaudited bill applies the current supplier again.
     bool lastSupplierPrices() const { return m_lastSupplierPrices; }

@@ -75,6 +75,9 @@ struct BillKind {
     std::function<void(BillModel &)> headerDefaults;
     /// Defaults of a new line, after ID, NB and XH.
     std::function<void(BillModel &, int row)> lineDefaults;
+    /// Header fields an audited bill still takes (the receipt's invoice number, invoice kind and
+    /// remark); its save then writes them alone.
+    QStringList auditedEditable;
     /// A value the user typed into a header field, before it is stored: false refuses it (the
     /// hook may have set the header itself); it may change the value.
     std::function<bool(BillModel &, const QString &field, QVariant &value)> headerFieldText;

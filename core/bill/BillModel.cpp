@@ -1,5 +1,8 @@
 #include "BillModel.h"
 
+#include "PrintFormats.h"
+#include "ReceiptPrinter.h"
+
 #include "BillNumbers.h"
 #include "BillState.h"
 #include "BusinessHelpers.h"
@@ -61,6 +64,7 @@ BillModel::BillModel(BillKind kind, Db::Connection &db, QObject *parent)
     required << m_kind.effectiveGuardColumns() << m_kind.settledAmounts;
     addMissing(headerColumns, required);
     m_header.setTable({m_kind.headerTable(), {QStringLiteral("ID")}, QStringLiteral("ID"), {}, {}}, headerColumns);
+    m_header.setEditableWhileReadOnly(m_kind.auditedEditable);
     // Line tables are keyed by ID with NB, XH or another column: their own primary key is used.
     m_lines.setTable({m_kind.lineTable(), {}, QStringLiteral("ID"), {}, QStringLiteral("NB,XH")}, m_kind.lineColumns);
     m_settlements.setTable({m_kind.settlementTable(), {}, QStringLiteral("ID"), {}, QStringLiteral("XH")},
@@ -151,6 +155,12 @@ void BillModel::setReviewMode(bool review)
     emit stateChanged();
 }
 
+void BillModel::setViewOnly(bool viewOnly)
+{
+    m_viewOnly = viewOnly;
+    emit stateChanged();
+}
+
 bool BillModel::auditBlockedByApprovalCentre() const
 {
     return m_kind.approvalCentre && FormDM->GlobalSettings.GspCheck && !m_reviewMode;
@@ -164,10 +174,12 @@ BillControls BillModel::controls() const
     if (isAudited()) {
         c.unaudit = true;
         c.settlementHistory = true;
+        c.save = !m_viewOnly && !m_kind.auditedEditable.isEmpty();
     } else {
         c.audit = !auditBlockedByApprovalCentre();
-        c.editable = true;
-        c.dateEditable = !DMForm::LacksOtherRight(false, QStringLiteral("ChangeBillRQ"));
+        c.editable = !m_viewOnly;
+        c.dateEditable = !m_viewOnly && !DMForm::LacksOtherRight(false, QStringLiteral("ChangeBillRQ"));
+        c.save = c.editable;
     }
     return c;
 }
@@ -746,7 +758,20 @@ bool BillModel::print()
         prompter().error(e.message());
         return false;
     }
-    if (!save(true) || !m_kind.print || !m_kind.print(*this))
+    if (!save(true))
+        return false;
+    // A format whose template is a receipt template prints on the till printer, whatever the
+    // kind's own print would lay out.
+    PrintFormats::Resolution format;
+    try {
+        format = DMForm::ResolveBillPrintFormat(m_kind.code);
+    } catch (const Db::Error &e) {
+        prompter().error(e.message());
+        return false;
+    }
+    const bool receipt = !format.fileName.isEmpty() && !format.isReportTemplate();
+    if (receipt ? !DMForm::PrintReceiptCopies(format.fileName, m_header, m_lines, format.copies())
+                : (!m_kind.print || !m_kind.print(*this)))
         return false;
     prompter().inform(QStringLiteral("打印完成！"), kCaption);
     return true;
@@ -791,7 +816,7 @@ bool BillModel::next() { return step(QStringLiteral("next")); }
 
 bool BillModel::closeQuery()
 {
-    if (!isOpen() || isAudited() || m_reviewMode)
+    if (!isOpen() || isAudited() || m_reviewMode || m_viewOnly)
         return true;
     if (!m_header.hasPendingChanges() && !m_lines.hasPendingChanges())
         return true;

@@ -31,6 +31,7 @@ struct BillControls {
     bool settlementHistory = false; ///< the settlement history and voucher buttons
     bool editable = false;          ///< the grid and the header controls
     bool dateEditable = false;      ///< the date (editable bills, operators with "ChangeBillRQ")
+    bool save = false;              ///< tbSave: editable bills, and audited ones of a kind with fields they keep
 };
 
 class BillModel : public QObject {
@@ -72,6 +73,10 @@ public:
     /// Opened by the approval centre for review: it may be audited there, and closing never asks.
     bool reviewMode() const { return m_reviewMode; }
     void setReviewMode(bool review);
+    /// A viewer (the approval centre's review, the drill-downs): nothing of the bill is typed
+    /// into and no line added; audit and un-audit keep their own rules.
+    bool isViewOnly() const { return m_viewOnly; }
+    void setViewOnly(bool viewOnly);
     /// While GspCheck is on, a bill of the approval centre's kinds is audited only in review mode.
     bool auditBlockedByApprovalCentre() const;
     BillControls controls() const;
@@ -164,6 +169,7 @@ private:
     QString m_numberText;
     bool m_numberChanged = false;
     bool m_reviewMode = false;
+    bool m_viewOnly = false;
     QVariantMap m_notes;
     QHash<QString, QString> m_savedSources; // source column -> the number stored with the bill
 };

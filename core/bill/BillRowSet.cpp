@@ -176,6 +176,18 @@ void BillRowSet::setReadOnly(bool readOnly)
         emit dataChanged(index(0, 0), index(rowCount() - 1, int(m_columns.size()) - 1));
 }
 
+void BillRowSet::setEditableWhileReadOnly(const QStringList &fields)
+{
+    m_editableWhileReadOnly.clear();
+    for (const QString &f : fields)
+        m_editableWhileReadOnly << f.toUpper();
+}
+
+bool BillRowSet::isEditable(const QString &field) const
+{
+    return !m_readOnly || m_editableWhileReadOnly.contains(field.toUpper());
+}
+
 void BillRowSet::setCurrentRow(int row)
 {
     if (row >= 0 && row < rowCount())
@@ -243,7 +255,7 @@ void BillRowSet::removeRow(int row)
 
 bool BillRowSet::edit(int row, const QString &field, const QVariant &v)
 {
-    if (m_readOnly || row < 0 || row >= rowCount() || columnOf(field) < 0)
+    if (!isEditable(field) || row < 0 || row >= rowCount() || columnOf(field) < 0)
         return false;
     m_current = row;
     QVariant value = v;
@@ -395,7 +407,7 @@ Qt::ItemFlags BillRowSet::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (!m_readOnly)
+    if (isEditable(m_columns.value(index.column())))
         f |= Qt::ItemIsEditable;
     return f;
 }

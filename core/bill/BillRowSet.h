@@ -65,6 +65,9 @@ public:
     /// audited bill). Plain setValue stays possible for the frame and the postings.
     void setReadOnly(bool readOnly);
     bool isReadOnly() const { return m_readOnly; }
+    /// Fields still edited while the set is read-only (no rows are added or removed).
+    void setEditableWhileReadOnly(const QStringList &fields);
+    bool isEditable(const QString &field) const;
 
     // RowSet. A field the set has no column for reads as null and is not stored.
     int rowCount() const override { return int(m_rows.size()); }
@@ -143,4 +146,5 @@ private:
     int m_current = -1;
     bool m_open = false;
     bool m_readOnly = false;
+    QStringList m_editableWhileReadOnly;
 };

@@ -77,6 +77,12 @@ QHash<QString, BillDialogFactory> &dialogs()
     return registry;
 }
 
+QHash<QString, BillViewerFactory> &viewers()
+{
+    static QHash<QString, BillViewerFactory> registry;
+    return registry;
+}
+
 const BillKindEntry &entryOfKind(const QString &kind, BillWindowKind window)
 {
     for (const BillKindEntry &e : BillKindTable())
@@ -88,13 +94,23 @@ const BillKindEntry &entryOfKind(const QString &kind, BillWindowKind window)
     throw std::invalid_argument("bill opener: no bill kind " + kind.toStdString());
 }
 
-void openEntry(const QString &key, const QString &billId, int mode)
+void openEntry(const QString &key, const QString &billId, int mode, bool view, bool review)
 {
     const BillKindEntry *entry = FindBillKind(key);
     if (!entry)
         return;
     if (!entry->RightCode.isEmpty() && CheckMenuRight(entry->RightCode, entry->RightCaption))
         return;
+
+    if (view && entry->Window == BillWindowKind::Single) {
+        const BillViewerFactory viewer = viewers().value(entry->Kind);
+        if (!viewer) {
+            FormDM->prompter().warn(MissingWindowMessage(*entry), kCaption);
+            return;
+        }
+        viewer(billId, review);
+        return;
+    }
 
     if (entry->Window == BillWindowKind::Modal) {
         const BillDialogFactory dialog = dialogs().value(entry->Kind);
@@ -163,6 +179,14 @@ void RegisterBillDialog(const QString &kind, BillDialogFactory factory)
     dialogs().insert(kind, std::move(factory));
 }
 
+void RegisterBillViewer(const QString &kind, BillViewerFactory factory)
+{
+    entryOfKind(kind, BillWindowKind::Single);
+    viewers().insert(kind, std::move(factory));
+}
+
+bool HasBillViewer(const QString &kind) { return bool(viewers().value(kind)); }
+
 bool HasBillWindow(const QString &kind)
 {
     return bool(windows().value(kind)) || bool(dialogs().value(kind));
@@ -196,7 +220,19 @@ void OpenBillByKind(const QString &key, const QString &billId, int mode)
     if (key.isEmpty() || billId.isEmpty())
         return;
     try {
-        openEntry(key, billId, mode);
+        openEntry(key, billId, mode, false, false);
+    } catch (const std::exception &e) {
+        const auto *db = dynamic_cast<const Db::Error *>(&e);
+        FormDM->prompter().error(db ? db->message() : QString::fromUtf8(e.what()));
+    }
+}
+
+void ViewBillByKind(const QString &key, const QString &billId, bool review)
+{
+    if (key.isEmpty() || billId.isEmpty())
+        return;
+    try {
+        openEntry(key, billId, 0, true, review);
     } catch (const std::exception &e) {
         const auto *db = dynamic_cast<const Db::Error *>(&e);
         FormDM->prompter().error(db ? db->message() : QString::fromUtf8(e.what()));

@@ -49,6 +49,13 @@ void RegisterBillWindow(const QString &kind, BillWindowFactory factory);
 void RegisterBillDialog(const QString &kind, BillDialogFactory factory);
 bool HasBillWindow(const QString &kind);
 
+/// Opens bill `billId` of a "single" kind in a viewer of its own (a form made for the number,
+/// read-only, shown modally and freed); `review` is the approval centre's review mode.
+using BillViewerFactory = std::function<void(const QString &billId, bool review)>;
+/// Registers (or replaces) the viewer of a "single" kind; std::invalid_argument as above.
+void RegisterBillViewer(const QString &kind, BillViewerFactory factory);
+bool HasBillViewer(const QString &kind);
+
 /// The refusal of a kind whose window is not part of this program:
 /// "对不起，系统中还没有[" + name + "]的单据窗口，不能打开该单据！".
 QString MissingWindowMessage(const BillKindEntry &entry);
@@ -63,5 +70,11 @@ bool CheckMenuRight(const QString &rightCode, const QString &caption);
 /// applies its own rights and state rules and says why it refuses). An empty key or number, or
 /// a key no entry contains, does nothing. Never raises to its caller.
 void OpenBillByKind(const QString &key, const QString &billId, int mode);
+
+/// Opens bill `billId` of the kind `key` names in view-only mode and returns when the viewer is
+/// closed: a "single" kind in its viewer (review mode when `review`), a "modal" kind in its
+/// dialog. The menu right and the missing-window refusal are those of OpenBillByKind. Never
+/// raises to its caller.
+void ViewBillByKind(const QString &key, const QString &billId, bool review = false);
 
 } // namespace OpenDJForm

@@ -327,6 +327,10 @@ void GlobalFormats::load(Family family)
 {
     m_family = family;
     m_rows.clear();
+    // The formats shipped with a starter template are designable from the first listing on.
+    for (const Db::Row &row :
+         FormDM->MainConnection.select(QStringLiteral("select ShortName from %1").arg(info(family).table)))
+        EnsureStarterTemplate(family, row.text("ShortName"));
     const QString sql = family == Family::Bill ? QStringLiteral("select * from GG_PZ where IsPrint='T' order by ID")
                                                : QStringLiteral("select * from %1 order by ID").arg(info(family).table);
     for (const Db::Row &row : FormDM->MainConnection.select(sql))

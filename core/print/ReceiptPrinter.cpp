@@ -296,4 +296,13 @@ bool PrintReceipt(const RowSet &header, RowSet &detail, const IniFile &tpl)
     return false;
 }
 
+bool PrintReceiptCopies(const QString &templateFile, const RowSet &header, RowSet &detail, int copies)
+{
+    const std::unique_ptr<IniFile> tpl = ReceiptTemplate::Open(templateFile);
+    for (int i = 0; i < qMax(1, copies); ++i)
+        if (!PrintReceipt(header, detail, *tpl))
+            return false;
+    return true;
+}
+
 } // namespace DMForm

@@ -37,4 +37,9 @@ QString ExpandReceiptLine(const RowSet &header, const RowSet &detail, const QStr
 /// and its reason; the port is closed in every case. Returns true when the receipt went out.
 bool PrintReceipt(const RowSet &header, RowSet &detail, const IniFile &tpl);
 
+/// A bill printed through its receipt template file: the file opened as a template and the
+/// receipt printed `copies` times (at least once); false, after the failure was shown, when a
+/// copy did not go out (the later copies are not tried).
+bool PrintReceiptCopies(const QString &templateFile, const RowSet &header, RowSet &detail, int copies);
+
 } // namespace DMForm

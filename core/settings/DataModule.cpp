@@ -208,7 +208,7 @@ void loadOptionRow(TFormDM &dm, const Db::Row &row)
     g.Limit_JXQX = 0;
     guarded([&] { g.Limit_JXQX = x.integer("Limit_JXQX"); });
     g.profit_rate = 0;
-    guarded([&] { g.profit_rate = x.integer("profit_rate"); });
+    guarded([&] { g.profit_rate = x.number("profit_rate"); });
     guarded([&] { g.marlow_ent_id = x.text("marlow_ent_id"); });
     guarded([&] { g.alihealth_ent_id = x.text("alihealth_ent_id"); });
     g.JJ_GZFS = x.text("JJ_GZFS");
@@ -334,4 +334,12 @@ QString BuildMakerServiceUrl(const QString &subHost)
     return QStringLiteral("http://") + subHost + QLatin1Char('.') + FormDM->InstallSettings.MakerDomain[n];
 }
 
+} // namespace DMForm
+
+namespace DMForm {
+bool InputText(const QString &caption, const QString &prompt, int mode, QString &value)
+{
+    const TextMode m = mode == 1 ? TextMode::Password : mode == 2 ? TextMode::NoCancel : TextMode::Plain;
+    return FormDM->prompter().askText(prompt, caption, value, m);
+}
 } // namespace DMForm

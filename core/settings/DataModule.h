@@ -45,7 +45,7 @@ struct TGlobalSettings {
     bool GspCheck = false, QR_DBD = false, ALLOW_FKC = false, LIMIT_GHS = false;
     bool Limit_YG = false, Limit_GW = false, Limit_XSD = false;
     int Limit_JXQX = 0;
-    int profit_rate = 0;
+    double profit_rate = 0; ///< percent, with its decimals
     QString marlow_ent_id, alihealth_ent_id;
     QString JJ_GZFS, SJ_GZFS;
     double RT = 0, DX = 0, JF = 0;
@@ -168,5 +168,8 @@ void LoadGlobalSettings();
 void ReadLocalHost();
 /// "http://" + SubHost + "." + the maker service domain of the account set's line (1 to 5, else 1).
 QString BuildMakerServiceUrl(const QString &subHost);
+/// The one-line prompt (TFormInputQuery through the prompter): mode 0 plain, 1 masked, 2 without
+/// cancel; `value` is the default on entry and the typed text after OK. True on OK.
+bool InputText(const QString &caption, const QString &prompt, int mode, QString &value);
 
 } // namespace DMForm

@@ -26,9 +26,9 @@ PromptButton ScriptedPrompter::ask(const QString &text, const QString &caption, 
     return b;
 }
 
-bool ScriptedPrompter::askText(const QString &text, const QString &caption, QString &value)
+bool ScriptedPrompter::askText(const QString &text, const QString &caption, QString &value, TextMode mode)
 {
-    m_records.push_back({PromptKind::AskText, text, caption});
+    m_records.push_back({PromptKind::AskText, text, caption, 0, PromptButton::None, mode, value});
     if (m_texts.empty())
         return false;
     value = m_texts.front();

@@ -11,6 +11,9 @@
 
 enum class PromptKind { Inform, Warn, Error, Ask, AskText };
 
+/// How a line of text is asked: plain, masked with "*" (passwords), or without a cancel button.
+enum class TextMode { Plain = 0, Password = 1, NoCancel = 2 };
+
 enum class PromptButton { None = 0, Ok = 1, Cancel = 2, Yes = 4, No = 8, Abort = 16, Retry = 32, Ignore = 64 };
 using PromptButtons = int; // or-ed PromptButton values
 
@@ -28,8 +31,9 @@ public:
     /// A question with the given buttons; `defaultButton` is preselected. Returns the answer.
     virtual PromptButton ask(const QString &text, const QString &caption, PromptButtons buttons,
                              PromptButton defaultButton) = 0;
-    /// A line of text; false when the user cancels.
-    virtual bool askText(const QString &text, const QString &caption, QString &value) = 0;
+    /// A line of text, `value` the default on entry; false when the user cancels.
+    virtual bool askText(const QString &text, const QString &caption, QString &value,
+                         TextMode mode = TextMode::Plain) = 0;
 
     /// Yes/No question, No preselected unless told otherwise.
     bool askYesNo(const QString &text, const QString &caption = kDefaultCaption,
@@ -46,6 +50,8 @@ struct PromptRecord {
     QString caption;
     PromptButtons buttons = 0;
     PromptButton defaultButton = PromptButton::None;
+    TextMode textMode = TextMode::Plain;
+    QString defaultText = {}; ///< the value an askText offered
 };
 
 /// The tests' prompter: records every message and answers questions from a script. A question
@@ -57,7 +63,8 @@ public:
     void error(const QString &text, const QString &caption = kDefaultCaption) override;
     PromptButton ask(const QString &text, const QString &caption, PromptButtons buttons,
                      PromptButton defaultButton) override;
-    bool askText(const QString &text, const QString &caption, QString &value) override;
+    bool askText(const QString &text, const QString &caption, QString &value,
+                 TextMode mode = TextMode::Plain) override;
 
     void answer(PromptButton b) { m_answers.push_back(b); }
     void answerText(const QString &t) { m_texts.push_back(t); }

@@ -37,6 +37,10 @@ void Register()
         auto *form = qobject_cast<TFormQC_KCD *>(main->instance(kItem));
         return form ? &form->model() : nullptr;
     });
+    OpenDJForm::RegisterBillViewer(QStringLiteral("QCKCD"), [](const QString &billId, bool review) {
+        TFormQC_KCD viewer;
+        viewer.showViewOnly(billId, review);
+    });
 }
 
 } // namespace OpeningStockWindows

@@ -553,6 +553,10 @@ bool TFormQC_KCD::hotKey(QKeyEvent *event)
 
 void TFormQC_KCD::keyPressEvent(QKeyEvent *event)
 {
+    if (isViewOnly()) { // a viewer has no hot keys
+        BillFormBase::keyPressEvent(event);
+        return;
+    }
     if (hotKey(event)) {
         event->accept();
         return;

@@ -44,6 +44,15 @@ protected:
 
 // The code rule of the hierarchy and the department types, in the order a row is checked: "*",
 // empty code, prefix, then the type under the parent's type.
+// The insurer's staff registration stores the code it returns in the employee's column of that
+// name, and the settlements read it back by the employee's name.
+TEST_P(OrganisationEditorsTest, TheEmployeeKeepsTheInsurersStaffCode)
+{
+    db().exec("insert into BM_YG(BM,MC,QY_FLAG) values('0101','李药师','T')");
+    EXPECT_EQ(db().exec("update BM_YG set 医护人员编码=? where BM=?", {QString("Y3301001"), QString("0101")}), 1);
+    EXPECT_EQ(db().scalar("select 医护人员编码 from BM_YG where MC=?", {QString("李药师")}).toString(), "Y3301001");
+}
+
 TEST_P(OrganisationEditorsTest, DepartmentRowChecksGiveTheFirstRuleBroken)
 {
     department("0101", "自营", "01");

@@ -22,6 +22,7 @@
 #include "forms/TFormAssignJE1.h"
 #include "forms/TFormCX_CKDJ.h"
 #include "forms/TFormInputJGBM1.h"
+#include "forms/PickListDelegate.h"
 #include "forms/TFormPrintFormat_ALL.h"
 #include "forms/TFormSearchYP.h"
 
@@ -119,8 +120,8 @@ PurchaseReceipt::Services TFormCG_RKD::services()
         return dialog.SelectedBillId;
     };
     s.chooseDrugs = [this](bool addNew) {
-        QStringList list = addNew ? QStringList{S("@@AddNewCode@@"), S("0")}
-                                  : QStringList{model().header().text(S("DWBM")), S("1")};
+        // The receipt takes any drug: only the purchase order limits the list to the supplier's.
+        QStringList list = addNew ? QStringList{S("@@AddNewCode@@"), S("0")} : QStringList{QString(), S("1")};
         return DMForm::ChooseDrugs(list) ? list : QStringList();
     };
     s.chooseSupplier = [] {
@@ -343,6 +344,8 @@ void TFormCG_RKD::buildGrid()
     layout.setFooterShown(true);
     layout.setFrozenCount(4);
     layout.endUpdate();
+    // Other text may be typed as well; the drug takes the category typed on its line.
+    DMForm::SetColumnPickList(lineGrid(), S("YXFL"), m_receipt->marketingCategories(), true);
 
     GridLayout &settlement = settlementGrid()->gridLayout();
     settlement.beginUpdate();
@@ -501,7 +504,7 @@ void TFormCG_RKD::updateControls()
                                                        tbImport})
         w->setEnabled(editable);
     // An audited bill keeps its invoice number, invoice kind and remark editable.
-    const bool open = model().isOpen();
+    const bool open = model().isOpen() && !isViewOnly();
     ComboBox_PJLX->setEnabled(open);
     Edit_PJHM->setReadOnly(!open);
     Edit_BZ->setReadOnly(!open);
@@ -599,12 +602,16 @@ void TFormCG_RKD::WholeDiscountClick()
     if (!model().isOpen() || model().isAudited())
         return;
     QString value = model().header().text(S("ZDZK"));
-    if (FormDM->prompter().askText(QStringLiteral("请输入整单折扣："), QStringLiteral("整单折扣"), value))
+    if (DMForm::InputText(QStringLiteral("整单折扣"), QStringLiteral("请输入整单折扣："), 0, value))
         m_receipt->setWholeDiscount(value);
 }
 
 void TFormCG_RKD::keyPressEvent(QKeyEvent *event)
 {
+    if (isViewOnly()) { // a viewer has no hot keys
+        BillFormBase::keyPressEvent(event);
+        return;
+    }
     const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_keys);
     const bool open = model().isOpen();
     const bool editable = open && !model().isAudited();

@@ -51,6 +51,10 @@ void Register()
         TFormCG_RKD *form = openSingle<TFormCG_RKD>(QStringLiteral("CG_RKD"));
         return form ? &form->model() : nullptr;
     });
+    OpenDJForm::RegisterBillViewer(QStringLiteral("RKD"), [](const QString &billId, bool review) {
+        TFormCG_RKD viewer;
+        viewer.showViewOnly(billId, review);
+    });
 }
 
 } // namespace PurchaseWindows

@@ -1,7 +1,9 @@
 // The purchase receipt's own rules on the bill frame: drug entry by code, barcode, pinyin and
 // supervision code, the GSP chain rule, batch and expiry rules, save and audit checks, the
 // supplier and settlement rules, taking over an order, audit and un-audit.
+#include "HotKeyEditor.h"
 #include "PrintFormats.h"
+#include "ReportVariables.h"
 #include "SettlementSplit.h"
 #include "ReceiptTestBase.h"
 
@@ -9,7 +11,12 @@
 #include "PurchaseReceipt.h"
 #include "StockPosting.h"
 
+#include "../../core/print/tests/FilePorts.h"
+#include "DateTexts.h"
+#include "Gbk.h"
+
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -370,9 +377,11 @@ TEST_P(PurchaseReceiptTest, AuditPostsTheStockAndPayableAndUnauditTakesThemBack)
     EXPECT_DOUBLE_EQ(db().scalar("select YINFYE from BM_WLDW where BM='G01'").toDouble(), 20);
     EXPECT_DOUBLE_EQ(db().scalar("select JSJE from RKD_JS where ID=?", {model->billId()}).toDouble(), 5);
     EXPECT_DOUBLE_EQ(db().scalar("select GZJ from BM_YP where BM='Y001'").toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(receipt->balances().payable, 20); // shown again after the audit
 
     ASSERT_TRUE(model->unaudit()) << prompter().last().toStdString();
     EXPECT_EQ(prompter().last(), "取消审核成功！");
+    EXPECT_DOUBLE_EQ(receipt->balances().payable, 0);
     EXPECT_DOUBLE_EQ(db().first(StockPosting::kRowLookup, {QString("01"), QString("0101"), QString("Y001"), QString("B1")})
                          .number("KCSL"),
                      0);
@@ -672,4 +681,88 @@ TEST_P(PurchaseReceiptTest, TheReceiptsPrintFormatShipsWithAStarterTemplate)
     const Report::Document document = receipt->layout(nullptr, &problems);
     EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
     EXPECT_GE(document.pages.size(), 1u);
+}
+
+// When the operator's format is a receipt template, 打印 sends the receipt to the till printer,
+// once per copy, instead of laying out the report.
+TEST_P(PurchaseReceiptTest, AReceiptTemplateFormatPrintsOnTheTillPrinter)
+{
+    QTemporaryDir folder;
+    auto ports = std::make_shared<FilePorts>(folder.path());
+    PortsScope scope(ports);
+    const QByteArray jcf = Gbk::encode("[Public]\r\nXPPort=LPT1\r\n[Title]\r\nCount=1\r\nT0=[id]\r\n"
+                                       "[Data]\r\nCount=1\r\nD0=[ypmc] [sl,6]\r\n[Footer]\r\nCount=0\r\n");
+    db().exec("update GG_PZ set FileName='RKD.jcf',FileData=?,AllCopies=2,AddDate=? where ShortName='RKD'",
+              {jcf, DMForm::DateTimeText(0, DMForm::ServerNow())});
+    ASSERT_TRUE(openNew());
+    typeDrug("Y003");
+    lines().edit(0, "SL", "3");
+    ASSERT_TRUE(model->print()) << prompter().last().toStdString();
+    EXPECT_EQ(prompter().last(), "打印完成！");
+    const QByteArray once = QByteArray("\x1C\x26", 2) + "\r\n" + "R240305000101\r\n" +
+                            Gbk::encode("阿莫西林颗粒   3.00\r\n") + "\r\n" + QByteArray("\x1C\x2E", 2);
+    EXPECT_EQ(ports->bytes("LPT1"), once + once);
+    EXPECT_EQ(db().scalar("select count(*) from RKD_MX where ID='R240305000101'").toInt(), 1);
+
+    // A port that does not open prints nothing and says why.
+    ports->refused << "LPT1";
+    prompter().clear();
+    EXPECT_FALSE(model->print());
+    EXPECT_EQ(prompter().last(), "打印失败！原因：未能打开LPT1端口！");
+}
+
+// An audited receipt keeps its invoice number, invoice kind and remark editable and saves them
+// alone; everything else of it is refused.
+TEST_P(PurchaseReceiptTest, AnAuditedReceiptSavesItsInvoiceAndRemark)
+{
+    ASSERT_TRUE(openNew());
+    typeDrug("Y003");
+    lines().edit(0, "SL", "3");
+    ASSERT_TRUE(model->audit()) << prompter().last().toStdString();
+    EXPECT_TRUE(model->controls().save);
+    EXPECT_FALSE(model->controls().editable);
+    EXPECT_FALSE(header().edit(0, "DWBM", "G02"));
+    EXPECT_FALSE(lines().edit(0, "SL", "4"));
+    EXPECT_TRUE(header().edit(0, "PJHM", "FP0001"));
+    EXPECT_TRUE(header().edit(0, "BZ", "补录发票"));
+    receipt->setInvoiceKind(2);
+    ASSERT_TRUE(model->save()) << prompter().last().toStdString();
+    EXPECT_EQ(prompter().last(), "保存成功！");
+    const Db::Row h = db().first("select * from RKD_ZB where ID=?", {model->billId()});
+    EXPECT_EQ(h.text("PJHM"), "FP0001");
+    EXPECT_EQ(h.text("BZ"), "补录发票");
+    EXPECT_EQ(h.text("PJLX"), "2");
+    EXPECT_EQ(h.text("DWBM"), "G01");
+    EXPECT_EQ(h.text("SH"), "T");
+    EXPECT_DOUBLE_EQ(db().scalar("select SL from RKD_MX where ID=?", {model->billId()}).toDouble(), 3);
+    // A viewer saves nothing.
+    model->setViewOnly(true);
+    EXPECT_FALSE(model->controls().save);
+}
+
+// The shipped row of the receipt is what the global print-format form lists and designs from its
+// first opening, what the hot-key dialog offers as a range and what names the summary.
+TEST_P(PurchaseReceiptTest, TheShippedFormatRowServesTheFormsTheKeysAndTheSummary)
+{
+    db().exec("update GG_PZ set FileData=null where ShortName='RKD'");
+    PrintFormats::GlobalFormats formats;
+    formats.load(PrintFormats::Family::Bill);
+    int row = -1;
+    for (int i = 0; i < formats.rowCount(); ++i)
+        if (formats.value(i, "ShortName").toString() == "RKD")
+            row = i;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(formats.displayName(row), "采购入库单");
+    EXPECT_FALSE(formats.designPath(row).isEmpty()) << prompter().last().toStdString();
+    EXPECT_FALSE(formats.value(row, "FileData").isNull());
+
+    HotKeyEditor keys("RKD");
+    bool offered = false;
+    for (const THotKeyRange &r : keys.ranges())
+        offered = offered || (r.ShortName == "RKD" && r.DisplayName == "采购入库单");
+    EXPECT_TRUE(offered);
+
+    ASSERT_TRUE(openNew());
+    DMForm::FillSummaryFromTemplate("RKD", header(), "阿莫西林颗粒");
+    EXPECT_EQ(header().text("ZY"), "采购入库[阿莫西林颗粒]");
 }

@@ -11,10 +11,19 @@
 #include "forms/TFormImportData.h"
 #include "forms/TFormInputJGBM1.h"
 #include "GridExcel.h"
+#include "forms/MdiTabs.h"
 
 #include <QApplication>
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -262,7 +271,7 @@ void BillFormBase::updateControls()
     const bool open = m_model->isOpen();
     for (QToolButton *b : {tbSave, tbDelete, tbPrint, tbDC})
         b->setEnabled(open);
-    tbSave->setEnabled(open && c.editable);
+    tbSave->setEnabled(open && c.save);
     // An audited bill's delete is pressed to be told why it is refused.
     tbDelete->setEnabled(open && !m_model->reviewMode());
     btOK->setEnabled(c.audit);
@@ -275,7 +284,65 @@ void BillFormBase::updateControls()
     DBGridEh1->gridLayout().setReadOnly(!c.editable);
     if (DBGridEh2)
         DBGridEh2->gridLayout().setReadOnly(!c.editable);
+    if (isViewOnly())
+        disableHeaderInputs();
 }
+
+void BillFormBase::disableHeaderInputs()
+{
+    for (int i = 0; i < m_headerGrid->count(); ++i) {
+        QWidget *w = m_headerGrid->itemAt(i)->widget();
+        if (!w || qobject_cast<QLabel *>(w))
+            continue;
+        w->setEnabled(false);
+        if (qobject_cast<QAbstractButton *>(w) && !qobject_cast<QCheckBox *>(w))
+            w->hide();
+    }
+}
+
+void BillFormBase::setViewOnly()
+{
+    if (QWidget *frame = DMForm::MdiWindowOf(this)) {
+        // Out of the MDI area: the viewer is a window of its own.
+        setParent(nullptr);
+        frame->deleteLater();
+    }
+    setWindowFlags(Qt::Window);
+    for (int i = 0; i < m_tools->count(); ++i)
+        if (QWidget *w = m_tools->itemAt(i)->widget())
+            w->hide();
+    m_model->setViewOnly(true);
+    updateControls();
+    if (QWidget *main = DMForm::MainFrame().Window.data()) {
+        resize(main->size() * 0.9);
+        move(main->geometry().center() - rect().center());
+    }
+}
+
+void BillFormBase::showViewOnly(const QString &billId, bool review)
+{
+    m_model->setReviewMode(review);
+    m_model->setNumberText(billId);
+    m_model->openNumber();
+    setViewOnly();
+    setWindowModality(Qt::ApplicationModal);
+    QPointer<BillFormBase> self(this);
+    QEventLoop loop;
+    connect(this, &BillFormBase::closed, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    show();
+    loop.exec();
+    if (self)
+        hide();
+}
+
+namespace BLL_2 {
+void SetFormViewOnly(BillFormBase *form)
+{
+    if (form)
+        form->setViewOnly();
+}
+} // namespace BLL_2
 
 void BillFormBase::commitEdits()
 {
@@ -424,6 +491,15 @@ void BillFormBase::btJZPZClick()
 
 void BillFormBase::keyPressEvent(QKeyEvent *event)
 {
+    if (isViewOnly()) {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            close();
+            event->accept();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+        return;
+    }
     const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_hotKeys);
     if (command == kPriorBill)
         PriorBillClick();
@@ -445,6 +521,7 @@ void BillFormBase::closeEvent(QCloseEvent *event)
     }
     m_model->close();
     event->accept();
+    emit closed();
 }
 
 void BillFormBase::showFooterTexts(const QHash<QString, QString> &footers)

@@ -39,6 +39,21 @@ public:
     DataGrid *settlementGrid() const { return DBGridEh2; }
     BillGridDataSet &lineData() { return *m_lineData; }
 
+    /// BLL_2::SetFormViewOnly: the form becomes a viewer, a window of its own (not an MDI
+    /// child) centred on the main window: the tool bar and the header's buttons hidden, the
+    /// header's inputs disabled, the grids read-only, hot keys off; the bottom buttons stay.
+    void setViewOnly();
+    bool isViewOnly() const { return m_model->isViewOnly(); }
+    /// Opens bill `billId` in the viewer (in review mode for the approval centre), shows it
+    /// modally and returns when it is closed.
+    void showViewOnly(const QString &billId, bool review);
+
+signals:
+    /// The window was closed (its close was not refused).
+    void closed();
+
+public:
+
     /// A text box in the header panel bound to the header field `field` (row 0): the user's
     /// edit goes to the header when the box is left, and the box follows the field.
     QLineEdit *addHeaderEdit(const QString &field, const QString &label, const QString &objectName = {});
@@ -106,6 +121,8 @@ private:
     /// Ends the grid's cell edit so that what is typed counts before an action.
     void commitEdits();
     void focusNewLine();
+    /// The viewer's header: inputs disabled, buttons (not check boxes) hidden.
+    void disableHeaderInputs();
     QToolButton *toolButton(const QString &name, const QString &caption);
 
     std::unique_ptr<BillModel> m_model;
@@ -122,3 +139,8 @@ private:
     QPushButton *btOK = nullptr, *btNotOK = nullptr, *btJSLC = nullptr, *btJZPZ = nullptr;
     bool m_refreshing = false;
 };
+
+namespace BLL_2 {
+/// Turns a bill form into a viewer (BillFormBase::setViewOnly).
+void SetFormViewOnly(BillFormBase *form);
+} // namespace BLL_2

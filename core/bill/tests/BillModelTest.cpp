@@ -30,10 +30,10 @@ public:
         std::lock_guard l(m_mutex);
         return m_inner.ask(t, c, b, d);
     }
-    bool askText(const QString &t, const QString &c, QString &v) override
+    bool askText(const QString &t, const QString &c, QString &v, TextMode m) override
     {
         std::lock_guard l(m_mutex);
-        return m_inner.askText(t, c, v);
+        return m_inner.askText(t, c, v, m);
     }
 
 private:

@@ -238,4 +238,43 @@ TEST_P(OpenDJFormTest, ModalKindsOnlyShowTheirDialog)
     EXPECT_EQ(prompter().texts().filter("转账单").size(), 1);
 }
 
+TEST_P(OpenDJFormTest, ViewOnlyOpensTheKindsViewerOrItsDialog)
+{
+    const QString id = storedBill();
+    QStringList viewed;
+    RegisterBillViewer("XSD", [&viewed](const QString &number, bool review) {
+        viewed << number + (review ? ":review" : ":view");
+    });
+    EXPECT_TRUE(HasBillViewer("XSD"));
+    EXPECT_THROW(RegisterBillViewer("BHD", {}), std::invalid_argument);
+    ViewBillByKind("销售出库单", id);
+    ViewBillByKind("XSD_ZB", id, true);
+    EXPECT_EQ(viewed, QStringList({id + ":view", id + ":review"}));
+    EXPECT_EQ(windowCalls, 0); // the one window of the kind is left as it is
+
+    QStringList shown;
+    RegisterBillDialog("BHD", [&shown](const QString &number) { shown << number; });
+    ViewBillByKind("BHD", id);
+    EXPECT_EQ(shown, QStringList{id});
+
+    struct Case {
+        const char *name;
+        QString key, number, qxCd, message;
+    } cases[] = {
+        {"empty number", "XSD", "", "'XS_XSD'", ""},
+        {"menu right missing", "XSD", id, "'KC_DBD'",
+         "对不起，您没有[销售出库单]操作权限！\r\r请在[系统维护->权限设置->菜单]中设置！"},
+        {"viewer not built", "RKD", id, "'CG_RKD'", "对不起，系统中还没有[采购入库单]的单据窗口，不能打开该单据！"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        asOperator(c.qxCd);
+        prompter().clear();
+        viewed.clear();
+        ViewBillByKind(c.key, c.number);
+        EXPECT_EQ(prompter().last(), c.message);
+        EXPECT_TRUE(viewed.isEmpty());
+    }
+}
+
 VM_INSTANTIATE_DB_TEST(OpenDJFormTest);

@@ -1,7 +1,8 @@
 #include "forms/MessageBoxPrompter.h"
 
+#include "forms/TFormInputQuery.h"
+
 #include <QApplication>
-#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -94,13 +95,12 @@ PromptButton MessageBoxPrompter::ask(const QString &text, const QString &caption
     return (buttons & int(PromptButton::Cancel)) ? PromptButton::Cancel : PromptButton::No;
 }
 
-bool MessageBoxPrompter::askText(const QString &text, const QString &caption, QString &value)
+bool MessageBoxPrompter::askText(const QString &text, const QString &caption, QString &value, TextMode mode)
 {
     const NormalCursor cursor;
-    bool ok = false;
-    const QString v = QInputDialog::getText(QApplication::activeWindow(), caption, lines(text), QLineEdit::Normal,
-                                            value, &ok);
-    if (ok)
-        value = v;
-    return ok;
+    TFormInputQuery dialog(caption, lines(text), value, mode, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.text();
+    return true;
 }

@@ -10,5 +10,7 @@ public:
     void error(const QString &text, const QString &caption = kDefaultCaption) override;
     PromptButton ask(const QString &text, const QString &caption, PromptButtons buttons,
                      PromptButton defaultButton) override;
-    bool askText(const QString &text, const QString &caption, QString &value) override;
+    /// The one-line prompt TFormInputQuery.
+    bool askText(const QString &text, const QString &caption, QString &value,
+                 TextMode mode = TextMode::Plain) override;
 };

@@ -107,6 +107,7 @@ TEST_P(GlobalSettingsTest, ValuesAndReplacements)
     setXtbl("SJ_GZFS", "");
     setXtbl("Adv_Word", "");
     setXtbl("RT", 17);
+    setXtbl("profit_rate", 12.5);
     db().exec("delete from GG_TB_XS");
     db().exec("insert into GG_TB_XS(XH,FW,XSW) values(?,?,?)", {1, ",SL,JE,", 3});
     db().exec("insert into GG_TB_XS(XH,FW,XSW) values(?,?,?)", {2, ",DJ,", 4});
@@ -128,6 +129,7 @@ TEST_P(GlobalSettingsTest, ValuesAndReplacements)
     EXPECT_EQ(g().YBPassword, "plain-from-old-file");
     EXPECT_EQ(g().JF, 1);
     EXPECT_EQ(g().RT, 17);
+    EXPECT_DOUBLE_EQ(g().profit_rate, 12.5);
     EXPECT_EQ(g().SJ_GZFS, "DJ");
     EXPECT_EQ(g().QuantityDecimals, 3);
     EXPECT_EQ(g().PriceDecimals, 4);

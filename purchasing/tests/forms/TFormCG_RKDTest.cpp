@@ -11,6 +11,7 @@
 #include "forms/CodeChoiceDialog.h"
 #include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
+#include "forms/PickListDelegate.h"
 #include "forms/TFormChoiceWldw.h"
 #include "forms/TFormImportData.h"
 
@@ -382,6 +383,17 @@ TEST_P(TFormCG_RKDTest, ATypedPriceThatIsNoNumberIsRefusedWithItsMessage)
     EXPECT_DOUBLE_EQ(form.model().lines().value(0, "YJ").toDouble(), before);
     typeCell(form, "YJ", "3.5");
     EXPECT_DOUBLE_EQ(form.model().lines().value(0, "YJ").toDouble(), 3.5);
+}
+
+TEST_P(TFormCG_RKDTest, TheMarketingCategoryColumnOffersTheCategoriesInUse)
+{
+    db().exec("delete from BM_YXFL");
+    db().exec("insert into BM_YXFL(BM,MC,QY_FLAG) values('02','新品','T'),('01','主推','T'),('03','停用','F')");
+    TFormCG_RKD form;
+    const PickListDelegate *list = DMForm::ColumnPickList(form.lineGrid(), "YXFL");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->items(), QStringList({"主推", "新品"}));
+    EXPECT_TRUE(list->isEditable());
 }
 
 VM_INSTANTIATE_DB_TEST(TFormCG_RKDTest);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using vmtest::DbTest;
@@ -167,6 +168,62 @@ TEST_P(BillFormBaseTest, TypingAStoredNumberOpensIt)
     ASSERT_TRUE(g.form.model().isOpen());
     EXPECT_FALSE(g.form.model().isNew());
     EXPECT_EQ(g.customer->text(), "C1");
+}
+
+TEST_P(BillFormBaseTest, TheViewerShowsTheBillReadOnlyAndClosesWithoutAQuestion)
+{
+    QString number;
+    {
+        Form f;
+        f.click("tbADD");
+        f.customer->setText("C1");
+        f.customer->setModified(true);
+        f.typeCell("YPBM", "YP1");
+        f.click("tbSave");
+        number = f.form.model().billId();
+    }
+    for (bool review : {false, true}) {
+        SCOPED_TRACE(review ? "review" : "view");
+        Form g;
+        bool wasShown = false, wasModal = false, wasReadOnly = false, wasDisabled = false, toolsHidden = false;
+        QTimer::singleShot(0, &g.form, [&] {
+            wasShown = g.form.isVisible() && g.form.isWindow();
+            wasModal = g.form.isModal();
+            wasReadOnly = g.form.lineGrid()->gridLayout().isReadOnly();
+            wasDisabled = !g.customer->isEnabled() && !g.child<QLineEdit>("Edit_ID")->isEnabled();
+            toolsHidden = !g.child<QToolButton>("tbSave")->isVisible() && !g.child<QToolButton>("tbADD")->isVisible();
+            // A line is not added to a viewer's bill, nor typed into.
+            QTest::keyClick(g.form.lineGrid()->view(), Qt::Key_Insert);
+            QTest::keyClick(&g.form, Qt::Key_Escape);
+        });
+        g.form.showViewOnly(number, review);
+        EXPECT_TRUE(wasShown);
+        EXPECT_TRUE(wasModal);
+        EXPECT_TRUE(wasReadOnly);
+        EXPECT_TRUE(wasDisabled);
+        EXPECT_TRUE(toolsHidden);
+        EXPECT_TRUE(g.form.isViewOnly());
+        EXPECT_EQ(g.form.model().reviewMode(), review);
+        EXPECT_FALSE(g.form.isVisible());
+        EXPECT_EQ(env->db().scalar("select count(*) from TST_MX where ID=?", {number}).toInt(), 1);
+        EXPECT_FALSE(g.form.model().isOpen()); // closed by Esc, without a question
+        EXPECT_EQ(prompter().texts().filter("数据还没有保存").size(), 0);
+    }
+}
+
+TEST_P(BillFormBaseTest, TheViewerKeepsAuditAndUnaudit)
+{
+    Form f;
+    f.click("tbADD");
+    f.customer->setText("C1");
+    f.customer->setModified(true);
+    f.click("tbSave");
+    BLL_2::SetFormViewOnly(&f.form);
+    EXPECT_TRUE(f.enabled("btOK"));
+    EXPECT_FALSE(f.child<QLineEdit>("Edit_ID")->isEnabled());
+    f.click("btOK");
+    EXPECT_TRUE(f.form.model().isAudited());
+    EXPECT_TRUE(f.enabled("btNotOK"));
 }
 
 VM_INSTANTIATE_DB_TEST(BillFormBaseTest);
