@@ -24,7 +24,6 @@ const QString kCaption = BLL_2::kCheckCaption; // "提示："
 const QString kEphedrine = QStringLiteral("含麻黄碱类复方制剂");
 
 QString S(const char *latin) { return QString::fromLatin1(latin); }
-Db::Connection &db() { return FormDM->MainConnection; }
 Prompter &prompter() { return FormDM->prompter(); }
 
 QVariant col(const Db::Row &row, const char *name)
@@ -204,7 +203,7 @@ void SalesOutbound::opened()
         m_discountBasis = Decimal::fromInt(100);
         QString customer;
         try {
-            customer = db().scalar(S("select MRKH from BM_YG where BM=?"), {FormDM->SessionOperator.Code}).toString().trimmed();
+            customer = m_model.connection().scalar(S("select MRKH from BM_YG where BM=?"), {FormDM->SessionOperator.Code}).toString().trimmed();
         } catch (const Db::Error &) {
         }
         if (customer.isEmpty())
@@ -222,12 +221,12 @@ void SalesOutbound::opened()
         const QString prescription = h.text(S("ID_CFD")).trimmed();
         if (!prescription.isEmpty()) {
             try {
-                m_markup = Decimal::fromVariant(db().scalar(S("select BL from CFD_ZB where ID=?"), {prescription}));
+                m_markup = Decimal::fromVariant(m_model.connection().scalar(S("select BL from CFD_ZB where ID=?"), {prescription}));
             } catch (const Db::Error &) {
             }
         }
         try {
-            readCustomer(db().first(S("select * from BM_WLDW where BM=?"), {h.text(S("DWBM"))}));
+            readCustomer(m_model.connection().first(S("select * from BM_WLDW where BM=?"), {h.text(S("DWBM"))}));
         } catch (const Db::Error &) {
         }
         resolveHeaderDiscount();
@@ -259,10 +258,10 @@ void SalesOutbound::readCustomer(const Db::Row &c)
 QString SalesOutbound::walkInCustomer()
 {
     try {
-        const Db::Rows found = db().select(db().dialect().limit(S("select BM from BM_WLDW where DWLX=4 order by BM"), 1));
+        const Db::Rows found = m_model.connection().select(m_model.connection().dialect().limit(S("select BM from BM_WLDW where DWLX=4 order by BM"), 1));
         if (!found.empty())
             return found.front().text(S("BM"));
-        db().exec(S("insert into BM_WLDW(BM,MC,JP,LLBM,DWLX,QY_FLAG) values(?,?,?,?,?,?)"),
+        m_model.connection().exec(S("insert into BM_WLDW(BM,MC,JP,LLBM,DWLX,QY_FLAG) values(?,?,?,?,?,?)"),
                   {S("40001"), QStringLiteral("零散客户"), S("LSKH"), FormDM->SessionOperator.Department, 4, S("T")});
         DMForm::WriteOperationLog(QStringLiteral("新增零散客户[40001]"));
         return S("40001");
@@ -279,7 +278,7 @@ bool SalesOutbound::applyCustomer(const QString &rawText, bool typed)
         return false;
     const QString value = rawText.trimmed();
     m_memberCard.clear();
-    const Db::Dialect &d = db().dialect();
+    const Db::Dialect &d = m_model.connection().dialect();
     Db::Rows found;
     try {
         if (!value.isEmpty()) {
@@ -299,7 +298,7 @@ bool SalesOutbound::applyCustomer(const QString &rawText, bool typed)
                 for (const QVariant &v : scope.params)
                     params << v;
             }
-            found = db().select(sql + S(" order by BM"), params);
+            found = m_model.connection().select(sql + S(" order by BM"), params);
         }
         if (found.empty()) {
             if (typed) {
@@ -311,7 +310,7 @@ bool SalesOutbound::applyCustomer(const QString &rawText, bool typed)
             const QString walkIn = walkInCustomer();
             if (walkIn.isEmpty())
                 return false;
-            found = db().select(S("select * from BM_WLDW where BM=?"), {walkIn});
+            found = m_model.connection().select(S("select * from BM_WLDW where BM=?"), {walkIn});
             if (found.empty())
                 return false;
         }
@@ -358,7 +357,7 @@ bool SalesOutbound::applyCustomer(const QString &rawText, bool typed)
     // A member with an advance pays from the stored-value card.
     if (m_member && m_balances.advance != 0 && !m_model.isAudited()) {
         try {
-            const Db::Rows card = db().select(db().dialect().limit(S("select BM from BM_JSFS where LX=2 and QY_FLAG=? order by BM"), 1), {S("T")});
+            const Db::Rows card = m_model.connection().select(m_model.connection().dialect().limit(S("select BM from BM_JSFS where LX=2 and QY_FLAG=? order by BM"), 1), {S("T")});
             if (!card.empty() && card.front().text(S("BM")) != h.text(S("JSFSBM"))) {
                 h.setValue(0, S("JSFSBM"), card.front().text(S("BM")));
                 settlementMethodChanged(false);
@@ -390,7 +389,7 @@ void SalesOutbound::readWholeStore()
     m_wholeStore = {};
     m_pointsMultiplier = 1;
     try {
-        const Db::Row o = db().first(S("select QCDZ_QY,SYBM,SYRQ1,SYRQ2,QCDZ_BL,QCDZ_VIP,QCDZ_JFBS from GG_XTBL"));
+        const Db::Row o = m_model.connection().first(S("select QCDZ_QY,SYBM,SYRQ1,SYRQ2,QCDZ_BL,QCDZ_VIP,QCDZ_JFBS from GG_XTBL"));
         if (o.count() == 0 || colText(o, "QCDZ_QY") != QLatin1String("T"))
             return;
         if (!colText(o, "SYBM").contains(QLatin1Char('\'') + m_stockDepartment + QLatin1Char('\'')))
@@ -421,7 +420,7 @@ void SalesOutbound::departmentChanged()
     if (department.isEmpty())
         return;
     try {
-        const Db::Row row = db().first(S("select * from BM_BM where BM=?"), {department});
+        const Db::Row row = m_model.connection().first(S("select * from BM_BM where BM=?"), {department});
         if (row.count() > 0 && !m_model.isAudited())
             h.setValue(0, S("BMMC"), row.text(S("MC")).trimmed());
         m_stockDepartment = BLL_2::StockDepartment(department, row.count() > 0 ? &row : nullptr);
@@ -447,11 +446,11 @@ void SalesOutbound::settlementMethodChanged(bool byUser)
     Db::Rows methods;
     int kind = 0;
     try {
-        const Db::Rows chosen = db().select(S("select * from BM_JSFS where BM=?"), {method});
+        const Db::Rows chosen = m_model.connection().select(S("select * from BM_JSFS where BM=?"), {method});
         h.setValue(0, S("JSFSMC"), chosen.empty() ? QString() : chosen.front().text(S("MC")));
         kind = chosen.empty() ? 0 : chosen.front().integer(S("LX"));
         if (kind == 9) {
-            for (const Db::Row &m : db().select(S("select * from BM_JSFS where QY_FLAG=? order by BM"), {S("T")}))
+            for (const Db::Row &m : m_model.connection().select(S("select * from BM_JSFS where QY_FLAG=? order by BM"), {S("T")}))
                 if (m.integer(S("LX")) != 9)
                     methods.push_back(m);
         } else {
@@ -524,7 +523,7 @@ bool SalesOutbound::headerText(const QString &field, QVariant &value)
         if (field == QLatin1String("SK")) {
             int kind = 0;
             try {
-                kind = db().scalar(S("select LX from BM_JSFS where BM=?"), {m_model.header().text(S("JSFSBM"))}).toInt();
+                kind = m_model.connection().scalar(S("select LX from BM_JSFS where BM=?"), {m_model.header().text(S("JSFSBM"))}).toInt();
             } catch (const Db::Error &) {
             }
             if (kind == 9) {
@@ -693,7 +692,7 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         return false;
     }
     const QString text = rawText.trimmed();
-    const Db::Dialect &d = db().dialect();
+    const Db::Dialect &d = m_model.connection().dialect();
     const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
     QString where;
     Db::Params params{m_stockDepartment};
@@ -725,7 +724,7 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         params << S("T");
         if (!negative)
             params << S("N");
-        drugs = db().select(sql, params);
+        drugs = m_model.connection().select(sql, params);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return false;
@@ -783,7 +782,7 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     fillLine(row, drug);
     QList<BatchAllocation::Batch> batches;
     try {
-        batches = BatchAllocation::Candidates(db(), m_stockDepartment, drug.text(S("BM")), batch);
+        batches = BatchAllocation::Candidates(m_model.connection(), m_stockDepartment, drug.text(S("BM")), batch);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
     }
@@ -813,7 +812,7 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         for (int other = 0; other < lines.rowCount(); ++other) {
             if (other == row || cell(lines, other, "YPBM").isEmpty())
                 continue;
-            const Db::Row pair = db().first(S("select JJJB from GG_PWJJ where (YPBM=? and JPBM=?) or (YPBM=? and JPBM=?)"),
+            const Db::Row pair = m_model.connection().first(S("select JJJB from GG_PWJJ where (YPBM=? and JPBM=?) or (YPBM=? and JPBM=?)"),
                                             {code, cell(lines, other, "YPBM"), cell(lines, other, "YPBM"), code});
             if (pair.count() > 0) {
                 prompter().warn(QStringLiteral("该药品与以下药品有配伍禁忌，请注意！") + cell(lines, other, "YPBM") + QStringLiteral(" | ")
@@ -1002,7 +1001,7 @@ bool SalesOutbound::enterQuantity(int row, Decimal quantity)
     }
     QList<BatchAllocation::Batch> batches;
     try {
-        batches = BatchAllocation::Candidates(db(), m_stockDepartment, drug);
+        batches = BatchAllocation::Candidates(m_model.connection(), m_stockDepartment, drug);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return false;
@@ -1034,7 +1033,7 @@ bool SalesOutbound::enterQuantity(int row, Decimal quantity)
                     lines.setValue(target, S(c), QVariant());
             QString storage, location;
             try {
-                const Db::Row d = db().first(S("select CCTJ,HWBH from BM_YP where BM=?"), {drug});
+                const Db::Row d = m_model.connection().first(S("select CCTJ,HWBH from BM_YP where BM=?"), {drug});
                 storage = colText(d, "CCTJ");
                 location = colText(d, "HWBH");
             } catch (const Db::Error &) {
@@ -1083,8 +1082,8 @@ bool SalesOutbound::traceCodeEntered(const QString &code)
         }
     bool filled = false;
     try {
-        const Db::Rows received = db().select(
-            db().dialect().limit(S("select YPBM,SCPH from JG_JGDTB where CODE=? and ZT=1 and SH=?"), 1), {code, S("T")});
+        const Db::Rows received = m_model.connection().select(
+            m_model.connection().dialect().limit(S("select YPBM,SCPH from JG_JGDTB where CODE=? and ZT=1 and SH=?"), 1), {code, S("T")});
         if (!received.empty()) {
             filled = lookupDrug(received.front().text(S("YPBM")), Entry::TraceReceived, received.front().text(S("SCPH")));
         } else {
@@ -1122,7 +1121,7 @@ SalesOutbound::BoxResult SalesOutbound::barcodeEntered(const QString &rawText)
         return BoxResult::Price;
     }
     try {
-        const Db::Rows methods = db().select(S("select * from BM_JSFS where QY_FLAG=? order by BM"), {S("T")});
+        const Db::Rows methods = m_model.connection().select(S("select * from BM_JSFS where QY_FLAG=? order by BM"), {S("T")});
         int method = -1;
         if (DMForm::IsPaymentShortCode(text, methods, method)) {
             m_model.header().edit(0, S("JSFSBM"), methods[size_t(method)].text(S("BM")));
@@ -1199,7 +1198,7 @@ bool SalesOutbound::lineText(int row, const QString &field, QVariant &value)
         const QString batch = DMForm::ExtractCodeFromUrl(value.toString().trimmed());
         Db::Row stock;
         try {
-            stock = db().first(S("select * from KC_KCDTB where BMBM=? and YPBM=? and SCPH=?"),
+            stock = m_model.connection().first(S("select * from KC_KCDTB where BMBM=? and YPBM=? and SCPH=?"),
                                {m_stockDepartment, cell(lines, row, "YPBM"), batch});
         } catch (const Db::Error &e) {
             prompter().error(e.message());
@@ -1262,9 +1261,9 @@ bool SalesOutbound::purchaseLimitRefused(int row)
     Decimal today;
     if (ephedrine) {
         try {
-            today = Decimal::fromVariant(db().scalar(
+            today = Decimal::fromVariant(m_model.connection().scalar(
                 S("select sum(M.SL) from XSD_ZB Z,XSD_MX M where Z.ID=M.ID and Z.SFZH=? and M.TSFL=? and Z.SH=? and ")
-                    + db().dialect().dateText(S("Z.RQ")) + S("=") + db().dialect().dateText(db().dialect().now()),
+                    + m_model.connection().dialect().dateText(S("Z.RQ")) + S("=") + m_model.connection().dialect().dateText(m_model.connection().dialect().now()),
                 {h.text(S("SFZH")), kEphedrine, S("T")}));
         } catch (const Db::Error &) {
         }
@@ -1407,7 +1406,7 @@ bool SalesOutbound::headerIncomplete()
         }
     int kind = 0;
     try {
-        kind = db().scalar(S("select LX from BM_JSFS where BM=?"), {h.text(S("JSFSBM"))}).toInt();
+        kind = m_model.connection().scalar(S("select LX from BM_JSFS where BM=?"), {h.text(S("JSFSBM"))}).toInt();
     } catch (const Db::Error &) {
     }
     if (!m_member && kind == 2) {
@@ -1553,8 +1552,8 @@ bool SalesOutbound::cardRefused()
     Db::Row card;
     try {
         card = m_memberCard.isEmpty()
-                   ? db().first(S("select YXQZ,STATE,MM from HY_CARD where KHBM=? and STATE=?"), {h.text(S("DWBM")), QStringLiteral("在用")})
-                   : db().first(S("select YXQZ,STATE,MM from HY_CARD where CARD=?"), {m_memberCard});
+                   ? m_model.connection().first(S("select YXQZ,STATE,MM from HY_CARD where KHBM=? and STATE=?"), {h.text(S("DWBM")), QStringLiteral("在用")})
+                   : m_model.connection().first(S("select YXQZ,STATE,MM from HY_CARD where CARD=?"), {m_memberCard});
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return true;
@@ -1592,7 +1591,7 @@ bool SalesOutbound::auditQuestions(bool audit)
         return true;
     QStringList confirmed;
     try {
-        SalesPosting posting(db(), postingOptions());
+        SalesPosting posting(m_model.connection(), postingOptions());
         for (const SalesPosting::Question &q : posting.questions(m_model.header(), m_model.lines())) {
             if (!prompter().askYesNo(q.text, QStringLiteral("提示")))
                 return true;
