@@ -125,9 +125,20 @@ BillKind SalesOutbound::Kind()
         for (const QString &key : p.bill.actionNotes().value(S("confirmed")).toStringList())
             options.confirmed.insert(key);
         options.vouchers = SalesPosting::VouchersOf(p.bill.settlements());
-        SalesPosting(p.db, options).post(p.bill.header(), p.bill.lines(), p.audit);
+        SalesPosting posting(p.db, options);
+        posting.post(p.bill.header(), p.bill.lines(), p.audit);
         if (s)
-            s->m_posted = true;
+            s->m_prescriptionDefaults = posting.options().prescriptionDefaults;
+    };
+    // After the transaction: the member hears of an audited purchase, and the online store
+    // follows every posting, committed or rolled back.
+    k.afterPosting = [](BillModel &m, bool audit, bool done) {
+        SalesOutbound *s = of(m);
+        if (!s)
+            return;
+        if (audit && done && s->m_member)
+            s->purchaseNotice();
+        ApiService::SyncStockOfDrugs(m.lines(), s->m_stockDepartment);
     };
     return k;
 }
@@ -148,13 +159,9 @@ SalesOutbound::SalesOutbound(BillModel &model, Services services)
     }
     if (m_saleType.isEmpty() || DMForm::LacksOtherRight(false, S("CanUsePFJ")))
         m_saleType = QStringLiteral("零售");
-    // The online store follows every posting, committed or rolled back.
-    connect(&m_model, &BillModel::stateChanged, this, [this] {
-        if (!m_posted)
-            return;
-        m_posted = false;
-        ApiService::SyncStockOfDrugs(m_model.lines(), m_stockDepartment);
-    });
+    if (FormDM->DefaultIni)
+        m_generatePrescription = FormDM->DefaultIni->ReadBool(S("GSP"), S("GenerateCFD_HT"), false);
+
 }
 
 void SalesOutbound::writeSettings() const
@@ -178,7 +185,22 @@ SalesPosting::Options SalesOutbound::postingOptions() const
 {
     SalesPosting::Options o;
     o.canLowPrice = !DMForm::LacksOtherRight(false, S("CanLowPrice"));
+    o.generatePrescription = m_generatePrescription;
+    o.prescriptionDefaults = m_prescriptionDefaults;
     return o;
+}
+
+void SalesOutbound::purchaseNotice()
+{
+    if (!FormDM->GlobalSettings.msgXf)
+        return;
+    try {
+        const Db::Row member = m_model.connection().first(S("select * from BM_WLDW where BM=?"), {m_model.header().text(S("DWBM"))});
+        if (member.count() > 0)
+            ApiService::SendPurchaseNotice(m_model.header(), member);
+    } catch (const std::exception &) {
+        // The notice never stands in the way of the bill.
+    }
 }
 
 // ---- opening --------------------------------------------------------------------------------
@@ -1088,7 +1110,8 @@ bool SalesOutbound::traceCodeEntered(const QString &code)
             filled = lookupDrug(received.front().text(S("YPBM")), Entry::TraceReceived, received.front().text(S("SCPH")));
         } else {
             QString batch;
-            if (!m_services.traceCodeBatch || !m_services.traceCodeBatch(code, batch))
+            const bool answered = m_services.traceCodeBatch ? m_services.traceCodeBatch(code, batch) : TraceCodeBatch(code, batch);
+            if (!answered)
                 batch.clear();
             filled = lookupDrug(code, Entry::TraceCode, batch);
         }
@@ -1099,6 +1122,19 @@ bool SalesOutbound::traceCodeEntered(const QString &code)
     if (filled)
         BLL_2::AddTraceCodeRow(m_model.lines(), codes, kKind, m_model.billId(), m_model.header().text(S("BMBM")), code, 2);
     return filled;
+}
+
+bool SalesOutbound::TraceCodeBatch(const QString &code, QString &batch)
+{
+    // The request ends at the HTTP time-out; a service that does not answer in time, or not at
+    // all, leaves the drug to be found by the code's product prefix.
+    QString made, expires;
+    try {
+        return ApiService::GetTraceCodeBatch(code, S("SalesWareHouseOut"), batch, made, expires);
+    } catch (const std::exception &) {
+        batch.clear();
+        return false;
+    }
 }
 
 SalesOutbound::BoxResult SalesOutbound::barcodeEntered(const QString &rawText)

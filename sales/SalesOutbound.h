@@ -60,7 +60,7 @@ public:
         std::function<bool(const QString &customer, const QString &notice, Buyer &buyer)> registerBuyer;
         /// The member card's password as typed ("请输入会员卡密码："); false when cancelled.
         std::function<bool(QString &password)> askCardPassword;
-        /// The batch of a supervision code from the trace service; false when it does not answer.
+        /// The batch of a supervision code; TraceCodeBatch when not set. False when no answer.
         std::function<bool(const QString &code, QString &batch)> traceCodeBatch;
         /// A refused typed drug moves the focus back to the drug column.
         std::function<void()> focusBack;
@@ -148,6 +148,10 @@ public:
     /// The grid's footer texts by field.
     static QHash<QString, QString> FooterTexts(const RowSet &lines);
 
+    /// The drug-trace service's batch of a supervision code, within the HTTP time-out; false
+    /// (batch empty) when it does not answer.
+    static bool TraceCodeBatch(const QString &code, QString &batch);
+
     /// The default template of the bill.
     static QByteArray DefaultTemplate();
 
@@ -172,6 +176,7 @@ private:
     bool purchaseLimitRefused(int row);
     void readWholeStore();
     SalesPosting::Options postingOptions() const;
+    void purchaseNotice();
 
     BillModel &m_model;
     Services m_services;
@@ -192,5 +197,6 @@ private:
     bool m_lastPrices = false;
     Balances m_balances;
     Decimal m_pointsBase, m_extraPoints;
-    bool m_posted = false;
+    bool m_generatePrescription = false;
+    Db::Row m_prescriptionDefaults; // read at the first generated prescription
 };

@@ -1,6 +1,7 @@
 #include "SalesPosting.h"
 
 #include "DataModule.h"
+#include "IniFile.h"
 #include "Decimal.h"
 #include "PartnerBalances.h"
 #include "Rounding.h"
@@ -245,7 +246,67 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
                       + marks.join(QLatin1Char(',')) + S(")"),
                   params);
     }
+    if (m_options.generatePrescription && HasPrescriptionDrug(lines) && text(header, 0, "LX") == QStringLiteral("零售"))
+        generatePrescription(header, lines, audit);
     const QString prescription = text(header, 0, "ID_CFD").trimmed();
     if (!prescription.isEmpty())
         m_db.exec(S("update CFD_ZB set YY=? where ID=?"), {S("T"), prescription});
+}
+
+Db::Row SalesPosting::PrescriptionDefaults(Db::Connection &db)
+{
+    const QString id = FormDM && FormDM->DefaultIni ? FormDM->DefaultIni->ReadString(S("CFD"), S("DefaultID")).trimmed() : QString();
+    const Db::Row row = id.isEmpty() ? Db::Row() : db.first(S("select * from CFD_ZB where ID=?"), {id});
+    if (row.count() == 0)
+        throw Db::Error(QStringLiteral("没有设置与自动生成的<<处方单>>相关的默认值。请在<<处方单>>窗口中通过点击【设为默认】按钮来设置"));
+    return row;
+}
+
+bool SalesPosting::HasPrescriptionDrug(const RowSet &lines)
+{
+    static const QString classes = QStringLiteral("单轨制处方药、双轨制处方药");
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const QString type = text(lines, row, "YPLX").trimmed();
+        if (dec(lines, row, "SL") > Decimal() && !type.isEmpty() && classes.contains(type))
+            return true;
+    }
+    return false;
+}
+
+void SalesPosting::generatePrescription(RowSet &header, const RowSet &lines, bool audit)
+{
+    if (m_options.prescriptionDefaults.count() == 0)
+        m_options.prescriptionDefaults = PrescriptionDefaults(m_db);
+    const Db::Row &defaults = m_options.prescriptionDefaults;
+    const QString billId = text(header, 0, "ID");
+    m_db.exec(S("delete from CFD_ZB where ID=?"), {billId});
+    m_db.exec(S("delete from CFD_MX where ID=?"), {billId});
+    if (!audit)
+        return;
+    const Db::Row customer = m_db.first(S("select * from BM_WLDW where BM=?"), {text(header, 0, "DWBM")});
+    const auto field = [&customer](const char *name) {
+        return customer.has(S(name)) ? customer.value(S(name)) : QVariant();
+    };
+    const QVariant date = header.value(0, S("RQ"));
+    m_db.exec(S("insert into CFD_ZB(ID,RQ,SH,YJ,BM,XM,XB,DZ,SR,DH,SFZH,BMBM,BMMC,ZDR,CFLY,CFLX,CFYS,TPRY,SFYS,SFRQ,SFZT) "
+                "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+              {billId, date, S("T"), S("F"), field("BM"), field("MC"), field("XB"), field("DZ"), field("SR"),
+               (field("DH").toString() + QLatin1Char(' ') + field("SJ").toString()).trimmed(), field("SFZ"),
+               header.value(0, S("BMBM")), header.value(0, S("BMMC")), header.value(0, S("ZDR")),
+               defaults.value(S("CFLY")), defaults.value(S("CFLX")), defaults.value(S("CFYS")),
+               defaults.value(S("TPRY")), defaults.value(S("SFYS")), date, S("4")});
+    QStringList contents;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        m_db.exec(S("insert into CFD_MX(ID,XH,NB,YPBM,YPMC,YPGG,JXMC,CDMC,SCCJ,JLDW,ZL) values(?,?,?,?,?,?,?,?,?,?,?)"),
+                  {billId, lines.value(row, S("XH")), lines.value(row, S("NB")), lines.value(row, S("YPBM")),
+                   lines.value(row, S("YPMC")), lines.value(row, S("YPGG")), lines.value(row, S("JXMC")),
+                   lines.value(row, S("CDMC")), lines.value(row, S("SCCJ")), lines.value(row, S("JLDW")),
+                   lines.value(row, S("SL"))});
+        const QDateTime expires = Db::toDateTime(lines.value(row, S("YXQZ")));
+        contents << text(lines, row, "YPMC") + QLatin1Char(' ') + numberText(dec(lines, row, "SL")) + text(lines, row, "JLDW")
+                        + QLatin1Char(' ') + text(lines, row, "SCPH") + QLatin1Char(' ')
+                        + (expires.isValid() ? expires.date().toString(S("yyyy-MM-dd")) : QString());
+    }
+    header.setValue(0, S("NR"), contents.join(QLatin1Char(';')).left(250));
+    header.setValue(0, S("ID_CFD"), billId);
 }

@@ -9,15 +9,12 @@
 // answered yes, so nothing the operator did not confirm is posted.
 
 #include "RowSet.h"
+#include "db/Database.h"
 #include "StockPosting.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
-
-namespace Db {
-class Connection;
-}
 
 class SalesPosting {
 public:
@@ -28,6 +25,11 @@ public:
         QSet<QString> confirmed;
         /// The voucher numbers paid with (PH of the settlement rows of kind 4).
         QStringList vouchers;
+        /// [GSP] GenerateCFD_HT: a retail sale of prescription drugs writes its own prescription.
+        bool generatePrescription = false;
+        /// The default prescription's row (PrescriptionDefaults), read once by the caller; an
+        /// empty row is read when a prescription is to be written.
+        Db::Row prescriptionDefaults;
     };
 
     /// A question the audit asks before its transaction.
@@ -38,6 +40,8 @@ public:
 
     explicit SalesPosting(Db::Connection &db);
     SalesPosting(Db::Connection &db, Options options, StockPosting::Rules rules = StockPosting::Rules::current());
+
+    const Options &options() const { return m_options; }
 
     /// "审核通过" or "取消审核".
     static QString ActionWord(bool audit);
@@ -54,6 +58,16 @@ public:
     /// the receivable, the member, vouchers and prescription; SHR and SH of the header row set.
     /// It does not write the header. Throws Db::Error to refuse.
     void post(RowSet &header, RowSet &lines, bool audit);
+
+    /// The default prescription named by [CFD] DefaultID, whose source, type, doctor, dispenser
+    /// and pharmacist every generated prescription takes. Throws Db::Error when there is none.
+    static Db::Row PrescriptionDefaults(Db::Connection &db);
+    /// A line of positive quantity whose drug type is a prescription class.
+    static bool HasPrescriptionDrug(const RowSet &lines);
+    /// Inside the caller's transaction: the bill's own prescription (numbered with the bill) is
+    /// removed, and on an audit written again from the customer, the bill and its lines; the
+    /// header's NR and ID_CFD then name it.
+    void generatePrescription(RowSet &header, const RowSet &lines, bool audit);
 
     /// The one place where a line reaches the stock rows.
     static StockPosting::PostedRow MoveStock(Db::Connection &db, const StockPosting::StockMove &move, bool add,
