@@ -10,6 +10,9 @@
 #include "MD5.h"
 #include "NumberEntry.h"
 #include "OperationLog.h"
+#include "PrintFormats.h"
+#include "report/ReportPrinter.h"
+#include "report/ReportTemplate.h"
 #include "NumberFormat.h"
 #include "Rights.h"
 #include "ReportVariables.h"
@@ -129,6 +132,20 @@ BillKind SalesOutbound::Kind()
         posting.post(p.bill.header(), p.bill.lines(), p.audit);
         if (s)
             s->m_prescriptionDefaults = posting.options().prescriptionDefaults;
+    };
+    k.print = [](BillModel &m) {
+        SalesOutbound *s = of(m);
+        if (!s || !s->m_services.printDocument)
+            return false;
+        bool preview = false;
+        const Report::Document document = s->layout(&preview);
+        // The preview prints from its own window; only a direct print says it is done.
+        return s->m_services.printDocument(document, preview) && !preview;
+    };
+    k.exportLines = [](BillModel &m) {
+        SalesOutbound *s = of(m);
+        if (s && s->m_services.exportLines)
+            s->m_services.exportLines(FormDM->GlobalSettings.DWMC + m.kind().caption);
     };
     // After the transaction: the member hears of an audited purchase, and the online store
     // follows every posting, committed or rolled back.
@@ -291,6 +308,28 @@ QString SalesOutbound::walkInCustomer()
         prompter().error(e.message());
         return {};
     }
+}
+
+bool SalesOutbound::memberCardEntered(const QString &rawCard)
+{
+    const QString card = rawCard.trimmed();
+    if (card.isEmpty() || !m_model.isOpen() || m_model.isAudited())
+        return false;
+    QString member;
+    try {
+        member = m_model.connection().scalar(S("select KHBM from HY_CARD where CARD=?"), {card}).toString().trimmed();
+    } catch (const Db::Error &e) {
+        prompter().error(e.message());
+        return false;
+    }
+    if (member.isEmpty()) {
+        prompter().warn(QStringLiteral("无效的会员卡号！"), kCaption);
+        return false;
+    }
+    if (!applyCustomer(member, false))
+        return false;
+    m_memberCard = card;
+    return true;
 }
 
 bool SalesOutbound::applyCustomer(const QString &rawText, bool typed)
@@ -1180,6 +1219,89 @@ SalesOutbound::BoxResult SalesOutbound::barcodeEntered(const QString &rawText)
     return done ? BoxResult::Drug : BoxResult::Refused;
 }
 
+bool SalesOutbound::currentDrugMissing(int row)
+{
+    if (!m_model.isOpen() || m_model.isAudited() || row < 0)
+        return true;
+    if (BLL_2::CheckFilled(cell(m_model.lines(), row, "YPBM"), QStringLiteral("药品编码"))) {
+        if (m_services.focusField)
+            m_services.focusField(S("YPBM"));
+        return true;
+    }
+    return false;
+}
+
+void SalesOutbound::pickBatch()
+{
+    BillRowSet &lines = m_model.lines();
+    const int row = lines.currentRow();
+    if (currentDrugMissing(row) || cell(lines, row, "CB") != QLatin1String("A") || !m_services.chooseLineBatch)
+        return;
+    BatchAllocation::Batch batch;
+    const QDate date = Db::toDateTime(m_model.header().value(0, S("RQ"))).date();
+    if (!m_services.chooseLineBatch(m_stockDepartment, cell(lines, row, "YPBM"), date, batch))
+        return;
+    if (batch.location.isEmpty())
+        batch.location = cell(lines, row, "HWBH"); // the line keeps its location when the batch has none
+    m_suspended = true;
+    placeBatch(row, batch);
+    m_suspended = false;
+    m_model.recalcTotals();
+}
+
+void SalesOutbound::pickWarehouse()
+{
+    BillRowSet &lines = m_model.lines();
+    const int row = lines.currentRow();
+    if (currentDrugMissing(row) || !m_services.chooseWarehouse)
+        return;
+    QString code, name;
+    if (!m_services.chooseWarehouse(m_stockDepartment, code, name))
+        return;
+    lines.setValue(row, S("CKBM"), code);
+    lines.setValue(row, S("CKMC"), name);
+    warehouseChanged(row);
+}
+
+void SalesOutbound::warehouseChanged(int row)
+{
+    BillRowSet &lines = m_model.lines();
+    m_lastWarehouseCode = cell(lines, row, "CKBM");
+    m_lastWarehouseName = cell(lines, row, "CKMC");
+    const QString drug = cell(lines, row, "YPBM");
+    const QString batch = cell(lines, row, "SCPH");
+    lines.setValue(row, S("HWBH"), BLL_2::StockLocation(m_stockDepartment, m_lastWarehouseCode, drug, batch, QString(), 3));
+    double cost = 0;
+    try {
+        cost = m_model.connection()
+                   .scalar(S("select CBJJ from KC_KCDTB where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
+                           {m_stockDepartment, m_lastWarehouseCode, drug, batch})
+                   .toDouble();
+    } catch (const Db::Error &) {
+    }
+    if (cost == 0 && FormDM->GlobalSettings.ALLOW_FKC)
+        cost = BLL_2::DrugNumber(S("JJ"), drug);
+    lines.setValue(row, S("CBJJ"), cost);
+    m_model.recalcTotals();
+}
+
+void SalesOutbound::editTraceCodes()
+{
+    BillRowSet &lines = m_model.lines();
+    const int row = lines.currentRow();
+    if (!m_model.isOpen() || m_model.isAudited() || row < 0 || cell(lines, row, "YPBM").isEmpty()
+        || cell(lines, row, "JG") != QLatin1String("T"))
+        return;
+    if (cell(lines, row, "CB") == QLatin1String("A") && cell(lines, row, "SCPH").trimmed().isEmpty()) {
+        prompter().warn(QStringLiteral("请先输入[生产批号]！"), kCaption);
+        if (m_services.focusField)
+            m_services.focusField(S("SCPH"));
+        return;
+    }
+    if (m_services.editTraceCodes)
+        m_services.editTraceCodes();
+}
+
 void SalesOutbound::deleteCurrentLine()
 {
     const int row = m_model.lines().currentRow();
@@ -1265,6 +1387,26 @@ bool SalesOutbound::lineText(int row, const QString &field, QVariant &value)
         }
         m_suspended = false;
         m_model.recalcTotals();
+        return false;
+    }
+    if (field == QLatin1String("CKBM")) {
+        if (BLL_2::CheckFilled(cell(lines, row, "YPBM"), QStringLiteral("药品编码")))
+            return false;
+        Db::Row found;
+        try {
+            found = m_model.connection().first(S("select BM,MC from BM_CK where BM=? and BMBM=? and QY_FLAG=?"),
+                                               {value.toString().trimmed(), m_stockDepartment, S("T")});
+        } catch (const Db::Error &e) {
+            prompter().error(e.message());
+            return false;
+        }
+        if (found.count() == 0) {
+            pickWarehouse();
+            return false;
+        }
+        lines.setValue(row, S("CKBM"), found.text(S("BM")));
+        lines.setValue(row, S("CKMC"), found.text(S("MC")));
+        warehouseChanged(row);
         return false;
     }
     if (field == QLatin1String("YXQZ"))
@@ -1645,4 +1787,92 @@ QByteArray SalesOutbound::DefaultTemplate()
 {
     QFile file(S(":/sales/templates/XSD.xml"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Report::Document SalesOutbound::layout(bool *preview, QStringList *problems)
+{
+    PrintFormats::Resolution format;
+    try {
+        format = DMForm::ResolveBillPrintFormat(kKind);
+    } catch (const Db::Error &) {
+        format = {};
+    }
+    Report::Template tpl;
+    bool loaded = false;
+    if (!format.fileName.isEmpty() && format.isReportTemplate()) {
+        try {
+            tpl = Report::Template::fromFile(format.fileName);
+            loaded = true;
+        } catch (const Report::TemplateError &e) {
+            if (problems)
+                *problems << QString::fromUtf8(e.what());
+        }
+    }
+    if (!loaded)
+        tpl = Report::Template::fromXml(DefaultTemplate());
+    if (preview)
+        *preview = format.preview;
+
+    BillRowSet &h = m_model.header();
+    BillRowSet &lines = m_model.lines();
+    BillRowSet &settlements = m_model.settlements();
+    const int rowsPerPage = format.linesPerPage();
+    Report::ReportData data;
+    QVariantMap headerValues;
+    for (const QString &c : h.columns())
+        headerValues.insert(c, h.value(0, c));
+    data.setVariables(headerValues);
+    data.addRowSet(S("SQL_ZB"), h);
+    data.addRowSet(S("MX"), lines);
+    const auto own = [this, &h, &lines, &settlements, rowsPerPage](const QString &name) -> std::optional<QVariant> {
+        if (name.compare(QLatin1String("AllRows"), Qt::CaseInsensitive) == 0)
+            return QVariant(rowsPerPage);
+        if (name.compare(QLatin1String("CurrentXJ"), Qt::CaseInsensitive) == 0) {
+            const int current = qMax(0, lines.currentRow());
+            Decimal sum;
+            for (int row = current - current % rowsPerPage; row <= current && row < lines.rowCount(); ++row)
+                sum += dec(lines, row, "HJ");
+            return QVariant(sum.rounded(2).toDouble());
+        }
+        if (name.compare(QLatin1String("BDZ"), Qt::CaseInsensitive) == 0 || name.compare(QLatin1String("KDZ"), Qt::CaseInsensitive) == 0) {
+            Decimal fixed;
+            for (int row = 0; row < lines.rowCount(); ++row)
+                if (cell(lines, row, "DZ") == QLatin1String("F"))
+                    fixed += dec(lines, row, "JE");
+            const Decimal value = name.compare(QLatin1String("BDZ"), Qt::CaseInsensitive) == 0 ? fixed : dec(h, 0, "ZJE") - fixed;
+            return QVariant(value.rounded(2).toDouble());
+        }
+        if (name.compare(QLatin1String("HYKH"), Qt::CaseInsensitive) == 0) {
+            if (!m_memberCard.isEmpty())
+                return QVariant(m_memberCard);
+            try {
+                return m_model.connection().scalar(S("select CARD from HY_CARD where KHBM=?"), {h.text(S("DWBM"))});
+            } catch (const Db::Error &) {
+                return QVariant(QString());
+            }
+        }
+        if (name.startsWith(QLatin1String("JSFS#"), Qt::CaseInsensitive)) {
+            const QString method = name.mid(5);
+            for (int row = 0; row < settlements.rowCount(); ++row)
+                if (cell(settlements, row, "BM") == method)
+                    return QVariant(dec(settlements, row, "JSJE").toDouble());
+            return QVariant(0.0);
+        }
+        return std::nullopt;
+    };
+    data.setValueRequest(DMForm::ReportVariables(h, lines, m_model.kind().caption, h.value(0, S("YJS")).toDouble(), own));
+    Report::LayoutOptions options;
+    options.rowsPerPage = rowsPerPage;
+    options.copies = format.copies();
+    Report::Document document = Report::layoutReport(tpl, data, options);
+    if (problems)
+        *problems << document.problems;
+    return document;
+}
+
+bool SalesOutbound::printToPdf(const QString &path, QString *error)
+{
+    if (!m_model.isOpen() || !m_model.save(true))
+        return false;
+    return Report::exportPdf(layout(), path, error);
 }

@@ -17,6 +17,7 @@
 #include "SalesPosting.h"
 #include "SalesPricing.h"
 #include "db/Database.h"
+#include "report/ReportLayout.h"
 
 #include <QHash>
 #include <QObject>
@@ -62,6 +63,18 @@ public:
         std::function<bool(QString &password)> askCardPassword;
         /// The batch of a supervision code; TraceCodeBatch when not set. False when no answer.
         std::function<bool(const QString &code, QString &batch)> traceCodeBatch;
+        /// The batch pick-list of the drug in the stock department (stopped and expired batches
+        /// refused): true with the chosen batch.
+        std::function<bool(const QString &department, const QString &drug, const QDate &billDate,
+                           BatchAllocation::Batch &batch)> chooseLineBatch;
+        /// The warehouse pick-list of the stock department: true with the chosen warehouse.
+        std::function<bool(const QString &department, QString &code, QString &name)> chooseWarehouse;
+        /// The supervision-code entry of the current line over the bill's code rows.
+        std::function<void()> editTraceCodes;
+        /// Prints a laid-out bill (preview or the current printer); true when printed.
+        std::function<bool(const Report::Document &document, bool preview)> printDocument;
+        /// The lines to a spreadsheet under the title.
+        std::function<void(const QString &title)> exportLines;
         /// A refused typed drug moves the focus back to the drug column.
         std::function<void()> focusBack;
         /// The focus goes to a header field or to the grid ("YPBM", "SCPH").
@@ -91,6 +104,10 @@ public:
     void writeSettings() const;
     /// The card number read at the counter (hot key 408).
     void setMemberCard(const QString &card) { m_memberCard = card; }
+    /// Hot key 408: the card's member becomes the customer and the card serves the audit and
+    /// printing. False with "无效的会员卡号！" for an unknown card.
+    bool memberCardEntered(const QString &card);
+    QString memberCard() const { return m_memberCard; }
 
     // Header.
 
@@ -130,6 +147,12 @@ public:
     BoxResult barcodeEntered(const QString &text);
     /// A quantity typed for the current line, spread over its batches where that applies.
     bool enterQuantity(int row, Decimal quantity);
+    /// Hot key 403: the batch pick-list of the current line (batch-costed drugs only).
+    void pickBatch();
+    /// The warehouse pick-list of the current line.
+    void pickWarehouse();
+    /// Hot key 405: the supervision codes of the current line.
+    void editTraceCodes();
     /// Hot key 801: the current line.
     void deleteCurrentLine();
     /// Every line priced again (customer, sale type or price box changed).
@@ -154,6 +177,11 @@ public:
 
     /// The default template of the bill.
     static QByteArray DefaultTemplate();
+    /// The bill laid out with the operator's print format, or the installation's template when
+    /// the format names none; `preview` receives the format's preview flag.
+    Report::Document layout(bool *preview = nullptr, QStringList *problems = nullptr);
+    /// Saves the bill (silently) and writes the printed bill to a PDF file.
+    bool printToPdf(const QString &path, QString *error = nullptr);
 
 private:
     void opened();
@@ -167,6 +195,8 @@ private:
     void fillLine(int row, const Db::Row &drug);
     void placeBatch(int row, const BatchAllocation::Batch &batch);
     void assignFallbackWarehouse(int row, const QString &storageCondition);
+    void warehouseChanged(int row);
+    bool currentDrugMissing(int row);
     void priceNewLine(int row, const Db::Row &drug);
     double lastCustomerPrice(int row);
     int lineForEntry(Entry kind);
