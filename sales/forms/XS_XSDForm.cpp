@@ -627,12 +627,14 @@ void TFormXS_XSD::keyPressEvent(QKeyEvent *event)
     case 121: if (editable) Edit_DWBM->setFocus(); break;
     case 161: if (editable) DBLookupComboboxEh_JBR->setFocus(); break;
     case 171: if (editable) ComboBox_LX->setFocus(); break;
+    case 181:
     case 182: if (editable) ComboBox_SKQX->setFocus(); break;
     case 191: if (editable) ComboBox_PJLX->setFocus(); break;
     case 192: if (editable) Edit_PJHM->setFocus(); break;
     case 301: if (editable) Edit_Codebar->setFocus(); break;
     case 311: if (editable) Edit_TJE->setFocus(); break;
-    case 312: if (editable) Edit_SK->setFocus(); break;
+    case 312:
+    case 322: if (editable) Edit_SK->setFocus(); break;
     case 341: if (editable) DBLookupComboboxEh_JSFS->setFocus(); break;
     case 352: if (editable) Edit_BZ->setFocus(); break;
     case 361: if (editable) focusField(S("YPBM")); break;

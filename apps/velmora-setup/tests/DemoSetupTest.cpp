@@ -50,6 +50,13 @@ TEST(DemoSetupTest, CreatesTheDemoSetOnceAndItOpensWithTheAdministrator)
     // Built from the catalogue with its seed rows.
     EXPECT_EQ(dm.GlobalSettings.DWMC, "示范医药连锁有限公司");
     EXPECT_GT(dm.MainConnection.scalar("select count(*) from GG_TB_ZB").toInt(), 100);
+    // Stock to sell at once: an audited receipt and the stock rows it made.
+    EXPECT_EQ(dm.MainConnection.scalar("select SH from RKD_ZB").toString(), "T");
+    EXPECT_DOUBLE_EQ(dm.MainConnection.scalar("select sum(SL) from RKD_MX").toDouble(),
+                     dm.MainConnection.scalar("select sum(KYSL) from KC_KCDTB where BMBM='01'").toDouble());
+    EXPECT_GT(dm.MainConnection.scalar("select count(*) from KC_KCDTB where KYSL>0").toInt(), 0);
+    // The bill print formats the print-format dialog lists.
+    EXPECT_EQ(dm.MainConnection.scalar("select count(*) from GG_PZ where IsPrint='T' and ShortName in ('XSD','RKD')").toInt(), 2);
 }
 
 TEST(DemoSetupTest, WrongArgumentsAreRefused)
