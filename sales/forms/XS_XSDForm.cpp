@@ -223,7 +223,7 @@ void TFormXS_XSD::buildHeader()
     Edit_DWMC->setFocusPolicy(Qt::NoFocus);
     ComboBox_LX = combo("ComboBox_LX");
     ComboBox_LX->addItems({QStringLiteral("零售"), QStringLiteral("批发")});
-    addLabeled(QStringLiteral("销售类型"), ComboBox_LX, 1, 6);
+    addLabeled(QStringLiteral("销售类型"), ComboBox_LX, 1, 7);
 
     DBLookupComboboxEh_BM = combo("DBLookupComboboxEh_BM");
     addLabeled(QStringLiteral("部门"), DBLookupComboboxEh_BM, 2, 0, 2);
