@@ -107,6 +107,9 @@ struct BillKind {
     /// codes on `db`. It asks nothing: it re-validates and throws Db::Error to refuse, which
     /// rolls everything back. Header, line and other fields it sets are written with it.
     std::function<void(const BillPosting &)> post;
+    /// After the audit or un-audit transaction, committed (`done`) or rolled back, once its
+    /// message was shown: the notices and synchronisations that never affect the posting.
+    std::function<void(BillModel &, bool audit, bool done)> afterPosting;
     /// Print after the silent save; true when printed ("打印完成！" follows).
     std::function<bool(BillModel &)> print;
     /// Export the lines after the silent save.

@@ -690,6 +690,8 @@ bool BillModel::runPosting(bool audit)
     } catch (const std::exception &e) {
         failWithReason(word + QStringLiteral("失败！"), errorText(e));
         reopen();
+        if (m_kind.afterPosting)
+            m_kind.afterPosting(*this, audit, false);
         return false;
     }
     acceptAll(number);
@@ -697,6 +699,8 @@ bool BillModel::runPosting(bool audit)
     emit stateChanged();
     if (FormDM->AuditSuccessPrompt)
         prompter().inform(word + QStringLiteral("成功！"), kCaption);
+    if (m_kind.afterPosting)
+        m_kind.afterPosting(*this, audit, true);
     return true;
 }
 

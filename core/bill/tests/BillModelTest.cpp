@@ -1,5 +1,6 @@
 // The bill frame: the lifecycle of one bill over its datasets, the state guard of every change,
 // and the rights of opening, on the test kind TST.
+#include "LockedPrompter.h"
 #include "TestEnv.h"
 #include "TestBillKind.h"
 
@@ -18,28 +19,6 @@ namespace {
 
 const QString kStateChanged = "当前单据的审核状态已经发生变化，不能再执行该操作，请重新打开单据或进入再试！";
 
-// The scripted prompter is not made for two threads; the concurrent audits share it through this.
-class LockedPrompter : public Prompter {
-public:
-    explicit LockedPrompter(ScriptedPrompter &inner) : m_inner(inner) {}
-    void inform(const QString &t, const QString &c) override { std::lock_guard l(m_mutex); m_inner.inform(t, c); }
-    void warn(const QString &t, const QString &c) override { std::lock_guard l(m_mutex); m_inner.warn(t, c); }
-    void error(const QString &t, const QString &c) override { std::lock_guard l(m_mutex); m_inner.error(t, c); }
-    PromptButton ask(const QString &t, const QString &c, PromptButtons b, PromptButton d) override
-    {
-        std::lock_guard l(m_mutex);
-        return m_inner.ask(t, c, b, d);
-    }
-    bool askText(const QString &t, const QString &c, QString &v, TextMode m) override
-    {
-        std::lock_guard l(m_mutex);
-        return m_inner.askText(t, c, v, m);
-    }
-
-private:
-    std::mutex m_mutex;
-    ScriptedPrompter &m_inner;
-};
 
 } // namespace
 
@@ -431,7 +410,7 @@ TEST_P(BillModelTest, TwoConnectionsAuditingOneBillAtOncePostItOnce)
     auto first = opened(id);
     auto second = opened(id);
     BillModel *models[2] = {first.get(), second.get()};
-    env->dm().setPrompter(std::make_shared<LockedPrompter>(prompter()));
+    env->dm().setPrompter(std::make_shared<vmtest::LockedPrompter>(prompter()));
     std::atomic<int> audited{0};
     const QStringList failures = vmtest::runConcurrently(env->database().params(), 2, [&](Db::Connection &conn, int i) {
         models[i]->setConnection(conn);

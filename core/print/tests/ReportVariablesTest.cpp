@@ -31,6 +31,7 @@ protected:
         db.exec("insert into YP_PRICE (BMBM, YPBM, LSJ) values ('D91', 'P1', 12.5)");
         db.exec("insert into KC_KCDTB (BMBM, CKBM, YPBM, SCPH, KCSL) values ('D91', 'C1', 'P1', 'B1', 30)");
         db.exec("insert into KC_KCDTB (BMBM, CKBM, YPBM, SCPH, KCSL) values ('D91', 'C1', 'P1', 'B2', 12.5)");
+        db.exec("delete from GG_PZ"); // only the rows of this case
         db.exec("insert into GG_PZ (ShortName, FullName) values ('XSD', '销售出库单')");
         if (db.exec("update GG_XTBL set DWMC='维尔莫拉医药'") == 0)
             db.exec("insert into GG_XTBL (DWMC) values ('维尔莫拉医药')");

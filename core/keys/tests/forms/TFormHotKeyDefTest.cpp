@@ -23,6 +23,7 @@ protected:
         if (IsSkipped())
             return;
         env->db().exec("delete from GG_KEY_HOT");
+        env->db().exec("delete from GG_PZ"); // only the rows of this case
         env->db().exec("insert into GG_PZ(ID,ShortName,FullName,Attribute) values(1,'XSD','销售出库单','')");
         for (int xh : {501, 502})
             env->db().exec("insert into GG_KEY_HOT(XH,ITEM,CTRL,ALT,SHIFT,MOD_VALUE,KEY_VALUE,KEY_LIST,RANGE) "

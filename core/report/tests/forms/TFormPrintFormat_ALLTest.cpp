@@ -23,6 +23,7 @@ class TFormPrintFormat_ALLTest : public testing::Test {
 protected:
     TFormPrintFormat_ALLTest()
     {
+        env.db().exec("delete from GG_PZ"); // only the rows of this case
         env.db().exec("insert into GG_PZ (ID,ShortName,FullName,Attribute,FileName,AllRows,AllCopies,Preview,IsPrint) "
                       "values (1,'XSD','销售出库单','','xsd.frf',10,2,'T','T')");
         env.db().exec("insert into BM_YG (BM,ID,MC,DLMC,PrintFormatDJ,PrintFormatBB) values ('0001','0001','张三','zs','1','2')");

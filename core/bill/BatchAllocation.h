@@ -1,0 +1,60 @@
+#pragma once
+// The batch choice of outgoing bills: which stock rows of a department a drug leaves from, and
+// how a quantity is spread over them. Every outgoing bill (sale, return to supplier, retail,
+// transfer, loss) takes its batches here, so the order is the same everywhere.
+//
+// The candidates are the department's stock rows of the drug with available quantity (KYSL
+// above 0) and no reservation (YDSL 0 or empty). The order is a policy applied in code, so both
+// database kinds sort the same way (an empty expiry date sorts first, as the old server did).
+
+#include "Decimal.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace Db {
+class Connection;
+}
+
+namespace BatchAllocation {
+
+/// One candidate stock row.
+struct Batch {
+    QString warehouseCode, warehouseName;
+    QString batch; ///< SCPH
+    QDateTime made, expires; ///< SCRQ, YXQZ (invalid when empty)
+    QString location;        ///< HWBH
+    Decimal available;       ///< KYSL
+    Decimal onHand;          ///< KCSL
+    Decimal cost;            ///< CBJJ
+    int shelfLife = 0;       ///< YXQX
+};
+
+/// The order in which batches are used.
+enum class Policy {
+    /// "order by YXQZ,SCPH,KCSL desc": earliest expiry, then batch number, then the larger stock.
+    FirstExpiry,
+};
+
+/// Sorts the candidates by the policy (stable).
+void Order(QList<Batch> &batches, Policy policy = Policy::FirstExpiry);
+
+/// The candidates of `department` (the stock department) for `drug`, ordered; only the batch
+/// `onlyBatch` when it is not empty; only the warehouse `onlyWarehouse` when it is not empty.
+QList<Batch> Candidates(Db::Connection &db, const QString &department, const QString &drug,
+                        const QString &onlyBatch = {}, const QString &onlyWarehouse = {},
+                        Policy policy = Policy::FirstExpiry);
+
+/// One share of a spread quantity.
+struct Share {
+    int index = -1; ///< into the candidates; -1 for the rest that no batch covers
+    Decimal quantity;
+};
+
+/// Spreads `quantity` over the ordered candidates: each takes min(rest, its available quantity)
+/// until nothing is left. When the batch `preferred` alone has enough, only it is used. A rest
+/// that the batches cannot cover comes last with index -1. A quantity not above 0 gives nothing.
+QList<Share> Spread(const QList<Batch> &batches, Decimal quantity, const QString &preferred = {});
+
+} // namespace BatchAllocation

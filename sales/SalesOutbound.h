@@ -1,0 +1,235 @@
+#pragma once
+// The sales outbound bill (XSD) as its window works it, without widgets: the kind's declaration
+// for the bill frame and the sale's own rules on top of it. The header follows its customer
+// (looked up within the member scope, the walk-in customer, the GSP buyer check, the overdue
+// gate), its department (stock department, default warehouse, whole-store discount) and its
+// settlement method; a drug reaches a line by typed text, pick-list or barcode box and passes the
+// sale rules; its batches come first-expiry from BatchAllocation, a typed quantity is spread over
+// them; prices follow the price order and the sales chain; saving checks header, lines and
+// settlement rows; the audit posts through SalesPosting.
+//
+// The sale is a child of its bill model, so the kind's hooks (and the bill opener's audit) find
+// it. What it needs of windows it asks through Services, which the form fills and tests fake.
+
+#include "BatchAllocation.h"
+#include "BillModel.h"
+#include "Decimal.h"
+#include "SalesPosting.h"
+#include "SalesPricing.h"
+#include "Database.h"
+#include "ReportLayout.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class SalesOutbound : public QObject {
+    Q_OBJECT
+public:
+    /// The ways a drug reaches a line (LookupDrug's kind).
+    enum class Entry {
+        PickList = 1,    ///< a code from the pick-list, into the current line
+        Typed = 2,       ///< text typed into the drug column, into the current line
+        BarcodeText = 3, ///< barcode-box text not resolved
+        BarcodeDrug = 4, ///< a drug code the barcode box resolved
+        TraceCode = 5,   ///< a supervision code without a received row
+        TraceReceived = 6, ///< a supervision code with a received row (drug and batch known)
+    };
+
+    /// The answers of the buyer real-name register.
+    struct Buyer {
+        QString name, identityCard, telephone, address, purpose, temperature, testName, testResult;
+        QDateTime testDate;
+    };
+
+    struct Services {
+        /// The drug-with-stock pick-list of the stock department: the chosen codes.
+        std::function<QStringList(const QString &department, const QString &priceColumn)> chooseDrugs;
+        /// Several drugs match: the index chosen, -1 when cancelled.
+        std::function<int(const Db::Rows &drugs, const QString &priceColumn)> chooseDrugMatch;
+        /// Several partners match: the index chosen (taken even when cancelled, `cancelled` set).
+        std::function<int(const Db::Rows &partners, bool &cancelled)> choosePartnerMatch;
+        /// The customer pick-list ("KH"): the chosen code, empty when cancelled.
+        std::function<QString()> chooseCustomer;
+        /// The batch dialog over the candidates (PH_Auto): the index chosen, -1 when cancelled.
+        std::function<int(const QList<BatchAllocation::Batch> &batches)> chooseBatch;
+        /// The overdue-unpaid list of a customer that has records: true to go on ("继续销售").
+        std::function<bool(const QString &code, const QString &name)> confirmOverdue;
+        /// The buyer real-name register with the notice: true with the answers.
+        std::function<bool(const QString &customer, const QString &notice, Buyer &buyer)> registerBuyer;
+        /// The member card's password as typed ("请输入会员卡密码："); false when cancelled.
+        std::function<bool(QString &password)> askCardPassword;
+        /// The batch of a supervision code; TraceCodeBatch when not set. False when no answer.
+        std::function<bool(const QString &code, QString &batch)> traceCodeBatch;
+        /// The batch pick-list of the drug in the stock department (stopped and expired batches
+        /// refused): true with the chosen batch.
+        std::function<bool(const QString &department, const QString &drug, const QDate &billDate,
+                           BatchAllocation::Batch &batch)> chooseLineBatch;
+        /// The warehouse pick-list of the stock department: true with the chosen warehouse.
+        std::function<bool(const QString &department, QString &code, QString &name)> chooseWarehouse;
+        /// The supervision-code entry of the current line over the bill's code rows.
+        std::function<void()> editTraceCodes;
+        /// Prints a laid-out bill (preview or the current printer); true when printed.
+        std::function<bool(const Report::Document &document, bool preview)> printDocument;
+        /// The lines to a spreadsheet under the title.
+        std::function<void(const QString &title)> exportLines;
+        /// A refused typed drug moves the focus back to the drug column.
+        std::function<void()> focusBack;
+        /// The focus goes to a header field or to the grid ("YPBM", "SCPH").
+        std::function<void(const QString &field)> focusField;
+    };
+
+    static BillKind Kind();
+    static SalesOutbound *of(BillModel &model);
+
+    /// Attaches to `model` (it becomes the sale's parent); reads [XSD] PJLX, LX, DJ.
+    explicit SalesOutbound(BillModel &model, Services services = {});
+
+    BillModel &model() const { return m_model; }
+    Services &services() { return m_services; }
+
+    // Form state.
+    QString stockDepartment() const { return m_stockDepartment; }
+    QString priceColumn() const { return m_priceColumn; }
+    Decimal discountBasis() const { return m_discountBasis; }
+    bool member() const { return m_member; }
+    QString saleType() const { return m_saleType; }
+    int invoiceKind() const { return m_invoiceKind; }
+    void setInvoiceKind(int index) { m_invoiceKind = index < 0 || index > 2 ? 0 : index; }
+    /// "使用当前客户最近一次购买价格": ticking it on an unaudited bill prices the lines again.
+    bool lastCustomerPrices() const { return m_lastPrices; }
+    void setLastCustomerPrices(bool on);
+    void writeSettings() const;
+    /// The card number read at the counter (hot key 408).
+    void setMemberCard(const QString &card) { m_memberCard = card; }
+    /// Hot key 408: the card's member becomes the customer and the card serves the audit and
+    /// printing. False with "无效的会员卡号！" for an unknown card.
+    bool memberCardEntered(const QString &card);
+    QString memberCard() const { return m_memberCard; }
+
+    // Header.
+
+    /// The customer choice: by code (and, typed, by pinyin, telephone or mobile); the walk-in
+    /// customer when nothing is found without typing. False (header unchanged) when refused.
+    bool applyCustomer(const QString &text, bool typed);
+    /// The walk-in customer (kind 4 with the lowest code), created as "40001" when missing;
+    /// empty when it could not be created.
+    QString walkInCustomer();
+    /// Balances of the current customer.
+    struct Balances {
+        double advance = 0, receivable = 0, payable = 0;
+    };
+    Balances balances() const { return m_balances; }
+    /// The stock department, default warehouse and whole-store discount of the header's department.
+    void departmentChanged();
+    /// The header discount basis and price column for the current customer.
+    void resolveHeaderDiscount();
+    /// The settlement rows of the chosen method.
+    void settlementMethodChanged(bool byUser);
+    /// Hot key 406: the whole-bill discount; not a number gives 100.
+    void setWholeDiscount(const QString &text);
+    /// Hot key 407: the number of doses; below 1 or not a number gives 1.
+    void setDoses(const QString &text);
+    /// The whole-store discount in force.
+    SalesPricing::WholeStore wholeStore() const { return m_wholeStore; }
+    double pointsMultiplier() const { return m_pointsMultiplier; }
+
+    // Lines.
+
+    /// LookupDrug: fills a line from a text of the given kind; true when filled.
+    bool lookupDrug(const QString &text, Entry kind, const QString &batch = {});
+    /// The drug column's ellipsis: the pick-list, each chosen drug on a line.
+    void pickDrugs();
+    enum class BoxResult { Empty, Quantity, Price, SettlementMethod, Drug, Refused };
+    /// The barcode box on Enter.
+    BoxResult barcodeEntered(const QString &text);
+    /// A quantity typed for the current line, spread over its batches where that applies.
+    bool enterQuantity(int row, Decimal quantity);
+    /// Hot key 403: the batch pick-list of the current line (batch-costed drugs only).
+    void pickBatch();
+    /// The warehouse pick-list of the current line.
+    void pickWarehouse();
+    /// Hot key 405: the supervision codes of the current line.
+    void editTraceCodes();
+    /// Hot key 801: the current line.
+    void deleteCurrentLine();
+    /// Every line priced again (customer, sale type or price box changed).
+    void repriceLines();
+    /// The totals of the lines, the points and the header sums.
+    void recalcTotals();
+    /// Points base and extra points of the last totals.
+    Decimal pointsBase() const { return m_pointsBase; }
+    Decimal extraPoints() const { return m_extraPoints; }
+
+    // Save checks.
+    bool headerIncomplete();
+    bool linesIncomplete(int mode);
+    bool settlementRefused();
+
+    /// The grid's footer texts by field.
+    static QHash<QString, QString> FooterTexts(const RowSet &lines);
+
+    /// The drug-trace service's batch of a supervision code, within the HTTP time-out; false
+    /// (batch empty) when it does not answer.
+    static bool TraceCodeBatch(const QString &code, QString &batch);
+
+    /// The default template of the bill.
+    static QByteArray DefaultTemplate();
+    /// Makes the shipped template the starter of the XSD bill format (the print-format dialogs
+    /// and the designer start from it while the format has no file).
+    static void RegisterStarterTemplate();
+    /// The bill laid out with the operator's print format, or the installation's template when
+    /// the format names none; `preview` receives the format's preview flag.
+    Report::Document layout(bool *preview = nullptr, QStringList *problems = nullptr);
+    /// Saves the bill (silently) and writes the printed bill to a PDF file.
+    bool printToPdf(const QString &path, QString *error = nullptr);
+
+private:
+    void opened();
+    bool headerText(const QString &field, QVariant &value);
+    void headerChanged(const QString &field);
+    bool lineText(int row, const QString &field, QVariant &value);
+    void lineChanged(int row, const QString &field);
+    bool auditQuestions(bool audit);
+    bool cardRefused();
+    void readCustomer(const Db::Row &customer);
+    void fillLine(int row, const Db::Row &drug);
+    void placeBatch(int row, const BatchAllocation::Batch &batch);
+    void assignFallbackWarehouse(int row, const QString &storageCondition);
+    void warehouseChanged(int row);
+    bool currentDrugMissing(int row);
+    void priceNewLine(int row, const Db::Row &drug);
+    double lastCustomerPrice(int row);
+    int lineForEntry(Entry kind);
+    bool traceCodeEntered(const QString &code);
+    void amountsDue(const QString &field);
+    void receivedChanged();
+    bool purchaseLimitRefused(int row);
+    void readWholeStore();
+    SalesPosting::Options postingOptions() const;
+    void purchaseNotice();
+
+    BillModel &m_model;
+    Services m_services;
+    bool m_suspended = false;
+    bool m_member = false, m_doublePoints = false;
+    QString m_customerScope, m_levelCode, m_memberDiscount, m_memberPriceCaption;
+    QString m_stockDepartment;
+    QString m_defaultWarehouseCode, m_defaultWarehouseName;
+    QString m_lastWarehouseCode, m_lastWarehouseName;
+    QString m_priceColumn = QStringLiteral("LSJ");
+    QString m_saleType = QStringLiteral("零售");
+    QString m_memberCard;
+    Decimal m_discountBasis = Decimal::fromInt(100);
+    Decimal m_markup;
+    SalesPricing::WholeStore m_wholeStore;
+    double m_pointsMultiplier = 1;
+    int m_invoiceKind = 0;
+    bool m_lastPrices = false;
+    Balances m_balances;
+    Decimal m_pointsBase, m_extraPoints;
+    bool m_generatePrescription = false;
+    Db::Row m_prescriptionDefaults; // read at the first generated prescription
+};

@@ -1,0 +1,312 @@
+#include "SalesPosting.h"
+
+#include "DataModule.h"
+#include "IniFile.h"
+#include "Decimal.h"
+#include "PartnerBalances.h"
+#include "Rounding.h"
+#include "SupervisionCodes.h"
+#include "Database.h"
+
+namespace {
+
+const QString kKind = QStringLiteral("XSD");
+QString S(const char *latin) { return QString::fromLatin1(latin); }
+
+QString text(const RowSet &set, int row, const char *field) { return set.value(row, S(field)).toString(); }
+Decimal dec(const RowSet &set, int row, const char *field) { return Decimal::fromVariant(set.value(row, S(field))); }
+
+QString numberText(Decimal d) { return DMForm::GeneralFloatText(d.toDouble()); }
+
+QDate billDate(const RowSet &header)
+{
+    return Db::toDateTime(header.value(0, S("RQ"))).date();
+}
+
+Db::Row stockRowOf(Db::Connection &db, const QString &department, const RowSet &lines, int row)
+{
+    return db.first(StockPosting::kRowLookup,
+                    {department, text(lines, row, "CKBM"), text(lines, row, "YPBM"), text(lines, row, "SCPH")});
+}
+
+QString stockDepartmentOf(Db::Connection &db, const RowSet &header)
+{
+    return StockPosting::StockDepartment(db, text(header, 0, "BMBM"));
+}
+
+QString expiryQuestion(int days)
+{
+    return QStringLiteral("当前行的药品") + QString::number(days) + QStringLiteral("天后即将过期！，您确信要销售吗？");
+}
+const QString kBelowCostQuestion = QStringLiteral("当前行药品的售价低于成本均价，您确信要销售吗？");
+
+} // namespace
+
+SalesPosting::SalesPosting(Db::Connection &db) : SalesPosting(db, Options{}) {}
+
+SalesPosting::SalesPosting(Db::Connection &db, Options options, StockPosting::Rules rules)
+    : m_db(db), m_options(std::move(options)), m_rules(rules)
+{
+}
+
+QString SalesPosting::ActionWord(bool audit) { return audit ? QStringLiteral("审核通过") : QStringLiteral("取消审核"); }
+
+QString SalesPosting::QuestionKey(const QString &kind, const RowSet &lines, int row)
+{
+    return kind + QLatin1Char('|') + text(lines, row, "YPBM") + QLatin1Char('|') + text(lines, row, "SCPH")
+           + QLatin1Char('|') + text(lines, row, "CKBM");
+}
+
+QStringList SalesPosting::VouchersOf(const RowSet &settlements)
+{
+    QStringList numbers;
+    for (int row = 0; row < settlements.rowCount(); ++row) {
+        if (settlements.value(row, S("LX")).toInt() != 4 || dec(settlements, row, "JSJE").isZero())
+            continue;
+        for (const QString &n : text(settlements, row, "PH").split(QLatin1Char(','), Qt::SkipEmptyParts))
+            if (!n.trimmed().isEmpty())
+                numbers << n.trimmed();
+    }
+    return numbers;
+}
+
+StockPosting::PostedRow SalesPosting::MoveStock(Db::Connection &db, const StockPosting::StockMove &move, bool add,
+                                                const QString &actionWord, const StockPosting::Rules &rules)
+{
+    return StockPosting::PostLine(db, move, add, actionWord, rules);
+}
+
+bool SalesPosting::nearExpiry(const RowSet &header, const RowSet &lines, int row, const Db::Row &stockRow, int &days) const
+{
+    if (stockRow.count() == 0 || stockRow.integer(S("YXQX")) <= 0)
+        return false;
+    const QDate expires = stockRow.dateTime(S("YXQZ")).date();
+    const int warning = lines.value(row, S("JXQX")).toInt();
+    const QDate date = billDate(header);
+    if (!expires.isValid() || warning <= 0 || !date.isValid())
+        return false;
+    if (date <= expires.addDays(-warning))
+        return false;
+    days = int(date.daysTo(expires)) + 1;
+    return true;
+}
+
+bool SalesPosting::belowCost(const RowSet &lines, int row) const
+{
+    if (text(lines, row, "ZP") == QLatin1String("T"))
+        return false;
+    const Decimal margin = (dec(lines, row, "JE") - dec(lines, row, "SL") * dec(lines, row, "CBJJ")).rounded(2);
+    return margin < Decimal();
+}
+
+QList<SalesPosting::Question> SalesPosting::questions(const RowSet &header, const RowSet &lines) const
+{
+    QList<Question> asked;
+    const QString department = stockDepartmentOf(m_db, header);
+    const bool askCost = m_options.canLowPrice && FormDM && FormDM->GlobalSettings.TS_AUTO;
+    for (int row = lines.rowCount() - 1; row >= 0; --row) {
+        if (text(lines, row, "CB") == QLatin1String("N") || dec(lines, row, "SL") <= Decimal())
+            continue;
+        const Db::Row stockRow = stockRowOf(m_db, department, lines, row);
+        if (stockRow.count() > 0 && stockRow.integer(S("ZT")) == 1)
+            break; // the posting refuses this line; nothing after it is asked
+        int days = 0;
+        if (nearExpiry(header, lines, row, stockRow, days))
+            asked << Question{QuestionKey(S("expiry"), lines, row), expiryQuestion(days)};
+        if (askCost && belowCost(lines, row))
+            asked << Question{QuestionKey(S("cost"), lines, row), kBelowCostQuestion};
+    }
+    return asked;
+}
+
+void SalesPosting::checkLine(const RowSet &header, const RowSet &lines, int row, const Db::Row &stockRow) const
+{
+    if (stockRow.count() > 0 && stockRow.integer(S("ZT")) == 1)
+        throw Db::Error(QStringLiteral("当前行的药品已经停售！"));
+    int days = 0;
+    if (nearExpiry(header, lines, row, stockRow, days) && !m_options.confirmed.contains(QuestionKey(S("expiry"), lines, row)))
+        throw Db::Error(QStringLiteral("当前行的药品") + QString::number(days) + QStringLiteral("天后即将过期！"));
+    if (text(lines, row, "ZP") == QLatin1String("T"))
+        return;
+    const Decimal quantity = dec(lines, row, "SL");
+    const Decimal amount = dec(lines, row, "JE");
+    const Decimal lowest = dec(lines, row, "DJ_ZDJ");
+    const Decimal highest = dec(lines, row, "DJ_ZGJ");
+    const int decimals = FormDM && FormDM->GlobalSettings.JD > 0 ? FormDM->GlobalSettings.JD : 2;
+    if (lowest > Decimal() && (amount - quantity * lowest).rounded(decimals) < Decimal())
+        throw Db::Error(QStringLiteral("当前行药品的售价低于最低售价(") + numberText(lowest) + QStringLiteral(")！"));
+    if (highest > Decimal() && (amount - quantity * highest).rounded(decimals) > Decimal())
+        throw Db::Error(QStringLiteral("当前行药品的售价高于最高售价(") + numberText(highest) + QStringLiteral(")！"));
+    if (belowCost(lines, row)) {
+        if (!m_options.canLowPrice)
+            throw Db::Error(QStringLiteral("当前行药品的售价低于成本均价！"));
+        if (FormDM && FormDM->GlobalSettings.TS_AUTO && !m_options.confirmed.contains(QuestionKey(S("cost"), lines, row)))
+            throw Db::Error(QStringLiteral("当前行药品的售价低于成本均价！"));
+    }
+}
+
+void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
+{
+    const QString billId = text(header, 0, "ID");
+    const QString department = stockDepartmentOf(m_db, header);
+    const QString word = ActionWord(audit);
+
+    struct OrderLine {
+        QVariant xh;
+        QString drug;
+        Decimal open; // WFSL as the posting moves it
+    };
+    const QString orderId = text(header, 0, "ID_DHD").trimmed();
+    QList<OrderLine> orderLines;
+    if (!orderId.isEmpty())
+        m_db.forEach(S("select * from XDD_MX where ID=? order by YPBM,XH"), {orderId}, [&orderLines](const Db::Row &r) {
+            orderLines << OrderLine{r.value(S("XH")), r.text(S("YPBM")), Decimal::fromVariant(r.value(S("WFSL")))};
+        });
+
+    for (int row = lines.rowCount() - 1; row >= 0; --row) {
+        if (text(lines, row, "CB") == QLatin1String("N"))
+            continue;
+        const QString drug = text(lines, row, "YPBM");
+        const Decimal quantity = dec(lines, row, "SL");
+
+        OrderLine *order = nullptr;
+        for (OrderLine &o : orderLines)
+            if (o.drug == drug) {
+                order = &o;
+                break;
+            }
+        Decimal reserved; // s: what the order's reservation gives up or takes back
+        if (order) {
+            if (audit)
+                reserved = std::min(quantity, order->open);
+            else
+                reserved = order->open < Decimal() ? quantity + order->open : quantity;
+        }
+
+        const Db::Row stockRow = stockRowOf(m_db, department, lines, row);
+        if (audit && quantity > Decimal())
+            checkLine(header, lines, row, stockRow);
+
+        StockPosting::StockMove move;
+        move.department = department;
+        move.warehouseCode = text(lines, row, "CKBM");
+        move.warehouseName = text(lines, row, "CKMC");
+        move.drugCode = drug;
+        move.batch = text(lines, row, "SCPH");
+        move.quantity = quantity.toDouble();
+        move.amount = dec(lines, row, "XSCB").toDouble();
+        const QDateTime made = Db::toDateTime(lines.value(row, S("SCRQ")));
+        const QDateTime expires = Db::toDateTime(lines.value(row, S("YXQZ")));
+        move.copied << qMakePair(S("SCRQ"), made.isValid() ? QVariant(made) : QVariant())
+                    << qMakePair(S("YXQZ"), expires.isValid() ? QVariant(expires) : QVariant());
+        MoveStock(m_db, move, !audit, word, m_rules);
+
+        if (reserved > Decimal()) {
+            const double s = reserved.toDouble();
+            if (audit)
+                m_db.exec(S("update KC_KCDTB set KYSL=case when coalesce(YDSL,0)-?>=0 then coalesce(KYSL,0)+? else 0 end,"
+                            "YDSL=coalesce(YDSL,0)-? where BMBM=? and coalesce(CKBM,'')='' and YPBM=? and SCPH=?"),
+                          {s, s, s, department, drug, orderId});
+            else
+                m_db.exec(S("update KC_KCDTB set YDSL=coalesce(YDSL,0)+?,KYSL=coalesce(KYSL,0)-? "
+                            "where BMBM=? and coalesce(CKBM,'')='' and YPBM=? and SCPH=?"),
+                          {s, s, department, drug, orderId});
+        }
+        if (order) {
+            const double moved = (audit ? quantity : -quantity).toDouble();
+            m_db.exec(S("update XDD_MX set YFSL=coalesce(YFSL,0)+?,WFSL=coalesce(WFSL,0)-? where ID=? and XH=?"),
+                      {moved, moved, orderId, order->xh});
+            order->open -= audit ? quantity : -quantity;
+        }
+    }
+
+    SupervisionCodes::SetAudited(m_db, kKind, billId, audit);
+    const QString customer = text(header, 0, "DWBM");
+    DMForm::UpdatePartnerBalance(m_db, customer, S("YINSYE"), audit, dec(header, 0, "WJS").toDouble());
+    MemberSale sale;
+    sale.YJS = dec(header, 0, "YJS").toDouble();
+    sale.BCJF = dec(header, 0, "BCJF").toDouble();
+    sale.DXJF = dec(header, 0, "DXJF").toDouble();
+    sale.CZJE = dec(header, 0, "CZJE").toDouble();
+    DMForm::UpdateMemberAfterSale(m_db, customer, sale, audit ? 1 : 0);
+
+    header.setValue(0, S("SHR"), FormDM ? FormDM->SessionOperator.Name : QString());
+    header.setValue(0, S("SH"), audit ? S("T") : S("F"));
+
+    if (!m_options.vouchers.isEmpty()) {
+        QStringList marks;
+        Db::Params params;
+        if (audit)
+            params << billId;
+        for (const QString &n : m_options.vouchers) {
+            marks << S("?");
+            params << n;
+        }
+        m_db.exec((audit ? S("update DJQ_MX set ID=?,ZT=1 where HM in (") : S("update DJQ_MX set ID=null,ZT=0 where HM in ("))
+                      + marks.join(QLatin1Char(',')) + S(")"),
+                  params);
+    }
+    if (m_options.generatePrescription && HasPrescriptionDrug(lines) && text(header, 0, "LX") == QStringLiteral("零售"))
+        generatePrescription(header, lines, audit);
+    const QString prescription = text(header, 0, "ID_CFD").trimmed();
+    if (!prescription.isEmpty())
+        m_db.exec(S("update CFD_ZB set YY=? where ID=?"), {S("T"), prescription});
+}
+
+Db::Row SalesPosting::PrescriptionDefaults(Db::Connection &db)
+{
+    const QString id = FormDM && FormDM->DefaultIni ? FormDM->DefaultIni->ReadString(S("CFD"), S("DefaultID")).trimmed() : QString();
+    const Db::Row row = id.isEmpty() ? Db::Row() : db.first(S("select * from CFD_ZB where ID=?"), {id});
+    if (row.count() == 0)
+        throw Db::Error(QStringLiteral("没有设置与自动生成的<<处方单>>相关的默认值。请在<<处方单>>窗口中通过点击【设为默认】按钮来设置"));
+    return row;
+}
+
+bool SalesPosting::HasPrescriptionDrug(const RowSet &lines)
+{
+    static const QString classes = QStringLiteral("单轨制处方药、双轨制处方药");
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const QString type = text(lines, row, "YPLX").trimmed();
+        if (dec(lines, row, "SL") > Decimal() && !type.isEmpty() && classes.contains(type))
+            return true;
+    }
+    return false;
+}
+
+void SalesPosting::generatePrescription(RowSet &header, const RowSet &lines, bool audit)
+{
+    if (m_options.prescriptionDefaults.count() == 0)
+        m_options.prescriptionDefaults = PrescriptionDefaults(m_db);
+    const Db::Row &defaults = m_options.prescriptionDefaults;
+    const QString billId = text(header, 0, "ID");
+    m_db.exec(S("delete from CFD_ZB where ID=?"), {billId});
+    m_db.exec(S("delete from CFD_MX where ID=?"), {billId});
+    if (!audit)
+        return;
+    const Db::Row customer = m_db.first(S("select * from BM_WLDW where BM=?"), {text(header, 0, "DWBM")});
+    const auto field = [&customer](const char *name) {
+        return customer.has(S(name)) ? customer.value(S(name)) : QVariant();
+    };
+    const QVariant date = header.value(0, S("RQ"));
+    m_db.exec(S("insert into CFD_ZB(ID,RQ,SH,YJ,BM,XM,XB,DZ,SR,DH,SFZH,BMBM,BMMC,ZDR,CFLY,CFLX,CFYS,TPRY,SFYS,SFRQ,SFZT) "
+                "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+              {billId, date, S("T"), S("F"), field("BM"), field("MC"), field("XB"), field("DZ"), field("SR"),
+               (field("DH").toString() + QLatin1Char(' ') + field("SJ").toString()).trimmed(), field("SFZ"),
+               header.value(0, S("BMBM")), header.value(0, S("BMMC")), header.value(0, S("ZDR")),
+               defaults.value(S("CFLY")), defaults.value(S("CFLX")), defaults.value(S("CFYS")),
+               defaults.value(S("TPRY")), defaults.value(S("SFYS")), date, S("4")});
+    QStringList contents;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        m_db.exec(S("insert into CFD_MX(ID,XH,NB,YPBM,YPMC,YPGG,JXMC,CDMC,SCCJ,JLDW,ZL) values(?,?,?,?,?,?,?,?,?,?,?)"),
+                  {billId, lines.value(row, S("XH")), lines.value(row, S("NB")), lines.value(row, S("YPBM")),
+                   lines.value(row, S("YPMC")), lines.value(row, S("YPGG")), lines.value(row, S("JXMC")),
+                   lines.value(row, S("CDMC")), lines.value(row, S("SCCJ")), lines.value(row, S("JLDW")),
+                   lines.value(row, S("SL"))});
+        const QDateTime expires = Db::toDateTime(lines.value(row, S("YXQZ")));
+        contents << text(lines, row, "YPMC") + QLatin1Char(' ') + numberText(dec(lines, row, "SL")) + text(lines, row, "JLDW")
+                        + QLatin1Char(' ') + text(lines, row, "SCPH") + QLatin1Char(' ')
+                        + (expires.isValid() ? expires.date().toString(S("yyyy-MM-dd")) : QString());
+    }
+    header.setValue(0, S("NR"), contents.join(QLatin1Char(';')).left(250));
+    header.setValue(0, S("ID_CFD"), billId);
+}

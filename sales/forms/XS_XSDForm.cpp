@@ -1,0 +1,682 @@
+#include "forms/XS_XSDForm.h"
+
+#include "BillGridDataSet.h"
+#include "BusinessHelpers.h"
+#include "CodeLookups.h"
+#include "DataModule.h"
+#include "GridRules.h"
+#include "OperationLog.h"
+#include "Rights.h"
+#include "RowSetModel.h"
+#include "forms/CX_CQWFKJLForm.h"
+#include "forms/CX_XFJLForm.h"
+#include "forms/CodeLookupWidgets.h"
+#include "forms/CodePickLists.h"
+#include "forms/DataGrid.h"
+#include "forms/DataSetOutput.h"
+#include "forms/DrugPickLists.h"
+#include "forms/Keyboard.h"
+#include "forms/MdiTabs.h"
+#include "forms/ReportPreview.h"
+#include "forms/SetDisplayStyleForm.h"
+#include "forms/TFormAssignJE1.h"
+#include "forms/TFormInputJGBM1.h"
+#include "forms/TFormKc006.h"
+#include "forms/TFormPrintFormat_ALL.h"
+#include "forms/TFormSearchYP.h"
+#include "forms/XS113Form.h"
+#include "forms/XS_InputSFZHForm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+QString S(const char *latin) { return QString::fromLatin1(latin); }
+const QString kForm = QStringLiteral("TFormXS_XSD");
+const QString kCostColumns = QStringLiteral("[YJ][YJ_HS][ZK][DJ][DJ_HS][JE][RT][SE][HJ][DZ]");
+
+struct LineColumn {
+    const char *field;
+    const char *title;
+    int width;
+    bool editable;
+};
+const LineColumn kColumns[] = {
+    {"NB", "序号", 36, false},        {"YPBM", "药品编码", 90, true},   {"YPMC", "药品名称", 150, false},
+    {"YPGG", "规格", 90, false},      {"JXMC", "剂型", 50, false},      {"SCCJ", "生产厂家", 120, false},
+    {"SCPH", "生产批号", 80, true},   {"SCRQ", "生产日期", 80, false},  {"YXQZ", "有效期至", 80, false},
+    {"JLDW", "单位", 40, false},      {"XS", "数量", 78, true},         {"YJ", "原价", 60, true},
+    {"ZK", "折扣(%)", 56, true},      {"DJ", "单价", 60, true},         {"DJ_HS", "含税单价", 66, true},
+    {"JE", "金额", 70, true},         {"RT", "税率(%)", 56, true},      {"SE", "税额", 60, true},
+    {"HJ", "价税合计", 72, true},     {"ZKJE", "折扣额", 60, false},    {"XSCB", "销售成本", 70, false},
+    {"XSML", "销售毛利", 70, false},  {"JS", "整件数", 56, true},       {"SS", "散装数", 56, true},
+    {"CKBM", "仓库编码", 66, false},  {"CKMC", "仓库名称", 80, false},  {"HWBH", "货位编号", 70, false},
+    {"Notes", "备注", 120, true}};
+
+void setCombo(QComboBox *box, const QString &code) { box->setCurrentIndex(box->findData(code)); }
+
+} // namespace
+
+TFormXS_XSD::TFormXS_XSD(QWidget *parent) : BillFormBase(SalesOutbound::Kind(), kForm, parent)
+{
+    setWindowTitle(QStringLiteral("销售出库单"));
+    m_sale = new SalesOutbound(model(), services());
+    buildHeader();
+    buildGrid();
+    try {
+        DMForm::OpenHotKeys(S("XSD"), m_keys);
+    } catch (const Db::Error &) {
+        // Without the key table the window still works through its controls.
+    }
+    connect(&model(), &BillModel::stateChanged, this, [this] { refreshOwnControls(); });
+    connect(&model().header(), &QAbstractItemModel::dataChanged, this, [this] { refreshOwnControls(); });
+    DMForm::WriteOperationLog(QStringLiteral("进入[") + windowTitle() + QStringLiteral("]"));
+    m_built = true;
+    refreshOwnControls();
+    updateControls();
+}
+
+TFormXS_XSD::TFormXS_XSD(QWidget *parent, const QString &billId) : TFormXS_XSD(parent)
+{
+    model().setReviewMode(true);
+    setWindowTitle(windowTitle() + QStringLiteral("复核 ( 单号: ") + billId + QStringLiteral(" )"));
+    model().openNumber(billId);
+}
+
+TFormXS_XSD::~TFormXS_XSD() = default;
+
+SalesOutbound::Services TFormXS_XSD::services()
+{
+    SalesOutbound::Services s;
+    s.chooseDrugs = [](const QString &department, const QString &priceColumn) {
+        TChoiceYP_KC rec{department, QString(), priceColumn, S("XSD"), S("0")};
+        QStringList codes;
+        return DMForm::ChooseDrugsWithStock(rec, codes) ? codes : QStringList();
+    };
+    s.chooseDrugMatch = [](const Db::Rows &drugs, const QString &priceColumn) {
+        return DMForm::ChooseAmongDrugs(drugs, priceColumn);
+    };
+    s.choosePartnerMatch = [](const Db::Rows &partners, bool &cancelled) {
+        RowSetModel list;
+        list.load(partners);
+        cancelled = DMForm::ShowPartnerMatches(list);
+        const QString code = list.rowCount() > 0 ? list.value(qMax(0, list.currentRow()), S("BM")).toString() : QString();
+        for (size_t i = 0; i < partners.size(); ++i)
+            if (partners[i].text(S("BM")) == code)
+                return int(i);
+        return 0;
+    };
+    s.chooseBatch = [this](const QList<BatchAllocation::Batch> &batches) {
+        RowSetModel query;
+        for (const char *f : {"CKBM", "CKMC", "SCPH", "SCRQ", "YXQZ", "HWBH", "KCSL", "KYSL", "CBJJ"}) {
+            DataField d;
+            d.name = S(f);
+            query.addField(d);
+        }
+        query.open();
+        for (const BatchAllocation::Batch &b : batches) {
+            const int r = query.appendRow();
+            query.setValue(r, S("CKBM"), b.warehouseCode);
+            query.setValue(r, S("CKMC"), b.warehouseName);
+            query.setValue(r, S("SCPH"), b.batch);
+            query.setValue(r, S("SCRQ"), b.made);
+            query.setValue(r, S("YXQZ"), b.expires);
+            query.setValue(r, S("HWBH"), b.location);
+            query.setValue(r, S("KCSL"), b.onHand.toDouble());
+            query.setValue(r, S("KYSL"), b.available.toDouble());
+            query.setValue(r, S("CBJJ"), b.cost.toDouble());
+        }
+        query.setCurrentRow(0);
+        DMForm::ChooseBatchFromQuery(query, S("XSD"), Db::toDateTime(model().header().value(0, S("RQ"))).date(), true);
+        return query.currentRow();
+    };
+    s.chooseLineBatch = [](const QString &department, const QString &drug, const QDate &date, BatchAllocation::Batch &b) {
+        TChoiceSCPH rec;
+        if (!DMForm::ChooseBatch(rec, department, drug, S("XSD"), date, true))
+            return false;
+        b.batch = rec.SCPH;
+        b.made = QDateTime(QDate::fromString(rec.SCRQ.left(10), S("yyyy-MM-dd")), QTime());
+        b.expires = QDateTime(QDate::fromString(rec.YXQZ.left(10), S("yyyy-MM-dd")), QTime());
+        b.warehouseCode = rec.CKBM;
+        b.warehouseName = rec.CKMC;
+        b.location = rec.HWBH;
+        b.cost = Decimal::fromDouble(rec.CBJJ);
+        return true;
+    };
+    s.chooseWarehouse = [](const QString &department, QString &code, QString &name) {
+        return DMForm::ChooseWarehouse(code, name, department);
+    };
+    s.editTraceCodes = [this] {
+        TFormInputJGBM1 dialog(this, model().header(), model().lines(), model().traceCodes(), S("XSD"));
+        dialog.exec();
+    };
+    s.confirmOverdue = [this](const QString &code, const QString &name) {
+        return TFormCX_CQWFKJL::ConfirmCustomer(this, code, name);
+    };
+    s.registerBuyer = [this](const QString &customer, const QString &notice, SalesOutbound::Buyer &buyer) {
+        TFormXS_InputSFZH dialog(this, customer, notice, 1);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        buyer = {dialog.name(),        dialog.identityCard(), dialog.telephone(), dialog.address(), dialog.purpose(),
+                 dialog.temperature(), dialog.testName(),     dialog.testResult(), dialog.testDate()};
+        return true;
+    };
+    s.askCardPassword = [this](QString &password) {
+        bool ok = false;
+        password = QInputDialog::getText(this, QStringLiteral("密码验证"), QStringLiteral("请输入会员卡密码："),
+                                         QLineEdit::Password, QString(), &ok);
+        return ok;
+    };
+    s.printDocument = [this](const Report::Document &document, bool preview) {
+        return Report::printReport(document, preview, this);
+    };
+    s.exportLines = [this](const QString &title) {
+        DMForm::ExportDataSetToExcel(lineData(), title, QStringLiteral("黑体"), 18, this);
+    };
+    s.focusField = [this](const QString &field) { focusField(field); };
+    s.focusBack = [this] { focusField(S("YPBM")); };
+    return s;
+}
+
+void TFormXS_XSD::buildHeader()
+{
+    QGridLayout *grid = headerPanel();
+    const auto place = [this, grid](const char *field, const QString &label, int row, int column, int span = 1) {
+        QLineEdit *edit = addHeaderEdit(S(field), label, S("Edit_") + S(field));
+        const int added = grid->rowCount() - 1;
+        QWidget *caption = grid->itemAtPosition(added, 0)->widget();
+        grid->removeWidget(caption);
+        grid->removeWidget(edit);
+        grid->addWidget(caption, row, column);
+        grid->addWidget(edit, row, column + 1, 1, span);
+        return edit;
+    };
+    const auto addLabeled = [this, grid](const QString &label, QWidget *w, int row, int column, int span = 1) {
+        grid->addWidget(new QLabel(label, this), row, column);
+        grid->addWidget(w, row, column + 1, 1, span);
+    };
+    const auto combo = [this](const char *name) {
+        auto *box = new QComboBox(this);
+        box->setObjectName(S(name));
+        return box;
+    };
+
+    Edit_DWBM = place("DWBM", QStringLiteral("客户"), 1, 0);
+    btTS = new QPushButton(QStringLiteral("..."), this);
+    btTS->setObjectName(S("btTS"));
+    btTS->setFixedWidth(28);
+    grid->addWidget(btTS, 1, 2);
+    Edit_DWMC = place("DWMC", QStringLiteral("名称"), 1, 3, 3);
+    Edit_DWMC->setReadOnly(true);
+    Edit_DWMC->setFocusPolicy(Qt::NoFocus);
+    ComboBox_LX = combo("ComboBox_LX");
+    ComboBox_LX->addItems({QStringLiteral("零售"), QStringLiteral("批发")});
+    addLabeled(QStringLiteral("销售类型"), ComboBox_LX, 1, 7);
+
+    DBLookupComboboxEh_BM = combo("DBLookupComboboxEh_BM");
+    addLabeled(QStringLiteral("部门"), DBLookupComboboxEh_BM, 2, 0, 2);
+    DBLookupComboboxEh_JBR = combo("DBLookupComboboxEh_JBR");
+    addLabeled(QStringLiteral("业务员"), DBLookupComboboxEh_JBR, 2, 3);
+    DBLookupComboboxEh_JSFS = combo("DBLookupComboboxEh_JSFS");
+    addLabeled(QStringLiteral("结算方式"), DBLookupComboboxEh_JSFS, 2, 5);
+    btAssignJE = new QPushButton(QStringLiteral("结算金额分配(&F)"), this);
+    btAssignJE->setObjectName(S("btAssignJE"));
+    grid->addWidget(btAssignJE, 2, 7);
+
+    ComboBox_SKQX = combo("ComboBox_SKQX");
+    ComboBox_SKQX->setEditable(true);
+    ComboBox_SKQX->addItems({S("30"), S("50"), S("100"), S("270"), S("360")});
+    addLabeled(QStringLiteral("收款期限"), ComboBox_SKQX, 3, 0, 2);
+    ComboBox_PJLX = combo("ComboBox_PJLX");
+    ComboBox_PJLX->addItems(BLL_2::InvoiceKinds());
+    addLabeled(QStringLiteral("票据类型"), ComboBox_PJLX, 3, 3);
+    Edit_PJHM = place("PJHM", QStringLiteral("票据号码"), 3, 5);
+
+    Edit_ZHJ = place("ZHJ", QStringLiteral("总合计"), 4, 0, 2);
+    Edit_TJE = place("TJE", QStringLiteral("调减"), 4, 3);
+    Edit_YJS = place("YJS", QStringLiteral("应收"), 4, 5);
+    Edit_SK = place("SK", QStringLiteral("收款"), 5, 0, 2);
+    Edit_ZL = place("ZL", QStringLiteral("找零"), 5, 3);
+    Edit_WJS = place("WJS", QStringLiteral("未结算"), 5, 5);
+    for (QLineEdit *e : {Edit_ZHJ, Edit_ZL, Edit_WJS}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    Edit_BZ = place("BZ", QStringLiteral("备注"), 6, 0, 5);
+
+    Edit_Codebar = new QLineEdit(this);
+    Edit_Codebar->setObjectName(S("Edit_Codebar"));
+    addLabeled(QStringLiteral("药品条码："), Edit_Codebar, 7, 0, 2);
+    CheckBox_Price = new QCheckBox(QStringLiteral("使用当前客户最近一次购买价格"), this);
+    CheckBox_Price->setObjectName(S("CheckBox_Price"));
+    CheckBox_Price->setChecked(m_sale->lastCustomerPrices());
+    grid->addWidget(CheckBox_Price, 7, 3, 1, 2);
+    Label_Balances = new QLabel(this);
+    Label_Balances->setObjectName(S("Label_Balances"));
+    grid->addWidget(Label_Balances, 7, 5, 1, 3);
+
+    // Rights of the window.
+    if (DMForm::LacksOtherRight(false, S("HY_SG"))) {
+        Edit_DWBM->setReadOnly(true);
+        Edit_DWBM->setBackgroundRole(QPalette::Button);
+    }
+    if (DMForm::LacksOtherRight(false, S("CanUsePFJ")))
+        ComboBox_LX->setEnabled(false);
+    CheckBox_Price->setVisible(!DMForm::LacksOtherRight(false, S("SJTZ")));
+
+    auto *toolRow = qobject_cast<QHBoxLayout *>(layout()->itemAt(0)->layout());
+    const auto tool = [this](const char *name, const QString &caption) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(S(name));
+        b->setText(caption);
+        return b;
+    };
+    tbXF = tool("tbXF", QStringLiteral("消费[&X]"));
+    tbSZBL = tool("tbSZBL", QStringLiteral("表栏[&B]"));
+    tbHotKey = tool("tbHotKey", QStringLiteral("热键[&H]"));
+    tbExit = tool("tbExit", QStringLiteral("退出[&E]"));
+    if (toolRow) {
+        const int at = toolRow->count() - 1; // before the stretch
+        toolRow->insertWidget(at, tbXF);
+        toolRow->insertWidget(at + 1, tbSZBL);
+        toolRow->insertWidget(at + 2, tbHotKey);
+        toolRow->insertWidget(at + 3, tbExit);
+    }
+
+    try {
+        DMForm::OpenDepartments(m_departments, false, true);
+        m_methods.load(FormDM->MainConnection.select(S("select BM,MC,LX from BM_JSFS where QY_FLAG=? order by BM"), {S("T")}));
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+    }
+    m_filling = true;
+    for (int r = 0; r < m_departments.rowCount(); ++r)
+        DBLookupComboboxEh_BM->addItem(m_departments.value(r, S("MC")).toString(), m_departments.value(r, S("BM")));
+    for (int r = 0; r < m_methods.rowCount(); ++r)
+        DBLookupComboboxEh_JSFS->addItem(m_methods.value(r, S("MC")).toString(), m_methods.value(r, S("BM")));
+    m_filling = false;
+
+    connect(btTS, &QPushButton::clicked, this, &TFormXS_XSD::btTSClick);
+    connect(btAssignJE, &QPushButton::clicked, this, &TFormXS_XSD::btAssignJEClick);
+    connect(tbXF, &QToolButton::clicked, this, &TFormXS_XSD::tbXFClick);
+    connect(tbSZBL, &QToolButton::clicked, this, &TFormXS_XSD::tbSZBLClick);
+    connect(tbHotKey, &QToolButton::clicked, this, &TFormXS_XSD::tbHotKeyClick);
+    connect(tbExit, &QToolButton::clicked, this, &TFormXS_XSD::tbExitClick);
+    connect(CheckBox_Price, &QCheckBox::clicked, this, &TFormXS_XSD::CheckBox_PriceClick);
+    connect(Edit_Codebar, &QLineEdit::returnPressed, this, &TFormXS_XSD::Edit_CodebarKeyPress);
+    connect(DBLookupComboboxEh_BM, &QComboBox::activated, this, &TFormXS_XSD::DBLookupComboboxEh_BMKeyValueChanged);
+    connect(DBLookupComboboxEh_JBR, &QComboBox::activated, this, &TFormXS_XSD::DBLookupComboboxEh_JBRKeyValueChanged);
+    connect(DBLookupComboboxEh_JSFS, &QComboBox::activated, this, &TFormXS_XSD::DBLookupComboboxEh_JSFSKeyValueChanged);
+    connect(ComboBox_LX, &QComboBox::activated, this, [this] {
+        if (!m_filling && model().header().rowCount() > 0 && !model().isAudited())
+            model().header().edit(0, S("LX"), ComboBox_LX->currentText());
+    });
+    connect(ComboBox_SKQX, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        if (m_filling || model().header().rowCount() == 0 || model().isAudited())
+            return;
+        bool ok = false;
+        const int days = text.trimmed().toInt(&ok);
+        if (ok)
+            model().header().edit(0, S("SKQX"), days);
+    });
+    connect(ComboBox_PJLX, &QComboBox::activated, this, [this](int index) { m_sale->setInvoiceKind(index); });
+}
+
+void TFormXS_XSD::buildGrid()
+{
+    const bool prices = !DMForm::LacksOtherRight(false, S("SJTZ"));
+    const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
+    GridLayout &layout = lineGrid()->gridLayout();
+    layout.beginUpdate();
+    layout.clearColumns();
+    for (const LineColumn &c : kColumns) {
+        const QString field = S(c.field);
+        bool editable = c.editable;
+        if (!prices && kCostColumns.contains(QLatin1Char('[') + field + QLatin1Char(']')))
+            editable = false;
+        if (negative && (field == QLatin1String("SCRQ") || field == QLatin1String("YXQZ") || field == QLatin1String("CKBM")))
+            editable = true;
+        const int i = layout.addColumn(field, QString::fromUtf8(c.title), c.width);
+        GridColumn &column = layout.column(i);
+        column.readOnly = !editable;
+        column.titleColour = editable ? TitleColour::Blue : TitleColour::WindowText;
+        column.editButton = field == QLatin1String("YPBM") || field == QLatin1String("SCPH") || field == QLatin1String("XS")
+                            || field == QLatin1String("CKMC");
+    }
+    layout.setFooterShown(true);
+    layout.setFrozenCount(3);
+    layout.endUpdate();
+
+    GridLayout &settlement = settlementGrid()->gridLayout();
+    settlement.beginUpdate();
+    settlement.clearColumns();
+    settlement.addColumn(S("XH"), QStringLiteral("序号"), 40);
+    settlement.addColumn(S("MC"), QStringLiteral("结算方式"), 120);
+    settlement.addColumn(S("JSJE"), QStringLiteral("结算金额"), 90);
+    const int number = settlement.addColumn(S("PH"), QStringLiteral("票据号码"), 160);
+    for (int i = 0; i < number; ++i)
+        settlement.column(i).readOnly = true;
+    settlement.column(number).titleColour = TitleColour::Blue;
+    settlement.endUpdate();
+    connect(lineGrid(), &DataGrid::editButtonClicked, this, &TFormXS_XSD::gridButton);
+    connect(lineGrid()->view(), &QAbstractItemView::doubleClicked, this, &TFormXS_XSD::DBGridEh1DblClick);
+    BillRowSet &lines = model().lines();
+    const auto footers = [this] { showFooterTexts(SalesOutbound::FooterTexts(model().lines())); };
+    connect(&lines, &QAbstractItemModel::modelReset, this, footers);
+    connect(&lines, &QAbstractItemModel::rowsInserted, this, footers);
+    connect(&lines, &QAbstractItemModel::rowsRemoved, this, footers);
+    connect(&lines, &QAbstractItemModel::dataChanged, this, footers);
+}
+
+void TFormXS_XSD::gridButton(int column, int row)
+{
+    const GridLayout &layout = lineGrid()->gridLayout();
+    if (column < 0 || column >= layout.columnCount() || model().isAudited())
+        return;
+    if (row >= 0 && row < model().lines().rowCount())
+        model().lines().setCurrentRow(row);
+    const QString field = layout.column(column).fieldName.toUpper();
+    if (field == QLatin1String("YPBM"))
+        m_sale->pickDrugs();
+    else if (field == QLatin1String("SCPH"))
+        m_sale->pickBatch();
+    else if (field == QLatin1String("XS"))
+        m_sale->editTraceCodes();
+    else if (field == QLatin1String("CKMC"))
+        m_sale->pickWarehouse();
+}
+
+void TFormXS_XSD::focusField(const QString &field)
+{
+    if (field == QLatin1String("DWBM"))
+        Edit_DWBM->setFocus();
+    else if (field == QLatin1String("BMBM"))
+        DBLookupComboboxEh_BM->setFocus();
+    else if (field == QLatin1String("JBRBM"))
+        DBLookupComboboxEh_JBR->setFocus();
+    else if (field == QLatin1String("JSFSBM"))
+        DBLookupComboboxEh_JSFS->setFocus();
+    else {
+        lineGrid()->view()->setFocus();
+        const int column = lineGrid()->gridLayout().indexOfField(field.isEmpty() ? S("YPBM") : field);
+        const int row = qMax(0, model().lines().currentRow());
+        if (column >= 0 && lineGrid()->view()->model())
+            lineGrid()->view()->setCurrentIndex(lineGrid()->view()->model()->index(row, column));
+    }
+}
+
+void TFormXS_XSD::loadEmployees()
+{
+    m_employees.load({});
+    try {
+        DMForm::OpenEmployees(m_employees, model().header().text(S("BMBM")), QStringLiteral("销售岗"));
+    } catch (const Db::Error &) {
+    }
+    DBLookupComboboxEh_JBR->clear();
+    for (int r = 0; r < m_employees.rowCount(); ++r)
+        DBLookupComboboxEh_JBR->addItem(m_employees.value(r, S("MC")).toString(), m_employees.value(r, S("BM")));
+}
+
+void TFormXS_XSD::refreshOwnControls()
+{
+    if (m_filling || !m_built)
+        return;
+    m_filling = true;
+    const BillRowSet &h = model().header();
+    const bool open = h.rowCount() > 0;
+    const QString department = open ? h.value(0, S("BMBM")).toString() : QString();
+    setCombo(DBLookupComboboxEh_BM, department);
+    if (DBLookupComboboxEh_JBR->property("department").toString() != department || DBLookupComboboxEh_JBR->count() == 0) {
+        DBLookupComboboxEh_JBR->setProperty("department", department);
+        loadEmployees();
+    }
+    const QString salesman = open ? h.value(0, S("JBRBM")).toString() : QString();
+    if (!salesman.isEmpty() && DBLookupComboboxEh_JBR->findData(salesman) < 0)
+        DBLookupComboboxEh_JBR->addItem(h.value(0, S("JBRMC")).toString(), salesman);
+    setCombo(DBLookupComboboxEh_JBR, salesman);
+    setCombo(DBLookupComboboxEh_JSFS, open ? h.value(0, S("JSFSBM")).toString() : QString());
+    ComboBox_LX->setCurrentIndex(ComboBox_LX->findText(open ? h.value(0, S("LX")).toString() : m_sale->saleType()));
+    ComboBox_SKQX->setEditText(open && !h.value(0, S("SKQX")).isNull() ? h.value(0, S("SKQX")).toString() : QString());
+    ComboBox_PJLX->setCurrentIndex(qBound(0, m_sale->invoiceKind(), ComboBox_PJLX->count() - 1));
+    const SalesOutbound::Balances b = m_sale->balances();
+    QStringList parts;
+    if (b.advance != 0)
+        parts << QStringLiteral("预收余额：") + QString::number(b.advance, 'f', 2);
+    if (b.receivable != 0)
+        parts << QStringLiteral("应收余额：") + QString::number(b.receivable, 'f', 2);
+    if (b.payable != 0)
+        parts << QStringLiteral("应付余额：") + QString::number(b.payable, 'f', 2);
+    Label_Balances->setText(open ? parts.join(QStringLiteral("  ")) : QString());
+    m_filling = false;
+    updateControls();
+}
+
+void TFormXS_XSD::updateControls()
+{
+    BillFormBase::updateControls();
+    if (!m_built)
+        return;
+    const bool editable = model().controls().editable;
+    for (QWidget *w : std::initializer_list<QWidget *>{btTS, DBLookupComboboxEh_BM, DBLookupComboboxEh_JBR,
+                                                       DBLookupComboboxEh_JSFS, ComboBox_SKQX, ComboBox_PJLX,
+                                                       Edit_Codebar, CheckBox_Price})
+        w->setEnabled(editable);
+    ComboBox_LX->setEnabled(editable && !DMForm::LacksOtherRight(false, S("CanUsePFJ")));
+    tbXF->setEnabled(model().isOpen());
+    for (QLineEdit *e : {Edit_ZHJ, Edit_ZL, Edit_WJS, Edit_DWMC})
+        e->setReadOnly(true);
+    if (DMForm::LacksOtherRight(false, S("JETJ")))
+        for (QLineEdit *e : {Edit_TJE, Edit_YJS}) {
+            e->setReadOnly(true);
+            e->setBackgroundRole(QPalette::Button);
+        }
+    int kind = -1;
+    const int method = DBLookupComboboxEh_JSFS->currentIndex();
+    if (method >= 0 && method < m_methods.rowCount())
+        kind = m_methods.value(method, S("LX")).toInt();
+    btAssignJE->setEnabled(editable && kind == 9);
+    btAssignJE->setFocusPolicy(kind == 9 ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void TFormXS_XSD::Edit_CodebarKeyPress()
+{
+    const QString text = Edit_Codebar->text();
+    Edit_Codebar->clear();
+    if (m_sale->barcodeEntered(text) == SalesOutbound::BoxResult::Empty)
+        focusNextChild();
+}
+
+void TFormXS_XSD::btTSClick()
+{
+    if (!model().isOpen() || model().isAudited())
+        return;
+    QString code, name;
+    if (DMForm::ChoosePartner(code, name, S("KH")))
+        m_sale->applyCustomer(code, false);
+}
+
+void TFormXS_XSD::btAssignJEClick()
+{
+    if (!btAssignJE->isEnabled())
+        return;
+    try {
+        TFormAssignJE1 dialog(this, model(), S("XSD"), QString(), false);
+        dialog.exec();
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+        return;
+    }
+    if (QPushButton *ok = findChild<QPushButton *>(S("btOK")); ok && ok->isEnabled())
+        ok->setFocus();
+}
+
+void TFormXS_XSD::tbXFClick()
+{
+    const QString customer = model().header().rowCount() > 0 ? model().header().text(S("DWBM")).trimmed() : QString();
+    if (customer.isEmpty()) {
+        FormDM->prompter().warn(QStringLiteral("请先填写[客户]！"), QStringLiteral("提示："));
+        return;
+    }
+    try {
+        TFormCX_XFJL dialog(this, customer);
+        dialog.exec();
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+    }
+}
+
+void TFormXS_XSD::PriceAnalysisClick()
+{
+    BillRowSet &lines = model().lines();
+    const int row = lines.currentRow();
+    const QString drug = row >= 0 ? lines.value(row, S("YPBM")).toString() : QString();
+    TFormXS113 dialog(this, model().header().text(S("DWBM")), drug);
+    dialog.exec();
+}
+
+void TFormXS_XSD::MemberCardClick()
+{
+    bool ok = false;
+    const QString card = QInputDialog::getText(this, QStringLiteral("会员卡"), QStringLiteral("请输入会员卡号："),
+                                               QLineEdit::Normal, QString(), &ok);
+    if (ok)
+        m_sale->memberCardEntered(card);
+}
+
+void TFormXS_XSD::CheckBox_PriceClick() { m_sale->setLastCustomerPrices(CheckBox_Price->isChecked()); }
+
+void TFormXS_XSD::DBLookupComboboxEh_BMKeyValueChanged()
+{
+    if (m_filling || model().header().rowCount() == 0 || model().isAudited())
+        return;
+    const QString code = DBLookupComboboxEh_BM->currentData().toString();
+    if (!code.isEmpty())
+        model().header().edit(0, S("BMBM"), code);
+}
+
+void TFormXS_XSD::DBLookupComboboxEh_JBRKeyValueChanged()
+{
+    if (m_filling || model().header().rowCount() == 0 || model().isAudited())
+        return;
+    model().header().edit(0, S("JBRBM"), DBLookupComboboxEh_JBR->currentData().toString());
+}
+
+void TFormXS_XSD::DBLookupComboboxEh_JSFSKeyValueChanged()
+{
+    if (m_filling || model().header().rowCount() == 0 || model().isAudited())
+        return;
+    model().header().edit(0, S("JSFSBM"), DBLookupComboboxEh_JSFS->currentData().toString());
+    updateControls();
+}
+
+void TFormXS_XSD::tbSZBLClick() { DMForm::EditGridColumns(lineGrid(), S("XSD"), kCostColumns); }
+
+void TFormXS_XSD::tbHotKeyClick() { DMForm::EditHotKeys(S("XSD"), &m_keys); }
+
+void TFormXS_XSD::tbExitClick() { DMForm::CloseForm(this); }
+
+void TFormXS_XSD::DBGridEh1DblClick()
+{
+    const int row = model().lines().currentRow();
+    if (!model().isOpen() || row < 0)
+        return;
+    DMForm::ShowDrugPicture(model().lines().value(row, S("YPBM")).toString().trimmed(), m_sale->stockDepartment());
+}
+
+void TFormXS_XSD::askText(const QString &prompt, const QString &caption, const QString &current,
+                          const std::function<void(const QString &)> &apply)
+{
+    QString value = current;
+    if (FormDM->prompter().askText(prompt, caption, value))
+        apply(value);
+}
+
+void TFormXS_XSD::keyPressEvent(QKeyEvent *event)
+{
+    const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_keys);
+    // No hot key works in review mode.
+    if (command == 0 || model().reviewMode()) {
+        BillFormBase::keyPressEvent(event);
+        return;
+    }
+    const bool open = model().isOpen();
+    const bool editable = open && !model().isAudited();
+    BillRowSet &h = model().header();
+    bool handled = true;
+    switch (command) {
+    case 101: findChild<QLineEdit *>(S("Edit_ID"))->setFocus(); break;
+    case 421: DMForm::EditPrintFormats(S("DJ"), S("XSD"), this); break;
+    case 701: PriorBillClick(); break;
+    case 702: NextBillClick(); break;
+    case 404: if (open) DBGridEh1DblClick(); break;
+    case 409: if (open) DMForm::SearchDrug(model().lines(), 0); break;
+    case 102: if (editable) findChild<QWidget *>(S("DateTimePicker1"))->setFocus(); break;
+    case 111: if (editable) DBLookupComboboxEh_BM->setFocus(); break;
+    case 121: if (editable) Edit_DWBM->setFocus(); break;
+    case 161: if (editable) DBLookupComboboxEh_JBR->setFocus(); break;
+    case 171: if (editable) ComboBox_LX->setFocus(); break;
+    case 181:
+    case 182: if (editable) ComboBox_SKQX->setFocus(); break;
+    case 191: if (editable) ComboBox_PJLX->setFocus(); break;
+    case 192: if (editable) Edit_PJHM->setFocus(); break;
+    case 301: if (editable) Edit_Codebar->setFocus(); break;
+    case 311: if (editable) Edit_TJE->setFocus(); break;
+    case 312:
+    case 322: if (editable) Edit_SK->setFocus(); break;
+    case 341: if (editable) DBLookupComboboxEh_JSFS->setFocus(); break;
+    case 352: if (editable) Edit_BZ->setFocus(); break;
+    case 361: if (editable) focusField(S("YPBM")); break;
+    case 401: if (editable) btTSClick(); break;
+    case 402: if (editable) m_sale->pickDrugs(); break;
+    case 403: if (editable) m_sale->pickBatch(); break;
+    case 405: if (editable) m_sale->editTraceCodes(); break;
+    case 406:
+        if (editable && !DMForm::LacksOtherRight(false, S("SJTZ")))
+            askText(QStringLiteral("请输入整单折扣："), QStringLiteral("整单折扣"), h.text(S("ZDZK")),
+                    [this](const QString &v) { m_sale->setWholeDiscount(v); });
+        break;
+    case 407:
+        if (editable)
+            askText(QStringLiteral("请输入付(副)数："), QStringLiteral("付(副)数"), h.text(S("FS")),
+                    [this](const QString &v) { m_sale->setDoses(v); });
+        break;
+    case 408: if (editable) MemberCardClick(); break;
+    case 410:
+        if (editable && model().lines().currentRow() >= 0) {
+            TFormKc006 dialog(this, model().lines().value(model().lines().currentRow(), S("YPBM")).toString(), QString());
+            dialog.exec();
+        }
+        break;
+    case 435: if (editable) PriceAnalysisClick(); break;
+    case 501: if (open && model().controls().audit) btOKClick(); break;
+    case 502: if (open && model().controls().unaudit) btNotOKClick(); break;
+    case 801: if (editable) m_sale->deleteCurrentLine(); break;
+    default: handled = false;
+    }
+    if (handled) {
+        event->accept();
+        return;
+    }
+    BillFormBase::keyPressEvent(event);
+}
+
+void TFormXS_XSD::closeEvent(QCloseEvent *event)
+{
+    BillFormBase::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    DMForm::WriteOperationLog(QStringLiteral("退出[") + windowTitle() + QStringLiteral("]"));
+    m_sale->writeSettings();
+}

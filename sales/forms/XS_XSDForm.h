@@ -1,0 +1,84 @@
+#pragma once
+// The sales outbound bill window "销售出库单": the bill frame's window with the sale's header
+// controls (customer, department, salesman, settlement method, sale type, payment term,
+// invoice, amounts), the barcode box, the last-price box, the line grid with its pick-lists and
+// the sale's hot keys and companion dialogs. The rules are SalesOutbound's; the window binds
+// and asks the pick-lists.
+
+#include "HotKeys.h"
+#include "RowSetModel.h"
+#include "SalesOutbound.h"
+#include "forms/BillFormBase.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+class TFormXS_XSD : public BillFormBase {
+    Q_OBJECT
+public:
+    explicit TFormXS_XSD(QWidget *parent = nullptr);
+    /// The review constructor of the approval centre: opens the bill in review mode.
+    TFormXS_XSD(QWidget *parent, const QString &billId);
+    ~TFormXS_XSD() override;
+
+    SalesOutbound &sale() { return *m_sale; }
+    QLineEdit *barcodeBox() const { return Edit_Codebar; }
+
+public slots:
+    void Edit_CodebarKeyPress();
+    /// The customer pick-list (hot key 401).
+    void btTSClick();
+    /// "结算金额分配(&F)": the payment split of a several-methods settlement.
+    void btAssignJEClick();
+    /// "消费[&X]": the customer's consumption history.
+    void tbXFClick();
+    /// Hot key 435: the last ten prices of the current drug to the customer.
+    void PriceAnalysisClick();
+    /// Hot key 408: a member card read at the counter.
+    void MemberCardClick();
+    void CheckBox_PriceClick();
+    void DBLookupComboboxEh_BMKeyValueChanged();
+    void DBLookupComboboxEh_JBRKeyValueChanged();
+    void DBLookupComboboxEh_JSFSKeyValueChanged();
+    void tbSZBLClick();
+    void tbHotKeyClick();
+    void tbExitClick();
+    /// Double click and hot key 404: the current drug's picture.
+    void DBGridEh1DblClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void updateControls() override;
+
+private:
+    SalesOutbound::Services services();
+    void buildHeader();
+    void buildGrid();
+    void gridButton(int column, int row);
+    void focusField(const QString &field);
+    void refreshOwnControls();
+    void loadEmployees();
+    void askText(const QString &prompt, const QString &caption, const QString &current,
+                 const std::function<void(const QString &)> &apply);
+
+    SalesOutbound *m_sale = nullptr; // a child of the bill model
+    THotKeyTable m_keys;
+    RowSetModel m_departments, m_employees, m_methods;
+    bool m_built = false;
+    bool m_filling = false;
+
+    QLineEdit *Edit_DWBM = nullptr, *Edit_DWMC = nullptr, *Edit_Codebar = nullptr, *Edit_ZHJ = nullptr,
+              *Edit_TJE = nullptr, *Edit_YJS = nullptr, *Edit_SK = nullptr, *Edit_ZL = nullptr, *Edit_WJS = nullptr,
+              *Edit_PJHM = nullptr, *Edit_BZ = nullptr;
+    QPushButton *btTS = nullptr, *btAssignJE = nullptr;
+    QComboBox *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_JBR = nullptr, *DBLookupComboboxEh_JSFS = nullptr,
+              *ComboBox_LX = nullptr, *ComboBox_SKQX = nullptr, *ComboBox_PJLX = nullptr;
+    QCheckBox *CheckBox_Price = nullptr;
+    QLabel *Label_Balances = nullptr;
+    QToolButton *tbXF = nullptr, *tbSZBL = nullptr, *tbHotKey = nullptr, *tbExit = nullptr;
+};

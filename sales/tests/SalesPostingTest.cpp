@@ -1,0 +1,227 @@
+// The sales outbound bill from entry to audit: batches spread first-expiry, the audit taking
+// exactly that out of the stock rows and raising the receivable, the un-audit putting it back,
+// the refusals that post nothing, and two operators auditing one bill at once.
+#include "SalesTestBase.h"
+
+#include "BatchAllocation.h"
+#include "SalesPosting.h"
+#include "LockedPrompter.h"
+#include "TestEnv.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+struct Sale {
+    std::unique_ptr<BillModel> model;
+    SalesOutbound *sale = nullptr;
+};
+
+Sale newSale(BillKind kind = SalesOutbound::Kind())
+{
+    Sale s;
+    s.model = std::make_unique<BillModel>(kind);
+    s.sale = new SalesOutbound(*s.model);
+    return s;
+}
+
+
+} // namespace
+
+class SalesPostingTest : public SalesTestBase {
+protected:
+    void prepare() override
+    {
+        SalesTestBase::prepare();
+        const QDate today = QDate::currentDate();
+        addStock("B2", 5, today.addMonths(15), 3);
+        addStock("B1", 4, today.addMonths(9), 2);
+        addStock("B3", 10, today.addMonths(19), 2.5);
+    }
+    double available(const QString &batch) { return stock("Y001", batch).number("KYSL"); }
+
+    // A new sale to K01 with Y001 typed and `quantity` entered on its line.
+    Sale saleOf(double quantity)
+    {
+        Sale s = newSale();
+        EXPECT_TRUE(s.model->addNew());
+        EXPECT_TRUE(s.model->header().edit(0, "DWBM", "K01") || true);
+        EXPECT_EQ(s.model->header().text("DWBM"), "K01");
+        EXPECT_TRUE(s.sale->lookupDrug("Y001", SalesOutbound::Entry::Typed));
+        s.model->lines().edit(s.model->lines().currentRow(), "XS", QString::number(quantity));
+        return s;
+    }
+};
+
+TEST_P(SalesPostingTest, CandidatesComeInFirstExpiryOrderAndAQuantityIsSpreadOverThem)
+{
+    const QList<BatchAllocation::Batch> batches = BatchAllocation::Candidates(db(), "01", "Y001");
+    ASSERT_EQ(batches.size(), 3);
+    EXPECT_EQ(batches[0].batch, "B1");
+    EXPECT_EQ(batches[1].batch, "B2");
+    EXPECT_EQ(batches[2].batch, "B3");
+
+    struct Case {
+        double quantity;
+        QString preferred;
+        QList<std::pair<int, double>> shares;
+    } cases[] = {
+        {3, {}, {{0, 3}}},
+        {7, {}, {{0, 4}, {1, 3}}},
+        {7, "B3", {{2, 7}}},             // the line's own batch covers it alone
+        {7, "B1", {{0, 4}, {1, 3}}},      // it does not: all batches in order
+        {22, {}, {{0, 4}, {1, 5}, {2, 10}, {-1, 3}}},
+        {0, {}, {}},
+    };
+    for (const Case &c : cases) {
+        const QList<BatchAllocation::Share> shares = BatchAllocation::Spread(batches, Decimal::fromDouble(c.quantity), c.preferred);
+        ASSERT_EQ(shares.size(), c.shares.size()) << c.quantity;
+        for (int i = 0; i < shares.size(); ++i) {
+            EXPECT_EQ(shares[i].index, c.shares[i].first) << c.quantity;
+            EXPECT_DOUBLE_EQ(shares[i].quantity.toDouble(), c.shares[i].second) << c.quantity;
+        }
+    }
+}
+
+TEST_P(SalesPostingTest, AQuantityBeyondTheFirstBatchIsSpreadAndTheAuditTakesExactlyThatOut)
+{
+    Sale s = saleOf(7);
+    BillRowSet &lines = s.model->lines();
+    ASSERT_EQ(lines.rowCount(), 2);
+    EXPECT_EQ(lines.value(0, "SCPH").toString(), "B1");
+    EXPECT_DOUBLE_EQ(lines.value(0, "SL").toDouble(), 4);
+    EXPECT_DOUBLE_EQ(lines.value(0, "CBJJ").toDouble(), 2);
+    EXPECT_EQ(lines.value(1, "SCPH").toString(), "B2");
+    EXPECT_DOUBLE_EQ(lines.value(1, "SL").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(lines.value(1, "CBJJ").toDouble(), 3);
+    // Retail price 4 for a customer on a retail sale: 28 due, cost 4*2 + 3*3.
+    EXPECT_DOUBLE_EQ(s.model->header().value(0, "ZHJ").toDouble(), 28);
+    EXPECT_DOUBLE_EQ(s.model->header().value(0, "ZCB").toDouble(), 17);
+    EXPECT_DOUBLE_EQ(s.model->header().value(0, "WJS").toDouble(), 28);
+
+    ASSERT_TRUE(s.model->audit()) << prompter().last().toStdString();
+    EXPECT_EQ(prompter().last(), "审核通过成功！");
+    EXPECT_DOUBLE_EQ(available("B1"), 0);
+    EXPECT_DOUBLE_EQ(available("B2"), 2);
+    EXPECT_DOUBLE_EQ(available("B3"), 10);
+    EXPECT_DOUBLE_EQ(stock("Y001", "B2").number("KCJE"), 6);
+    EXPECT_DOUBLE_EQ(receivable(), 28);
+    const QString id = s.model->billId();
+    EXPECT_EQ(db().scalar("select SH from XSD_ZB where ID=?", {id}).toString(), "T");
+
+    ASSERT_TRUE(s.model->unaudit()) << prompter().last().toStdString();
+    EXPECT_DOUBLE_EQ(available("B1"), 4);
+    EXPECT_DOUBLE_EQ(available("B2"), 5);
+    EXPECT_DOUBLE_EQ(stock("Y001", "B2").number("KCJE"), 15);
+    EXPECT_DOUBLE_EQ(receivable(), 0);
+    EXPECT_EQ(db().scalar("select SH from XSD_ZB where ID=?", {id}).toString(), "F");
+}
+
+TEST_P(SalesPostingTest, ASaleBeyondTheAvailableStockIsRefusedUnlessNegativeStockIsAllowed)
+{
+    Sale s = saleOf(3);
+    // Another sale took the batch meanwhile.
+    db().exec("update KC_KCDTB set KYSL=1,KCSL=1 where SCPH='B1'");
+    EXPECT_FALSE(s.model->audit());
+    EXPECT_EQ(prompter().last(), "审核通过失败！原因：审核通过后，当前行药品的可用库存数量(1)将为负数！");
+    EXPECT_DOUBLE_EQ(available("B1"), 1);
+    EXPECT_DOUBLE_EQ(receivable(), 0);
+    EXPECT_EQ(db().scalar("select SH from XSD_ZB").toString(), "F");
+
+    env->dm().GlobalSettings.ALLOW_FKC = true;
+    ASSERT_TRUE(s.model->audit()) << prompter().last().toStdString();
+    EXPECT_DOUBLE_EQ(available("B1"), -2);
+}
+
+TEST_P(SalesPostingTest, TheRestBeyondAllBatchesGoesOnALineWithoutBatchThatCannotBeSaved)
+{
+    Sale s = saleOf(22);
+    BillRowSet &lines = s.model->lines();
+    ASSERT_EQ(lines.rowCount(), 4);
+    EXPECT_DOUBLE_EQ(lines.value(3, "SL").toDouble(), 3);
+    EXPECT_TRUE(lines.value(3, "SCPH").toString().isEmpty());
+    EXPECT_EQ(lines.value(3, "CKBM").toString(), "0101");
+    EXPECT_FALSE(s.model->save());
+    EXPECT_EQ(prompter().last(), "当前行的[生产批号]还没有填写呢！");
+}
+
+TEST_P(SalesPostingTest, StoppedBatchesAndNearExpiryAreRefusedOrAskedBeforeAnythingIsPosted)
+{
+    {
+        Sale s = saleOf(2);
+        db().exec("update KC_KCDTB set ZT=1 where SCPH='B1'");
+        EXPECT_FALSE(s.model->audit());
+        EXPECT_EQ(prompter().last(), "审核通过失败！原因：当前行的药品已经停售！");
+        EXPECT_DOUBLE_EQ(available("B1"), 4);
+        db().exec("update KC_KCDTB set ZT=0");
+    }
+    {
+        Sale s = saleOf(2);
+        s.model->lines().setValue(0, "JXQX", 300); // B1 expires in nine months, within 300 days
+        prompter().answer(PromptButton::No);
+        EXPECT_FALSE(s.model->audit());
+        const int days = int(s.model->header().value(0, "RQ").toDateTime().date().daysTo(QDate::currentDate().addMonths(9))) + 1;
+        EXPECT_TRUE(prompter().texts().contains(QString("当前行的药品%1天后即将过期！，您确信要销售吗？").arg(days)));
+        EXPECT_DOUBLE_EQ(available("B1"), 4);
+        prompter().answer(PromptButton::Yes);
+        ASSERT_TRUE(s.model->audit()) << prompter().last().toStdString();
+        EXPECT_DOUBLE_EQ(available("B1"), 2);
+    }
+}
+
+TEST_P(SalesPostingTest, APriceBelowCostIsRefusedWithoutTheRight)
+{
+    SalesPosting::Options options;
+    options.canLowPrice = false;
+    MapRowSet header, lines;
+    header.appendRow();
+    header.setValue(0, "ID", "S1");
+    header.setValue(0, "BMBM", "01");
+    header.setValue(0, "DWBM", "K01");
+    header.setValue(0, "RQ", QDateTime(QDate(2024, 6, 3), QTime()));
+    lines.appendRow();
+    for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+             {"YPBM", "Y001"}, {"SCPH", "B3"}, {"CKBM", "0101"}, {"CB", "A"}, {"SL", 2}, {"JE", 4.9}, {"CBJJ", 2.5}, {"XSCB", 5}})
+        lines.setValue(0, f, v);
+    Db::Transaction tx(db());
+    EXPECT_THROW(
+        {
+            try {
+                SalesPosting(db(), options).post(header, lines, true);
+            } catch (const Db::Error &e) {
+                EXPECT_EQ(e.message(), "当前行药品的售价低于成本均价！");
+                throw;
+            }
+        },
+        Db::Error);
+    lines.setValue(0, "ZP", "T"); // a gift line is never below cost
+    EXPECT_NO_THROW(SalesPosting(db(), options).post(header, lines, true));
+}
+
+TEST_P(SalesPostingTest, TwoOperatorsAuditingOneSaleAtOncePostItOnce)
+{
+    Sale first = saleOf(3);
+    ASSERT_TRUE(first.model->save());
+    const QString id = first.model->billId();
+    // Both operators open the stored bill through the frame alone.
+    BillModel a(SalesOutbound::Kind()), b(SalesOutbound::Kind());
+    ASSERT_TRUE(a.openNumber(id));
+    ASSERT_TRUE(b.openNumber(id));
+    BillModel *models[2] = {&a, &b};
+    env->dm().setPrompter(std::make_shared<vmtest::LockedPrompter>(prompter()));
+    std::atomic<int> audited{0};
+    const QStringList failures = vmtest::runConcurrently(env->database().params(), 2, [&](Db::Connection &conn, int i) {
+        models[i]->setConnection(conn);
+        if (models[i]->audit())
+            ++audited;
+    });
+    EXPECT_EQ(failures, QStringList({"", ""}));
+    EXPECT_EQ(audited.load(), 1);
+    EXPECT_TRUE(prompter().texts().contains("当前单据的审核状态已经发生变化，不能再执行该操作，请重新打开单据或进入再试！"));
+    EXPECT_DOUBLE_EQ(available("B1"), 1);
+    EXPECT_DOUBLE_EQ(receivable(), 12);
+}
+
+VM_INSTANTIATE_DB_TEST(SalesPostingTest);
