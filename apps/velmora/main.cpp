@@ -15,6 +15,7 @@
 #include "forms/PartnerWindows.h"
 #include "forms/SessionWindows.h"
 #include "forms/PurchaseWindows.h"
+#include "forms/MemberWindows.h"
 #include "forms/ShellWindows.h"
 #include "forms/Skin.h"
 #include "forms/TFormFingerprint.h"
@@ -67,6 +68,7 @@ int main(int argc, char **argv)
     ClassificationWindows::Register();
     PartnerWindows::Register();
     PurchaseWindows::Register();
+    MemberWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();
