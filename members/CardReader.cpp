@@ -20,12 +20,20 @@ namespace CardHelper {
 
 namespace {
 
-// What the cards carry from the factory: the SLE4442 security code, the Mifare sector key, the
-// serial reader's zone code and the card clock's fixed code.
-const char *const kSle4442Code = "FFFFFF";
-const char *const kMifareKey = "FFFFFFFFFFFF";
-const char *const kSureCode = "FFFF";
-const char *const kClockCode = "000000";
+// What the cards carry from the factory (the SLE4442 security code, the Mifare sector key, the
+// serial reader's zone code and the card clock's fixed code) are installation settings.
+QByteArray installValue(const char *key)
+{
+    static const IniFile shipped(QStringLiteral(":/install/Default.ini"));
+    const QString sec = QStringLiteral("Install");
+    const QString name = QLatin1String(key);
+    const IniFile &ini = FormDM->DefaultIni && FormDM->DefaultIni->ValueExists(sec, name) ? *FormDM->DefaultIni : shipped;
+    return ini.ReadString(sec, name).toLatin1();
+}
+#define kSle4442Code installValue("CardSle4442Code").constData()
+#define kMifareKey installValue("CardMifareKey").constData()
+#define kSureCode installValue("CardSureCode").constData()
+#define kClockCode installValue("CardClockCode").constData()
 
 struct ModelLibrary {
     const char *model;
