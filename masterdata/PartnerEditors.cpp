@@ -99,13 +99,25 @@ CodeTableSpec partnerSpec()
 }
 } // namespace
 
-PartnerEditor::PartnerEditor(QObject *parent) : CodeTableEditor(partnerSpec(), parent)
+PartnerEditor::PartnerEditor(QObject *parent) : PartnerEditor(settingsSection(), 3, parent) {}
+
+PartnerEditor::PartnerEditor(const QString &section, int pageSizeList, QObject *parent)
+    : CodeTableEditor(partnerSpec(), parent), m_pageSizeList(pageSizeList)
 {
-    m_pageSize = BLL_1::EffectivePageSize(BLL_1::FormPageSize(settingsSection()), 3);
+    m_pageSize = BLL_1::EffectivePageSize(BLL_1::FormPageSize(section), m_pageSizeList);
     BLL_1::TopMemberLevel(m_levelCode, m_levelPrice, m_levelDouble, m_levelUpgrade, m_levelDiscount);
     for (const QString &column : BalanceColumns())
         if (DataField *f = rows().field(column))
             f->readOnly = !BalancesEditable();
+}
+
+void PartnerEditor::memberLevel(QString &code, QString &price, QString &doubles, QString &upgrade, QString &discount) const
+{
+    code = m_levelCode;
+    price = m_levelPrice;
+    doubles = m_levelDouble;
+    upgrade = m_levelUpgrade;
+    discount = m_levelDiscount;
 }
 
 QStringList PartnerEditor::BalanceColumns()
@@ -153,7 +165,7 @@ void PartnerEditor::setTextFilter(const QString &field, const QString &filterTex
 
 void PartnerEditor::setPageSize(int size)
 {
-    m_pageSize = BLL_1::EffectivePageSize(std::max(size, 0), 3);
+    m_pageSize = BLL_1::EffectivePageSize(std::max(size, 0), m_pageSizeList);
     m_page = 1;
 }
 

@@ -76,6 +76,7 @@ public:
     /// During an Excel import the insert checks and the code proposal are off; appended rows take
     /// the category (unless the root is selected), the kind and the enabled flag.
     void setImporting(bool on) { m_importing = on; }
+    bool importing() const { return m_importing; }
 
     /// The five balance columns, which only "admin" may type into.
     static QStringList BalanceColumns();
@@ -94,6 +95,12 @@ public:
     static QString LiaisonPost(int kind);
 
 protected:
+    /// A list of its own over the partners (the member manager): its settings section and the
+    /// GG_XTBL page size (PageSize<n>) that forced paging applies.
+    PartnerEditor(const QString &section, int pageSizeList, QObject *parent);
+    /// The remembered member-level values a new member takes.
+    void memberLevel(QString &code, QString &price, QString &doubles, QString &upgrade, QString &discount) const;
+
     SqlCondition rowsCondition() const override;
     Db::Rows readRows(const SqlCondition &where, const QString &orderBy) override;
     bool beforeInsert() override;
@@ -108,6 +115,7 @@ private:
     bool categoryHasChildren() const;
 
     int m_kind = 0;
+    int m_pageSizeList = 3;
     QString m_category = QStringLiteral("%");
     QString m_categoryCaption;
     QString m_department = QStringLiteral("%");

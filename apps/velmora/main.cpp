@@ -16,6 +16,7 @@
 #include "forms/SessionWindows.h"
 #include "forms/PurchaseWindows.h"
 #include "forms/SalesWindows.h"
+#include "forms/MemberWindows.h"
 #include "forms/ShellWindows.h"
 #include "forms/Skin.h"
 #include "forms/TFormFingerprint.h"
@@ -73,6 +74,7 @@ int main(int argc, char **argv)
     PartnerWindows::Register();
     PurchaseWindows::Register();
     SalesWindows::Register();
+    MemberWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();

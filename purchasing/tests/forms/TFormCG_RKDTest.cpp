@@ -417,7 +417,7 @@ TEST_P(TFormCG_RKDTest, LinesAreEnteredByKeyboardAloneAndDownOnTheLastLineAddsOn
     };
     const auto press = [](Qt::Key key) {
         QTest::keyClick(QApplication::focusWidget(), key);
-        QTest::qWait(20); // the editor closes, then the cursor moves, each through the event loop
+        QTest::qWait(60); // the editor closes, then the cursor moves, each through the event loop
     };
     form.findChild<QToolButton *>("tbADD")->click();
     BillModel &m = form.model();

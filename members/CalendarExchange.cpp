@@ -1,0 +1,122 @@
+#include "CalendarExchange.h"
+
+namespace CalendarExchange {
+
+namespace {
+
+// Month sizes of lunar years 1901 to 2050: a set bit is a month of 30 days, a clear one 29.
+constexpr unsigned short kMonthBits[150] = {
+    0x4AE0, 0xA570, 0x5268, 0xD260, 0xD950, 0x6AA8, 0x56A0, 0x9AD0, 0x4AE8, 0x4AE0,
+    0xA4D8, 0xA4D0, 0xD250, 0xD528, 0xB540, 0xD6A0, 0x96D0, 0x95B0, 0x49B8, 0x4970,
+    0xA4B0, 0xB258, 0x6A50, 0x6D40, 0xADA8, 0x2B60, 0x9570, 0x4978, 0x4970, 0x64B0,
+    0xD4A0, 0xEA50, 0x6B48, 0x5AD0, 0x2B60, 0x9370, 0x92E0, 0xC968, 0xC950, 0xD4A0,
+    0xDA50, 0xB550, 0x56A0, 0xAAD8, 0x25D0, 0x92D0, 0xC958, 0xA950, 0xB4A8, 0x6CA0,
+    0xB550, 0x55A8, 0x4DA0, 0xA5D0, 0x52B8, 0x52D0, 0xA950, 0xE950, 0x6AA0, 0xAD50,
+    0xAB50, 0x4B60, 0xA570, 0xA570, 0x5260, 0xE930, 0xD950, 0x5AA8, 0x56A0, 0x96D0,
+    0x4AE8, 0x4AD0, 0xA4D0, 0xD268, 0xD250, 0xD528, 0xB540, 0xB5A0, 0x96D0, 0x95B0,
+    0x49B0, 0xA4B8, 0xA4B0, 0xB258, 0x6A50, 0x6D40, 0xADA0, 0xAB60, 0x9570, 0x4978,
+    0x4970, 0x64B0, 0x6A50, 0xEA50, 0x6B28, 0x5AC0, 0xAB60, 0x9368, 0x92E0, 0xC960,
+    0xD4A8, 0xD4A0, 0xDA50, 0x5AA8, 0x56A0, 0xAAD8, 0x25D0, 0x92D0, 0xC958, 0xA950,
+    0xB4A0, 0xB550, 0xAD50, 0x55A8, 0x4BA0, 0xA5B0, 0x52B8, 0x52B0, 0xA930, 0x74A8,
+    0x6AA0, 0xAD50, 0x4DA8, 0x4B60, 0xA570, 0xA4E0, 0xD260, 0xE930, 0xD530, 0x5AA0,
+    0x6B50, 0x96D0, 0x4AE8, 0x4AD0, 0xA4D0, 0xD258, 0xD250, 0xD520, 0xDAA0, 0xB5A0,
+    0x56D0, 0x4AD8, 0x49B0, 0xA4B8, 0xA4B0, 0xAA50, 0xB528, 0x6D20, 0xADA0, 0x55B0
+};
+
+// Leap months of lunar years 1901 to 2050: the high half of byte k/2 for even k = year - 1901.
+constexpr unsigned char kLeapMonths[75] = {
+    0x00, 0x50, 0x04, 0x00, 0x20, 0x60, 0x05, 0x00, 0x20, 0x70, 0x05, 0x00, 0x40, 0x02, 0x06,
+    0x00, 0x50, 0x03, 0x07, 0x00, 0x60, 0x04, 0x00, 0x20, 0x70, 0x05, 0x00, 0x30, 0x80, 0x06,
+    0x00, 0x40, 0x03, 0x07, 0x00, 0x50, 0x04, 0x08, 0x00, 0x60, 0x04, 0x0A, 0x00, 0x60, 0x05,
+    0x00, 0x30, 0x80, 0x05, 0x00, 0x40, 0x02, 0x07, 0x00, 0x50, 0x04, 0x09, 0x00, 0x60, 0x04,
+    0x00, 0x20, 0x60, 0x05, 0x00, 0x30, 0xB0, 0x06, 0x00, 0x50, 0x02, 0x07, 0x00, 0x50, 0x03
+};
+
+bool inTables(int year) { return year >= kFirstYear && year <= kLastYear; }
+
+} // namespace
+
+int LeapMonth(int year)
+{
+    if (!inTables(year))
+        return 0;
+    const int k = year - kFirstYear;
+    const unsigned char b = kLeapMonths[k / 2];
+    return k % 2 == 0 ? b >> 4 : b & 0x0F;
+}
+
+std::pair<int, int> MonthDays(int year, int month)
+{
+    if (!inTables(year) || month < 1 || month > 12)
+        return {0, 0};
+    const int leap = LeapMonth(year);
+    int bit = 16 - month;
+    if (leap > 0 && leap < month)
+        --bit;
+    const unsigned short word = kMonthBits[year - kFirstYear];
+    const int days = (word >> bit) & 1 ? 30 : 29;
+    const int leapDays = leap == month ? ((word >> (bit - 1)) & 1 ? 30 : 29) : 0;
+    return {days, leapDays};
+}
+
+int LunarYearDays(int year)
+{
+    int days = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const auto [month, leap] = MonthDays(year, m);
+        days += month + leap;
+    }
+    return days;
+}
+
+LunarDate FromDayCount(int n)
+{
+    LunarDate d;
+    if (n <= 48) {
+        d.year = 1900;
+        if (n <= 18) {
+            d.month = 11;
+            d.day = n + 11;
+        } else {
+            d.month = 12;
+            d.day = n - 18;
+        }
+        return d;
+    }
+    n -= 49;
+    d.year = kFirstYear;
+    while (d.year < kLastYear && n >= LunarYearDays(d.year)) {
+        n -= LunarYearDays(d.year);
+        ++d.year;
+    }
+    d.month = 1;
+    for (;;) {
+        const auto [days, leapDays] = MonthDays(d.year, d.month);
+        if (n < days || (d.year == kLastYear && d.month == 12))
+            break;
+        n -= days;
+        if (leapDays > 0) {
+            if (n < leapDays) {
+                d.leapMonth = true;
+                break;
+            }
+            n -= leapDays;
+        }
+        ++d.month;
+    }
+    d.day = n + 1;
+    return d;
+}
+
+QString LunarDateString(const QDate &date)
+{
+    const int n = int(QDate(1901, 1, 1).daysTo(date));
+    const LunarDate d = FromDayCount(n < 0 ? 0 : n);
+    return QString::number(d.year).rightJustified(4, QLatin1Char('0')).right(4)
+           + QString::number(d.month).rightJustified(2, QLatin1Char('0'))
+           + QString::number(d.day).rightJustified(2, QLatin1Char('0'));
+}
+
+QString LunarDateString(const QDateTime &dateTime) { return LunarDateString(dateTime.date()); }
+
+} // namespace CalendarExchange

@@ -1,0 +1,23 @@
+#include "forms/MemberWindows.h"
+
+#include "WindowRegistry.h"
+#include "forms/TFormHY.h"
+#include "forms/TFormZL_HYJB.h"
+
+namespace MemberWindows {
+
+void Register()
+{
+    WindowRegistry &r = WindowRegistry::instance();
+    r.registerSingle(QStringLiteral("FZ_HY"), [] { return new TFormHY; });
+    r.registerModal(QStringLiteral("ZL_HYJB"), [](QWidget *owner) {
+        TFormZL_HYJB dialog(owner);
+        return dialog.exec();
+    });
+    r.registerModal(QStringLiteral("ZL_CZLX"), [](QWidget *owner) {
+        TFormZL_CZLX dialog(owner);
+        return dialog.exec();
+    });
+}
+
+} // namespace MemberWindows

@@ -1,0 +1,93 @@
+#include "CardReader.h"
+#include "MemberManager.h"
+#include "forms/TFormHY.h"
+#include "forms/TFormInputCard.h"
+#include "forms/TFormZL_HYJB.h"
+
+#include "TestEnv.h"
+#include "forms/DataGrid.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLibrary>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+class MemberFormsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        env = std::make_unique<vmtest::TestEnv>(Db::Kind::SQLite, true);
+        env->dm().WorkDate = QDate(2024, 6, 1);
+    }
+    void TearDown() override
+    {
+        CardHelper::SetLibraryFolder(QString());
+        env.reset();
+    }
+    void shot(QWidget &w, const char *name)
+    {
+        if (const QByteArray dir = qgetenv("VM_SHOTS"); !dir.isEmpty())
+            w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QLatin1String(name)));
+    }
+    std::unique_ptr<vmtest::TestEnv> env;
+};
+
+TEST_F(MemberFormsTest, MemberManagerListsTheDemoMembersAndFindsByMobile)
+{
+    TFormHY form;
+    form.resize(1200, 600);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "VIP会员管理");
+    EXPECT_EQ(form.members().rows().rowCount(),
+              env->db().scalar("select count(*) from BM_WLDW where DWLX='3'").toInt());
+    QTest::keyClicks(form.Edit_FilterContent, "138001");
+    EXPECT_EQ(form.members().rows().rowCount(), 1);
+    EXPECT_EQ(form.members().rows().value(0, "MC").toString(), "张明");
+    shot(form, "FormHY.png");
+}
+
+// The card reader's simulator gives the demo card; the dialog shows its member and "确定"
+// returns both.
+TEST_F(MemberFormsTest, CardInputReadsTheSimulatorsCard)
+{
+    CardHelper::SetLibraryFolder(VM_CARD_SIMULATORS);
+    QLibrary sim(QDir(VM_CARD_SIMULATORS).filePath("HCE300_Api"));
+    ASSERT_TRUE(sim.load());
+    reinterpret_cast<void (*)()>(sim.resolve("vmsim_reset"))();
+    env->dm().GlobalSettings.CardType = "HCE300";
+    env->dm().GlobalSettings.CardPort = "COM1";
+    CardHelper::WriteMemberCardNo("66047789", "");
+    QString code, card;
+    bool found = false;
+    QTimer::singleShot(300, [&] {
+        auto *dialog = qobject_cast<TFormInputCard *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->Edit_Card->text(), "66047789");
+        EXPECT_EQ(dialog->Edit_KHMC->text(), "张明");
+        EXPECT_TRUE(dialog->Label_Amounts->text().contains("当前余额：5000.00"));
+        shot(*dialog, "FormInputCard.png");
+        dialog->btOK->click();
+    });
+    found = DMForm::InputMemberCard(nullptr, code, card);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(code, "3010001");
+    EXPECT_EQ(card, "66047789");
+}
+
+TEST_F(MemberFormsTest, LevelDialogShowsTheLevels)
+{
+    TFormZL_HYJB dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "会员级别");
+    EXPECT_EQ(dialog.btUpdate->text(), "更新[&U]");
+    shot(dialog, "FormZL_HYJB.png");
+}
+
+} // namespace
