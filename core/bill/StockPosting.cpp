@@ -99,7 +99,7 @@ constexpr int kLentBit = 1 << 9, kBorrowedBit = 1 << 10, kFoldBit = 1 << 11;
 struct KeyGroup {
     Db::Params key;
     QString warehouseName;
-    double quantity = 0, amount = 0, lentOut = 0, borrowedIn = 0;
+    double quantity = 0, amount = 0, lentOut = 0, borrowedIn = 0, available = 0;
     bool lentMoved = false, borrowedMoved = false;
     bool copiedSet[kCopiedCount] = {};
     QVariant copied[kCopiedCount];
@@ -144,6 +144,7 @@ std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sig
         }
         KeyGroup &g = groups[*it];
         g.quantity = scale4(g.quantity + sign * m.quantity);
+        g.available = scale4(g.available + sign * m.availableOnly);
         g.amount = scale4(g.amount + sign * m.amount);
         if (m.lentOut != 0) {
             g.lentMoved = true;
@@ -171,7 +172,7 @@ void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rul
     for (KeyGroup &g : groups) {
         QStringList sets{counter(kind, QStringLiteral("KCSL")), counter(kind, QStringLiteral("KYSL")),
                          counter(kind, QStringLiteral("KCJE"))};
-        Db::Params params{g.quantity, g.quantity, g.amount};
+        Db::Params params{g.quantity, scale4(g.quantity + g.available), g.amount};
         if (g.lentMoved) {
             sets << counter(kind, QStringLiteral("JCSL"));
             params << g.lentOut;
@@ -260,13 +261,14 @@ void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const R
     params << Db::arrayText(ordinals) << departments << warehouses << drugs << batches;
     params << Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.quantity); }))
            << Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.amount); }))
+           << Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.available); }))
            << Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.lentOut); }))
            << Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.borrowedIn); }))
            << Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.mask()); }));
     for (int i = 0; i < kCopiedCount; ++i)
         params << Db::arrayText(column(groups, [i](const KeyGroup &g) { return g.copied[i]; }));
 
-    QStringList sets{QStringLiteral("KCSL=coalesce(k.KCSL,0)+u.sl"), QStringLiteral("KYSL=coalesce(k.KYSL,0)+u.sl"),
+    QStringList sets{QStringLiteral("KCSL=coalesce(k.KCSL,0)+u.sl"), QStringLiteral("KYSL=coalesce(k.KYSL,0)+u.sl+u.av"),
                      QStringLiteral("KCJE=coalesce(k.KCJE,0)+u.je"),
                      QStringLiteral("JCSL=case when u.m&%1<>0 then coalesce(k.JCSL,0)+u.jc else k.JCSL end").arg(kLentBit),
                      QStringLiteral("JRSL=case when u.m&%1<>0 then coalesce(k.JRSL,0)+u.jr else k.JRSL end").arg(kBorrowedBit)};
@@ -283,9 +285,9 @@ void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const R
     const QString sql =
         QStringLiteral("update KC_KCDTB k set ") + sets.join(QLatin1Char(','))
         + QStringLiteral(" from (select ?::int as n) d, unnest(?::int[],?::text[],?::text[],?::text[],?::text[],"
-                         "?::numeric[],?::numeric[],?::numeric[],?::numeric[],?::int[],"
+                         "?::numeric[],?::numeric[],?::numeric[],?::numeric[],?::numeric[],?::int[],"
                          "?::timestamp[],?::int[],?::timestamp[],?::timestamp[],?::timestamp[],"
-                         "?::text[],?::text[],?::text[],?::text[]) as u(i,b,c,y,p,sl,je,jc,jr,m,")
+                         "?::text[],?::text[],?::text[],?::text[]) as u(i,b,c,y,p,sl,je,av,jc,jr,m,")
         + names.join(QLatin1Char(','))
         + QStringLiteral(") where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
                          "returning u.i,k.KCSL,k.KYSL,k.KCJE,k.CBJJ");
@@ -333,7 +335,7 @@ std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove
         for (int m : g.moves)
             groupOf[m] = gi;
         const bool keptCost = !g.folded() || scale4(g.KCSL) <= 0;
-        running[gi] = {scale4(g.KCSL - g.quantity), scale4(g.KYSL - g.quantity), scale4(g.KCJE - g.amount),
+        running[gi] = {scale4(g.KCSL - g.quantity), scale4(g.KYSL - g.quantity - g.available), scale4(g.KCJE - g.amount),
                        keptCost ? g.CBJJ : 0, true};
     }
     int refused = -1;
@@ -344,7 +346,7 @@ std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove
         r.first = false;
         p.availableBefore = r.KYSL;
         r.KCSL = scale4(r.KCSL + sign * moves[i].quantity);
-        r.KYSL = scale4(r.KYSL + sign * moves[i].quantity);
+        r.KYSL = scale4(r.KYSL + sign * (moves[i].quantity + moves[i].availableOnly));
         r.KCJE = scale4(r.KCJE + sign * moves[i].amount);
         if (r.KCSL > 0)
             r.CBJJ = DMForm::RoundTo(rules.priceDecimals, QStringLiteral("成本均价"), r.KCJE / r.KCSL);

@@ -52,6 +52,9 @@ struct StockMove {
     double amount = 0;   ///< KCJE, at cost without tax
     double lentOut = 0;    ///< JCSL moved with the line (opening stock)
     double borrowedIn = 0; ///< JRSL moved with the line (opening stock)
+    /// KYSL alone, beside `quantity`: goods borrowed or lent move what can be sold, not what is
+    /// owned.
+    double availableOnly = 0;
     /// Of SCRQ, YXQX, YXQZ, RKRQ, YHRQ, DWBM, DWMC, HWBH, BZ (std::invalid_argument otherwise).
     CopiedColumns copied;
 };

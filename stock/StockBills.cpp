@@ -1,0 +1,666 @@
+#include "StockBills.h"
+
+#include "BatchAllocation.h"
+#include "BillModel.h"
+#include "DataModule.h"
+#include "Database.h"
+#include "PrintFormats.h"
+#include "ReportTemplate.h"
+#include "ReportVariables.h"
+#include "Rounding.h"
+#include "StockPosting.h"
+
+#include <QFile>
+
+namespace StockBills {
+
+namespace {
+
+const QString kHint = QStringLiteral("提示：");
+QString S(const char *s) { return QString::fromUtf8(s); }
+
+QString text(const RowSet &set, int row, const QString &field) { return set.value(row, field).toString().trimmed(); }
+double number(const RowSet &set, int row, const QString &field) { return set.value(row, field).toDouble(); }
+
+void put(BillRowSet &set, int row, const QString &field, const QVariant &value)
+{
+    if (set.hasColumn(field))
+        set.setValue(row, field, value);
+}
+
+void amount(BillModel &bill, int row)
+{
+    BillRowSet &lines = bill.lines();
+    if (!lines.hasColumn(S("SL")) || !lines.hasColumn(S("DJ")))
+        return;
+    lines.setValue(row, S("JE"), DMForm::RoundMoney(S("金额"), number(lines, row, S("SL")) * number(lines, row, S("DJ"))));
+}
+
+void totals(BillModel &bill)
+{
+    BillRowSet &lines = bill.lines();
+    BillRowSet &header = bill.header();
+    double sl = 0, je = 0;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        if (lines.hasColumn(S("SL")))
+            sl += number(lines, row, S("SL"));
+        if (lines.hasColumn(S("JE")))
+            je += number(lines, row, S("JE"));
+    }
+    put(header, 0, S("ZSL"), DMForm::RoundMoney(S("总数量"), sl));
+    put(header, 0, S("ZJE"), DMForm::RoundMoney(S("总金额"), je));
+}
+
+bool emptyDate(const QVariant &v) { return !Db::toDateTime(v).isValid(); }
+
+bool checkLines(BillModel &bill, const Spec &spec)
+{
+    BillRowSet &lines = bill.lines();
+    const bool stockLines = spec.flow == Flow::Out || spec.flow == Flow::In;
+    for (int row = 0; row < lines.rowCount();) {
+        if (text(lines, row, S("YPBM")).isEmpty()) {
+            lines.removeRow(row);
+            continue;
+        }
+        QString missing;
+        if (stockLines) {
+            if (number(lines, row, S("SL")) == 0)
+                missing = S("数量");
+            if (text(lines, row, S("CB")) == QLatin1String("A") && text(lines, row, S("SCPH")).isEmpty())
+                missing = S("生产批号");
+            if (number(lines, row, S("YXQX")) > 0 && emptyDate(lines.value(row, S("YXQZ"))))
+                missing = S("有效期至");
+        }
+        if (!missing.isEmpty()) {
+            lines.setCurrentRow(row);
+            FormDM->prompter().warn(S("当前行的[") + missing + S("]还没有填写呢！"), kHint);
+            return true;
+        }
+        lines.setValue(row, S("NB"), row + 1);
+        if (row == 0) {
+            const QString name = lines.value(0, S("YPMC")).toString();
+            bill.header().setValue(0, S("ZY"), spec.summary ? spec.summary(bill, name)
+                                                           : QString(spec.caption).remove(QChar(0x5355)) + S("[") + name + S("]"));
+        }
+        ++row;
+    }
+    if (lines.rowCount() == 0) {
+        // The cost difference's own wording.
+        FormDM->prompter().warn(spec.flow == Flow::Value ? S("还没有填药品明细呢！") : S("还没有填写药品明细呢！"), kHint);
+        return true;
+    }
+    return false;
+}
+
+QString word(bool audit) { return audit ? S("审核通过") : S("取消审核"); }
+
+Db::Row drugRow(Db::Connection &db, const QString &key)
+{
+    Db::Row row = db.first(S("select * from BM_YP where BM=? and QY_FLAG='T'"), {key});
+    if (row.count() > 0)
+        return row;
+    const QString like = S("%") + Db::escapeLike(key) + S("%");
+    const Db::Dialect &d = db.dialect();
+    return db.first(S("select * from BM_YP where (TM=? or BM=? or ") + d.likeCaseless(S("JP")) + S(" or ")
+                        + d.likeCaseless(S("PZWH")) + S(") and QY_FLAG='T' order by LB,BM"),
+                    {key, key, like, like});
+}
+
+// The eight old prices of a drug: the price department's row when the bill reads one, else the
+// drug's own.
+void oldPrices(BillModel &bill, int row, const Db::Row &drug, bool departmentPrices)
+{
+    Db::Connection &db = bill.connection();
+    Db::Row source = drug;
+    if (departmentPrices) {
+        const Db::Row own = db.first(S("select * from YP_PRICE where BMBM=? and YPBM=?"), {StockDepartment(bill), drug.text(S("BM"))});
+        if (own.count() > 0)
+            source = own;
+    }
+    BillRowSet &lines = bill.lines();
+    for (const QString &c : PriceColumns()) {
+        lines.setValue(row, c + S("_OLD"), source.number(c));
+        lines.setValue(row, c, source.number(c));
+    }
+    lines.setValue(row, S("JJ"), drug.number(S("JJ")));
+}
+
+bool pricesByDepartment(BillModel &bill)
+{
+    if (bill.kind().code == QLatin1String("CXD"))
+        return StockDepartment(bill) != QLatin1String("%");
+    return bill.header().value(0, S("LX")).toString() == QLatin1String("1");
+}
+
+void fillDrug(BillModel &bill, int row, const Db::Row &drug)
+{
+    BillRowSet &lines = bill.lines();
+    static const QList<QPair<const char *, const char *>> copies{{"YPBM", "BM"}, {"YPTM", "TM"}, {"YPMC", "MC"},
+                                                              {"YPGG", "GG"}, {"JXMC", "JXMC"}, {"CDMC", "CDMC"},
+                                                              {"SCCJ", "SCCJ"}, {"PZWH", "PZWH"}, {"YXQX", "YXQX"},
+                                                              {"JLDW", "JLDW"}, {"CB", "CB_FLAG"}};
+    for (const auto &c : copies)
+        if (drug.has(S(c.second)))
+            put(lines, row, S(c.first), drug.value(S(c.second)));
+}
+
+QList<BatchAllocation::Batch> batchesOf(BillModel &bill, int row)
+{
+    return BatchAllocation::Candidates(bill.connection(), StockDepartment(bill), text(bill.lines(), row, S("YPBM")), {},
+                                       bill.header().value(0, S("CKBM")).toString());
+}
+
+void takeBatch(BillModel &bill, int row, const BatchAllocation::Batch &b, double fallbackPrice)
+{
+    BillRowSet &lines = bill.lines();
+    lines.setValue(row, S("SCPH"), b.batch);
+    lines.setValue(row, S("SCRQ"), b.made.isValid() ? QVariant(b.made) : QVariant());
+    lines.setValue(row, S("YXQZ"), b.expires.isValid() ? QVariant(b.expires) : QVariant());
+    if (!b.location.isEmpty())
+        put(lines, row, S("HWBH"), b.location);
+    double cost = b.cost.toDouble();
+    if (cost == 0 && FormDM->GlobalSettings.ALLOW_FKC)
+        cost = fallbackPrice;
+    lines.setValue(row, S("DJ"), cost);
+}
+
+double purchasePrice(BillModel &bill, int row)
+{
+    return bill.connection().scalar(S("select JJ from BM_YP where BM=?"), {text(bill.lines(), row, S("YPBM"))}).toDouble();
+}
+
+// Stock moves of the lines, last to first; costless lines never touch stock.
+std::vector<StockPosting::StockMove> moves(const BillPosting &p, const std::function<void(StockPosting::StockMove &, int row)> &fill)
+{
+    BillRowSet &header = p.bill.header();
+    BillRowSet &lines = p.bill.lines();
+    const QString department = StockPosting::StockDepartment(p.db, header.value(0, S("BMBM")).toString());
+    std::vector<StockPosting::StockMove> out;
+    for (int row = lines.rowCount() - 1; row >= 0; --row) {
+        if (lines.hasColumn(S("CB")) && text(lines, row, S("CB")) == QLatin1String("N"))
+            continue;
+        StockPosting::StockMove m;
+        m.department = department;
+        m.warehouseCode = header.value(0, S("CKBM")).toString();
+        m.warehouseName = header.value(0, S("CKMC")).toString();
+        m.drugCode = text(lines, row, S("YPBM"));
+        m.batch = lines.value(row, S("SCPH")).toString();
+        fill(m, row);
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+StockPosting::CopiedColumns dates(const RowSet &lines, int row)
+{
+    return {{S("SCRQ"), lines.value(row, S("SCRQ"))}, {S("YXQX"), lines.value(row, S("YXQX"))}, {S("YXQZ"), lines.value(row, S("YXQZ"))}};
+}
+
+const QList<QPair<QString, QString>> kStoreHeader{{S("BMBM"), S("部门")}, {S("CKBM"), S("仓库")}, {S("JBRBM"), S("库管员")}};
+const QList<QPair<QString, QString>> kLoanHeader{
+    {S("DWBM"), S("往来单位")}, {S("BMBM"), S("部门")}, {S("CKBM"), S("仓库")}, {S("JBRBM"), S("经办人")}};
+
+QString loanType(BillModel &bill)
+{
+    const bool in = bill.kind().code == QLatin1String("ORD");
+    const bool back = bill.header().value(0, S("LX")).toString() == QLatin1String("1");
+    return in ? (back ? S("还回") : S("借入")) : (back ? S("归还") : S("借出"));
+}
+
+QByteArray templateFile(const QString &name)
+{
+    QFile file(S(":/stock/templates/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString printTitle(const QString &code, const QString &caption)
+{
+    return code == QLatin1String("TZD") ? S("库存成本差异调整单") : caption;
+}
+
+} // namespace
+
+Services &services()
+{
+    static Services s;
+    return s;
+}
+
+QString StockDepartment(BillModel &bill)
+{
+    const QString department = bill.header().value(0, S("BMBM")).toString();
+    if (department == QLatin1String("%") || department.isEmpty())
+        return department;
+    return StockPosting::StockDepartment(bill.connection(), department);
+}
+
+BillKind Frame(const Spec &spec)
+{
+    BillKind k;
+    k.code = spec.code;
+    k.caption = spec.caption;
+    k.hasTraceCodes = false;
+    k.headerDefaults = [spec](BillModel &m) {
+        if (spec.headerDefaults)
+            spec.headerDefaults(m);
+    };
+    k.lineFieldChanged = [spec](BillModel &m, int row, const QString &field) {
+        BillRowSet &lines = m.lines();
+        if (field == QLatin1String("YPBM")) {
+            const QString typed = text(lines, row, field);
+            if (!typed.isEmpty() && !EnterDrug(m, row, typed))
+                lines.setValue(row, field, QVariant());
+        } else if (field == QLatin1String("SL") && spec.flow == Flow::Out) {
+            SetQuantity(m, row, number(lines, row, field));
+        } else if (field == QLatin1String("SL") || field == QLatin1String("DJ")) {
+            amount(m, row);
+        } else if (field == QLatin1String("BSYY")) {
+            m.setProperty("lastReason", lines.value(row, field));
+        }
+    };
+    k.lineDefaults = [](BillModel &m, int row) {
+        if (m.lines().hasColumn(S("BSYY")))
+            m.lines().setValue(row, S("BSYY"), m.property("lastReason"));
+    };
+    k.totals = totals;
+    k.checkSave = [spec](BillModel &m) {
+        for (const auto &r : spec.required)
+            if (m.header().value(0, r.first).toString().trimmed().isEmpty()) {
+                FormDM->prompter().warn(S("请先填写[") + r.second + S("]！"), kHint);
+                return true;
+            }
+        return checkLines(m, spec);
+    };
+    k.post = spec.post;
+    k.print = [](BillModel &m) {
+        if (!services().printDocument)
+            return false;
+        bool preview = false;
+        const Report::Document document = Layout(m, &preview);
+        return services().printDocument(document, preview) && !preview;
+    };
+    k.exportLines = [](BillModel &m) {
+        if (services().exportLines)
+            services().exportLines(m, FormDM->GlobalSettings.DWMC + m.kind().caption);
+    };
+    return k;
+}
+
+BillKind Loss()
+{
+    Spec s{S("BSD"), S("报损单"), Flow::Out, kStoreHeader, {}, {}, {}};
+    s.post = [](const BillPosting &p) {
+        const RowSet &lines = p.bill.lines();
+        // Outgoing: the audit takes the lines out, the un-audit puts them back.
+        StockPosting::PostLines(p.db, moves(p, [&](StockPosting::StockMove &m, int row) {
+                                    m.quantity = number(lines, row, S("SL"));
+                                    m.amount = number(lines, row, S("JE"));
+                                    m.copied = dates(lines, row);
+                                }),
+                                !p.audit, word(p.audit), StockPosting::Rules::current());
+    };
+    return Frame(s);
+}
+
+BillKind Overage()
+{
+    Spec s{S("BYD"), S("报溢单"), Flow::In, kStoreHeader, {}, {}, {}};
+    s.post = [](const BillPosting &p) {
+        const RowSet &lines = p.bill.lines();
+        const QVariant entered = p.bill.header().value(0, S("RQ"));
+        StockPosting::PostLines(p.db, moves(p, [&](StockPosting::StockMove &m, int row) {
+                                    m.quantity = number(lines, row, S("SL"));
+                                    m.amount = number(lines, row, S("JE"));
+                                    m.copied = dates(lines, row);
+                                    m.copied << qMakePair(S("RKRQ"), entered) << qMakePair(S("HWBH"), lines.value(row, S("HWBH")));
+                                }),
+                                p.audit, word(p.audit), StockPosting::Rules::current());
+    };
+    return Frame(s);
+}
+
+BillKind PriceAdjustment()
+{
+    Spec s{S("TJD"), S("调价单"), Flow::Prices, {{S("BMBM"), S("部门")}, {S("JBRBM"), S("调价人")}}, {}, {}, {}};
+    s.headerDefaults = [](BillModel &m) {
+        if (m.header().value(0, S("LX")).toString().isEmpty())
+            m.header().setValue(0, S("LX"), S("0"));
+    };
+    s.post = [](const BillPosting &p) {
+        BillRowSet &lines = p.bill.lines();
+        const bool department = p.bill.header().value(0, S("LX")).toString() == QLatin1String("1");
+        const QString priceDepartment = StockPosting::StockDepartment(p.db, p.bill.header().value(0, S("BMBM")).toString());
+        QStringList sets;
+        for (const QString &c : PriceColumns())
+            sets << c + S("=?");
+        const QString table = department ? S("YP_PRICE") : S("BM_YP");
+        const QString where = department ? S(" where BMBM=? and YPBM=?") : S(" where BM=?");
+        for (int row = lines.rowCount() - 1; row >= 0; --row) {
+            const QString drug = text(lines, row, S("YPBM"));
+            Db::Params params;
+            for (const QString &c : PriceColumns())
+                params << number(lines, row, p.audit ? c : c + S("_OLD"));
+            if (department) {
+                p.db.exec(S("insert into YP_PRICE(BMBM,YPBM) values(?,?) on conflict(BMBM,YPBM) do nothing"),
+                          {priceDepartment, drug});
+                params << priceDepartment;
+            }
+            params << drug;
+            // A drug no longer in the master is passed over.
+            p.db.exec(S("update ") + table + S(" set ") + sets.join(QLatin1Char(',')) + where, params);
+        }
+    };
+    return Frame(s);
+}
+
+BillKind Promotion()
+{
+    Spec s{S("CXD"), S("促销单"), Flow::Prices, {{S("BMBM"), S("部门")}, {S("JBRBM"), S("经办人")}}, {}, {}, {}};
+    s.headerDefaults = [](BillModel &m) {
+        const QDate today = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
+        m.header().setValue(0, S("SSSJ1"), QDateTime(today, QTime()));
+        m.header().setValue(0, S("SSSJ2"), QDateTime(today.addDays(30), QTime()));
+    };
+    // Auditing only puts the prices in force: the sales read audited bills at sale time.
+    return Frame(s);
+}
+
+BillKind CostDifference()
+{
+    Spec s{S("TZD"), S("库存成本差额调整单"), Flow::Value, kStoreHeader, {}, {}, {}};
+    s.post = [](const BillPosting &p) {
+        BillRowSet &lines = p.bill.lines();
+        const QString department = StockPosting::StockDepartment(p.db, p.bill.header().value(0, S("BMBM")).toString());
+        const QString warehouse = p.bill.header().value(0, S("CKBM")).toString();
+        if (p.audit) {
+            // A line's value was the residue of a row without stock; a row that received goods
+            // since holds their cost, which the line would take off.
+            for (int row = 0; row < lines.rowCount(); ++row) {
+                const Db::Row r = p.db.first(StockPosting::kRowLookup,
+                                             {department, warehouse, text(lines, row, S("YPBM")), lines.value(row, S("SCPH")).toString()});
+                if (r.count() > 0 && r.number(S("KCSL")) != 0)
+                    throw Db::Error(S("第") + QString::number(row + 1) + S("行药品[") + lines.value(row, S("YPMC")).toString()
+                                    + S("]批号[") + lines.value(row, S("SCPH")).toString()
+                                    + S("]在制单后已有入库，不能调整成本差额，请重新选择仓库生成明细！"));
+            }
+        }
+        StockPosting::Rules rules = StockPosting::Rules::current();
+        rules.allowNegative = true; // the value moves alone; the quantities stay as they are
+        StockPosting::PostLines(p.db, moves(p, [&](StockPosting::StockMove &m, int row) {
+                                    m.amount = number(lines, row, S("JE"));
+                                }),
+                                !p.audit, word(p.audit), rules);
+    };
+    return Frame(s);
+}
+
+namespace {
+BillKind loanKind(const QString &code, const QString &caption, bool in)
+{
+    Spec s{code, caption, in ? Flow::In : Flow::Out, kLoanHeader, {}, {}, {}};
+    s.headerDefaults = [](BillModel &m) {
+        m.header().setValue(0, S("LX"), S("0"));
+        // Department and handler come with the partner.
+        m.header().setValue(0, S("BMBM"), QVariant());
+        m.header().setValue(0, S("JBRBM"), QVariant());
+    };
+    s.summary = [](BillModel &m, const QString &name) { return loanType(m) + S("：") + name; };
+    s.post = [in](const BillPosting &p) {
+        const RowSet &lines = p.bill.lines();
+        const bool back = p.bill.header().value(0, S("LX")).toString() == QLatin1String("1");
+        const QVariant entered = p.bill.header().value(0, S("RQ"));
+        // Only what can be sold and the loan counters move; what is owned stays.
+        StockPosting::PostLines(p.db, moves(p, [&](StockPosting::StockMove &m, int row) {
+                                    const double sl = number(lines, row, S("SL"));
+                                    m.availableOnly = in ? sl : -sl;
+                                    if (in && !back)
+                                        m.borrowedIn = sl;
+                                    else if (in)
+                                        m.lentOut = -sl;
+                                    else if (!back)
+                                        m.lentOut = sl;
+                                    else
+                                        m.borrowedIn = -sl;
+                                    m.copied = dates(lines, row);
+                                    if (in)
+                                        m.copied << qMakePair(S("RKRQ"), entered);
+                                }),
+                                p.audit, word(p.audit), StockPosting::Rules::current());
+    };
+    return Frame(s);
+}
+} // namespace
+
+BillKind StockIn() { return loanKind(S("ORD"), S("其它入库单"), true); }
+BillKind StockOut() { return loanKind(S("OCD"), S("其它出库单"), false); }
+
+QStringList Codes() { return {S("BSD"), S("BYD"), S("TJD"), S("CXD"), S("ORD"), S("OCD"), S("TZD")}; }
+
+BillKind KindOf(const QString &code)
+{
+    if (code == QLatin1String("BSD"))
+        return Loss();
+    if (code == QLatin1String("BYD"))
+        return Overage();
+    if (code == QLatin1String("TJD"))
+        return PriceAdjustment();
+    if (code == QLatin1String("CXD"))
+        return Promotion();
+    if (code == QLatin1String("TZD"))
+        return CostDifference();
+    if (code == QLatin1String("ORD"))
+        return StockIn();
+    if (code == QLatin1String("OCD"))
+        return StockOut();
+    throw std::invalid_argument("not a stock bill kind: " + code.toStdString());
+}
+
+Flow FlowOf(const QString &code)
+{
+    if (code == QLatin1String("BYD") || code == QLatin1String("ORD"))
+        return Flow::In;
+    if (code == QLatin1String("TJD") || code == QLatin1String("CXD"))
+        return Flow::Prices;
+    if (code == QLatin1String("TZD"))
+        return Flow::Value;
+    return Flow::Out;
+}
+
+bool EnterDrug(BillModel &bill, int row, const QString &code)
+{
+    const Flow flow = FlowOf(bill.kind().code);
+    Db::Row drug = drugRow(bill.connection(), code.trimmed());
+    if (drug.count() == 0) {
+        FormDM->prompter().warn(S("无符合条件的药品！"), kHint);
+        return false;
+    }
+    BillRowSet &lines = bill.lines();
+    fillDrug(bill, row, drug);
+    if (flow == Flow::Prices) {
+        oldPrices(bill, row, drug, pricesByDepartment(bill));
+        return true;
+    }
+    lines.setValue(row, S("SCPH"), QString());
+    lines.setValue(row, S("SCRQ"), QVariant());
+    lines.setValue(row, S("YXQZ"), QVariant());
+    lines.setValue(row, S("SL"), 1);
+    if (flow == Flow::Out) {
+        const QList<BatchAllocation::Batch> batches = batchesOf(bill, row);
+        if (!batches.isEmpty())
+            takeBatch(bill, row, batches.first(), drug.number(S("JJ")));
+        else
+            lines.setValue(row, S("DJ"), FormDM->GlobalSettings.ALLOW_FKC ? drug.number(S("JJ")) : 0.0);
+    } else {
+        lines.setValue(row, S("DJ"), drug.number(S("JJ")));
+    }
+    amount(bill, row);
+    return true;
+}
+
+void SetQuantity(BillModel &bill, int row, double quantity)
+{
+    BillRowSet &lines = bill.lines();
+    const double q = DMForm::RoundTo(FormDM->GlobalSettings.QuantityDecimals, S("数量"), quantity);
+    if (FlowOf(bill.kind().code) != Flow::Out || text(lines, row, S("CB")) != QLatin1String("A") || q <= 0) {
+        lines.setValue(row, S("SL"), q);
+        amount(bill, row);
+        return;
+    }
+    const QList<BatchAllocation::Batch> batches = batchesOf(bill, row);
+    const QList<BatchAllocation::Share> shares =
+        BatchAllocation::Spread(batches, Decimal::fromDouble(q), lines.value(row, S("SCPH")).toString());
+    const double price = purchasePrice(bill, row);
+    // The texts of the line, for the further lines of the spread.
+    QHash<QString, QVariant> kept;
+    for (const QString &c : lines.columns())
+        if (c != QLatin1String("ID") && c != QLatin1String("XH") && c != QLatin1String("NB"))
+            kept.insert(c, lines.value(row, c));
+    int target = row;
+    for (int i = 0; i < shares.size(); ++i) {
+        if (i > 0) {
+            target = bill.appendLine();
+            for (auto it = kept.constBegin(); it != kept.constEnd(); ++it)
+                lines.setValue(target, it.key(), it.value());
+        }
+        const BatchAllocation::Share &share = shares[i];
+        lines.setValue(target, S("SL"), share.quantity.toDouble());
+        if (share.index >= 0) {
+            takeBatch(bill, target, batches[share.index], price);
+        } else {
+            // A rest no batch covers: without negative stock the line must get its batch before a save.
+            if (!FormDM->GlobalSettings.ALLOW_FKC)
+                lines.setValue(target, S("SCPH"), QString());
+            lines.setValue(target, S("DJ"), price);
+        }
+        amount(bill, target);
+    }
+    lines.setCurrentRow(row);
+    bill.recalcTotals();
+}
+
+void GenerateCostLines(BillModel &bill)
+{
+    BillRowSet &lines = bill.lines();
+    while (lines.rowCount() > 0)
+        lines.removeRow(lines.rowCount() - 1);
+    const QString warehouse = bill.header().value(0, S("CKBM")).toString();
+    if (warehouse.isEmpty() || bill.isAudited())
+        return;
+    const Db::Rows rows = bill.connection().select(
+        S("select Y.BM,Y.TM,Y.MC,Y.GG,Y.JXMC,Y.CDMC,Y.SCCJ,K.SCPH,K.SCRQ,K.YXQZ,Y.JLDW,K.KCJE from BM_YP Y,KC_KCDTB K "
+          "where Y.BM=K.YPBM and K.BMBM=? and K.CKBM=? and K.KCSL=0 and K.KCJE<>0 order by Y.LB,Y.BM,K.SCPH"),
+        {StockDepartment(bill), warehouse});
+    for (const Db::Row &r : rows) {
+        const int row = bill.appendLine();
+        fillDrug(bill, row, r);
+        lines.setValue(row, S("SCPH"), r.value(S("SCPH")));
+        lines.setValue(row, S("SCRQ"), r.value(S("SCRQ")));
+        lines.setValue(row, S("YXQZ"), r.value(S("YXQZ")));
+        lines.setValue(row, S("JE"), r.number(S("KCJE")));
+    }
+    if (lines.rowCount() > 0)
+        lines.setCurrentRow(0);
+    bill.recalcTotals();
+}
+
+const QStringList &PriceColumns()
+{
+    static const QStringList columns{S("PFJ"), S("LSJ"), S("HYJ"), S("P1"), S("P2"), S("P3"), S("P4"), S("P5")};
+    return columns;
+}
+
+void GeneratePrices(BillModel &bill, const QString &column, double percent)
+{
+    if (!bill.isOpen() || bill.isAudited() || !PriceColumns().contains(column))
+        return;
+    BillRowSet &lines = bill.lines();
+    for (int row = lines.rowCount() - 1; row >= 0; --row)
+        lines.setValue(row, column,
+                       DMForm::RoundTo(FormDM->GlobalSettings.PriceDecimals, column,
+                                       number(lines, row, S("JJ")) * (percent / 100 + 1)));
+}
+
+void ExtractCategory(BillModel &bill, const QString &category)
+{
+    if (!bill.isOpen() || bill.isAudited())
+        return;
+    Db::Connection &db = bill.connection();
+    QString sql = S("select * from BM_YP where QY_FLAG='T' and DZ_FLAG='T'");
+    Db::Params params;
+    if (category != QLatin1String("%")) {
+        sql += S(" and LB like ? escape '\\'");
+        params << Db::escapeLike(category) + S("%");
+    }
+    const Db::Rows drugs = db.select(sql + S(" order by LB,BM"), params);
+    BillRowSet &lines = bill.lines();
+    bool first = true;
+    for (const Db::Row &drug : drugs) {
+        int row = lines.currentRow();
+        if (!(first && row >= 0 && text(lines, row, S("YPBM")).isEmpty()))
+            row = bill.appendLine();
+        first = false;
+        fillDrug(bill, row, drug);
+        oldPrices(bill, row, drug, pricesByDepartment(bill));
+    }
+    if (lines.rowCount() > 0)
+        lines.setCurrentRow(0);
+}
+
+Report::Document Layout(BillModel &bill, bool *preview, QStringList *problems)
+{
+    const QString code = bill.kind().code;
+    PrintFormats::Resolution format;
+    try {
+        format = DMForm::ResolveBillPrintFormat(code);
+    } catch (const Db::Error &) {
+        format = {};
+    }
+    Report::Template tpl;
+    bool loaded = false;
+    if (!format.fileName.isEmpty() && format.isReportTemplate()) {
+        try {
+            tpl = Report::Template::fromFile(format.fileName);
+            loaded = true;
+        } catch (const Report::TemplateError &e) {
+            if (problems)
+                *problems << QString::fromUtf8(e.what());
+        }
+    }
+    if (!loaded)
+        tpl = Report::Template::fromXml(templateFile(FlowOf(code) == Flow::Prices ? S("PriceBill.xml") : S("StockBill.xml")));
+    if (preview)
+        *preview = format.preview;
+    BillRowSet &h = bill.header();
+    BillRowSet &lines = bill.lines();
+    Report::ReportData data;
+    QVariantMap values;
+    for (const QString &c : h.columns())
+        values.insert(c, h.value(0, c));
+    data.setVariables(values);
+    data.addRowSet(S("SQL_ZB"), h);
+    data.addRowSet(S("MX"), lines);
+    const bool loan = code == QLatin1String("ORD") || code == QLatin1String("OCD");
+    const auto own = [&bill, loan](const QString &name) -> std::optional<QVariant> {
+        if (loan && name.compare(QLatin1String("LX"), Qt::CaseInsensitive) == 0)
+            return QVariant(loanType(bill));
+        return std::nullopt;
+    };
+    const double total = h.hasColumn(S("ZJE")) && FlowOf(code) != Flow::Prices ? h.value(0, S("ZJE")).toDouble() : 0.0;
+    data.setValueRequest(DMForm::ReportVariables(h, lines, printTitle(code, bill.kind().caption), total, own));
+    Report::LayoutOptions options;
+    options.rowsPerPage = format.linesPerPage();
+    options.copies = format.copies();
+    Report::Document document = Report::layoutReport(tpl, data, options);
+    if (problems)
+        *problems << document.problems;
+    return document;
+}
+
+void RegisterStarterTemplates()
+{
+    for (const QString &code : Codes())
+        PrintFormats::setStarterTemplate(PrintFormats::Family::Bill, code,
+                                         templateFile(FlowOf(code) == Flow::Prices ? S("PriceBill.xml") : S("StockBill.xml")));
+}
+
+} // namespace StockBills
