@@ -82,6 +82,28 @@ TEST_F(TFormPrintFormat_ALLTest, ShowsTheFormatAndStoresCustomSettingsOnClose)
     EXPECT_EQ(ini.ReadInteger("XSD", "AllRows"), 9);
 }
 
+TEST_F(TFormPrintFormat_ALLTest, ThePreviewTickIsWhatTheNextPrintDoes)
+{
+    // The custom operator's tick stays on this computer, the administrator's in the row.
+    const struct {
+        const char *login, *code;
+    } operators[] = {{"zs", "0001"}, {"admin", "0000"}};
+    for (const auto &o : operators) {
+        loginAs(o.login, o.code);
+        for (const bool tick : {false, true}) {
+            {
+                TFormPrintFormat_ALL d("XSD", Family::Bill);
+                d.show();
+                d.chkPreview->setChecked(tick);
+                d.btExitClick();
+            }
+            EXPECT_EQ(DMForm::ResolveBillPrintFormat("XSD").preview, tick) << o.login << tick;
+            TFormPrintFormat_ALL again("XSD", Family::Bill);
+            EXPECT_EQ(again.chkPreview->isChecked(), tick) << o.login << tick;
+        }
+    }
+}
+
 TEST_F(TFormPrintFormat_ALLTest, RefusedForGlobalChoice)
 {
     loginAs("zs", "0001");
