@@ -4,11 +4,7 @@
 #include "DataModule.h"
 #include "NumberEntry.h"
 
-namespace {
-
-// The field of a catalogue column: numeric(p,s) keeps s decimals, int is an integer, datetime a
-// date-time; anything else is text.
-DataField catalogueField(const QString &name, const Db::Row *column)
+DataField CatalogueField(const QString &name, const Db::Row *column)
 {
     DataField f;
     f.name = name;
@@ -34,8 +30,6 @@ DataField catalogueField(const QString &name, const Db::Row *column)
     }
     return f;
 }
-
-} // namespace
 
 BillGridDataSet::BillGridDataSet(BillRowSet &rows, QObject *parent) : RowSetModel(parent), m_rows(rows)
 {
@@ -103,7 +97,7 @@ void BillGridDataSet::ensureFields()
         for (const Db::Row &r : catalogue)
             if (r.text(QStringLiteral("MC")).compare(c, Qt::CaseInsensitive) == 0)
                 found = &r;
-        addField(catalogueField(c, found));
+        addField(CatalogueField(c, found));
     }
     fieldsChanged();
 }

@@ -9,6 +9,16 @@
 
 class BillRowSet;
 
+namespace Db {
+class Row;
+}
+
+/// The field of a column as the account set's column catalogue (GG_TB_MX) describes it: its
+/// description as the title, numeric(p,s) with s decimals (typed text through the number entry),
+/// int an integer, datetime a date-time, anything else text of its width. Without a catalogue
+/// row the field is a plain text field under its name.
+DataField CatalogueField(const QString &name, const Db::Row *column);
+
 class BillGridDataSet : public RowSetModel {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "SourceBillList.h"
 
+#include "BillGridDataSet.h"
+#include "CodeLookups.h"
 #include "DataModule.h"
 #include "Rights.h"
 
@@ -27,7 +29,8 @@ SourceBillList::SourceBillList(const QString &department, const QString &partner
 
 const QStringList &SourceBillList::SourceTables()
 {
-    static const QStringList tables{"DHD_ZB", "SHD_ZB", "RKD_ZB", "XDD_ZB", "XSD_ZB",
+    // The purchase receipt also takes over acceptances.
+    static const QStringList tables{"DHD_ZB", "SHD_ZB", "YSD_ZB", "RKD_ZB", "XDD_ZB", "XSD_ZB",
                                     "BHD_ZB", "DBD_ZB", "GSP_YHJH_ZB", "GSP_JCJH_ZB"};
     return tables;
 }
@@ -44,16 +47,44 @@ QString SourceBillList::departmentLabel() const
     return m_table == QLatin1String("DBD_ZB") ? QStringLiteral("调出部门：") : QStringLiteral("部门：");
 }
 
-Db::Rows SourceBillList::departments() const
+void SourceBillList::departments(RowSetModel &list) const
 {
-    const ScopeClause scope = DMForm::DepartmentScopeClause(QStringLiteral("BM"), QStringLiteral("where"));
-    Db::Params params;
-    for (const QVariant &v : scope.params)
-        params << v;
-    return FormDM->MainConnection.select(QStringLiteral("select BM,MC from (select '%' as BM,'全部' as MC union all "
-                                                        "select BM,MC from BM_BM")
-                                             + scope.clause + QStringLiteral(") D order by BM"),
-                                         params);
+    DMForm::OpenDepartments(list, true, true, QStringLiteral("ALL"));
+}
+
+void SourceBillList::describeColumns(RowSetModel &list, const QString &table, const QStringList &columns)
+{
+    const Db::Rows catalogue = FormDM->MainConnection.select(
+        QStringLiteral("select MC,LX,KD,XSW,SM from GG_TB_MX where upper(TableName)=? order by XH"), {table.toUpper()});
+    const auto described = [&catalogue](const QString &name) -> const Db::Row * {
+        for (const Db::Row &r : catalogue)
+            if (r.text(QStringLiteral("MC")).compare(name, Qt::CaseInsensitive) == 0)
+                return &r;
+        return nullptr;
+    };
+    QStringList wanted = columns;
+    if (wanted.isEmpty() && list.fieldCount() == 0)
+        for (const Db::Row &r : catalogue)
+            wanted << r.text(QStringLiteral("MC")).toUpper();
+    bool changed = false;
+    for (const QString &c : wanted)
+        if (!list.field(c)) {
+            DataField f = CatalogueField(c.toUpper(), described(c));
+            f.readOnly = true;
+            list.addField(f);
+            changed = true;
+        }
+    for (int i = 0; i < list.fieldCount(); ++i) {
+        DataField &f = list.fieldAt(i);
+        if (!f.label.isEmpty())
+            continue;
+        if (const Db::Row *r = described(f.name)) {
+            f.label = r->text(QStringLiteral("SM")).trimmed();
+            changed = true;
+        }
+    }
+    if (hideCosts(list, table) || changed)
+        list.fieldsChanged();
 }
 
 bool SourceBillList::limitPartnerRemembered() { return FormDM->DefaultIni->ReadBool(kSection, kLimitKey, false); }
@@ -95,13 +126,19 @@ SqlCondition SourceBillList::numberSearch(const QString &prefix) const
 void SourceBillList::run(RowSetModel &list, const SqlCondition &query) const
 {
     list.load(FormDM->MainConnection.select(query.text, query.params));
-    if (!kCostTables.contains(m_table))
-        return;
+    if (hideCosts(list, m_table))
+        list.fieldsChanged();
+}
+
+bool SourceBillList::hideCosts(RowSetModel &list, const QString &table)
+{
+    if (!kCostTables.contains(table.toUpper()))
+        return false;
     const bool seesCost = !DMForm::LacksOtherRight(false, QStringLiteral("SEE_CB"));
     for (const char *name : {"ZJE", "ZSE", "ZHJ"})
         if (DataField *f = list.field(QString::fromLatin1(name)))
             f->visible = seesCost;
-    list.fieldsChanged();
+    return true;
 }
 
 QString SourceBillList::chosen(const RowSetModel &list)

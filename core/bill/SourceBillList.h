@@ -40,8 +40,16 @@ public:
     QString departmentColumn() const;
     QString departmentLabel() const;
 
-    /// "%" "全部" first, then the departments of the operator's scope. Throws Db::Error.
-    Db::Rows departments() const;
+    /// The department list: "%" "全部" first, then the enabled departments of the operator's
+    /// scope without clinics (DMForm::OpenDepartments), names indented. Throws Db::Error.
+    void departments(RowSetModel &list) const;
+
+    /// The columns of a result list of `table` with their titles from the table's description in
+    /// the column catalogue (GG_TB_MX): `columns` are declared as fields where the list lacks
+    /// them; a list without any field gets every column of the table; a field without a title
+    /// of its own takes the column's description; the cost amounts are hidden as in run().
+    /// Throws Db::Error.
+    static void describeColumns(RowSetModel &list, const QString &table, const QStringList &columns = {});
 
     /// The remembered state of "限制往来单位" (Default.ini Public LIMIT_WLDW).
     static bool limitPartnerRemembered();
@@ -60,6 +68,9 @@ public:
     static QString chosen(const RowSetModel &list);
 
 private:
+    /// The amounts of the cost-bearing tables are shown only with SEE_CB; false for other tables.
+    static bool hideCosts(RowSetModel &list, const QString &table);
+
     QString m_department, m_partner, m_table;
     int m_mode;
 };

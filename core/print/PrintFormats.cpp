@@ -157,6 +157,31 @@ void EnsureStarterTemplate(Family family, const QString &shortName)
         storeGlobalTemplate(family, shortName, xml);
 }
 
+DesignTarget designTarget(Family family, const QString &fullName, QString &fileName, const QString &newName,
+                          bool offerNew)
+{
+    const QString named = fileName.isEmpty() && offerNew ? newName : fileName;
+    const QString path = underCustomFolder(family, fullName, named);
+    if (!named.isEmpty() && QFileInfo(path).isFile())
+        return {path, false};
+    const QString missing = fullName + QStringLiteral("格式文件(") + path + QStringLiteral(")不存在！");
+    if (!offerNew) {
+        FormDM->prompter().warn(missing);
+        return {};
+    }
+    if (!FormDM->prompter().askYesNo(missing + QStringLiteral("\r\r是否新建该打印格式文件？"), QStringLiteral("提示"),
+                                     PromptButton::Yes))
+        return {};
+    QDir().mkpath(QFileInfo(path).path());
+    fileName = named;
+    return {path, true};
+}
+
+QString newTemplateName(const QString &shortName, const QString &rowFileName)
+{
+    return rowFileName.isEmpty() ? shortName + QStringLiteral(".frf") : rowFileName;
+}
+
 Resolution resolve(Family family, const QString &shortName)
 {
     EnsureStarterTemplate(family, shortName);
@@ -272,12 +297,13 @@ QString Settings::caption() const
 
 QString Settings::designPath() const
 {
-    const QString path = underCustomFolder(m_family, m_fullName, fileName);
-    if (!QFileInfo(path).isFile()) {
-        FormDM->prompter().warn(m_fullName + QStringLiteral("格式文件(") + path + QStringLiteral(")不存在！"));
-        return {};
-    }
-    return path;
+    QString name = fileName;
+    return PrintFormats::designTarget(m_family, m_fullName, name, QString(), false).path;
+}
+
+DesignTarget Settings::designTarget()
+{
+    return PrintFormats::designTarget(m_family, m_fullName, fileName, newTemplateName(m_shortName, m_rowFileName), true);
 }
 
 void Settings::store()
@@ -374,13 +400,20 @@ QString GlobalFormats::folderOf(int row) const { return customFolder(m_family, m
 
 QString GlobalFormats::designPath(int row) const
 {
-    const QString fullName = m_rows.at(row).row.text("FullName");
-    const QString path = underCustomFolder(m_family, fullName, value(row, "FileName").toString());
-    if (!QFileInfo(path).isFile()) {
-        FormDM->prompter().warn(fullName + QStringLiteral("格式文件(") + path + QStringLiteral(")不存在！"));
-        return {};
-    }
-    return path;
+    QString name = value(row, "FileName").toString();
+    return PrintFormats::designTarget(m_family, m_rows.at(row).row.text("FullName"), name, QString(), false).path;
+}
+
+DesignTarget GlobalFormats::designTarget(int row)
+{
+    const Db::Row &r = m_rows.at(row).row;
+    QString name = value(row, "FileName").toString();
+    const QString before = name;
+    const DesignTarget target = PrintFormats::designTarget(m_family, r.text("FullName"), name,
+                                                           newTemplateName(r.text("ShortName"), QString()), true);
+    if (name != before)
+        setValue(row, "FileName", name);
+    return target;
 }
 
 bool GlobalFormats::save()

@@ -83,6 +83,20 @@ QByteArray starterTemplate(Family family, const QString &shortName);
 /// row's FileData (the global template). Throws Db::Error.
 void EnsureStarterTemplate(Family family, const QString &shortName);
 
+/// Where the design action of a format works. A missing file gives "N格式文件(path)不存在！"; where
+/// a new one may be started the operator is asked, and `isNew` says the designer starts it there
+/// (from the format's starter template, or empty). An empty `path` opens no designer.
+struct DesignTarget {
+    QString path;
+    bool isNew = false;
+};
+/// The design target of `fileName` (a bare name taken under the custom folder of `fullName`).
+/// With `offerNew` an empty file name becomes `newName` when the operator starts a file.
+DesignTarget designTarget(Family family, const QString &fullName, QString &fileName, const QString &newName,
+                          bool offerNew);
+/// The name a new template of a format gets when its row names none: the short name + ".frf".
+QString newTemplateName(const QString &shortName, const QString &rowFileName);
+
 /// Resolves the template of one format for the logged-in operator. A global template is
 /// fetched from the table into the cache when the cache is missing or older than `AddDate`.
 /// Throws Db::Error on a database failure.
@@ -117,6 +131,9 @@ public:
 
     /// The file the design action opens; empty after the warning "N格式文件(path)不存在！".
     QString designPath() const;
+    /// As designPath(), offering to start a missing file; an empty file name becomes the row's
+    /// (or the short name + ".frf") when one is started.
+    DesignTarget designTarget();
     /// Closing: custom settings go to PrintFormat.ini; the administrator's to the row, with the
     /// named file's content as the global template when it exists. Throws Db::Error.
     void store();
@@ -146,6 +163,9 @@ public:
     QString folderOf(int row) const;
     /// The row's file for the designer; empty after the warning "N格式文件(path)不存在！".
     QString designPath(int row) const;
+    /// As designPath(), offering to start a missing file; an empty file name of the row becomes
+    /// the short name + ".frf" when one is started.
+    DesignTarget designTarget(int row);
     /// Every row whose file exists gets `AddDate` (one server time) and the file as `FileData`;
     /// the changed rows are written in one transaction. Shows "保存成功！", or "保存失败！" with the
     /// reason after rolling back; true when saved.

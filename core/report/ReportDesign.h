@@ -35,6 +35,9 @@ public:
     /// Throws TemplateError; marks the design saved when the file is written.
     void saveFile(const QString &path);
     bool isModified() const { return m_modified; }
+    /// A template that exists only in the designer so far (a new one started from a starter)
+    /// counts as changed until it is saved.
+    void markUnsaved() { touch(); }
 
     // Selection: elements, or a band alone.
     QList<ElementRef> selection() const { return m_selection; }

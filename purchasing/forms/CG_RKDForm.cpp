@@ -113,7 +113,16 @@ PurchaseReceipt::Services TFormCG_RKD::services()
 {
     PurchaseReceipt::Services s;
     s.chooseSourceBill = [this](const QString &table, const QString &caption, int mode) {
+        // The columns the clerk chooses by, under the headers' own titles.
         RowSetModel list;
+        try {
+            SourceBillList::describeColumns(list, table,
+                                            {S("ID"), S("RQ"), S("DWMC"), S("BMMC"), S("JBRMC"), S("ZSL"), S("ZJE"),
+                                             S("ZSE"), S("ZHJ"), S("ZDR"), S("SHR"), S("BZ")});
+        } catch (const Db::Error &e) {
+            FormDM->prompter().error(e.message());
+            return QString();
+        }
         TFormCX_CKDJ dialog(this, model().header().text(S("BMBM")), model().header().text(S("DWBM")), table, caption,
                             &list, mode);
         dialog.exec();

@@ -81,12 +81,21 @@ TFormCX_CKDJ::TFormCX_CKDJ(QWidget *owner, const QString &department, const QStr
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->gridLayout().setReadOnly(true);
+    try {
+        // The caller's columns under their Chinese titles, shown before any bill is listed.
+        SourceBillList::describeColumns(*m_list, m_rules.sourceTable());
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+    }
     DBGridEh1->setDataSet(m_list);
     top->addWidget(DBGridEh1, 1);
 
     try {
-        for (const Db::Row &r : m_rules.departments())
-            cbBM->addItem(r.text(QStringLiteral("MC")), r.text(QStringLiteral("BM")));
+        RowSetModel departments;
+        m_rules.departments(departments);
+        for (int r = 0; r < departments.rowCount(); ++r)
+            cbBM->addItem(departments.value(r, QStringLiteral("MC")).toString(),
+                          departments.value(r, QStringLiteral("BM")).toString());
     } catch (const Db::Error &e) {
         FormDM->prompter().error(e.message());
     }

@@ -169,8 +169,10 @@ protected:
         const int k = key->key();
         if (!((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)))
             return false;
+        // Only within the window that has the focus: a dialog a child opened (the print dialog
+        // over a bill's preview) keeps its own letters.
         QMdiSubWindow *sub = nullptr;
-        for (QWidget *w = static_cast<QWidget *>(watched); w && !sub; w = w->parentWidget())
+        for (QWidget *w = static_cast<QWidget *>(watched); w && !sub && !w->isWindow(); w = w->parentWidget())
             sub = qobject_cast<QMdiSubWindow *>(w);
         QAbstractButton *button = sub ? MnemonicButton(sub->widget(), k) : nullptr;
         if (!button)

@@ -1,6 +1,7 @@
 #include "TFormPrintFormat_ALL.h"
 
 #include "DataModule.h"
+#include "ReportPrintFormats.h"
 #include "TFormReportDesigner.h"
 #include "forms/TFormSetupXPFormat.h"
 
@@ -110,19 +111,49 @@ void TFormPrintFormat_ALL::btBrowseClick()
         edFileName->setText(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());
 }
 
-Report::TFormReportDesigner *TFormPrintFormat_ALL::openReportDesigner()
+PrintFormats::DesignTarget TFormPrintFormat_ALL::designTarget()
 {
     takeEdits();
-    const QString path = m_settings.designPath();
+    const PrintFormats::DesignTarget target = m_settings.designTarget();
+    edFileName->setText(m_settings.fileName);
+    return target;
+}
+
+const Report::ReportData *TFormPrintFormat_ALL::designData()
+{
+    if (m_data || m_settings.family() != Family::Bill)
+        return m_data;
+    if (!m_catalogue) {
+        try {
+            m_catalogue = std::make_unique<Report::ReportData>(PrintFormats::CatalogueReportData(m_settings.shortName()));
+        } catch (const Db::Error &e) {
+            FormDM->prompter().error(e.message());
+            return nullptr;
+        }
+    }
+    return m_catalogue.get();
+}
+
+Report::TFormReportDesigner *TFormPrintFormat_ALL::openReportDesigner() { return openReportDesigner(designTarget()); }
+
+Report::TFormReportDesigner *TFormPrintFormat_ALL::openReportDesigner(const PrintFormats::DesignTarget &target)
+{
+    const QString path = target.path;
     if (path.isEmpty())
         return nullptr;
-    auto *designer = new Report::TFormReportDesigner(this);
-    designer->setAttribute(Qt::WA_DeleteOnClose);
-    QFile f(path);
-    const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     const bool admin = m_settings.admin();
     const Family family = m_settings.family();
     const QString shortName = m_settings.shortName();
+    QByteArray bytes;
+    if (target.isNew) {
+        bytes = PrintFormats::starterTemplate(family, shortName);
+    } else {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            bytes = f.readAll();
+    }
+    auto *designer = new Report::TFormReportDesigner(this);
+    designer->setAttribute(Qt::WA_DeleteOnClose);
     const auto save = [path, admin, family, shortName](const QByteArray &xml) {
         QFile out(path);
         if (!out.open(QIODevice::WriteOnly) || out.write(xml) != xml.size()) {
@@ -140,27 +171,29 @@ Report::TFormReportDesigner *TFormPrintFormat_ALL::openReportDesigner()
         }
         return true;
     };
-    designer->setReportData(m_data);
+    designer->setReportData(designData());
     if (!designer->openTemplate(bytes, save, QFileInfo(path).fileName())) {
         delete designer;
         return nullptr;
     }
+    if (target.isNew)
+        designer->design().markUnsaved();
     return designer;
 }
 
 void TFormPrintFormat_ALL::btDesignClick()
 {
-    takeEdits();
-    const QString suffix = QFileInfo(m_settings.fileName).suffix().toLower();
+    const PrintFormats::DesignTarget target = designTarget();
+    if (target.path.isEmpty())
+        return;
+    const QString suffix = QFileInfo(target.path).suffix().toLower();
     if (suffix == QLatin1String("frf") || suffix == QLatin1String("rmf")) {
-        if (auto *designer = openReportDesigner())
+        if (auto *designer = openReportDesigner(target))
             designer->exec();
         return;
     }
-    const QString path = m_settings.designPath();
-    if (path.isEmpty())
-        return;
-    TFormSetupXPFormat designer(path, this);
+    // A receipt template is created by its designer's first save.
+    TFormSetupXPFormat designer(target.path, this);
     designer.exec();
 }
 

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -28,8 +30,10 @@ public:
     void setReportData(const Report::ReportData *data) { m_data = data; }
 
     /// The report designer on the dialog's template (a child of the dialog, not shown), or null
-    /// after the missing-file warning. Saving writes the file and, for the administrator, stores
-    /// it as the global template.
+    /// when the file is missing and no new one is started. A new one starts from the format's
+    /// starter template, or empty. Saving writes the file and, for the administrator, stores it
+    /// as the global template. Without the calling bill's data a bill format's designer lists
+    /// the kind's columns from the catalogue.
     Report::TFormReportDesigner *openReportDesigner();
 
     QLineEdit *edFileName = nullptr;
@@ -53,9 +57,15 @@ public slots:
 
 private:
     void takeEdits();
+    /// The file to design, a missing one offered to be started; the file-name edit follows.
+    PrintFormats::DesignTarget designTarget();
+    Report::TFormReportDesigner *openReportDesigner(const PrintFormats::DesignTarget &target);
+    /// The calling bill's data, or the kind's columns from the catalogue; null for reports.
+    const Report::ReportData *designData();
 
     PrintFormats::Settings m_settings;
     const Report::ReportData *m_data = nullptr;
+    std::unique_ptr<Report::ReportData> m_catalogue;
     bool m_stored = false;
 };
 

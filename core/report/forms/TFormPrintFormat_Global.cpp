@@ -1,6 +1,7 @@
 #include "TFormPrintFormat_Global.h"
 
 #include "DataModule.h"
+#include "ReportPrintFormats.h"
 #include "TFormReportDesigner.h"
 #include "forms/MdiTabs.h"
 #include "forms/TFormSetupXPFormat.h"
@@ -57,6 +58,12 @@ public:
 
 private:
     TFormPrintFormat_Global *m_form;
+};
+
+// The catalogue's columns handed to a designer, kept as long as the designer.
+struct DesignData : QObject {
+    using QObject::QObject;
+    Report::ReportData data;
 };
 
 const QString kBillFilter[] = {QStringLiteral("FastReport files (*.frf)"), QStringLiteral("ReportMachine files (*.rmf)"),
@@ -171,15 +178,49 @@ QWidget *TFormPrintFormat_Global::openDesigner()
     const int row = grid->currentRow();
     if (row < 0)
         return nullptr;
-    const QString path = m_formats.designPath(row);
+    const QString before = m_formats.value(row, "FileName").toString();
+    const PrintFormats::DesignTarget target = m_formats.designTarget(row);
+    if (m_formats.value(row, "FileName").toString() != before) {
+        m_filling = true;
+        grid->item(row, 1)->setText(m_formats.value(row, "FileName").toString());
+        m_filling = false;
+    }
+    const QString path = target.path;
     if (path.isEmpty())
         return nullptr;
     const QString suffix = QFileInfo(path).suffix().toLower();
     const bool report = suffix == QLatin1String("frf") || (m_formats.family() != Family::Bill) || suffix == "rmf";
     if (!report)
-        return new TFormSetupXPFormat(path, this);
+        return new TFormSetupXPFormat(path, this); // a new receipt template is written by its first save
     auto *designer = new Report::TFormReportDesigner(this);
-    if (!designer->openFile(path)) {
+    if (m_formats.family() == Family::Bill) {
+        try {
+            auto *holder = new DesignData(designer);
+            holder->data = PrintFormats::CatalogueReportData(m_formats.value(row, "ShortName").toString());
+            designer->setReportData(&holder->data);
+        } catch (const Db::Error &e) {
+            FormDM->prompter().error(e.message());
+        }
+    }
+    bool opened = false;
+    if (target.isNew) {
+        const QByteArray starter =
+            PrintFormats::starterTemplate(m_formats.family(), m_formats.value(row, "ShortName").toString());
+        const auto save = [path](const QByteArray &xml) {
+            QFile out(path);
+            if (!out.open(QIODevice::WriteOnly) || out.write(xml) != xml.size()) {
+                FormDM->prompter().error(QStringLiteral("无法写入文件 ") + path);
+                return false;
+            }
+            return true;
+        };
+        opened = designer->openTemplate(starter, save, QFileInfo(path).fileName());
+        if (opened)
+            designer->design().markUnsaved();
+    } else {
+        opened = designer->openFile(path);
+    }
+    if (!opened) {
         delete designer;
         return nullptr;
     }

@@ -17,7 +17,9 @@ public:
     TFormPrintFormat_Global(PrintFormats::Family family, QWidget *parent = nullptr);
 
     PrintFormats::GlobalFormats &formats() { return m_formats; }
-    /// The report designer on the current row's template, or null after the missing-file warning.
+    /// The designer of the current row's template, or null when its file is missing and no new
+    /// one is started. A new report template starts from the format's starter template, or
+    /// empty; a bill format's designer lists the kind's columns from the catalogue.
     QWidget *openDesigner();
 
     QTableWidget *grid = nullptr;

@@ -6,9 +6,13 @@
 #include "forms/DataGrid.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+
+#include <cstring>
+#include <tuple>
 
 using vmtest::DbTest;
 
@@ -69,6 +73,52 @@ TEST_P(TFormCX_CKDJTest, TheRetailReturnShowsNoBarAndANumberSearchIgnoresTheFilt
     // Leaving without choosing chooses nothing.
     dialog.btExitClick();
     EXPECT_EQ(dialog.SelectedBillId, "");
+}
+
+TEST_P(TFormCX_CKDJTest, ShowsTheCallersColumnsUnderTheirTitlesAndTheEnabledDepartmentsWithoutClinics)
+{
+    for (const auto &d : {std::tuple{"0101", "一店", "门店", "T"}, std::tuple{"010101", "门诊部", "科室", "T"},
+                          std::tuple{"0102", "停业店", "门店", "F"}})
+        env->db().exec("insert into BM_BM(BM,MC,CC,LX,FL,QY_FLAG) values(?,?,?,?,'01',?)",
+                       {std::get<0>(d), std::get<1>(d), int(strlen(std::get<0>(d))) / 2 - 1, std::get<2>(d),
+                        std::get<3>(d)});
+    const auto titles = [](TFormCX_CKDJ &dialog) {
+        const GridLayout &grid = dialog.findChild<DataGrid *>("DBGridEh1")->gridLayout();
+        QStringList out;
+        for (int c = 0; c < grid.columnCount(); ++c)
+            out << grid.column(c).title;
+        return out;
+    };
+
+    // The caller's columns; a caller's own title stays.
+    RowSetModel list;
+    DataField own;
+    own.name = "BZ";
+    own.label = "说明";
+    list.addField(own);
+    SourceBillList::describeColumns(list, "DHD_ZB", {"ID", "RQ", "DWMC", "ZJE"});
+    {
+        TFormCX_CKDJ dialog(nullptr, "", "S1", "DHD_ZB", "采购订单", &list, 4);
+        EXPECT_EQ(titles(dialog), (QStringList{"说明", "单据编号", "单据日期", "供货商名称", "总金额"}));
+        EXPECT_EQ(list.rowCount(), 2);
+        QStringList departments;
+        auto *combo = dialog.findChild<QComboBox *>("cbBM");
+        ASSERT_NE(combo, nullptr);
+        for (int i = 0; i < combo->count(); ++i)
+            departments << combo->itemData(i).toString();
+        EXPECT_EQ(departments, (QStringList{"%", "01", "0101"})) << "no clinic, no stopped department";
+        EXPECT_EQ(combo->currentData().toString(), "%");
+        EXPECT_EQ(combo->itemText(2), "    一店");
+    }
+
+    // A list without fields of its own shows the table's columns, titled, even with no bill
+    // listed; the acceptance is a source table too.
+    RowSetModel bare;
+    TFormCX_CKDJ acceptance(nullptr, "", "", "YSD_ZB", "采购验收单", &bare, 4);
+    EXPECT_EQ(bare.rowCount(), 0);
+    const QStringList all = titles(acceptance);
+    ASSERT_GE(all.size(), 3);
+    EXPECT_EQ(all.mid(0, 3), (QStringList{"单据编号", "单据日期", "供货商编码"}));
 }
 
 VM_INSTANTIATE_DB_TEST(TFormCX_CKDJTest);

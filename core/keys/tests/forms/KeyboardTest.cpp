@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -141,4 +142,23 @@ TEST(Keyboard, AltLetterInAChildPressesItsButton)
     EXPECT_EQ(bar.widgetForAction(exit)->property("text").toString(), QStringLiteral("退出[&E]"));
     EXPECT_EQ(DMForm::MnemonicButton(child, Qt::Key_S), save);
     EXPECT_EQ(DMForm::MnemonicButton(child, Qt::Key_X), nullptr);
+
+    // A dialog the child opened (the print dialog over a bill's preview) keeps its letters: they
+    // never press the child's buttons.
+    auto *childPrint = new QToolButton;
+    childPrint->setText(QStringLiteral("打印[&P]"));
+    layout->addWidget(childPrint);
+    childPrint->show();
+    int childPrints = 0;
+    QObject::connect(childPrint, &QToolButton::clicked, [&] { ++childPrints; });
+    QDialog dialog(child);
+    auto *dialogLayout = new QVBoxLayout(&dialog);
+    auto *dialogEdit = new QLineEdit;
+    dialogLayout->addWidget(dialogEdit);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialogEdit->setFocus();
+    QTest::keyClick(dialogEdit, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(childPrints, 0);
 }

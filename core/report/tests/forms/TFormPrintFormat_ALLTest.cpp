@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 using PrintFormats::Family;
 
@@ -67,9 +68,12 @@ TEST_F(TFormPrintFormat_ALLTest, ShowsTheFormatAndStoresCustomSettingsOnClose)
     EXPECT_EQ(d.btExit->text(), "退出[&E]");
 
     d.edFileName->setText("missing.frf");
+    env.prompter().answer(PromptButton::No); // not started: no designer, no file
     EXPECT_EQ(d.openReportDesigner(), nullptr);
     EXPECT_EQ(env.prompter().texts().value(0), "销售出库单格式文件(" + env.folder() +
-                                                   "/PrintFormatDJ/自定义打印格式/销售出库单/missing.frf)不存在！");
+                                                   "/PrintFormatDJ/自定义打印格式/销售出库单/missing.frf)不存在！"
+                                                   "\r\r是否新建该打印格式文件？");
+    EXPECT_FALSE(QFileInfo::exists(env.folder() + "/PrintFormatDJ/自定义打印格式/销售出库单/missing.frf"));
     d.chkPreview->setChecked(false);
     d.edAllRows->setText("9");
     d.done(QDialog::Rejected); // Esc and Exit end here
@@ -77,6 +81,28 @@ TEST_F(TFormPrintFormat_ALLTest, ShowsTheFormatAndStoresCustomSettingsOnClose)
     EXPECT_EQ(ini.ReadString("XSD", "FileName"), "missing.frf");
     EXPECT_FALSE(ini.ReadBool("XSD", "Preview", true));
     EXPECT_EQ(ini.ReadInteger("XSD", "AllRows"), 9);
+}
+
+TEST_F(TFormPrintFormat_ALLTest, ThePreviewTickIsWhatTheNextPrintDoes)
+{
+    // The custom operator's tick stays on this computer, the administrator's in the row.
+    const struct {
+        const char *login, *code;
+    } operators[] = {{"zs", "0001"}, {"admin", "0000"}};
+    for (const auto &o : operators) {
+        loginAs(o.login, o.code);
+        for (const bool tick : {false, true}) {
+            {
+                TFormPrintFormat_ALL d("XSD", Family::Bill);
+                d.show();
+                d.chkPreview->setChecked(tick);
+                d.btExitClick();
+            }
+            EXPECT_EQ(DMForm::ResolveBillPrintFormat("XSD").preview, tick) << o.login << tick;
+            TFormPrintFormat_ALL again("XSD", Family::Bill);
+            EXPECT_EQ(again.chkPreview->isChecked(), tick) << o.login << tick;
+        }
+    }
 }
 
 TEST_F(TFormPrintFormat_ALLTest, RefusedForGlobalChoice)
@@ -118,6 +144,53 @@ TEST_F(TFormPrintFormat_ALLTest, DesignedGlobalTemplateIsTheNextPrintsTemplate)
 
     d.done(QDialog::Rejected);
     EXPECT_EQ(env.db().scalar("select FileName from GG_PZ where ShortName='XSD'").toString(), "xsd.frf");
+}
+
+TEST_F(TFormPrintFormat_ALLTest, AMissingTemplateIsStartedFromTheStarterWithTheKindsFields)
+{
+    loginAs("zs", "0001");
+    Report::Template starter;
+    starter.name = "starter";
+    Report::Band band;
+    band.type = Report::BandType::MasterData;
+    band.dataset = "MX";
+    starter.bands.push_back(band);
+    const QString folder = env.folder() + "/PrintFormatDJ/自定义打印格式/销售出库单/";
+    const struct {
+        const char *typed, *started;
+        bool withStarter;
+    } cases[] = {
+        {"new.frf", "new.frf", true},
+        {"", "xsd.frf", false}, // an empty name takes the row's (a starter would be put there at once)
+        {"blank.frf", "blank.frf", false},
+    };
+    for (const auto &c : cases) {
+        QFile::remove(folder + "xsd.frf");
+        PrintFormats::setStarterTemplate(Family::Bill, "XSD", c.withStarter ? starter.toXml() : QByteArray());
+        TFormPrintFormat_ALL d("XSD", Family::Bill);
+        d.edFileName->setText(c.typed);
+        Report::TFormReportDesigner *designer = d.openReportDesigner(); // the offer's default: start it
+        ASSERT_NE(designer, nullptr) << c.typed;
+        EXPECT_EQ(d.edFileName->text(), c.started);
+        EXPECT_TRUE(designer->design().isModified()) << "a started template is not saved yet";
+        EXPECT_EQ(designer->design().reportTemplate().bands.size(), c.withStarter ? 1u : 0u);
+        // Without the bill at hand the field list offers the kind's header and line columns.
+        QStringList sets;
+        for (int i = 0; i < designer->tvFields->topLevelItemCount(); ++i)
+            sets << designer->tvFields->topLevelItem(i)->text(0);
+        EXPECT_TRUE(sets.contains("SQL_ZB") && sets.contains("MX")) << sets.join(',').toStdString();
+        const QTreeWidgetItem *lines = designer->tvFields->topLevelItem(int(sets.indexOf("MX")));
+        QStringList fields;
+        for (int i = 0; i < lines->childCount(); ++i)
+            fields << lines->child(i)->text(0);
+        EXPECT_TRUE(fields.contains("YPMC") && fields.contains("SCPH"));
+        ASSERT_TRUE(designer->btSaveClick());
+        EXPECT_TRUE(QFileInfo::exists(folder + c.started));
+        delete designer;
+        d.done(QDialog::Rejected);
+        EXPECT_EQ(env.dm().PrintFormatIni->ReadString("XSD", "FileName"), c.started);
+    }
+    PrintFormats::setStarterTemplate(Family::Bill, "XSD", QByteArray());
 }
 
 } // namespace

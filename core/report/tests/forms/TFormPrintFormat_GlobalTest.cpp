@@ -2,11 +2,13 @@
 #include "forms/TFormPrintFormat_Global.h"
 
 #include "TestEnv.h"
+#include "forms/TFormReportDesigner.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -39,7 +41,8 @@ TEST(TFormPrintFormat_Global, EditsSavesAndAsksBeforeClosingUnsaved)
     EXPECT_EQ(env.prompter().texts().value(0), "数据还没有保存，您确信要退出吗？");
 
     form.grid->setCurrentCell(0, 1);
-    EXPECT_EQ(form.openDesigner(), nullptr); // no such file
+    env.prompter().answer(PromptButton::No);
+    EXPECT_EQ(form.openDesigner(), nullptr); // no such file, and none started
     EXPECT_TRUE(form.btSaveClick());
     EXPECT_EQ(env.prompter().texts().last(), "保存成功！");
     const Db::Row row = env.db().first("select AllCopies,Preview from GG_PZ where ShortName='XSD'");
@@ -48,6 +51,36 @@ TEST(TFormPrintFormat_Global, EditsSavesAndAsksBeforeClosingUnsaved)
     QCloseEvent accepted;
     form.closeEvent(&accepted);
     EXPECT_TRUE(accepted.isAccepted());
+}
+
+TEST(TFormPrintFormat_Global, StartsAMissingTemplateWithTheKindsFields)
+{
+    vmtest::TestEnv env{Db::Kind::SQLite};
+    env.db().exec("delete from GG_PZ");
+    env.db().exec("insert into GG_PZ (ID,ShortName,FullName,Attribute,FileName,IsPrint) "
+                  "values (1,'XSD','销售出库单','','','T')");
+    TFormPrintFormat_DJ form;
+    form.grid->setCurrentCell(0, 1);
+    QWidget *opened = form.openDesigner(); // the offer's default: start it
+    auto *designer = qobject_cast<Report::TFormReportDesigner *>(opened);
+    ASSERT_NE(designer, nullptr);
+    EXPECT_EQ(env.prompter().texts().value(0), "销售出库单格式文件(" + env.folder() +
+                                                   "/PrintFormatDJ/自定义打印格式/销售出库单/XSD.frf)不存在！"
+                                                   "\r\r是否新建该打印格式文件？");
+    // The row names the new file, to be stored with the next save.
+    EXPECT_EQ(form.grid->item(0, 1)->text(), "XSD.frf");
+    EXPECT_TRUE(form.formats().isModified());
+    QStringList header;
+    for (int i = 0; i < designer->tvFields->topLevelItemCount(); ++i)
+        if (designer->tvFields->topLevelItem(i)->text(0) == "SQL_ZB")
+            for (int f = 0; f < designer->tvFields->topLevelItem(i)->childCount(); ++f)
+                header << designer->tvFields->topLevelItem(i)->child(f)->text(0);
+    EXPECT_TRUE(header.contains("DWMC") && header.contains("RQ")) << header.join(',').toStdString();
+    ASSERT_TRUE(designer->btSaveClick());
+    delete designer;
+    EXPECT_TRUE(form.btSaveClick());
+    EXPECT_EQ(env.db().scalar("select FileName from GG_PZ where ShortName='XSD'").toString(), "XSD.frf");
+    EXPECT_FALSE(env.db().scalar("select FileData from GG_PZ where ShortName='XSD'").isNull());
 }
 
 } // namespace
