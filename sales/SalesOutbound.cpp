@@ -7,7 +7,7 @@
 #include "CodeLookups.h"
 #include "DataModule.h"
 #include "GspGates.h"
-#include "MD5.h"
+#include "CardPassword.h"
 #include "NumberEntry.h"
 #include "OperationLog.h"
 #include "PrintFormats.h"
@@ -310,25 +310,13 @@ QString SalesOutbound::walkInCustomer()
     }
 }
 
-bool SalesOutbound::memberCardEntered(const QString &rawCard)
+bool SalesOutbound::memberCardEntered(const QString &memberCode, const QString &card)
 {
-    const QString card = rawCard.trimmed();
-    if (card.isEmpty() || !m_model.isOpen() || m_model.isAudited())
+    if (memberCode.trimmed().isEmpty() || !m_model.isOpen() || m_model.isAudited())
         return false;
-    QString member;
-    try {
-        member = m_model.connection().scalar(S("select KHBM from HY_CARD where CARD=?"), {card}).toString().trimmed();
-    } catch (const Db::Error &e) {
-        prompter().error(e.message());
+    if (!applyCustomer(memberCode.trimmed(), false))
         return false;
-    }
-    if (member.isEmpty()) {
-        prompter().warn(QStringLiteral("无效的会员卡号！"), kCaption);
-        return false;
-    }
-    if (!applyCustomer(member, false))
-        return false;
-    m_memberCard = card;
+    m_memberCard = card.trimmed();
     return true;
 }
 
@@ -1730,8 +1718,8 @@ bool SalesOutbound::cardRefused()
     Db::Row card;
     try {
         card = m_memberCard.isEmpty()
-                   ? m_model.connection().first(S("select YXQZ,STATE,MM from HY_CARD where KHBM=? and STATE=?"), {h.text(S("DWBM")), QStringLiteral("在用")})
-                   : m_model.connection().first(S("select YXQZ,STATE,MM from HY_CARD where CARD=?"), {m_memberCard});
+                   ? m_model.connection().first(S("select CARD,YXQZ,STATE,MM from HY_CARD where KHBM=? and STATE=?"), {h.text(S("DWBM")), QStringLiteral("在用")})
+                   : m_model.connection().first(S("select CARD,YXQZ,STATE,MM from HY_CARD where CARD=?"), {m_memberCard});
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return true;
@@ -1753,7 +1741,14 @@ bool SalesOutbound::cardRefused()
         QString typed;
         if (!m_services.askCardPassword || !m_services.askCardPassword(typed))
             return true;
-        if (MD5::Md5Hex(typed).compare(stored, Qt::CaseInsensitive) != 0) {
+        bool matches = false;
+        try {
+            matches = CardPassword::VerifyCard(m_model.connection(), card.text(S("CARD")), typed);
+        } catch (const Db::Error &e) {
+            prompter().error(e.message());
+            return true;
+        }
+        if (!matches) {
             prompter().warn(QStringLiteral("密码错!"), kCaption);
             return true;
         }

@@ -104,9 +104,9 @@ public:
     void writeSettings() const;
     /// The card number read at the counter (hot key 408).
     void setMemberCard(const QString &card) { m_memberCard = card; }
-    /// Hot key 408: the card's member becomes the customer and the card serves the audit and
-    /// printing. False with "无效的会员卡号！" for an unknown card.
-    bool memberCardEntered(const QString &card);
+    /// Hot key 408, after the card input found the card's member: the member becomes the
+    /// customer and the card serves the audit and printing.
+    bool memberCardEntered(const QString &memberCode, const QString &card);
     QString memberCard() const { return m_memberCard; }
 
     // Header.

@@ -8,6 +8,9 @@
 #include "SupervisionCodes.h"
 #include "Database.h"
 
+#include <optional>
+#include <vector>
+
 namespace {
 
 const QString kKind = QStringLiteral("XSD");
@@ -70,10 +73,10 @@ QStringList SalesPosting::VouchersOf(const RowSet &settlements)
     return numbers;
 }
 
-StockPosting::PostedRow SalesPosting::MoveStock(Db::Connection &db, const StockPosting::StockMove &move, bool add,
-                                                const QString &actionWord, const StockPosting::Rules &rules)
+std::vector<StockPosting::PostedRow> SalesPosting::MoveStock(Db::Connection &db, const std::vector<StockPosting::StockMove> &moves,
+                                                             bool add, const QString &actionWord, const StockPosting::Rules &rules)
 {
-    return StockPosting::PostLine(db, move, add, actionWord, rules);
+    return StockPosting::PostLines(db, moves, add, actionWord, rules);
 }
 
 bool SalesPosting::nearExpiry(const RowSet &header, const RowSet &lines, int row, const Db::Row &stockRow, int &days) const
@@ -163,35 +166,34 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
             orderLines << OrderLine{r.value(S("XH")), r.text(S("YPBM")), Decimal::fromVariant(r.value(S("WFSL")))};
         });
 
+    // Lines from the last to the first: each line's checks come before its stock move, so the
+    // refusal is the one the first failing step in that order gives. The checks read no row the
+    // moves change (stop-sale, shelf life), so all are made first and the moves up to the first
+    // refused line are posted at once; their negative-stock refusal, if any, comes earlier.
+    struct Posted {
+        int row;
+        Decimal quantity;
+    };
+    std::vector<Posted> posted;
+    std::vector<StockPosting::StockMove> moves;
+    std::optional<Db::Error> refused;
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         if (text(lines, row, "CB") == QLatin1String("N"))
             continue;
-        const QString drug = text(lines, row, "YPBM");
         const Decimal quantity = dec(lines, row, "SL");
-
-        OrderLine *order = nullptr;
-        for (OrderLine &o : orderLines)
-            if (o.drug == drug) {
-                order = &o;
+        if (audit && quantity > Decimal()) {
+            try {
+                checkLine(header, lines, row, stockRowOf(m_db, department, lines, row));
+            } catch (const Db::Error &e) {
+                refused = e;
                 break;
             }
-        Decimal reserved; // s: what the order's reservation gives up or takes back
-        if (order) {
-            if (audit)
-                reserved = std::min(quantity, order->open);
-            else
-                reserved = order->open < Decimal() ? quantity + order->open : quantity;
         }
-
-        const Db::Row stockRow = stockRowOf(m_db, department, lines, row);
-        if (audit && quantity > Decimal())
-            checkLine(header, lines, row, stockRow);
-
         StockPosting::StockMove move;
         move.department = department;
         move.warehouseCode = text(lines, row, "CKBM");
         move.warehouseName = text(lines, row, "CKMC");
-        move.drugCode = drug;
+        move.drugCode = text(lines, row, "YPBM");
         move.batch = text(lines, row, "SCPH");
         move.quantity = quantity.toDouble();
         move.amount = dec(lines, row, "XSCB").toDouble();
@@ -199,8 +201,27 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
         const QDateTime expires = Db::toDateTime(lines.value(row, S("YXQZ")));
         move.copied << qMakePair(S("SCRQ"), made.isValid() ? QVariant(made) : QVariant())
                     << qMakePair(S("YXQZ"), expires.isValid() ? QVariant(expires) : QVariant());
-        MoveStock(m_db, move, !audit, word, m_rules);
+        moves.push_back(std::move(move));
+        posted.push_back({row, quantity});
+    }
+    MoveStock(m_db, moves, !audit, word, m_rules);
+    if (refused)
+        throw *refused;
 
+    for (const Posted &line : posted) {
+        const QString drug = text(lines, line.row, "YPBM");
+        const Decimal quantity = line.quantity;
+        OrderLine *order = nullptr;
+        for (OrderLine &o : orderLines)
+            if (o.drug == drug) {
+                order = &o;
+                break;
+            }
+        if (!order)
+            continue;
+        // s: what the order's reservation gives up or takes back
+        const Decimal reserved = audit ? std::min(quantity, order->open)
+                                       : (order->open < Decimal() ? quantity + order->open : quantity);
         if (reserved > Decimal()) {
             const double s = reserved.toDouble();
             if (audit)
@@ -212,12 +233,10 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
                             "where BMBM=? and coalesce(CKBM,'')='' and YPBM=? and SCPH=?"),
                           {s, s, department, drug, orderId});
         }
-        if (order) {
-            const double moved = (audit ? quantity : -quantity).toDouble();
-            m_db.exec(S("update XDD_MX set YFSL=coalesce(YFSL,0)+?,WFSL=coalesce(WFSL,0)-? where ID=? and XH=?"),
-                      {moved, moved, orderId, order->xh});
-            order->open -= audit ? quantity : -quantity;
-        }
+        const double moved = (audit ? quantity : -quantity).toDouble();
+        m_db.exec(S("update XDD_MX set YFSL=coalesce(YFSL,0)+?,WFSL=coalesce(WFSL,0)-? where ID=? and XH=?"),
+                  {moved, moved, orderId, order->xh});
+        order->open -= audit ? quantity : -quantity;
     }
 
     SupervisionCodes::SetAudited(m_db, kKind, billId, audit);

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 class SalesPosting {
 public:
     /// What the posting takes from the form and the settings besides the bill.
@@ -69,9 +71,9 @@ public:
     /// header's NR and ID_CFD then name it.
     void generatePrescription(RowSet &header, const RowSet &lines, bool audit);
 
-    /// The one place where a line reaches the stock rows.
-    static StockPosting::PostedRow MoveStock(Db::Connection &db, const StockPosting::StockMove &move, bool add,
-                                             const QString &actionWord, const StockPosting::Rules &rules);
+    /// The one place where the bill's lines reach the stock rows: all at once, in the order given.
+    static std::vector<StockPosting::PostedRow> MoveStock(Db::Connection &db, const std::vector<StockPosting::StockMove> &moves,
+                                                          bool add, const QString &actionWord, const StockPosting::Rules &rules);
 
 private:
     void checkLine(const RowSet &header, const RowSet &lines, int row, const Db::Row &stockRow) const;

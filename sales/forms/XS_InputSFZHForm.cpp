@@ -1,6 +1,9 @@
 #include "forms/XS_InputSFZHForm.h"
 
+#include "CardReader.h"
 #include "DataModule.h"
+#include "IniFile.h"
+#include "RowSet.h"
 #include "DateTexts.h"
 #include "IdentityCard.h"
 #include "forms/FormFont.h"
@@ -71,6 +74,9 @@ TFormXS_InputSFZH::TFormXS_InputSFZH(QWidget *owner, const QString &customerCode
     Label_Notice->setWordWrap(true);
     top->addWidget(Label_Notice);
     auto *buttons = new QHBoxLayout;
+    auto *read = new QPushButton(QStringLiteral("阅读身份证(&R)"), this);
+    read->setObjectName(S("btRead"));
+    buttons->addWidget(read);
     buttons->addStretch();
     auto *ok = new QPushButton(QStringLiteral("确定(&O)"), this);
     ok->setObjectName(S("btOK"));
@@ -79,6 +85,7 @@ TFormXS_InputSFZH::TFormXS_InputSFZH(QWidget *owner, const QString &customerCode
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     top->addLayout(buttons);
+    connect(read, &QPushButton::clicked, this, &TFormXS_InputSFZH::btReadClick);
     connect(ok, &QPushButton::clicked, this, &TFormXS_InputSFZH::btOKClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Edit_SFZH, &QLineEdit::editingFinished, this, &TFormXS_InputSFZH::Edit_SFZHExit);
@@ -150,4 +157,38 @@ void TFormXS_InputSFZH::btOKClick()
             return;
     }
     accept();
+}
+
+void TFormXS_InputSFZH::btReadClick()
+{
+    // The register's reader is its own ([CFD] XH and DK); the member-card reader's settings are
+    // put back after this one read.
+    auto &settings = FormDM->GlobalSettings;
+    const QString model = FormDM->DefaultIni ? FormDM->DefaultIni->ReadString(S("CFD"), S("XH")).trimmed() : QString();
+    const QString port = FormDM->DefaultIni ? FormDM->DefaultIni->ReadString(S("CFD"), S("DK")).trimmed() : QString();
+    if (model != QLatin1String("DKQ-116D") && model != QLatin1String("DKQ-A16D"))
+        return;
+    const QString savedType = settings.CardType, savedPort = settings.CardPort;
+    settings.CardType = model;
+    settings.CardPort = port;
+    MapRowSet holder;
+    holder.setCurrentRow(holder.appendRow());
+    try {
+        if (model == QLatin1String("DKQ-116D"))
+            CardHelper::ReadIdCardInfo116D(holder, nullptr, 2);
+        else
+            CardHelper::ReadIdCardInfoA16D(holder, nullptr, 2);
+    } catch (const std::exception &) {
+        // A reader error leaves the fields as they were.
+    }
+    settings.CardType = savedType;
+    settings.CardPort = savedPort;
+    const auto put = [&holder](QLineEdit *edit, const char *field) {
+        const QVariant v = holder.value(0, QLatin1String(field));
+        if (v.isValid())
+            edit->setText(v.toString());
+    };
+    put(Edit_XM, "MC");
+    put(Edit_DZ, "DZ");
+    put(Edit_SFZH, "SFZ");
 }

@@ -28,6 +28,8 @@ public:
     QDateTime testDate() const;
 
 public slots:
+    /// "阅读身份证(&R)": the holder's name, address and number from the ID-card reader.
+    void btReadClick();
     /// "确定(&O)": the required fields and the number's check, in order.
     void btOKClick();
     /// Leaving the number field checks a non-empty number.

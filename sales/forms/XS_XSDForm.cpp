@@ -20,6 +20,7 @@
 #include "forms/ReportPreview.h"
 #include "forms/SetDisplayStyleForm.h"
 #include "forms/TFormAssignJE1.h"
+#include "forms/TFormInputCard.h"
 #include "forms/TFormInputJGBM1.h"
 #include "forms/TFormKc006.h"
 #include "forms/TFormPrintFormat_ALL.h"
@@ -548,11 +549,9 @@ void TFormXS_XSD::PriceAnalysisClick()
 
 void TFormXS_XSD::MemberCardClick()
 {
-    bool ok = false;
-    const QString card = QInputDialog::getText(this, QStringLiteral("会员卡"), QStringLiteral("请输入会员卡号："),
-                                               QLineEdit::Normal, QString(), &ok);
-    if (ok)
-        m_sale->memberCardEntered(card);
+    QString member, card;
+    if (DMForm::InputMemberCard(this, member, card))
+        m_sale->memberCardEntered(member, card);
 }
 
 void TFormXS_XSD::CheckBox_PriceClick() { m_sale->setLastCustomerPrices(CheckBox_Price->isChecked()); }

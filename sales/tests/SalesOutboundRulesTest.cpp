@@ -7,6 +7,7 @@
 #include "HttpClient.h"
 #include "BusinessHelpers.h"
 #include "FakeHttpServer.h"
+#include "CardPassword.h"
 #include "MD5.h"
 
 #include <chrono>
@@ -106,8 +107,9 @@ TEST_P(SalesOutboundRulesTest, TheMemberCardReadAtTheCounterIsTestedBeforeTheAud
     db().exec("insert into HY_CARD(CARD,KHBM,STATE,YXQZ,MM) values"
               "('C1','M01','在用','2024-01-31 00:00:00',null),"
               "('C2','M01','挂失','2030-01-01 00:00:00',null),"
-              "('C3','M01','在用','2030-01-01 00:00:00',?)",
-              {MD5::Md5Hex("123")});
+              "('C3','M01','在用','2030-01-01 00:00:00',?),"
+              "('C4','M01','在用','2030-01-01 00:00:00',?)",
+              {MD5::Md5Hex("123"), CardPassword::Hash("456")});
     QString typed;
     bool cancelled = false;
     SalesOutbound::Services services;
@@ -126,6 +128,8 @@ TEST_P(SalesOutboundRulesTest, TheMemberCardReadAtTheCounterIsTestedBeforeTheAud
         {"C3", "999", false, "密码错!"},
         {"C3", "", true, ""},
         {"C3", "123", false, "审核通过成功！"},
+        {"C4", "123", false, "密码错!"},
+        {"C4", "456", false, "审核通过成功！"},
     };
     for (const Case &c : cases) {
         Sale s = saleOf("M01", "Y002", 1, services);
@@ -140,6 +144,10 @@ TEST_P(SalesOutboundRulesTest, TheMemberCardReadAtTheCounterIsTestedBeforeTheAud
             EXPECT_EQ(db().scalar("select SH from XSD_ZB where ID=?", {s.model->billId()}).toString(), "F");
         }
     }
+    // The card module keeps the password: the older MD5 value was stored again as a digest.
+    const QString stored = db().scalar("select MM from HY_CARD where CARD='C3'").toString();
+    EXPECT_FALSE(CardPassword::IsOlderForm(stored)) << stored.toStdString();
+    EXPECT_TRUE(CardPassword::Matches(stored, "123"));
 }
 
 TEST_P(SalesOutboundRulesTest, PointsFollowTheLineRulesTheBaseTheMultiplierAndDoublePoints)

@@ -135,6 +135,31 @@ TEST_P(SalesPostingTest, ASaleBeyondTheAvailableStockIsRefusedUnlessNegativeStoc
     EXPECT_DOUBLE_EQ(available("B1"), -2);
 }
 
+TEST_P(SalesPostingTest, TheRefusalIsTheFirstStepThatFailsFromTheLastLineToTheFirst)
+{
+    // Six are spread as B1 4 (line 1) and B2 2 (line 2); the last line is taken first.
+    struct Case {
+        const char *stopped, *short_;
+        QString message;
+    };
+    const Case cases[] = {
+        {"B2", "B1", "审核通过失败！原因：当前行的药品已经停售！"},
+        {"B1", "B2", "审核通过失败！原因：审核通过后，当前行药品的可用库存数量(1)将为负数！"},
+    };
+    for (const Case &c : cases) {
+        Sale s = saleOf(6);
+        ASSERT_EQ(s.model->lines().rowCount(), 2);
+        db().exec("update KC_KCDTB set ZT=1 where SCPH=?", {QString(c.stopped)});
+        db().exec("update KC_KCDTB set KYSL=1,KCSL=1 where SCPH=?", {QString(c.short_)});
+        EXPECT_FALSE(s.model->audit()) << c.stopped;
+        EXPECT_EQ(prompter().last(), c.message) << c.stopped;
+        EXPECT_DOUBLE_EQ(available(c.short_), 1);
+        EXPECT_DOUBLE_EQ(receivable(), 0);
+        db().exec("update KC_KCDTB set ZT=0,KYSL=4,KCSL=4 where SCPH='B1'");
+        db().exec("update KC_KCDTB set ZT=0,KYSL=5,KCSL=5 where SCPH='B2'");
+    }
+}
+
 TEST_P(SalesPostingTest, TheRestBeyondAllBatchesGoesOnALineWithoutBatchThatCannotBeSaved)
 {
     Sale s = saleOf(22);

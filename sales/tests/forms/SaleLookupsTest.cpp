@@ -3,6 +3,7 @@
 // the bill printed through the report engine.
 #include "../SalesTestBase.h"
 
+#include "CardReader.h"
 #include "CustomerLookups.h"
 #include "forms/CX_CQWFKJLForm.h"
 #include "forms/CX_XFJLForm.h"
@@ -11,6 +12,8 @@
 #include "forms/XS_XSDForm.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -149,6 +152,37 @@ TEST_P(SaleLookupsTest, TheRealNameRegisterAsksWhatItsModeNeeds)
         EXPECT_FALSE(prompter().last().isEmpty());
         EXPECT_NE(dialog.result(), QDialog::Accepted);
     }
+}
+
+// "阅读身份证(&R)" reads with the register's own reader ([CFD] XH, DK) and puts the member-card
+// reader's settings back.
+TEST_P(SaleLookupsTest, TheRealNameRegisterReadsTheIdCardWithItsOwnReader)
+{
+    CardHelper::SetLibraryFolder(VM_CARD_SIMULATORS);
+    QLibrary sim(QDir(VM_CARD_SIMULATORS).filePath(CardHelper::LibraryFile("DKQ-116D").chopped(4)));
+    ASSERT_TRUE(sim.load()) << sim.errorString().toStdString();
+    reinterpret_cast<void (*)()>(sim.resolve("vmsim_reset"))();
+    env->dm().GlobalSettings.CardType = "HCE300";
+    env->dm().GlobalSettings.CardPort = "COM1";
+    struct Case {
+        const char *model;
+        QString name, number, address;
+    } cases[] = {
+        {"", "康民大药房", "", ""},
+        {"DKQ-116D", "王小明", "110101198009230011", "北京市东城区和平里1号"},
+    };
+    for (const Case &c : cases) {
+        env->dm().DefaultIni->WriteString("CFD", "XH", c.model);
+        env->dm().DefaultIni->WriteString("CFD", "DK", "COM2");
+        TFormXS_InputSFZH dialog(nullptr, "K01", "notice", 1);
+        dialog.findChild<QPushButton *>("btRead")->click();
+        EXPECT_EQ(dialog.name(), c.name) << c.model;
+        EXPECT_EQ(dialog.identityCard(), c.number) << c.model;
+        EXPECT_EQ(dialog.address(), c.address) << c.model;
+        EXPECT_EQ(env->dm().GlobalSettings.CardType, "HCE300");
+        EXPECT_EQ(env->dm().GlobalSettings.CardPort, "COM1");
+    }
+    CardHelper::SetLibraryFolder(QString());
 }
 
 TEST_P(SaleLookupsTest, AnEphedrineDrugNeedsTheBuyerRegisteredAndItsAnswersGoToTheHeader)

@@ -2,7 +2,12 @@
 // box, its quantity, save and audit.
 #include "../SalesTestBase.h"
 
+#include "forms/TFormInputCard.h"
 #include "forms/XS_XSDForm.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QLineEdit>
 #include <QTest>
@@ -48,6 +53,29 @@ TEST_P(TFormXS_XSDTest, ASaleIsEnteredSavedAndAuditedByKeyboard)
     EXPECT_DOUBLE_EQ(stock("Y001", "B1").number("KYSL"), 0);
     EXPECT_DOUBLE_EQ(stock("Y001", "B2").number("KYSL"), 4);
     EXPECT_DOUBLE_EQ(db().scalar("select YINSYE from BM_WLDW where BM='40001'").toDouble(), 24);
+}
+
+// Hot key 408 opens the member card input; the card's member becomes the customer and the card
+// is the one the audit tests.
+TEST_P(TFormXS_XSDTest, TheMemberCardInputMakesTheCardsMemberTheCustomer)
+{
+    db().exec("insert into HY_CARD(CARD,KHBM,STATE,YXQZ) values('C9','M01','在用','2030-01-01 00:00:00')");
+    TFormXS_XSD form;
+    form.show();
+    form.tbADDClick();
+    ASSERT_TRUE(form.model().isOpen());
+    bool shown = false;
+    QTimer::singleShot(200, [&] {
+        auto *dialog = qobject_cast<TFormInputCard *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        dialog->Edit_Card->setText("C9");
+        dialog->btOK->click();
+    });
+    form.MemberCardClick();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(form.model().header().text("DWBM"), "M01");
+    EXPECT_EQ(form.sale().memberCard(), "C9");
 }
 
 VM_INSTANTIATE_DB_TEST(TFormXS_XSDTest);
