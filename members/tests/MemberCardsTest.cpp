@@ -123,6 +123,8 @@ TEST_P(MemberCardsTest, OlderPasswordsAreStoredAgainAsDigests)
 
 TEST_P(MemberCardsTest, IssueForANewCodeProposesMemberAndCard)
 {
+    // Exactly these levels, whatever the installation brings.
+    db().exec("delete from BM_HYJB");
     db().exec("insert into BM_HYJB(BM,MC,JG,ZK,SB_FLAG,SJ_FLAG) values('1','普通','会员价',95,'T','T')");
     CardIssue issue("9010009");
     ASSERT_TRUE(issue.memberIsNew());
