@@ -11,6 +11,10 @@
 #include "Pinyin.h"
 #include "Rights.h"
 #include "Database.h"
+#include "ReportLayout.h"
+#include "ReportVariables.h"
+
+#include <QFile>
 
 namespace {
 
@@ -324,6 +328,7 @@ CardIssue::CardIssue(const QString &memberCode, QObject *parent)
         m_categories.setValue(r, QStringLiteral("MC"),
                               QString(4 * m_categories.value(r, QStringLiteral("CC")).toInt(), QLatin1Char(' '))
                                   + m_categories.value(r, QStringLiteral("MC")).toString());
+    resolvePrintFormat();
     showMember(memberCode);
 }
 
@@ -611,4 +616,79 @@ void CardList::writeCard()
         return;
     CardHelper::WriteMemberCardNo(m_rows.value(row, QStringLiteral("CARD")).toString(),
                                   m_rows.value(row, QStringLiteral("BM")).toString());
+}
+
+QByteArray CardIssue::DefaultCardTemplate()
+{
+    QFile file(QStringLiteral(":/members/templates/HYK.xml"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void CardIssue::RegisterStarterTemplate()
+{
+    PrintFormats::setStarterTemplate(PrintFormats::Family::Bill, printKind(), DefaultCardTemplate());
+}
+
+void CardIssue::resolvePrintFormat()
+{
+    try {
+        m_format = DMForm::ResolveBillPrintFormat(printKind());
+    } catch (const Db::Error &) {
+        // Without its format the card is not printed; the dialog works on.
+        m_format = {};
+    }
+}
+
+std::unique_ptr<Report::ReportData> CardIssue::cardData()
+{
+    RowSetModel &member = m_member->rows();
+    RowSetModel &cards = m_cards->rows();
+    auto data = std::make_unique<Report::ReportData>();
+    QVariantMap values;
+    if (member.rowCount() > 0)
+        for (int f = 0; f < member.fieldCount(); ++f)
+            values.insert(member.fieldAt(f).name, member.value(0, member.fieldAt(f).name));
+    data->setVariables(values);
+    data->addRowSet(QStringLiteral("SQL_ZB"), member);
+    data->addRowSet(QStringLiteral("MX"), cards);
+    const auto own = [this](const QString &name) -> std::optional<QVariant> {
+        if (name.compare(QLatin1String("HYJB"), Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+        const QString level = memberValue(QStringLiteral("HYJB"));
+        for (int r = 0; r < m_levels.rowCount(); ++r)
+            if (m_levels.value(r, QStringLiteral("BM")).toString() == level)
+                return m_levels.value(r, QStringLiteral("MC"));
+        return QVariant(QString());
+    };
+    data->setValueRequest(DMForm::ReportVariables(member, cards, QStringLiteral("会员卡"), 0, own));
+    return data;
+}
+
+Report::Document CardIssue::cardDocument(QStringList *problems)
+{
+    Report::Template tpl;
+    bool loaded = false;
+    if (!m_format.fileName.isEmpty() && m_format.isReportTemplate()) {
+        try {
+            tpl = Report::Template::fromFile(m_format.fileName);
+            loaded = true;
+        } catch (const Report::TemplateError &e) {
+            if (problems)
+                *problems << QString::fromUtf8(e.what());
+        }
+    }
+    if (!loaded)
+        tpl = Report::Template::fromXml(DefaultCardTemplate());
+    const std::unique_ptr<Report::ReportData> data = cardData();
+    Report::Document document = Report::layoutReport(tpl, *data);
+    if (problems)
+        *problems << document.problems;
+    return document;
+}
+
+bool CardIssue::print(const std::function<bool(const Report::Document &, bool preview)> &printDocument)
+{
+    if (!save(true) || m_format.fileName.isEmpty() || !printDocument)
+        return false;
+    return printDocument(cardDocument(), m_format.preview);
 }

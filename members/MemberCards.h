@@ -5,6 +5,7 @@
 
 #include "CodeTableEditor.h"
 #include "PagedList.h"
+#include "PrintFormats.h"
 #include "RowSetModel.h"
 #include "SqlCondition.h"
 
@@ -13,8 +14,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
+namespace Report {
+class Document;
+class ReportData;
+}
 
 /// The windows of later parts that act on a member (top-up bill, points for cash, the purchase
 /// history); their modules install them. Each takes the owner window and the member code.
@@ -117,6 +123,21 @@ public:
     /// The resident ID card into the member and the current card (DKQ models).
     void readIdCard();
 
+    /// The card's print format (bill key "HYK"), resolved at opening and after "格式[&G]".
+    static QString printKind() { return QStringLiteral("HYK"); }
+    static QByteArray DefaultCardTemplate();
+    static void RegisterStarterTemplate();
+    void resolvePrintFormat();
+    const PrintFormats::Resolution &printFormat() const { return m_format; }
+    /// The member as header and its cards as the lines "MX"; "HYJB" names the member's level.
+    /// The data refer to this dialog's rows and live as long as it.
+    std::unique_ptr<Report::ReportData> cardData();
+    /// The card of the format's template (ours when the file cannot be read).
+    Report::Document cardDocument(QStringList *problems = nullptr);
+    /// "打印[&P]": saves silently; with a format file set, hands the card to `printDocument`
+    /// (preview as the format says). False when nothing was printed.
+    bool print(const std::function<bool(const Report::Document &, bool preview)> &printDocument);
+
 private:
     void newMember(const QString &code);
     QString nextMemberCode(const QString &category) const;
@@ -131,6 +152,7 @@ private:
     int m_validity = 365;
     QString m_levelCode, m_levelPrice, m_levelDouble, m_levelUpgrade, m_levelDiscount;
     QStringList m_ticked;
+    PrintFormats::Resolution m_format;
 };
 
 /// The card list: every card with its member, page by page by card number.

@@ -96,6 +96,8 @@ TEST_P(CodePickListsTest, PartnerListConditionByKindCategoryDepartmentAndFilter)
 TEST_P(CodePickListsTest, NewPartnerDefaultsByKind)
 {
     asOperator("'HY_SEE'");
+    // Exactly these levels, whatever the installation brings.
+    db().exec("delete from BM_HYJB");
     db().exec("insert into BM_HYJB(BM,MC,ZK) values('01','金卡',90)");
     db().exec("insert into BM_HYJB(BM,MC,ZK) values('02','银卡',95)");
     RowSetModel rows;

@@ -86,6 +86,8 @@ TEST_P(PartnerEditorsTest, NewPartnerNeedsALowestCategory)
     EXPECT_EQ(prompter().last(), "请先在左侧窗口中选择[101.类别101]的最下一级类别！");
 
     // A member gets the default member level; an ordinary customer the retail price.
+    // Exactly these levels, whatever the installation brings.
+    db().exec("delete from BM_HYJB");
     db().exec("insert into BM_HYJB(BM,MC,ZK,JG,SB_FLAG,SJ_FLAG) values('01','金卡',90,'会员价','T','T')");
     category("301", 3);
     category("401", 4);

@@ -30,6 +30,8 @@ protected:
         db().exec("insert into BM_DWLB(BM,MC,LX,FL,CC,QY_FLAG) values('10201','器械一部',1,'102',1,'T')");
         db().exec("insert into BM_DWLB(BM,MC,LX,FL,CC,QY_FLAG) values('301','金卡会员',3,'*',0,'T')");
         db().exec("insert into BM_DWLB(BM,MC,LX,FL,CC,QY_FLAG) values('401','散客',4,'*',0,'T')");
+        // Exactly these levels, whatever the installation brings.
+        db().exec("delete from BM_HYJB");
         db().exec("insert into BM_HYJB(BM,MC,ZK,JG,SB_FLAG,SJ_FLAG) values('01','金卡',95,'会员价','T','F')");
         rows.declareTableFields(db(), "BM_WLDW", kPartnerFields);
         edits = std::make_unique<PartnerListEditor>(rows);

@@ -1,5 +1,6 @@
 #include "forms/MemberWindows.h"
 
+#include "MemberCards.h"
 #include "WindowRegistry.h"
 #include "forms/TFormHY.h"
 #include "forms/TFormZL_HYJB.h"
@@ -8,6 +9,7 @@ namespace MemberWindows {
 
 void Register()
 {
+    CardIssue::RegisterStarterTemplate();
     WindowRegistry &r = WindowRegistry::instance();
     r.registerSingle(QStringLiteral("FZ_HY"), [] { return new TFormHY; });
     r.registerModal(QStringLiteral("ZL_HYJB"), [](QWidget *owner) {

@@ -1,4 +1,5 @@
 #include "forms/TFormHY.h"
+#include "forms/TFormMemberConditions.h"
 
 #include "CodeLookups.h"
 #include "DataModule.h"
@@ -48,17 +49,19 @@ TFormHY::TFormHY(QWidget *parent) : CodeTableWindow(new MemberEditor, QStringLit
     connect(tbDC, &QToolButton::clicked, this, &TFormHY::tbExcelClick);
     connect(tbPrint, &QToolButton::clicked, this, &TFormHY::tbPrintClick);
     tbImport = WindowParts::ToolButton(this, QStringLiteral("tbImport"), QStringLiteral("导入[&I]"));
+    tbTJ = WindowParts::ToolButton(this, QStringLiteral("tbTJ"), QStringLiteral("条件[&T]"));
     tbHZ = WindowParts::ToolButton(this, QStringLiteral("tbHZ"), QStringLiteral("汇总[&H]"));
     tbCard_Sale = WindowParts::ToolButton(this, QStringLiteral("tbCard_Sale"), QStringLiteral("发卡[&F]"));
     tbCZ = WindowParts::ToolButton(this, QStringLiteral("tbCZ"), QStringLiteral("充值[&C]"));
     tbDF = WindowParts::ToolButton(this, QStringLiteral("tbDF"), QStringLiteral("兑分[&D]"));
     tbCard_List = WindowParts::ToolButton(this, QStringLiteral("tbCard_List"), QStringLiteral("清单[&L]"));
     toolBarLayout()->insertWidget(1, tbImport);
-    for (QToolButton *b : {tbHZ, tbCard_Sale, tbCZ, tbDF, tbCard_List})
+    for (QToolButton *b : {tbTJ, tbHZ, tbCard_Sale, tbCZ, tbDF, tbCard_List})
         toolBarLayout()->addWidget(b);
     tbCZ->setEnabled(bool(MemberActions::instance().topUp));
     tbDF->setEnabled(bool(MemberActions::instance().redeemPoints));
     connect(tbImport, &QToolButton::clicked, this, &TFormHY::tbImportClick);
+    connect(tbTJ, &QToolButton::clicked, this, &TFormHY::tbTJClick);
     connect(tbHZ, &QToolButton::clicked, this, &TFormHY::tbHZClick);
     connect(tbCard_Sale, &QToolButton::clicked, this, &TFormHY::tbCard_SaleClick);
     connect(tbCZ, &QToolButton::clicked, this, &TFormHY::tbCZClick);
@@ -221,6 +224,15 @@ void TFormHY::tbHZClick()
 {
     postEdit();
     loadList(members().page());
+}
+
+void TFormHY::tbTJClick()
+{
+    ReportedAsError([&] {
+        TFormMemberConditions dialog(this);
+        if (dialog.exec() == QDialog::Accepted)
+            members().setExtraCondition(dialog.condition());
+    });
 }
 
 void TFormHY::Edit_FilterContentChange()

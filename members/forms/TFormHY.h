@@ -24,10 +24,11 @@ public:
     QLabel *LabelPage = nullptr;
     QCheckBox *CheckBox_SR = nullptr, *CheckBox1 = nullptr;
     QToolButton *tbImport = nullptr, *tbHZ = nullptr, *tbCard_Sale = nullptr, *tbCZ = nullptr, *tbDF = nullptr,
-                *tbCard_List = nullptr;
+                *tbCard_List = nullptr, *tbTJ = nullptr;
 
 public slots:
     void tbHZClick();
+    void tbTJClick();
     void tbImportClick();
     void tbExcelClick();
     void tbPrintClick();

@@ -6,6 +6,9 @@
 #include "forms/DataGrid.h"
 #include "forms/FormFont.h"
 #include "forms/PickListDelegate.h"
+#include "forms/ReportPreview.h"
+#include "forms/TFormPrintFormat_ALL.h"
+#include "ReportData.h"
 #include "forms/WindowParts.h"
 
 #include <QCheckBox>
@@ -133,11 +136,13 @@ TFormHY_Card_Sale::TFormHY_Card_Sale(const QString &memberCode, QWidget *parent)
     btRead = button(this, "btRead", QStringLiteral("读卡[&R]"));
     btWrite = button(this, "btWrite", QStringLiteral("写卡[&W]"));
     btCZ = button(this, "btCZ", QStringLiteral("充值[&C]"));
+    btPrint = button(this, "btPrint", QStringLiteral("打印[&P]"));
+    btFormat = button(this, "btFormat", QStringLiteral("格式[&G]"));
     btExit = button(this, "btExit", QStringLiteral("退出[&E]"));
     btRead->setVisible(FormDM->GlobalSettings.CardType.startsWith(QLatin1String("DKQ")));
     btCZ->setEnabled(bool(MemberActions::instance().topUp));
     buttons->addStretch();
-    for (QPushButton *b : {btSave, btRead, btWrite, btCZ, btExit})
+    for (QPushButton *b : {btSave, btRead, btWrite, btCZ, btPrint, btFormat, btExit})
         buttons->addWidget(b);
     layout->addLayout(buttons);
 
@@ -145,6 +150,8 @@ TFormHY_Card_Sale::TFormHY_Card_Sale(const QString &memberCode, QWidget *parent)
     connect(btRead, &QPushButton::clicked, this, &TFormHY_Card_Sale::btReadClick);
     connect(btWrite, &QPushButton::clicked, this, &TFormHY_Card_Sale::btWriteClick);
     connect(btCZ, &QPushButton::clicked, this, &TFormHY_Card_Sale::btCZClick);
+    connect(btPrint, &QPushButton::clicked, this, &TFormHY_Card_Sale::btPrintClick);
+    connect(btFormat, &QPushButton::clicked, this, &TFormHY_Card_Sale::btFormatClick);
     connect(btExit, &QPushButton::clicked, this, &QDialog::close);
     connect(nvInsert, &QToolButton::clicked, this, [this] {
         ReportedAsError([&] {
@@ -239,6 +246,26 @@ void TFormHY_Card_Sale::btCZClick()
     const int row = std::max(cards.currentRow(), 0);
     const QString member = row < cards.rowCount() ? cards.value(row, QStringLiteral("KHBM")).toString() : QString();
     ReportedAsError([&] { MemberActions::instance().topUp(this, member); });
+}
+
+void TFormHY_Card_Sale::btPrintClick()
+{
+    DBGridEh1->setFocus();
+    ReportedAsError([&] {
+        m_issue.print([this](const Report::Document &document, bool preview) {
+            return Report::printReport(document, preview, this);
+        });
+    });
+    showMember();
+}
+
+void TFormHY_Card_Sale::btFormatClick()
+{
+    ReportedAsError([&] {
+        const std::unique_ptr<Report::ReportData> data = m_issue.cardData();
+        DMForm::EditPrintFormats(QStringLiteral("DJ"), CardIssue::printKind(), this, data.get());
+        m_issue.resolvePrintFormat();
+    });
 }
 
 void TFormHY_Card_Sale::closeEvent(QCloseEvent *event)

@@ -27,13 +27,16 @@ public:
     QMap<QString, QCheckBox *> conditions;
     DataGrid *DBGridEh1 = nullptr;
     QToolButton *nvInsert = nullptr, *nvDelete = nullptr;
-    QPushButton *btSave = nullptr, *btRead = nullptr, *btWrite = nullptr, *btCZ = nullptr, *btExit = nullptr;
+    QPushButton *btSave = nullptr, *btRead = nullptr, *btWrite = nullptr, *btCZ = nullptr, *btPrint = nullptr,
+                *btFormat = nullptr, *btExit = nullptr;
 
 public slots:
     void btSaveClick();
     void btReadClick();
     void btWriteClick();
     void btCZClick();
+    void btPrintClick();
+    void btFormatClick();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,6 +1,7 @@
 #include "CardPassword.h"
 #include "MD5.h"
 #include "MemberCards.h"
+#include "ReportLayout.h"
 
 #include "TestEnv.h"
 
@@ -122,6 +123,8 @@ TEST_P(MemberCardsTest, OlderPasswordsAreStoredAgainAsDigests)
 
 TEST_P(MemberCardsTest, IssueForANewCodeProposesMemberAndCard)
 {
+    // Exactly these levels, whatever the installation brings.
+    db().exec("delete from BM_HYJB");
     db().exec("insert into BM_HYJB(BM,MC,JG,ZK,SB_FLAG,SJ_FLAG) values('1','普通','会员价',95,'T','T')");
     CardIssue issue("9010009");
     ASSERT_TRUE(issue.memberIsNew());
@@ -164,6 +167,42 @@ TEST_P(MemberCardsTest, TypedCardNumbersAreChecked)
     EXPECT_EQ(db().scalar("select count(*) from HY_CARD where CARD='ORPHAN'").toInt(), 0);
     ASSERT_TRUE(issue.save(true));
     EXPECT_EQ(db().scalar("select KHBM from HY_CARD where CARD='ORPHAN'").toString(), "9010002");
+}
+
+// The card prints through the format "HYK", which starts with the template that comes with the
+// program: the member, the card and the name of the member's level.
+TEST_P(MemberCardsTest, CardPrintsThroughItsFormat)
+{
+    CardIssue::RegisterStarterTemplate();
+    db().exec("insert into BM_HYJB(BM,MC,JG,ZK,SB_FLAG,SJ_FLAG) values('9','钻石卡','会员价',85,'F','T')");
+    db().exec("update BM_WLDW set HYJB='9' where BM='9010001'");
+    CardIssue issue("9010001");
+    ASSERT_TRUE(issue.printFormat().found);
+    ASSERT_FALSE(issue.printFormat().fileName.isEmpty());
+    EXPECT_TRUE(issue.printFormat().isReportTemplate());
+    int printed = 0;
+    QStringList texts;
+    ASSERT_TRUE(issue.print([&](const Report::Document &document, bool preview) {
+        ++printed;
+        EXPECT_FALSE(preview);
+        for (const Report::Page &page : document.pages)
+            texts << page.texts();
+        EXPECT_TRUE(document.problems.isEmpty()) << document.problems.join('\n').toStdString();
+        return true;
+    }));
+    EXPECT_EQ(printed, 1);
+    const QString all = texts.join('|');
+    EXPECT_TRUE(all.contains("66047789")) << all.toStdString();
+    EXPECT_TRUE(all.contains("张明")) << all.toStdString();
+    EXPECT_TRUE(all.contains("钻石卡")) << all.toStdString();
+    EXPECT_TRUE(all.contains("2024-06-01")) << all.toStdString();
+
+    // A member that cannot be saved prints nothing.
+    CardIssue fresh("");
+    printed = 0;
+    EXPECT_FALSE(fresh.print([&](const Report::Document &, bool) { return ++printed > 0; }));
+    EXPECT_EQ(printed, 0);
+    EXPECT_EQ(prompter().last(), "当前行的[会员类别]还没有填写呢！");
 }
 
 TEST(MemberCardsRules, ConditionListKeepsTheOrderTicked)

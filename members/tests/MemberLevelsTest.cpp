@@ -1,3 +1,4 @@
+#include "CodeRules.h"
 #include "MemberLevels.h"
 
 #include "TestEnv.h"
@@ -9,6 +10,17 @@ protected:
     Db::Connection &db() { return env->db(); }
     ScriptedPrompter &prompter() { return env->prompter(); }
 };
+
+// A new account set comes with its member levels, the one of the greatest discount the default.
+TEST_P(MemberLevelsTest, LevelsComeWithTheInstallation)
+{
+    EXPECT_EQ(db().scalar("select count(*) from BM_HYJB where QY_FLAG='T'").toInt(), 3);
+    QString code, price, twice, upgrade, discount;
+    BLL_1::TopMemberLevel(code, price, twice, upgrade, discount);
+    EXPECT_EQ(code, "1");
+    EXPECT_EQ(price, "会员价");
+    EXPECT_DOUBLE_EQ(discount.toDouble(), 98);
+}
 
 TEST_P(MemberLevelsTest, FirstLevelAndFirstRechargeType)
 {
@@ -37,6 +49,7 @@ TEST_P(MemberLevelsTest, FirstLevelAndFirstRechargeType)
 // The grid's values are pushed, saved or not, to the members of each level only.
 TEST_P(MemberLevelsTest, PushCopiesUnsavedLevelValuesToMembers)
 {
+    db().exec("delete from BM_HYJB");
     db().exec("insert into BM_HYJB(BM,MC,JG,ZK,SB_FLAG,SJ_FLAG) values('1','普通','零售价',100,'F','T')");
     db().exec("insert into BM_HYJB(BM,MC,JG,ZK,SB_FLAG,SJ_FLAG) values('2','金卡','会员价',90,'T','F')");
     db().exec("insert into BM_WLDW(BM,MC,DWLX,HYJB,SYZK,SYJG) values('A','甲',3,'1',50,'批发价')");

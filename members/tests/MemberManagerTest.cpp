@@ -14,6 +14,8 @@ protected:
             return;
         db().exec("insert into BM_DWLB(BM,MC,LX,FL,CC,QY_FLAG) values('901','金卡',3,'*',0,'T')");
         db().exec("insert into BM_DWLB(BM,MC,LX,FL,CC,QY_FLAG) values('902','银卡',3,'*',0,'T')");
+        // Exactly these levels, whatever the installation brings.
+        db().exec("delete from BM_HYJB");
         db().exec("insert into BM_HYJB(BM,MC,JG,ZK,SB_FLAG,SJ_FLAG) values('1','普通','零售价',100,'F','T')");
         db().exec("insert into BM_HYJB(BM,MC,JG,ZK,SB_FLAG,SJ_FLAG) values('2','金卡','会员价',90,'T','F')");
         env->dm().WorkDate = QDate(2024, 12, 30);

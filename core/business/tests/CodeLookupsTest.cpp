@@ -212,6 +212,8 @@ TEST_P(CodeLookupsTest, CarriersMemberLevelsAndTrees)
     EXPECT_EQ(q.value(1, "MC").toString(), "顺达物流");
     EXPECT_EQ(q.field("BM")->displayWidth, 10);
 
+    // Exactly these levels, whatever the installation brings.
+    db().exec("delete from BM_HYJB");
     db().exec("insert into BM_HYJB(BM,MC) values('02','金卡'),('01','普通')");
     OpenMemberLevels(q, "ALL");
     EXPECT_EQ(column(q, "MC"), (QStringList{"全部", "普通", "金卡"}));
