@@ -9,6 +9,7 @@
 #include "ReportVariables.h"
 #include "Rounding.h"
 #include "StockPosting.h"
+#include "DateTexts.h"
 
 #include <QFile>
 
@@ -234,6 +235,17 @@ QString StockDepartment(BillModel &bill)
     return StockPosting::StockDepartment(bill.connection(), department);
 }
 
+QList<QPair<QString, QString>> HeaderFields(const QString &code)
+{
+    if (code == QLatin1String("TJD"))
+        return {{S("BMBM"), S("部门")}, {S("JBRBM"), S("调价人")}};
+    if (code == QLatin1String("CXD"))
+        return {{S("BMBM"), S("部门")}, {S("JBRBM"), S("经办人")}};
+    if (code == QLatin1String("ORD") || code == QLatin1String("OCD"))
+        return kLoanHeader;
+    return kStoreHeader;
+}
+
 BillKind Frame(const Spec &spec)
 {
     BillKind k;
@@ -321,7 +333,7 @@ BillKind Overage()
 
 BillKind PriceAdjustment()
 {
-    Spec s{S("TJD"), S("调价单"), Flow::Prices, {{S("BMBM"), S("部门")}, {S("JBRBM"), S("调价人")}}, {}, {}, {}};
+    Spec s{S("TJD"), S("调价单"), Flow::Prices, HeaderFields(S("TJD")), {}, {}, {}};
     s.headerDefaults = [](BillModel &m) {
         if (m.header().value(0, S("LX")).toString().isEmpty())
             m.header().setValue(0, S("LX"), S("0"));
@@ -355,7 +367,7 @@ BillKind PriceAdjustment()
 
 BillKind Promotion()
 {
-    Spec s{S("CXD"), S("促销单"), Flow::Prices, {{S("BMBM"), S("部门")}, {S("JBRBM"), S("经办人")}}, {}, {}, {}};
+    Spec s{S("CXD"), S("促销单"), Flow::Prices, HeaderFields(S("CXD")), {}, {}, {}};
     s.headerDefaults = [](BillModel &m) {
         const QDate today = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
         m.header().setValue(0, S("SSSJ1"), QDateTime(today, QTime()));
@@ -536,6 +548,63 @@ void SetQuantity(BillModel &bill, int row, double quantity)
     }
     lines.setCurrentRow(row);
     bill.recalcTotals();
+}
+
+QStringList LossReasons(Db::Connection &db, const QString &typed)
+{
+    const QString key = typed.trimmed();
+    QStringList names;
+    Db::Rows rows;
+    if (key.isEmpty()) {
+        rows = db.select(S("select MC from BM_BSYY order by BM"));
+    } else {
+        const QString like = S("%") + Db::escapeLike(key) + S("%");
+        const Db::Dialect &d = db.dialect();
+        rows = db.select(S("select MC from BM_BSYY where BM=? or ") + d.likeCaseless(S("MC")) + S(" or ")
+                             + d.likeCaseless(S("JP")) + S(" order by BM"),
+                         {key, like, like});
+    }
+    for (const Db::Row &r : rows)
+        names << r.text(S("MC"));
+    return names;
+}
+
+bool FetchExpired(BillModel &bill)
+{
+    BillRowSet &h = bill.header();
+    if (h.value(0, S("BMBM")).toString().trimmed().isEmpty() || h.value(0, S("CKBM")).toString().trimmed().isEmpty()) {
+        FormDM->prompter().warn(S("请先填写[") + (h.value(0, S("BMBM")).toString().trimmed().isEmpty() ? S("部门") : S("仓库"))
+                                    + S("]！"),
+                                kHint);
+        return false;
+    }
+    // Expired means the expiry day is before today's, as the server counts days.
+    const QDateTime today(DMForm::ServerNow().date(), QTime());
+    const Db::Rows rows = bill.connection().select(
+        S("select K.*,Y.TM,Y.MC,Y.GG,Y.JXMC,Y.CDMC,Y.SCCJ,Y.PZWH,Y.JLDW,Y.JJ,Y.CB_FLAG from KC_KCDTB K,BM_YP Y "
+          "where K.YPBM=Y.BM and K.KYSL>0 and K.BMBM=? and K.CKBM=? and K.YXQZ<? order by K.YPBM,K.SCPH"),
+        {StockDepartment(bill), h.value(0, S("CKBM")), today});
+    BillRowSet &lines = bill.lines();
+    for (const Db::Row &r : rows) {
+        int row = lines.currentRow();
+        if (row < 0 || !text(lines, row, S("YPBM")).isEmpty())
+            row = bill.appendLine();
+        static const QList<QPair<const char *, const char *>> copies{
+            {"YPBM", "YPBM"}, {"YPTM", "TM"},     {"YPMC", "MC"},     {"YPGG", "GG"},     {"JXMC", "JXMC"},
+            {"CDMC", "CDMC"}, {"SCCJ", "SCCJ"},   {"PZWH", "PZWH"},   {"HWBH", "HWBH"},   {"YXQX", "YXQX"},
+            {"JLDW", "JLDW"}, {"SCRQ", "SCRQ"},   {"YXQZ", "YXQZ"},   {"SCPH", "SCPH"},   {"CB", "CB_FLAG"}};
+        for (const auto &c : copies)
+            put(lines, row, S(c.first), r.value(S(c.second)));
+        lines.setValue(row, S("SL"), r.number(S("KYSL")));
+        lines.setValue(row, S("DJ"), r.number(S("CBJJ")) > 0 ? r.number(S("CBJJ")) : r.number(S("JJ")));
+        put(lines, row, S("BSYY"), S("过期"));
+        amount(bill, row);
+        lines.setCurrentRow(row);
+    }
+    if (lines.rowCount() > 0)
+        lines.setCurrentRow(0);
+    bill.recalcTotals();
+    return true;
 }
 
 void GenerateCostLines(BillModel &bill)

@@ -14,6 +14,9 @@
 #include <functional>
 
 class BillModel;
+namespace Db {
+class Connection;
+}
 
 namespace StockBills {
 
@@ -54,6 +57,8 @@ BillKind StockOut();        ///< OCD 其它出库单 (借出 / 归还)
 QStringList Codes();
 /// The kind of `code` (one of Codes()).
 BillKind KindOf(const QString &code);
+/// The header fields a kind requires before a save, with their captions, in order.
+QList<QPair<QString, QString>> HeaderFields(const QString &code);
 /// The flow of a kind code.
 Flow FlowOf(const QString &code);
 
@@ -71,6 +76,16 @@ bool EnterDrug(BillModel &bill, int row, const QString &code);
 /// batch when that one covers it, else from the batches first expiry first, one line per batch;
 /// a rest no batch covers stays on a last line without batch (unless negative stock is allowed).
 void SetQuantity(BillModel &bill, int row, double quantity);
+
+/// The names of the loss reasons of BM_BSYY whose code is `typed` or whose name or initials
+/// contain it (the whole list for an empty text), in code order.
+QStringList LossReasons(Db::Connection &db, const QString &typed);
+
+/// The loss bill's expired goods: every batch of the stock department and the header's warehouse
+/// with available stock whose expiry day lies before today, as a line each (the current line when
+/// it has no drug), its available quantity, its cost (else the drug's purchase price) and the
+/// reason "过期". False when the department or warehouse is missing (warned).
+bool FetchExpired(BillModel &bill);
 
 /// The cost-difference lines of the header's department and warehouse: every batch with no
 /// quantity left and a value other than 0, the value as the line's JE. Replaces the lines.

@@ -16,6 +16,7 @@
 #include "forms/SessionWindows.h"
 #include "forms/PurchaseWindows.h"
 #include "forms/SalesWindows.h"
+#include "forms/StockWindows.h"
 #include "forms/MemberWindows.h"
 #include "forms/ShellWindows.h"
 #include "forms/Skin.h"
@@ -74,6 +75,7 @@ int main(int argc, char **argv)
     PartnerWindows::Register();
     PurchaseWindows::Register();
     SalesWindows::Register();
+    StockWindows::Register();
     MemberWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;

@@ -1,0 +1,550 @@
+#include "forms/KC_BillForm.h"
+
+#include "BillGridDataSet.h"
+#include "CodeLookups.h"
+#include "DataModule.h"
+#include "GridRules.h"
+#include "OperationLog.h"
+#include "Rights.h"
+#include "forms/CodeLookupWidgets.h"
+#include "forms/CodePickLists.h"
+#include "forms/DataGrid.h"
+#include "forms/DataSetOutput.h"
+#include "forms/DrugPickLists.h"
+#include "forms/Keyboard.h"
+#include "forms/MdiTabs.h"
+#include "forms/ReportPreview.h"
+#include "forms/SetDisplayStyleForm.h"
+#include "forms/TFormPrintFormat_ALL.h"
+#include "forms/TFormSearchYP.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+QString S(const char *s) { return QString::fromUtf8(s); }
+const QString kCostColumns = QStringLiteral("[DJ][JE]");
+
+struct LineColumn {
+    const char *field;
+    const char *title;
+    int width;
+    bool editable;
+};
+// The lines of the kinds that move stock; the loss reason is the loss bill's alone.
+const LineColumn kStockColumns[] = {
+    {"NB", "序号", 36, false},        {"YPBM", "药品编码", 90, true},   {"YPTM", "药品条码", 100, false},
+    {"YPMC", "药品名称", 150, false}, {"YPGG", "规格", 90, false},      {"JXMC", "剂型", 50, false},
+    {"CDMC", "产地", 70, false},      {"SCCJ", "生产厂家", 120, false}, {"SCPH", "生产批号", 80, true},
+    {"SCRQ", "生产日期", 80, false},  {"YXQZ", "有效期至", 80, false},  {"JLDW", "单位", 40, false},
+    {"SL", "数量", 70, true},         {"DJ", "单价", 60, true},         {"JE", "金额", 70, true},
+    {"BSYY", "报损原因", 100, true},  {"HWBH", "货位编号", 70, false}};
+const LineColumn kValueColumns[] = {
+    {"NB", "序号", 36, false},        {"YPBM", "药品编码", 90, false},  {"YPTM", "药品条码", 100, false},
+    {"YPMC", "药品名称", 150, false}, {"YPGG", "规格", 90, false},      {"SCPH", "生产批号", 80, false},
+    {"SCRQ", "生产日期", 80, false},  {"YXQZ", "有效期至", 80, false},  {"JLDW", "单位", 40, false},
+    {"JE", "成本差额", 80, false}};
+const char *const kPriceTitles[] = {"批发价", "零售价", "会员价", "价格1", "价格2", "价格3", "价格4", "价格5"};
+
+void setCombo(QComboBox *box, const QString &code) { box->setCurrentIndex(box->findData(code)); }
+
+} // namespace
+
+QString TFormKC_Bill::formClass(const QString &code) { return S("TFormKC_") + code; }
+
+TFormKC_Bill::TFormKC_Bill(const QString &code, QWidget *parent)
+    : BillFormBase(StockBills::KindOf(code), formClass(code), parent), m_code(code), m_flow(StockBills::FlowOf(code))
+{
+    setWindowTitle(model().kind().caption);
+    StockBills::Services &s = StockBills::services();
+    s.printDocument = [](const Report::Document &document, bool preview) {
+        return Report::printReport(document, preview, nullptr);
+    };
+    s.exportLines = [](BillModel &bill, const QString &title) {
+        // The window of the bill being exported holds its grid.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            for (auto *form : w->findChildren<TFormKC_Bill *>())
+                if (&form->model() == &bill)
+                    DMForm::ExportGridToExcel(*form->lineGrid(), title, QStringLiteral("黑体"), 18, form);
+    };
+    buildHeader();
+    buildGrid();
+    try {
+        DMForm::OpenHotKeys(m_code, m_keys);
+    } catch (const Db::Error &) {
+        // Without the key table the window still works through its controls.
+    }
+    connect(&model(), &BillModel::stateChanged, this, [this] { refreshOwnControls(); });
+    connect(&model().header(), &QAbstractItemModel::dataChanged, this, [this] { refreshOwnControls(); });
+    DMForm::WriteOperationLog(QStringLiteral("进入[") + windowTitle() + QStringLiteral("]"));
+    m_built = true;
+    refreshOwnControls();
+    updateControls();
+}
+
+TFormKC_Bill::~TFormKC_Bill() = default;
+
+bool TFormKC_Bill::hasHeader(const char *field) const
+{
+    for (const auto &f : StockBills::HeaderFields(m_code))
+        if (f.first == QLatin1String(field))
+            return true;
+    return false;
+}
+
+void TFormKC_Bill::buildHeader()
+{
+    QGridLayout *grid = headerPanel();
+    int row = grid->rowCount();
+    const auto addLabeled = [this, grid](const QString &label, QWidget *w, int r, int column) {
+        grid->addWidget(new QLabel(label, this), r, column);
+        grid->addWidget(w, r, column + 1);
+    };
+    const auto combo = [this](const char *name) {
+        auto *box = new QComboBox(this);
+        box->setObjectName(S(name));
+        return box;
+    };
+    QString keeper = S("库管员");
+    for (const auto &f : StockBills::HeaderFields(m_code))
+        if (f.first == QLatin1String("JBRBM"))
+            keeper = f.second;
+    if (hasHeader("DWBM")) {
+        Edit_DWBM = addHeaderEdit(S("DWBM"), S("往来单位"), S("Edit_DWBM"));
+        row = grid->rowCount();
+        ComboBox_LX = combo("ComboBox_LX");
+        ComboBox_LX->addItems(m_code == QLatin1String("ORD") ? QStringList{S("借入"), S("还回")}
+                                                              : QStringList{S("借出"), S("归还")});
+        addLabeled(S("类型"), ComboBox_LX, row++, 0);
+    }
+    DBLookupComboboxEh_BM = combo("DBLookupComboboxEh_BM");
+    addLabeled(S("部门"), DBLookupComboboxEh_BM, row, 0);
+    if (hasHeader("CKBM")) {
+        DBLookupComboboxEh_CK = combo("DBLookupComboboxEh_CK");
+        addLabeled(S("仓库"), DBLookupComboboxEh_CK, row, 2);
+    }
+    DBLookupComboboxEh_JBR = combo("DBLookupComboboxEh_JBR");
+    addLabeled(keeper, DBLookupComboboxEh_JBR, row, 4);
+    Edit_BZ = addHeaderEdit(S("BZ"), S("备注"), S("Edit_BZ"));
+    if (m_flow != StockBills::Flow::Value) {
+        Edit_Codebar = new QLineEdit(this);
+        Edit_Codebar->setObjectName(S("Edit_Codebar"));
+        addLabeled(S("药品条码："), Edit_Codebar, grid->rowCount(), 0);
+        connect(Edit_Codebar, &QLineEdit::returnPressed, this, &TFormKC_Bill::Edit_CodebarKeyPress);
+    }
+    if (m_code == QLatin1String("BSD")) {
+        BitBtn1 = new QPushButton(S("提取已过期药品"), this);
+        BitBtn1->setObjectName(S("BitBtn1"));
+        grid->addWidget(BitBtn1, grid->rowCount() - 1, 2);
+        connect(BitBtn1, &QPushButton::clicked, this, &TFormKC_Bill::BitBtn1Click);
+    }
+
+    tbSZBL = addToolButton(S("tbSZBL"), S("表栏[&B]"));
+    tbHotKey = addToolButton(S("tbHotKey"), S("热键[&H]"));
+    tbExit = addToolButton(S("tbExit"), S("退出[&E]"));
+    connect(tbSZBL, &QToolButton::clicked, this, &TFormKC_Bill::tbSZBLClick);
+    connect(tbHotKey, &QToolButton::clicked, this, &TFormKC_Bill::tbHotKeyClick);
+    connect(tbExit, &QToolButton::clicked, this, &TFormKC_Bill::tbExitClick);
+
+    try {
+        DMForm::OpenDepartments(m_departments, false, true);
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+    }
+    fillCombo(DBLookupComboboxEh_BM, m_departments);
+    connect(DBLookupComboboxEh_BM, &QComboBox::activated, this, [this] { headerChosen(DBLookupComboboxEh_BM, S("BMBM")); });
+    connect(DBLookupComboboxEh_JBR, &QComboBox::activated, this, [this] { headerChosen(DBLookupComboboxEh_JBR, S("JBRBM")); });
+    if (DBLookupComboboxEh_CK)
+        connect(DBLookupComboboxEh_CK, &QComboBox::activated, this, [this] {
+            headerChosen(DBLookupComboboxEh_CK, S("CKBM"));
+            model().header().edit(0, S("CKMC"), DBLookupComboboxEh_CK->currentText());
+            if (m_flow == StockBills::Flow::Value && model().controls().editable)
+                StockBills::GenerateCostLines(model());
+        });
+    if (ComboBox_LX)
+        connect(ComboBox_LX, &QComboBox::activated, this, [this](int index) {
+            if (!m_filling && model().isOpen() && !model().isAudited())
+                model().header().edit(0, S("LX"), QString::number(index));
+        });
+}
+
+void TFormKC_Bill::fillCombo(QComboBox *box, RowSetModel &rows)
+{
+    const bool filling = m_filling;
+    m_filling = true;
+    box->clear();
+    for (int r = 0; r < rows.rowCount(); ++r)
+        box->addItem(rows.value(r, S("MC")).toString().trimmed(), rows.value(r, S("BM")));
+    m_filling = filling;
+}
+
+void TFormKC_Bill::headerChosen(QComboBox *box, const QString &field)
+{
+    if (m_filling || !model().isOpen() || model().isAudited())
+        return;
+    model().header().edit(0, field, box->currentData().toString());
+}
+
+void TFormKC_Bill::buildGrid()
+{
+    const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
+    GridLayout &layout = lineGrid()->gridLayout();
+    layout.beginUpdate();
+    layout.clearColumns();
+    const auto add = [&layout](const QString &field, const QString &title, int width, bool editable, bool button) {
+        GridColumn &column = layout.column(layout.addColumn(field, title, width));
+        column.readOnly = !editable;
+        column.titleColour = editable ? TitleColour::Blue : TitleColour::WindowText;
+        column.editButton = button;
+    };
+    if (m_flow == StockBills::Flow::Prices) {
+        add(S("NB"), S("序号"), 36, false, false);
+        add(S("YPBM"), S("药品编码"), 90, true, true);
+        add(S("YPMC"), S("药品名称"), 150, false, false);
+        add(S("YPGG"), S("规格"), 90, false, false);
+        add(S("JLDW"), S("单位"), 40, false, false);
+        add(S("JJ"), S("进价"), 60, false, false);
+        const QStringList &prices = StockBills::PriceColumns();
+        for (int i = 0; i < prices.size(); ++i) {
+            add(prices[i] + S("_OLD"), S("原") + S(kPriceTitles[i]), 60, false, false);
+            add(prices[i], S("新") + S(kPriceTitles[i]), 60, true, false);
+        }
+    } else if (m_flow == StockBills::Flow::Value) {
+        for (const LineColumn &c : kValueColumns)
+            add(S(c.field), S(c.title), c.width, false, false);
+    } else {
+        for (const LineColumn &c : kStockColumns) {
+            const QString field = S(c.field);
+            if (field == QLatin1String("BSYY") && m_code != QLatin1String("BSD"))
+                continue;
+            bool editable = c.editable;
+            // Incoming goods bring their own dates and shelf; a loss types them only with negative stock.
+            if (field == QLatin1String("SCRQ") || field == QLatin1String("YXQZ"))
+                editable = m_flow == StockBills::Flow::In || negative;
+            if (field == QLatin1String("HWBH"))
+                editable = m_flow == StockBills::Flow::In;
+            add(field, S(c.title), c.width, editable,
+                field == QLatin1String("YPBM") || (field == QLatin1String("SCPH") && m_code != QLatin1String("ORD"))
+                    || field == QLatin1String("BSYY"));
+        }
+    }
+    layout.setFooterShown(true);
+    layout.setFrozenCount(3);
+    layout.endUpdate();
+    connect(lineGrid(), &DataGrid::editButtonClicked, this, &TFormKC_Bill::gridButton);
+    connect(lineGrid()->view(), &QAbstractItemView::doubleClicked, this, &TFormKC_Bill::DBGridEh1DblClick);
+    const auto footers = [this] {
+        const BillRowSet &h = model().header();
+        if (h.rowCount() == 0 || !h.hasColumn(S("ZJE"))) {
+            showFooterTexts({});
+            return;
+        }
+        showFooterTexts({{S("YPBM"), S("合  计")},
+                         {S("SL"), QString::number(h.value(0, S("ZSL")).toDouble(), 'f', FormDM->GlobalSettings.QuantityDecimals)},
+                         {S("JE"), QString::number(h.value(0, S("ZJE")).toDouble(), 'f', 2)}});
+    };
+    connect(&model().header(), &QAbstractItemModel::dataChanged, this, footers);
+    connect(&model().header(), &QAbstractItemModel::modelReset, this, footers);
+}
+
+void TFormKC_Bill::gridButton(int column, int row)
+{
+    const GridLayout &layout = lineGrid()->gridLayout();
+    if (column < 0 || column >= layout.columnCount() || !model().controls().editable)
+        return;
+    if (row >= 0 && row < model().lines().rowCount())
+        model().lines().setCurrentRow(row);
+    const QString field = layout.column(column).fieldName.toUpper();
+    if (field == QLatin1String("YPBM"))
+        pickDrugs();
+    else if (field == QLatin1String("SCPH"))
+        pickBatch();
+    else if (field == QLatin1String("BSYY"))
+        pickReason();
+}
+
+void TFormKC_Bill::pickDrugs()
+{
+    if (!model().controls().editable)
+        return;
+    BillRowSet &h = model().header();
+    for (const auto &f : StockBills::HeaderFields(m_code))
+        if ((f.first == QLatin1String("BMBM") || f.first == QLatin1String("CKBM")) && h.text(f.first).trimmed().isEmpty()) {
+            FormDM->prompter().warn(S("请先填写[") + f.second + S("]！"), S("提示："));
+            focusField(f.first);
+            return;
+        }
+    QStringList codes;
+    if (m_flow == StockBills::Flow::Out) {
+        TChoiceYP_KC rec;
+        rec.DeptCode = StockBills::StockDepartment(model());
+        rec.WarehouseCode = h.text(S("CKBM"));
+        rec.PriceColumn = S("CBJJ");
+        rec.BillKind = m_code;
+        rec.SingleSelect = S("0");
+        if (!DMForm::ChooseDrugsWithStock(rec, codes))
+            return;
+    } else {
+        // Incoming and price bills take any drug in use, whatever its stock.
+        codes = QStringList{QString(), S("0")};
+        if (!DMForm::ChooseDrugs(codes))
+            return;
+    }
+    BillRowSet &lines = model().lines();
+    for (const QString &code : codes) {
+        if (code.trimmed().isEmpty())
+            continue;
+        int row = lines.currentRow();
+        if (row < 0 || !lines.value(row, S("YPBM")).toString().isEmpty())
+            row = model().appendLine();
+        if (row < 0)
+            return;
+        lines.setCurrentRow(row);
+        lines.edit(row, S("YPBM"), code);
+    }
+    focusField(S("SL"));
+}
+
+void TFormKC_Bill::pickBatch()
+{
+    BillRowSet &lines = model().lines();
+    const int row = lines.currentRow();
+    if (!model().controls().editable || row < 0 || m_code == QLatin1String("ORD"))
+        return;
+    const QString drug = lines.value(row, S("YPBM")).toString().trimmed();
+    if (drug.isEmpty()) {
+        FormDM->prompter().warn(S("请先填写[药品编码]！"), S("提示："));
+        focusField(S("YPBM"));
+        return;
+    }
+    if (lines.value(row, S("CB")).toString() != QLatin1String("A"))
+        return;
+    TChoiceSCPH rec;
+    rec.CKBM = model().header().text(S("CKBM"));
+    if (!DMForm::ChooseBatch(rec, StockBills::StockDepartment(model()), drug, m_code,
+                             Db::toDateTime(model().header().value(0, S("RQ"))).date(), true))
+        return;
+    lines.setValue(row, S("SCPH"), rec.SCPH);
+    lines.setValue(row, S("SCRQ"), rec.SCRQ.isEmpty() ? QVariant() : QVariant(Db::toDateTime(rec.SCRQ)));
+    lines.setValue(row, S("YXQZ"), rec.YXQZ.isEmpty() ? QVariant() : QVariant(Db::toDateTime(rec.YXQZ)));
+    if (!rec.HWBH.trimmed().isEmpty())
+        lines.setValue(row, S("HWBH"), rec.HWBH);
+    lines.edit(row, S("DJ"), rec.CBJJ);
+}
+
+void TFormKC_Bill::pickReason()
+{
+    BillRowSet &lines = model().lines();
+    const int row = lines.currentRow();
+    if (!model().controls().editable || row < 0)
+        return;
+    QString code, name;
+    if (DMForm::ChooseCode(code, name, S("报损原因"), S("BM_BSYY"), QString()))
+        lines.edit(row, S("BSYY"), name);
+}
+
+void TFormKC_Bill::BitBtn1Click()
+{
+    if (!model().controls().editable)
+        return;
+    try {
+        StockBills::FetchExpired(model());
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+    }
+}
+
+void TFormKC_Bill::focusField(const QString &field)
+{
+    if (field == QLatin1String("BMBM"))
+        DBLookupComboboxEh_BM->setFocus();
+    else if (field == QLatin1String("CKBM") && DBLookupComboboxEh_CK)
+        DBLookupComboboxEh_CK->setFocus();
+    else if (field == QLatin1String("JBRBM"))
+        DBLookupComboboxEh_JBR->setFocus();
+    else if (field == QLatin1String("DWBM") && Edit_DWBM)
+        Edit_DWBM->setFocus();
+    else {
+        lineGrid()->view()->setFocus();
+        const int column = lineGrid()->gridLayout().indexOfField(field.isEmpty() ? S("YPBM") : field);
+        const int row = qMax(0, model().lines().currentRow());
+        if (column >= 0 && lineGrid()->view()->model())
+            lineGrid()->view()->setCurrentIndex(lineGrid()->view()->model()->index(row, column));
+    }
+}
+
+void TFormKC_Bill::refreshOwnControls()
+{
+    if (m_filling || !m_built)
+        return;
+    m_filling = true;
+    const BillRowSet &h = model().header();
+    const bool open = h.rowCount() > 0;
+    const QString department = open ? h.value(0, S("BMBM")).toString() : QString();
+    setCombo(DBLookupComboboxEh_BM, department);
+    if (DBLookupComboboxEh_BM->property("department").toString() != department) {
+        DBLookupComboboxEh_BM->setProperty("department", department);
+        m_employees.load({});
+        m_warehouses.load({});
+        try {
+            if (!department.isEmpty()) {
+                DMForm::OpenEmployees(m_employees, department, QStringLiteral("库管岗"));
+                if (DBLookupComboboxEh_CK)
+                    DMForm::OpenWarehouses(m_warehouses, StockBills::StockDepartment(model()));
+            }
+        } catch (const Db::Error &) {
+        }
+        fillCombo(DBLookupComboboxEh_JBR, m_employees);
+        if (DBLookupComboboxEh_CK) {
+            fillCombo(DBLookupComboboxEh_CK, m_warehouses);
+            // The only warehouse of the department is the bill's.
+            if (open && !model().isAudited() && m_warehouses.rowCount() == 1
+                && h.value(0, S("CKBM")).toString() != m_warehouses.value(0, S("BM")).toString()) {
+                model().header().setValue(0, S("CKBM"), m_warehouses.value(0, S("BM")));
+                model().header().setValue(0, S("CKMC"), m_warehouses.value(0, S("MC")));
+            }
+        }
+    }
+    const QString keeper = open ? h.value(0, S("JBRBM")).toString() : QString();
+    if (!keeper.isEmpty() && DBLookupComboboxEh_JBR->findData(keeper) < 0)
+        DBLookupComboboxEh_JBR->addItem(h.value(0, S("JBRMC")).toString(), keeper);
+    setCombo(DBLookupComboboxEh_JBR, keeper);
+    if (DBLookupComboboxEh_CK)
+        setCombo(DBLookupComboboxEh_CK, open ? h.value(0, S("CKBM")).toString() : QString());
+    if (ComboBox_LX)
+        ComboBox_LX->setCurrentIndex(open ? qMax(0, h.value(0, S("LX")).toInt()) : -1);
+    m_filling = false;
+    updateControls();
+}
+
+void TFormKC_Bill::updateControls()
+{
+    BillFormBase::updateControls();
+    if (!m_built)
+        return;
+    const bool editable = model().controls().editable;
+    for (QWidget *w : std::initializer_list<QWidget *>{DBLookupComboboxEh_BM, DBLookupComboboxEh_CK, DBLookupComboboxEh_JBR,
+                                                       ComboBox_LX, Edit_Codebar, BitBtn1})
+        if (w)
+            w->setEnabled(editable);
+}
+
+void TFormKC_Bill::Edit_CodebarKeyPress()
+{
+    const QString text = Edit_Codebar->text().trimmed();
+    Edit_Codebar->clear();
+    if (!model().isOpen())
+        return;
+    if (text.isEmpty()) {
+        focusNextChild();
+        return;
+    }
+    if (!model().controls().editable)
+        return;
+    BillRowSet &lines = model().lines();
+    int row = lines.currentRow();
+    if (text.startsWith(QLatin1Char('+'))) {
+        if (row >= 0)
+            lines.edit(row, S("SL"), text.mid(1));
+        return;
+    }
+    if (text.contains(QLatin1Char('.'))) {
+        if (row >= 0)
+            lines.edit(row, S("DJ"), text);
+        return;
+    }
+    QString code = text;
+    try {
+        const QVariant extra =
+            model().connection().scalar(S("select YPBM from YP_YPDM where YPTM=?"), {text});
+        if (!extra.toString().isEmpty())
+            code = extra.toString();
+    } catch (const Db::Error &) {
+    }
+    if (row < 0 || !lines.value(row, S("YPBM")).toString().isEmpty())
+        row = model().appendLine();
+    if (row < 0)
+        return;
+    lines.setCurrentRow(row);
+    lines.edit(row, S("YPBM"), code);
+}
+
+void TFormKC_Bill::tbSZBLClick() { DMForm::EditGridColumns(lineGrid(), m_code, kCostColumns); }
+
+void TFormKC_Bill::tbHotKeyClick() { DMForm::EditHotKeys(m_code, &m_keys); }
+
+void TFormKC_Bill::tbExitClick() { DMForm::CloseForm(this); }
+
+void TFormKC_Bill::DBGridEh1DblClick()
+{
+    const int row = model().lines().currentRow();
+    if (!model().isOpen() || row < 0)
+        return;
+    DMForm::ShowDrugPicture(model().lines().value(row, S("YPBM")).toString().trimmed(), StockBills::StockDepartment(model()));
+}
+
+void TFormKC_Bill::keyPressEvent(QKeyEvent *event)
+{
+    const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_keys);
+    if (command == 0 || model().reviewMode()) {
+        BillFormBase::keyPressEvent(event);
+        return;
+    }
+    const bool open = model().isOpen();
+    const bool editable = open && !model().isAudited();
+    const bool lines = m_flow != StockBills::Flow::Value;
+    bool handled = true;
+    switch (command) {
+    case 101: findChild<QLineEdit *>(S("Edit_ID"))->setFocus(); break;
+    case 421: DMForm::EditPrintFormats(S("DJ"), m_code, this); break;
+    case 701: PriorBillClick(); break;
+    case 702: NextBillClick(); break;
+    case 404: if (open) DBGridEh1DblClick(); break;
+    case 409: if (open) DMForm::SearchDrug(model().lines(), 0); break;
+    case 102: if (editable) findChild<QWidget *>(S("DateTimePicker1"))->setFocus(); break;
+    case 111:
+    case 151: if (editable) DBLookupComboboxEh_BM->setFocus(); break;
+    case 121: if (editable && Edit_DWBM) Edit_DWBM->setFocus(); break;
+    case 161: if (editable) DBLookupComboboxEh_JBR->setFocus(); break;
+    case 301: if (editable && Edit_Codebar) Edit_Codebar->setFocus(); break;
+    case 352: if (editable) Edit_BZ->setFocus(); break;
+    case 361: if (editable && lines) focusField(S("YPBM")); break;
+    case 401:
+        if (editable && Edit_DWBM) {
+            Edit_DWBM->setFocus();
+            QString code, name;
+            if (DMForm::ChoosePartner(code, name, S("GHS")))
+                model().header().edit(0, S("DWBM"), code);
+        }
+        break;
+    case 402: if (editable && lines) { focusField(S("YPBM")); pickDrugs(); } break;
+    case 403:
+        if (editable && (m_flow == StockBills::Flow::Out || m_code == QLatin1String("BYD"))) {
+            focusField(S("SCPH"));
+            pickBatch();
+        }
+        break;
+    case 501: if (editable && model().controls().audit) btOKClick(); break;
+    case 502: if (open && model().controls().unaudit) btNotOKClick(); break;
+    case 801:
+        if (editable && lines && model().lines().currentRow() >= 0)
+            model().lines().removeRow(model().lines().currentRow());
+        break;
+    default: handled = false;
+    }
+    if (handled) {
+        event->accept();
+        return;
+    }
+    BillFormBase::keyPressEvent(event);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The window of every stock bill (loss, overage, price adjustment, promotion, cost difference,
+// stock-in and stock-out): the bill form base with the header controls and grid columns of the
+// kind's flow, the barcode box, the drug, batch and loss-reason pick-lists and the frame's hot
+// keys. One class serves every kind; its object name is the kind's form class ("TFormKC_BSD").
+// The rules are StockBills'.
+
+#include "HotKeys.h"
+#include "RowSetModel.h"
+#include "StockBills.h"
+#include "forms/BillFormBase.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+class TFormKC_Bill : public BillFormBase {
+    Q_OBJECT
+public:
+    /// The window of stock kind `code` (one of StockBills::Codes()).
+    explicit TFormKC_Bill(const QString &code, QWidget *parent = nullptr);
+    ~TFormKC_Bill() override;
+
+    /// "TFormKC_" + code.
+    static QString formClass(const QString &code);
+    QString kindCode() const { return m_code; }
+
+public slots:
+    void Edit_CodebarKeyPress();
+    /// The drug pick-list of the current line (hot key 402).
+    void pickDrugs();
+    /// The batch pick-list of the current line (hot key 403).
+    void pickBatch();
+    /// The loss reason pick-list of the current line.
+    void pickReason();
+    /// "提取已过期药品" of the loss bill.
+    void BitBtn1Click();
+    void tbSZBLClick();
+    void tbHotKeyClick();
+    void tbExitClick();
+    void DBGridEh1DblClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void updateControls() override;
+
+private:
+    void buildHeader();
+    void buildGrid();
+    void gridButton(int column, int row);
+    void focusField(const QString &field);
+    void refreshOwnControls();
+    void fillCombo(QComboBox *box, RowSetModel &rows);
+    void headerChosen(QComboBox *box, const QString &field);
+    bool hasHeader(const char *field) const;
+
+    QString m_code;
+    StockBills::Flow m_flow;
+    THotKeyTable m_keys;
+    RowSetModel m_departments, m_warehouses, m_employees;
+    bool m_built = false;
+    bool m_filling = false;
+
+    QComboBox *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_CK = nullptr, *DBLookupComboboxEh_JBR = nullptr,
+              *ComboBox_LX = nullptr;
+    QLineEdit *Edit_DWBM = nullptr, *Edit_BZ = nullptr, *Edit_Codebar = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QToolButton *tbSZBL = nullptr, *tbHotKey = nullptr, *tbExit = nullptr;
+};
