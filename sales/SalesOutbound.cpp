@@ -310,6 +310,15 @@ QString SalesOutbound::walkInCustomer()
     }
 }
 
+double SalesOutbound::memberPoints() const
+{
+    const QString customer = m_model.header().rowCount() > 0 ? m_model.header().text(QStringLiteral("DWBM")) : QString();
+    if (!m_member || customer.isEmpty())
+        return 0;
+    const Db::Row row = m_model.connection().first(QStringLiteral("select SYJF from BM_WLDW where BM=?"), {customer});
+    return row.count() > 0 ? row.value(QStringLiteral("SYJF")).toDouble() : 0;
+}
+
 bool SalesOutbound::memberCardEntered(const QString &memberCode, const QString &card)
 {
     if (memberCode.trimmed().isEmpty() || !m_model.isOpen() || m_model.isAudited())

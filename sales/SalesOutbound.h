@@ -95,6 +95,8 @@ public:
     QString priceColumn() const { return m_priceColumn; }
     Decimal discountBasis() const { return m_discountBasis; }
     bool member() const { return m_member; }
+    /// The member customer's remaining points (SYJF); 0 for a customer who is no member.
+    double memberPoints() const;
     QString saleType() const { return m_saleType; }
     int invoiceKind() const { return m_invoiceKind; }
     void setInvoiceKind(int index) { m_invoiceKind = index < 0 || index > 2 ? 0 : index; }

@@ -39,7 +39,14 @@ void SettlementSplit::setYinhaiCancellation(Cancellation cancel) { yinhai() = st
 
 SettlementSplit::SettlementSplit(BillModel &bill, const QString &billKind, const QString &sourceSaleId,
                                  bool withInsurance)
-    : m_bill(bill), m_kind(billKind), m_saleId(sourceSaleId), m_withInsurance(withInsurance)
+    : SettlementSplit(bill, billKind, sourceSaleId, withInsurance, QStringLiteral("JSJE"))
+{
+}
+
+SettlementSplit::SettlementSplit(BillModel &bill, const QString &billKind, const QString &sourceSaleId,
+                                 bool withInsurance, const QString &amountColumn)
+    : m_bill(bill), m_kind(billKind), m_saleId(sourceSaleId), m_withInsurance(withInsurance),
+      m_amountColumn(amountColumn)
 {
     m_readOnly = bill.isAudited();
     loadMethods();
@@ -89,7 +96,7 @@ void SettlementSplit::loadMethods()
 void SettlementSplit::createRows()
 {
     BillRowSet &r = rows();
-    const bool returnKind = m_kind.contains(QLatin1String("XTD"));
+    const bool returnKind = m_kind.contains(QLatin1String("XTD")) || m_amountColumn != QLatin1String("JSJE");
     int xh = 0;
     for (const Db::Row &m : m_methods) {
         if (m.integer(QStringLiteral("LX")) == kMultiAccount)
@@ -116,12 +123,44 @@ void SettlementSplit::applyInsurancePart()
             const QString code = r.value(row, QStringLiteral("BM")).toString();
             for (const Db::Row &m : m_methods)
                 if (m.text(QStringLiteral("BM")) == code && m.integer(QStringLiteral("LX")) == kInsuranceCard) {
-                    r.setValue(row, QStringLiteral("JSJE"), m_insurancePart / 100.0);
+                    r.setValue(row, m_amountColumn, m_insurancePart / 100.0);
                     r.setCurrentRow(row);
                     return;
                 }
         }
     moveToBillMethod();
+}
+
+Db::Row SettlementSplit::method(const QString &code) const
+{
+    for (const Db::Row &m : m_methods)
+        if (m.text(QStringLiteral("BM")) == code)
+            return m;
+    return {};
+}
+
+int SettlementSplit::rowType(int row) const
+{
+    const QVariant lx = m_bill.settlements().value(row, QStringLiteral("LX"));
+    if (!lx.isNull())
+        return lx.toInt();
+    const Db::Row m = method(m_bill.settlements().value(row, QStringLiteral("BM")).toString());
+    return m.count() > 0 ? m.integer(QStringLiteral("LX")) : -1;
+}
+
+int SettlementSplit::rowOfType(int type) const
+{
+    for (int row = 0; row < m_bill.settlements().rowCount(); ++row)
+        if (rowType(row) == type)
+            return row;
+    return -1;
+}
+
+void SettlementSplit::removeAllRows()
+{
+    BillRowSet &r = rows();
+    while (r.rowCount() > 0)
+        r.removeRow(r.rowCount() - 1);
 }
 
 void SettlementSplit::moveToBillMethod()
@@ -190,9 +229,7 @@ void SettlementSplit::reset()
 {
     if (m_readOnly)
         return;
-    BillRowSet &r = rows();
-    while (r.rowCount() > 0)
-        r.removeRow(r.rowCount() - 1);
+    removeAllRows();
     createRows();
     applyInsurancePart();
     recompute();

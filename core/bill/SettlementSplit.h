@@ -32,6 +32,7 @@ public:
     /// refunds (empty otherwise). With `withInsurance` the bill's insurance dataset is the return's
     /// insurance record. Throws Db::Error (the method list, the sale's insurance settlement).
     SettlementSplit(BillModel &bill, const QString &billKind, const QString &sourceSaleId, bool withInsurance);
+    virtual ~SettlementSplit() = default;
 
     BillRowSet &rows() { return m_bill.settlements(); }
     /// An audited bill is only shown.
@@ -44,25 +45,38 @@ public:
     /// an insurance part is set, or when the text is no acceptable number; else stored.
     bool setAmount(int row, const QString &text);
     /// Settled total and open rest from the rows into the header's XJS, EJS and WJS.
-    void recompute();
+    virtual void recompute();
     double settledTotal() const;
     double openRest() const;
 
     /// "重置(F2)": the rows made again from the method list.
-    void reset();
+    virtual void reset();
     /// "确定": false (message shown, or the insurer refused) keeps the dialog open.
-    bool confirm();
+    virtual bool confirm();
     /// Leaving without confirming: an unaudited bill loses its rows.
-    void abandon();
+    virtual void abandon();
 
-private:
-    void loadMethods();
+protected:
+    /// `amountColumn` keeps the rows' amounts: JSJE here, SK where the split takes money in (its
+    /// rows then carry their settlement type LX).
+    SettlementSplit(BillModel &bill, const QString &billKind, const QString &sourceSaleId, bool withInsurance,
+                    const QString &amountColumn);
     void createRows();
     void applyInsurancePart();
     void moveToBillMethod();
+    void removeAllRows();
+    /// The method row of `code` (empty when the code is not an enabled method).
+    Db::Row method(const QString &code) const;
+    int rowType(int row) const;
+    /// The first row of settlement type `type`, or -1.
+    int rowOfType(int type) const;
     qint64 cents(const QVariant &v) const;
+
+private:
+    void loadMethods();
     bool recordRefund();
 
+protected:
     BillModel &m_bill;
     QString m_kind, m_saleId;
     bool m_withInsurance;
@@ -73,4 +87,5 @@ private:
     QString m_multiCode, m_multiName;
     Db::Rows m_methods;
     Db::Row m_saleInsurance;
+    QString m_amountColumn = QStringLiteral("JSJE");
 };

@@ -17,3 +17,18 @@ int ProcessRunner::runAndWait(const QString &program, const QStringList &argumen
     p.waitForFinished(-1);
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : 0;
 }
+
+ProgramRunner::Result ProcessRunner::runWithTimeout(const QString &program, const QStringList &arguments, int msecs)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(program, arguments);
+    if (!p.waitForStarted(msecs))
+        return {Outcome::NotStarted, 0};
+    if (!p.waitForFinished(msecs)) {
+        p.kill();
+        p.waitForFinished(-1);
+        return {Outcome::TimedOut, 0};
+    }
+    return {Outcome::Finished, p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1};
+}

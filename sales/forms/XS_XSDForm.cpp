@@ -19,7 +19,7 @@
 #include "forms/MdiTabs.h"
 #include "forms/ReportPreview.h"
 #include "forms/SetDisplayStyleForm.h"
-#include "forms/TFormAssignJE1.h"
+#include "forms/TFormAssignJE2.h"
 #include "forms/TFormInputCard.h"
 #include "forms/TFormInputJGBM1.h"
 #include "forms/TFormKc006.h"
@@ -513,7 +513,8 @@ void TFormXS_XSD::btAssignJEClick()
     if (!btAssignJE->isEnabled())
         return;
     try {
-        TFormAssignJE1 dialog(this, model(), S("XSD"), QString(), false);
+        TFormAssignJE2 dialog(this, model());
+        dialog.split().RemainingPoints = m_sale->memberPoints();
         dialog.exec();
     } catch (const Db::Error &e) {
         FormDM->prompter().error(e.message());

@@ -1,0 +1,250 @@
+// The payment split of a sale: cash with change, the refusals of typed amounts, points to cash,
+// the voucher tiers of the retail counter, and the mobile payment through the payment helper
+// (success, failure, an unknown code, no reply, a hang), saved with the bill.
+#include "SalesTestBase.h"
+
+#include "PaymentSplit.h"
+#include "ProgramRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+int rowOf(BillRowSet &r, const QString &bm)
+{
+    for (int i = 0; i < r.rowCount(); ++i)
+        if (r.value(i, "BM").toString() == bm)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+class PaymentSplitTest : public SalesTestBase {
+protected:
+    void prepare() override
+    {
+        SalesTestBase::prepare();
+        addStock("B1", 40, QDate::currentDate().addMonths(12), 2);
+        db().exec("delete from BM_JSFS");
+        db().exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('01','现金',0,'T'),('02','银行卡',1,'T'),"
+                  "('03','储值卡',2,'T'),('05','支付宝',5,'T'),('06','微信',6,'T'),('08','积分',8,'T'),"
+                  "('09','多种方式',9,'T')");
+        qputenv("VM_FAKE_PAYMENT", "");
+    }
+    void TearDown() override
+    {
+        qunsetenv("VM_FAKE_PAYMENT");
+        SalesTestBase::TearDown();
+    }
+    // A sale of `quantity` Y001 at the wholesale price 3 to K01, settled by several methods.
+    void sale(double quantity)
+    {
+        model = std::make_unique<BillModel>(SalesOutbound::Kind());
+        new SalesOutbound(*model);
+        ASSERT_TRUE(model->addNew());
+        model->header().edit(0, "DWBM", "K01");
+        ASSERT_TRUE(SalesOutbound::of(*model)->lookupDrug("Y001", SalesOutbound::Entry::Typed));
+        model->lines().edit(model->lines().currentRow(), "XS", QString::number(quantity));
+        // The split is what the several-methods method opens.
+        model->header().edit(0, "JSFSBM", "09");
+    }
+    void due(double v) { model->header().setValue(0, "YJS", v); }
+    double header(const char *f) { return model->header().value(0, f).toDouble(); }
+    BillRowSet &rows() { return model->settlements(); }
+    // The helper installed as Zelpaxo/Zelpaxo of the program folder, run for real.
+    void installHelper(const char *mode)
+    {
+        const QString dir = env->dm().programPath("Zelpaxo");
+        QDir().mkpath(dir);
+        QFile::remove(dir + "/Zelpaxo");
+        ASSERT_TRUE(QFile::copy(VM_FAKE_PAYMENT_HELPER, dir + "/Zelpaxo"));
+        env->dm().setRunner(std::make_shared<ProcessRunner>());
+        qputenv("VM_FAKE_PAYMENT", mode);
+    }
+    std::unique_ptr<BillModel> model;
+};
+
+TEST_P(PaymentSplitTest, CashAboveTheAmountDueGivesChangeAndOkDropsTheEmptyRows)
+{
+    sale(10);
+    due(100);
+    PaymentSplit split(*model);
+    split.open();
+    ASSERT_EQ(rows().rowCount(), 6) << "every method but the several-methods one";
+    EXPECT_EQ(rows().value(0, "LX").toInt(), 0);
+    ASSERT_TRUE(split.setReceived(rowOf(rows(), "01"), "120"));
+    EXPECT_DOUBLE_EQ(rows().value(rowOf(rows(), "01"), "JSJE").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(rows().value(rowOf(rows(), "01"), "ZL").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(header("SK"), 120);
+    EXPECT_DOUBLE_EQ(header("ZL"), 20);
+    EXPECT_DOUBLE_EQ(header("XJS"), 100);
+    EXPECT_DOUBLE_EQ(header("WJS"), 0);
+    ASSERT_TRUE(split.confirm());
+    ASSERT_EQ(rows().rowCount(), 1);
+    EXPECT_EQ(rows().value(0, "BM").toString(), "01");
+    EXPECT_EQ(rows().value(0, "XH").toInt(), 1);
+}
+
+TEST_P(PaymentSplitTest, TypedAmountsAreRefusedByTheirRowType)
+{
+    sale(10);
+    due(100);
+    PaymentSplit split(*model);
+    split.open();
+    // Each non-cash amount alone is allowed, their sum above the amount due is not.
+    EXPECT_TRUE(split.setReceived(rowOf(rows(), "02"), "60"));
+    EXPECT_TRUE(split.setReceived(rowOf(rows(), "03"), "50"));
+    EXPECT_FALSE(split.setReceived(rowOf(rows(), "02"), "100.01"));
+    EXPECT_EQ(prompter().last(), "当前结算方式的[收款]不能大于[应收金额]！");
+    EXPECT_DOUBLE_EQ(rows().value(rowOf(rows(), "02"), "SK").toDouble(), 60);
+    EXPECT_FALSE(split.confirm());
+    EXPECT_EQ(prompter().last(), "所有非现金的[结算方式]，其[实收]合计不能大于[应收金额]！");
+    EXPECT_FALSE(split.confirmed());
+}
+
+TEST_P(PaymentSplitTest, PointsTurnIntoCashUpToTheAmountDue)
+{
+    env->dm().GlobalSettings.DX = 100;
+    sale(1);
+    due(3);
+    PaymentSplit split(*model);
+    split.RemainingPoints = 500;
+    split.open();
+    EXPECT_TRUE(split.pointsEnabled());
+    EXPECT_EQ(split.hint(), "剩余积分：500");
+    ASSERT_TRUE(split.payWithPoints());
+    const int row = rowOf(rows(), "08");
+    EXPECT_DOUBLE_EQ(rows().value(row, "DXJF").toDouble(), 300);
+    EXPECT_DOUBLE_EQ(rows().value(row, "SK").toDouble(), 3);
+    EXPECT_EQ(prompter().last(), "本次共消耗300点积分，剩余200点积分。");
+    EXPECT_DOUBLE_EQ(header("WJS"), 0);
+}
+
+TEST_P(PaymentSplitTest, VoucherTiersGiveTheAllowanceAndTheNextStep)
+{
+    struct Case {
+        std::vector<std::pair<double, double>> tiers;
+        double base, allowance;
+        QString hint;
+    } cases[] = {
+        {{{100, 10}, {200, 25}}, 150, 10, " 消费已满150元，可抵扣代金券10元。若再消费50元，即可抵扣代金券25元。"},
+        {{{100, 10}}, 250, 20, " 消费已满250元，可抵扣代金券20元。若再消费50元，即可抵扣代金券30元。"},
+        {{}, 80, 80, " 消费已满80元，可抵扣代金券80元。"},
+        {{{100, 10}}, 90, 0, ""},
+    };
+    for (const Case &c : cases) {
+        sale(1);
+        model->header().setValue(0, "ZJE", c.base);
+        due(c.base);
+        VoucherOptions o;
+        o.enabled = true;
+        for (size_t i = 0; i < c.tiers.size(); ++i) {
+            o.threshold[i] = c.tiers[i].first;
+            o.deduction[i] = c.tiers[i].second;
+        }
+        PaymentSplit split(*model, o);
+        split.open();
+        EXPECT_DOUBLE_EQ(split.voucherAllowance(), c.allowance) << c.base;
+        EXPECT_EQ(split.hint(), c.hint) << c.base;
+    }
+}
+
+TEST_P(PaymentSplitTest, TheRetailCounterTakesNoTypedMobileAmountAndNamesTheMethodOnOk)
+{
+    sale(1);
+    due(30);
+    PaymentSplit split(*model, VoucherOptions{});
+    split.open();
+    EXPECT_FALSE(split.setReceived(rowOf(rows(), "06"), "30"));
+    EXPECT_EQ(prompter().last(), "当前结算方式不能直接输入[收款]！");
+    ASSERT_TRUE(split.setReceived(rowOf(rows(), "01"), "10"));
+    ASSERT_TRUE(split.setReceived(rowOf(rows(), "02"), "20"));
+    ASSERT_TRUE(split.confirm());
+    EXPECT_EQ(model->header().text("JSFSBM"), "09");
+    EXPECT_EQ(model->header().text("JSFSMC"), "多种方式");
+}
+
+TEST_P(PaymentSplitTest, OnlyTheHelpersSuccessCodePaysAndTheSavedBillBalances)
+{
+    struct Case {
+        const char *mode;
+        bool paid;
+        QString message;
+    } cases[] = {
+        {"unknown", false, "余额不足"},
+        {"failure", false, "余额不足"},
+        {"none", false, "支付失败,请安装.net Framework4.0及以上版本"},
+        {"success", true, "[微信支付]成功！"},
+    };
+    for (const Case &c : cases) {
+        installHelper(c.mode);
+        sale(10);
+        due(30);
+        PaymentSplit split(*model);
+        split.open();
+        ASSERT_TRUE(split.setReceived(rowOf(rows(), "01"), "15"));
+        prompter().answerText("134567890123456789");
+        EXPECT_EQ(split.payByMobile(MobilePayment::WeChat), c.paid) << c.mode;
+        EXPECT_EQ(prompter().last(), c.message) << c.mode;
+        const QString dir = env->dm().programPath("Zelpaxo");
+        // The request was private while the helper read it, and neither file stays behind.
+        QFile seen(dir + "/Seen.txt");
+        ASSERT_TRUE(seen.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(seen.readAll());
+        EXPECT_TRUE(text.startsWith(QString::number(0600, 10) + "\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains("<total_fee>15</total_fee>")) << text.toStdString();
+        EXPECT_TRUE(text.contains("<auth_code>134567890123456789</auth_code>"));
+        EXPECT_FALSE(QFileInfo::exists(dir + "/WxPayIn.xml"));
+        EXPECT_FALSE(QFileInfo::exists(dir + "/WxPayOut.xml"));
+        const int wx = rowOf(rows(), "06");
+        EXPECT_DOUBLE_EQ(rows().value(wx, "SK").toDouble(), c.paid ? 15 : 0) << c.mode;
+        EXPECT_DOUBLE_EQ(header("WJS"), c.paid ? 0 : 15) << c.mode;
+        if (!c.paid)
+            continue;
+        ASSERT_TRUE(split.confirm());
+        ASSERT_TRUE(model->save()) << prompter().last().toStdString();
+        const Db::Rows saved = db().select("select BM,SK,JSJE from XSD_JS where ID=? order by XH", {model->billId()});
+        ASSERT_EQ(saved.size(), 2u);
+        EXPECT_EQ(saved[0].text("BM"), "01");
+        EXPECT_DOUBLE_EQ(saved[0].value("JSJE").toDouble() + saved[1].value("JSJE").toDouble(), 30);
+        EXPECT_DOUBLE_EQ(db().scalar("select WJS from XSD_ZB where ID=?", {model->billId()}).toDouble(), 0);
+    }
+}
+
+TEST_P(PaymentSplitTest, AHelperThatHangsIsStoppedAndAPaidRowSurvivesAbandonAndReset)
+{
+    installHelper("hang");
+    env->dm().DefaultIni->WriteInteger("Zelpaxo", "TimeOut", 1);
+    sale(10);
+    due(30);
+    {
+        PaymentSplit split(*model);
+        split.open();
+        prompter().answerText("281234567890");
+        EXPECT_FALSE(split.payByMobile(MobilePayment::Alipay));
+        EXPECT_EQ(prompter().last(), "支付程序在1秒内没有应答，已被终止，本次支付没有完成！");
+        EXPECT_DOUBLE_EQ(rows().value(rowOf(rows(), "05"), "SK").toDouble(), 0);
+        EXPECT_FALSE(QFileInfo::exists(env->dm().programPath("Zelpaxo/AliPayIn.xml")));
+        split.abandon();
+        EXPECT_EQ(rows().rowCount(), 0);
+        EXPECT_DOUBLE_EQ(header("WJS"), 30);
+    }
+    qputenv("VM_FAKE_PAYMENT", "success");
+    PaymentSplit split(*model);
+    split.open();
+    prompter().answerText("281234567890");
+    ASSERT_TRUE(split.payByMobile(MobilePayment::Alipay));
+    EXPECT_FALSE(split.payByMobile(MobilePayment::Alipay));
+    EXPECT_EQ(prompter().last(), "已支付成功，不能重复支付！");
+    split.reset();
+    EXPECT_DOUBLE_EQ(rows().value(rowOf(rows(), "05"), "SK").toDouble(), 30);
+    split.abandon();
+    ASSERT_EQ(rows().rowCount(), 1);
+    EXPECT_EQ(rows().value(0, "BM").toString(), "05");
+    EXPECT_DOUBLE_EQ(header("WJS"), 0);
+}
+
+VM_INSTANTIATE_DB_TEST(PaymentSplitTest);
