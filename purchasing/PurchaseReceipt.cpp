@@ -301,6 +301,9 @@ bool PurchaseReceipt::applySupplier(const QString &rawValue, bool typed)
     if (h.rowCount() == 0)
         return false;
     const QString value = rawValue.trimmed();
+    // Given by code, no code names no supplier: a new bill without a default starts without one.
+    if (value.isEmpty() && !typed)
+        return false;
     const Db::Dialect &d = db().dialect();
     Db::Rows found;
     try {

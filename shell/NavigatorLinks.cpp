@@ -2,6 +2,8 @@
 
 #include "MainMenuTable.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace NavigatorLinks {
@@ -83,6 +85,33 @@ TLinkAction Classify(const QString &address)
     a.Kind = TLinkKind::Outside;
     a.Url = url;
     return a;
+}
+
+QString DeadPictureQuery() { return QStringLiteral("disabled"); }
+
+QString DisableDeadCommands(const QString &html, const std::function<bool(const QString &item)> &acts)
+{
+    static const QRegularExpression link(
+        QStringLiteral(R"(<a\b[^>]*?\bhref\s*=\s*(["'])(.*?)\1[^>]*>(.*?)</a\s*>)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression picture(QStringLiteral(R"((<img\b[^>]*?\bsrc\s*=\s*(["']))([^"']*)(\2))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    out.reserve(html.size());
+    qsizetype from = 0;
+    for (auto it = link.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const TLinkAction a = Classify(m.captured(2));
+        if (a.Kind != TLinkKind::Command || (!a.Item.isEmpty() && acts(a.Item)))
+            continue;
+        QString inner = m.captured(3);
+        inner.replace(picture, QStringLiteral("\\1\\3?") + DeadPictureQuery() + QStringLiteral("\\4"));
+        out += QStringView(html).mid(from, m.capturedStart() - from);
+        out += QStringLiteral("<span class=\"deadLink\">") + inner + QStringLiteral("</span>");
+        from = m.capturedEnd();
+    }
+    out += QStringView(html).mid(from);
+    return out;
 }
 
 const std::vector<TNavigatorSection> &Sections() { return kSections; }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <vector>
 
 struct TNavigatorLink {
@@ -48,6 +49,14 @@ QString ItemOfNumber(int number);
 /// What a navigation to `address` does. The address is taken as the page wrote it or as the
 /// browser resolved it; "ShowForm" is matched with its case.
 TLinkAction Classify(const QString &address);
+
+/// The query a picture's address gets when it belongs to a dead link; the window draws such a
+/// picture greyed, as a disabled button is drawn.
+QString DeadPictureQuery();
+/// `html` with every command link whose handler would not act (`acts` false for its item, or a
+/// number that calls no item) turned into plain content: its text in the style "deadLink" and
+/// its pictures addressed with `DeadPictureQuery()`. Nothing is left to click; other links stay.
+QString DisableDeadCommands(const QString &html, const std::function<bool(const QString &item)> &acts);
 
 /// The nine sections in the order of the section list.
 const std::vector<TNavigatorSection> &Sections();

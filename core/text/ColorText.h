@@ -13,6 +13,9 @@ QStringList StandardColorNames();
 /// The colour (0xRRGGBB) of a stored text: a standard name (any case), "$" followed by
 /// hexadecimal digits, or a decimal number, both as 0x00BBGGRR. False for any other text.
 bool ColorFromText(const QString &text, quint32 &rgb);
+/// The name a colour box shows for a colour: the Chinese name of a standard colour ("绿色" for
+/// clGreen), else "#RRGGBB".
+QString ColorCaption(quint32 rgb);
 /// The stored text of a colour: its standard name when it has one, else "$00BBGGRR".
 QString ColorToText(quint32 rgb);
 

@@ -18,10 +18,13 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 PickListDialog::PickListDialog(PickListFrame &frame, const QString &caption, QWidget *parent)
     : QDialog(parent), m_frame(frame)
@@ -162,12 +165,25 @@ void PickListDialog::loadTree(const QString &table, const QString &rootCaption)
     m_treeLoading = true;
     BLL_1::LoadCategoryTree(m_tree, QStringLiteral("%"), rootCaption, QStringLiteral("*"), true, false, table);
     m_treeLoading = false;
+    // The tree pane takes the width of its names (within bounds); a longer one scrolls.
+    if (auto *split = qobject_cast<QSplitter *>(m_tree->parentWidget())) {
+        m_tree->resizeColumnToContents(0);
+        const int names = m_tree->columnWidth(0) + 2 * m_tree->frameWidth()
+                          + m_tree->verticalScrollBar()->sizeHint().width();
+        const int pane = std::clamp(names, 180, 320);
+        split->setSizes({pane, std::max(width() - pane, 400)});
+    }
     run([this] { m_frame.setCategory(QStringLiteral("%")); });
 }
 
 void PickListDialog::showPage()
 {
     BLL_1::ApplyPageBar(m_first, m_prior, m_next, m_last, m_pageLabel, m_frame.pageBar());
+    // Codes, barcodes and names are shown whole: the first rows set the columns' widths.
+    if (!m_columnsFitted && m_frame.rows().rowCount() > 0) {
+        m_columnsFitted = true;
+        m_grid->widenColumnsToContents();
+    }
 }
 
 void PickListDialog::run(const std::function<void()> &action)

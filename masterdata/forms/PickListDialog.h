@@ -61,6 +61,7 @@ protected:
     QCheckBox *m_doubleClick = nullptr;
     QString m_treeTable;
     bool m_treeLoading = false;
+    bool m_columnsFitted = false;
 
 private:
     /// A press or double click on a tick cell toggles that row; true when it was one.

@@ -252,9 +252,27 @@ void TFormCG_RKD::buildHeader()
     CheckBox_Price2->setChecked(m_receipt->departmentPrices());
     CheckBox_Price2->setVisible(!FormDM->GlobalSettings.JG_AUTO);
     grid->addWidget(CheckBox_Price2, 6, 5);
-    Label_Balances = new QLabel(this);
-    Label_Balances->setObjectName(S("Label_Balances"));
-    grid->addWidget(Label_Balances, 6, 6, 1, 2);
+    // The supplier's balances, each in a box captioned with what it holds, so none is taken for
+    // the bill's own amount due.
+    auto *balances = new QWidget(this);
+    auto *row = new QHBoxLayout(balances);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto balanceBox = [this, balances, row](const char *name, const QString &caption) {
+        auto *box = new QLineEdit(balances);
+        box->setObjectName(QLatin1String(name));
+        box->setToolTip(caption);
+        box->setReadOnly(true);
+        box->setFocusPolicy(Qt::NoFocus);
+        box->setAlignment(Qt::AlignRight);
+        box->setMinimumWidth(70);
+        row->addWidget(new QLabel(caption, balances));
+        row->addWidget(box, 1);
+        return box;
+    };
+    stYUFYE = balanceBox("stYUFYE", QStringLiteral("预付余额"));
+    stYINFYE = balanceBox("stYINFYE", QStringLiteral("应付余额"));
+    stYINSYE = balanceBox("stYINSYE", QStringLiteral("应收余额"));
+    grid->addWidget(balances, 6, 6, 1, 2);
 
     // Without SEE_CB the amounts are not shown; without JETJ the write-down is not typed into.
     const bool seeCost = !DMForm::LacksOtherRight(false, S("SEE_CB"));
@@ -490,14 +508,10 @@ void TFormCG_RKD::refreshOwnControls()
     if (open)
         ComboBox_PJLX->setCurrentIndex(qBound(0, m_receipt->invoiceKind(), ComboBox_PJLX->count() - 1));
     const PurchaseReceipt::Balances b = m_receipt->balances();
-    QStringList shown;
-    if (b.advance != 0)
-        shown << QStringLiteral("预付：") + QString::number(b.advance, 'f', 2);
-    if (b.payable != 0)
-        shown << QStringLiteral("应付：") + QString::number(b.payable, 'f', 2);
-    if (b.receivable != 0)
-        shown << QStringLiteral("应收：") + QString::number(b.receivable, 'f', 2);
-    Label_Balances->setText(open ? shown.join(S("  ")) : QString());
+    const auto shown = [open](double amount) { return open && amount != 0 ? QString::number(amount, 'f', 2) : QString(); };
+    stYUFYE->setText(shown(b.advance));
+    stYINFYE->setText(shown(b.payable));
+    stYINSYE->setText(shown(b.receivable));
     m_filling = false;
 }
 

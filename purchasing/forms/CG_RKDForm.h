@@ -75,6 +75,7 @@ private:
     QComboBox *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_JBR = nullptr,
               *DBLookupComboboxEh_JSFS = nullptr, *ComboBox_FKQX = nullptr, *ComboBox_PJLX = nullptr;
     QCheckBox *CheckBox_Price1 = nullptr, *CheckBox_Price2 = nullptr;
-    QLabel *Label_Balances = nullptr;
+    /// The supplier's balances: advance paid, payable and receivable (blank when 0).
+    QLineEdit *stYUFYE = nullptr, *stYINFYE = nullptr, *stYINSYE = nullptr;
     QToolButton *tbCK = nullptr, *tbSZBL = nullptr, *tbHotKey = nullptr, *tbImport = nullptr, *tbExit = nullptr;
 };

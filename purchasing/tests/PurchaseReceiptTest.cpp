@@ -413,6 +413,16 @@ TEST_P(PurchaseReceiptTest, TheSupplierIsLookedUpAndACompanyWithoutOneGetsMine)
     EXPECT_EQ(header().value(0, "DWBM").toString(), "10001");
     EXPECT_EQ(header().value(0, "DWMC").toString(), "我的供货商");
     EXPECT_EQ(db().scalar("select JP from BM_WLDW where BM='10001'").toString(), "WDGHS");
+
+    // Options that name no default supplier: the new bill starts without one, and the price
+    // boxes' refresh does not pick one either.
+    env->dm().GlobalSettings.DEFAULT_GHS.clear();
+    model->setNumberText({});
+    ASSERT_TRUE(model->openNumber("R240305000104"));
+    EXPECT_EQ(header().value(0, "DWBM").toString(), "");
+    EXPECT_EQ(header().value(0, "DWMC").toString(), "");
+    receipt->setPriceBoxes(true, false);
+    EXPECT_EQ(header().value(0, "DWBM").toString(), "");
 }
 
 TEST_P(PurchaseReceiptTest, ASeveralAccountsMethodMakesOneRowPerOtherMethodAndThePaymentLandsOnTheFirst)

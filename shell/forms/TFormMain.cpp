@@ -237,6 +237,10 @@ void TFormMain::buildToolBar()
             connect(a, &QAction::triggered, this, [this, handler] { MenuItemClick(handler); });
     }
     ToolBar2->addSeparator();
+    // The panel is 345 pixels where fourteen flat buttons fit; where this style draws them wider
+    // it grows with them, so the last button never falls into the overflow menu.
+    if (QWidget *panel = ToolBar2->parentWidget())
+        panel->setFixedWidth(std::max(345, ToolBar2->sizeHint().width()));
 }
 
 void TFormMain::buildHotKeys()
@@ -331,6 +335,8 @@ void TFormMain::RefreshMenuRights()
     for (const QString &name : {QStringLiteral("KC_DRSH"), QStringLiteral("KC_DRYS")})
         if (QAction *a = menuItem(name); a && a->isEnabled())
             a->setEnabled(FormDM->GlobalSettings.QR_DBD);
+    refreshToolButtons();
+    emit itemsRefreshed();
 }
 
 void TFormMain::ApplyMenuRights(const QString &item, const QString &rights)
@@ -350,12 +356,44 @@ void TFormMain::ApplyMenuRights(const QString &item, const QString &rights)
     }
 }
 
+const QHash<QString, void (TFormMain::*)()> &TFormMain::specialActions()
+{
+    static const QHash<QString, void (TFormMain::*)()> actions = {
+        {QStringLiteral("XT_PrinterSetup"), &TFormMain::printerSetup},
+        {QStringLiteral("XT_UpdateSoft"), &TFormMain::upgradeRequest},
+        {QStringLiteral("XT_Protect"), &TFormMain::screenSaver},
+        {QStringLiteral("FZ_DD"), &TFormMain::onlineStoreOrders},
+        {QStringLiteral("FZ_JSQ"), &TFormMain::calculator},
+        {QStringLiteral("GSP_YJJK"), &TFormMain::regulatorTool},
+        {QStringLiteral("Help_Help"), &TFormMain::manual},
+    };
+    return actions;
+}
+
 bool TFormMain::available(const TMenuRow &row) const
 {
     // An item whose window no module registered has nothing to open.
     if (row.Shape == TMenuShape::Single || row.Shape == TMenuShape::Modal)
         return WindowRegistry::instance().contains(row.Name);
+    if (row.Shape == TMenuShape::Special)
+        return specialActions().contains(row.Name);
     return true;
+}
+
+bool TFormMain::itemActs(const QString &item) const
+{
+    const TMenuRow *row = MainMenuTable::Find(item);
+    if (!row || !row->hasHandler() || !available(*row))
+        return false;
+    return !row->HandlerTestsRight
+           || MainWindowState::HandlerAllowed(FormDM->SessionOperator, FormDM->GlobalSettings, item);
+}
+
+void TFormMain::refreshToolButtons()
+{
+    for (const TToolButtonRow &b : MainMenuTable::ToolButtons())
+        if (QAction *a = ToolBar2->findChild<QAction *>(b.Name, Qt::FindDirectChildrenOnly))
+            a->setEnabled(b.HandlerItem == QLatin1String("TB_Exit") || itemActs(b.HandlerItem));
 }
 
 void TFormMain::MenuItemClick(const QString &item)
@@ -374,16 +412,7 @@ void TFormMain::MenuItemClick(const QString &item)
 void TFormMain::clickItem(const TMenuRow &row)
 {
     if (row.Shape == TMenuShape::Special) {
-        static const QHash<QString, void (TFormMain::*)()> actions = {
-            {QStringLiteral("XT_PrinterSetup"), &TFormMain::printerSetup},
-            {QStringLiteral("XT_UpdateSoft"), &TFormMain::upgradeRequest},
-            {QStringLiteral("XT_Protect"), &TFormMain::screenSaver},
-            {QStringLiteral("FZ_DD"), &TFormMain::onlineStoreOrders},
-            {QStringLiteral("FZ_JSQ"), &TFormMain::calculator},
-            {QStringLiteral("GSP_YJJK"), &TFormMain::regulatorTool},
-            {QStringLiteral("Help_Help"), &TFormMain::manual},
-        };
-        if (const auto action = actions.value(row.Name, nullptr))
+        if (const auto action = specialActions().value(row.Name, nullptr))
             (this->*action)();
         return;
     }
@@ -452,6 +481,8 @@ void TFormMain::optionsRefresh()
     ShowInsuranceMenus(QStringLiteral("all"), false);
     if (dm.GlobalSettings.YBInterfaceType != QStringLiteral("无"))
         ShowInsuranceMenus(dm.GlobalSettings.YBInterfaceType, true);
+    refreshToolButtons();
+    emit itemsRefreshed();
 }
 
 void TFormMain::accountSetSwitched(int result)

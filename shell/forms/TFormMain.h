@@ -32,7 +32,8 @@ public:
     void UpdateCaptionAndStatus();
     /// Shows or hides the insurance items of the WB menu for a vendor text, or "all".
     void ShowInsuranceMenus(const QString &vendor, bool visible);
-    /// Enables the menu items by the operator's menu rights and the transfer option.
+    /// Enables the menu items by the operator's menu rights and the transfer option, and the
+    /// tool buttons and the navigator's links by what their handlers would do.
     void RefreshMenuRights();
     /// Enables the descendants of `item` by the rights list.
     void ApplyMenuRights(const QString &item, const QString &rights);
@@ -43,6 +44,9 @@ public:
     /// a handler, for an item whose right the operator lacks (unless its handler is open to all),
     /// and for an item whose window no module registered.
     void MenuItemClick(const QString &item);
+    /// Whether `MenuItemClick(item)` would act for this operator: the item has a handler, the
+    /// operator holds its right (or its handler is open to all) and its window is built.
+    bool itemActs(const QString &item) const;
 
     /// The action of a menu item, sub-menu or top menu; null when the menu has none.
     QAction *menuItem(const QString &name) const;
@@ -57,6 +61,10 @@ public:
 
     QMdiArea *mdiArea() const { return m_area; }
     QTabBar *tabBar() const { return Pc; }
+
+signals:
+    /// The rights or settings behind `itemActs` may have changed (the navigator redraws its links).
+    void itemsRefreshed();
 
 public slots:
     /// The one-shot start-up work: operation guide, registered start-up hooks, GSP prompts.
@@ -95,6 +103,8 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildHotKeys();
+    /// Tool buttons whose handler would do nothing are disabled, so none looks live in vain.
+    void refreshToolButtons();
     void publishFrame();
 
     void clickItem(const TMenuRow &row);
@@ -104,6 +114,8 @@ private:
     void followUp(const TMenuRow &row, int result);
     /// The item's window is registered, or the item needs none.
     bool available(const TMenuRow &row) const;
+    /// The special items' actions of the window's own, by item name.
+    static const QHash<QString, void (TFormMain::*)()> &specialActions();
 
     // Follow-ups and special actions of the menu table.
     void optionsRefresh();

@@ -21,7 +21,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRandomGenerator>
+#include <QScrollBar>
+#include <QPixmap>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -53,6 +56,15 @@ public:
         path = QDir::cleanPath(path);
         if (!path.startsWith(m_folder + QLatin1Char('/')))
             return {};
+        if (type == QTextDocument::ImageResource && name.query() == NavigatorLinks::DeadPictureQuery()) {
+            // The picture of a link that would do nothing, drawn as a disabled button's icon is.
+            const QPixmap picture(path);
+            if (picture.isNull())
+                return {};
+            QStyleOption option;
+            option.initFrom(this);
+            return style()->generatedIconPixmap(QIcon::Disabled, picture, &option).toImage();
+        }
         return QTextBrowser::loadResource(type, QUrl::fromLocalFile(path));
     }
 
@@ -97,6 +109,8 @@ TFormNavigator::TFormNavigator(QWidget *parent) : QWidget(parent)
     main->setFolder(m_folder);
     for (QTextBrowser *frame : {m_left, m_main})
         connect(frame, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) { WebBrowser1BeforeNavigate2(url); });
+    if (auto *main = qobject_cast<TFormMain *>(DMForm::MainFrame().Window.data()))
+        connect(main, &TFormMain::itemsRefreshed, this, &TFormNavigator::showLinks);
     FormCreate();
 }
 
@@ -173,9 +187,26 @@ void TFormNavigator::navigate(const QString &address)
 void TFormNavigator::showPage(const QString &path, const QString &html)
 {
     m_mainPage = QFileInfo(path).fileName();
-    m_main->setHtml(html);
+    m_mainHtml = html;
+    m_main->setHtml(withLiveLinks(html));
     if (NavigatorLinks::SectionOfPage(m_mainPage))
         renderLeft();
+}
+
+QString TFormNavigator::withLiveLinks(const QString &html) const
+{
+    const auto *main = qobject_cast<const TFormMain *>(DMForm::MainFrame().Window.data());
+    return NavigatorLinks::DisableDeadCommands(html, [main](const QString &item) { return main && main->itemActs(item); });
+}
+
+void TFormNavigator::showLinks()
+{
+    if (!m_mainPage.isEmpty()) {
+        const int scrolled = m_main->verticalScrollBar()->value();
+        m_main->setHtml(withLiveLinks(m_mainHtml));
+        m_main->verticalScrollBar()->setValue(scrolled);
+    }
+    renderLeft();
 }
 
 void TFormNavigator::showMissing(const QString &path)
@@ -201,7 +232,7 @@ void TFormNavigator::renderLeft()
 {
     if (m_leftPage.isEmpty())
         return;
-    m_left->setHtml(NavigatorPages::LeftPage(m_leftHtml, m_mainPage, m_helpBlock));
+    m_left->setHtml(withLiveLinks(NavigatorPages::LeftPage(m_leftHtml, m_mainPage, m_helpBlock)));
 }
 
 QString TFormNavigator::pagePath(const QString &address) const

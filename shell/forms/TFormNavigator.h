@@ -45,6 +45,10 @@ private:
     void showPage(const QString &path, const QString &html);
     void showMissing(const QString &path);
     void renderLeft();
+    /// The page with its dead command links drawn disabled (see `TFormMain::itemActs`).
+    QString withLiveLinks(const QString &html) const;
+    /// Draws both frames' links again after the operator's rights or the settings changed.
+    void showLinks();
     /// The file of a page address inside the pages folder; empty for an address outside it.
     QString pagePath(const QString &address) const;
     void fitIntoFrame();
@@ -56,6 +60,7 @@ private:
     QString m_leftHtml;
     QString m_leftPage;
     QString m_mainPage;
+    QString m_mainHtml;
     QString m_helpBlock;
     QPointer<QMdiSubWindow> m_window;
 };

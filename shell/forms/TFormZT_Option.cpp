@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -91,6 +92,8 @@ QColor colourOf(const QString &text)
 }
 
 QString textOf(const QColor &c) { return DMForm::ColorToText(c.rgb() & 0xFFFFFF); }
+
+QString captionOf(const QColor &c) { return DMForm::ColorCaption(c.rgb() & 0xFFFFFF); }
 
 const QStringList kDays = {QStringLiteral("Edit_RepairPlanDays"), QStringLiteral("Edit_RepairDays"),
                            QStringLiteral("Edit_CheckPlanDays"), QStringLiteral("Edit_CheckDays")};
@@ -372,21 +375,27 @@ QWidget *TFormZT_Option::pageCounter()
     ComboBox_FontName = new QComboBox(adv);
     ComboBox_FontName->setObjectName(QStringLiteral("ComboBox_FontName"));
     const QString fontName = m_rules.option(QStringLiteral("Adv_FontName")).toString();
-    QStringList families = QFontDatabase::families();
-    if (!fontName.isEmpty() && !families.contains(fontName))
-        families.prepend(fontName);
+    QStringList families;
+    for (const QString &family : QFontDatabase::families())
+        if (!QFontDatabase::isPrivateFamily(family))
+            families << family;
     ComboBox_FontName->addItems(families);
-    ComboBox_FontName->setCurrentIndex(std::max(ComboBox_FontName->findText(fontName), 0));
-    if (fontName.isEmpty())
-        ComboBox_FontName->setCurrentIndex(-1);
+    // Only fonts of this computer are offered. A stored font it lacks is shown as the font that
+    // stands in for it here; the stored name stays unless the operator picks another.
+    QString shownFont = fontName;
+    if (!fontName.isEmpty() && !families.contains(fontName))
+        shownFont = QFontInfo(QFont(fontName)).family();
+    ComboBox_FontName->setCurrentIndex(fontName.isEmpty() ? -1 : ComboBox_FontName->findText(shownFont));
+    connect(ComboBox_FontName, &QComboBox::activated, this, [this] { m_fontChosen = true; });
     ad->addRow(QStringLiteral("字体："), ComboBox_FontName);
 
     ColorBox_FontColor = new QComboBox(adv);
     ColorBox_FontColor->setObjectName(QStringLiteral("ColorBox_FontColor"));
+    // The colours by their names in Chinese; the stored text ("clGreen") is the item's data.
     for (const QString &name : DMForm::StandardColorNames()) {
         QPixmap swatch(16, 12);
         swatch.fill(colourOf(name));
-        ColorBox_FontColor->addItem(QIcon(swatch), name, name);
+        ColorBox_FontColor->addItem(QIcon(swatch), captionOf(colourOf(name)), name);
     }
     ColorBox_FontColor->addItem(QStringLiteral("自定义..."), QString());
     const QString colour = m_rules.option(QStringLiteral("Adv_FontColor")).toString();
@@ -396,7 +405,7 @@ QWidget *TFormZT_Option::pageCounter()
         if (ColorBox_FontColor->findData(text) < 0) {
             QPixmap swatch(16, 12);
             swatch.fill(c);
-            ColorBox_FontColor->insertItem(ColorBox_FontColor->count() - 1, QIcon(swatch), text, text);
+            ColorBox_FontColor->insertItem(ColorBox_FontColor->count() - 1, QIcon(swatch), captionOf(c), text);
         }
         ColorBox_FontColor->setCurrentIndex(ColorBox_FontColor->findData(text));
     } else {
@@ -756,7 +765,7 @@ void TFormZT_Option::ColorBox_FontColorChange()
             if (i < 0) {
                 QPixmap swatch(16, 12);
                 swatch.fill(chosen);
-                ColorBox_FontColor->insertItem(ColorBox_FontColor->count() - 1, QIcon(swatch), text, text);
+                ColorBox_FontColor->insertItem(ColorBox_FontColor->count() - 1, QIcon(swatch), captionOf(chosen), text);
                 i = ColorBox_FontColor->findData(text);
             }
             ColorBox_FontColor->setCurrentIndex(i);
@@ -800,8 +809,9 @@ void TFormZT_Option::collect()
     m_rules.setOption(QStringLiteral("DJ_PDD"), m_lists.value(QStringLiteral("DJ_PDD"))->currentText());
     for (const char *column : {"JJ_GZFS", "SJ_GZFS"})
         m_rules.setOption(QLatin1String(column), m_lists.value(QLatin1String(column))->currentData().toString());
-    m_rules.setOption(QStringLiteral("Adv_FontName"),
-                      ComboBox_FontName->currentIndex() >= 0 ? ComboBox_FontName->currentText() : QString());
+    if (m_fontChosen)
+        m_rules.setOption(QStringLiteral("Adv_FontName"),
+                          ComboBox_FontName->currentIndex() >= 0 ? ComboBox_FontName->currentText() : QString());
     if (ColorBox_FontColor->currentIndex() >= 0 && !ColorBox_FontColor->currentData().toString().isEmpty())
         m_rules.setOption(QStringLiteral("Adv_FontColor"), ColorBox_FontColor->currentData().toString());
 

@@ -86,6 +86,7 @@ private:
     QComboBox *DBLookupComboboxEh_JSFS = nullptr;
     QLabel *Label_JSFSMC = nullptr;
     QComboBox *ComboBox_FontName = nullptr;
+    bool m_fontChosen = false; ///< the operator picked a font: it is written on save
     QComboBox *ColorBox_FontColor = nullptr;
     QLineEdit *DBEdit_FontSize = nullptr;
     QLineEdit *DBEdit_AdvWord = nullptr;

@@ -55,6 +55,35 @@ TEST(NavigatorLinks, Classification)
     }
 }
 
+TEST(NavigatorLinks, DeadCommandsAreLeftWithNothingToClick)
+{
+    const auto acts = [](const QString &item) { return item == QLatin1String("CG_RKD"); };
+    struct Case {
+        const char *html;
+        const char *shown;
+    } cases[] = {
+        // A live command and other links stay as they are.
+        {R"(<a href="ShowForm1203"><img src="images/cg_rkd.png" border="0"></a>)",
+         R"(<a href="ShowForm1203"><img src="images/cg_rkd.png" border="0"></a>)"},
+        {R"(<a href="xsgl.htm">销售管理</a> <a href='http://www.x.cn' target='_blank'>x</a>)",
+         R"(<a href="xsgl.htm">销售管理</a> <a href='http://www.x.cn' target='_blank'>x</a>)"},
+        // A picture link the operator cannot open: its picture greyed, no link around it.
+        {R"(<td><a href="ShowForm1101"><img src="images/cg_dhd.png" width="150" alt="采购订货单"></a></td>)",
+         R"(<td><span class="deadLink"><img src="images/cg_dhd.png?disabled" width="150" alt="采购订货单"></span></td>)"},
+        // Text links with either quote, any case, over lines; a number that calls no item.
+        {"<A HREF='ShowForm0999'>&lt;&lt;短信群发&gt;&gt;</A>", R"(<span class="deadLink">&lt;&lt;短信群发&gt;&gt;</span>)"},
+        {"<a class=\"x\"\nhref=\"ShowForm0100\">部门\n资料</a> | <a href=\"ShowForm9999\">无</a>",
+         "<span class=\"deadLink\">部门\n资料</span> | <span class=\"deadLink\">无</span>"},
+        {R"(<a href="ShowForm0100">部门资料</a><a href="ShowForm1203">入库</a><a href="ShowForm0101">仓库</a>)",
+         R"(<span class="deadLink">部门资料</span><a href="ShowForm1203">入库</a><span class="deadLink">仓库</span>)"},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.html);
+        EXPECT_EQ(NavigatorLinks::DisableDeadCommands(QString::fromUtf8(c.html), acts), QString::fromUtf8(c.shown));
+    }
+}
+
 TEST(NavigatorLinks, EveryNumberHasOneItem)
 {
     const auto &table = NavigatorLinks::Table();

@@ -3,6 +3,7 @@
 #include "CategoryTree.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -34,6 +35,9 @@ void prepare(QTreeWidget *tree)
 {
     tree->setHeaderHidden(true);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Names are never cut short: the column is as wide as the longest, and the tree scrolls.
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 }
 
 void show(QTreeWidget *tree, const CategoryTree &t)

@@ -5,6 +5,7 @@
 #include "RowSetModel.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -12,11 +13,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -682,6 +685,30 @@ QWidget *DataGrid::footer() const { return m_footer; }
 QString DataGrid::footerText(int column) const
 {
     return m_layout.footerShown() ? GridFooter::cellText(m_layout, column) : QString();
+}
+
+void DataGrid::widenColumnsToContents(int maxWidth, int rows)
+{
+    QAbstractItemModel *model = m_layout.tableModel();
+    const QFontMetrics cells(m_view->font());
+    const QFontMetrics titles(m_view->horizontalHeader()->font());
+    const int lastRow = std::min(model->rowCount(), rows);
+    // The cell's margins and grid line; the header's sort marker and margins.
+    const int cellPadding = 2 * m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 8;
+    const int titlePadding = 16;
+    GridLayout::Update update(m_layout);
+    for (int c = 0; c < m_layout.columnCount(); ++c) {
+        GridColumn &col = m_layout.column(c);
+        if (!col.visible || col.checkBox || col.width >= maxWidth)
+            continue;
+        int needed = titles.horizontalAdvance(col.title) + titlePadding;
+        for (int r = 0; r < lastRow; ++r) {
+            const QString text = model->index(r, c).data(Qt::DisplayRole).toString();
+            needed = std::max(needed, cells.horizontalAdvance(text) + cellPadding + (col.editButton ? 20 : 0));
+        }
+        if (needed > col.width)
+            col.width = std::min(needed, maxWidth);
+    }
 }
 
 void DataGrid::applyLayout()

@@ -57,6 +57,9 @@ public:
     QWidget *footer() const;
     /// What the footer cell of a column shows now.
     QString footerText(int column) const;
+    /// Widens every visible column whose title or shown text (of the first `rows` rows) would
+    /// be cut, up to `maxWidth` pixels; no column is narrowed.
+    void widenColumnsToContents(int maxWidth = 240, int rows = 200);
 
 signals:
     void titleClicked(int column);

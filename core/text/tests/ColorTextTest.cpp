@@ -32,3 +32,18 @@ TEST(ColorText, NamesAndHexadecimalValues)
     EXPECT_EQ(DMForm::StandardColorNames().first(), "clBlack");
     EXPECT_EQ(DMForm::StandardColorNames().size(), 20);
 }
+
+TEST(ColorText, ACaptionForTheOperator)
+{
+    EXPECT_EQ(DMForm::ColorCaption(0x008000), "绿色");
+    EXPECT_EQ(DMForm::ColorCaption(0xFF0000), "红色");
+    EXPECT_EQ(DMForm::ColorCaption(0x01008000), "绿色"); // only the colour's own bytes count
+    EXPECT_EQ(DMForm::ColorCaption(0xFF8000), "#FF8000");
+    QStringList captions;
+    for (const QString &name : DMForm::StandardColorNames()) {
+        quint32 rgb = 0;
+        ASSERT_TRUE(DMForm::ColorFromText(name, rgb));
+        captions << DMForm::ColorCaption(rgb);
+    }
+    EXPECT_EQ(captions.removeDuplicates(), 0); // every standard colour is told apart by its name
+}

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -131,6 +132,13 @@ TEST_P(TFormCG_RKDTest, LinesTypedAndScannedAreAuditedAndUnauditedThroughTheButt
     EXPECT_FALSE(form.findChild<QLineEdit *>("Edit_Codebar")->isEnabled());
     EXPECT_DOUBLE_EQ(db().scalar("select sum(KCSL) from KC_KCDTB").toDouble(), 14);
     EXPECT_DOUBLE_EQ(db().scalar("select YINFYE from BM_WLDW where BM='G01'").toDouble(), 37);
+    // The supplier's payable shows in its own captioned box, apart from the bill's amount due.
+    EXPECT_EQ(form.findChild<QLineEdit *>("stYINFYE")->text(), "37.00");
+    EXPECT_EQ(form.findChild<QLineEdit *>("stYINFYE")->toolTip(), "应付余额");
+    EXPECT_EQ(form.findChild<QLineEdit *>("stYUFYE")->text(), "");
+    EXPECT_EQ(form.findChild<QLineEdit *>("stYINSYE")->text(), "");
+    for (const QLabel *label : form.findChildren<QLabel *>())
+        EXPECT_FALSE(label->text().startsWith("应付：")) << label->text().toStdString();
 
     // Nothing is entered into an audited bill.
     scan(form, "6901234567892");
@@ -141,6 +149,7 @@ TEST_P(TFormCG_RKDTest, LinesTypedAndScannedAreAuditedAndUnauditedThroughTheButt
     EXPECT_EQ(prompter().last(), "取消审核成功！");
     EXPECT_DOUBLE_EQ(db().scalar("select sum(KCSL) from KC_KCDTB").toDouble(), 0);
     EXPECT_DOUBLE_EQ(db().scalar("select YINFYE from BM_WLDW where BM='G01'").toDouble(), 0);
+    EXPECT_EQ(form.findChild<QLineEdit *>("stYINFYE")->text(), "");
     EXPECT_TRUE(ok->isEnabled());
 }
 

@@ -10,9 +10,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -100,6 +105,39 @@ TEST_P(AdminWindowsTest, OptionsPagesAndASaveThatIsInForceAtOnce)
     EXPECT_TRUE(env->dm().GlobalSettings.ALLOW_FKC);
     EXPECT_DOUBLE_EQ(env->dm().GlobalSettings.RT, 13);
     EXPECT_EQ(env->dm().GlobalSettings.AppKey, "k1");
+}
+
+TEST_P(AdminWindowsTest, TheAdvertisingColourShowsAsAColourAndOnlyFontsOfThisComputerAreOffered)
+{
+    db().exec("update GG_XTBL set Adv_Word='欢迎光临', Adv_FontName='没有这种字体', Adv_FontColor='clGreen'");
+    TFormZT_Option d(env->dm());
+    auto *colours = child<QComboBox>(&d, "ColorBox_FontColor");
+    EXPECT_EQ(colours->currentText(), "绿色");
+    EXPECT_EQ(colours->currentData().toString(), "clGreen");
+    EXPECT_EQ(colours->itemIcon(colours->currentIndex()).pixmap(16, 12).toImage().pixelColor(8, 6), QColor(0, 128, 0));
+    EXPECT_EQ(colours->findText("clRed"), -1); // no stored names on show
+    EXPECT_GE(colours->findText("红色"), 0);
+
+    auto *fonts = child<QComboBox>(&d, "ComboBox_FontName");
+    const QStringList installed = QFontDatabase::families();
+    EXPECT_EQ(fonts->findText("没有这种字体"), -1);
+    for (int i = 0; i < fonts->count(); ++i)
+        EXPECT_TRUE(installed.contains(fonts->itemText(i))) << fonts->itemText(i).toStdString();
+    // The font standing in for the missing one here is shown; saving other options keeps the
+    // stored name, which the counter of another computer may have.
+    EXPECT_EQ(fonts->currentText(), QFontInfo(QFont("没有这种字体")).family());
+    child<QPushButton>(&d, "btSave")->click();
+    EXPECT_EQ(prompter().last(), "保存成功！");
+    EXPECT_EQ(db().scalar("select Adv_FontName from GG_XTBL").toString(), "没有这种字体");
+    EXPECT_EQ(db().scalar("select Adv_FontColor from GG_XTBL").toString(), "clGreen");
+
+    // A colour and a font picked by the operator are stored by their stored texts.
+    colours->setCurrentIndex(colours->findText("红色"));
+    fonts->setCurrentIndex(fonts->count() - 1);
+    emit fonts->activated(fonts->count() - 1);
+    child<QPushButton>(&d, "btSave")->click();
+    EXPECT_EQ(db().scalar("select Adv_FontColor from GG_XTBL").toString(), "clRed");
+    EXPECT_EQ(db().scalar("select Adv_FontName from GG_XTBL").toString(), fonts->itemText(fonts->count() - 1));
 }
 
 TEST_P(AdminWindowsTest, ARefusedDayFocusesItsBoxAndWritesNothing)

@@ -533,6 +533,45 @@ TEST_P(TFormMainTest, AnItemTheOperatorLacksIsReachedByNoPath)
     EXPECT_EQ(m.instance("JS_YSYFKMXB"), nullptr);
 }
 
+TEST_P(TFormMainTest, ToolButtonsAreLiveOnlyWhereTheirHandlerActs)
+{
+    fakeSingle("CG_RKD");
+    asOperator("'CG_RKD','XT_ReLogin'");
+    TFormMain &m = open();
+    auto live = [&m](const char *button) { return m.findChild<QAction *>(button)->isEnabled(); };
+    EXPECT_TRUE(live("TB_RKD"));
+    EXPECT_FALSE(live("TB_XSD"));  // no window is built for the item
+    EXPECT_FALSE(live("TB_KCCX")); // neither the right nor the window
+    // The calculator, printer set-up and manual act without the item's right.
+    for (const char *button : {"TB_Calculate", "TB_PrinterSetup", "TB_Help", "TB_Exit"})
+        EXPECT_TRUE(live(button)) << button;
+
+    fakeSingle("KC_KCMX");
+    env->dm().SessionOperator.QX_CD = "'KC_KCMX'";
+    m.RefreshMenuRights();
+    EXPECT_FALSE(live("TB_RKD"));
+    EXPECT_TRUE(live("TB_KCCX"));
+    EXPECT_EQ(m.itemActs("KC_KCMX"), live("TB_KCCX"));
+    EXPECT_FALSE(m.itemActs("XT")); // a top menu has no handler
+    EXPECT_FALSE(m.itemActs("NoSuchItem"));
+    EXPECT_TRUE(m.itemActs("FZ_JSQ")); // open to all, without the right
+}
+
+TEST_P(TFormMainTest, EveryToolButtonShowsOnItsRowAt1400Pixels)
+{
+    TFormMain &m = open();
+    m.setWindowState(Qt::WindowNoState);
+    m.resize(1400, 900);
+    settle();
+    auto *bar = m.findChild<QToolBar *>("ToolBar2");
+    for (const TToolButtonRow &b : MainMenuTable::ToolButtons()) {
+        QWidget *button = bar->widgetForAction(m.findChild<QAction *>(b.Name));
+        ASSERT_NE(button, nullptr) << b.Name.toStdString();
+        EXPECT_TRUE(button->isVisible()) << b.Name.toStdString(); // none in the overflow menu
+        EXPECT_LE(button->geometry().right(), bar->width()) << b.Name.toStdString();
+    }
+}
+
 TEST_P(TFormMainTest, TransferReceiptFollowsTheOption)
 {
     fakeSingle("KC_DRSH");

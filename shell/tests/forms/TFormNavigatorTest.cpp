@@ -175,24 +175,61 @@ TEST_P(TFormNavigatorTest, ACommandLinkRunsTheItemsHandlerWithTheItemsRight)
     EXPECT_EQ(passwordDialogs, 1);
     EXPECT_EQ(n->currentPage(), "xtwh.htm"); // the link did not navigate
 
-    // An operator without the item: the link opens nothing, as the disabled menu item would.
+    // An operator without the item: the link is drawn dead at once and, reached all the same,
+    // opens nothing, as the disabled menu item would.
     TSessionOperator &s = env->dm().SessionOperator;
     s.LoginName = "zhang";
     s.Name = "张三";
     s.QX_CD = "'XT_ReLogin','XT_ChangePassword'";
     m.RefreshMenuRights();
     env->prompter().clear();
-    ASSERT_TRUE(clickLink(n->mainFrame(), "ShowForm9302"));
+    EXPECT_FALSE(clickLink(n->mainFrame(), "ShowForm9302"));
+    EXPECT_TRUE(n->mainFrame()->toHtml().contains("images/xt_changepass.png?disabled"));
+    EXPECT_FALSE(n->WebBrowser1BeforeNavigate2(QUrl("ShowForm9302")));
     EXPECT_EQ(passwordDialogs, 1);
     EXPECT_TRUE(env->prompter().empty());
 
-    // Numbers of windows that are not there open nothing; the help block's SMS link neither.
-    ASSERT_TRUE(clickLink(n->mainFrame(), "ShowForm9101"));
-    ASSERT_TRUE(clickLink(n->leftFrame(), "ShowForm0999"));
+    // Numbers of windows that are not there are no links either; the help block's SMS link neither.
+    EXPECT_FALSE(clickLink(n->mainFrame(), "ShowForm9101"));
+    EXPECT_FALSE(clickLink(n->leftFrame(), "ShowForm0999"));
+    EXPECT_TRUE(n->leftFrame()->toPlainText().contains("<<短信群发>>"));
+    EXPECT_TRUE(n->WebBrowser1BeforeNavigate2(QUrl("xsgl.htm"))); // page links stay
+    ASSERT_TRUE(clickLink(n->leftFrame(), "xtwh.htm"));
     EXPECT_TRUE(env->prompter().empty());
     EXPECT_TRUE(opener->opened.isEmpty());
     EXPECT_FALSE(n->WebBrowser1BeforeNavigate2(QUrl("ShowFormX12")));
     EXPECT_EQ(n->currentPage(), "xtwh.htm");
+
+    // The right given back: the link is live again.
+    s.QX_CD = "'XT_ChangePass'";
+    m.RefreshMenuRights();
+    ASSERT_TRUE(clickLink(n->mainFrame(), "ShowForm9302"));
+    EXPECT_EQ(passwordDialogs, 2);
+}
+
+TEST_P(TFormNavigatorTest, ADeadLinksPictureIsDrawnGreyed)
+{
+    open();
+    TFormNavigator *n = navigator();
+    ASSERT_NE(n, nullptr);
+    // A frame hands a picture over as its file's bytes or as an image.
+    const auto picture = [n](const char *address) {
+        const QVariant v = n->mainFrame()->loadResource(QTextDocument::ImageResource, QUrl(address));
+        return v.typeId() == QMetaType::QImage ? v.value<QImage>() : QImage::fromData(v.toByteArray());
+    };
+    const QImage live = picture("images/cg_rkd.png");
+    const QImage dead = picture("images/cg_rkd.png?disabled");
+    ASSERT_FALSE(live.isNull());
+    ASSERT_EQ(dead.size(), live.size());
+    EXPECT_NE(dead, live.convertToFormat(dead.format()));
+    // Greyed: no pixel keeps a colour of its own.
+    for (int y = 0; y < dead.height(); y += 7)
+        for (int x = 0; x < dead.width(); x += 7) {
+            const QColor c = dead.pixelColor(x, y);
+            EXPECT_LE(std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}), 12);
+        }
+    // Pictures outside the pages folder are not read, greyed or not.
+    EXPECT_FALSE(n->mainFrame()->loadResource(QTextDocument::ImageResource, QUrl("../x.png?disabled")).isValid());
 }
 
 TEST_P(TFormNavigatorTest, WebAddressesGoToTheBrowser)

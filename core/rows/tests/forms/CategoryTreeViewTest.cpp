@@ -3,6 +3,7 @@
 
 #include "forms/CategoryTreeView.h"
 
+#include <QCoreApplication>
 #include <QTreeWidget>
 
 using namespace BLL_1;
@@ -70,6 +71,12 @@ TEST_P(CategoryTreeViewTest, GenericTreeMarksItsLoad)
     ExpandCategory(&tree, &tree, "01", true, "BM_JBLB");
     ASSERT_EQ(root->child(0)->childCount(), 1);
     EXPECT_EQ(root->child(0)->child(0)->text(0), "0101.呼吸内科");
+
+    // A name longer than the tree is wide is shown whole; the tree scrolls instead.
+    tree.resize(60, 200);
+    tree.show();
+    QCoreApplication::processEvents();
+    EXPECT_GT(tree.columnWidth(0), 2 * tree.indentation() + tree.fontMetrics().horizontalAdvance("0101.呼吸内科"));
 }
 
 VM_INSTANTIATE_DB_TEST(CategoryTreeViewTest);

@@ -8,6 +8,7 @@
 #include "forms/SetDisplayStyleForm.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,6 +85,32 @@ TEST_P(DataGridTest, ShowsTheLayoutAndKeepsTheWidthAUserDrags)
     EXPECT_EQ(frozen->width(), view()->columnWidth(0) + view()->columnWidth(1));
     layout.setFrozenCount(0);
     EXPECT_FALSE(frozen->isVisible());
+}
+
+TEST_P(DataGridTest, ColumnsWidenToTheirTextsAndTitlesButAreNeverNarrowed)
+{
+    GridLayout &layout = grid->gridLayout();
+    lines.setValue(2, "YPBM", "6920003700018123");
+    {
+        GridLayout::Update update(layout);
+        layout.column(0).width = 20; // codes
+        layout.column(1).width = 30; // names
+        layout.column(1).editButton = true;
+        layout.column(2).width = 200; // wider than it needs
+        layout.column(4).width = 10;
+        layout.column(4).title = "一个很长很长很长很长很长很长很长很长的标题";
+        layout.column(5).visible = false;
+        layout.column(5).width = 10;
+    }
+    grid->show();
+    grid->widenColumnsToContents(240);
+    const QFontMetrics cells(view()->font());
+    EXPECT_GT(layout.column(0).width, cells.horizontalAdvance("6920003700018123"));
+    EXPECT_GT(layout.column(1).width, cells.horizontalAdvance("阿莫西林胶囊") + 20) << "room for the ellipsis button";
+    EXPECT_EQ(layout.column(2).width, 200);
+    EXPECT_EQ(layout.column(4).width, 240) << "no wider than the bound";
+    EXPECT_EQ(layout.column(5).width, 10) << "hidden columns stay";
+    EXPECT_EQ(view()->columnWidth(0), layout.column(0).width) << "the grid follows";
 }
 
 TEST_P(DataGridTest, FooterShowsSumsAndCountAndFollowsEdits)
