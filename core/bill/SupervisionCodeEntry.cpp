@@ -6,6 +6,7 @@
 #include "SupervisionCodes.h"
 
 #include <QDateTime>
+#include <QSet>
 
 namespace {
 
@@ -45,11 +46,14 @@ bool platformLookup(const QString &code, QString &batch, QString &productionDate
 
 } // namespace
 
-SupervisionCodeEntry::SupervisionCodeEntry(RowSet &header, RowSet &line, RowSet &codes, const QString &billKind)
-    : m_line(line), m_codes(codes), m_billKind(billKind), m_lookup(platformLookup)
+SupervisionCodeEntry::SupervisionCodeEntry(RowSet &header, RowSet &line, RowSet &codes, const QString &billKind,
+                                           Direction direction)
+    : m_line(line), m_codes(codes), m_billKind(billKind), m_direction(direction), m_lookup(platformLookup)
 {
     m_billId = header.text(QStringLiteral("ID"));
-    m_department = header.text(QStringLiteral("BMBM"));
+    // A transfer's codes leave the sending department.
+    m_department = header.text(isOutgoing() && billKind == QLatin1String("DCD") ? QStringLiteral("DCBMBM")
+                                                                                 : QStringLiteral("BMBM"));
     m_viewer = header.text(QStringLiteral("SH")) == QLatin1String("T");
     m_drugCode = line.text(QStringLiteral("YPBM"));
     m_batch = line.text(QStringLiteral("SCPH"));
@@ -70,6 +74,79 @@ SupervisionCodeEntry::SupervisionCodeEntry(RowSet &header, RowSet &line, RowSet 
     m_view.setClientDataSet(true);
     m_view.open();
     refreshView(0);
+
+    for (const auto &[name, label] : {std::pair{"ZT", "选择"}, std::pair{"CODE", "电子监管码"}}) {
+        DataField f;
+        f.name = QLatin1String(name);
+        f.label = QString::fromUtf8(label);
+        f.kind = f.name == QLatin1String("ZT") ? FieldKind::Integer : FieldKind::Text;
+        f.readOnly = f.name == QLatin1String("CODE");
+        m_pick.addField(f);
+    }
+    m_pick.setClientDataSet(true);
+    m_pick.open();
+    if (isOutgoing() && !m_viewer)
+        readPickList();
+}
+
+void SupervisionCodeEntry::readPickList()
+{
+    QSet<QString> onLine;
+    for (int row : m_rows)
+        onLine.insert(m_codes.value(row, QStringLiteral("CODE")).toString());
+    for (const QString &code :
+         SupervisionCodes::CodesInStock(m_department, m_drugCode, m_line.text(QStringLiteral("SCPH")))) {
+        if (onLine.contains(code))
+            continue;
+        const int r = m_pick.appendRow();
+        m_pick.setValue(r, QStringLiteral("CODE"), code);
+        m_pick.setValue(r, QStringLiteral("ZT"), 2);
+    }
+    if (m_pick.rowCount() > 0)
+        m_pick.setCurrentRow(0);
+}
+
+void SupervisionCodeEntry::returnToPickList(const QString &code)
+{
+    for (int r = 0; r < m_pick.rowCount(); ++r)
+        if (m_pick.value(r, QStringLiteral("CODE")).toString() == code)
+            return;
+    const int r = m_pick.appendRow();
+    m_pick.setValue(r, QStringLiteral("CODE"), code);
+    m_pick.setValue(r, QStringLiteral("ZT"), 2);
+}
+
+void SupervisionCodeEntry::removeFromPickList(const QString &code)
+{
+    for (int r = m_pick.rowCount() - 1; r >= 0; --r)
+        if (m_pick.value(r, QStringLiteral("CODE")).toString() == code)
+            m_pick.removeRow(r);
+}
+
+bool SupervisionCodeEntry::addPicked(int row)
+{
+    if (m_viewer || row < 0 || row >= m_pick.rowCount())
+        return false;
+    const QString code = m_pick.value(row, QStringLiteral("CODE")).toString();
+    if (!add(code, m_batch))
+        return false;
+    m_pick.removeRow(row);
+    return true;
+}
+
+bool SupervisionCodeEntry::addPickedCodes(bool all)
+{
+    if (m_viewer)
+        return false;
+    for (int r = 0; r < m_pick.rowCount();) {
+        if (!all && m_pick.value(r, QStringLiteral("ZT")).toInt() != 1) {
+            ++r;
+            continue;
+        }
+        if (!addPicked(r))
+            return false;
+    }
+    return true;
 }
 
 QString SupervisionCodeEntry::caption() const
@@ -98,6 +175,12 @@ SupervisionCodeEntry::ScanResult SupervisionCodeEntry::scan(const QString &text)
     if (const QString refusal = SupervisionCodes::FormatRefusal(code); !refusal.isEmpty()) {
         refuse(refusal);
         return ScanResult::Refused;
+    }
+    if (isOutgoing()) {
+        if (!add(code, m_batch))
+            return ScanResult::Refused;
+        removeFromPickList(code);
+        return ScanResult::Added;
     }
     QString batch, productionDate, expiryDate;
     const bool known = m_lookup && m_lookup(code, batch, productionDate, expiryDate);
@@ -138,7 +221,7 @@ bool SupervisionCodeEntry::add(const QString &code, const QString &batch)
     if (m_uid.isEmpty())
         m_uid = BLL_2::NewLineUid();
     BLL_2::AppendTraceCodeRow(m_codes, m_billKind, m_billId, m_department, m_drugCode, batch, m_uid, code,
-                              SupervisionCodes::CameIn);
+                              isOutgoing() ? SupervisionCodes::WentOut : SupervisionCodes::CameIn);
     refreshView(int(m_rows.size()));
     return true;
 }
@@ -147,8 +230,11 @@ void SupervisionCodeEntry::deleteAll()
 {
     if (m_viewer)
         return;
-    for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it)
+    for (auto it = m_rows.rbegin(); it != m_rows.rend(); ++it) {
+        if (isOutgoing())
+            returnToPickList(m_codes.value(*it, QStringLiteral("CODE")).toString());
         m_codes.removeRow(*it);
+    }
     m_uid.clear();
     refreshView(0);
 }
@@ -158,6 +244,8 @@ void SupervisionCodeEntry::deleteCurrent()
     const int current = m_view.currentRow();
     if (m_viewer || current < 0 || current >= int(m_rows.size()))
         return;
+    if (isOutgoing())
+        returnToPickList(m_codes.value(m_rows[size_t(current)], QStringLiteral("CODE")).toString());
     m_codes.removeRow(m_rows[size_t(current)]);
     refreshView(current);
 }
@@ -192,6 +280,11 @@ void SupervisionCodeEntry::close()
     m_line.setValue(QStringLiteral("UID"), m_uid.isEmpty() ? QStringLiteral("") : m_uid);
     if (m_rows.empty())
         return;
+    if (isOutgoing()) {
+        m_line.setValue(m_billKind == QLatin1String("XSD") ? QStringLiteral("XS") : QStringLiteral("SL"),
+                        int(m_rows.size()));
+        return;
+    }
     m_line.setValue(QStringLiteral("SL"), int(m_rows.size()));
     m_line.setValue(QStringLiteral("SCPH"), m_batch);
     m_line.setValue(QStringLiteral("SCRQ"), dateValue(m_productionDate));

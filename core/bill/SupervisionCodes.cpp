@@ -18,6 +18,11 @@ bool allDigits(const QString &s)
 
 } // namespace
 
+bool IsOutgoingKind(const QString &billKind)
+{
+    return billKind == QLatin1String("XSD") || billKind == QLatin1String("THD") || billKind == QLatin1String("DCD");
+}
+
 QString FormatRefusal(const QString &code)
 {
     const QString lengthRefusal = QStringLiteral("电子监管码必须是16位或20位，请重输！");

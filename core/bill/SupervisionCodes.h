@@ -20,6 +20,9 @@ namespace SupervisionCodes {
 
 enum State { CameIn = 1, WentOut = 2 };
 
+/// The bill kinds whose codes go out (ZT 2): "XSD", "THD", "DCD".
+bool IsOutgoingKind(const QString &billKind);
+
 /// Why a code does not have the form of a supervision code, as the entry says it; empty when it
 /// has: "电子监管码必须是16位或20位，请重输！" for another length (or a code that is not all
 /// digits), "电子监管码是16位时第1位必须为1，请重输！" and "电子监管码是20位时第1位必须为8，请重输！".

@@ -21,7 +21,7 @@
 #include "forms/SetDisplayStyleForm.h"
 #include "forms/TFormAssignJE2.h"
 #include "forms/TFormInputCard.h"
-#include "forms/TFormInputJGBM1.h"
+#include "forms/TFormInputJGBM2.h"
 #include "forms/TFormKc006.h"
 #include "forms/TFormPrintFormat_ALL.h"
 #include "forms/TFormSearchYP.h"
@@ -160,8 +160,17 @@ SalesOutbound::Services TFormXS_XSD::services()
         return DMForm::ChooseWarehouse(code, name, department);
     };
     s.editTraceCodes = [this] {
-        TFormInputJGBM1 dialog(this, model().header(), model().lines(), model().traceCodes(), S("XSD"));
-        dialog.exec();
+        BillRowSet &lines = model().lines();
+        const int row = lines.currentRow();
+        const QVariant before = lines.value(row, S("XS"));
+        {
+            TFormInputJGBM2 dialog(this, model().header(), lines, model().traceCodes(), S("XSD"));
+            dialog.exec();
+        }
+        // The number of codes is entered as the line's quantity, with its recalculation.
+        const QVariant after = lines.value(row, S("XS"));
+        if (row >= 0 && row < lines.rowCount() && after != before)
+            lines.edit(row, S("XS"), after);
     };
     s.confirmOverdue = [this](const QString &code, const QString &name) {
         return TFormCX_CQWFKJL::ConfirmCustomer(this, code, name);

@@ -10,6 +10,8 @@
 #include "forms/TFormCX_JZPZ.h"
 #include "forms/TFormImportData.h"
 #include "forms/TFormInputJGBM1.h"
+#include "forms/TFormInputJGBM2.h"
+#include "SupervisionCodes.h"
 #include "GridExcel.h"
 #include "forms/MdiTabs.h"
 
@@ -393,13 +395,18 @@ void BillFormBase::editLineTraceCodes()
     const int row = lines.currentRow();
     if (!m_model->isOpen() || row < 0)
         return;
-    const QVariant before = lines.value(row, QStringLiteral("SL"));
-    {
-        TFormInputJGBM1 dialog(this, m_model->header(), lines, m_model->traceCodes(), m_model->kind().code);
+    const QString kind = m_model->kind().code;
+    const QString quantity = kind == QLatin1String("XSD") ? QStringLiteral("XS") : QStringLiteral("SL");
+    const QVariant before = lines.value(row, quantity);
+    if (SupervisionCodes::IsOutgoingKind(kind)) {
+        TFormInputJGBM2 dialog(this, m_model->header(), lines, m_model->traceCodes(), kind);
+        dialog.exec();
+    } else {
+        TFormInputJGBM1 dialog(this, m_model->header(), lines, m_model->traceCodes(), kind);
         dialog.exec();
     }
-    if (row < lines.rowCount() && lines.value(row, QStringLiteral("SL")) != before)
-        m_model->lineFieldChanged(row, QStringLiteral("SL"));
+    if (row < lines.rowCount() && lines.value(row, quantity) != before)
+        m_model->lineFieldChanged(row, quantity);
 }
 
 void BillFormBase::Edit_IDChange(const QString &text) { m_model->setNumberText(text); }

@@ -15,26 +15,49 @@
 #include <QVBoxLayout>
 
 TFormInputJGBM1::TFormInputJGBM1(QWidget *owner, RowSet &header, RowSet &line, RowSet &codes, const QString &billKind)
-    : QDialog(owner), m_entry(header, line, codes, billKind)
+    : TFormInputJGBM1(owner, header, line, codes, billKind, SupervisionCodeEntry::Direction::Incoming)
+{
+}
+
+TFormInputJGBM1::TFormInputJGBM1(QWidget *owner, RowSet &header, RowSet &line, RowSet &codes, const QString &billKind,
+                                 SupervisionCodeEntry::Direction direction)
+    : QDialog(owner), m_entry(header, line, codes, billKind, direction)
 {
     setObjectName(QStringLiteral("FormInputJGBM1"));
     setFont(DMForm::FormFont());
     setWindowTitle(m_entry.caption());
     resize(720, 460);
 
-    // The entry panel: the scan box, and the list box with its import button.
+    // The entry panel: the scan box, and (incoming) the list box with its import button.
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Edit_Scan = new QLineEdit(Panel1);
     Edit_Scan->setObjectName(QStringLiteral("Edit_Scan"));
     Edit_Scan->setMaxLength(20);
-    Memo_Batch = new QPlainTextEdit(Panel1);
-    Memo_Batch->setObjectName(QStringLiteral("Memo_Batch"));
-    Memo_Batch->setProperty("Tag", 8); // Enter starts a new line here
-    Memo_Batch->setTabChangesFocus(true);
-    btImport = new QPushButton(QStringLiteral("<<  导入(&I)"), Panel1);
-    btImport->setObjectName(QStringLiteral("btImport"));
-    btImport->setAutoDefault(false);
+    SidePanel = new QWidget(Panel1);
+    SidePanel->setObjectName(QStringLiteral("SidePanel"));
+    auto *side = new QHBoxLayout(SidePanel);
+    side->setContentsMargins(0, 0, 0, 0);
+    if (!m_entry.isOutgoing()) {
+        Memo_Batch = new QPlainTextEdit(SidePanel);
+        Memo_Batch->setObjectName(QStringLiteral("Memo_Batch"));
+        Memo_Batch->setProperty("Tag", 8); // Enter starts a new line here
+        Memo_Batch->setTabChangesFocus(true);
+        btImport = new QPushButton(QStringLiteral("<<  导入(&I)"), SidePanel);
+        btImport->setObjectName(QStringLiteral("btImport"));
+        btImport->setAutoDefault(false);
+        m_secondInput = Memo_Batch;
+        auto *batchColumn = new QVBoxLayout;
+        batchColumn->addWidget(new QLabel(QStringLiteral("批量输入(F2)"), SidePanel));
+        batchColumn->addWidget(Memo_Batch, 1);
+        auto *importColumn = new QVBoxLayout;
+        importColumn->addStretch();
+        importColumn->addWidget(btImport);
+        importColumn->addStretch();
+        side->addLayout(importColumn);
+        side->addLayout(batchColumn, 1);
+        connect(btImport, &QPushButton::clicked, this, &TFormInputJGBM1::btImportClick);
+    }
 
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
@@ -79,25 +102,13 @@ TFormInputJGBM1::TFormInputJGBM1(QWidget *owner, RowSet &header, RowSet &line, R
     auto *scanRow = new QHBoxLayout;
     scanRow->addWidget(new QLabel(QStringLiteral("扫描输入(F1)"), Panel1));
     scanRow->addWidget(Edit_Scan, 1);
-    auto *batchColumn = new QVBoxLayout;
-    batchColumn->addWidget(new QLabel(QStringLiteral("批量输入(F2)"), Panel1));
-    batchColumn->addWidget(Memo_Batch, 1);
-    auto *importColumn = new QVBoxLayout;
-    importColumn->addStretch();
-    importColumn->addWidget(btImport);
-    importColumn->addStretch();
     auto *panelLayout = new QVBoxLayout(Panel1);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     panelLayout->addLayout(scanRow);
 
     auto *middle = new QHBoxLayout;
     middle->addWidget(DBGridEh1, 3);
-    auto *side = new QHBoxLayout;
-    side->addLayout(importColumn);
-    side->addLayout(batchColumn, 1);
-    auto *sideWidget = new QWidget(Panel1);
-    sideWidget->setLayout(side);
-    middle->addWidget(sideWidget, 2);
+    middle->addWidget(SidePanel, 2);
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(DBNavigator1);
@@ -110,7 +121,6 @@ TFormInputJGBM1::TFormInputJGBM1(QWidget *owner, RowSet &header, RowSet &line, R
     main->addLayout(middle, 1);
     main->addLayout(bottom);
 
-    connect(btImport, &QPushButton::clicked, this, &TFormInputJGBM1::btImportClick);
     connect(btDeleteAll, &QPushButton::clicked, this, &TFormInputJGBM1::btDeleteAllClick);
     connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(nbDelete, &QToolButton::clicked, this, &TFormInputJGBM1::nbDeleteClick);
@@ -123,7 +133,7 @@ TFormInputJGBM1::TFormInputJGBM1(QWidget *owner, RowSet &header, RowSet &line, R
 
     if (m_entry.isViewer()) {
         Panel1->hide();
-        sideWidget->hide();
+        SidePanel->hide();
         DBNavigator1->hide();
         btDeleteAll->hide();
     }
@@ -168,6 +178,8 @@ void TFormInputJGBM1::Edit_ScanKeyPress()
 
 void TFormInputJGBM1::btImportClick()
 {
+    if (!Memo_Batch)
+        return;
     if (m_entry.importCodes(Memo_Batch->toPlainText()))
         Memo_Batch->clear();
     refreshFooter();
@@ -191,8 +203,8 @@ void TFormInputJGBM1::keyPressEvent(QKeyEvent *event)
         Edit_Scan->setFocus();
         return;
     }
-    if (event->key() == Qt::Key_F2 && !m_entry.isViewer()) {
-        Memo_Batch->setFocus();
+    if (event->key() == Qt::Key_F2 && !m_entry.isViewer() && m_secondInput) {
+        m_secondInput->setFocus();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -213,6 +225,10 @@ bool TFormInputJGBM1::eventFilter(QObject *watched, QEvent *event)
         Edit_ScanKeyPress();
         return true;
     }
+    // Enter in a grid stays there.
+    for (QObject *o = watched; o; o = o->parent())
+        if (qobject_cast<DataGrid *>(o))
+            return QDialog::eventFilter(watched, event);
     if (auto *button = qobject_cast<QAbstractButton *>(watched)) {
         button->click();
         return true;

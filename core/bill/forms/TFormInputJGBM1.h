@@ -1,7 +1,9 @@
 #pragma once
-// "[电子监管码]输入窗口": the supervision codes of one line of an incoming bill, scanned one by one
-// (F1) or pasted as a list (F2); on an audited bill "[电子监管码]阅览窗口", which only shows them.
-// The caller shows it modally and frees it; it changes only the datasets it was given.
+// "[电子监管码]输入窗口": the supervision codes of one bill line: the line's codes on the left, the
+// scan box (F1) and a second way in (F2) on the right; on an audited bill "[电子监管码]阅览窗口",
+// which only shows them. Incoming bills paste a list as the second way; the outgoing entry
+// (TFormInputJGBM2) extends this frame with its pick list. The caller shows it modally and frees
+// it; it changes only the datasets it was given.
 
 #include "SupervisionCodeEntry.h"
 
@@ -23,12 +25,19 @@ public:
     TFormInputJGBM1(QWidget *owner, RowSet &header, RowSet &line, RowSet &codes, const QString &billKind);
     ~TFormInputJGBM1() override;
 
+protected:
+    TFormInputJGBM1(QWidget *owner, RowSet &header, RowSet &line, RowSet &codes, const QString &billKind,
+                    SupervisionCodeEntry::Direction direction);
+
+public:
+
     SupervisionCodeEntry &entry() { return m_entry; }
 
     QFrame *Panel1 = nullptr; ///< the entry panel
+    QWidget *SidePanel = nullptr; ///< right of the codes: the second way in
     QLineEdit *Edit_Scan = nullptr;
-    QPlainTextEdit *Memo_Batch = nullptr;
-    QPushButton *btImport = nullptr;
+    QPlainTextEdit *Memo_Batch = nullptr; ///< incoming only
+    QPushButton *btImport = nullptr;      ///< incoming only
     DataGrid *DBGridEh1 = nullptr;
     QWidget *DBNavigator1 = nullptr;
     QToolButton *nbFirst = nullptr, *nbPrior = nullptr, *nbNext = nullptr, *nbLast = nullptr, *nbDelete = nullptr;
@@ -46,8 +55,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void done(int result) override;
 
-private:
     void refreshFooter();
+    /// Where F2 takes the focus.
+    QWidget *m_secondInput = nullptr;
+
+private:
     void step(int to);
 
     SupervisionCodeEntry m_entry;

@@ -373,3 +373,238 @@ TEST_P(SupervisionCodesTest, OnlyUploadedOldRowsAreCleanedUp)
 }
 
 VM_INSTANTIATE_DB_TEST(SupervisionCodesTest);
+
+// ---- the entry of an outgoing line ---------------------------------------------------------------
+
+namespace {
+
+class OutgoingEntryTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (!env)
+            return;
+        env->dm().SessionOperator.Name = "李四";
+        header.appendRow();
+        header.setValue("ID", "XSD2401010001");
+        header.setValue("BMBM", "0101");
+        header.setValue("DCBMBM", "0102");
+        header.setValue("SH", "F");
+        for (const char *drug : {"YP001", "YP001"}) {
+            lines.appendRow();
+            lines.setValue("YPBM", drug);
+            lines.setValue("SCPH", "B1");
+            lines.setValue("SL", 10);
+            lines.setValue("XS", 10);
+        }
+        lines.setCurrentRow(0);
+    }
+    void stock(const QString &kind, const QString &dept, int code, int zt, const QString &sh = "T",
+               const QString &batch = "B1")
+    {
+        env->db().exec("insert into JG_JGDTB(DJLX,DJID,UID,CODE,BMBM,YPBM,SCPH,ZT,SH,SJ,CZY,Upload) "
+                       "values(?,'B0','100000001',?,?,'YP001',?,?,?,'2024-03-01 10:00:00','张三',0)",
+                       {kind, code16(code), dept, batch, zt, sh});
+    }
+    std::unique_ptr<SupervisionCodeEntry> open(const QString &kind = "XSD")
+    {
+        auto e = std::make_unique<SupervisionCodeEntry>(header, lines, codes, kind,
+                                                        SupervisionCodeEntry::Direction::Outgoing);
+        e->setTraceLookup([this](const QString &, QString &, QString &, QString &) {
+            ++lookups;
+            return false;
+        });
+        return e;
+    }
+    static QStringList pick(SupervisionCodeEntry &e)
+    {
+        QStringList list;
+        for (int r = 0; r < e.pickList().rowCount(); ++r)
+            list << e.pickList().value(r, "CODE").toString();
+        return list;
+    }
+    static QStringList lineCodes(SupervisionCodeEntry &e)
+    {
+        QStringList list;
+        for (int r = 0; r < e.lineCodes().rowCount(); ++r)
+            list << e.lineCodes().value(r, "CODE").toString();
+        return list;
+    }
+
+    MapRowSet header, lines, codes;
+    int lookups = 0;
+};
+
+} // namespace
+
+TEST_P(OutgoingEntryTest, ThePickListOffersTheCodesInStockThatAreNotOnTheLine)
+{
+    for (int c : {1, 2, 3, 4})
+        stock("RKD", "0101", c, 1);
+    stock("RKD", "0101", 5, 1, "F");         // not audited: not in stock
+    stock("RKD", "0101", 6, 1, "T", "B2");   // another batch
+    stock("RKD", "0102", 7, 1);              // another department
+    stock("XSD", "0101", 2, 2);              // sold on an audited bill
+    stock("XSD", "0101", 4, 2, "F");         // on a sale not yet audited: still in stock
+    {
+        auto e = open();
+        EXPECT_EQ(pick(*e), (QStringList{code16(1), code16(3), code16(4)}));
+        for (int r = 0; r < e->pickList().rowCount(); ++r)
+            EXPECT_EQ(e->pickList().value(r, "ZT").toInt(), 2) << "offered unticked";
+        EXPECT_EQ(e->scan(code16(3)), SupervisionCodeEntry::ScanResult::Added);
+        EXPECT_EQ(pick(*e), (QStringList{code16(1), code16(4)})) << "a scanned code leaves the list";
+        e->close();
+    }
+    auto again = open();
+    EXPECT_EQ(pick(*again), (QStringList{code16(1), code16(4)})) << "a code on the line is not offered";
+    EXPECT_EQ(lineCodes(*again), QStringList{code16(3)});
+}
+
+TEST_P(OutgoingEntryTest, ScannedCodesAreCheckedButNeedNotBeOffered)
+{
+    const struct {
+        QString code;
+        QString refusal;
+    } cases[] = {
+        {code16(1), ""},
+        {"2000000000000001", kFirst16},
+        {"10000000000000000001", kFirst20},
+        {"10000000000000001", kLength},
+        {kCode20, ""},
+        {code16(1), "电子监管码[" + code16(1) + "]已存在，请重输！"},
+    };
+    auto e = open();
+    int added = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        env->prompter().clear();
+        const auto result = e->scan(c.code);
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(result, SupervisionCodeEntry::ScanResult::Added);
+            ++added;
+        } else {
+            EXPECT_EQ(result, SupervisionCodeEntry::ScanResult::Refused);
+            EXPECT_EQ(env->prompter().last(), c.refusal);
+        }
+        EXPECT_EQ(codes.rowCount(), added) << "a refused code leaves the rows as they were";
+    }
+    EXPECT_EQ(lookups, 0) << "an outgoing code is not looked up";
+    ASSERT_EQ(codes.rowCount(), 2);
+    EXPECT_EQ(codes.value(0, "DJLX").toString(), "XSD");
+    EXPECT_EQ(codes.value(0, "DJID").toString(), "XSD2401010001");
+    EXPECT_EQ(codes.value(0, "BMBM").toString(), "0101");
+    EXPECT_EQ(codes.value(0, "YPBM").toString(), "YP001");
+    EXPECT_EQ(codes.value(0, "SCPH").toString(), "B1");
+    EXPECT_EQ(codes.value(0, "ZT").toInt(), 2);
+    EXPECT_EQ(codes.value(0, "SH").toString(), "F");
+    EXPECT_EQ(codes.value(0, "CZY").toString(), "李四");
+    EXPECT_EQ(codes.value(0, "Upload").toInt(), 0);
+    EXPECT_EQ(codes.value(0, "UID").toString(), e->uid());
+}
+
+TEST_P(OutgoingEntryTest, PickedCodesMoveToTheLineAndRemovedOnesComeBackUnticked)
+{
+    for (int c : {1, 2, 3, 4, 5})
+        stock("RKD", "0101", c, 1);
+    auto e = open();
+    RowSetModel &list = e->pickList();
+    list.setValue(1, "ZT", 1);
+    list.setValue(3, "ZT", 1);
+    EXPECT_TRUE(e->addPickedCodes(false));
+    EXPECT_EQ(lineCodes(*e), (QStringList{code16(2), code16(4)}));
+    EXPECT_EQ(pick(*e), (QStringList{code16(1), code16(3), code16(5)}));
+    EXPECT_TRUE(e->addPicked(2)) << "a double click";
+    EXPECT_EQ(pick(*e), (QStringList{code16(1), code16(3)}));
+    e->lineCodes().setCurrentRow(0);
+    e->deleteCurrent();
+    EXPECT_EQ(lineCodes(*e), (QStringList{code16(4), code16(5)}));
+    ASSERT_EQ(pick(*e), (QStringList{code16(1), code16(3), code16(2)}));
+    EXPECT_EQ(list.value(2, "ZT").toInt(), 2);
+    EXPECT_TRUE(e->addPickedCodes(true));
+    EXPECT_EQ(list.rowCount(), 0);
+    EXPECT_EQ(e->codeCount(), 5);
+    e->deleteAll();
+    EXPECT_EQ(e->codeCount(), 0);
+    EXPECT_EQ(list.rowCount(), 5) << "every code back in the list";
+    EXPECT_TRUE(e->uid().isEmpty());
+}
+
+TEST_P(OutgoingEntryTest, ThreeCodesSetTheQuantityOfEachKind)
+{
+    for (int c : {1, 2, 3})
+        stock("RKD", "0102", c, 1); // the transfer's sending department
+    const struct {
+        QString kind;
+        QString quantity;
+        QString untouched;
+        QString department;
+        int offered;
+    } cases[] = {{"XSD", "XS", "SL", "0101", 0}, {"THD", "SL", "XS", "0101", 0}, {"DCD", "SL", "XS", "0102", 3}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind.toStdString());
+        while (codes.rowCount() > 0)
+            codes.removeRow(0);
+        lines.setValue(0, "UID", QVariant());
+        lines.setValue(0, "SL", 10);
+        lines.setValue(0, "XS", 10);
+        auto e = open(c.kind);
+        EXPECT_EQ(e->pickList().rowCount(), c.offered) << "a transfer offers the sending department's codes";
+        for (int code : {1, 2, 3})
+            EXPECT_EQ(e->scan(code16(code)), SupervisionCodeEntry::ScanResult::Added);
+        e->close();
+        EXPECT_EQ(lines.value(0, c.quantity).toInt(), 3);
+        EXPECT_EQ(lines.value(0, c.untouched).toInt(), 10);
+        EXPECT_EQ(lines.value(0, "UID").toString(), e->uid());
+        EXPECT_EQ(codes.value(0, "BMBM").toString(), c.department);
+        EXPECT_EQ(codes.value(0, "DJLX").toString(), c.kind);
+    }
+}
+
+TEST_P(OutgoingEntryTest, TheSameCodeOnAnotherLineAndTheLastCodeRemoved)
+{
+    {
+        auto first = open();
+        EXPECT_EQ(first->scan(kCode16), SupervisionCodeEntry::ScanResult::Added);
+        first->close();
+    }
+    lines.setCurrentRow(1);
+    auto second = open();
+    EXPECT_EQ(second->scan(kCode16), SupervisionCodeEntry::ScanResult::Added) << "another line of the bill";
+    second->close();
+    EXPECT_EQ(lines.value(1, "XS").toInt(), 1);
+
+    lines.setCurrentRow(0);
+    auto again = open();
+    ASSERT_EQ(again->codeCount(), 1);
+    again->deleteCurrent();
+    again->close();
+    EXPECT_EQ(lines.value(0, "UID").toString(), "") << "no codes: no link";
+    EXPECT_EQ(lines.value(0, "XS").toInt(), 1) << "the quantity stays as it was";
+    EXPECT_EQ(codes.rowCount(), 1);
+}
+
+TEST_P(OutgoingEntryTest, AnAuditedBillOffersNothing)
+{
+    stock("RKD", "0101", 1, 1);
+    header.setValue("SH", "T");
+    auto e = open();
+    EXPECT_TRUE(e->isViewer());
+    EXPECT_EQ(e->caption(), "[电子监管码]阅览窗口");
+    EXPECT_EQ(e->pickList().rowCount(), 0);
+    EXPECT_FALSE(e->addPickedCodes(true));
+    EXPECT_EQ(e->scan(code16(1)), SupervisionCodeEntry::ScanResult::Refused);
+    e->close();
+    EXPECT_EQ(lines.value(0, "XS").toInt(), 10);
+    EXPECT_TRUE(codes.rowCount() == 0);
+}
+
+TEST(SupervisionCodeKinds, TheOutgoingKinds)
+{
+    for (const char *kind : {"XSD", "THD", "DCD"})
+        EXPECT_TRUE(SupervisionCodes::IsOutgoingKind(kind)) << kind;
+    for (const char *kind : {"RKD", "XTD", "QCKCD", "DRD"})
+        EXPECT_FALSE(SupervisionCodes::IsOutgoingKind(kind)) << kind;
+}
+
+VM_INSTANTIATE_DB_TEST(OutgoingEntryTest);

@@ -2,11 +2,14 @@
 // box, its quantity, save and audit.
 #include "../SalesTestBase.h"
 
+#include "forms/DataGrid.h"
 #include "forms/TFormInputCard.h"
+#include "forms/TFormInputJGBM2.h"
 #include "forms/XS_XSDForm.h"
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 
 #include <QLineEdit>
@@ -76,6 +79,67 @@ TEST_P(TFormXS_XSDTest, TheMemberCardInputMakesTheCardsMemberTheCustomer)
     EXPECT_TRUE(shown);
     EXPECT_EQ(form.model().header().text("DWBM"), "M01");
     EXPECT_EQ(form.sale().memberCard(), "C9");
+}
+
+// The supervision codes of a line (hot key 405) are picked from the codes in stock; their number
+// becomes the quantity, they are saved with the bill and, once audited, no longer offered.
+TEST_P(TFormXS_XSDTest, TheLinesSupervisionCodesArePickedAndSetItsQuantity)
+{
+    db().exec("update BM_YP set JG_FLAG='T' where BM='Y001'");
+    for (const char *code : {"1000000000000001", "1000000000000002", "1000000000000003"})
+        db().exec("insert into JG_JGDTB(DJLX,DJID,UID,CODE,BMBM,YPBM,SCPH,ZT,SH,SJ,CZY,Upload) "
+                  "values('RKD','R1','100000001',?,'01','Y001','B1',1,'T','2024-03-01 10:00:00','张三',0)",
+                  {QString::fromLatin1(code)});
+    TFormXS_XSD form;
+    form.show();
+    form.tbADDClick();
+    QLineEdit *box = form.barcodeBox();
+    box->setFocus();
+    QTest::keyClicks(box, "Y001");
+    QTest::keyClick(box, Qt::Key_Return);
+    BillRowSet &lines = form.model().lines();
+    ASSERT_EQ(lines.rowCount(), 1);
+    ASSERT_EQ(lines.value(0, "SCPH").toString(), "B1");
+    lines.setCurrentRow(0);
+
+    int offered = -1;
+    QTimer::singleShot(200, [&] {
+        auto *dialog = qobject_cast<TFormInputJGBM2 *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->DBGridEh2->view()->model()->rowCount();
+        dialog->btAddAll->click();
+        dialog->btOK->click();
+    });
+    form.sale().editTraceCodes();
+    EXPECT_EQ(offered, 3);
+    EXPECT_DOUBLE_EQ(lines.value(0, "XS").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(lines.value(0, "SL").toDouble(), 3) << "entered as the quantity, with its recalculation";
+    EXPECT_DOUBLE_EQ(form.model().header().value(0, "ZHJ").toDouble(), 12);
+
+    form.tbSaveClick();
+    EXPECT_EQ(prompter().last(), "保存成功！");
+    const QString id = form.model().billId();
+    EXPECT_EQ(db().scalar("select count(*) from JG_JGDTB where DJLX='XSD' and DJID=? and ZT=2 and BMBM='01'", {id}).toInt(), 3);
+    form.btOKClick();
+    EXPECT_EQ(prompter().last(), "审核通过成功！");
+    EXPECT_EQ(db().scalar("select count(*) from JG_JGDTB where DJLX='XSD' and DJID=? and SH='T'", {id}).toInt(), 3);
+
+    form.tbADDClick();
+    box->setFocus();
+    QTest::keyClicks(box, "Y001");
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(lines.rowCount(), 1);
+    lines.setCurrentRow(0);
+    offered = -1;
+    QTimer::singleShot(200, [&] {
+        auto *dialog = qobject_cast<TFormInputJGBM2 *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        offered = dialog->DBGridEh2->view()->model()->rowCount();
+        dialog->reject();
+    });
+    form.sale().editTraceCodes();
+    EXPECT_EQ(offered, 0) << "the codes sold are no longer in stock";
+    EXPECT_DOUBLE_EQ(lines.value(0, "XS").toDouble(), 1);
 }
 
 VM_INSTANTIATE_DB_TEST(TFormXS_XSDTest);
