@@ -194,6 +194,12 @@ void TFormKC_Bill::buildPriceControls()
     QGridLayout *grid = headerPanel();
     const auto label = [this](const QString &text) { return new QLabel(text, this); };
     int row = grid->rowCount();
+    // Each row of these controls lines up after its label, whatever the widths of the grid above.
+    const auto strip = [grid](int r) {
+        auto *box = new QHBoxLayout;
+        grid->addLayout(box, r, 1, 1, -1);
+        return box;
+    };
     if (m_code == QLatin1String("TJD")) {
         RB1 = new QRadioButton(S("调整药品资料售价"), this);
         RB1->setObjectName(S("RB1"));
@@ -201,8 +207,11 @@ void TFormKC_Bill::buildPriceControls()
         RB2->setObjectName(S("RB2"));
         const QString remembered = FormDM->DefaultIni ? FormDM->DefaultIni->ReadString(S("TJD"), S("LX"), S("0")) : S("0");
         (remembered == QLatin1String("0") ? RB1 : RB2)->setChecked(true);
-        grid->addWidget(RB1, row, 0, 1, 2);
-        grid->addWidget(RB2, row, 2, 1, 2);
+        QHBoxLayout *box = strip(row);
+        box->addWidget(RB1);
+        box->addSpacing(24);
+        box->addWidget(RB2);
+        box->addStretch();
         for (QRadioButton *rb : {RB1, RB2})
             connect(rb, &QRadioButton::toggled, this, [this](bool on) {
                 if (on && !m_filling && model().isOpen() && !model().isAudited())
@@ -226,9 +235,11 @@ void TFormKC_Bill::buildPriceControls()
         DateTimePicker_SSSJ1 = picker("DateTimePicker_SSSJ1", today, S("SSSJ1"));
         DateTimePicker_SSSJ2 = picker("DateTimePicker_SSSJ2", today.addDays(30), S("SSSJ2"));
         grid->addWidget(label(S("生效日期：")), row, 0);
-        grid->addWidget(DateTimePicker_SSSJ1, row, 1);
-        grid->addWidget(label(S("至")), row, 2);
-        grid->addWidget(DateTimePicker_SSSJ2, row, 3);
+        QHBoxLayout *box = strip(row);
+        box->addWidget(DateTimePicker_SSSJ1);
+        box->addWidget(label(S("至")));
+        box->addWidget(DateTimePicker_SSSJ2);
+        box->addStretch();
         Edit_TS = addHeaderEdit(S("TS"), S("特定日期"), S("Edit_TS"));
         Edit_TS->setPlaceholderText(S("特定日期(具体哪一天)"));
         Edit_TS->setToolTip(S("特定日期(具体哪一天)"));
@@ -244,11 +255,14 @@ void TFormKC_Bill::buildPriceControls()
     }
     fillCombo(DBLookupComboboxEh_LB, m_categories);
     setCombo(DBLookupComboboxEh_LB, S("%"));
+    DBLookupComboboxEh_LB->setMinimumWidth(200);
     grid->addWidget(label(S("药品类别：")), row, 0);
-    grid->addWidget(DBLookupComboboxEh_LB, row, 1);
+    QHBoxLayout *box = strip(row);
+    box->addWidget(DBLookupComboboxEh_LB);
     BitBtn1 = new QPushButton(S("提取[&T]"), this);
     BitBtn1->setObjectName(S("BitBtn1"));
-    grid->addWidget(BitBtn1, row, 2);
+    box->addWidget(BitBtn1);
+    box->addSpacing(24);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormKC_Bill::BitBtn1Click);
 
     ComboBox_ZK = new QComboBox(this);
@@ -260,9 +274,11 @@ void TFormKC_Bill::buildPriceControls()
     Edit_ZK->setObjectName(S("Edit_ZK"));
     BitBtn2 = new QPushButton(S("执行[&R]"), this);
     BitBtn2->setObjectName(S("BitBtn2"));
-    grid->addWidget(ComboBox_ZK, row, 3);
-    grid->addWidget(Edit_ZK, row, 4);
-    grid->addWidget(BitBtn2, row, 5);
+    Edit_ZK->setMaximumWidth(80);
+    box->addWidget(ComboBox_ZK);
+    box->addWidget(Edit_ZK);
+    box->addWidget(BitBtn2);
+    box->addStretch();
     connect(BitBtn2, &QPushButton::clicked, this, &TFormKC_Bill::BitBtn2Click);
 }
 
