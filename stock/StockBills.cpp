@@ -638,14 +638,22 @@ const QStringList &PriceColumns()
     return columns;
 }
 
+const QStringList &PriceCaptions()
+{
+    static const QStringList captions{S("批发价"),     S("零售价"),     S("会员价"),     S("参考售价一"),
+                                      S("参考售价二"), S("参考售价三"), S("参考售价四"), S("参考售价五")};
+    return captions;
+}
+
 void GeneratePrices(BillModel &bill, const QString &column, double percent)
 {
-    if (!bill.isOpen() || bill.isAudited() || !PriceColumns().contains(column))
+    const int index = PriceColumns().indexOf(column);
+    if (!bill.isOpen() || bill.isAudited() || index < 0)
         return;
     BillRowSet &lines = bill.lines();
     for (int row = lines.rowCount() - 1; row >= 0; --row)
         lines.setValue(row, column,
-                       DMForm::RoundTo(FormDM->GlobalSettings.PriceDecimals, column,
+                       DMForm::RoundTo(FormDM->GlobalSettings.PriceDecimals, PriceCaptions()[index],
                                        number(lines, row, S("JJ")) * (percent / 100 + 1)));
 }
 

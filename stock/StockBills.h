@@ -93,6 +93,8 @@ void GenerateCostLines(BillModel &bill);
 
 /// The price columns of the price bills, in the order of the generation choices.
 const QStringList &PriceColumns();
+/// The captions of PriceColumns() in range messages.
+const QStringList &PriceCaptions();
 /// New values of `column` on every line: JJ × (percent / 100 + 1), to the unit-price decimals.
 void GeneratePrices(BillModel &bill, const QString &column, double percent);
 /// Adds every discountable drug in use of category `category` ("%" all) as a line.

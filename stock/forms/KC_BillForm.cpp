@@ -1,9 +1,11 @@
 #include "forms/KC_BillForm.h"
 
 #include "BillGridDataSet.h"
+#include "BusinessHelpers.h"
 #include "CodeLookups.h"
 #include "DataModule.h"
 #include "GridRules.h"
+#include "IniFile.h"
 #include "OperationLog.h"
 #include "Rights.h"
 #include "forms/CodeLookupWidgets.h"
@@ -19,7 +21,9 @@
 #include "forms/TFormSearchYP.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -27,6 +31,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
 
@@ -57,6 +62,9 @@ const LineColumn kValueColumns[] = {
 const char *const kPriceTitles[] = {"批发价", "零售价", "会员价", "价格1", "价格2", "价格3", "价格4", "价格5"};
 
 void setCombo(QComboBox *box, const QString &code) { box->setCurrentIndex(box->findData(code)); }
+
+const char *const kGenerationItems[] = {"批发价生成幅度", "零售价生成幅度", "会员价生成幅度", "售价一生成幅度",
+                                        "售价二生成幅度", "售价三生成幅度", "售价四生成幅度", "售价五生成幅度"};
 
 } // namespace
 
@@ -148,6 +156,8 @@ void TFormKC_Bill::buildHeader()
         grid->addWidget(BitBtn1, grid->rowCount() - 1, 2);
         connect(BitBtn1, &QPushButton::clicked, this, &TFormKC_Bill::BitBtn1Click);
     }
+    if (m_flow == StockBills::Flow::Prices)
+        buildPriceControls();
 
     tbSZBL = addToolButton(S("tbSZBL"), S("表栏[&B]"));
     tbHotKey = addToolButton(S("tbHotKey"), S("热键[&H]"));
@@ -157,7 +167,8 @@ void TFormKC_Bill::buildHeader()
     connect(tbExit, &QToolButton::clicked, this, &TFormKC_Bill::tbExitClick);
 
     try {
-        DMForm::OpenDepartments(m_departments, false, true);
+        // A promotion may run in every department at once.
+        DMForm::OpenDepartments(m_departments, false, true, m_code == QLatin1String("CXD") ? S("ALL") : QString());
     } catch (const Db::Error &e) {
         FormDM->prompter().error(e.message());
     }
@@ -177,6 +188,101 @@ void TFormKC_Bill::buildHeader()
                 model().header().edit(0, S("LX"), QString::number(index));
         });
 }
+
+void TFormKC_Bill::buildPriceControls()
+{
+    QGridLayout *grid = headerPanel();
+    const auto label = [this](const QString &text) { return new QLabel(text, this); };
+    int row = grid->rowCount();
+    // Each row of these controls lines up after its label, whatever the widths of the grid above.
+    const auto strip = [grid](int r) {
+        auto *box = new QHBoxLayout;
+        grid->addLayout(box, r, 1, 1, -1);
+        return box;
+    };
+    if (m_code == QLatin1String("TJD")) {
+        RB1 = new QRadioButton(S("调整药品资料售价"), this);
+        RB1->setObjectName(S("RB1"));
+        RB2 = new QRadioButton(S("调整选中部门售价"), this);
+        RB2->setObjectName(S("RB2"));
+        const QString remembered = FormDM->DefaultIni ? FormDM->DefaultIni->ReadString(S("TJD"), S("LX"), S("0")) : S("0");
+        (remembered == QLatin1String("0") ? RB1 : RB2)->setChecked(true);
+        QHBoxLayout *box = strip(row);
+        box->addWidget(RB1);
+        box->addSpacing(24);
+        box->addWidget(RB2);
+        box->addStretch();
+        for (QRadioButton *rb : {RB1, RB2})
+            connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+                if (on && !m_filling && model().isOpen() && !model().isAudited())
+                    model().header().edit(0, S("LX"), radioTarget());
+            });
+        ++row;
+    } else {
+        const QDate today = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
+        const auto picker = [this](const char *name, const QDate &date, const QString &field) {
+            auto *p = new QDateTimeEdit(this);
+            p->setObjectName(S(name));
+            p->setDisplayFormat(S("yyyy-MM-dd"));
+            p->setCalendarPopup(true);
+            p->setDate(date);
+            connect(p, &QDateTimeEdit::dateChanged, this, [this, field](const QDate &d) {
+                if (!m_filling && model().isOpen() && !model().isAudited())
+                    model().header().edit(0, field, QDateTime(d, QTime()));
+            });
+            return p;
+        };
+        DateTimePicker_SSSJ1 = picker("DateTimePicker_SSSJ1", today, S("SSSJ1"));
+        DateTimePicker_SSSJ2 = picker("DateTimePicker_SSSJ2", today.addDays(30), S("SSSJ2"));
+        grid->addWidget(label(S("生效日期：")), row, 0);
+        QHBoxLayout *box = strip(row);
+        box->addWidget(DateTimePicker_SSSJ1);
+        box->addWidget(label(S("至")));
+        box->addWidget(DateTimePicker_SSSJ2);
+        box->addStretch();
+        Edit_TS = addHeaderEdit(S("TS"), S("特定日期"), S("Edit_TS"));
+        Edit_TS->setPlaceholderText(S("特定日期(具体哪一天)"));
+        Edit_TS->setToolTip(S("特定日期(具体哪一天)"));
+        row = grid->rowCount();
+    }
+
+    DBLookupComboboxEh_LB = new QComboBox(this);
+    DBLookupComboboxEh_LB->setObjectName(S("DBLookupComboboxEh_LB"));
+    try {
+        DMForm::IndentTree(m_categories, S("select * from BM_YPLB where QY_FLAG='T' order by BM"), {}, S("ALL"));
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+    }
+    fillCombo(DBLookupComboboxEh_LB, m_categories);
+    setCombo(DBLookupComboboxEh_LB, S("%"));
+    DBLookupComboboxEh_LB->setMinimumWidth(200);
+    grid->addWidget(label(S("药品类别：")), row, 0);
+    QHBoxLayout *box = strip(row);
+    box->addWidget(DBLookupComboboxEh_LB);
+    BitBtn1 = new QPushButton(S("提取[&T]"), this);
+    BitBtn1->setObjectName(S("BitBtn1"));
+    box->addWidget(BitBtn1);
+    box->addSpacing(24);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFormKC_Bill::BitBtn1Click);
+
+    ComboBox_ZK = new QComboBox(this);
+    ComboBox_ZK->setObjectName(S("ComboBox_ZK"));
+    for (const char *item : kGenerationItems)
+        ComboBox_ZK->addItem(S(item));
+    ComboBox_ZK->setCurrentIndex(1);
+    Edit_ZK = new QLineEdit(this);
+    Edit_ZK->setObjectName(S("Edit_ZK"));
+    BitBtn2 = new QPushButton(S("执行[&R]"), this);
+    BitBtn2->setObjectName(S("BitBtn2"));
+    Edit_ZK->setMaximumWidth(80);
+    box->addWidget(ComboBox_ZK);
+    box->addWidget(Edit_ZK);
+    box->addWidget(BitBtn2);
+    box->addStretch();
+    connect(BitBtn2, &QPushButton::clicked, this, &TFormKC_Bill::BitBtn2Click);
+}
+
+QString TFormKC_Bill::radioTarget() const { return RB2 && RB2->isChecked() ? S("1") : S("0"); }
 
 void TFormKC_Bill::fillCombo(QComboBox *box, RowSetModel &rows)
 {
@@ -358,10 +464,30 @@ void TFormKC_Bill::BitBtn1Click()
     if (!model().controls().editable)
         return;
     try {
-        StockBills::FetchExpired(model());
+        if (m_flow != StockBills::Flow::Prices) {
+            StockBills::FetchExpired(model());
+            return;
+        }
+        if (!FormDM->prompter().askYesNo(S("您确信要提取选中类别中的全部药品吗?")))
+            return;
+        const QString category = DBLookupComboboxEh_LB->currentData().toString();
+        StockBills::ExtractCategory(model(), category.isEmpty() ? S("%") : category);
     } catch (const Db::Error &e) {
         FormDM->prompter().error(e.message());
     }
+}
+
+void TFormKC_Bill::BitBtn2Click()
+{
+    if (!model().controls().editable || !ComboBox_ZK)
+        return;
+    const QString caption = ComboBox_ZK->currentText();
+    double percent = 0;
+    if (BLL_2::CheckFilled(Edit_ZK->text(), caption) || !BLL_2::TryParseFloat(Edit_ZK->text(), caption, percent)) {
+        ComboBox_ZK->setFocus();
+        return;
+    }
+    StockBills::GeneratePrices(model(), StockBills::PriceColumns().value(ComboBox_ZK->currentIndex()), percent);
 }
 
 void TFormKC_Bill::focusField(const QString &field)
@@ -398,7 +524,9 @@ void TFormKC_Bill::refreshOwnControls()
         m_warehouses.load({});
         try {
             if (!department.isEmpty()) {
-                DMForm::OpenEmployees(m_employees, department, QStringLiteral("库管岗"));
+                // Prices are set by the pricing post, stock is kept by the keepers.
+                DMForm::OpenEmployees(m_employees, department,
+                                      m_flow == StockBills::Flow::Prices ? S("定价岗") : S("库管岗"));
                 if (DBLookupComboboxEh_CK)
                     DMForm::OpenWarehouses(m_warehouses, StockBills::StockDepartment(model()));
             }
@@ -423,6 +551,22 @@ void TFormKC_Bill::refreshOwnControls()
         setCombo(DBLookupComboboxEh_CK, open ? h.value(0, S("CKBM")).toString() : QString());
     if (ComboBox_LX)
         ComboBox_LX->setCurrentIndex(open ? qMax(0, h.value(0, S("LX")).toInt()) : -1);
+    if (RB1 && open) {
+        // A new bill takes the remembered target; an existing one shows where it writes.
+        if (model().isNew()) {
+            if (h.value(0, S("LX")).toString() != radioTarget())
+                model().header().setValue(0, S("LX"), radioTarget());
+        } else {
+            (h.value(0, S("LX")).toString() == QLatin1String("1") ? RB2 : RB1)->setChecked(true);
+        }
+    }
+    if (DateTimePicker_SSSJ1 && open) {
+        for (const auto &[picker, field] : {std::pair{DateTimePicker_SSSJ1, S("SSSJ1")}, std::pair{DateTimePicker_SSSJ2, S("SSSJ2")}}) {
+            const QDateTime when = Db::toDateTime(h.value(0, field));
+            if (when.isValid())
+                picker->setDate(when.date());
+        }
+    }
     m_filling = false;
     updateControls();
 }
@@ -434,7 +578,9 @@ void TFormKC_Bill::updateControls()
         return;
     const bool editable = model().controls().editable;
     for (QWidget *w : std::initializer_list<QWidget *>{DBLookupComboboxEh_BM, DBLookupComboboxEh_CK, DBLookupComboboxEh_JBR,
-                                                       ComboBox_LX, Edit_Codebar, BitBtn1})
+                                                       ComboBox_LX, Edit_Codebar, BitBtn1, BitBtn2, RB1, RB2,
+                                                       DBLookupComboboxEh_LB, ComboBox_ZK, Edit_ZK,
+                                                       DateTimePicker_SSSJ1, DateTimePicker_SSSJ2})
         if (w)
             w->setEnabled(editable);
 }
@@ -479,6 +625,18 @@ void TFormKC_Bill::Edit_CodebarKeyPress()
     lines.edit(row, S("YPBM"), code);
 }
 
+void TFormKC_Bill::closeEvent(QCloseEvent *event)
+{
+    if (RB1 && FormDM->DefaultIni) {
+        try {
+            FormDM->DefaultIni->WriteString(S("TJD"), S("LX"), radioTarget());
+        } catch (const std::exception &) {
+            // A read-only settings file only loses the remembered choice.
+        }
+    }
+    BillFormBase::closeEvent(event);
+}
+
 void TFormKC_Bill::tbSZBLClick() { DMForm::EditGridColumns(lineGrid(), m_code, kCostColumns); }
 
 void TFormKC_Bill::tbHotKeyClick() { DMForm::EditHotKeys(m_code, &m_keys); }
@@ -512,6 +670,7 @@ void TFormKC_Bill::keyPressEvent(QKeyEvent *event)
     case 404: if (open) DBGridEh1DblClick(); break;
     case 409: if (open) DMForm::SearchDrug(model().lines(), 0); break;
     case 102: if (editable) findChild<QWidget *>(S("DateTimePicker1"))->setFocus(); break;
+    case 184: if (editable && DateTimePicker_SSSJ1) DateTimePicker_SSSJ1->setFocus(); break;
     case 111:
     case 151: if (editable) DBLookupComboboxEh_BM->setFocus(); break;
     case 121: if (editable && Edit_DWBM) Edit_DWBM->setFocus(); break;

@@ -11,7 +11,9 @@
 #include "forms/BillFormBase.h"
 
 class QComboBox;
+class QDateTimeEdit;
 class QLineEdit;
+class QRadioButton;
 class QPushButton;
 class QToolButton;
 
@@ -34,8 +36,10 @@ public slots:
     void pickBatch();
     /// The loss reason pick-list of the current line.
     void pickReason();
-    /// "提取已过期药品" of the loss bill.
+    /// "提取已过期药品" of the loss bill; "提取[&T]" (a whole drug category) of the price bills.
     void BitBtn1Click();
+    /// "执行[&R]" of the price bills: new prices of the chosen column from the purchase price.
+    void BitBtn2Click();
     void tbSZBLClick();
     void tbHotKeyClick();
     void tbExitClick();
@@ -44,6 +48,7 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void updateControls() override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildHeader();
@@ -54,17 +59,23 @@ private:
     void fillCombo(QComboBox *box, RowSetModel &rows);
     void headerChosen(QComboBox *box, const QString &field);
     bool hasHeader(const char *field) const;
+    void buildPriceControls();
+    QString radioTarget() const;
 
     QString m_code;
     StockBills::Flow m_flow;
     THotKeyTable m_keys;
-    RowSetModel m_departments, m_warehouses, m_employees;
+    RowSetModel m_departments, m_warehouses, m_employees, m_categories;
     bool m_built = false;
     bool m_filling = false;
 
     QComboBox *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_CK = nullptr, *DBLookupComboboxEh_JBR = nullptr,
               *ComboBox_LX = nullptr;
     QLineEdit *Edit_DWBM = nullptr, *Edit_BZ = nullptr, *Edit_Codebar = nullptr;
-    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr;
+    QRadioButton *RB1 = nullptr, *RB2 = nullptr;
+    QComboBox *DBLookupComboboxEh_LB = nullptr, *ComboBox_ZK = nullptr;
+    QLineEdit *Edit_ZK = nullptr, *Edit_TS = nullptr;
+    QDateTimeEdit *DateTimePicker_SSSJ1 = nullptr, *DateTimePicker_SSSJ2 = nullptr;
     QToolButton *tbSZBL = nullptr, *tbHotKey = nullptr, *tbExit = nullptr;
 };

@@ -8,8 +8,13 @@
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 
+#include "IniFile.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -81,4 +86,192 @@ TEST_P(TFormKC_BillTest, EveryStockKindIsAMenuItemAndABillWindowOfTheOpener)
     }
 }
 
+// The price bills' own controls: the category extraction, the price generation, the price
+// target of the adjustment and the validity days of the promotion.
+class TFormKC_PriceBillTest : public TFormKC_BillTest {
+protected:
+    void prepare() override
+    {
+        TFormKC_BillTest::prepare();
+        db().exec("insert into BM_YG(BM,MC,GW,QY_FLAG) values('0001','定价员','定价岗','T')");
+        db().exec("delete from BM_YPLB");
+        db().exec("insert into BM_YPLB(BM,MC,CC,QY_FLAG) values('01','西药',1,'T'),('0101','抗生素',2,'T'),('02','中药',1,'T')");
+        db().exec("update BM_YP set DZ_FLAG='F' where BM='Y001'");
+        db().exec("insert into BM_YP(BM,MC,JP,LB,CB_FLAG,JJ,PFJ,LSJ,HYJ,DZ_FLAG,QY_FLAG) values"
+                  "('Y003','板蓝根颗粒','BLGKL','02','M',5,6,7,6.5,'T','T'),"
+                  "('Y002','头孢克肟片','TBKWP','0101','M',8,9,10,9.5,'T','T'),"
+                  "('Y004','停用药','TYY','0101','M',1,1,1,1,'T','F')");
+        env->dm().DefaultIni->WriteString("TJD", "LX", "0");
+    }
+    static QPushButton *button(QWidget &form, const char *name) { return form.findChild<QPushButton *>(name); }
+    static QStringList drugs(BillModel &m)
+    {
+        QStringList codes;
+        for (int r = 0; r < m.lines().rowCount(); ++r)
+            codes << m.lines().value(r, "YPBM").toString();
+        return codes;
+    }
+};
+
+TEST_P(TFormKC_PriceBillTest, ExtractionTakesTheDiscountableDrugsInUseOfTheChosenCategoryOnlyWhenConfirmed)
+{
+    TFormKC_Bill form(QStringLiteral("TJD"));
+    form.show();
+    form.findChild<QToolButton *>("tbADD")->click();
+    BillModel &m = form.model();
+    ASSERT_TRUE(m.isNew());
+    auto *category = form.findChild<QComboBox *>("DBLookupComboboxEh_LB");
+    ASSERT_TRUE(category);
+    EXPECT_EQ(category->currentData().toString(), "%"); // 全部 preset
+    EXPECT_EQ(button(form, "BitBtn1")->text(), "提取[&T]");
+
+    button(form, "BitBtn1")->click(); // the default answer is No
+    EXPECT_EQ(prompter().last(), "您确信要提取选中类别中的全部药品吗?");
+    EXPECT_EQ(drugs(m), QStringList{""});
+
+    prompter().answer(PromptButton::Yes);
+    button(form, "BitBtn1")->click();
+    EXPECT_EQ(drugs(m), (QStringList{"Y002", "Y003"})); // by category, then code
+    EXPECT_DOUBLE_EQ(m.lines().value(0, "LSJ_OLD").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(m.lines().value(0, "JJ").toDouble(), 8);
+
+    category->setCurrentIndex(category->findData("01"));
+    prompter().answer(PromptButton::Yes);
+    button(form, "BitBtn1")->click();
+    EXPECT_EQ(drugs(m), (QStringList{"Y002", "Y003", "Y002"})); // listed again, "01" covers "0101"
+}
+
+TEST_P(TFormKC_PriceBillTest, GenerationSetsTheChosenColumnFromThePurchasePriceOrRefusesABadPercentage)
+{
+    for (const char *code : {"TJD", "CXD"}) {
+        TFormKC_Bill form(QString::fromLatin1(code));
+        form.show();
+        form.findChild<QToolButton *>("tbADD")->click();
+        BillModel &m = form.model();
+        ASSERT_TRUE(m.lines().edit(0, "YPBM", "Y002")) << prompter().last().toStdString();
+        auto *item = form.findChild<QComboBox *>("ComboBox_ZK");
+        auto *percent = form.findChild<QLineEdit *>("Edit_ZK");
+        ASSERT_TRUE(item && percent);
+        EXPECT_EQ(item->count(), 8);
+        EXPECT_EQ(item->currentText(), "零售价生成幅度");
+        EXPECT_EQ(button(form, "BitBtn2")->text(), "执行[&R]");
+
+        struct Case {
+            int item;
+            const char *typed;
+            const char *column;
+            double expected;
+            const char *message;
+        };
+        const Case cases[] = {
+            {1, "10", "LSJ", 8.8, nullptr},
+            {1, "-10", "LSJ", 7.2, nullptr},
+            {0, "25", "PFJ", 10, nullptr},
+            {1, "", "LSJ", 7.2, "请先填写[零售价生成幅度]！"},
+            {2, "1O", "HYJ", 9.5, "[会员价生成幅度]不是合法的小数！"},
+        };
+        for (const Case &c : cases) {
+            prompter().clear();
+            item->setCurrentIndex(c.item);
+            percent->setText(QString::fromUtf8(c.typed));
+            button(form, "BitBtn2")->click();
+            EXPECT_DOUBLE_EQ(m.lines().value(0, c.column).toDouble(), c.expected) << code << " " << c.typed;
+            EXPECT_EQ(prompter().last(), c.message ? QString::fromUtf8(c.message) : QString()) << code;
+        }
+        EXPECT_DOUBLE_EQ(m.lines().value(0, "LSJ_OLD").toDouble(), 10); // the old price stays
+        EXPECT_DOUBLE_EQ(m.lines().value(0, "P1").toDouble(), 0);
+    }
+}
+
+TEST_P(TFormKC_PriceBillTest, TheAdjustmentTargetIsRememberedShownForAnOpenedBillAndFixedOnceAudited)
+{
+    QString saved;
+    {
+        TFormKC_Bill form(QStringLiteral("TJD"));
+        auto *rb1 = form.findChild<QRadioButton *>("RB1");
+        auto *rb2 = form.findChild<QRadioButton *>("RB2");
+        ASSERT_TRUE(rb1 && rb2);
+        EXPECT_EQ(rb1->text(), "调整药品资料售价");
+        EXPECT_EQ(rb2->text(), "调整选中部门售价");
+        EXPECT_TRUE(rb1->isChecked()); // Default.ini says "0"
+        form.show();
+        form.findChild<QToolButton *>("tbADD")->click();
+        BillModel &m = form.model();
+        EXPECT_EQ(m.header().value(0, "LX").toString(), "0");
+        rb2->click();
+        EXPECT_EQ(m.header().value(0, "LX").toString(), "1");
+        m.header().edit(0, "JBRBM", "0001");
+        ASSERT_TRUE(m.lines().edit(0, "YPBM", "Y002"));
+        m.lines().edit(0, "LSJ", "12");
+        form.findChild<QToolButton *>("tbSave")->click();
+        ASSERT_EQ(prompter().last(), "保存成功！");
+        saved = m.billId();
+        EXPECT_EQ(db().scalar("select LX from TJD_ZB where ID=?", {saved}).toString(), "1");
+        rb1->click(); // a saved, unaudited bill still changes its target
+        form.findChild<QToolButton *>("tbSave")->click();
+        EXPECT_EQ(db().scalar("select LX from TJD_ZB where ID=?", {saved}).toString(), "0");
+        rb2->click();
+        form.findChild<QPushButton *>("btOK")->click();
+        ASSERT_EQ(prompter().last(), "审核通过成功！");
+        EXPECT_DOUBLE_EQ(db().scalar("select LSJ from YP_PRICE where BMBM='01' and YPBM='Y002'").toDouble(), 12);
+        EXPECT_FALSE(rb1->isEnabled());
+        EXPECT_FALSE(button(form, "BitBtn1")->isEnabled());
+        EXPECT_FALSE(button(form, "BitBtn2")->isEnabled());
+        form.close();
+    }
+    EXPECT_EQ(env->dm().DefaultIni->ReadString("TJD", "LX"), "1"); // written on close
+
+    env->dm().DefaultIni->WriteString("TJD", "LX", "0");
+    TFormKC_Bill form(QStringLiteral("TJD"));
+    form.show();
+    ASSERT_TRUE(form.model().openNumber(saved));
+    EXPECT_TRUE(form.findChild<QRadioButton *>("RB2")->isChecked()); // the bill's own target
+    form.findChild<QPushButton *>("btNotOK")->click();
+    ASSERT_EQ(prompter().last(), "取消审核成功！");
+    EXPECT_DOUBLE_EQ(db().scalar("select LSJ from YP_PRICE where BMBM='01' and YPBM='Y002'").toDouble(), 10);
+    EXPECT_TRUE(form.findChild<QRadioButton *>("RB1")->isEnabled());
+}
+
+TEST_P(TFormKC_PriceBillTest, ThePromotionKeepsTheValidityDaysOfItsPickersAndOffersAllDepartments)
+{
+    env->dm().WorkDate = QDate(2026, 3, 1);
+    QString saved;
+    {
+        TFormKC_Bill form(QStringLiteral("CXD"));
+        EXPECT_FALSE(form.findChild<QRadioButton *>("RB1"));
+        auto *from = form.findChild<QDateTimeEdit *>("DateTimePicker_SSSJ1");
+        auto *to = form.findChild<QDateTimeEdit *>("DateTimePicker_SSSJ2");
+        ASSERT_TRUE(from && to);
+        EXPECT_EQ(from->date(), QDate(2026, 3, 1));
+        EXPECT_EQ(to->date(), QDate(2026, 3, 31));
+        auto *department = form.findChild<QComboBox *>("DBLookupComboboxEh_BM");
+        EXPECT_GE(department->findData("%"), 0);
+        form.show();
+        form.findChild<QToolButton *>("tbADD")->click();
+        BillModel &m = form.model();
+        from->setDate(QDate(2026, 3, 10));
+        to->setDate(QDate(2026, 3, 5)); // a period ending before it starts is kept as typed
+        m.header().edit(0, "JBRBM", "0001");
+        auto *ts = form.findChild<QLineEdit *>("Edit_TS");
+        ASSERT_TRUE(ts);
+        EXPECT_EQ(ts->placeholderText(), "特定日期(具体哪一天)");
+        ASSERT_TRUE(m.lines().edit(0, "YPBM", "Y002"));
+        form.findChild<QToolButton *>("tbSave")->click();
+        ASSERT_EQ(prompter().last(), "保存成功！");
+        saved = m.billId();
+        const Db::Row row = db().first("select SSSJ1,SSSJ2 from CXD_ZB where ID=?", {saved});
+        EXPECT_EQ(Db::toDateTime(row.value("SSSJ1")).date(), QDate(2026, 3, 10));
+        EXPECT_EQ(Db::toDateTime(row.value("SSSJ2")).date(), QDate(2026, 3, 5));
+    }
+    TFormKC_Bill form(QStringLiteral("CXD"));
+    form.show();
+    ASSERT_TRUE(form.model().openNumber(saved));
+    EXPECT_EQ(form.findChild<QDateTimeEdit *>("DateTimePicker_SSSJ1")->date(), QDate(2026, 3, 10));
+    EXPECT_EQ(form.findChild<QDateTimeEdit *>("DateTimePicker_SSSJ2")->date(), QDate(2026, 3, 5));
+    form.findChild<QPushButton *>("btOK")->click();
+    ASSERT_EQ(prompter().last(), "审核通过成功！");
+    EXPECT_FALSE(form.findChild<QDateTimeEdit *>("DateTimePicker_SSSJ1")->isEnabled());
+}
+
 VM_INSTANTIATE_DB_TEST(TFormKC_BillTest);
+VM_INSTANTIATE_DB_TEST(TFormKC_PriceBillTest);
