@@ -50,6 +50,20 @@ PrintFormats::Resolution ResolveGspPrintFormat(const QString &key, Report::Templ
     return loaded(ResolveGspPrintFormat(key), report);
 }
 
+Report::Template BillTemplate(const PrintFormats::Resolution &format, const QByteArray &starterTemplate,
+                              QStringList *problems)
+{
+    if (!format.fileName.isEmpty() && format.isReportTemplate()) {
+        try {
+            return Report::Template::fromFile(format.fileName);
+        } catch (const Report::TemplateError &e) {
+            if (problems)
+                *problems << QString::fromUtf8(e.what());
+        }
+    }
+    return Report::Template::fromXml(starterTemplate);
+}
+
 Report::ReportData BillReportData(const BillPrint &bill, int rowsPerPage)
 {
     Report::ReportData data;
@@ -72,19 +86,7 @@ Report::Document LayoutBillPrint(const BillPrint &bill, bool *preview, QStringLi
     } catch (const Db::Error &) {
         format = {};
     }
-    Report::Template tpl;
-    bool loaded = false;
-    if (!format.fileName.isEmpty() && format.isReportTemplate()) {
-        try {
-            tpl = Report::Template::fromFile(format.fileName);
-            loaded = true;
-        } catch (const Report::TemplateError &e) {
-            if (problems)
-                *problems << QString::fromUtf8(e.what());
-        }
-    }
-    if (!loaded)
-        tpl = Report::Template::fromXml(bill.starterTemplate);
+    const Report::Template tpl = BillTemplate(format, bill.starterTemplate, problems);
     if (preview)
         *preview = format.preview;
 

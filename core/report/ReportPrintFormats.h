@@ -45,6 +45,11 @@ struct BillPrint {
     std::function<BillOwnVariables(int rowsPerPage)> own;
 };
 
+/// The template of a resolved bill print format: its file, or `starterTemplate` when it names
+/// none or one that does not load (the reason goes to `problems`).
+Report::Template BillTemplate(const PrintFormats::Resolution &format, const QByteArray &starterTemplate,
+                              QStringList *problems = nullptr);
+
 /// The report data of a bill printed `rowsPerPage` lines a page.
 Report::ReportData BillReportData(const BillPrint &bill, int rowsPerPage);
 
