@@ -12,6 +12,7 @@
 #include "Rights.h"
 #include "Database.h"
 #include "ReportLayout.h"
+#include "ReportPrintFormats.h"
 #include "ReportVariables.h"
 
 #include <QFile>
@@ -666,19 +667,7 @@ std::unique_ptr<Report::ReportData> CardIssue::cardData()
 
 Report::Document CardIssue::cardDocument(QStringList *problems)
 {
-    Report::Template tpl;
-    bool loaded = false;
-    if (!m_format.fileName.isEmpty() && m_format.isReportTemplate()) {
-        try {
-            tpl = Report::Template::fromFile(m_format.fileName);
-            loaded = true;
-        } catch (const Report::TemplateError &e) {
-            if (problems)
-                *problems << QString::fromUtf8(e.what());
-        }
-    }
-    if (!loaded)
-        tpl = Report::Template::fromXml(DefaultCardTemplate());
+    const Report::Template tpl = DMForm::BillTemplate(m_format, DefaultCardTemplate(), problems);
     const std::unique_ptr<Report::ReportData> data = cardData();
     Report::Document document = Report::layoutReport(tpl, *data);
     if (problems)

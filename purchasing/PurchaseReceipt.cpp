@@ -14,7 +14,7 @@
 #include "Rounding.h"
 #include "PrintFormats.h"
 #include "ReportPrinter.h"
-#include "ReportTemplate.h"
+#include "ReportPrintFormats.h"
 
 #include <QFile>
 
@@ -1376,65 +1376,37 @@ QByteArray PurchaseReceipt::DefaultTemplate()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+DMForm::BillPrint PurchaseReceipt::billPrint()
+{
+    BillRowSet &h = m_model.header();
+    BillRowSet &lines = m_model.lines();
+    DMForm::BillPrint bill{kKind, DefaultTemplate(), &h, h.columns(), &lines, m_model.kind().caption,
+                           h.value(0, S("YJS")).toDouble(), {}};
+    bill.own = [&lines](int rowsPerPage) -> DMForm::BillOwnVariables {
+        return [&lines, rowsPerPage](const QString &name) -> std::optional<QVariant> {
+            if (name.compare(QLatin1String("AllRows"), Qt::CaseInsensitive) == 0)
+                return QVariant(rowsPerPage);
+            if (name.compare(QLatin1String("CurrentXJ"), Qt::CaseInsensitive) == 0) {
+                const int current = qMax(0, lines.currentRow());
+                double sum = 0;
+                for (int row = current - current % rowsPerPage; row <= current && row < lines.rowCount(); ++row)
+                    sum += lines.value(row, S("HJ")).toDouble();
+                return QVariant(DMForm::RoundMoney(QString(), sum));
+            }
+            return std::nullopt;
+        };
+    };
+    return bill;
+}
+
 Report::Document PurchaseReceipt::layout(bool *preview, QStringList *problems)
 {
-    PrintFormats::Resolution format;
-    try {
-        format = DMForm::ResolveBillPrintFormat(kKind);
-    } catch (const Db::Error &) {
-        format = {};
-    }
-    Report::Template tpl;
-    bool loaded = false;
-    if (!format.fileName.isEmpty() && format.isReportTemplate()) {
-        try {
-            tpl = Report::Template::fromFile(format.fileName);
-            loaded = true;
-        } catch (const Report::TemplateError &e) {
-            if (problems)
-                *problems << QString::fromUtf8(e.what());
-        }
-    }
-    if (!loaded)
-        tpl = Report::Template::fromXml(DefaultTemplate());
-    if (preview)
-        *preview = format.preview;
-
-    const int rowsPerPage = format.linesPerPage();
-    Report::LayoutOptions options;
-    options.rowsPerPage = rowsPerPage;
-    options.copies = format.copies();
-    Report::Document document = Report::layoutReport(tpl, reportData(rowsPerPage), options);
-    if (problems)
-        *problems << document.problems;
-    return document;
+    return DMForm::LayoutBillPrint(billPrint(), preview, problems);
 }
 
 Report::ReportData PurchaseReceipt::reportData(int rowsPerPage)
 {
-    BillRowSet &h = m_model.header();
-    BillRowSet &lines = m_model.lines();
-    Report::ReportData data;
-    QVariantMap headerValues;
-    for (const QString &c : h.columns())
-        headerValues.insert(c, h.value(0, c));
-    data.setVariables(headerValues);
-    data.addRowSet(S("SQL_ZB"), h);
-    data.addRowSet(S("MX"), lines);
-    const auto own = [&lines, rowsPerPage](const QString &name) -> std::optional<QVariant> {
-        if (name.compare(QLatin1String("AllRows"), Qt::CaseInsensitive) == 0)
-            return QVariant(rowsPerPage);
-        if (name.compare(QLatin1String("CurrentXJ"), Qt::CaseInsensitive) == 0) {
-            const int current = qMax(0, lines.currentRow());
-            double sum = 0;
-            for (int row = current - current % rowsPerPage; row <= current && row < lines.rowCount(); ++row)
-                sum += lines.value(row, S("HJ")).toDouble();
-            return QVariant(DMForm::RoundMoney(QString(), sum));
-        }
-        return std::nullopt;
-    };
-    data.setValueRequest(DMForm::ReportVariables(h, lines, m_model.kind().caption, h.value(0, S("YJS")).toDouble(), own));
-    return data;
+    return DMForm::BillReportData(billPrint(), rowsPerPage);
 }
 
 bool PurchaseReceipt::printToPdf(const QString &path, QString *error)

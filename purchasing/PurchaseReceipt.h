@@ -16,6 +16,7 @@
 #include "Database.h"
 #include "ReportData.h"
 #include "ReportLayout.h"
+#include "ReportPrintFormats.h"
 
 #include <QHash>
 #include <QObject>
@@ -177,6 +178,7 @@ public:
     bool printToPdf(const QString &path, QString *error = nullptr);
 
 private:
+    DMForm::BillPrint billPrint();
     bool supplierAndDepartmentFilled();
     bool drugAdmitted(const Db::Row &drug, Entry mode);
     void fillLine(int row, const Db::Row &drug);

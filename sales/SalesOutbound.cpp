@@ -12,7 +12,7 @@
 #include "OperationLog.h"
 #include "PrintFormats.h"
 #include "ReportPrinter.h"
-#include "ReportTemplate.h"
+#include "ReportPrintFormats.h"
 #include "NumberFormat.h"
 #include "Rights.h"
 #include "ReportVariables.h"
@@ -1800,83 +1800,50 @@ QByteArray SalesOutbound::DefaultTemplate()
 
 Report::Document SalesOutbound::layout(bool *preview, QStringList *problems)
 {
-    PrintFormats::Resolution format;
-    try {
-        format = DMForm::ResolveBillPrintFormat(kKind);
-    } catch (const Db::Error &) {
-        format = {};
-    }
-    Report::Template tpl;
-    bool loaded = false;
-    if (!format.fileName.isEmpty() && format.isReportTemplate()) {
-        try {
-            tpl = Report::Template::fromFile(format.fileName);
-            loaded = true;
-        } catch (const Report::TemplateError &e) {
-            if (problems)
-                *problems << QString::fromUtf8(e.what());
-        }
-    }
-    if (!loaded)
-        tpl = Report::Template::fromXml(DefaultTemplate());
-    if (preview)
-        *preview = format.preview;
-
     BillRowSet &h = m_model.header();
     BillRowSet &lines = m_model.lines();
     BillRowSet &settlements = m_model.settlements();
-    const int rowsPerPage = format.linesPerPage();
-    Report::ReportData data;
-    QVariantMap headerValues;
-    for (const QString &c : h.columns())
-        headerValues.insert(c, h.value(0, c));
-    data.setVariables(headerValues);
-    data.addRowSet(S("SQL_ZB"), h);
-    data.addRowSet(S("MX"), lines);
-    const auto own = [this, &h, &lines, &settlements, rowsPerPage](const QString &name) -> std::optional<QVariant> {
-        if (name.compare(QLatin1String("AllRows"), Qt::CaseInsensitive) == 0)
-            return QVariant(rowsPerPage);
-        if (name.compare(QLatin1String("CurrentXJ"), Qt::CaseInsensitive) == 0) {
-            const int current = qMax(0, lines.currentRow());
-            Decimal sum;
-            for (int row = current - current % rowsPerPage; row <= current && row < lines.rowCount(); ++row)
-                sum += dec(lines, row, "HJ");
-            return QVariant(sum.rounded(2).toDouble());
-        }
-        if (name.compare(QLatin1String("BDZ"), Qt::CaseInsensitive) == 0 || name.compare(QLatin1String("KDZ"), Qt::CaseInsensitive) == 0) {
-            Decimal fixed;
-            for (int row = 0; row < lines.rowCount(); ++row)
-                if (cell(lines, row, "DZ") == QLatin1String("F"))
-                    fixed += dec(lines, row, "JE");
-            const Decimal value = name.compare(QLatin1String("BDZ"), Qt::CaseInsensitive) == 0 ? fixed : dec(h, 0, "ZJE") - fixed;
-            return QVariant(value.rounded(2).toDouble());
-        }
-        if (name.compare(QLatin1String("HYKH"), Qt::CaseInsensitive) == 0) {
-            if (!m_memberCard.isEmpty())
-                return QVariant(m_memberCard);
-            try {
-                return m_model.connection().scalar(S("select CARD from HY_CARD where KHBM=?"), {h.text(S("DWBM"))});
-            } catch (const Db::Error &) {
-                return QVariant(QString());
+    DMForm::BillPrint bill{kKind, DefaultTemplate(), &h, h.columns(), &lines, m_model.kind().caption,
+                           h.value(0, S("YJS")).toDouble(), {}};
+    bill.own = [this, &h, &lines, &settlements](int rowsPerPage) -> DMForm::BillOwnVariables {
+        return [this, &h, &lines, &settlements, rowsPerPage](const QString &name) -> std::optional<QVariant> {
+            if (name.compare(QLatin1String("AllRows"), Qt::CaseInsensitive) == 0)
+                return QVariant(rowsPerPage);
+            if (name.compare(QLatin1String("CurrentXJ"), Qt::CaseInsensitive) == 0) {
+                const int current = qMax(0, lines.currentRow());
+                Decimal sum;
+                for (int row = current - current % rowsPerPage; row <= current && row < lines.rowCount(); ++row)
+                    sum += dec(lines, row, "HJ");
+                return QVariant(sum.rounded(2).toDouble());
             }
-        }
-        if (name.startsWith(QLatin1String("JSFS#"), Qt::CaseInsensitive)) {
-            const QString method = name.mid(5);
-            for (int row = 0; row < settlements.rowCount(); ++row)
-                if (cell(settlements, row, "BM") == method)
-                    return QVariant(dec(settlements, row, "JSJE").toDouble());
-            return QVariant(0.0);
-        }
-        return std::nullopt;
+            if (name.compare(QLatin1String("BDZ"), Qt::CaseInsensitive) == 0 || name.compare(QLatin1String("KDZ"), Qt::CaseInsensitive) == 0) {
+                Decimal fixed;
+                for (int row = 0; row < lines.rowCount(); ++row)
+                    if (cell(lines, row, "DZ") == QLatin1String("F"))
+                        fixed += dec(lines, row, "JE");
+                const Decimal value = name.compare(QLatin1String("BDZ"), Qt::CaseInsensitive) == 0 ? fixed : dec(h, 0, "ZJE") - fixed;
+                return QVariant(value.rounded(2).toDouble());
+            }
+            if (name.compare(QLatin1String("HYKH"), Qt::CaseInsensitive) == 0) {
+                if (!m_memberCard.isEmpty())
+                    return QVariant(m_memberCard);
+                try {
+                    return m_model.connection().scalar(S("select CARD from HY_CARD where KHBM=?"), {h.text(S("DWBM"))});
+                } catch (const Db::Error &) {
+                    return QVariant(QString());
+                }
+            }
+            if (name.startsWith(QLatin1String("JSFS#"), Qt::CaseInsensitive)) {
+                const QString method = name.mid(5);
+                for (int row = 0; row < settlements.rowCount(); ++row)
+                    if (cell(settlements, row, "BM") == method)
+                        return QVariant(dec(settlements, row, "JSJE").toDouble());
+                return QVariant(0.0);
+            }
+            return std::nullopt;
+        };
     };
-    data.setValueRequest(DMForm::ReportVariables(h, lines, m_model.kind().caption, h.value(0, S("YJS")).toDouble(), own));
-    Report::LayoutOptions options;
-    options.rowsPerPage = rowsPerPage;
-    options.copies = format.copies();
-    Report::Document document = Report::layoutReport(tpl, data, options);
-    if (problems)
-        *problems << document.problems;
-    return document;
+    return DMForm::LayoutBillPrint(bill, preview, problems);
 }
 
 bool SalesOutbound::printToPdf(const QString &path, QString *error)

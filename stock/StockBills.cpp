@@ -5,8 +5,7 @@
 #include "DataModule.h"
 #include "Database.h"
 #include "PrintFormats.h"
-#include "ReportTemplate.h"
-#include "ReportVariables.h"
+#include "ReportPrintFormats.h"
 #include "Rounding.h"
 #include "StockPosting.h"
 #include "DateTexts.h"
@@ -686,51 +685,19 @@ void ExtractCategory(BillModel &bill, const QString &category)
 Report::Document Layout(BillModel &bill, bool *preview, QStringList *problems)
 {
     const QString code = bill.kind().code;
-    PrintFormats::Resolution format;
-    try {
-        format = DMForm::ResolveBillPrintFormat(code);
-    } catch (const Db::Error &) {
-        format = {};
-    }
-    Report::Template tpl;
-    bool loaded = false;
-    if (!format.fileName.isEmpty() && format.isReportTemplate()) {
-        try {
-            tpl = Report::Template::fromFile(format.fileName);
-            loaded = true;
-        } catch (const Report::TemplateError &e) {
-            if (problems)
-                *problems << QString::fromUtf8(e.what());
-        }
-    }
-    if (!loaded)
-        tpl = Report::Template::fromXml(templateFile(FlowOf(code) == Flow::Prices ? S("PriceBill.xml") : S("StockBill.xml")));
-    if (preview)
-        *preview = format.preview;
     BillRowSet &h = bill.header();
-    BillRowSet &lines = bill.lines();
-    Report::ReportData data;
-    QVariantMap values;
-    for (const QString &c : h.columns())
-        values.insert(c, h.value(0, c));
-    data.setVariables(values);
-    data.addRowSet(S("SQL_ZB"), h);
-    data.addRowSet(S("MX"), lines);
-    const bool loan = code == QLatin1String("ORD") || code == QLatin1String("OCD");
-    const auto own = [&bill, loan](const QString &name) -> std::optional<QVariant> {
-        if (loan && name.compare(QLatin1String("LX"), Qt::CaseInsensitive) == 0)
-            return QVariant(loanType(bill));
-        return std::nullopt;
-    };
     const double total = h.hasColumn(S("ZJE")) && FlowOf(code) != Flow::Prices ? h.value(0, S("ZJE")).toDouble() : 0.0;
-    data.setValueRequest(DMForm::ReportVariables(h, lines, printTitle(code, bill.kind().caption), total, own));
-    Report::LayoutOptions options;
-    options.rowsPerPage = format.linesPerPage();
-    options.copies = format.copies();
-    Report::Document document = Report::layoutReport(tpl, data, options);
-    if (problems)
-        *problems << document.problems;
-    return document;
+    DMForm::BillPrint print{code, templateFile(FlowOf(code) == Flow::Prices ? S("PriceBill.xml") : S("StockBill.xml")),
+                            &h, h.columns(), &bill.lines(), printTitle(code, bill.kind().caption), total, {}};
+    if (code == QLatin1String("ORD") || code == QLatin1String("OCD"))
+        print.own = [&bill](int) -> DMForm::BillOwnVariables {
+            return [&bill](const QString &name) -> std::optional<QVariant> {
+                if (name.compare(QLatin1String("LX"), Qt::CaseInsensitive) == 0)
+                    return QVariant(loanType(bill));
+                return std::nullopt;
+            };
+        };
+    return DMForm::LayoutBillPrint(print, preview, problems);
 }
 
 void RegisterStarterTemplates()

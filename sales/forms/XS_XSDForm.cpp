@@ -392,12 +392,9 @@ void TFormXS_XSD::buildGrid()
 
 void TFormXS_XSD::gridButton(int column, int row)
 {
-    const GridLayout &layout = lineGrid()->gridLayout();
-    if (column < 0 || column >= layout.columnCount() || model().isAudited())
+    if (model().isAudited())
         return;
-    if (row >= 0 && row < model().lines().rowCount())
-        model().lines().setCurrentRow(row);
-    const QString field = layout.column(column).fieldName.toUpper();
+    const QString field = lineButtonField(column, row);
     if (field == QLatin1String("YPBM"))
         m_sale->pickDrugs();
     else if (field == QLatin1String("SCPH"))
@@ -418,13 +415,8 @@ void TFormXS_XSD::focusField(const QString &field)
         DBLookupComboboxEh_JBR->setFocus();
     else if (field == QLatin1String("JSFSBM"))
         DBLookupComboboxEh_JSFS->setFocus();
-    else {
-        lineGrid()->view()->setFocus();
-        const int column = lineGrid()->gridLayout().indexOfField(field.isEmpty() ? S("YPBM") : field);
-        const int row = qMax(0, model().lines().currentRow());
-        if (column >= 0 && lineGrid()->view()->model())
-            lineGrid()->view()->setCurrentIndex(lineGrid()->view()->model()->index(row, column));
-    }
+    else
+        focusLineField(field);
 }
 
 void TFormXS_XSD::loadEmployees()

@@ -365,12 +365,9 @@ void TFormKC_Bill::buildGrid()
 
 void TFormKC_Bill::gridButton(int column, int row)
 {
-    const GridLayout &layout = lineGrid()->gridLayout();
-    if (column < 0 || column >= layout.columnCount() || !model().controls().editable)
+    if (!model().controls().editable)
         return;
-    if (row >= 0 && row < model().lines().rowCount())
-        model().lines().setCurrentRow(row);
-    const QString field = layout.column(column).fieldName.toUpper();
+    const QString field = lineButtonField(column, row);
     if (field == QLatin1String("YPBM"))
         pickDrugs();
     else if (field == QLatin1String("SCPH"))
@@ -500,13 +497,8 @@ void TFormKC_Bill::focusField(const QString &field)
         DBLookupComboboxEh_JBR->setFocus();
     else if (field == QLatin1String("DWBM") && Edit_DWBM)
         Edit_DWBM->setFocus();
-    else {
-        lineGrid()->view()->setFocus();
-        const int column = lineGrid()->gridLayout().indexOfField(field.isEmpty() ? S("YPBM") : field);
-        const int row = qMax(0, model().lines().currentRow());
-        if (column >= 0 && lineGrid()->view()->model())
-            lineGrid()->view()->setCurrentIndex(lineGrid()->view()->model()->index(row, column));
-    }
+    else
+        focusLineField(field);
 }
 
 void TFormKC_Bill::refreshOwnControls()

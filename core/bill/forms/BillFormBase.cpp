@@ -566,3 +566,23 @@ void BillFormBase::importLines(const QString &key, const std::function<void()> &
     }
     QApplication::restoreOverrideCursor();
 }
+
+QString BillFormBase::lineButtonField(int column, int row)
+{
+    const GridLayout &layout = DBGridEh1->gridLayout();
+    if (column < 0 || column >= layout.columnCount())
+        return QString();
+    if (row >= 0 && row < m_model->lines().rowCount())
+        m_model->lines().setCurrentRow(row);
+    return layout.column(column).fieldName.toUpper();
+}
+
+void BillFormBase::focusLineField(const QString &field)
+{
+    QTableView *view = DBGridEh1->view();
+    view->setFocus();
+    const int column = DBGridEh1->gridLayout().indexOfField(field.isEmpty() ? QStringLiteral("YPBM") : field);
+    const int row = qMax(0, m_model->lines().currentRow());
+    if (column >= 0 && view->model())
+        view->setCurrentIndex(view->model()->index(row, column));
+}

@@ -103,6 +103,12 @@ protected:
     /// Opens the sheet import of the line grid's columns under the import key `key`; when it
     /// added lines, `complete` fills them in under the wait cursor. A database error is shown.
     void importLines(const QString &key, const std::function<void()> &complete);
+    /// The upper-case field of the line grid's column whose button was clicked on `row` (which
+    /// becomes the current line); empty for a column outside the grid.
+    QString lineButtonField(int column, int row);
+    /// Puts the focus on the current line's cell of `field` in the line grid (the drug code
+    /// when `field` is empty); the grid alone when it has no such column.
+    void focusLineField(const QString &field);
 
 private:
     struct Binding {
