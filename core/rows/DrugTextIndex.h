@@ -1,9 +1,12 @@
 #pragma once
-// The text index of the drug filter columns, so that a contained-text filter of three characters
-// or more is answered from trigrams instead of testing every drug. SQLite keeps an FTS5 table
-// over BM_YP (trigram tokenizer, external content, kept by triggers); PostgreSQL keeps pg_trgm
-// GIN indexes that the planner uses for the same ILIKE. The index only narrows the rows: the LIKE
-// of the filter is always applied as well, so the rows and counts are those of the plain filter.
+// The text index of the drug filter columns, so that a contained-text filter is answered from an
+// index instead of testing every drug. Three characters or more: SQLite keeps an FTS5 table over
+// BM_YP (trigram tokenizer, external content, kept by triggers); PostgreSQL keeps pg_trgm GIN
+// indexes that the planner uses for the same ILIKE. One or two characters: the table BM_YP_GRAM
+// holds every distinct character and pair of adjacent characters of each drug's indexed columns,
+// lower-cased, with the drug's code; triggers on BM_YP keep it on both kinds. The index only
+// narrows the rows: the LIKE of the filter is always applied as well, so the rows and counts are
+// those of the plain filter.
 
 #include "SqlCondition.h"
 #include "Database.h"
@@ -15,7 +18,7 @@ namespace DrugTextIndex {
 
 /// The indexed columns of BM_YP: the drug filter's columns.
 QStringList columns();
-/// Shorter texts have no trigram and are matched without the index.
+/// Shorter texts have no trigram; they are narrowed through the characters and pairs.
 inline constexpr int kMinimumLength = 3;
 
 /// From this many matching drugs on, a page is read along the code without the index: the rows
@@ -23,18 +26,24 @@ inline constexpr int kMinimumLength = 3;
 inline constexpr int kDenseMatches = 2000;
 
 /// What the account-set builder runs after the tables exist (each statement on its own; a server
-/// without pg_trgm or a library without FTS5 leaves the lists on the plain filter).
+/// without pg_trgm or a library without FTS5 leaves the lists on the plain filter): the trigram
+/// index, then the triggers of BM_YP_GRAM and its filling from the drugs.
 QStringList createStatements(Db::Kind kind);
-/// Runs createStatements when BM_YP has every indexed column (a failing statement is skipped).
+/// Runs createStatements when BM_YP has every indexed column (a failing statement is skipped);
+/// the pairs only when BM_YP_GRAM exists.
 void create(Db::Connection &db);
 /// True when the SQLite account set has the FTS table (the server needs nothing in the query).
 bool present(Db::Connection &db);
+/// True when the triggers keep BM_YP_GRAM.
+bool gramsPresent(Db::Connection &db);
 
 /// The narrowing the index gives for `text` on `filterColumns` (all of them indexed), to be
-/// joined with " and " before the LIKE filter: "<alias.>rowid in (...)". Empty when the index
-/// cannot serve (server kind, no index, a column it does not hold, or a text too short for
-/// trigrams on anything but one column with an index of its own, BM, TM, MC or JP, which is then
-/// read instead of the drug rows).
+/// joined with " and " before the LIKE filter: "<alias.>rowid in (...)" or "<alias.>BM in (...)".
+/// A text of one or two characters is narrowed through BM_YP_GRAM while fewer than
+/// kDenseMatches drugs hold it; otherwise, on SQLite, on one column with an index of its own (BM,
+/// TM, MC or JP), that narrow index is read instead of the drug rows. Empty when the index cannot
+/// serve (no index, a column it does not hold, a longer text on the server, whose planner uses
+/// pg_trgm by itself, or a short text many drugs hold).
 SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, const QString &text,
                         const QString &alias);
 
