@@ -7,7 +7,7 @@ namespace {
 const char *const kTable = "BM_YP_FTS";
 const char *const kGrams = "BM_YP_GRAM";
 
-QString joined(const QString &prefix)
+QString joinedColumns(const QString &prefix)
 {
     QStringList out;
     for (const QString &c : columns())
@@ -15,8 +15,9 @@ QString joined(const QString &prefix)
     return out.join(QLatin1Char(','));
 }
 
-// The distinct characters and character pairs of the indexed columns of one drug row ("new" or
-// "old"), lower-cased by the database's own lower(), which is how its caseless LIKE folds too.
+// The characters and character pairs of the indexed columns of one drug row (`row` "new", "old"
+// or the table itself), lower-cased by the database's own lower(), which is how its caseless
+// LIKE folds too.
 QString sqliteGramsOf(const QString &row)
 {
     QStringList values;
@@ -24,76 +25,53 @@ QString sqliteGramsOf(const QString &row)
         values << QStringLiteral("(lower(%1.%2))").arg(row, c);
     return QStringLiteral("with recursive T(S) as (values %1), P(S,I) as (select S,1 from T where length(S)>0 "
                           "union all select S,I+1 from P where I<length(S)) select substr(S,I,1) as G from P "
-                          "union select substr(S,I,2) from P where I<length(S)")
+                          "union all select substr(S,I,2) from P where I<length(S)")
         .arg(values.join(QLatin1Char(',')));
 }
 
-QString serverColumnsOf(const QString &row)
+// One drug's document of the gram table: each character or pair as the hex digits of its UTF-8
+// bytes, a token the tokenizer keeps whole whatever the character.
+QString sqliteDocumentOf(const QString &row)
 {
-    return QStringLiteral("cast(array[%1] as text[])").arg(joined(row + QLatin1Char('.')));
+    return QStringLiteral("(select group_concat(hex(G),' ') from (%1))").arg(sqliteGramsOf(row));
+}
+
+// The query's token: the text's first one or two characters, folded as the documents are.
+const char *const kSqliteToken = "'\"'||hex(substr(lower(?),1,2))||'\"'";
+
+QString serverGramsOf(const QString &prefix)
+{
+    return QStringLiteral("%1_OF(%2)").arg(QLatin1String(kGrams), joinedColumns(prefix));
 }
 
 QStringList gramStatements(Db::Kind kind)
 {
     const QString g = QLatin1String(kGrams);
-    const QString cols = columns().join(QLatin1Char(','));
     if (kind == Db::Kind::SQLite) {
-        QStringList perColumn;
-        for (const QString &c : columns())
-            perColumn << QStringLiteral("select BM,lower(%1) from BM_YP").arg(c);
-        return {
-            QStringLiteral("create trigger %1_AI after insert on BM_YP begin insert or ignore into %1(G,BM) "
-                           "select G,new.BM from (%2); end")
-                .arg(g, sqliteGramsOf(QStringLiteral("new"))),
-            // The pairs of the old values name the rows to remove through the key (G,BM).
-            QStringLiteral("create trigger %1_AD after delete on BM_YP begin delete from %1 where BM=old.BM and G in "
-                           "(%2); end")
-                .arg(g, sqliteGramsOf(QStringLiteral("old"))),
-            QStringLiteral("create trigger %1_AU after update of %2 on BM_YP begin delete from %1 where BM=old.BM "
-                           "and G in (%3); insert or ignore into %1(G,BM) select G,new.BM from (%4); end")
-                .arg(g, cols, sqliteGramsOf(QStringLiteral("old")), sqliteGramsOf(QStringLiteral("new"))),
-            QStringLiteral("delete from %1").arg(g),
-            QStringLiteral("insert or ignore into %1(G,BM) with recursive T(BM,S) as (%2), P(BM,S,I) as "
-                           "(select BM,S,1 from T where length(S)>0 union all select BM,S,I+1 from P where "
-                           "I<length(S)) select substr(S,I,1),BM from P union all select substr(S,I,2),BM from P "
-                           "where I<length(S)")
-                .arg(g, perColumn.join(QStringLiteral(" union all ")))};
+        // Contentless, rowids only: which drugs hold a token is all the narrowing needs. A row's
+        // tokens are removed by giving its old document again, built the same way.
+        const QString insertNew = QStringLiteral("insert into %1(rowid,G) values (new.rowid,%2);")
+                                      .arg(g, sqliteDocumentOf(QStringLiteral("new")));
+        const QString deleteOld = QStringLiteral("insert into %1(%1,rowid,G) values ('delete',old.rowid,%2);")
+                                      .arg(g, sqliteDocumentOf(QStringLiteral("old")));
+        return {QStringLiteral("drop table if exists %1").arg(g),
+                QStringLiteral("create virtual table %1 using fts5(G, content='', detail=none, columnsize=0, "
+                               "tokenize='ascii')")
+                    .arg(g),
+                QStringLiteral("create trigger %1_AI after insert on BM_YP begin %2 end").arg(g, insertNew),
+                QStringLiteral("create trigger %1_AD after delete on BM_YP begin %2 end").arg(g, deleteOld),
+                QStringLiteral("create trigger %1_AU after update of %2 on BM_YP begin %3 %4 end")
+                    .arg(g, columns().join(QLatin1Char(',')), deleteOld, insertNew),
+                QStringLiteral("insert into %1(rowid,G) select rowid,%2 from BM_YP")
+                    .arg(g, sqliteDocumentOf(QStringLiteral("BM_YP")))};
     }
-    QStringList changed;
-    for (const QString &c : columns())
-        changed << QStringLiteral("old.%1 is distinct from new.%1").arg(c);
-    return {
-        QStringLiteral("create or replace function %1_OF(texts text[]) returns setof text language sql immutable as "
-                       "$$ select distinct substr(s,i,k) from (select lower(t) as s from unnest(texts) t) l, "
-                       "generate_series(1,length(s)) i, (values (1),(2)) n(k) where i+k-1<=length(s) $$")
-            .arg(g),
-        // Inserts and deletes are handled per statement over the rows they touched.
-        QStringLiteral("create or replace function %1_AI() returns trigger language plpgsql as $$ begin "
-                       "insert into %1(G,BM) select distinct x, n.BM from %1_NEW n, lateral %1_OF(%2) x "
-                       "on conflict do nothing; return null; end $$")
-            .arg(g, serverColumnsOf(QStringLiteral("n"))),
-        QStringLiteral("create or replace function %1_AD() returns trigger language plpgsql as $$ begin "
-                       "delete from %1 d using (select distinct x, o.BM from %1_OLD o, lateral %1_OF(%2) x) r "
-                       "where d.G=r.x and d.BM=r.BM; return null; end $$")
-            .arg(g, serverColumnsOf(QStringLiteral("o"))),
-        QStringLiteral("create or replace function %1_AU() returns trigger language plpgsql as $$ begin "
-                       "delete from %1 where BM=old.BM and G in (select * from %1_OF(%2)); "
-                       "insert into %1(G,BM) select x, new.BM from %1_OF(%3) x on conflict do nothing; "
-                       "return null; end $$")
-            .arg(g, serverColumnsOf(QStringLiteral("old")), serverColumnsOf(QStringLiteral("new"))),
-        QStringLiteral("create trigger %1_AI after insert on BM_YP referencing new table as %1_NEW "
-                       "for each statement execute function %1_AI()")
-            .arg(g),
-        QStringLiteral("create trigger %1_AD after delete on BM_YP referencing old table as %1_OLD "
-                       "for each statement execute function %1_AD()")
-            .arg(g),
-        // A price update leaves the pairs alone.
-        QStringLiteral("create trigger %1_AU after update on BM_YP for each row when (%2) execute function %1_AU()")
-            .arg(g, changed.join(QStringLiteral(" or "))),
-        QStringLiteral("delete from %1").arg(g),
-        QStringLiteral("insert into %1(G,BM) select distinct x, y.BM from BM_YP y, lateral %1_OF(%2) x "
-                       "on conflict do nothing")
-            .arg(g, serverColumnsOf(QStringLiteral("y")))};
+    // The server keeps an expression index over each drug's array of characters and pairs.
+    return {QStringLiteral("create or replace function %1_OF(variadic texts text[]) returns text[] language sql "
+                           "immutable parallel safe as $$ select coalesce(array_agg(distinct substr(s,i,k)),'{}') "
+                           "from (select lower(t) as s from unnest(texts) t) l, generate_series(1,length(s)) i, "
+                           "(values (1),(2)) n(k) where i+k-1<=length(s) $$")
+                .arg(g),
+            QStringLiteral("create index %1 on BM_YP using gin (%2)").arg(g, serverGramsOf(QString()))};
 }
 
 } // namespace
@@ -124,13 +102,13 @@ QStringList trigramStatements(Db::Kind kind)
             .arg(t, cols),
         QStringLiteral("create trigger %1_AI after insert on BM_YP begin insert into %1(rowid,%2) values "
                        "(new.rowid,%3); end")
-            .arg(t, cols, joined(QStringLiteral("new."))),
+            .arg(t, cols, joinedColumns(QStringLiteral("new."))),
         QStringLiteral("create trigger %1_AD after delete on BM_YP begin insert into %1(%1,rowid,%2) values "
                        "('delete',old.rowid,%3); end")
-            .arg(t, cols, joined(QStringLiteral("old."))),
+            .arg(t, cols, joinedColumns(QStringLiteral("old."))),
         QStringLiteral("create trigger %1_AU after update of %2 on BM_YP begin insert into %1(%1,rowid,%2) values "
                        "('delete',old.rowid,%3); insert into %1(rowid,%2) values (new.rowid,%4); end")
-            .arg(t, cols, joined(QStringLiteral("old.")), joined(QStringLiteral("new."))),
+            .arg(t, cols, joinedColumns(QStringLiteral("old.")), joinedColumns(QStringLiteral("new."))),
         QStringLiteral("insert into %1(%1) values('rebuild')").arg(t)};
 }
 
@@ -151,10 +129,8 @@ void create(Db::Connection &db)
             return;
     for (const QString &sql : trigramStatements(db.kind()))
         db.tryExec(sql);
-    // Triggers naming a missing table would make every drug insert fail.
-    if (db.tableExists(QLatin1String(kGrams)))
-        for (const QString &sql : gramStatements(db.kind()))
-            db.tryExec(sql);
+    for (const QString &sql : gramStatements(db.kind()))
+        db.tryExec(sql);
 }
 
 bool present(Db::Connection &db)
@@ -169,12 +145,12 @@ bool present(Db::Connection &db)
 
 bool gramsPresent(Db::Connection &db)
 {
-    const QString trigger = QLatin1String(kGrams) + QStringLiteral("_AI");
+    const QString name = QLatin1String(kGrams);
     if (db.kind() == Db::Kind::SQLite)
-        return db.scalar(QStringLiteral("select count(*) from sqlite_master where type='trigger' and name=?"), {trigger})
+        return db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {name})
                    .toInt()
                > 0;
-    return db.scalar(QStringLiteral("select count(*) from pg_trigger where tgname=?"), {trigger.toLower()}).toInt() > 0;
+    return db.scalar(QStringLiteral("select count(*) from pg_indexes where indexname=?"), {name.toLower()}).toInt() > 0;
 }
 
 SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, const QString &text,
@@ -192,15 +168,18 @@ SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, co
         // Too short for trigrams: the drugs holding the text as a character or pair. The database
         // folds the text as its caseless LIKE does. A text many drugs hold is better found along
         // the code, where a page fills soon.
-        const QString gram = QStringLiteral("G=substr(lower(?),1,2)");
         if (allIndexed && gramsPresent(db)) {
-            const QString capped = db.dialect().limit(
-                QStringLiteral("select 1 from ") + QLatin1String(kGrams) + QStringLiteral(" where ") + gram, kDenseMatches);
+            auto holders = [&](const QString &p) {
+                return db.kind() == Db::Kind::SQLite
+                           ? p + QStringLiteral("rowid in (select rowid from %1 where %1 match %2)")
+                                     .arg(QLatin1String(kGrams), QLatin1String(kSqliteToken))
+                           : serverGramsOf(p) + QStringLiteral(" @> array[substr(lower(?),1,2)]");
+            };
+            const QString capped =
+                db.dialect().limit(QStringLiteral("select 1 from BM_YP where ") + holders(QString()), kDenseMatches);
             if (db.scalar(QStringLiteral("select count(*) from (") + capped + QStringLiteral(") T"), {text}).toInt()
                 < kDenseMatches)
-                return {prefix + QStringLiteral("BM in (select BM from ") + QLatin1String(kGrams)
-                            + QStringLiteral(" where ") + gram + QLatin1Char(')'),
-                        {text}};
+                return {holders(prefix), {text}};
         }
         // On one column with an index of its own the matching drugs are found by reading that
         // narrow index instead of every drug's row.

@@ -2,11 +2,13 @@
 // The text index of the drug filter columns, so that a contained-text filter is answered from an
 // index instead of testing every drug. Three characters or more: SQLite keeps an FTS5 table over
 // BM_YP (trigram tokenizer, external content, kept by triggers); PostgreSQL keeps pg_trgm GIN
-// indexes that the planner uses for the same ILIKE. One or two characters: the table BM_YP_GRAM
-// holds every distinct character and pair of adjacent characters of each drug's indexed columns,
-// lower-cased, with the drug's code; triggers on BM_YP keep it on both kinds. The index only
-// narrows the rows: the LIKE of the filter is always applied as well, so the rows and counts are
-// those of the plain filter.
+// indexes that the planner uses for the same ILIKE. One or two characters: every character and
+// pair of adjacent characters of each drug's indexed columns, lower-cased by the database's
+// lower() as its caseless LIKE folds, in the index BM_YP_GRAM: on SQLite a contentless FTS5 table
+// of rowids (each character or pair one token, its UTF-8 bytes in hex) kept by triggers on BM_YP;
+// on PostgreSQL a GIN index over the array BM_YP_GRAM_OF(columns...), kept by the server. The
+// index only narrows the rows: the LIKE of the filter is always applied as well, so the rows and
+// counts are those of the plain filter.
 
 #include "SqlCondition.h"
 #include "Database.h"
@@ -27,19 +29,19 @@ inline constexpr int kDenseMatches = 2000;
 
 /// What the account-set builder runs after the tables exist (each statement on its own; a server
 /// without pg_trgm or a library without FTS5 leaves the lists on the plain filter): the trigram
-/// index, then the triggers of BM_YP_GRAM and its filling from the drugs.
+/// index, then the index of characters and pairs (with its triggers and its filling from the
+/// drugs on SQLite).
 QStringList createStatements(Db::Kind kind);
-/// Runs createStatements when BM_YP has every indexed column (a failing statement is skipped);
-/// the pairs only when BM_YP_GRAM exists.
+/// Runs createStatements when BM_YP has every indexed column (a failing statement is skipped).
 void create(Db::Connection &db);
 /// True when the SQLite account set has the FTS table (the server needs nothing in the query).
 bool present(Db::Connection &db);
-/// True when the triggers keep BM_YP_GRAM.
+/// True when the account set has the index of characters and pairs.
 bool gramsPresent(Db::Connection &db);
 
 /// The narrowing the index gives for `text` on `filterColumns` (all of them indexed), to be
-/// joined with " and " before the LIKE filter: "<alias.>rowid in (...)" or "<alias.>BM in (...)".
-/// A text of one or two characters is narrowed through BM_YP_GRAM while fewer than
+/// joined with " and " before the LIKE filter. A text of one or two characters is narrowed
+/// through BM_YP_GRAM while fewer than
 /// kDenseMatches drugs hold it; otherwise, on SQLite, on one column with an index of its own (BM,
 /// TM, MC or JP), that narrow index is read instead of the drug rows. Empty when the index cannot
 /// serve (no index, a column it does not hold, a longer text on the server, whose planner uses

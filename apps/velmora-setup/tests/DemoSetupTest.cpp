@@ -3,6 +3,7 @@
 
 #include "AccountSetCatalogue.h"
 #include "DataProtection.h"
+#include "DrugTextIndex.h"
 #include "Login.h"
 
 #include <QCoreApplication>
@@ -139,7 +140,7 @@ TEST(DemoSetupTest, ServerDemoIsBuiltAndListedWithItsPasswordProtected)
     EXPECT_EQ(login.login(index, "admin", "581"), Login::Outcome::Accepted) << prompter->last().toStdString();
     EXPECT_EQ(dm.MainConnection.kind(), Db::Kind::PostgreSQL);
     EXPECT_EQ(dm.MainConnection.scalar("select count(*) from RKD_ZB where SH='T'").toInt(), 1);
-    EXPECT_GT(dm.MainConnection.scalar("select count(*) from BM_YP_GRAM").toInt(), 0);
+    EXPECT_TRUE(DrugTextIndex::gramsPresent(dm.MainConnection));
     dm.MainConnection.close();
     Db::dropServerDatabase(server, database);
 }

@@ -197,12 +197,16 @@ TEST_P(ListFilterTest, IndexedDrugFilterGivesThePlainFiltersRows)
                 SCOPED_TRACE(QString("%1 / %2 / %3").arg(when, caption, text).toStdString());
                 const SqlCondition plain = DrugFilterClause(caption, text, "Y");
                 const SqlCondition indexed = IndexedDrugFilterClause(caption, text, "Y");
-                if (QString(caption) == "全部" && text.size() < DrugTextIndex::kMinimumLength) {
-                    EXPECT_TRUE(indexed.text.contains("BM_YP_GRAM")) << "a short text is served by the pairs";
-                }
                 auto codes = [&](const SqlCondition &c) {
                     return codesOf(db().select("select BM from BM_YP Y where " + c.text + " order by BM", c.params));
                 };
+                if (QString(caption) == "全部" && text.size() < DrugTextIndex::kMinimumLength) {
+                    // The characters and pairs of every column are exactly what the plain filter
+                    // finds there: the narrowing alone gives its rows, none left over from before.
+                    const SqlCondition alone = DrugTextIndex::candidates(db(), DrugTextIndex::columns(), text, "Y");
+                    ASSERT_FALSE(alone.isEmpty()) << "a short text is served by the characters and pairs";
+                    EXPECT_EQ(codes(alone), codes(plain));
+                }
                 EXPECT_EQ(codes(indexed), codes(plain));
             }
     };
@@ -219,8 +223,6 @@ TEST_P(ListFilterTest, IndexedDrugFilterGivesThePlainFiltersRows)
     db().exec("update BM_YP set BM=? where BM=?", {"0101009", "0101005"});
     db().exec("delete from BM_YP where BM=?", {"0101002"});
     compare("changed");
-    EXPECT_EQ(db().scalar("select count(*) from BM_YP_GRAM where BM in ('0101002','0101005')").toInt(), 0)
-        << "the pairs of a deleted or renamed drug go with it";
 }
 
 // A text many drugs hold is read along the code: the pairs would hand every one of them over.
@@ -231,8 +233,8 @@ TEST_P(ListFilterTest, ShortTextManyDrugsHoldIsNotNarrowed)
         drug(QString("Y%1").arg(i, 5, 10, QChar('0')), "药品", "YP");
     drug("Z00001", "龘", "L");
     t.commit();
-    EXPECT_FALSE(IndexedDrugFilterClause("全部", "药", QString()).text.contains("BM_YP_GRAM"));
-    EXPECT_TRUE(IndexedDrugFilterClause("全部", "龘", QString()).text.contains("BM_YP_GRAM"));
+    EXPECT_TRUE(DrugTextIndex::candidates(db(), DrugTextIndex::columns(), "药", QString()).isEmpty());
+    EXPECT_FALSE(DrugTextIndex::candidates(db(), DrugTextIndex::columns(), "龘", QString()).isEmpty());
 }
 
 VM_INSTANTIATE_DB_TEST(ListFilterTest);
