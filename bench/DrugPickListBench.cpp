@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -258,6 +259,8 @@ void keystroke(benchmark::State &state, Db::Kind kind, const QString &caption,
     size_t n = 0;
     double countSum = 0, firstMax = 0, countMax = 0, pending = 0;
     size_t slowest = 0;
+    // VELMORA_BENCH_TRACE=1 prints each keystroke's time to the first page.
+    const bool trace = qEnvironmentVariableIntValue("VELMORA_BENCH_TRACE") > 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         const size_t typed = n++ % std::size(kTyped);
@@ -272,6 +275,8 @@ void keystroke(benchmark::State &state, Db::Kind kind, const QString &caption,
         countSum += counted;
         if (first > firstMax)
             slowest = typed;
+        if (trace)
+            fprintf(stderr, "%s %s: %.1f ms\n", caption.toUtf8().constData(), kTyped[typed], first);
         firstMax = std::max(firstMax, first);
         countMax = std::max(countMax, counted);
     }

@@ -65,13 +65,30 @@ QStringList gramStatements(Db::Kind kind)
                 QStringLiteral("insert into %1(rowid,G) select rowid,%2 from BM_YP")
                     .arg(g, sqliteDocumentOf(QStringLiteral("BM_YP")))};
     }
-    // The server keeps an expression index over each drug's array of characters and pairs.
+    // The server keeps an expression index over each drug's array of characters and pairs. The
+    // array is dear to compute: its cost tells the planner to read the index, never to compute
+    // the array row by row (a common character would otherwise be looked for along the table).
     return {QStringLiteral("create or replace function %1_OF(variadic texts text[]) returns text[] language sql "
-                           "immutable parallel safe as $$ select coalesce(array_agg(distinct substr(s,i,k)),'{}') "
+                           "immutable parallel safe cost 10000 as $$ select coalesce(array_agg(distinct substr(s,i,k)),'{}') "
                            "from (select lower(t) as s from unnest(texts) t) l, generate_series(1,length(s)) i, "
                            "(values (1),(2)) n(k) where i+k-1<=length(s) $$")
                 .arg(g),
             QStringLiteral("create index %1 on BM_YP using gin (%2)").arg(g, serverGramsOf(QString()))};
+}
+
+// On one column with an index of its own (file kind) the matching drugs are found by reading that
+// narrow index instead of every drug's row.
+SqlCondition ownIndexCandidates(Db::Connection &db, const QStringList &filterColumns, const QString &text,
+                                const QString &prefix)
+{
+    static const QStringList ownIndex = {QStringLiteral("BM"), QStringLiteral("TM"), QStringLiteral("MC"),
+                                         QStringLiteral("JP")};
+    if (db.kind() != Db::Kind::SQLite || filterColumns.size() != 1
+        || !ownIndex.contains(filterColumns.first(), Qt::CaseInsensitive))
+        return {};
+    return {prefix + QStringLiteral("rowid in (select rowid from BM_YP where ")
+                + db.dialect().likeCaseless(filterColumns.first()) + QLatin1Char(')'),
+            {QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%')}};
 }
 
 } // namespace
@@ -163,11 +180,17 @@ SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, co
     bool allIndexed = true;
     for (const QString &c : filterColumns)
         allIndexed = allIndexed && indexed.contains(c, Qt::CaseInsensitive);
+    // Fewer than kDenseMatches drugs hold the text in any indexed column: the statement's first
+    // rows of the index, which it reads as they come, tell it soon.
+    auto sparse = [&](const QString &holders, const QVariant &value) {
+        const QString capped = db.dialect().limit(QStringLiteral("select 1 from BM_YP where ") + holders, kDenseMatches);
+        return db.scalar(QStringLiteral("select count(*) from (") + capped + QStringLiteral(") T"), {value}).toInt()
+               < kDenseMatches;
+    };
     // The tokenizer counts characters, not UTF-16 units.
     if (text.toUcs4().size() < kMinimumLength) {
         // Too short for trigrams: the drugs holding the text as a character or pair. The database
-        // folds the text as its caseless LIKE does. A text many drugs hold is better found along
-        // the code, where a page fills soon.
+        // folds the text as its caseless LIKE does.
         if (allIndexed && gramsPresent(db)) {
             auto holders = [&](const QString &p) {
                 return db.kind() == Db::Kind::SQLite
@@ -175,22 +198,10 @@ SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, co
                                      .arg(QLatin1String(kGrams), QLatin1String(kSqliteToken))
                            : serverGramsOf(p) + QStringLiteral(" @> array[substr(lower(?),1,2)]");
             };
-            const QString capped =
-                db.dialect().limit(QStringLiteral("select 1 from BM_YP where ") + holders(QString()), kDenseMatches);
-            if (db.scalar(QStringLiteral("select count(*) from (") + capped + QStringLiteral(") T"), {text}).toInt()
-                < kDenseMatches)
+            if (sparse(holders(QString()), text))
                 return {holders(prefix), {text}};
         }
-        // On one column with an index of its own the matching drugs are found by reading that
-        // narrow index instead of every drug's row.
-        static const QStringList ownIndex = {QStringLiteral("BM"), QStringLiteral("TM"), QStringLiteral("MC"),
-                                             QStringLiteral("JP")};
-        if (db.kind() != Db::Kind::SQLite || filterColumns.size() != 1
-            || !ownIndex.contains(filterColumns.first(), Qt::CaseInsensitive))
-            return {};
-        return {prefix + QStringLiteral("rowid in (select rowid from BM_YP where ")
-                    + db.dialect().likeCaseless(filterColumns.first()) + QLatin1Char(')'),
-                {QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%')}};
+        return ownIndexCandidates(db, filterColumns, text, prefix);
     }
     // The server's planner serves longer texts from its trigram indexes by itself.
     if (db.kind() != Db::Kind::SQLite || !allIndexed)
@@ -198,12 +209,17 @@ SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, co
     if (!present(db))
         return {};
     // A quoted string is matched as it stands ("%", "_" and operators included); quotes double.
-    QString match = QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    if (filterColumns.size() < indexed.size())
-        match = QLatin1Char('{') + filterColumns.join(QLatin1Char(' ')) + QStringLiteral("} : ") + match;
-    return {prefix + QStringLiteral("rowid in (select rowid from ") + QLatin1String(kTable) + QLatin1Char(' ')
-                + QStringLiteral("where ") + QLatin1String(kTable) + QStringLiteral(" match ?)"),
-            {match}};
+    const QString phrase =
+        QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    // A text many drugs hold anywhere would be handed over whole, and a query of fewer columns
+    // would look through all of them.
+    const QString holders = QStringLiteral("rowid in (select rowid from %1 where %1 match ?)").arg(QLatin1String(kTable));
+    if (!sparse(holders, phrase))
+        return ownIndexCandidates(db, filterColumns, text, prefix);
+    const QString match = filterColumns.size() < indexed.size()
+                              ? QLatin1Char('{') + filterColumns.join(QLatin1Char(' ')) + QStringLiteral("} : ") + phrase
+                              : phrase;
+    return {prefix + holders, {match}};
 }
 
 } // namespace DrugTextIndex

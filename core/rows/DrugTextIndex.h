@@ -40,12 +40,12 @@ bool present(Db::Connection &db);
 bool gramsPresent(Db::Connection &db);
 
 /// The narrowing the index gives for `text` on `filterColumns` (all of them indexed), to be
-/// joined with " and " before the LIKE filter. A text of one or two characters is narrowed
-/// through BM_YP_GRAM while fewer than
-/// kDenseMatches drugs hold it; otherwise, on SQLite, on one column with an index of its own (BM,
+/// joined with " and " before the LIKE filter. A text of one or two characters is narrowed through
+/// BM_YP_GRAM, a longer one on SQLite through the trigrams, while fewer than kDenseMatches drugs
+/// hold it in any indexed column; otherwise, on SQLite, on one column with an index of its own (BM,
 /// TM, MC or JP), that narrow index is read instead of the drug rows. Empty when the index cannot
 /// serve (no index, a column it does not hold, a longer text on the server, whose planner uses
-/// pg_trgm by itself, or a short text many drugs hold).
+/// pg_trgm by itself, or a text that many drugs hold, which a page along the code finds soon).
 SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, const QString &text,
                         const QString &alias);
 
