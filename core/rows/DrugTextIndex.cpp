@@ -180,10 +180,10 @@ SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, co
     bool allIndexed = true;
     for (const QString &c : filterColumns)
         allIndexed = allIndexed && indexed.contains(c, Qt::CaseInsensitive);
-    // Fewer than kDenseMatches drugs hold the text in any indexed column: the statement's first
-    // rows of the index, which it reads as they come, tell it soon.
-    auto sparse = [&](const QString &holders, const QVariant &value) {
-        const QString capped = db.dialect().limit(QStringLiteral("select 1 from BM_YP where ") + holders, kDenseMatches);
+    // Fewer than kDenseMatches drugs hold the text in any indexed column: the index query `rows`,
+    // read as its rows come, tells it soon (an "in" over it would take all of them first).
+    auto sparse = [&](const QString &rows, const QVariant &value) {
+        const QString capped = db.dialect().limit(rows, kDenseMatches);
         return db.scalar(QStringLiteral("select count(*) from (") + capped + QStringLiteral(") T"), {value}).toInt()
                < kDenseMatches;
     };
@@ -192,14 +192,27 @@ SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, co
         // Too short for trigrams: the drugs holding the text as a character or pair. The database
         // folds the text as its caseless LIKE does.
         if (allIndexed && gramsPresent(db)) {
-            auto holders = [&](const QString &p) {
-                return db.kind() == Db::Kind::SQLite
-                           ? p + QStringLiteral("rowid in (select rowid from %1 where %1 match %2)")
-                                     .arg(QLatin1String(kGrams), QLatin1String(kSqliteToken))
-                           : serverGramsOf(p) + QStringLiteral(" @> array[substr(lower(?),1,2)]");
-            };
-            if (sparse(holders(QString()), text))
-                return {holders(prefix), {text}};
+            if (db.kind() == Db::Kind::SQLite) {
+                const QString rows = QStringLiteral("select rowid from %1 where %1 match %2")
+                                         .arg(QLatin1String(kGrams), QLatin1String(kSqliteToken));
+                if (sparse(rows, text))
+                    return {prefix + QStringLiteral("rowid in (") + rows + QLatin1Char(')'), {text}};
+            } else {
+                // Reading the index's rows would compute each drug's array again to check them,
+                // so the statistics of the index tell instead: a character or pair not among its
+                // most common elements is held by few drugs (without statistics all count as few).
+                const double share =
+                    db.scalar(QStringLiteral("select coalesce(max(u.f),0) from pg_stats s, "
+                                             "unnest(cast(cast(s.most_common_elems as text) as text[]), "
+                                             "s.most_common_elem_freqs) u(e,f) where s.tablename=? and "
+                                             "u.e=substr(lower(?),1,2)"),
+                              {QString::fromLatin1(kGrams).toLower(), text})
+                        .toDouble();
+                const double drugs =
+                    db.scalar(QStringLiteral("select reltuples from pg_class where oid=to_regclass('BM_YP')")).toDouble();
+                if (share * drugs < kDenseMatches)
+                    return {serverGramsOf(prefix) + QStringLiteral(" @> array[substr(lower(?),1,2)]"), {text}};
+            }
         }
         return ownIndexCandidates(db, filterColumns, text, prefix);
     }
@@ -213,12 +226,13 @@ SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, co
         QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
     // A text many drugs hold anywhere would be handed over whole, and a query of fewer columns
     // would look through all of them.
-    const QString holders = QStringLiteral("rowid in (select rowid from %1 where %1 match ?)").arg(QLatin1String(kTable));
-    if (!sparse(holders, phrase))
+    const QString rows = QStringLiteral("select rowid from %1 where %1 match ?").arg(QLatin1String(kTable));
+    if (!sparse(rows, phrase))
         return ownIndexCandidates(db, filterColumns, text, prefix);
     const QString match = filterColumns.size() < indexed.size()
                               ? QLatin1Char('{') + filterColumns.join(QLatin1Char(' ')) + QStringLiteral("} : ") + phrase
                               : phrase;
+    const QString holders = QStringLiteral("rowid in (") + rows + QLatin1Char(')');
     return {prefix + holders, {match}};
 }
 

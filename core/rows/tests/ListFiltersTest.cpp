@@ -233,6 +233,8 @@ TEST_P(ListFilterTest, ShortTextManyDrugsHoldIsNotNarrowed)
         drug(QString("Y%1").arg(i, 5, 10, QChar('0')), "药品", "YP");
     drug("Z00001", "龘", "L");
     t.commit();
+    if (GetParam() == Db::Kind::PostgreSQL)
+        db().exec("analyze BM_YP"); // the server tells from the index's statistics
     EXPECT_TRUE(DrugTextIndex::candidates(db(), DrugTextIndex::columns(), "药", QString()).isEmpty());
     EXPECT_FALSE(DrugTextIndex::candidates(db(), DrugTextIndex::columns(), "龘", QString()).isEmpty());
 }
