@@ -170,6 +170,35 @@ bool gramsPresent(Db::Connection &db)
     return db.scalar(QStringLiteral("select count(*) from pg_indexes where indexname=?"), {name.toLower()}).toInt() > 0;
 }
 
+namespace {
+
+// The server: the drugs whose array holds every character and pair of the text (each of them is
+// a character or pair of any column that contains the text). Reading the index's rows would
+// compute each drug's array again to check them, so the statistics of the index tell how many
+// hold them: the rarest element's share, an element not among the most common ones being rare
+// (without statistics every element counts as rare). Many holders: the plain filter, which the
+// planner serves from pg_trgm or along the code.
+SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QString &prefix)
+{
+    if (!gramsPresent(db))
+        return {};
+    const QString of = QLatin1String(kGrams) + QStringLiteral("_OF(cast(? as text))");
+    const double share =
+        db.scalar(QStringLiteral("select coalesce(min(coalesce(c.f,0)),0) from unnest(%1) t(e) left join "
+                                 "(select u.e, u.f from pg_stats s, unnest(cast(cast(s.most_common_elems as text) "
+                                 "as text[]), s.most_common_elem_freqs) u(e,f) where s.tablename=?) c on c.e=t.e")
+                      .arg(of),
+                  {text, QString::fromLatin1(kGrams).toLower()})
+            .toDouble();
+    const double drugs =
+        db.scalar(QStringLiteral("select reltuples from pg_class where oid=to_regclass('BM_YP')")).toDouble();
+    if (share * drugs >= kDenseMatches)
+        return {};
+    return {serverGramsOf(prefix) + QStringLiteral(" @> ") + of, {text}};
+}
+
+} // namespace
+
 SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, const QString &text,
                         const QString &alias)
 {
@@ -180,6 +209,8 @@ SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, co
     bool allIndexed = true;
     for (const QString &c : filterColumns)
         allIndexed = allIndexed && indexed.contains(c, Qt::CaseInsensitive);
+    if (db.kind() == Db::Kind::PostgreSQL)
+        return allIndexed ? serverCandidates(db, text, prefix) : SqlCondition();
     // Fewer than kDenseMatches drugs hold the text in any indexed column: the index query `rows`,
     // read as its rows come, tells it soon (an "in" over it would take all of them first).
     auto sparse = [&](const QString &rows, const QVariant &value) {
@@ -192,34 +223,14 @@ SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, co
         // Too short for trigrams: the drugs holding the text as a character or pair. The database
         // folds the text as its caseless LIKE does.
         if (allIndexed && gramsPresent(db)) {
-            if (db.kind() == Db::Kind::SQLite) {
-                const QString rows = QStringLiteral("select rowid from %1 where %1 match %2")
-                                         .arg(QLatin1String(kGrams), QLatin1String(kSqliteToken));
-                if (sparse(rows, text))
-                    return {prefix + QStringLiteral("rowid in (") + rows + QLatin1Char(')'), {text}};
-            } else {
-                // Reading the index's rows would compute each drug's array again to check them,
-                // so the statistics of the index tell instead: a character or pair not among its
-                // most common elements is held by few drugs (without statistics all count as few).
-                const double share =
-                    db.scalar(QStringLiteral("select coalesce(max(u.f),0) from pg_stats s, "
-                                             "unnest(cast(cast(s.most_common_elems as text) as text[]), "
-                                             "s.most_common_elem_freqs) u(e,f) where s.tablename=? and "
-                                             "u.e=substr(lower(?),1,2)"),
-                              {QString::fromLatin1(kGrams).toLower(), text})
-                        .toDouble();
-                const double drugs =
-                    db.scalar(QStringLiteral("select reltuples from pg_class where oid=to_regclass('BM_YP')")).toDouble();
-                if (share * drugs < kDenseMatches)
-                    return {serverGramsOf(prefix) + QStringLiteral(" @> array[substr(lower(?),1,2)]"), {text}};
-            }
+            const QString rows = QStringLiteral("select rowid from %1 where %1 match %2")
+                                     .arg(QLatin1String(kGrams), QLatin1String(kSqliteToken));
+            if (sparse(rows, text))
+                return {prefix + QStringLiteral("rowid in (") + rows + QLatin1Char(')'), {text}};
         }
         return ownIndexCandidates(db, filterColumns, text, prefix);
     }
-    // The server's planner serves longer texts from its trigram indexes by itself.
-    if (db.kind() != Db::Kind::SQLite || !allIndexed)
-        return {};
-    if (!present(db))
+    if (!allIndexed || !present(db))
         return {};
     // A quoted string is matched as it stands ("%", "_" and operators included); quotes double.
     const QString phrase =

@@ -2,13 +2,14 @@
 // The text index of the drug filter columns, so that a contained-text filter is answered from an
 // index instead of testing every drug. Three characters or more: SQLite keeps an FTS5 table over
 // BM_YP (trigram tokenizer, external content, kept by triggers); PostgreSQL keeps pg_trgm GIN
-// indexes that the planner uses for the same ILIKE. One or two characters: every character and
-// pair of adjacent characters of each drug's indexed columns, lower-cased by the database's
-// lower() as its caseless LIKE folds, in the index BM_YP_GRAM: on SQLite a contentless FTS5 table
-// of rowids (each character or pair one token, its UTF-8 bytes in hex) kept by triggers on BM_YP;
-// on PostgreSQL a GIN index over the array BM_YP_GRAM_OF(columns...), kept by the server. The
-// index only narrows the rows: the LIKE of the filter is always applied as well, so the rows and
-// counts are those of the plain filter.
+// indexes that the planner uses for the same ILIKE where the text is not narrowed otherwise.
+// One or two characters, and on PostgreSQL any text by all its characters and pairs: every
+// character and pair of adjacent characters of each drug's indexed columns, lower-cased by the
+// database's lower() as its caseless LIKE folds, in the index BM_YP_GRAM: on SQLite a contentless
+// FTS5 table of rowids (each character or pair one token, its UTF-8 bytes in hex) kept by
+// triggers on BM_YP; on PostgreSQL a GIN index over the array BM_YP_GRAM_OF(columns...), kept by
+// the server. The index only narrows the rows: the LIKE of the filter is always applied as well,
+// so the rows and counts are those of the plain filter.
 
 #include "SqlCondition.h"
 #include "Database.h"
@@ -40,12 +41,14 @@ bool present(Db::Connection &db);
 bool gramsPresent(Db::Connection &db);
 
 /// The narrowing the index gives for `text` on `filterColumns` (all of them indexed), to be
-/// joined with " and " before the LIKE filter. A text of one or two characters is narrowed through
-/// BM_YP_GRAM, a longer one on SQLite through the trigrams, while fewer than kDenseMatches drugs
-/// hold it in any indexed column; otherwise, on SQLite, on one column with an index of its own (BM,
-/// TM, MC or JP), that narrow index is read instead of the drug rows. Empty when the index cannot
-/// serve (no index, a column it does not hold, a longer text on the server, whose planner uses
-/// pg_trgm by itself, or a text that many drugs hold, which a page along the code finds soon).
+/// joined with " and " before the LIKE filter, while fewer than kDenseMatches drugs hold the text
+/// in any indexed column. SQLite: a text of one or two characters through BM_YP_GRAM, a longer
+/// one through the trigrams; a text more drugs hold on one column with an index of its own (BM,
+/// TM, MC or JP) reads that narrow index instead of the drug rows. PostgreSQL: any text through
+/// BM_YP_GRAM by all its characters and pairs (pg_trgm finds no trigrams in Chinese text under
+/// the byte-order locale of the account sets), told few by the index's statistics. Empty when
+/// the index cannot serve (no index, a column it does not hold, a text that many drugs hold,
+/// which a page along the code finds soon).
 SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, const QString &text,
                         const QString &alias);
 

@@ -148,11 +148,9 @@ TEST_P(PickListCountTest, PageFirstThenTheExactCountWithTheRowsOfTheSynchronousP
         auto bg = list(c.kind, true);
         apply(*bg, c.text);
         EXPECT_EQ(codes(*bg), firstPage);
-        // A text the index narrows to a few rows is counted with the page (one or two characters
-        // on both kinds, longer ones through the file kind's trigrams), as are lists that fit on
-        // one page (the short page is the count).
-        const int length = int(QString(c.text).size());
-        const bool indexed = length > 0 && (length < 3 || GetParam() == Db::Kind::SQLite);
+        // A text the index narrows to a few rows is counted with the page, as are lists that fit
+        // on one page (the short page is the count).
+        const bool indexed = !QString(c.text).isEmpty();
         const bool pending = records > kPage && !indexed;
         ASSERT_EQ(bg->countPending(), pending);
         if (pending) {
