@@ -1,6 +1,7 @@
 // What creating an account set costs: every catalogue table, the fixed indexes, the text index
 // and the seed rows, as the set-up tool builds one, on a new SQLite file and, when
-// VELMORA_TEST_PG names a server, on a new PostgreSQL database. "/Demo" loads the demo rows too.
+// VELMORA_TEST_PG names a server, on a new PostgreSQL database through the set-up tool's routine
+// (CreateServerAccountSet, the database's creation included). "/Demo" loads the demo rows too.
 //
 //   bench/AccountSetBench                       (SQLite)
 //   tools/test-postgres bench/AccountSetBench   (both kinds)
@@ -32,15 +33,15 @@ void createAccountSet(benchmark::State &state, Db::Kind kind, bool demo)
         } else {
             params = vmtest::serverParams();
             Db::dropServerDatabase(params, name);
-        }
-        const auto t0 = std::chrono::steady_clock::now();
-        if (kind == Db::Kind::PostgreSQL) {
-            Db::createServerDatabase(params, name);
             params.database = name;
         }
+        const auto t0 = std::chrono::steady_clock::now();
         bool built = false;
         ScriptedPrompter prompter;
-        {
+        if (kind == Db::Kind::PostgreSQL) {
+            // What the set-up tool's --create-server-demo runs, the database's creation included.
+            built = CreateServerAccountSet(params, nullptr, nullptr, demo, prompter);
+        } else {
             Db::Connection c;
             c.open(params);
             AccountSetBuilder builder(c, prompter);

@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -257,9 +258,13 @@ void keystroke(benchmark::State &state, Db::Kind kind, const QString &caption,
     waitForCount(*list);
     size_t n = 0;
     double countSum = 0, firstMax = 0, countMax = 0, pending = 0;
+    size_t slowest = 0;
+    // VELMORA_BENCH_TRACE=1 prints each keystroke's time to the first page.
+    const bool trace = qEnvironmentVariableIntValue("VELMORA_BENCH_TRACE") > 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        list->filterEdited(QString::fromUtf8(kTyped[n++ % std::size(kTyped)]));
+        const size_t typed = n++ % std::size(kTyped);
+        list->filterEdited(QString::fromUtf8(kTyped[typed]));
         list->filterEntered();
         const double first = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         pending += list->countPending() ? 1 : 0;
@@ -268,12 +273,17 @@ void keystroke(benchmark::State &state, Db::Kind kind, const QString &caption,
         benchmark::DoNotOptimize(list->recordCount());
         state.SetIterationTime(first / 1000.0);
         countSum += counted;
+        if (first > firstMax)
+            slowest = typed;
+        if (trace)
+            fprintf(stderr, "%s %s: %.1f ms\n", caption.toUtf8().constData(), kTyped[typed], first);
         firstMax = std::max(firstMax, first);
         countMax = std::max(countMax, counted);
     }
     const double iterations = double(state.iterations());
     state.counters["count_ms"] = countSum / iterations;
     state.counters["first_max_ms"] = firstMax;
+    state.counters["slowest_text"] = double(slowest); // its place in kTyped
     state.counters["count_max_ms"] = countMax;
     state.counters["pending"] = pending / iterations;
     state.counters["drugs"] = set.drugs;

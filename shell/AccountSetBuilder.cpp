@@ -255,3 +255,39 @@ bool AccountSetBuilder::LoadCatalogueAndSampleData(bool demo)
               int(m_rawColumns.size()));
     return true;
 }
+
+bool CreateServerAccountSet(const Db::ConnectionParams &target, Db::Connection *catalogue, const TFormDM *installation,
+                            bool demo, Prompter &prompter)
+{
+    if (target.kind != Db::Kind::PostgreSQL)
+        throw Db::Error(QStringLiteral("not a server account set"));
+    {
+        Db::ConnectionParams maintenance = target;
+        maintenance.database = QStringLiteral("postgres");
+        Db::Connection admin;
+        admin.open(maintenance);
+        if (admin.scalar(QStringLiteral("select count(*) from pg_database where datname=?"), {target.database}).toInt() > 0)
+            throw Db::Error(QStringLiteral("数据库[%1]已经存在").arg(target.database));
+    }
+    Db::createServerDatabase(target, target.database);
+    bool built = false;
+    try {
+        Db::Connection db;
+        db.open(target);
+        AccountSetBuilder builder(db, prompter);
+        if (catalogue)
+            builder.useCatalogue(*catalogue);
+        else
+            builder.useBuiltInCatalogue();
+        if (installation)
+            builder.readInstallationSettings(*installation);
+        built = builder.CreateAccountSetTables() && builder.LoadCatalogueAndSampleData(demo);
+    } catch (...) {
+        Db::dropServerDatabase(target, target.database);
+        throw;
+    }
+    // A half-built database made here is no account set; a new attempt starts afresh.
+    if (!built)
+        Db::dropServerDatabase(target, target.database);
+    return built;
+}

@@ -58,3 +58,12 @@ private:
     int m_cmMax = 0;
     QString m_seedFolder;
 };
+
+/// Creates the database `target.database` on the server of `target` (through the server's
+/// maintenance database with the same login; a database of that name already there is refused)
+/// and builds an account set in it as the set-up does: the tables of `catalogue` (the catalogue
+/// carried by the program when null) with the installation's settings of `installation` when
+/// given, the seed rows and, with `demo`, the demo rows. False when the operator stopped at a
+/// failing table (the prompter's last message says why); throws Db::Error when the server refuses.
+bool CreateServerAccountSet(const Db::ConnectionParams &target, Db::Connection *catalogue, const TFormDM *installation,
+                            bool demo, Prompter &prompter);

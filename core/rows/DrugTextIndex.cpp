@@ -5,13 +5,90 @@ namespace DrugTextIndex {
 namespace {
 
 const char *const kTable = "BM_YP_FTS";
+const char *const kGrams = "BM_YP_GRAM";
 
-QString joined(const QString &prefix)
+QString joinedColumns(const QString &prefix)
 {
     QStringList out;
     for (const QString &c : columns())
         out << prefix + c;
     return out.join(QLatin1Char(','));
+}
+
+// The characters and character pairs of the indexed columns of one drug row (`row` "new", "old"
+// or the table itself), lower-cased by the database's own lower(), which is how its caseless
+// LIKE folds too.
+QString sqliteGramsOf(const QString &row)
+{
+    QStringList values;
+    for (const QString &c : columns())
+        values << QStringLiteral("(lower(%1.%2))").arg(row, c);
+    return QStringLiteral("with recursive T(S) as (values %1), P(S,I) as (select S,1 from T where length(S)>0 "
+                          "union all select S,I+1 from P where I<length(S)) select substr(S,I,1) as G from P "
+                          "union all select substr(S,I,2) from P where I<length(S)")
+        .arg(values.join(QLatin1Char(',')));
+}
+
+// One drug's document of the gram table: each character or pair as the hex digits of its UTF-8
+// bytes, a token the tokenizer keeps whole whatever the character.
+QString sqliteDocumentOf(const QString &row)
+{
+    return QStringLiteral("(select group_concat(hex(G),' ') from (%1))").arg(sqliteGramsOf(row));
+}
+
+// The query's token: the text's first one or two characters, folded as the documents are.
+const char *const kSqliteToken = "'\"'||hex(substr(lower(?),1,2))||'\"'";
+
+QString serverGramsOf(const QString &prefix)
+{
+    return QStringLiteral("%1_OF(%2)").arg(QLatin1String(kGrams), joinedColumns(prefix));
+}
+
+QStringList gramStatements(Db::Kind kind)
+{
+    const QString g = QLatin1String(kGrams);
+    if (kind == Db::Kind::SQLite) {
+        // Contentless, rowids only: which drugs hold a token is all the narrowing needs. A row's
+        // tokens are removed by giving its old document again, built the same way.
+        const QString insertNew = QStringLiteral("insert into %1(rowid,G) values (new.rowid,%2);")
+                                      .arg(g, sqliteDocumentOf(QStringLiteral("new")));
+        const QString deleteOld = QStringLiteral("insert into %1(%1,rowid,G) values ('delete',old.rowid,%2);")
+                                      .arg(g, sqliteDocumentOf(QStringLiteral("old")));
+        return {QStringLiteral("drop table if exists %1").arg(g),
+                QStringLiteral("create virtual table %1 using fts5(G, content='', detail=none, columnsize=0, "
+                               "tokenize='ascii')")
+                    .arg(g),
+                QStringLiteral("create trigger %1_AI after insert on BM_YP begin %2 end").arg(g, insertNew),
+                QStringLiteral("create trigger %1_AD after delete on BM_YP begin %2 end").arg(g, deleteOld),
+                QStringLiteral("create trigger %1_AU after update of %2 on BM_YP begin %3 %4 end")
+                    .arg(g, columns().join(QLatin1Char(',')), deleteOld, insertNew),
+                QStringLiteral("insert into %1(rowid,G) select rowid,%2 from BM_YP")
+                    .arg(g, sqliteDocumentOf(QStringLiteral("BM_YP")))};
+    }
+    // The server keeps an expression index over each drug's array of characters and pairs. The
+    // array is dear to compute: its cost tells the planner to read the index, never to compute
+    // the array row by row (a common character would otherwise be looked for along the table).
+    return {QStringLiteral("create or replace function %1_OF(variadic texts text[]) returns text[] language sql "
+                           "immutable parallel safe cost 10000 as $$ select coalesce(array_agg(distinct substr(s,i,k)),'{}') "
+                           "from (select lower(t) as s from unnest(texts) t) l, generate_series(1,length(s)) i, "
+                           "(values (1),(2)) n(k) where i+k-1<=length(s) $$")
+                .arg(g),
+            QStringLiteral("create index %1 on BM_YP using gin (%2)").arg(g, serverGramsOf(QString()))};
+}
+
+// On one column with an index of its own (file kind) the matching drugs are found by reading that
+// narrow index instead of every drug's row.
+SqlCondition ownIndexCandidates(Db::Connection &db, const QStringList &filterColumns, const QString &text,
+                                const QString &prefix)
+{
+    static const QStringList ownIndex = {QStringLiteral("BM"), QStringLiteral("TM"), QStringLiteral("MC"),
+                                         QStringLiteral("JP")};
+    if (db.kind() != Db::Kind::SQLite || filterColumns.size() != 1
+        || !ownIndex.contains(filterColumns.first(), Qt::CaseInsensitive))
+        return {};
+    return {prefix + QStringLiteral("rowid in (select rowid from BM_YP where ")
+                + db.dialect().likeCaseless(filterColumns.first()) + QLatin1Char(')'),
+            {QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%')}};
 }
 
 } // namespace
@@ -21,7 +98,9 @@ QStringList columns()
     return {"BM", "TM", "MC", "JP", "GG", "JXMC", "TYMC", "SCCJ", "PZWH", "HWBH"};
 }
 
-QStringList createStatements(Db::Kind kind)
+namespace {
+
+QStringList trigramStatements(Db::Kind kind)
 {
     const QString t = QLatin1String(kTable);
     if (kind == Db::Kind::PostgreSQL) {
@@ -40,14 +119,21 @@ QStringList createStatements(Db::Kind kind)
             .arg(t, cols),
         QStringLiteral("create trigger %1_AI after insert on BM_YP begin insert into %1(rowid,%2) values "
                        "(new.rowid,%3); end")
-            .arg(t, cols, joined(QStringLiteral("new."))),
+            .arg(t, cols, joinedColumns(QStringLiteral("new."))),
         QStringLiteral("create trigger %1_AD after delete on BM_YP begin insert into %1(%1,rowid,%2) values "
                        "('delete',old.rowid,%3); end")
-            .arg(t, cols, joined(QStringLiteral("old."))),
+            .arg(t, cols, joinedColumns(QStringLiteral("old."))),
         QStringLiteral("create trigger %1_AU after update of %2 on BM_YP begin insert into %1(%1,rowid,%2) values "
                        "('delete',old.rowid,%3); insert into %1(rowid,%2) values (new.rowid,%4); end")
-            .arg(t, cols, joined(QStringLiteral("old.")), joined(QStringLiteral("new."))),
+            .arg(t, cols, joinedColumns(QStringLiteral("old.")), joinedColumns(QStringLiteral("new."))),
         QStringLiteral("insert into %1(%1) values('rebuild')").arg(t)};
+}
+
+} // namespace
+
+QStringList createStatements(Db::Kind kind)
+{
+    return trigramStatements(kind) + gramStatements(kind);
 }
 
 void create(Db::Connection &db)
@@ -58,7 +144,9 @@ void create(Db::Connection &db)
     for (const QString &c : columns())
         if (!have.contains(c))
             return;
-    for (const QString &sql : createStatements(db.kind()))
+    for (const QString &sql : trigramStatements(db.kind()))
+        db.tryExec(sql);
+    for (const QString &sql : gramStatements(db.kind()))
         db.tryExec(sql);
 }
 
@@ -72,37 +160,91 @@ bool present(Db::Connection &db)
            > 0;
 }
 
+bool gramsPresent(Db::Connection &db)
+{
+    const QString name = QLatin1String(kGrams);
+    if (db.kind() == Db::Kind::SQLite)
+        return db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {name})
+                   .toInt()
+               > 0;
+    return db.scalar(QStringLiteral("select count(*) from pg_indexes where indexname=?"), {name.toLower()}).toInt() > 0;
+}
+
+namespace {
+
+// The server: the drugs whose array holds every character and pair of the text (each of them is
+// a character or pair of any column that contains the text). Reading the index's rows would
+// compute each drug's array again to check them, so the statistics of the index tell how many
+// hold them: the rarest element's share, an element not among the most common ones being rare
+// (without statistics every element counts as rare). Many holders: the plain filter, which the
+// planner serves from pg_trgm or along the code.
+SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QString &prefix)
+{
+    if (!gramsPresent(db))
+        return {};
+    const QString of = QLatin1String(kGrams) + QStringLiteral("_OF(cast(? as text))");
+    const double share =
+        db.scalar(QStringLiteral("select coalesce(min(coalesce(c.f,0)),0) from unnest(%1) t(e) left join "
+                                 "(select u.e, u.f from pg_stats s, unnest(cast(cast(s.most_common_elems as text) "
+                                 "as text[]), s.most_common_elem_freqs) u(e,f) where s.tablename=?) c on c.e=t.e")
+                      .arg(of),
+                  {text, QString::fromLatin1(kGrams).toLower()})
+            .toDouble();
+    const double drugs =
+        db.scalar(QStringLiteral("select reltuples from pg_class where oid=to_regclass('BM_YP')")).toDouble();
+    if (share * drugs >= kDenseMatches)
+        return {};
+    return {serverGramsOf(prefix) + QStringLiteral(" @> ") + of, {text}};
+}
+
+} // namespace
+
 SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, const QString &text,
                         const QString &alias)
 {
-    if (filterColumns.isEmpty() || text.isEmpty() || db.kind() != Db::Kind::SQLite)
+    if (filterColumns.isEmpty() || text.isEmpty())
         return {};
     const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    const QStringList indexed = columns();
+    bool allIndexed = true;
+    for (const QString &c : filterColumns)
+        allIndexed = allIndexed && indexed.contains(c, Qt::CaseInsensitive);
+    if (db.kind() == Db::Kind::PostgreSQL)
+        return allIndexed ? serverCandidates(db, text, prefix) : SqlCondition();
+    // Fewer than kDenseMatches drugs hold the text in any indexed column: the index query `rows`,
+    // read as its rows come, tells it soon (an "in" over it would take all of them first).
+    auto sparse = [&](const QString &rows, const QVariant &value) {
+        const QString capped = db.dialect().limit(rows, kDenseMatches);
+        return db.scalar(QStringLiteral("select count(*) from (") + capped + QStringLiteral(") T"), {value}).toInt()
+               < kDenseMatches;
+    };
     // The tokenizer counts characters, not UTF-16 units.
     if (text.toUcs4().size() < kMinimumLength) {
-        // Too short for trigrams. On one column with an index of its own the matching drugs are
-        // found by reading that narrow index instead of every drug's row.
-        static const QStringList ownIndex = {QStringLiteral("BM"), QStringLiteral("TM"), QStringLiteral("MC"),
-                                             QStringLiteral("JP")};
-        if (filterColumns.size() != 1 || !ownIndex.contains(filterColumns.first(), Qt::CaseInsensitive))
-            return {};
-        return {prefix + QStringLiteral("rowid in (select rowid from BM_YP where ")
-                    + db.dialect().likeCaseless(filterColumns.first()) + QLatin1Char(')'),
-                {QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%')}};
+        // Too short for trigrams: the drugs holding the text as a character or pair. The database
+        // folds the text as its caseless LIKE does.
+        if (allIndexed && gramsPresent(db)) {
+            const QString rows = QStringLiteral("select rowid from %1 where %1 match %2")
+                                     .arg(QLatin1String(kGrams), QLatin1String(kSqliteToken));
+            if (sparse(rows, text))
+                return {prefix + QStringLiteral("rowid in (") + rows + QLatin1Char(')'), {text}};
+        }
+        return ownIndexCandidates(db, filterColumns, text, prefix);
     }
-    const QStringList indexed = columns();
-    for (const QString &c : filterColumns)
-        if (!indexed.contains(c, Qt::CaseInsensitive))
-            return {};
-    if (!present(db))
+    if (!allIndexed || !present(db))
         return {};
     // A quoted string is matched as it stands ("%", "_" and operators included); quotes double.
-    QString match = QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    if (filterColumns.size() < indexed.size())
-        match = QLatin1Char('{') + filterColumns.join(QLatin1Char(' ')) + QStringLiteral("} : ") + match;
-    return {prefix + QStringLiteral("rowid in (select rowid from ") + QLatin1String(kTable) + QLatin1Char(' ')
-                + QStringLiteral("where ") + QLatin1String(kTable) + QStringLiteral(" match ?)"),
-            {match}};
+    const QString phrase =
+        QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    // A text many drugs hold anywhere would be handed over whole, and a query of fewer columns
+    // would look through all of them.
+    const QString rows = QStringLiteral("select rowid from %1 where %1 match ?").arg(QLatin1String(kTable));
+    if (!sparse(rows, phrase))
+        return ownIndexCandidates(db, filterColumns, text, prefix);
+    const QString match = filterColumns.size() < indexed.size()
+                              ? QLatin1Char('{') + filterColumns.join(QLatin1Char(' ')) + QStringLiteral("} : ") + phrase
+                              : phrase;
+    const QString holders = QStringLiteral("rowid in (") + rows + QLatin1Char(')');
+    return {prefix + holders, {match}};
 }
 
 } // namespace DrugTextIndex

@@ -41,6 +41,18 @@ protected:
             drug(QString("0201%1").arg(i, 3, 10, QChar('0')), "维生素C片", "02");
     }
     Db::Connection &db() { return env->db(); }
+    /// Without the index of characters and pairs a short text is counted in the background.
+    void dropCharacterIndex()
+    {
+        if (GetParam() == Db::Kind::SQLite) {
+            for (const char *t : {"BM_YP_GRAM_AI", "BM_YP_GRAM_AD", "BM_YP_GRAM_AU"})
+                db().exec(QString("drop trigger %1").arg(t));
+            db().exec("drop table BM_YP_GRAM");
+        } else {
+            db().exec("drop index BM_YP_GRAM");
+        }
+        ASSERT_FALSE(DrugTextIndex::gramsPresent(db()));
+    }
     void drug(const QString &code, const QString &name, const QString &lb = "0101")
     {
         db().exec("insert into BM_YP(BM,MC,LB,QY_FLAG,JJ,LSJ) values(?,?,?,'T',8,10)", {code, name, lb});
@@ -136,9 +148,9 @@ TEST_P(PickListCountTest, PageFirstThenTheExactCountWithTheRowsOfTheSynchronousP
         auto bg = list(c.kind, true);
         apply(*bg, c.text);
         EXPECT_EQ(codes(*bg), firstPage);
-        // A text the file kind's trigram index narrows to a few rows is counted with the page, as
-        // are lists that fit on one page (the short page is the count).
-        const bool indexed = GetParam() == Db::Kind::SQLite && QString(c.text).size() >= 3;
+        // A text the index narrows to a few rows is counted with the page, as are lists that fit
+        // on one page (the short page is the count).
+        const bool indexed = !QString(c.text).isEmpty();
         const bool pending = records > kPage && !indexed;
         ASSERT_EQ(bg->countPending(), pending);
         if (pending) {
@@ -194,6 +206,7 @@ TEST_P(PickListCountTest, DenseMatchesCountInTheBackgroundWithTheSameRows)
 
 TEST_P(PickListCountTest, NextAndLastPageWhileTheCountIsPending)
 {
+    dropCharacterIndex();
     struct Case {
         const char *text;
         int records;
@@ -243,6 +256,7 @@ TEST_P(PickListCountTest, NextAndLastPageWhileTheCountIsPending)
 
 TEST_P(PickListCountTest, ANewerFilterSupersedesThePendingCount)
 {
+    dropCharacterIndex();
     auto l = list(Kind::Drugs, true);
     QList<int> shown;
     l->setCountShown([&] { shown << l->recordCount(); });

@@ -2,19 +2,26 @@
 #include "TestEnv.h"
 
 #include "AccountSetCatalogue.h"
+#include "DataProtection.h"
+#include "DrugTextIndex.h"
 #include "Login.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-int runTool(const QStringList &args)
+int runTool(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
+            QString *output = nullptr)
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(VM_SETUP_TOOL), args);
-    if (!p.waitForFinished(120000))
+    if (!p.waitForFinished(180000))
         return -1;
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
     return p.exitCode();
 }
 
@@ -76,4 +83,66 @@ TEST(DemoSetupTest, WrongArgumentsAreRefused)
 {
     EXPECT_EQ(runTool({}), 1);
     EXPECT_EQ(runTool({"--other"}), 1);
+    QTemporaryDir home;
+    EXPECT_EQ(runTool({"--create-server-demo", "--password=secret", home.path()}), 1) << "never on the command line";
+    EXPECT_EQ(runTool({"--create-server-demo", "--port=x", home.path()}), 1);
+    EXPECT_EQ(runTool({"--create-server-demo", "--database=a;b", home.path()}), 1);
+    EXPECT_EQ(runTool({"--create-server-demo", "--colour=red", home.path()}), 1);
+}
+
+// The server demo: a new database with the demo rows and stock, listed beside the others, its
+// password from the environment only and kept protected.
+TEST(DemoSetupTest, ServerDemoIsBuiltAndListedWithItsPasswordProtected)
+{
+    if (!vmtest::haveServer())
+        GTEST_SKIP() << "no PostgreSQL server (VELMORA_TEST_PG)";
+    QTemporaryDir home;
+    const Db::ConnectionParams server = vmtest::serverParams();
+    const QString database = QStringLiteral("vm_setup_%1").arg(QCoreApplication::applicationPid());
+    ASSERT_FALSE(server.password.isEmpty());
+    Db::dropServerDatabase(server, database);
+    // Tool and test share one key, so the test can open what the tool protected.
+    const QString key = home.filePath("protect.key");
+    qputenv("VELMORA_KEY_FILE", key.toLocal8Bit());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELMORA_KEY_FILE", key);
+    env.insert("PGPASSWORD", server.password);
+    env.insert("PGUSER", server.user);
+    env.remove("PGDATABASE");
+    ASSERT_EQ(runTool({"--create-demo", home.path()}), 0);
+    QString output;
+    ASSERT_EQ(runTool({"--create-server-demo", "--host=" + server.host, "--port", QString::number(server.port),
+                       "--database=" + database, home.path()},
+                      env, &output),
+              0)
+        << output.toStdString();
+    EXPECT_FALSE(output.contains(server.password)) << "the password is never shown";
+    EXPECT_EQ(runTool({"--create-server-demo", "--database=" + database, home.path()}, env), 1)
+        << "an account set of that name is listed already";
+
+    auto prompter = std::make_shared<ScriptedPrompter>();
+    TFormDM dm(home.path(), prompter);
+    AccountSetCatalogue::open(dm);
+    const auto e = AccountSetCatalogue::find(dm.ZTConnection, "服务器演示账套");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->XH, 2);
+    EXPECT_EQ(e->DBType, 1);
+    EXPECT_EQ(e->DBName2, database);
+    EXPECT_EQ(e->ServerName, server.host + "," + QString::number(server.port));
+    EXPECT_EQ(e->UserID, server.user);
+    EXPECT_EQ(e->Default, 0) << "the file demo stays preselected";
+    EXPECT_TRUE(DataProtection::isProtected(e->UserPass));
+    EXPECT_EQ(DataProtection::unprotect(e->UserPass), server.password);
+    dm.ZTConnection.close();
+
+    Login login(dm);
+    ASSERT_TRUE(login.create());
+    const int index = int(login.accountSets().names.indexOf("服务器演示账套"));
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(login.login(index, "admin", "581"), Login::Outcome::Accepted) << prompter->last().toStdString();
+    EXPECT_EQ(dm.MainConnection.kind(), Db::Kind::PostgreSQL);
+    EXPECT_EQ(dm.MainConnection.scalar("select count(*) from RKD_ZB where SH='T'").toInt(), 1);
+    EXPECT_TRUE(DrugTextIndex::gramsPresent(dm.MainConnection));
+    dm.MainConnection.close();
+    Db::dropServerDatabase(server, database);
 }

@@ -2,6 +2,7 @@
 #include "TestEnv.h"
 
 #include "DataModule.h"
+#include "DrugTextIndex.h"
 #include "ListFilters.h"
 
 #include <QRegularExpression>
@@ -164,6 +165,78 @@ TEST_P(ListFilterTest, DrugLookUp)
     OpenDrugList("简拼", "gc", closed, 1);
     EXPECT_FALSE(closed.open);
     EXPECT_FALSE(closed.filter.isActive()) << "a list that is not open is left alone";
+}
+
+// The indexed filter gives the rows of the plain one for every text, however the index narrows it,
+// and its triggers follow inserts, updates and deletes of the drugs.
+TEST_P(ListFilterTest, IndexedDrugFilterGivesThePlainFiltersRows)
+{
+    ASSERT_TRUE(DrugTextIndex::gramsPresent(db()));
+    const char *const columns = "BM,TM,MC,JP,GG,JXMC,TYMC,SCCJ,PZWH,HWBH";
+    const std::vector<QVariantList> drugs = {
+        {"0101001", "6901234567890", "感冒灵颗粒", "GMLKL", "10mg*12", "颗粒剂", "感冒灵", "华北制药", "国药准字Z2000", "A1"},
+        {"0101002", {}, "Abc%", "ABC", "5_ml", {}, {}, {}, {}, "a1"},
+        {"0101003", "690", "维C银翘片", "WCYQP", "0.25g", "片剂", "vc", "Éclair", "H12", {}},
+        {"0101004", {}, "100%纯", "BCC", "ab_c", {}, {}, {}, {}, "_%"},
+        {"0101005", {}, "感", "G", "GM", {}, {}, "é", {}, {}},
+        {"0101006", {}, {}, {}, {}, {}, {}, {}, {}, {}},
+        {"0101007", "x\\y", "复方甘草片", "FFGCP", "*100", "片剂", {}, "同仁堂", {}, "B-2"},
+    };
+    const QString marks = QStringList(10, "?").join(',');
+    for (const QVariantList &d : drugs)
+        db().exec(QString("insert into BM_YP(%1,QY_FLAG) values(%2,'T')").arg(columns, marks), d);
+
+    const char *const texts[] = {"g", "G", "gm", "Gm", "mG", "感", "感冒", "冒灵", "%", "_", "%纯", "b_", "_c", "1", "01",
+                                 "0", "a", "A1", "\\", "x\\", "é", "É", "片", "z2", "*", "*1", "-", ".", "同仁",
+                                 "感冒灵", "a%", "_%", "ab", "z"};
+    const char *const captions[] = {"全部", "规格", "简拼", "名称", "货位编号"};
+    auto compare = [&](const char *when) {
+        for (const char *caption : captions)
+            for (const char *t : texts) {
+                const QString text = QString::fromUtf8(t);
+                SCOPED_TRACE(QString("%1 / %2 / %3").arg(when, caption, text).toStdString());
+                const SqlCondition plain = DrugFilterClause(caption, text, "Y");
+                const SqlCondition indexed = IndexedDrugFilterClause(caption, text, "Y");
+                auto codes = [&](const SqlCondition &c) {
+                    return codesOf(db().select("select BM from BM_YP Y where " + c.text + " order by BM", c.params));
+                };
+                if (QString(caption) == "全部" && text.size() < DrugTextIndex::kMinimumLength) {
+                    // The characters and pairs of every column are exactly what the plain filter
+                    // finds there: the narrowing alone gives its rows, none left over from before.
+                    const SqlCondition alone = DrugTextIndex::candidates(db(), DrugTextIndex::columns(), text, "Y");
+                    ASSERT_FALSE(alone.isEmpty()) << "a short text is served by the characters and pairs";
+                    EXPECT_EQ(codes(alone), codes(plain));
+                }
+                EXPECT_EQ(codes(indexed), codes(plain));
+            }
+    };
+    compare("inserted");
+    EXPECT_EQ(codesOf(db().select("select BM from BM_YP Y where " + IndexedDrugFilterClause("全部", "%", "Y").text
+                                      + " order by BM",
+                                  IndexedDrugFilterClause("全部", "%", "Y").params))
+                  .join(','),
+              "0101002,0101004")
+        << "'%' is a character, not a wildcard";
+
+    db().exec("update BM_YP set MC=?, GG=? where BM=?", {"Zgm_%", {}, "0101001"});
+    db().exec("update BM_YP set HWBH=?, LSJ=1 where BM=?", {"冒灵", "0101006"});
+    db().exec("update BM_YP set BM=? where BM=?", {"0101009", "0101005"});
+    db().exec("delete from BM_YP where BM=?", {"0101002"});
+    compare("changed");
+}
+
+// A text many drugs hold is read along the code: the pairs would hand every one of them over.
+TEST_P(ListFilterTest, ShortTextManyDrugsHoldIsNotNarrowed)
+{
+    Db::Transaction t(db());
+    for (int i = 0; i < DrugTextIndex::kDenseMatches; ++i)
+        drug(QString("Y%1").arg(i, 5, 10, QChar('0')), "药品", "YP");
+    drug("Z00001", "龘", "L");
+    t.commit();
+    if (GetParam() == Db::Kind::PostgreSQL)
+        db().exec("analyze BM_YP"); // the server tells from the index's statistics
+    EXPECT_TRUE(DrugTextIndex::candidates(db(), DrugTextIndex::columns(), "药", QString()).isEmpty());
+    EXPECT_FALSE(DrugTextIndex::candidates(db(), DrugTextIndex::columns(), "龘", QString()).isEmpty());
 }
 
 VM_INSTANTIATE_DB_TEST(ListFilterTest);
