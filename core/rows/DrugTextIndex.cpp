@@ -175,8 +175,8 @@ namespace {
 // The server: the drugs whose array holds every character and pair of the text (each of them is
 // a character or pair of any column that contains the text). Reading the index's rows would
 // compute each drug's array again to check them, so the statistics of the index tell how many
-// hold them: the product of the elements' shares, an element not among the most common ones
-// being rare (without statistics every element counts as rare). Many holders: the plain filter, which the
+// hold them: the rarest element's share, an element not among the most common ones being rare
+// (without statistics every element counts as rare). Many holders: the plain filter, which the
 // planner serves from pg_trgm or along the code.
 SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QString &prefix)
 {
@@ -184,11 +184,9 @@ SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QSt
         return {};
     const QString of = QLatin1String(kGrams) + QStringLiteral("_OF(cast(? as text))");
     const double share =
-        db.scalar(QStringLiteral("select case when bool_or(c.f is null) then 0 "
-                                 "else exp(greatest(sum(ln(cast(c.f as float8))),-700)) end from unnest(%1) t(e) "
-                                 "left join (select u.e, u.f from pg_stats s, "
-                                 "unnest(cast(cast(s.most_common_elems as text) as text[]), s.most_common_elem_freqs) "
-                                 "u(e,f) where s.tablename=?) c on c.e=t.e")
+        db.scalar(QStringLiteral("select coalesce(min(coalesce(c.f,0)),0) from unnest(%1) t(e) left join "
+                                 "(select u.e, u.f from pg_stats s, unnest(cast(cast(s.most_common_elems as text) "
+                                 "as text[]), s.most_common_elem_freqs) u(e,f) where s.tablename=?) c on c.e=t.e")
                       .arg(of),
                   {text, QString::fromLatin1(kGrams).toLower()})
             .toDouble();
