@@ -360,13 +360,11 @@ void TFormCG_RKD::buildGrid()
     layout.beginUpdate();
     layout.clearColumns();
     for (const LineColumn &c : kColumns) {
-        const int i = layout.addColumn(S(c.field), QString::fromUtf8(c.title), c.width);
-        GridColumn &column = layout.column(i);
-        column.readOnly = !c.editable;
-        column.titleColour = c.editable ? TitleColour::Blue : TitleColour::WindowText;
+        GridColumn &column = addLineColumn(S(c.field), QString::fromUtf8(c.title), c.width, c.editable,
+                                           QLatin1String(c.field) == QLatin1String("YPBM")
+                                               || QLatin1String(c.field) == QLatin1String("SL")
+                                               || QLatin1String(c.field) == QLatin1String("CKBM"));
         column.visible = QLatin1String(c.field) != QLatin1String("PZWH");
-        column.editButton = QLatin1String(c.field) == QLatin1String("YPBM") || QLatin1String(c.field) == QLatin1String("SL")
-                            || QLatin1String(c.field) == QLatin1String("CKBM");
     }
     layout.setFooterShown(true);
     layout.setFrozenCount(4);

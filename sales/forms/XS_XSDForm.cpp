@@ -358,12 +358,9 @@ void TFormXS_XSD::buildGrid()
             editable = false;
         if (negative && (field == QLatin1String("SCRQ") || field == QLatin1String("YXQZ") || field == QLatin1String("CKBM")))
             editable = true;
-        const int i = layout.addColumn(field, QString::fromUtf8(c.title), c.width);
-        GridColumn &column = layout.column(i);
-        column.readOnly = !editable;
-        column.titleColour = editable ? TitleColour::Blue : TitleColour::WindowText;
-        column.editButton = field == QLatin1String("YPBM") || field == QLatin1String("SCPH") || field == QLatin1String("XS")
-                            || field == QLatin1String("CKMC");
+        addLineColumn(field, QString::fromUtf8(c.title), c.width, editable,
+                      field == QLatin1String("YPBM") || field == QLatin1String("SCPH") || field == QLatin1String("XS")
+                          || field == QLatin1String("CKMC"));
     }
     layout.setFooterShown(true);
     layout.setFrozenCount(3);

@@ -307,11 +307,8 @@ void TFormKC_Bill::buildGrid()
     GridLayout &layout = lineGrid()->gridLayout();
     layout.beginUpdate();
     layout.clearColumns();
-    const auto add = [&layout](const QString &field, const QString &title, int width, bool editable, bool button) {
-        GridColumn &column = layout.column(layout.addColumn(field, title, width));
-        column.readOnly = !editable;
-        column.titleColour = editable ? TitleColour::Blue : TitleColour::WindowText;
-        column.editButton = button;
+    const auto add = [this](const QString &field, const QString &title, int width, bool editable, bool button) {
+        addLineColumn(field, title, width, editable, button);
     };
     if (m_flow == StockBills::Flow::Prices) {
         add(S("NB"), S("序号"), 36, false, false);

@@ -1,5 +1,7 @@
 #include "forms/BillFormBase.h"
 
+#include "GridLayout.h"
+
 #include "BillGridDataSet.h"
 #include "DataModule.h"
 #include "forms/DataGrid.h"
@@ -565,6 +567,17 @@ void BillFormBase::importLines(const QString &key, const std::function<void()> &
         return;
     }
     QApplication::restoreOverrideCursor();
+}
+
+GridColumn &BillFormBase::addLineColumn(const QString &field, const QString &title, int width, bool editable,
+                                       bool button)
+{
+    GridLayout &layout = lineGrid()->gridLayout();
+    GridColumn &column = layout.column(layout.addColumn(field, title, width));
+    column.readOnly = !editable;
+    column.titleColour = editable ? TitleColour::Blue : TitleColour::WindowText;
+    column.editButton = button;
+    return column;
 }
 
 QString BillFormBase::lineButtonField(int column, int row)

@@ -16,6 +16,7 @@
 #include <memory>
 
 class BillGridDataSet;
+struct GridColumn;
 class DataGrid;
 class QDateTimeEdit;
 class QGridLayout;
@@ -106,6 +107,10 @@ protected:
     /// The upper-case field of the line grid's column whose button was clicked on `row` (which
     /// becomes the current line); empty for a column outside the grid.
     QString lineButtonField(int column, int row);
+    /// Appends a column to the line grid's layout (between its beginUpdate and endUpdate): an
+    /// editable column has a blue title, a read-only one the window's; `button` gives its cell
+    /// the edit button. Returns the column for further settings.
+    GridColumn &addLineColumn(const QString &field, const QString &title, int width, bool editable, bool button);
     /// Puts the focus on the current line's cell of `field` in the line grid (the drug code
     /// when `field` is empty); the grid alone when it has no such column.
     void focusLineField(const QString &field);
