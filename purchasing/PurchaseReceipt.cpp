@@ -137,26 +137,8 @@ BillKind PurchaseReceipt::Kind()
             r->opened();
     };
     k.afterOpen = k.headerDefaults;
-    k.headerFieldText = [](BillModel &m, const QString &field, QVariant &value) {
-        PurchaseReceipt *r = of(m);
-        return !r || r->headerText(field, value);
-    };
-    k.headerFieldChanged = [](BillModel &m, const QString &field) {
-        if (PurchaseReceipt *r = of(m))
-            r->headerChanged(field);
-    };
-    k.lineFieldText = [](BillModel &m, int row, const QString &field, QVariant &value) {
-        PurchaseReceipt *r = of(m);
-        return !r || r->lineText(row, field, value);
-    };
-    k.lineFieldChanged = [](BillModel &m, int row, const QString &field) {
-        if (PurchaseReceipt *r = of(m))
-            r->lineChanged(row, field);
-    };
-    k.totals = [](BillModel &m) {
-        if (PurchaseReceipt *r = of(m))
-            r->recalcTotals();
-    };
+    ForwardEditHooks<PurchaseReceipt>(k, {&PurchaseReceipt::headerText, &PurchaseReceipt::headerChanged, &PurchaseReceipt::lineText,
+                              &PurchaseReceipt::lineChanged, &PurchaseReceipt::recalcTotals});
     k.checkSave = [](BillModel &m) {
         PurchaseReceipt *r = of(m);
         return r && (r->headerIncomplete() || r->linesIncomplete(false));

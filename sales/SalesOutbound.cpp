@@ -89,26 +89,8 @@ BillKind SalesOutbound::Kind()
                 lines.setValue(row, S("FHRQ"), QDateTime(FormDM->WorkDate, QTime()));
         }
     };
-    k.headerFieldText = [](BillModel &m, const QString &field, QVariant &value) {
-        SalesOutbound *s = of(m);
-        return !s || s->headerText(field, value);
-    };
-    k.headerFieldChanged = [](BillModel &m, const QString &field) {
-        if (SalesOutbound *s = of(m))
-            s->headerChanged(field);
-    };
-    k.lineFieldText = [](BillModel &m, int row, const QString &field, QVariant &value) {
-        SalesOutbound *s = of(m);
-        return !s || s->lineText(row, field, value);
-    };
-    k.lineFieldChanged = [](BillModel &m, int row, const QString &field) {
-        if (SalesOutbound *s = of(m))
-            s->lineChanged(row, field);
-    };
-    k.totals = [](BillModel &m) {
-        if (SalesOutbound *s = of(m))
-            s->recalcTotals();
-    };
+    ForwardEditHooks<SalesOutbound>(k, {&SalesOutbound::headerText, &SalesOutbound::headerChanged, &SalesOutbound::lineText,
+                              &SalesOutbound::lineChanged, &SalesOutbound::recalcTotals});
     k.checkSave = [](BillModel &m) {
         SalesOutbound *s = of(m);
         return s && (s->headerIncomplete() || s->linesIncomplete(0) || s->settlementRefused());

@@ -123,3 +123,42 @@ struct BillKind {
     /// The settled amounts in force (before checking that the header has them).
     QStringList effectiveSettledAmounts() const;
 };
+
+/// The edit steps of a kind whose rules live in a companion object of the bill model (found by
+/// `Companion::of(model)`), as member functions.
+template <class Companion>
+struct CompanionEditSteps {
+    bool (Companion::*headerText)(const QString &field, QVariant &value);
+    void (Companion::*headerChanged)(const QString &field);
+    bool (Companion::*lineText)(int row, const QString &field, QVariant &value);
+    void (Companion::*lineChanged)(int row, const QString &field);
+    void (Companion::*recalcTotals)();
+};
+
+/// Wires the kind's header and line edit hooks and its totals to the companion's steps. Without
+/// a companion (a model the bill opener made for another purpose) typed values are taken as they
+/// are and nothing follows.
+template <class Companion>
+void ForwardEditHooks(BillKind &k, CompanionEditSteps<Companion> steps)
+{
+    k.headerFieldText = [steps](BillModel &m, const QString &field, QVariant &value) {
+        Companion *c = Companion::of(m);
+        return !c || (c->*steps.headerText)(field, value);
+    };
+    k.headerFieldChanged = [steps](BillModel &m, const QString &field) {
+        if (Companion *c = Companion::of(m))
+            (c->*steps.headerChanged)(field);
+    };
+    k.lineFieldText = [steps](BillModel &m, int row, const QString &field, QVariant &value) {
+        Companion *c = Companion::of(m);
+        return !c || (c->*steps.lineText)(row, field, value);
+    };
+    k.lineFieldChanged = [steps](BillModel &m, int row, const QString &field) {
+        if (Companion *c = Companion::of(m))
+            (c->*steps.lineChanged)(row, field);
+    };
+    k.totals = [steps](BillModel &m) {
+        if (Companion *c = Companion::of(m))
+            (c->*steps.recalcTotals)();
+    };
+}
