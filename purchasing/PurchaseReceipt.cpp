@@ -616,27 +616,9 @@ bool PurchaseReceipt::enterDrug(const QString &rawCode, Entry mode)
         return false;
 
     const QString code = rawCode.trimmed();
-    const Db::Dialect &d = db().dialect();
-    QString where;
-    Db::Params params;
-    switch (mode) {
-    case Entry::PickList:
-    case Entry::BarcodeDrug:
-        where = S("BM=?");
-        params << code;
-        break;
-    case Entry::TraceCode:
-        where = d.likeCaseless(S("ID"));
-        params << QLatin1Char('%') + Db::escapeLike(code.left(7)) + QLatin1Char('%');
-        break;
-    case Entry::Typed:
-    case Entry::BarcodeText: {
-        const QString pattern = QLatin1Char('%') + Db::escapeLike(code) + QLatin1Char('%');
-        where = S("(TM=? or BM=? or ") + d.likeCaseless(S("JP")) + S(" or ") + d.likeCaseless(S("PZWH")) + S(")");
-        params << code << code << pattern << pattern;
-        break;
-    }
-    }
+    const SqlCondition entry = DMForm::DrugEntryCondition(db().dialect(), mode, code);
+    const QString &where = entry.text;
+    Db::Params params = entry.params;
     Db::Rows drugs;
     try {
         drugs = db().select(S("select * from BM_YP where ") + where + S(" and QY_FLAG=? order by LB,BM"),

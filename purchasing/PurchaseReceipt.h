@@ -11,6 +11,7 @@
 // needs from windows (pick-lists, match lists, the source-bill dialog, printing) it asks through
 // Services, which the form fills and tests fake.
 
+#include "BarcodeBoxEntry.h"
 #include "BillModel.h"
 #include "ReceiptPosting.h"
 #include "Database.h"
@@ -28,14 +29,9 @@
 class PurchaseReceipt : public QObject {
     Q_OBJECT
 public:
-    /// The ways a drug reaches a line (EnterDrug's mode).
-    enum class Entry {
-        PickList = 1,   ///< a code from the drug pick-list, into the current line
-        Typed = 2,      ///< text typed into the drug column, into the current line
-        BarcodeText = 3,///< text of the barcode box
-        BarcodeDrug = 4,///< a drug code the barcode box resolved
-        TraceCode = 5,  ///< a supervision code
-    };
+    /// The ways a drug reaches a line (EnterDrug's mode; the supervision code without a
+    /// received row).
+    using Entry = DrugEntry;
     /// The sources the lines can be copied from ("参考[&K]").
     enum class Source { Order, Acceptance, Receipt };
 

@@ -734,27 +734,9 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     const QString text = rawText.trimmed();
     const Db::Dialect &d = m_model.connection().dialect();
     const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
-    QString where;
-    Db::Params params{m_stockDepartment};
-    switch (kind) {
-    case Entry::PickList:
-    case Entry::BarcodeDrug:
-    case Entry::TraceReceived:
-        where = S("Y.BM=?");
-        params << text;
-        break;
-    case Entry::TraceCode:
-        where = d.likeCaseless(S("Y.ID"));
-        params << QLatin1Char('%') + Db::escapeLike(text.left(7)) + QLatin1Char('%');
-        break;
-    case Entry::Typed:
-    case Entry::BarcodeText: {
-        const QString pattern = QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%');
-        where = S("(Y.TM=? or Y.BM=? or ") + d.likeCaseless(S("Y.JP")) + S(" or ") + d.likeCaseless(S("Y.PZWH")) + S(")");
-        params << text << text << pattern << pattern;
-        break;
-    }
-    }
+    const SqlCondition entry = DMForm::DrugEntryCondition(d, kind, text, S("Y."));
+    const QString &where = entry.text;
+    Db::Params params = Db::Params{m_stockDepartment} + entry.params;
     Db::Rows drugs;
     try {
         const QString sql = S("select Y.*,K.SL from BM_YP Y left join (select YPBM,sum(KYSL) as SL from KC_KCDTB where BMBM=?")

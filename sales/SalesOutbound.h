@@ -12,6 +12,7 @@
 // it. What it needs of windows it asks through Services, which the form fills and tests fake.
 
 #include "BatchAllocation.h"
+#include "BarcodeBoxEntry.h"
 #include "BillModel.h"
 #include "Decimal.h"
 #include "SalesPosting.h"
@@ -29,14 +30,7 @@ class SalesOutbound : public QObject {
     Q_OBJECT
 public:
     /// The ways a drug reaches a line (LookupDrug's kind).
-    enum class Entry {
-        PickList = 1,    ///< a code from the pick-list, into the current line
-        Typed = 2,       ///< text typed into the drug column, into the current line
-        BarcodeText = 3, ///< barcode-box text not resolved
-        BarcodeDrug = 4, ///< a drug code the barcode box resolved
-        TraceCode = 5,   ///< a supervision code without a received row
-        TraceReceived = 6, ///< a supervision code with a received row (drug and batch known)
-    };
+    using Entry = DrugEntry;
 
     /// The answers of the buyer real-name register.
     struct Buyer {

@@ -51,4 +51,25 @@ QString ExtractCodeFromUrl(const QString &text)
     return text;
 }
 
+SqlCondition DrugEntryCondition(const Db::Dialect &dialect, DrugEntry entry, const QString &text, const QString &alias)
+{
+    const auto col = [&alias](const char *name) { return alias + QLatin1String(name); };
+    switch (entry) {
+    case DrugEntry::PickList:
+    case DrugEntry::BarcodeDrug:
+    case DrugEntry::TraceReceived:
+        return {col("BM") + QStringLiteral("=?"), {text}};
+    case DrugEntry::TraceCode:
+        return {dialect.likeCaseless(col("ID")), {QLatin1Char('%') + Db::escapeLike(text.left(7)) + QLatin1Char('%')}};
+    case DrugEntry::Typed:
+    case DrugEntry::BarcodeText:
+        break;
+    }
+    const QString pattern = QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%');
+    return {QStringLiteral("(") + col("TM") + QStringLiteral("=? or ") + col("BM") + QStringLiteral("=? or ")
+                + dialect.likeCaseless(col("JP")) + QStringLiteral(" or ") + dialect.likeCaseless(col("PZWH"))
+                + QStringLiteral(")"),
+            {text, text, pattern, pattern}};
+}
+
 } // namespace DMForm

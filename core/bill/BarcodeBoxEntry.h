@@ -3,10 +3,28 @@
 // bill forms choose the order of the tests and the reaction.
 
 #include "Database.h"
+#include "SqlCondition.h"
 
 #include <QString>
 
+/// The ways a drug reaches a bill line.
+enum class DrugEntry {
+    PickList = 1,      ///< a code from the pick-list, into the current line
+    Typed = 2,         ///< text typed into the drug column, into the current line
+    BarcodeText = 3,   ///< barcode-box text not resolved
+    BarcodeDrug = 4,   ///< a drug code the barcode box resolved
+    TraceCode = 5,     ///< a supervision code without a received row
+    TraceReceived = 6, ///< a supervision code with a received row (drug and batch known)
+};
+
 namespace DMForm {
+
+/// The condition on `BM_YP` (under `alias`, e.g. "Y." or empty) that finds the drugs of an entry:
+/// the code itself for codes, the product prefix (first 7 characters) of a supervision code in
+/// the drug's `ID`, else the barcode or code, or the text in the initials or approval number
+/// (contained, caseless, matched literally).
+SqlCondition DrugEntryCondition(const Db::Dialect &dialect, DrugEntry entry, const QString &text,
+                                const QString &alias = {});
 
 /// The text has at most 2 characters and equals, ignoring case, the `BM` of one of the
 /// settlement methods; `row` is then the index of the first such method.
