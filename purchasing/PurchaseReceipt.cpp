@@ -705,18 +705,10 @@ void PurchaseReceipt::applySalePrices(int row, const QString &drug, const Db::Ro
 void PurchaseReceipt::assignWarehouse(int row, const QString &storageCondition)
 {
     BillRowSet &lines = m_model.lines();
-    QString code = m_defaultWarehouseCode, name = m_defaultWarehouseName;
-    if (code.isEmpty()) {
-        const BLL_2::Warehouse w = BLL_2::DefaultWarehouse(m_stockDepartment, storageCondition);
-        code = w.code;
-        name = w.name;
-    }
-    if (code.isEmpty()) {
-        code = m_lastWarehouseCode;
-        name = m_lastWarehouseName;
-    }
-    lines.setValue(row, S("CKBM"), code);
-    lines.setValue(row, S("CKMC"), name);
+    const BLL_2::Warehouse w = BLL_2::LineWarehouse({m_defaultWarehouseCode, m_defaultWarehouseName}, m_stockDepartment,
+                                                    storageCondition, {m_lastWarehouseCode, m_lastWarehouseName});
+    lines.setValue(row, S("CKBM"), w.code);
+    lines.setValue(row, S("CKMC"), w.name);
 }
 
 QString PurchaseReceipt::lineLocation(int row, const QString &defaultLocation, int mode) const

@@ -894,18 +894,10 @@ void SalesOutbound::placeBatch(int row, const BatchAllocation::Batch &b)
 void SalesOutbound::assignFallbackWarehouse(int row, const QString &storageCondition)
 {
     BillRowSet &lines = m_model.lines();
-    QString code = m_defaultWarehouseCode, name = m_defaultWarehouseName;
-    if (code.isEmpty()) {
-        const BLL_2::Warehouse w = BLL_2::DefaultWarehouse(m_stockDepartment, storageCondition);
-        code = w.code;
-        name = w.name;
-    }
-    if (code.isEmpty()) {
-        code = m_lastWarehouseCode;
-        name = m_lastWarehouseName;
-    }
-    lines.setValue(row, S("CKBM"), code);
-    lines.setValue(row, S("CKMC"), name);
+    const BLL_2::Warehouse w = BLL_2::LineWarehouse({m_defaultWarehouseCode, m_defaultWarehouseName}, m_stockDepartment,
+                                                    storageCondition, {m_lastWarehouseCode, m_lastWarehouseName});
+    lines.setValue(row, S("CKBM"), w.code);
+    lines.setValue(row, S("CKMC"), w.name);
 }
 
 double SalesOutbound::lastCustomerPrice(int row)

@@ -387,6 +387,15 @@ QString StockDepartment(const QString &department, const Db::Row *departmentRow)
                                                                      : row.text(QStringLiteral("BM"));
 }
 
+Warehouse LineWarehouse(const Warehouse &preset, const QString &department, const QString &storageCondition,
+                        const Warehouse &previous)
+{
+    if (!preset.code.isEmpty())
+        return preset;
+    const Warehouse found = DefaultWarehouse(department, storageCondition);
+    return found.code.isEmpty() ? previous : found;
+}
+
 Warehouse DefaultWarehouse(const QString &department, const QString &storageCondition)
 {
     QString sql = QStringLiteral("select BM,MC from BM_CK where BMBM=? and QY_FLAG=?");

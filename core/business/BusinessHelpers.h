@@ -146,6 +146,10 @@ struct Warehouse {
 /// The first enabled warehouse of the department (with that storage condition when one is given).
 /// None without a storage condition: department + "01", "默认仓库"; none with one: both empty.
 Warehouse DefaultWarehouse(const QString &department, const QString &storageCondition = {});
+/// The warehouse of a new bill line: the form's preset one, else the department's default for the
+/// storage condition, else the warehouse of the line before.
+Warehouse LineWarehouse(const Warehouse &preset, const QString &department, const QString &storageCondition,
+                        const Warehouse &previous);
 /// The shelf position: the stock row of the batch with KYSL > 0 (modes 1 and 3, batch given), the
 /// drug's position in the warehouse (YP_HWBH), then `defaultLocation` for modes 1 and 2 or the
 /// drug's own HWBH for any other mode. The first two need department, warehouse and drug.
