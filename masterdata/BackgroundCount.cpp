@@ -61,7 +61,7 @@ void BackgroundCount::work()
                 db = std::make_unique<Db::Connection>();
                 db->open(job.connection);
             }
-            count = db->scalar(job.sql, job.params).toLongLong();
+            count = db->scalar(job.sql, job.params, Db::Plan::PerValues).toLongLong();
         } catch (const Db::Error &e) {
             error = e.message();
             db.reset(); // a broken connection is opened afresh for the next count

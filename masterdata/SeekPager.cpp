@@ -104,7 +104,7 @@ Db::Rows SeekPager::select(Db::Connection &db, const PagedStatement &s, const QS
     sql += QStringLiteral(" order by ") + s.key + (descending ? QStringLiteral(" desc") : QString());
     if (rows > 0)
         sql = db.dialect().limit(sql, rows);
-    Db::Rows out = db.select(sql, params);
+    Db::Rows out = db.select(sql, params, Db::Plan::PerValues);
     if (descending)
         std::reverse(out.begin(), out.end());
     return out;
@@ -133,7 +133,7 @@ Db::Rows SeekPager::read(Db::Connection &db, const PagedStatement &statement, in
                 const QString capped = db.dialect().limit(QStringLiteral("select 1 from ") + s.from + whereText(s.where),
                                                           s.scanFrom);
                 const qint64 few = db.scalar(QStringLiteral("select count(*) from (") + capped + QStringLiteral(") T"),
-                                             s.where.params)
+                                             s.where.params, Db::Plan::PerValues)
                                        .toLongLong();
                 if (few < s.scanFrom)
                     m_count = few;
@@ -147,7 +147,7 @@ Db::Rows SeekPager::read(Db::Connection &db, const PagedStatement &statement, in
         }
     }
     if (m_count < 0 && !m_deferred)
-        m_count = db.scalar(countSql(s), s.where.params).toLongLong();
+        m_count = db.scalar(countSql(s), s.where.params, Db::Plan::PerValues).toLongLong();
     // Both conditions give the same rows; many matches (counted, or known to reach `scanFrom`)
     // are read along the key.
     if (!s.scanWhere.isEmpty() && (m_dense || m_count >= s.scanFrom))
@@ -171,7 +171,7 @@ Db::Rows SeekPager::read(Db::Connection &db, const PagedStatement &statement, in
                                                       + s.key,
                                                   pageSize * (page - 1));
         const QVariant k = db.scalar(QStringLiteral("select max(K) from (") + before + QStringLiteral(") T"),
-                                     s.where.params);
+                                     s.where.params, Db::Plan::PerValues);
         if (!k.isNull())
             rows = select(db, s, QStringLiteral(">?"), k, false, pageSize);
     }

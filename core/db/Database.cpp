@@ -468,7 +468,8 @@ class Connection::Lease {
 public:
     /// `buffered`: the whole result is fetched at once, so statements run while its rows are read
     /// (from a forEach callback) cannot discard them; the server kind streams rows otherwise.
-    Lease(Connection &connection, const QString &sql, const Params &params, bool buffered = false)
+    Lease(Connection &connection, const QString &sql, const Params &params, bool buffered = false,
+          Plan plan = Plan::Reused)
         : m_connection(connection),
           m_sql(buffered && connection.kind() == Kind::PostgreSQL ? sql + QChar(1) : sql)
     {
@@ -476,7 +477,9 @@ public:
             throw connection.failure(QSqlError(QStringLiteral("connection not open"), QStringLiteral("数据库未连接"),
                                                QSqlError::ConnectionError),
                                      sql);
-        m_query = connection.acquire(m_sql, sql, !params.isEmpty(), m_cached);
+        // A statement prepared anew is planned for its values on its first run.
+        const bool keep = plan == Plan::Reused || connection.kind() != Kind::PostgreSQL;
+        m_query = connection.acquire(m_sql, sql, !params.isEmpty(), m_cached, keep);
         QSqlQuery &q = *m_query;
         bool ok = false;
         if (params.isEmpty()) {
@@ -514,10 +517,11 @@ private:
     bool m_cached = false;
 };
 
-std::shared_ptr<QSqlQuery> Connection::acquire(const QString &key, const QString &sql, bool withParams, bool &cached)
+std::shared_ptr<QSqlQuery> Connection::acquire(const QString &key, const QString &sql, bool withParams, bool &cached,
+                                               bool keep)
 {
     cached = false;
-    if (withParams) {
+    if (withParams && keep) {
         const auto it = m_statements.find(key);
         if (it != m_statements.end() && !it->busy) {
             it->busy = true;
@@ -532,8 +536,8 @@ std::shared_ptr<QSqlQuery> Connection::acquire(const QString &key, const QString
         return query;
     if (!query->prepare(sql))
         throw failure(query->lastError(), sql);
-    if (m_statements.contains(key))
-        return query; // the cached one is running further up: this one is used once
+    if (!keep || m_statements.contains(key))
+        return query; // used once (or the cached one is running further up)
     if (m_statements.size() >= kStatementCacheSize) {
         auto oldest = m_statements.end();
         for (auto it = m_statements.begin(); it != m_statements.end(); ++it)
@@ -571,9 +575,10 @@ int Connection::exec(const QString &sql, const Params &params)
     return lease.query().numRowsAffected();
 }
 
-void Connection::forEach(const QString &sql, const Params &params, const std::function<void(const Row &)> &row)
+void Connection::forEach(const QString &sql, const Params &params, const std::function<void(const Row &)> &row,
+                         Plan plan)
 {
-    Lease lease(*this, sql, params, true);
+    Lease lease(*this, sql, params, true, plan);
     QSqlQuery &q = lease.query();
     // The columns are read once; each row takes a copy with its values, by position.
     QSqlRecord shape;
@@ -594,10 +599,10 @@ void Connection::forEach(const QString &sql, const Params &params, const std::fu
         throw failure(q.lastError(), sql);
 }
 
-Rows Connection::select(const QString &sql, const Params &params)
+Rows Connection::select(const QString &sql, const Params &params, Plan plan)
 {
     Rows rows;
-    forEach(sql, params, [&rows](const Row &r) { rows.push_back(r); });
+    forEach(sql, params, [&rows](const Row &r) { rows.push_back(r); }, plan);
     return rows;
 }
 
@@ -612,9 +617,9 @@ Row Connection::first(const QString &sql, const Params &params)
     return Row();
 }
 
-QVariant Connection::scalar(const QString &sql, const Params &params)
+QVariant Connection::scalar(const QString &sql, const Params &params, Plan plan)
 {
-    Lease lease(*this, sql, params);
+    Lease lease(*this, sql, params, false, plan);
     QSqlQuery &q = lease.query();
     if (q.next())
         return q.value(0);

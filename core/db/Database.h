@@ -136,6 +136,15 @@ private:
 using Rows = std::vector<Row>;
 using Params = QVariantList;
 
+/// How the server kind plans a statement with parameters.
+enum class Plan {
+    /// Prepared once and kept: one plan serves every value (postings, look-ups by key).
+    Reused,
+    /// Planned for the values of each run: a filter whose best plan depends on what is typed
+    /// (a kept statement turns generic after a few runs and plans for an average value).
+    PerValues,
+};
+
 class Connection {
 public:
     Connection();
@@ -161,13 +170,14 @@ public:
     /// Runs a statement; returns the number of rows it changed.
     int exec(const QString &sql, const Params &params = {});
     /// Runs a select and returns all its rows.
-    Rows select(const QString &sql, const Params &params = {});
+    Rows select(const QString &sql, const Params &params = {}, Plan plan = Plan::Reused);
     /// The first row of a select; an empty Row (count() 0) when there is none.
     Row first(const QString &sql, const Params &params = {});
     /// The first column of the first row; an invalid QVariant when there is no row.
-    QVariant scalar(const QString &sql, const Params &params = {});
+    QVariant scalar(const QString &sql, const Params &params = {}, Plan plan = Plan::Reused);
     /// Runs a select and calls `row` for each result row, without keeping them.
-    void forEach(const QString &sql, const Params &params, const std::function<void(const Row &)> &row);
+    void forEach(const QString &sql, const Params &params, const std::function<void(const Row &)> &row,
+                 Plan plan = Plan::Reused);
     /// Runs a statement, ignoring its error (under a savepoint inside a transaction).
     bool tryExec(const QString &sql, QString *errorText = nullptr);
 
@@ -202,7 +212,9 @@ private:
     QVariant bindable(const QVariant &v) const;
     /// The prepared query of `sql`, cached under `key` when it has parameters (a key longer than
     /// the text marks a buffered query); marked busy until released.
-    std::shared_ptr<QSqlQuery> acquire(const QString &key, const QString &sql, bool withParams, bool &cached);
+    /// `keep` false: prepared for this run only.
+    std::shared_ptr<QSqlQuery> acquire(const QString &key, const QString &sql, bool withParams, bool &cached,
+                                       bool keep = true);
     void release(const QString &sql, const std::shared_ptr<QSqlQuery> &query, bool cached, bool failed);
     void clearStatements();
     Error failure(const class QSqlError &e, const QString &sql) const;

@@ -7,21 +7,35 @@ namespace {
 const char *const kTable = "BM_YP_FTS";
 const char *const kGrams = "BM_YP_GRAM";
 
-QString joinedColumns(const QString &prefix)
+QString joinedColumns(const QString &prefix, const QStringList &of = columns())
 {
     QStringList out;
-    for (const QString &c : columns())
+    for (const QString &c : of)
         out << prefix + c;
     return out.join(QLatin1Char(','));
+}
+
+// Columns searched on their own often enough, and short enough, to have an index of characters
+// and pairs of their own: under the union a text the pinyin initials lack but names hold (any
+// Chinese text, any digits) counts as common, and one they all hold is sorted whole.
+const QStringList &ownGramColumns()
+{
+    static const QStringList own{QStringLiteral("JP")};
+    return own;
+}
+
+QString gramIndexOf(const QStringList &of)
+{
+    return of == columns() ? QLatin1String(kGrams) : QLatin1String(kGrams) + QLatin1Char('_') + of.join(QLatin1Char('_'));
 }
 
 // The characters and character pairs of the indexed columns of one drug row (`row` "new", "old"
 // or the table itself), lower-cased by the database's own lower(), which is how its caseless
 // LIKE folds too.
-QString sqliteGramsOf(const QString &row)
+QString sqliteGramsOf(const QString &row, const QStringList &of)
 {
     QStringList values;
-    for (const QString &c : columns())
+    for (const QString &c : of)
         values << QStringLiteral("(lower(%1.%2))").arg(row, c);
     return QStringLiteral("with recursive T(S) as (values %1), P(S,I) as (select S,1 from T where length(S)>0 "
                           "union all select S,I+1 from P where I<length(S)) select substr(S,I,1) as G from P "
@@ -31,29 +45,31 @@ QString sqliteGramsOf(const QString &row)
 
 // One drug's document of the gram table: each character or pair as the hex digits of its UTF-8
 // bytes, a token the tokenizer keeps whole whatever the character.
-QString sqliteDocumentOf(const QString &row)
+QString sqliteDocumentOf(const QString &row, const QStringList &of)
 {
-    return QStringLiteral("(select group_concat(hex(G),' ') from (%1))").arg(sqliteGramsOf(row));
+    return QStringLiteral("(select group_concat(hex(G),' ') from (%1))").arg(sqliteGramsOf(row, of));
 }
 
 // The query's token: the text's first one or two characters, folded as the documents are.
 const char *const kSqliteToken = "'\"'||hex(substr(lower(?),1,2))||'\"'";
 
-QString serverGramsOf(const QString &prefix)
+QString serverGramsOf(const QString &prefix, const QStringList &of = columns())
 {
-    return QStringLiteral("%1_OF(%2)").arg(QLatin1String(kGrams), joinedColumns(prefix));
+    return QStringLiteral("%1_OF(%2)").arg(QLatin1String(kGrams), joinedColumns(prefix, of));
 }
 
-QStringList gramStatements(Db::Kind kind)
+// The index of characters and pairs of the columns `of`: the union of all filter columns, or one
+// column of its own.
+QStringList gramStatementsOf(Db::Kind kind, const QStringList &of)
 {
-    const QString g = QLatin1String(kGrams);
+    const QString g = gramIndexOf(of);
     if (kind == Db::Kind::SQLite) {
         // Contentless, rowids only: which drugs hold a token is all the narrowing needs. A row's
         // tokens are removed by giving its old document again, built the same way.
         const QString insertNew = QStringLiteral("insert into %1(rowid,G) values (new.rowid,%2);")
-                                      .arg(g, sqliteDocumentOf(QStringLiteral("new")));
+                                      .arg(g, sqliteDocumentOf(QStringLiteral("new"), of));
         const QString deleteOld = QStringLiteral("insert into %1(%1,rowid,G) values ('delete',old.rowid,%2);")
-                                      .arg(g, sqliteDocumentOf(QStringLiteral("old")));
+                                      .arg(g, sqliteDocumentOf(QStringLiteral("old"), of));
         return {QStringLiteral("drop table if exists %1").arg(g),
                 QStringLiteral("create virtual table %1 using fts5(G, content='', detail=none, columnsize=0, "
                                "tokenize='ascii')")
@@ -61,19 +77,29 @@ QStringList gramStatements(Db::Kind kind)
                 QStringLiteral("create trigger %1_AI after insert on BM_YP begin %2 end").arg(g, insertNew),
                 QStringLiteral("create trigger %1_AD after delete on BM_YP begin %2 end").arg(g, deleteOld),
                 QStringLiteral("create trigger %1_AU after update of %2 on BM_YP begin %3 %4 end")
-                    .arg(g, columns().join(QLatin1Char(',')), deleteOld, insertNew),
+                    .arg(g, of.join(QLatin1Char(',')), deleteOld, insertNew),
                 QStringLiteral("insert into %1(rowid,G) select rowid,%2 from BM_YP")
-                    .arg(g, sqliteDocumentOf(QStringLiteral("BM_YP")))};
+                    .arg(g, sqliteDocumentOf(QStringLiteral("BM_YP"), of))};
     }
+    return {QStringLiteral("create index %1 on BM_YP using gin (%2)").arg(g, serverGramsOf(QString(), of))};
+}
+
+QStringList gramStatements(Db::Kind kind)
+{
+    QStringList out;
     // The server keeps an expression index over each drug's array of characters and pairs. The
     // array is dear to compute: its cost tells the planner to read the index, never to compute
     // the array row by row (a common character would otherwise be looked for along the table).
-    return {QStringLiteral("create or replace function %1_OF(variadic texts text[]) returns text[] language sql "
-                           "immutable parallel safe cost 10000 as $$ select coalesce(array_agg(distinct substr(s,i,k)),'{}') "
-                           "from (select lower(t) as s from unnest(texts) t) l, generate_series(1,length(s)) i, "
-                           "(values (1),(2)) n(k) where i+k-1<=length(s) $$")
-                .arg(g),
-            QStringLiteral("create index %1 on BM_YP using gin (%2)").arg(g, serverGramsOf(QString()))};
+    if (kind == Db::Kind::PostgreSQL)
+        out << QStringLiteral("create or replace function %1_OF(variadic texts text[]) returns text[] language sql "
+                              "immutable parallel safe cost 10000 as $$ select coalesce(array_agg(distinct substr(s,i,k)),'{}') "
+                              "from (select lower(t) as s from unnest(texts) t) l, generate_series(1,length(s)) i, "
+                              "(values (1),(2)) n(k) where i+k-1<=length(s) $$")
+                   .arg(QLatin1String(kGrams));
+    out << gramStatementsOf(kind, columns());
+    for (const QString &c : ownGramColumns())
+        out << gramStatementsOf(kind, {c});
+    return out;
 }
 
 // On one column with an index of its own (file kind) the matching drugs are found by reading that
@@ -160,9 +186,10 @@ bool present(Db::Connection &db)
            > 0;
 }
 
-bool gramsPresent(Db::Connection &db)
+namespace {
+
+bool gramIndexPresent(Db::Connection &db, const QString &name)
 {
-    const QString name = QLatin1String(kGrams);
     if (db.kind() == Db::Kind::SQLite)
         return db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {name})
                    .toInt()
@@ -170,34 +197,62 @@ bool gramsPresent(Db::Connection &db)
     return db.scalar(QStringLiteral("select count(*) from pg_indexes where indexname=?"), {name.toLower()}).toInt() > 0;
 }
 
-namespace {
-
 // The server: the drugs whose array holds every character and pair of the text (each of them is
 // a character or pair of any column that contains the text). Reading the index's rows would
 // compute each drug's array again to check them, so the statistics of the index tell how many
 // hold them: the rarest element's share, an element not among the most common ones being rare
 // (without statistics every element counts as rare). Many holders: the plain filter, which the
 // planner serves from pg_trgm or along the code.
-SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QString &prefix)
+SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QString &prefix, const QStringList &of)
 {
-    if (!gramsPresent(db))
+    const QString index = gramIndexOf(of);
+    if (!gramIndexPresent(db, index))
         return {};
-    const QString of = QLatin1String(kGrams) + QStringLiteral("_OF(cast(? as text))");
+    const QString grams = QLatin1String(kGrams) + QStringLiteral("_OF(cast(? as text))");
     const double share =
         db.scalar(QStringLiteral("select coalesce(min(coalesce(c.f,0)),0) from unnest(%1) t(e) left join "
                                  "(select u.e, u.f from pg_stats s, unnest(cast(cast(s.most_common_elems as text) "
                                  "as text[]), s.most_common_elem_freqs) u(e,f) where s.tablename=?) c on c.e=t.e")
-                      .arg(of),
-                  {text, QString::fromLatin1(kGrams).toLower()})
+                      .arg(grams),
+                  {text, index.toLower()})
             .toDouble();
     const double drugs =
         db.scalar(QStringLiteral("select reltuples from pg_class where oid=to_regclass('BM_YP')")).toDouble();
     if (share * drugs >= kDenseMatches)
         return {};
-    return {serverGramsOf(prefix) + QStringLiteral(" @> ") + of, {text}};
+    return {serverGramsOf(prefix, of) + QStringLiteral(" @> ") + grams, {text}};
+}
+
+// The file kind, one column with an index of its own: the drugs holding the text's first pairs
+// (or its one character) in that column. Many of them: the page along the code finds its rows
+// among the first few thousand drugs.
+SqlCondition sqliteColumnCandidates(Db::Connection &db, const QString &column, const QString &text,
+                                    const QString &prefix)
+{
+    const QString index = gramIndexOf({column});
+    const int length = int(text.toUcs4().size());
+    QStringList tokens;
+    Db::Params params;
+    if (length == 1) {
+        tokens << QStringLiteral("'\"'||hex(lower(?))||'\"'");
+        params << text;
+    }
+    for (int i = 1; i < length && i <= 3; ++i) {
+        tokens << QStringLiteral("'\"'||hex(substr(lower(?),%1,2))||'\"'").arg(i);
+        params << text;
+    }
+    const QString rows = QStringLiteral("select rowid from %1 where %1 match %2")
+                             .arg(index, tokens.join(QStringLiteral("||' '||")));
+    const QString capped = db.dialect().limit(rows, kDenseMatches);
+    if (db.scalar(QStringLiteral("select count(*) from (") + capped + QStringLiteral(") T"), params).toInt()
+        >= kDenseMatches)
+        return {};
+    return {prefix + QStringLiteral("rowid in (") + rows + QLatin1Char(')'), params};
 }
 
 } // namespace
+
+bool gramsPresent(Db::Connection &db) { return gramIndexPresent(db, QLatin1String(kGrams)); }
 
 SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, const QString &text,
                         const QString &alias)
@@ -209,8 +264,17 @@ SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, co
     bool allIndexed = true;
     for (const QString &c : filterColumns)
         allIndexed = allIndexed && indexed.contains(c, Qt::CaseInsensitive);
-    if (db.kind() == Db::Kind::PostgreSQL)
-        return allIndexed ? serverCandidates(db, text, prefix) : SqlCondition();
+    // An account set made before a column had its own index goes on through the union.
+    const QStringList own{filterColumns.first().toUpper()};
+    const bool ownGrams = filterColumns.size() == 1 && ownGramColumns().contains(own.first())
+                          && gramIndexPresent(db, gramIndexOf(own));
+    if (db.kind() == Db::Kind::PostgreSQL) {
+        if (ownGrams)
+            return serverCandidates(db, text, prefix, own);
+        return allIndexed ? serverCandidates(db, text, prefix, columns()) : SqlCondition();
+    }
+    if (ownGrams)
+        return sqliteColumnCandidates(db, own.first(), text, prefix);
     // Fewer than kDenseMatches drugs hold the text in any indexed column: the index query `rows`,
     // read as its rows come, tells it soon (an "in" over it would take all of them first).
     auto sparse = [&](const QString &rows, const QVariant &value) {

@@ -8,7 +8,8 @@
 // database's lower() as its caseless LIKE folds, in the index BM_YP_GRAM: on SQLite a contentless
 // FTS5 table of rowids (each character or pair one token, its UTF-8 bytes in hex) kept by
 // triggers on BM_YP; on PostgreSQL a GIN index over the array BM_YP_GRAM_OF(columns...), kept by
-// the server. The index only narrows the rows: the LIKE of the filter is always applied as well,
+// the server. The pinyin initials JP have such an index of their own (BM_YP_GRAM_JP): a text
+// under their filter alone is narrowed by what they hold. The index only narrows the rows: the LIKE of the filter is always applied as well,
 // so the rows and counts are those of the plain filter.
 
 #include "SqlCondition.h"

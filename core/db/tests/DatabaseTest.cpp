@@ -154,6 +154,34 @@ TEST_P(DatabaseTest, PreparedStatementsAreKeptAndRunAgainInsideTheirOwnLoop)
     EXPECT_EQ(db().scalar(others, {QString("1")}).toString(), "2");
 }
 
+// A filter planned for an average value reads the wrong way for a rare one: statements marked
+// for their values are never kept as one plan on the server.
+TEST_P(DatabaseTest, StatementsPlannedPerValueAreNeverGenericOnTheServer)
+{
+    db().exec("insert into T_CASE(BM,MC) values(?,?)", {QString("1"), QString("a")});
+    const QString kept = "select count(*) from T_CASE where MC like ?";
+    const QString perValue = "select count(*) from T_CASE where MC like ? and BM<>''";
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(db().scalar(kept, {QString("a%")}).toInt(), 1);
+        EXPECT_EQ(db().scalar(perValue, {QString("a%")}, Db::Plan::PerValues).toInt(), 1);
+        EXPECT_EQ(db().select(perValue, {QString("b%")}, Db::Plan::PerValues).front().value(0).toInt(), 0);
+    }
+    if (db().kind() != Db::Kind::PostgreSQL)
+        return;
+    const auto plans = [&](const QString &sql) {
+        const Db::Row r = db().first("select coalesce(sum(generic_plans),0) as G,coalesce(sum(custom_plans),0) as C,"
+                                     "count(*) as N from pg_prepared_statements where statement like ?",
+                                     {QStringLiteral("%") + QString(sql).replace("?", "%")});
+        return std::tuple{r.integer("N"), r.integer("G")};
+    };
+    const auto [keptStatements, keptGeneric] = plans(kept);
+    EXPECT_EQ(keptStatements, 1);
+    EXPECT_GT(keptGeneric, 0); // the server's own choice after five runs: what the mark avoids
+    const auto [perValueStatements, perValueGeneric] = plans(perValue);
+    EXPECT_EQ(perValueStatements, 0);
+    EXPECT_EQ(perValueGeneric, 0);
+}
+
 TEST_P(DatabaseTest, TableChangesAndTheirRollbackRenewThePreparedStatements)
 {
     db().exec("insert into T_CASE(BM,MC) values(?,?)", {QString("1"), QString("a")});

@@ -237,6 +237,12 @@ TEST_P(ListFilterTest, ShortTextManyDrugsHoldIsNotNarrowed)
         db().exec("analyze BM_YP"); // the server tells from the index's statistics
     EXPECT_TRUE(DrugTextIndex::candidates(db(), DrugTextIndex::columns(), "药", QString()).isEmpty());
     EXPECT_FALSE(DrugTextIndex::candidates(db(), DrugTextIndex::columns(), "龘", QString()).isEmpty());
+    // The pinyin initials count on their own: a name's character, or digits of the codes, are
+    // rare there however many names hold them; initials they all share are read along the code.
+    for (const char *rare : {"药", "药品", "Y0", "00001"})
+        EXPECT_FALSE(DrugTextIndex::candidates(db(), {"JP"}, rare, QString()).isEmpty()) << rare;
+    for (const char *common : {"y", "YP", "yp"})
+        EXPECT_TRUE(DrugTextIndex::candidates(db(), {"JP"}, common, QString()).isEmpty()) << common;
 }
 
 VM_INSTANTIATE_DB_TEST(ListFilterTest);
