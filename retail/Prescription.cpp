@@ -15,11 +15,7 @@
 #include "MD5.h"
 #include "PasswordSignOff.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QFont>
-#include <QImage>
-#include <QPainter>
 
 #include <cmath>
 
@@ -112,7 +108,7 @@ QStringList CodeList(Db::Connection &db, const QString &kind)
 std::optional<double> TotalQuantity(double dose, const QString &frequency, int days, double measure)
 {
     int n = 0;
-    const QString f = frequency.trimmed().toLower();
+    const QString &f = frequency;
     if (f == QLatin1String("qd"))
         n = 1;
     else if (f == QLatin1String("bid"))
@@ -660,38 +656,9 @@ void PrescriptionRecord::clearPicture(int slot)
         m_header.setValue(0, pictureField(slot), QVariant(QMetaType(QMetaType::QByteArray)));
 }
 
-QByteArray PrescriptionRecord::browsedPicture(int slot) const
+bool PrescriptionRecord::showsReviewedStamp() const
 {
-    const QByteArray stored = picture(slot);
-    if (stored.isEmpty() || m_veterinary || text(m_header, 0, "SH") == QLatin1String("F"))
-        return stored;
-    return StampReviewed(stored);
-}
-
-QByteArray PrescriptionRecord::StampReviewed(const QByteArray &jpeg)
-{
-    QImage image = QImage::fromData(jpeg);
-    if (image.isNull())
-        return jpeg;
-    image = image.convertToFormat(QImage::Format_RGB32);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    const int side = qMax(40, qMin(image.width(), image.height()) / 3);
-    const QRect box(image.width() - side - side / 8, image.height() - side - side / 8, side, side);
-    const QColor red(200, 20, 20, 200);
-    p.setPen(QPen(red, qMax(2, side / 20)));
-    p.drawEllipse(box);
-    QFont font(S("WenQuanYi Micro Hei"));
-    font.setBold(true);
-    font.setPixelSize(qMax(10, side / 4));
-    p.setFont(font);
-    p.drawText(box, Qt::AlignCenter, S("已审核"));
-    p.end();
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return out;
+    return isOpen() && !m_veterinary && text(m_header, 0, "SH") != QLatin1String("F");
 }
 
 // ---- print -----------------------------------------------------------------------------------

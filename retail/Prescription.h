@@ -171,10 +171,9 @@ public:
     void clearPicture(int slot);
     bool canBrowse(int slot) const { return !picture(slot).isEmpty(); }
     bool canDelete(int slot) const { return canBrowse(slot) && editable(); }
-    /// The picture as 浏览 shows it: stamped "已审核" once the review passed (veterinary: never).
-    QByteArray browsedPicture(int slot) const;
-    /// A reviewed picture with the stamp "已审核" drawn on it, in memory (no file is written).
-    static QByteArray StampReviewed(const QByteArray &jpeg);
+    /// Whether 浏览 shows the pictures with the stamp "已审核": once the review passed (SH not
+    /// 'F'); never in the veterinary form.
+    bool showsReviewedStamp() const;
 
     // ---- print ---------------------------------------------------------------------------------
     /// Saves (purpose 2) and lays the prescription out in its print format.

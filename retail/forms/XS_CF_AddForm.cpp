@@ -149,8 +149,8 @@ TFormXS_CF_Add::TFormXS_CF_Add(QWidget *owner, const RowSet *incompatibilities, 
                                                     veterinary);
     takePicture = [this](int slot) { return PrescriptionCamera::TakePicture(this, slot); };
     choosePicture = [this] { return PrescriptionCamera::ChooseJpegFile(this); };
-    showPicture = [this](const QByteArray &picture) {
-        TFormShowPic viewer(this, picture);
+    showPicture = [this](const QByteArray &picture, bool stamped) {
+        TFormShowPic viewer(this, picture, stamped);
         viewer.exec();
     };
     printDocument = [this](const Report::Document &document, bool preview) {
@@ -796,7 +796,7 @@ void TFormXS_CF_Add::pictureButtonClick()
             m_record->clearPicture(slot);
         } else if (name.startsWith(QLatin1String("btBrowse"))) {
             if (m_record->canBrowse(slot))
-                showPicture(m_record->browsedPicture(slot));
+                showPicture(m_record->picture(slot), m_record->showsReviewedStamp());
         }
         updatePictureButtons();
     });

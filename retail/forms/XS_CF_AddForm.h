@@ -62,7 +62,7 @@ public:
     /// Replaces the picture source and viewer (tests).
     std::function<QByteArray(int slot)> takePicture;
     std::function<QByteArray()> choosePicture;
-    std::function<void(const QByteArray &)> showPicture;
+    std::function<void(const QByteArray &, bool stamped)> showPicture;
     std::function<bool(const Report::Document &, bool preview)> printDocument;
 
     /// Enters a drug code typed into the line's drug column.
