@@ -27,7 +27,7 @@ PrescriptionPickResult ChoosePrescription(QWidget *owner, const RowSet *incompat
     TFormXS_CF_Choice dialog(owner, incompatibilities, customerCode);
     if (dialog.exec() != 1)
         return {};
-    return dialog.result();
+    return dialog.pickResult();
 }
 
 void Register() { Prescription::RegisterStarterTemplate(); }

@@ -160,7 +160,7 @@ TFormXS_CF_Add::TFormXS_CF_Add(QWidget *owner, const RowSet *incompatibilities, 
         TFormXS_CF_Audit0 dialog(this, m_record->verifyMode());
         if (dialog.exec() != 1)
             return std::nullopt;
-        return dialog.result();
+        return dialog.reviewResult();
     };
     onSiteReview = [this]() -> std::optional<PrescriptionReviewResult> {
         BillRowSet &h = m_record->header();
@@ -168,7 +168,7 @@ TFormXS_CF_Add::TFormXS_CF_Add(QWidget *owner, const RowSet *incompatibilities, 
                                  m_record->verifyMode());
         if (dialog.exec() != 1)
             return std::nullopt;
-        return dialog.result();
+        return dialog.reviewResult();
     };
     build();
     DMForm::ReportErrors([this, &number] {

@@ -14,7 +14,7 @@ class TFormXS_CF_Audit0 : public QDialog {
 public:
     TFormXS_CF_Audit0(QWidget *owner, Prescription::VerifyMode verify);
     /// What OK hands back (the caller names the pharmacist).
-    const PrescriptionReviewResult &result() const { return m_result; }
+    const PrescriptionReviewResult &reviewResult() const { return m_result; }
     /// The fingerprint check; BLL_2::VerifyFingerprint unless a test replaces it.
     std::function<bool(const QString &)> verifyFinger;
 

@@ -15,7 +15,7 @@ class TFormXS_CF_Audit1 : public QDialog {
     Q_OBJECT
 public:
     TFormXS_CF_Audit1(QWidget *owner, const QString &department, const QString &type, Prescription::VerifyMode verify);
-    const PrescriptionReviewResult &result() const { return m_result; }
+    const PrescriptionReviewResult &reviewResult() const { return m_result; }
     std::function<bool(const QString &)> verifyFinger;
 
 public slots:

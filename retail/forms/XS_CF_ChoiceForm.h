@@ -22,7 +22,7 @@ public:
 
     PrescriptionPickList &list() { return m_list; }
     /// What OK hands back; the number is empty otherwise.
-    const PrescriptionPickResult &result() const { return m_result; }
+    const PrescriptionPickResult &pickResult() const { return m_result; }
     /// Opens the prescription form (patient code, number); replaced by tests.
     std::function<void(const QString &patientCode, const QString &number)> openPrescription;
 
