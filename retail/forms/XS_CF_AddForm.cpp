@@ -383,6 +383,10 @@ void TFormXS_CF_Add::build()
     DBGridEh1->setObjectName(S("DBGridEh1"));
     DBGridEh1->setModel(m_linesModel.get());
     DBGridEh1->setMinimumHeight(160);
+    DBGridEh1->verticalHeader()->hide();
+    DBGridEh1->horizontalHeader()->setDefaultSectionSize(80);
+    DBGridEh1->setColumnWidth(0, 40);
+    DBGridEh1->setColumnWidth(2, 140);
     layout->addWidget(DBGridEh1, 1);
     connect(DBGridEh1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {

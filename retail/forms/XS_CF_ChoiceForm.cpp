@@ -26,16 +26,22 @@ namespace {
 
 inline QString S(const char *text) { return QString::fromUtf8(text); }
 
-/// The list's rows, returned prescriptions in red.
-class ReturnedInRed : public QIdentityProxyModel {
+/// The list's rows as the grid draws them: returned prescriptions in red, the flags 引用 and
+/// 永久处方 as check boxes.
+class PickListView : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (role == Qt::ForegroundRole) {
-            const auto *rows = static_cast<const RowSetModel *>(sourceModel());
-            if (rows->value(index.row(), S("SFZT")).toString() == CfdStatus::Returned)
-                return QColor(Qt::red);
+        const auto *rows = static_cast<const RowSetModel *>(sourceModel());
+        if (role == Qt::ForegroundRole && rows->value(index.row(), S("SFZT")).toString() == CfdStatus::Returned)
+            return QColor(Qt::red);
+        const QString field = rows->fieldAt(index.column()).name.toUpper();
+        if (field == QLatin1String("YY") || field == QLatin1String("YJ")) {
+            if (role == Qt::CheckStateRole)
+                return rows->value(index.row(), field).toString() == QLatin1String("T") ? Qt::Checked : Qt::Unchecked;
+            if (role == Qt::DisplayRole)
+                return QVariant();
         }
         return QIdentityProxyModel::data(index, role);
     }
@@ -111,12 +117,14 @@ TFormXS_CF_Choice::TFormXS_CF_Choice(QWidget *owner, const RowSet *incompatibili
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(S("DBGridEh1"));
-    auto *proxy = new ReturnedInRed(this);
+    auto *proxy = new PickListView(this);
     proxy->setSourceModel(&m_list.rows());
     m_grid->setModel(proxy);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->setWordWrap(false);
     layout->addWidget(m_grid, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -212,6 +220,7 @@ void TFormXS_CF_Choice::btQueryClick()
             m_grid->setColumnHidden(c, !shown);
         }
         rows.fieldsChanged();
+        m_grid->resizeColumnsToContents();
         if (rows.rowCount() > 0)
             m_grid->setCurrentIndex(m_grid->model()->index(rows.currentRow(), 1));
         updateButtons();

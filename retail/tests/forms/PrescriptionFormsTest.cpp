@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QKeyEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QImage>
 #include <QLabel>
@@ -64,6 +65,11 @@ protected:
                   {id, state, sh, QDateTime(QDate(2024, 6, 1), QTime(9, 0))});
         db().exec("insert into CFD_MX(ID,NB,YPBM,YPMC,ZL) values(?,1,'Y1','甲药',2)", {id});
     }
+    void shot(QWidget &w, const char *name)
+    {
+        if (const QByteArray dir = qgetenv("VM_SHOTS"); !dir.isEmpty())
+            w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QLatin1String(name)));
+    }
     std::unique_ptr<vmtest::TestEnv> env;
 };
 
@@ -85,6 +91,7 @@ TEST_F(PrescriptionFormsTest, ANewPrescriptionIsTypedAndSaved)
     child<QComboBox>(form, "DBComboBox_CFLY")->setCurrentText("门诊");
     child<QComboBox>(form, "DBComboBox_CFLX")->setCurrentText("西药处方");
     child<QComboBox>(form, "DBComboBox_CFYS")->setCurrentText("王医生");
+    shot(form, "FormXS_CF_Add.png");
     child<QPushButton>(form, "btSave1")->click();
     EXPECT_EQ(prompter().last(), "保存成功！");
     const Db::Row row = db().first("select * from CFD_ZB where ID=?", {id->text()});
@@ -237,6 +244,7 @@ TEST_F(PrescriptionFormsTest, ThePickListChoosesAReviewedPrescription)
     EXPECT_EQ(dialog.list().rows().value(dialog.list().rows().currentRow(), "ID").toString(), "CF4");
     EXPECT_TRUE(child<QPushButton>(dialog, "btChoose")->isEnabled());
     EXPECT_EQ(child<QPushButton>(dialog, "btEdit")->text(), "调阅[&L]");
+    shot(dialog, "FormXS_CF_Choice.png");
 
     QString patient = "unset", number = "unset";
     dialog.openPrescription = [&](const QString &p, const QString &n) {
@@ -273,6 +281,7 @@ TEST_F(PrescriptionFormsTest, AVeterinaryInstallationUsesTheTwin)
     EXPECT_FALSE(child<QComboBox>(form, "DBComboBox_XB"));
     auto *grid = child<QTableView>(form, "DBGridEh1");
     EXPECT_EQ(grid->model()->headerData(8, Qt::Horizontal).toString(), "数量");
+    shot(form, "FormXS_CF_Add_SY.png");
 }
 
 } // namespace
