@@ -218,8 +218,16 @@ QComboBox *TFormXS_CF_Add::addCombo(QWidget *parent, const char *name, const cha
     m_editors.insert(S(field), c);
     const QString f = S(field);
     connect(c, &QComboBox::currentTextChanged, this, [this, f](const QString &text) {
-        if (!m_showing && m_record->editable())
-            m_record->header().setValue(0, f, text);
+        if (m_showing || !m_record->editable())
+            return;
+        // The mark-up ratio is a number: an empty or unreadable entry stores none.
+        if (f == QLatin1String("BL")) {
+            bool ok = false;
+            const double ratio = text.trimmed().toDouble(&ok);
+            m_record->header().setValue(0, f, ok ? QVariant(ratio) : QVariant());
+            return;
+        }
+        m_record->header().setValue(0, f, text);
     });
     return c;
 }

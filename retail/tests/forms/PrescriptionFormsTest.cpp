@@ -91,14 +91,21 @@ TEST_F(PrescriptionFormsTest, ANewPrescriptionIsTypedAndSaved)
     child<QComboBox>(form, "DBComboBox_CFLY")->setCurrentText("门诊");
     child<QComboBox>(form, "DBComboBox_CFLX")->setCurrentText("西药处方");
     child<QComboBox>(form, "DBComboBox_CFYS")->setCurrentText("王医生");
+    child<QComboBox>(form, "DBComboBox_BL")->setCurrentText("15");
     shot(form, "FormXS_CF_Add.png");
     child<QPushButton>(form, "btSave1")->click();
     EXPECT_EQ(prompter().last(), "保存成功！");
     const Db::Row row = db().first("select * from CFD_ZB where ID=?", {id->text()});
+    EXPECT_DOUBLE_EQ(row.number("BL"), 15);
     EXPECT_EQ(row.text("XM"), "张三");
     EXPECT_EQ(row.text("DH"), "139");
     EXPECT_EQ(row.text("CFYS"), "王医生");
     EXPECT_EQ(row.text("SFZT"), "1");
+    // A cleared ratio stores none rather than a text the number column refuses.
+    child<QComboBox>(form, "DBComboBox_BL")->setCurrentText("");
+    child<QPushButton>(form, "btSave1")->click();
+    EXPECT_EQ(prompter().last(), "保存成功！");
+    EXPECT_TRUE(db().scalar("select BL from CFD_ZB where ID=?", {id->text()}).isNull());
 }
 
 TEST_F(PrescriptionFormsTest, ATypedDrugCodeEntersTheDrugOrIsRefused)
