@@ -520,6 +520,9 @@ void TFormXS_CF_Add::showHeader()
     if (!m_record->isOpen())
         return;
     m_showing = true;
+    // A save may have moved a new prescription to the next free number.
+    if (Edit_ID->text() != m_record->numberText() && !m_record->numberText().isEmpty())
+        Edit_ID->setText(m_record->numberText());
     BillRowSet &h = m_record->header();
     for (auto it = m_editors.cbegin(); it != m_editors.cend(); ++it) {
         const QVariant v = h.value(0, it.key());

@@ -199,6 +199,33 @@ TEST_F(PrescriptionFormsTest, TheReviewButtonSavesReviewsAndCloses)
     EXPECT_EQ(db().scalar("select SFZT from CFD_ZB where ID='CF9'").toString(), "1");
 }
 
+TEST_F(PrescriptionFormsTest, PictureButtonsFollowTheirSlot)
+{
+    TFormXS_CF_Add form(nullptr, nullptr, QString(), QString(), 0);
+    form.show();
+    int asked = 0;
+    form.takePicture = [&asked](int slot) {
+        asked = slot;
+        return jpeg();
+    };
+    form.choosePicture = [] { return QByteArray(); }; // cancelled
+    child<QPushButton>(form, "btCapture3")->click();
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(form.record().canBrowse(3));
+    EXPECT_TRUE(child<QPushButton>(form, "btBrowse3")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>(form, "btDelete3")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(form, "btBrowse2")->isEnabled());
+    child<QPushButton>(form, "btChoice2")->click();
+    EXPECT_FALSE(form.record().canBrowse(2));
+    bool stamped = true;
+    form.showPicture = [&stamped](const QByteArray &, bool s) { stamped = s; };
+    child<QPushButton>(form, "btBrowse3")->click();
+    EXPECT_FALSE(stamped); // not reviewed yet
+    child<QPushButton>(form, "btDelete3")->click();
+    EXPECT_FALSE(form.record().canBrowse(3));
+    EXPECT_FALSE(child<QPushButton>(form, "btBrowse3")->isEnabled());
+}
+
 TEST_F(PrescriptionFormsTest, TheStampIsDrawnOnTheViewersPicture)
 {
     const QImage plain = QImage::fromData(jpeg());
