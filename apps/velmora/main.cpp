@@ -18,6 +18,7 @@
 #include "forms/SalesWindows.h"
 #include "forms/StockWindows.h"
 #include "forms/MemberWindows.h"
+#include "forms/PrescriptionWindows.h"
 #include "forms/ShellWindows.h"
 #include "forms/Skin.h"
 #include "forms/TFormFingerprint.h"
@@ -77,6 +78,7 @@ int main(int argc, char **argv)
     SalesWindows::Register();
     StockWindows::Register();
     MemberWindows::Register();
+    PrescriptionWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();

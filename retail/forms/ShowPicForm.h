@@ -1,0 +1,25 @@
+#pragma once
+// The picture viewer: one picture, scaled to the window, closed with Esc or 关闭; a reviewed
+// prescription's picture carries the stamp "已审核", drawn in memory (no file is written).
+
+#include <QDialog>
+#include <QImage>
+
+class QLabel;
+
+class TFormShowPic : public QDialog {
+    Q_OBJECT
+public:
+    TFormShowPic(QWidget *owner, const QByteArray &picture, bool reviewedStamp = false);
+    /// The picture with the stamp "已审核" in its lower right corner.
+    static QImage Stamped(const QImage &picture);
+    const QImage &image() const { return m_image; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void scale();
+    QImage m_image;
+    QLabel *m_label;
+};
