@@ -18,6 +18,7 @@
 #include "forms/SalesWindows.h"
 #include "forms/StockWindows.h"
 #include "forms/MemberWindows.h"
+#include "forms/InsuranceWindows.h"
 #include "forms/ShellWindows.h"
 #include "forms/Skin.h"
 #include "forms/TFormFingerprint.h"
@@ -61,6 +62,8 @@ int main(int argc, char **argv)
             return 0;
     }
 
+    // The vendors register their modules before the configured one is created.
+    InsuranceWindows::Register();
     DMForm::CreateInsuranceModule();
 
     ShellWindows::Register();
