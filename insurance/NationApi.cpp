@@ -670,16 +670,38 @@ std::optional<QJsonObject> TYB_NationApi::CatalogueQuery(const QString &infno, c
     return call(infno, data);
 }
 
-std::optional<QJsonObject> TYB_NationApi::ReconcileTotals(const QJsonObject &data)
+std::optional<QJsonObject> TYB_NationApi::ReconcileTotals(const QString &insutype, const QDate &from, const QDate &to,
+                                                          double medfee, double fund, double account, int count)
 {
+    const QJsonObject data{{QStringLiteral("insutype"), insutype},
+                           {QStringLiteral("clr_type"), QStringLiteral("41")},
+                           {QStringLiteral("setl_optins"), NationSettings::load().CenterCode},
+                           {QStringLiteral("stmt_begndate"), from.toString(QStringLiteral("yyyy-MM-dd"))},
+                           {QStringLiteral("stmt_enddate"), to.toString(QStringLiteral("yyyy-MM-dd"))},
+                           {QStringLiteral("medfee_sumamt"), medfee},
+                           {QStringLiteral("fund_pay_sumamt"), fund},
+                           {QStringLiteral("acct_pay"), account},
+                           {QStringLiteral("fixmedins_setl_cnt"), count},
+                           {QStringLiteral("refd_setl_flag"), QStringLiteral("1")}};
     const auto out = call(QStringLiteral("3201"), data);
     if (!out)
         return std::nullopt;
     return out->value(QStringLiteral("stmtinfo")).toObject();
 }
 
-std::optional<QJsonObject> TYB_NationApi::ReconcileDetails(const QJsonObject &data)
+std::optional<QJsonObject> TYB_NationApi::ReconcileDetails(const QString &queryNo, const QDate &from, const QDate &to,
+                                                           double medfee, double fund, double cash, int count)
 {
+    const QJsonObject data{{QStringLiteral("setl_optins"), NationSettings::load().CenterCode},
+                           {QStringLiteral("file_qury_no"), queryNo},
+                           {QStringLiteral("stmt_begndate"), from.toString(QStringLiteral("yyyy-MM-dd"))},
+                           {QStringLiteral("stmt_enddate"), to.toString(QStringLiteral("yyyy-MM-dd"))},
+                           {QStringLiteral("medfee_sumamt"), medfee},
+                           {QStringLiteral("fund_pay_sumamt"), fund},
+                           {QStringLiteral("cash_payamt"), cash},
+                           {QStringLiteral("fixmedins_setl_cnt"), count},
+                           {QStringLiteral("clr_type"), QStringLiteral("41")},
+                           {QStringLiteral("refd_setl_flag"), QStringLiteral("1")}};
     const auto out = call(QStringLiteral("3202"), data);
     if (!out)
         return std::nullopt;

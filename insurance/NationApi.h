@@ -95,8 +95,12 @@ public:
     std::optional<QString> CatalogueDownload(const QString &infno);
     /// A catalogue query ("1304" ...): `params` then the fixed paging keys; the whole `output`.
     std::optional<QJsonObject> CatalogueQuery(const QString &infno, const QJsonObject &params);
-    std::optional<QJsonObject> ReconcileTotals(const QJsonObject &data);
-    std::optional<QJsonObject> ReconcileDetails(const QJsonObject &data);
+    /// "3201" for one insurance type: the amounts go as JSON numbers, the count as an integer.
+    std::optional<QJsonObject> ReconcileTotals(const QString &insutype, const QDate &from, const QDate &to, double medfee,
+                                               double fund, double account, int count);
+    /// "3202" for the detail file uploaded as `queryNo`: `fileinfo` (`filename`, `file_qury_no`).
+    std::optional<QJsonObject> ReconcileDetails(const QString &queryNo, const QDate &from, const QDate &to, double medfee,
+                                                double fund, double cash, int count);
     /// "3301" for one mapped drug row (BM_YP joined with YB_YPXX); `today` "yyyy-MM-dd".
     bool UploadMapping(const RowSet &row, const QString &today);
     bool RevokeMapping(const QString &drugCode, const QString &insuranceCode, const QString &listType);

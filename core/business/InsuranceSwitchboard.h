@@ -20,6 +20,9 @@ class Transaction;
 struct TInsuredPerson {
     QString PersonCode, Name, Sex, Age, CardNo, Type, Unit, AreaCode, InsuranceType;
     double Balance = 0;
+    QString BirthDate; ///< filled only by the vendors whose reply carries it
+    /// The medical category and disease that 中软 sends with its settlement.
+    QString MedicalCategory, DiseaseCode, DiseaseName;
 };
 
 /// What a pre-settlement hands to the payment split; each vendor fills its subset, the rest keep

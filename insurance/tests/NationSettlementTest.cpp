@@ -173,6 +173,19 @@ TEST_P(NationSettlementTest, AReversalThatFailsTooIsLoggedAndToldToTheOperator)
     EXPECT_EQ(db().scalar("select count(*) from GG_LOG where CONTENT like ?", {"%冲正也未成功%"}).toInt(), 1);
 }
 
+TEST_P(NationSettlementTest, InLanzhouTheCardPasswordIsVerifiedBeforeTheSettlement)
+{
+    env->dm().GlobalSettings.YBDistrict = "兰州";
+    scriptDialog();
+    sale(2);
+    ASSERT_NO_FATAL_FAILURE(preSettleAndSave());
+    failCard("VerifyYBPZPass");
+    EXPECT_FALSE(commit());
+    EXPECT_EQ(prompter().last(), "密码错误");
+    EXPECT_FALSE(bridge->trades().contains("2102"));
+    EXPECT_TRUE(cardLog().contains("VerifyYBPZPass(H61010000001,612345199001011234,610100)")) << cardLog().toStdString();
+}
+
 TEST_P(NationSettlementTest, TheSettlementInputNeedsAPrescriptionAndLinesAndTakesTheChoices)
 {
     scriptDialog(false);

@@ -286,6 +286,20 @@ TEST_P(NationTransportTest, DownloadsFetchTheFileAndHandBackALocalPath)
     const auto fees = api().FeeDetailQuery("P1", "MD1", "ST1");
     ASSERT_TRUE(fees);
     EXPECT_TRUE(fees->startsWith("C:\\Ostravane\\download\\detail"));
+    const auto totals = api().ReconcileTotals("310", QDate(2026, 1, 1), QDate(2026, 1, 31), 120.5, 60.25, 30, 4);
+    ASSERT_TRUE(totals);
+    EXPECT_EQ(totals->value("stmt_rslt").toString(), "0");
+    const QJsonObject sent = bridge->last("3201").envelope.value("input").toObject().value("data").toObject();
+    EXPECT_TRUE(sent.value("medfee_sumamt").isDouble());
+    EXPECT_DOUBLE_EQ(sent.value("fund_pay_sumamt").toDouble(), 60.25);
+    EXPECT_EQ(QJsonDocument(sent).toJson(QJsonDocument::Compact).contains("\"fixmedins_setl_cnt\":4"), true)
+        << "the count goes as an integer";
+    EXPECT_EQ(sent.value("stmt_begndate").toString(), "2026-01-01");
+    EXPECT_EQ(sent.value("setl_optins").toString(), "610100");
+    const auto details = api().ReconcileDetails("FQ9", QDate(2026, 1, 1), QDate(2026, 1, 31), 120.5, 60.25, 30.25, 4);
+    ASSERT_TRUE(details);
+    EXPECT_TRUE(details->value("filename").toString().startsWith("detail"));
+
     const auto dictionary = api().Dictionary("gend");
     ASSERT_TRUE(dictionary);
     EXPECT_EQ(dictionary->size(), 2);
