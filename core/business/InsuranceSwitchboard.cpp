@@ -160,6 +160,12 @@ InsuranceModule *InsuranceModuleOf(const QString &interfaceType)
     return it == modules().end() ? nullptr : it->second.get();
 }
 
+void HandBillToInsurance(RowSet &header, RowSet &lines)
+{
+    if (InsuranceModule *m = InsuranceModuleOf(FormDM->GlobalSettings.YBInterfaceType))
+        m->SetBill(header, lines);
+}
+
 bool SettleInsuredSale(Db::Transaction &tx, RowSet &header, RowSet &lines, RowSet &record,
                        const std::function<void()> &saveRecord)
 {

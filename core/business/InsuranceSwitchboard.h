@@ -152,6 +152,9 @@ InsuranceModule *InsuranceModuleOf(const QString &interfaceType);
 bool UploadDrugCatalogue(RowSet &listedDrugs);
 /// The single-drug catalogue upload of the configured module, as UploadDrugCatalogue.
 bool UploadDrugToCatalogue(RowSet &drugs, const QString &when);
+/// Hands the current sale to the configured module before a card read (the national platform
+/// keeps the person and pre-settlement per sale); nothing without a module.
+void HandBillToInsurance(RowSet &header, RowSet &lines);
 /// Settles an insured sale inside the caller's open transaction `tx`, after its postings: the
 /// configured module settles, the record's current row gets `Status` "1", `SettlementDate` and
 /// the insurer's numbers, `saveRecord` writes it and the transaction is committed. A refused

@@ -211,7 +211,7 @@ TEST_P(NationSettlementTest, TheSettlementInputNeedsAPrescriptionAndLinesAndTake
 TEST_P(NationSettlementTest, TheBillHandedOverTellsWhetherTheSaleChanged)
 {
     sale(1);
-    service().SetBill(model->header(), model->lines());
+    DMForm::HandBillToInsurance(model->header(), model->lines());
     EXPECT_TRUE(service().BillChanged);
     service().SetBill(model->header(), model->lines());
     EXPECT_FALSE(service().BillChanged);
