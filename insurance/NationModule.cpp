@@ -110,7 +110,7 @@ bool TYB_Nation::PreSettle(RowSet &header, RowSet &lines, TPreSettlementResult &
 bool TYB_Nation::Settle(RowSet &header, RowSet &lines, TSettlementIds &ids)
 {
     SetBill(header, lines);
-    return m_service.SettleBill(ids.BusinessSequence, ids.SettlementNumber, ids.VisitNumber, ids.MessageId);
+    return m_service.SettleBill(DialogCertNo, ids.BusinessSequence, ids.SettlementNumber, ids.VisitNumber, ids.MessageId);
 }
 
 bool TYB_Nation::Refund(RowSet &record)

@@ -198,12 +198,13 @@ std::optional<QJsonObject> TYB_NationService::PreSettleBill(const NationChoice &
     return out;
 }
 
-bool TYB_NationService::SettleBill(QString &medinsSetlId, QString &setlId, QString &mdtrtId, QString &messageId)
+bool TYB_NationService::SettleBill(const QString &certNo, QString &medinsSetlId, QString &setlId, QString &mdtrtId,
+                                   QString &messageId)
 {
     const auto input = BuildSettlementInput();
     if (!input)
         return false;
-    if (NationSettings::load().District == QStringLiteral("兰州") && !m_api.VerifyPassword(CertNo))
+    if (NationSettings::load().District == QStringLiteral("兰州") && !m_api.VerifyPassword(certNo.isEmpty() ? CertNo : certNo))
         return false;
     return m_api.Settlement(*input, mdtrtId, setlId, medinsSetlId, messageId);
 }

@@ -57,8 +57,9 @@ public:
     std::optional<QJsonObject> BuildSettlementInput();
     /// F3: the pre-settlement output (`setlinfo`, `setldetail`).
     std::optional<QJsonObject> PreSettleBill(const NationChoice &choice);
-    /// The settlement inside the sale's commit; `messageId` names the "2102" message sent.
-    bool SettleBill(QString &medinsSetlId, QString &setlId, QString &mdtrtId, QString &messageId);
+    /// The settlement inside the sale's commit; `certNo` is the certificate the dialog showed (the
+    /// 兰州 password check); `messageId` names the "2102" message sent.
+    bool SettleBill(const QString &certNo, QString &medinsSetlId, QString &setlId, QString &mdtrtId, QString &messageId);
     bool UndoSettlement(const QString &psnNo, const QString &setlId, const QString &mdtrtId);
     bool Reverse(const QString &oldMessageId, const QString &oldInfno);
     /// F2: the rows of the entitlement window; nothing after a failure or a missing choice.
