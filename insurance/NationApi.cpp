@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLibrary>
 #include <QUrl>
@@ -353,7 +354,8 @@ QJsonObject TYB_NationApi::PostNationTransaction(const QString &infno, const QJs
     const NationSettings s = NationSettings::load();
     const QString msgid = NextNationMessageId();
     m_lastMessageIds.insert(infno, msgid);
-    QJsonObject envelope{
+    // Written key by key, so the envelope keeps the order the bridge documents.
+    const QList<QPair<QString, QJsonValue>> envelope = {
         {QStringLiteral("infno"), infno},
         {QStringLiteral("msgid"), msgid},
         {QStringLiteral("mdtrtarea_admvs"), s.CenterCode},
@@ -373,6 +375,16 @@ QJsonObject TYB_NationApi::PostNationTransaction(const QString &infno, const QJs
         {QStringLiteral("sign_no"), SignNo},
         {QStringLiteral("input"), input},
     };
+    QByteArray body = "{";
+    for (const auto &[key, value] : envelope) {
+        if (body.size() > 1)
+            body += ',';
+        // One-element arrays give each key and value its JSON escaping.
+        QByteArray k = QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact);
+        QByteArray v = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        body += k.mid(1, k.size() - 2) + ':' + v.mid(1, v.size() - 2);
+    }
+    body += '}';
     QUrl url(s.ServiceAddress + QStringLiteral("/webService/MI_NationTrans"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("appId"), QString::fromUtf8(QUrl::toPercentEncoding(s.AppId)));
@@ -385,8 +397,7 @@ QJsonObject TYB_NationApi::PostNationTransaction(const QString &infno, const QJs
         WaitCursor wait;
         try {
             // The client's own time-out bounds the wait for the bridge.
-            replyText = BLL_2::HttpPostText(url.toString(QUrl::FullyEncoded),
-                                            QString::fromUtf8(QJsonDocument(envelope).toJson(QJsonDocument::Compact)));
+            replyText = BLL_2::HttpPostText(url.toString(QUrl::FullyEncoded), QString::fromUtf8(body));
         } catch (const std::exception &) {
             replyText.clear();
         }

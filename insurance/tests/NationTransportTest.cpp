@@ -78,6 +78,17 @@ TEST_P(NationTransportTest, TheEnvelopeCarriesTheSettingsTheSignInAndNumberedMes
     EXPECT_TRUE(e.value("sign_no").toString().startsWith("SN"));
     EXPECT_EQ(e.value("input").toObject().value("data").toObject().value("psn_no").toString(), "P2");
     EXPECT_TRUE(QDateTime::fromString(e.value("inf_time").toString(), "yyyy-MM-dd HH:mm:ss").isValid());
+    // The keys go in the bridge's order.
+    const char *const order[] = {"infno", "msgid", "mdtrtarea_admvs", "insuplc_admdvs", "recer_sys_code", "dev_no",
+                                 "dev_safe_info", "cainfo", "signtype", "infver", "opter_type", "opter", "opter_name",
+                                 "inf_time", "fixmedins_code", "fixmedins_name", "sign_no", "input"};
+    qsizetype at = -1;
+    for (const char *key : order) {
+        const qsizetype next = r.body.indexOf(QByteArray("\"") + key + "\":");
+        EXPECT_GT(next, at) << key;
+        at = next;
+    }
+    EXPECT_EQ(e.size(), 18);
 }
 
 TEST_P(NationTransportTest, RepliesAreNormalisedAndEveryFailureShowsTheTradesTextAndTheReason)

@@ -147,7 +147,8 @@ FakeNationBridge::FakeNationBridge(int port) : d(std::make_unique<Impl>())
         for (const auto &[k, v] : req.params)
             r.params.insert(QString::fromStdString(k), QString::fromStdString(v));
         r.infno = r.params.value(QStringLiteral("infno"));
-        r.envelope = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
+        r.body = QByteArray::fromStdString(req.body);
+        r.envelope = QJsonDocument::fromJson(r.body).object();
         QByteArray body;
         {
             std::lock_guard<std::mutex> lock(d->mutex);

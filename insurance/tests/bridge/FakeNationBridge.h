@@ -18,7 +18,8 @@ public:
     struct Request {
         QString infno;                 ///< the query parameter
         QMap<QString, QString> params; ///< every query parameter
-        QJsonObject envelope;          ///< the body as sent
+        QJsonObject envelope;          ///< the body parsed
+        QByteArray body;               ///< the body as sent
     };
 
     /// Listens on `port` of 127.0.0.1 (0: a free one) until destroyed.
