@@ -19,6 +19,7 @@
 #include "forms/StockWindows.h"
 #include "forms/MemberWindows.h"
 #include "forms/PrescriptionWindows.h"
+#include "forms/InsuranceWindows.h"
 #include "forms/ShellWindows.h"
 #include "forms/Skin.h"
 #include "forms/TFormFingerprint.h"
@@ -62,6 +63,8 @@ int main(int argc, char **argv)
             return 0;
     }
 
+    // The vendors register their modules before the configured one is created.
+    InsuranceWindows::Register();
     DMForm::CreateInsuranceModule();
 
     ShellWindows::Register();

@@ -12,10 +12,31 @@ class QObject;
 #include <functional>
 #include <memory>
 
+namespace Db {
+class Transaction;
+}
+
 /// The values that reading an insurance card fills.
 struct TInsuredPerson {
     QString PersonCode, Name, Sex, Age, CardNo, Type, Unit, AreaCode, InsuranceType;
     double Balance = 0;
+    QString BirthDate; ///< filled only by the vendors whose reply carries it
+    /// The medical category and disease that 中软 sends with its settlement.
+    QString MedicalCategory, DiseaseCode, DiseaseName;
+};
+
+/// What a pre-settlement hands to the payment split; each vendor fills its subset, the rest keep
+/// the caller's values.
+struct TPreSettlementResult {
+    QString VisitNumber, SettlementNumber, BusinessSequence, BusinessValidate;
+    double JBTC = 0, DETC = 0, TCZF = 0, GWYBZ = 0, JGDZ = 0, GRZF = 0, ZFZF = 0, GRZHYE = 0, HJ = 0;
+    QString CertificateType, CertificateNo, SettlementType, PayType, SettlementData;
+};
+
+/// What a settlement at the insurer gives back; `MessageId` is the message that carried it (the
+/// one a reversal names).
+struct TSettlementIds {
+    QString BusinessSequence, SettlementNumber, VisitNumber, MessageId;
 };
 
 /// What every vendor module offers to the switchboard.
@@ -27,6 +48,44 @@ public:
     virtual bool ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode) = 0;
     /// Closes the vendor session at shut-down (modules that hold one).
     virtual void CloseInterface() {}
+    /// Hands the current sale (header and lines) to the module before a read or pre-settlement.
+    virtual void SetBill(RowSet &header, RowSet &lines)
+    {
+        (void)header;
+        (void)lines;
+    }
+    /// Pre-settles the sale; true hands the amounts over and fills `CurrentInsuredPerson`.
+    virtual bool PreSettle(RowSet &header, RowSet &lines, TPreSettlementResult &result)
+    {
+        (void)header;
+        (void)lines;
+        (void)result;
+        return false;
+    }
+    /// Settles the pre-settled sale inside the sale's commit. `ids.MessageId` is set whenever a
+    /// settlement request went out, also when it failed.
+    virtual bool Settle(RowSet &header, RowSet &lines, TSettlementIds &ids)
+    {
+        (void)header;
+        (void)lines;
+        (void)ids;
+        return false;
+    }
+    /// Undoes the sale's settlement for the return whose insurance record is the current row.
+    virtual bool Refund(RowSet &insuranceRecord)
+    {
+        (void)insuranceRecord;
+        return false;
+    }
+    /// True for the modules that can reverse a settlement message at the insurer.
+    virtual bool CanReverse() const { return false; }
+    /// Reverses the message `oldMessageId` of trade `oldInfno` at the insurer.
+    virtual bool ReverseSettlement(const QString &oldMessageId, const QString &oldInfno)
+    {
+        (void)oldMessageId;
+        (void)oldInfno;
+        return false;
+    }
     /// The drug editor's catalogue button over its listed drugs (万达 uploads every enabled drug
     /// with YBBM and YJBM, 华倍 matches and 易联众 uploads the listed rows, 哈工大 its three-item
     /// catalogue). Shows its own result; false when the module offers none.
@@ -93,6 +152,21 @@ InsuranceModule *InsuranceModuleOf(const QString &interfaceType);
 bool UploadDrugCatalogue(RowSet &listedDrugs);
 /// The single-drug catalogue upload of the configured module, as UploadDrugCatalogue.
 bool UploadDrugToCatalogue(RowSet &drugs, const QString &when);
+/// Hands the current sale to the configured module before a card read (the national platform
+/// keeps the person and pre-settlement per sale); nothing without a module.
+void HandBillToInsurance(RowSet &header, RowSet &lines);
+/// Settles an insured sale inside the caller's open transaction `tx`, after its postings: the
+/// configured module settles, the record's current row gets `Status` "1", `SettlementDate` and
+/// the insurer's numbers, `saveRecord` writes it and the transaction is committed. A refused
+/// settlement rolls back (after the reversal where the module has one) and gives false. When
+/// writing or committing fails after the insurer settled, the transaction is rolled back and the
+/// settlement reversed, so the insurer does not keep a sale the books lack; a reversal that fails
+/// too is written to the operation log and told to the operator. The error is then rethrown.
+bool SettleInsuredSale(Db::Transaction &tx, RowSet &header, RowSet &lines, RowSet &record,
+                       const std::function<void()> &saveRecord);
+/// Refunds a return's insurance record (the current row) through the configured module; true
+/// sets `Status` "1" and `SettlementDate`.
+bool RefundInsuredReturn(RowSet &record);
 /// Lets the modules that hold a vendor session close it (part of closing the data module).
 void CloseInsuranceSessions();
 /// Frees every module (the end of the process, and the tests).

@@ -1,0 +1,77 @@
+#pragma once
+// The national platform's person and settlement business: the person read with its display
+// values, the settlement input of a sale, pre-settlement, settlement, undo, reversal, the
+// entitlement check, the chronic-disease filings and the password change. The remembered person
+// and choices of the last read and pre-settlement are what the sale's commit settles with.
+
+#include "NationApi.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class RowSet;
+
+/// One 参保信息 row as the settlement dialog shows it.
+struct NationInsuranceRow {
+    QString insutype, typeName, psnTypeName, civilServant, employer, insuredSince, pausedSince, balance, status;
+};
+
+/// What the settlement dialog shows of a person read.
+struct NationPersonView {
+    QString voucherNo, cardSn, psnNo, certTypeName, certNo, name, sex, nation, birthDate, age;
+    QList<NationInsuranceRow> insurance;
+    QList<QPair<QString, QString>> diseases; ///< code, name of the chronic-disease filings
+};
+
+/// The cashier's choices of a pre-settlement.
+struct NationChoice {
+    QString insutype, medType, diseCode, diseName;
+    bool accountUsed = true;
+};
+
+/// One row of the entitlement result window.
+struct NationEntitlementRow {
+    QString checkType, fundType, enjoyed, begin, end, result;
+};
+
+class TYB_NationService {
+public:
+    TYB_NationApi &api() { return m_api; }
+
+    /// Hands the sale over; BillChanged is true when its ID differs from the one given before.
+    void SetBill(RowSet &header, RowSet &lines);
+    RowSet *Header = nullptr;
+    RowSet *Lines = nullptr;
+    QString LastBillId;
+    bool BillChanged = false;
+
+    // remembered person and choices
+    QString VoucherType, VoucherNo, CardSn, CertNo, PsnNo, PsnName, SettlementType;
+    QString InsuType, MedType, DiseCode, DiseName, AcctUsedFlag, ClrType;
+
+    /// F1: `voucherKind` 0 electronic voucher, 1 ID card, 2 social-security card.
+    std::optional<NationPersonView> ReadPerson(int voucherKind);
+    /// The "2101"/"2102" input of the current sale; nothing after its message.
+    std::optional<QJsonObject> BuildSettlementInput();
+    /// F3: the pre-settlement output (`setlinfo`, `setldetail`).
+    std::optional<QJsonObject> PreSettleBill(const NationChoice &choice);
+    /// The settlement inside the sale's commit; `certNo` is the certificate the dialog showed (the
+    /// 兰州 password check); `messageId` names the "2102" message sent.
+    bool SettleBill(const QString &certNo, QString &medinsSetlId, QString &setlId, QString &mdtrtId, QString &messageId);
+    bool UndoSettlement(const QString &psnNo, const QString &setlId, const QString &mdtrtId);
+    bool Reverse(const QString &oldMessageId, const QString &oldInfno);
+    /// F2: the rows of the entitlement window; nothing after a failure or a missing choice.
+    std::optional<QList<NationEntitlementRow>> CheckEntitlement(const QString &insutype, const QString &medType);
+    /// F5.
+    bool ChangePassword();
+
+    /// A pre-settlement amount as the dialog shows it: two decimals, empty for zero.
+    static QString amountText(const QJsonValue &value);
+    /// The 性别 text of `gend`.
+    static QString sexText(const QString &gend);
+
+private:
+    TYB_NationApi m_api;
+};
