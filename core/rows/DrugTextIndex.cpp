@@ -1,5 +1,8 @@
 #include "DrugTextIndex.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace DrugTextIndex {
 
 namespace {
@@ -209,13 +212,28 @@ SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QSt
     if (!gramIndexPresent(db, index))
         return {};
     const QString grams = QLatin1String(kGrams) + QStringLiteral("_OF(cast(? as text))");
-    const double share =
-        db.scalar(QStringLiteral("select coalesce(min(coalesce(c.f,0)),0) from unnest(%1) t(e) left join "
-                                 "(select u.e, u.f from pg_stats s, unnest(cast(cast(s.most_common_elems as text) "
-                                 "as text[]), s.most_common_elem_freqs) u(e,f) where s.tablename=?) c on c.e=t.e")
-                      .arg(grams),
-                  {text, index.toLower()})
-            .toDouble();
+    // The share of each character and of each pair starting there, in the text's order.
+    std::vector<double> chars, pairs;
+    db.forEach(QStringLiteral("with C as (select u.e, u.f from pg_stats s, unnest(cast(cast(s.most_common_elems as "
+                              "text) as text[]), s.most_common_elem_freqs) u(e,f) where s.tablename=?), "
+                              "T as (select lower(cast(? as text)) as s) "
+                              "select coalesce(c1.f,0), coalesce(c2.f,0) from T cross join generate_series(1,length(T.s)) i "
+                              "left join C c1 on c1.e=substr(T.s,i,1) "
+                              "left join C c2 on c2.e=substr(T.s,i,2) and i<length(T.s) order by i"),
+               {index.toLower(), text}, [&](const Db::Row &r) {
+                   chars.push_back(r.value(0).toDouble());
+                   pairs.push_back(r.value(1).toDouble());
+               });
+    // The rarest element bounds the share; a longer text is rarer still, as the chain of its
+    // pairs tells (each pair after the first given its first character): "gml" is held by few
+    // drugs although "gm" and "ml" are each held by many.
+    double share = chars.empty() ? 0 : *std::min_element(chars.begin(), chars.end());
+    if (chars.size() >= 2) {
+        double chain = pairs.front();
+        for (size_t i = 1; i + 1 < chars.size(); ++i)
+            chain = chars[i] > 0 ? chain * pairs[i] / chars[i] : 0;
+        share = std::min({share, *std::min_element(pairs.begin(), pairs.end() - 1), chain});
+    }
     const double drugs =
         db.scalar(QStringLiteral("select reltuples from pg_class where oid=to_regclass('BM_YP')")).toDouble();
     if (share * drugs >= kDenseMatches)

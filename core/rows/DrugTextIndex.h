@@ -27,7 +27,7 @@ inline constexpr int kMinimumLength = 3;
 
 /// From this many matching drugs on, a page is read along the code without the index: the rows
 /// come soon in code order, while the index would hand over every match to be sorted.
-inline constexpr int kDenseMatches = 2000;
+inline constexpr int kDenseMatches = 5000;
 
 /// What the account-set builder runs after the tables exist (each statement on its own; a server
 /// without pg_trgm or a library without FTS5 leaves the lists on the plain filter): the trigram

@@ -229,7 +229,7 @@ TEST_P(ListFilterTest, IndexedDrugFilterGivesThePlainFiltersRows)
 TEST_P(ListFilterTest, ShortTextManyDrugsHoldIsNotNarrowed)
 {
     Db::Transaction t(db());
-    for (int i = 0; i < DrugTextIndex::kDenseMatches; ++i)
+    for (int i = 0; i < DrugTextIndex::kDenseMatches + 10; ++i)
         drug(QString("Y%1").arg(i, 5, 10, QChar('0')), "药品", "YP");
     drug("Z00001", "龘", "L");
     t.commit();
@@ -243,6 +243,23 @@ TEST_P(ListFilterTest, ShortTextManyDrugsHoldIsNotNarrowed)
         EXPECT_FALSE(DrugTextIndex::candidates(db(), {"JP"}, rare, QString()).isEmpty()) << rare;
     for (const char *common : {"y", "YP", "yp"})
         EXPECT_TRUE(DrugTextIndex::candidates(db(), {"JP"}, common, QString()).isEmpty()) << common;
+}
+
+// Pairs that many drugs hold each need not be held together: a text is as rare as the chain of
+// its pairs tells, not as its rarest pair.
+TEST_P(ListFilterTest, ALongerTextOfCommonPairsIsNarrowed)
+{
+    Db::Transaction t(db());
+    for (int i = 0; i < 2 * DrugTextIndex::kDenseMatches + 20; ++i)
+        drug(QString("Y%1").arg(i, 5, 10, QChar('0')), i % 2 ? "甲乙" : "乙丙", i % 2 ? "YPGM" : "YPML");
+    t.commit();
+    if (GetParam() == Db::Kind::PostgreSQL)
+        db().exec("analyze BM_YP");
+    for (const QStringList &columns : {DrugTextIndex::columns(), QStringList{"JP"}}) {
+        EXPECT_TRUE(DrugTextIndex::candidates(db(), columns, "gm", QString()).isEmpty());
+        EXPECT_FALSE(DrugTextIndex::candidates(db(), columns, "gml", QString()).isEmpty());
+    }
+    EXPECT_FALSE(DrugTextIndex::candidates(db(), DrugTextIndex::columns(), "甲乙丙", QString()).isEmpty());
 }
 
 VM_INSTANTIATE_DB_TEST(ListFilterTest);
