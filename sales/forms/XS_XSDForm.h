@@ -49,6 +49,10 @@ public slots:
     void tbExitClick();
     /// Double click and hot key 404: the current drug's picture.
     void DBGridEh1DblClick();
+    /// "签字": the reviewer of the stock department signs the current line.
+    void btSignClick();
+    /// "全部合格": every line passed.
+    void btAllPassedClick();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -65,6 +69,8 @@ private:
     void loadEmployees();
     void askText(const QString &prompt, const QString &caption, const QString &current,
                  const std::function<void(const QString &)> &apply);
+    void buildReviewPanel();
+    void showReviewOfLine();
 
     SalesOutbound *m_sale = nullptr; // a child of the bill model
     THotKeyTable m_keys;
@@ -78,7 +84,9 @@ private:
     QPushButton *btTS = nullptr, *btAssignJE = nullptr;
     QComboBox *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_JBR = nullptr, *DBLookupComboboxEh_JSFS = nullptr,
               *ComboBox_LX = nullptr, *ComboBox_SKQX = nullptr, *ComboBox_PJLX = nullptr;
-    QCheckBox *CheckBox_Price = nullptr;
+    QCheckBox *CheckBox_Price = nullptr, *CheckBox_Class = nullptr;
+    QWidget *Panel_Review = nullptr;
+    QComboBox *DBComboBox_BZQK = nullptr, *DBComboBox_ZLZK = nullptr, *DBComboBox_FHJL = nullptr;
     QLabel *Label_Balances = nullptr;
     QToolButton *tbXF = nullptr, *tbSZBL = nullptr, *tbHotKey = nullptr, *tbExit = nullptr;
 };
