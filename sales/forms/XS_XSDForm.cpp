@@ -389,6 +389,13 @@ void TFormXS_XSD::buildGrid()
         settlement.column(i).readOnly = true;
     settlement.column(number).titleColour = TitleColour::Blue;
     settlement.endUpdate();
+    // Lines of marketing class "H" stand out in red.
+    lineData().setLineColour([this](int row) {
+        const BillRowSet &lines = model().lines();
+        return row < lines.rowCount() && lines.value(row, S("YXFL")).toString().trimmed() == QLatin1String("H")
+                   ? QVariant(QColor(Qt::red))
+                   : QVariant();
+    });
     connect(lineGrid(), &DataGrid::editButtonClicked, this, &TFormXS_XSD::gridButton);
     connect(lineGrid()->view(), &QAbstractItemView::doubleClicked, this, &TFormXS_XSD::DBGridEh1DblClick);
     BillRowSet &lines = model().lines();

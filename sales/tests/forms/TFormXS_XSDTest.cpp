@@ -2,12 +2,15 @@
 // box, its quantity, save and audit.
 #include "../SalesTestBase.h"
 
+#include "BillGridDataSet.h"
 #include "forms/DataGrid.h"
 #include "forms/TFormInputCard.h"
 #include "forms/TFormInputJGBM2.h"
 #include "forms/XS_XSDForm.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -140,6 +143,43 @@ TEST_P(TFormXS_XSDTest, TheLinesSupervisionCodesArePickedAndSetItsQuantity)
     form.sale().editTraceCodes();
     EXPECT_EQ(offered, 0) << "the codes sold are no longer in stock";
     EXPECT_DOUBLE_EQ(lines.value(0, "XS").toDouble(), 1);
+}
+
+// The review window shows the current line's review beside the grid and passes every line; its
+// hot keys do nothing. Lines of marketing class "H" are red; the class-print box reaches the sale.
+TEST_P(TFormXS_XSDTest, TheReviewPanelPassesTheLinesAndTheGridMarksClassHInRed)
+{
+    env->dm().GlobalSettings.GspCheck = true;
+    db().exec("update BM_YP set YXFL='H' where BM='Y001'");
+    QString id;
+    {
+        TFormXS_XSD form;
+        form.tbADDClick();
+        ASSERT_TRUE(form.sale().lookupDrug("Y001", SalesOutbound::Entry::Typed));
+        form.model().lines().edit(0, "XS", "2");
+        EXPECT_EQ(form.lineData().data(form.lineData().index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        auto *classPrint = form.findChild<QCheckBox *>("CheckBox_Class");
+        ASSERT_NE(classPrint, nullptr);
+        classPrint->setChecked(true);
+        EXPECT_TRUE(form.sale().classPrint());
+        EXPECT_EQ(form.findChild<QWidget *>("Panel_Review"), nullptr); // review only
+        ASSERT_TRUE(form.model().save(true)) << prompter().last().toStdString();
+        id = form.model().billId();
+    }
+    TFormXS_XSD review(nullptr, id);
+    review.show();
+    ASSERT_TRUE(review.model().isOpen());
+    auto *panel = review.findChild<QWidget *>("Panel_Review");
+    ASSERT_NE(panel, nullptr);
+    auto *conclusion = review.findChild<QComboBox *>("DBComboBox_FHJL");
+    ASSERT_NE(conclusion, nullptr);
+    EXPECT_EQ(conclusion->currentIndex(), -1);
+    review.findChild<QPushButton *>("btAllPassed")->click();
+    EXPECT_EQ(review.model().lines().value(0, "FHJL").toString(), "合格");
+    EXPECT_EQ(conclusion->currentText(), "合格");
+    // Hot key 801 (Ctrl+Del, delete the line) does nothing in review.
+    QTest::keyClick(&review, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(review.model().lines().rowCount(), 1);
 }
 
 VM_INSTANTIATE_DB_TEST(TFormXS_XSDTest);
