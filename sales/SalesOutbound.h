@@ -158,6 +158,9 @@ public:
     void repriceLines();
     /// The totals of the lines, the points and the header sums.
     void recalcTotals();
+    /// The totals without the promotion steps (a deleted line, a changed warehouse, a bill read
+    /// again after its sign-off discount).
+    void recalcTotalsOnly();
     /// Points base and extra points of the last totals.
     Decimal pointsBase() const { return m_pointsBase; }
     Decimal extraPoints() const { return m_extraPoints; }
@@ -245,8 +248,6 @@ private:
     bool promotionForCustomer(const Db::Row &promotion) const;
     void runPromotionSteps();
     void placeFirstBatch(int row, const Db::Row &drug);
-    /// The totals without the promotion steps (a deleted line, a changed warehouse).
-    void recalcTotalsOnly();
     QString categoryText(const QString &name);
     Report::Document layoutLines(RowSet &lines, const QByteArray &starter, bool *preview, QStringList *problems = nullptr);
 

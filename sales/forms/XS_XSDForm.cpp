@@ -27,6 +27,7 @@
 #include "forms/TFormSign.h"
 #include "forms/TFormSearchYP.h"
 #include "forms/XS113Form.h"
+#include "forms/XS_QDYHForm.h"
 #include "forms/XS_InputSFZHForm.h"
 
 #include <QFormLayout>
@@ -499,6 +500,24 @@ void TFormXS_XSD::showReviewOfLine()
     m_filling = false;
 }
 
+void TFormXS_XSD::SignOffDiscountClick()
+{
+    commitEdits();
+    if (!model().save(true))
+        return;
+    const QString id = model().billId();
+    try {
+        TFormXS_QDYH dialog(this, id, m_sale->stockDepartment());
+        dialog.exec();
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+        return;
+    }
+    // What was signed is read back; the totals follow without the promotions.
+    if (model().openNumber(id))
+        m_sale->recalcTotalsOnly();
+}
+
 void TFormXS_XSD::btSignClick()
 {
     if (model().isOpen() && !model().isAudited())
@@ -766,6 +785,7 @@ void TFormXS_XSD::keyPressEvent(QKeyEvent *event)
             dialog.exec();
         }
         break;
+    case 430: if (editable) SignOffDiscountClick(); break;
     case 435: if (editable) PriceAnalysisClick(); break;
     case 501: if (open && model().controls().audit) btOKClick(); break;
     case 502: if (open && model().controls().unaudit) btNotOKClick(); break;

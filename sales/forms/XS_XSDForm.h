@@ -38,6 +38,8 @@ public slots:
     void tbXFClick();
     /// Hot key 435: the last ten prices of the current drug to the customer.
     void PriceAnalysisClick();
+    /// Hot key 430: the saved bill's manager sign-off discount, then the bill read again.
+    void SignOffDiscountClick();
     /// Hot key 408: a member card read at the counter.
     void MemberCardClick();
     void CheckBox_PriceClick();
