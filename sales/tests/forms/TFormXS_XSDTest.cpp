@@ -6,6 +6,7 @@
 #include "forms/DataGrid.h"
 #include "forms/TFormInputCard.h"
 #include "forms/TFormInputJGBM2.h"
+#include "forms/XS_QDYHForm.h"
 #include "forms/XS_XSDForm.h"
 
 #include <QApplication>
@@ -180,6 +181,32 @@ TEST_P(TFormXS_XSDTest, TheReviewPanelPassesTheLinesAndTheGridMarksClassHInRed)
     // Hot key 801 (Ctrl+Del, delete the line) does nothing in review.
     QTest::keyClick(&review, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(review.model().lines().rowCount(), 1);
+}
+
+// The sign-off discount window of a saved sale: F2 goes to the whole-bill discount, which prices
+// the lines; leaving without signing writes nothing.
+TEST_P(TFormXS_XSDTest, TheSignOffDiscountWindowTakesTheWholeDiscountFromItsBox)
+{
+    QString id;
+    {
+        TFormXS_XSD form;
+        form.tbADDClick();
+        ASSERT_TRUE(form.sale().lookupDrug("Y001", SalesOutbound::Entry::Typed));
+        form.model().lines().edit(0, "XS", "2");
+        ASSERT_TRUE(form.model().save(true)) << prompter().last().toStdString();
+        id = form.model().billId();
+    }
+    const double price = db().scalar("select DJ from XSD_MX where ID=?", {id}).toDouble();
+    TFormXS_QDYH dialog(nullptr, id, "01");
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "店长签单优惠 ( F1 -> 签单    F2 -> 整单折扣 )");
+    QTest::keyClick(&dialog, Qt::Key_F2);
+    EXPECT_EQ(dialog.focusWidget(), dialog.wholeDiscountBox());
+    dialog.wholeDiscountBox()->setText("50");
+    emit dialog.wholeDiscountBox()->editingFinished();
+    EXPECT_DOUBLE_EQ(dialog.discount().lines().value(0, "ZK").toDouble(), 50);
+    dialog.findChild<QPushButton *>("btExit")->click();
+    EXPECT_DOUBLE_EQ(db().scalar("select DJ from XSD_MX where ID=?", {id}).toDouble(), price);
 }
 
 VM_INSTANTIATE_DB_TEST(TFormXS_XSDTest);
