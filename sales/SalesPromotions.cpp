@@ -160,9 +160,11 @@ void SalesOutbound::applyGiftPromotions()
             if (r != row && cell(lines, r, "YPBM") == drug && isGift(lines, r))
                 gift = r;
         if (gift < 0) {
+            // Not the line's supervision-code key: the codes belong to the goods paid for, and
+            // removing the gift would take them along.
             QVariantMap copy;
             for (const QString &c : lines.columns())
-                if (c != QLatin1String("ID") && c != QLatin1String("XH"))
+                if (c != QLatin1String("ID") && c != QLatin1String("XH") && c != QLatin1String("UID"))
                     copy.insert(c, lines.value(row, c));
             gift = m_model.appendLine();
             for (auto it = copy.cbegin(); it != copy.cend(); ++it)

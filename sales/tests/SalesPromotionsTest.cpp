@@ -3,6 +3,8 @@
 // of the bill; the component lines of a bundle.
 #include "SalesTestBase.h"
 
+#include "BusinessHelpers.h"
+
 #include <memory>
 
 namespace {
@@ -101,6 +103,23 @@ TEST_P(SalesPromotionsTest, AGiftOfTheSameDrugFollowsTheQuantityAndGoesBelowTheT
     ASSERT_EQ(giftRows(s.lines(), "Y001").size(), 1u);
     EXPECT_TRUE(s.model->save()) << prompter().last().toStdString();
     EXPECT_EQ(db().scalar("select count(*) from XSD_MX where ZP='T' and YPBM='Y001'").toInt(), 1);
+}
+
+TEST_P(SalesPromotionsTest, TheSupervisionCodesOfThePaidLineStayWhenItsGiftGoes)
+{
+    promotion("P1", "0", ",MZSL,ZSSL", ",10,1");
+    Sale s = newSale();
+    const int row = sell(s, "Y001", 5);
+    s.lines().setCurrentRow(row);
+    BLL_2::AddTraceCodeRow(s.lines(), s.model->traceCodes(), "XSD", s.model->billId(), "01", "81234567890123456789", 2);
+    ASSERT_FALSE(s.lines().value(row, "UID").toString().isEmpty());
+    setQuantity(s, row, 25);
+    const auto gifts = giftRows(s.lines(), "Y001");
+    ASSERT_EQ(gifts.size(), 1u);
+    EXPECT_TRUE(s.lines().value(gifts[0], "UID").toString().isEmpty());
+    setQuantity(s, row, 9);
+    EXPECT_TRUE(giftRows(s.lines(), "Y001").empty());
+    EXPECT_EQ(s.model->traceCodes().rowCount(), 1);
 }
 
 TEST_P(SalesPromotionsTest, AmountAndRateOffPromotionsWriteANegativeGiftLineWithoutQuantity)
