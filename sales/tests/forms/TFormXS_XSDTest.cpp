@@ -209,4 +209,23 @@ TEST_P(TFormXS_XSDTest, TheSignOffDiscountWindowTakesTheWholeDiscountFromItsBox)
     EXPECT_DOUBLE_EQ(db().scalar("select DJ from XSD_MX where ID=?", {id}).toDouble(), price);
 }
 
+// Enter in a header box moves on to the next control; in the barcode box it enters the code.
+TEST_P(TFormXS_XSDTest, EnterInAHeaderBoxMovesOnToTheNextControl)
+{
+    TFormXS_XSD form;
+    form.show();
+    form.tbADDClick();
+    auto *remark = form.findChild<QLineEdit *>("Edit_BZ");
+    ASSERT_NE(remark, nullptr);
+    remark->setFocus();
+    ASSERT_EQ(form.focusWidget(), remark);
+    QTest::keyClick(remark, Qt::Key_Return);
+    EXPECT_NE(form.focusWidget(), remark);
+    QLineEdit *box = form.barcodeBox();
+    box->setFocus();
+    QTest::keyClicks(box, "Y001");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(form.model().lines().value(0, "YPBM").toString(), "Y001");
+}
+
 VM_INSTANTIATE_DB_TEST(TFormXS_XSDTest);
