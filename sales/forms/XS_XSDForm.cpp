@@ -397,6 +397,20 @@ void TFormXS_XSD::buildGrid()
                    ? QVariant(QColor(Qt::red))
                    : QVariant();
     });
+    // A title click orders the lines by that column, the next click of the same one the other way.
+    connect(lineGrid(), &DataGrid::titleClicked, this, [this](int column) {
+        GridLayout &grid = lineGrid()->gridLayout();
+        if (column < 0 || column >= grid.columnCount())
+            return;
+        const bool descending = grid.column(column).sortMarker == SortMarker::Ascending;
+        {
+            GridLayout::Update update(grid);
+            for (int i = 0; i < grid.columnCount(); ++i)
+                grid.column(i).sortMarker = SortMarker::None;
+            grid.column(column).sortMarker = descending ? SortMarker::Descending : SortMarker::Ascending;
+        }
+        model().lines().sortBy(grid.column(column).fieldName, descending);
+    });
     connect(lineGrid(), &DataGrid::editButtonClicked, this, &TFormXS_XSD::gridButton);
     connect(lineGrid()->view(), &QAbstractItemView::doubleClicked, this, &TFormXS_XSD::DBGridEh1DblClick);
     BillRowSet &lines = model().lines();

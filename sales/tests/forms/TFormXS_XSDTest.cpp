@@ -228,4 +228,37 @@ TEST_P(TFormXS_XSDTest, EnterInAHeaderBoxMovesOnToTheNextControl)
     EXPECT_EQ(form.model().lines().value(0, "YPBM").toString(), "Y001");
 }
 
+// A title click orders the lines by its column and the next one the other way; the current line
+// stays the one it was.
+TEST_P(TFormXS_XSDTest, ATitleClickOrdersTheLinesByItsColumn)
+{
+    TFormXS_XSD form;
+    form.show();
+    form.tbADDClick();
+    BillRowSet &lines = form.model().lines();
+    for (const char *quantity : {"2", "1", "3"}) {
+        if (!lines.value(lines.currentRow(), "YPBM").toString().isEmpty())
+            lines.setCurrentRow(form.model().appendLine());
+        ASSERT_TRUE(form.sale().lookupDrug("Y002", SalesOutbound::Entry::Typed));
+        lines.edit(lines.currentRow(), "XS", quantity);
+    }
+    lines.setCurrentRow(0); // the line of 2
+    DataGrid *grid = form.findChild<DataGrid *>("DBGridEh1");
+    ASSERT_NE(grid, nullptr);
+    const int column = grid->gridLayout().indexOfField("XS");
+    ASSERT_GE(column, 0);
+    const auto quantities = [&lines] {
+        QStringList q;
+        for (int r = 0; r < lines.rowCount(); ++r)
+            q << QString::number(lines.value(r, "XS").toDouble());
+        return q.join(",");
+    };
+    emit grid->titleClicked(column);
+    EXPECT_EQ(quantities(), "1,2,3");
+    EXPECT_DOUBLE_EQ(lines.value(lines.currentRow(), "XS").toDouble(), 2);
+    EXPECT_EQ(grid->dataSet()->value(0, "XS").toDouble(), 1); // the grid follows
+    emit grid->titleClicked(column);
+    EXPECT_EQ(quantities(), "3,2,1");
+}
+
 VM_INSTANTIATE_DB_TEST(TFormXS_XSDTest);
