@@ -115,10 +115,16 @@ BillKind SalesOutbound::Kind()
         if (s)
             s->m_prescriptionDefaults = posting.options().prescriptionDefaults;
     };
+    k.printsAnyTemplate = [](BillModel &m) {
+        SalesOutbound *s = of(m);
+        return s && s->m_classPrint;
+    };
     k.print = [](BillModel &m) {
         SalesOutbound *s = of(m);
         if (!s || !s->m_services.printDocument)
             return false;
+        if (s->m_classPrint)
+            return s->printByCategory();
         bool preview = false;
         const Report::Document document = s->layout(&preview);
         // The preview prints from its own window; only a direct print says it is done.
@@ -457,6 +463,7 @@ void SalesOutbound::departmentChanged()
     m_stockDepartment.clear();
     m_defaultWarehouseCode.clear();
     m_defaultWarehouseName.clear();
+    m_promotions.clear();
     if (department.isEmpty())
         return;
     try {
@@ -472,6 +479,7 @@ void SalesOutbound::departmentChanged()
             m_stockDepartment = department;
     }
     readWholeStore();
+    readPromotions();
 }
 
 void SalesOutbound::settlementMethodChanged(bool byUser)
@@ -862,6 +870,11 @@ void SalesOutbound::fillLine(int row, const Db::Row &drug)
         lines.setValue(row, S(field), col(drug, source));
     if (cell(lines, row, "DZ").isEmpty())
         lines.setValue(row, S("DZ"), S("T"));
+    try {
+        lines.setValue(row, S("ZPCX"), LinePromotion(m_model.connection(), m_stockDepartment, drug.text(S("BM"))));
+    } catch (const Db::Error &) {
+        lines.setValue(row, S("ZPCX"), QVariant());
+    }
     for (const char *c : {"SCPH", "SCRQ", "YXQZ", "HWBH", "CKBM", "CKMC", "YJ", "YJ_HS"})
         lines.setValue(row, S(c), QVariant());
     const double defaultRate = FormDM->GlobalSettings.RT;
@@ -1235,7 +1248,7 @@ void SalesOutbound::warehouseChanged(int row)
     if (cost == 0 && FormDM->GlobalSettings.ALLOW_FKC)
         cost = BLL_2::DrugNumber(S("JJ"), drug);
     lines.setValue(row, S("CBJJ"), cost);
-    m_model.recalcTotals();
+    recalcTotalsOnly();
 }
 
 void SalesOutbound::editTraceCodes()
@@ -1259,8 +1272,9 @@ void SalesOutbound::deleteCurrentLine()
 {
     const int row = m_model.lines().currentRow();
     if (m_model.isOpen() && !m_model.isAudited() && row >= 0) {
-        m_model.removeLine(row);
-        m_model.recalcTotals();
+        removeGiftLines();
+        m_model.removeLine(m_model.lines().currentRow());
+        recalcTotalsOnly();
     }
 }
 
@@ -1427,6 +1441,8 @@ void SalesOutbound::recalcTotals()
         return;
     if (purchaseLimitRefused(lines.currentRow()))
         return;
+    if (m_promotionSteps)
+        runPromotionSteps();
     if (m_model.settlements().isOpen() && m_model.settlements().rowCount() == 0 && !h.text(S("JSFSBM")).isEmpty())
         settlementMethodChanged(false);
     Decimal sl, js, ss, je, se, hj, cost, margin, discount, saving;
@@ -1498,6 +1514,14 @@ void SalesOutbound::recalcTotals()
     put(h, 0, "YHE", saving.rounded(2));
     if (totalChanged || dec(h, 0, "YJS") != dec(h, 0, "ZHJ") - dec(h, 0, "TJE"))
         amountsDue(S("ZHJ"));
+}
+
+void SalesOutbound::recalcTotalsOnly()
+{
+    const bool was = m_promotionSteps;
+    m_promotionSteps = false;
+    m_model.recalcTotals();
+    m_promotionSteps = was;
 }
 
 QHash<QString, QString> SalesOutbound::FooterTexts(const RowSet &lines)
@@ -1756,50 +1780,7 @@ QByteArray SalesOutbound::DefaultTemplate()
 
 Report::Document SalesOutbound::layout(bool *preview, QStringList *problems)
 {
-    BillRowSet &h = m_model.header();
-    BillRowSet &lines = m_model.lines();
-    BillRowSet &settlements = m_model.settlements();
-    DMForm::BillPrint bill{kKind, DefaultTemplate(), &h, h.columns(), &lines, m_model.kind().caption,
-                           h.value(0, S("YJS")).toDouble(), {}};
-    bill.own = [this, &h, &lines, &settlements](int rowsPerPage) -> DMForm::BillOwnVariables {
-        return [this, &h, &lines, &settlements, rowsPerPage](const QString &name) -> std::optional<QVariant> {
-            if (name.compare(QLatin1String("AllRows"), Qt::CaseInsensitive) == 0)
-                return QVariant(rowsPerPage);
-            if (name.compare(QLatin1String("CurrentXJ"), Qt::CaseInsensitive) == 0) {
-                const int current = qMax(0, lines.currentRow());
-                Decimal sum;
-                for (int row = current - current % rowsPerPage; row <= current && row < lines.rowCount(); ++row)
-                    sum += dec(lines, row, "HJ");
-                return QVariant(sum.rounded(2).toDouble());
-            }
-            if (name.compare(QLatin1String("BDZ"), Qt::CaseInsensitive) == 0 || name.compare(QLatin1String("KDZ"), Qt::CaseInsensitive) == 0) {
-                Decimal fixed;
-                for (int row = 0; row < lines.rowCount(); ++row)
-                    if (cell(lines, row, "DZ") == QLatin1String("F"))
-                        fixed += dec(lines, row, "JE");
-                const Decimal value = name.compare(QLatin1String("BDZ"), Qt::CaseInsensitive) == 0 ? fixed : dec(h, 0, "ZJE") - fixed;
-                return QVariant(value.rounded(2).toDouble());
-            }
-            if (name.compare(QLatin1String("HYKH"), Qt::CaseInsensitive) == 0) {
-                if (!m_memberCard.isEmpty())
-                    return QVariant(m_memberCard);
-                try {
-                    return m_model.connection().scalar(S("select CARD from HY_CARD where KHBM=?"), {h.text(S("DWBM"))});
-                } catch (const Db::Error &) {
-                    return QVariant(QString());
-                }
-            }
-            if (name.startsWith(QLatin1String("JSFS#"), Qt::CaseInsensitive)) {
-                const QString method = name.mid(5);
-                for (int row = 0; row < settlements.rowCount(); ++row)
-                    if (cell(settlements, row, "BM") == method)
-                        return QVariant(dec(settlements, row, "JSJE").toDouble());
-                return QVariant(0.0);
-            }
-            return std::nullopt;
-        };
-    };
-    return DMForm::LayoutBillPrint(bill, preview, problems);
+    return layoutLines(m_model.lines(), DefaultTemplate(), preview, problems);
 }
 
 bool SalesOutbound::printToPdf(const QString &path, QString *error)

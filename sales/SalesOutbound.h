@@ -25,6 +25,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class SalesOutbound : public QObject {
     Q_OBJECT
@@ -73,6 +74,8 @@ public:
         std::function<void()> focusBack;
         /// The focus goes to a header field or to the grid ("YPBM", "SCPH").
         std::function<void(const QString &field)> focusField;
+        /// The sign-off of an employee of the department with the post: true with the signer.
+        std::function<bool(const QString &department, const QString &post, QString &code, QString &name)> signOff;
     };
 
     static BillKind Kind();
@@ -155,9 +158,28 @@ public:
     void repriceLines();
     /// The totals of the lines, the points and the header sums.
     void recalcTotals();
+    /// The totals without the promotion steps (a deleted line, a changed warehouse, a bill read
+    /// again after its sign-off discount).
+    void recalcTotalsOnly();
     /// Points base and extra points of the last totals.
     Decimal pointsBase() const { return m_pointsBase; }
     Decimal extraPoints() const { return m_extraPoints; }
+
+    // Promotions, run by the totals with the promotion steps in this order, on the current line.
+
+    /// The active promotions of the stock department, read whenever the department changes.
+    const Db::Rows &activePromotions() const { return m_promotions; }
+    void readPromotions();
+    /// The promotion of a drug in a department: the department's own row, else that of "ALL".
+    static QString LinePromotion(Db::Connection &db, const QString &department, const QString &drug);
+    /// The gift line of the current line's promotion added, updated, or removed below the trigger.
+    void applyGiftPromotions();
+    /// The gift lines of the current line's drug deleted.
+    void removeGiftLines();
+    /// The header's reduction from the amount tiers of the bill's reduction promotions.
+    void applyBillPromotion();
+    /// The component lines of the current line's bundle added or updated.
+    void expandBundles();
 
     // Save checks.
     bool headerIncomplete();
@@ -181,6 +203,22 @@ public:
     Report::Document layout(bool *preview = nullptr, QStringList *problems = nullptr);
     /// Saves the bill (silently) and writes the printed bill to a PDF file.
     bool printToPdf(const QString &path, QString *error = nullptr);
+    /// The value of a variable the sale's templates name, for the lines printed `rowsPerPage` a
+    /// page; none leaves the name to the shared variables.
+    std::optional<QVariant> printVariable(const QString &name, RowSet &lines, int rowsPerPage);
+    /// "分类打印": each top-level drug category of the lines printed after its question.
+    bool classPrint() const { return m_classPrint; }
+    void setClassPrint(bool on) { m_classPrint = on; }
+    /// Prints the lines of each top-level drug category the clerk confirms; Cancel stops.
+    bool printByCategory();
+
+    // Review of the outgoing lines.
+    /// A changed conclusion dates the review of the line.
+    void reviewConclusionChanged(int row);
+    /// "全部合格": every line passed and dated.
+    void allPassed();
+    /// "签字": a reviewer of the stock department signs the current line; true when signed.
+    bool signReview();
 
 private:
     void opened();
@@ -206,6 +244,12 @@ private:
     void readWholeStore();
     SalesPosting::Options postingOptions() const;
     void purchaseNotice();
+    const Db::Row *activePromotion(const QString &code, const QString &kind) const;
+    bool promotionForCustomer(const Db::Row &promotion) const;
+    void runPromotionSteps();
+    void placeFirstBatch(int row, const Db::Row &drug);
+    QString categoryText(const QString &name);
+    Report::Document layoutLines(RowSet &lines, const QByteArray &starter, bool *preview, QStringList *problems = nullptr);
 
     BillModel &m_model;
     Services m_services;
@@ -228,4 +272,7 @@ private:
     Decimal m_pointsBase, m_extraPoints;
     bool m_generatePrescription = false;
     Db::Row m_prescriptionDefaults; // read at the first generated prescription
+    Db::Rows m_promotions;
+    bool m_promotionSteps = true;
+    bool m_classPrint = false;
 };

@@ -31,6 +31,16 @@ DataField CatalogueField(const QString &name, const Db::Row *column)
     return f;
 }
 
+QVariant BillGridDataSet::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::ForegroundRole && m_colour && index.isValid()) {
+        const QVariant colour = m_colour(index.row());
+        if (!colour.isNull())
+            return colour;
+    }
+    return RowSetModel::data(index, role);
+}
+
 BillGridDataSet::BillGridDataSet(BillRowSet &rows, QObject *parent) : RowSetModel(parent), m_rows(rows)
 {
     // A value typed into the grid is the user's edit of the bill's row set; the value stored

@@ -7,6 +7,8 @@
 
 #include "RowSetModel.h"
 
+#include <functional>
+
 class BillRowSet;
 
 namespace Db {
@@ -29,6 +31,10 @@ public:
 
     BillRowSet &rows() const { return m_rows; }
 
+    /// The text colour of a line (a QColor; null for the grid's own), asked for every cell drawn.
+    void setLineColour(std::function<QVariant(int row)> colour) { m_colour = std::move(colour); }
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
 private:
     void rebuild();
     void ensureFields();
@@ -37,4 +43,5 @@ private:
 
     BillRowSet &m_rows;
     bool m_syncing = false;
+    std::function<QVariant(int row)> m_colour;
 };

@@ -112,6 +112,9 @@ struct BillKind {
     std::function<void(BillModel &, bool audit, bool done)> afterPosting;
     /// Print after the silent save; true when printed ("打印完成！" follows).
     std::function<bool(BillModel &)> print;
+    /// True while the kind's print takes over a format whose template is a receipt template too
+    /// (a print of its own that the till printer cannot do); unset, such a format prints the receipt.
+    std::function<bool(BillModel &)> printsAnyTemplate;
     /// Export the lines after the silent save.
     std::function<void(BillModel &)> exportLines;
 

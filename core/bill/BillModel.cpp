@@ -773,7 +773,8 @@ bool BillModel::print()
         prompter().error(e.message());
         return false;
     }
-    const bool receipt = !format.fileName.isEmpty() && !format.isReportTemplate();
+    const bool receipt = !format.fileName.isEmpty() && !format.isReportTemplate()
+                         && !(m_kind.printsAnyTemplate && m_kind.printsAnyTemplate(*this));
     if (receipt ? !DMForm::PrintReceiptCopies(format.fileName, m_header, m_lines, format.copies())
                 : (!m_kind.print || !m_kind.print(*this)))
         return false;

@@ -1,5 +1,7 @@
 #include "BillRowSet.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace {
@@ -233,6 +235,36 @@ int BillRowSet::appendRow()
     if (appended)
         appended(row);
     return row;
+}
+
+void BillRowSet::sortBy(const QString &field, bool descending)
+{
+    const int c = columnOf(field);
+    if (c < 0 || m_rows.size() < 2)
+        return;
+    const bool current = m_current >= 0 && m_current < rowCount();
+    std::vector<size_t> order(m_rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    const auto less = [this, c](size_t a, size_t b) {
+        const QVariant &x = m_rows[a].values[c], &y = m_rows[b].values[c];
+        if (x.isNull() || y.isNull())
+            return x.isNull() && !y.isNull();
+        return QVariant::compare(x, y) == QPartialOrdering::Less;
+    };
+    std::stable_sort(order.begin(), order.end(), [&less, descending](size_t a, size_t b) { return descending ? less(b, a) : less(a, b); });
+    beginResetModel();
+    std::vector<Record> sorted;
+    sorted.reserve(m_rows.size());
+    int newCurrent = -1;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (current && order[i] == size_t(m_current))
+            newCurrent = int(i);
+        sorted.push_back(std::move(m_rows[order[i]]));
+    }
+    m_rows = std::move(sorted);
+    m_current = newCurrent;
+    endResetModel();
 }
 
 void BillRowSet::removeRow(int row)

@@ -79,6 +79,9 @@ public:
     int appendRow() override;
     /// Removes a row (a stored one is deleted by the next save); nothing while read-only.
     void removeRow(int row) override;
+    /// Orders the rows by a field (nulls first, ascending), the current row staying on its
+    /// record; nothing is changed or pending because of it. A field the set lacks does nothing.
+    void sortBy(const QString &field, bool descending);
 
     // LineRecord over the current row: plain stores without the field hook.
     QVariant value(const QString &field) const override { return RowSet::value(field); }

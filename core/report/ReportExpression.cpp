@@ -156,8 +156,13 @@ private:
                 int j = i + 1;
                 while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_')))
                     ++j;
-                if (j < s.size() && s[j] == QLatin1Char('#'))
+                // A name may go on after "#" ("PAGE#", "JSFS#01", "SFXM#JE"): bills name their
+                // own variables with a key after the mark.
+                while (j < s.size() && s[j] == QLatin1Char('#')) {
                     ++j;
+                    while (j < s.size() && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_')))
+                        ++j;
+                }
                 t.type = Token::Ident;
                 t.text = s.mid(i, j - i);
                 i = j;

@@ -24,10 +24,15 @@
 #include "forms/TFormInputJGBM2.h"
 #include "forms/TFormKc006.h"
 #include "forms/TFormPrintFormat_ALL.h"
+#include "forms/TFormSign.h"
 #include "forms/TFormSearchYP.h"
 #include "forms/XS113Form.h"
+#include "forms/XS_QDYHForm.h"
 #include "forms/XS_InputSFZHForm.h"
 
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -93,6 +98,7 @@ TFormXS_XSD::TFormXS_XSD(QWidget *parent, const QString &billId) : TFormXS_XSD(p
 {
     model().setReviewMode(true);
     setWindowTitle(windowTitle() + QStringLiteral("复核 ( 单号: ") + billId + QStringLiteral(" )"));
+    buildReviewPanel();
     model().openNumber(billId);
 }
 
@@ -195,6 +201,9 @@ SalesOutbound::Services TFormXS_XSD::services()
     s.exportLines = [this](const QString &title) {
         DMForm::ExportDataSetToExcel(lineData(), title, QStringLiteral("黑体"), 18, this);
     };
+    s.signOff = [](const QString &department, const QString &post, QString &code, QString &name) {
+        return BLL_2::SignOff(code, name, department, post);
+    };
     s.focusField = [this](const QString &field) { focusField(field); };
     s.focusBack = [this] { focusField(S("YPBM")); };
     return s;
@@ -273,6 +282,10 @@ void TFormXS_XSD::buildHeader()
     CheckBox_Price->setObjectName(S("CheckBox_Price"));
     CheckBox_Price->setChecked(m_sale->lastCustomerPrices());
     grid->addWidget(CheckBox_Price, 7, 3, 1, 2);
+    CheckBox_Class = new QCheckBox(QStringLiteral("分类打印"), this);
+    CheckBox_Class->setObjectName(S("CheckBox_Class"));
+    grid->addWidget(CheckBox_Class, 6, 7);
+    connect(CheckBox_Class, &QCheckBox::toggled, this, [this](bool on) { m_sale->setClassPrint(on); });
     Label_Balances = new QLabel(this);
     Label_Balances->setObjectName(S("Label_Balances"));
     grid->addWidget(Label_Balances, 7, 5, 1, 3);
@@ -377,6 +390,27 @@ void TFormXS_XSD::buildGrid()
         settlement.column(i).readOnly = true;
     settlement.column(number).titleColour = TitleColour::Blue;
     settlement.endUpdate();
+    // Lines of marketing class "H" stand out in red.
+    lineData().setLineColour([this](int row) {
+        const BillRowSet &lines = model().lines();
+        return row < lines.rowCount() && lines.value(row, S("YXFL")).toString().trimmed() == QLatin1String("H")
+                   ? QVariant(QColor(Qt::red))
+                   : QVariant();
+    });
+    // A title click orders the lines by that column, the next click of the same one the other way.
+    connect(lineGrid(), &DataGrid::titleClicked, this, [this](int column) {
+        GridLayout &grid = lineGrid()->gridLayout();
+        if (column < 0 || column >= grid.columnCount())
+            return;
+        const bool descending = grid.column(column).sortMarker == SortMarker::Ascending;
+        {
+            GridLayout::Update update(grid);
+            for (int i = 0; i < grid.columnCount(); ++i)
+                grid.column(i).sortMarker = SortMarker::None;
+            grid.column(column).sortMarker = descending ? SortMarker::Descending : SortMarker::Ascending;
+        }
+        model().lines().sortBy(grid.column(column).fieldName, descending);
+    });
     connect(lineGrid(), &DataGrid::editButtonClicked, this, &TFormXS_XSD::gridButton);
     connect(lineGrid()->view(), &QAbstractItemView::doubleClicked, this, &TFormXS_XSD::DBGridEh1DblClick);
     BillRowSet &lines = model().lines();
@@ -400,6 +434,114 @@ void TFormXS_XSD::gridButton(int column, int row)
         m_sale->editTraceCodes();
     else if (field == QLatin1String("CKMC"))
         m_sale->pickWarehouse();
+}
+
+void TFormXS_XSD::buildReviewPanel()
+{
+    if (Panel_Review)
+        return;
+    Panel_Review = new QGroupBox(QStringLiteral("当前行药品复核情况："), this);
+    Panel_Review->setObjectName(S("Panel_Review"));
+    auto *form = new QFormLayout(Panel_Review);
+    const auto choice = [this, form](const char *name, const QString &caption) {
+        auto *box = new QComboBox(Panel_Review);
+        box->setObjectName(S(name));
+        box->addItems({QStringLiteral("合格"), QStringLiteral("不合格")});
+        box->setCurrentIndex(-1);
+        form->addRow(caption, box);
+        return box;
+    };
+    DBComboBox_BZQK = choice("DBComboBox_BZQK", QStringLiteral("包装情况："));
+    DBComboBox_ZLZK = choice("DBComboBox_ZLZK", QStringLiteral("质量状况："));
+    DBComboBox_FHJL = choice("DBComboBox_FHJL", QStringLiteral("复核结论："));
+    auto *btSign = new QPushButton(QStringLiteral("签字"), Panel_Review);
+    btSign->setObjectName(S("btSign"));
+    auto *btAllPassed = new QPushButton(QStringLiteral("全部合格"), Panel_Review);
+    btAllPassed->setObjectName(S("btAllPassed"));
+    form->addRow(btSign);
+    form->addRow(btAllPassed);
+    Panel_Review->setMaximumWidth(220);
+
+    // Beside the grid.
+    auto *top = qobject_cast<QBoxLayout *>(layout());
+    const int at = top ? top->indexOf(lineGrid()) : -1;
+    if (at >= 0) {
+        top->removeWidget(lineGrid());
+        auto *row = new QHBoxLayout;
+        row->addWidget(lineGrid(), 1);
+        row->addWidget(Panel_Review);
+        top->insertLayout(at, row, 1);
+    }
+
+    BillRowSet &lines = model().lines();
+    const auto bind = [this, &lines](QComboBox *box, const char *field) {
+        connect(box, &QComboBox::activated, this, [this, &lines, box, field] {
+            const int row = lines.currentRow();
+            if (m_filling || row < 0 || model().isAudited())
+                return;
+            lines.setValue(row, S(field), box->currentText());
+            if (box == DBComboBox_FHJL)
+                m_sale->reviewConclusionChanged(row);
+        });
+    };
+    bind(DBComboBox_BZQK, "BZQK");
+    bind(DBComboBox_ZLZK, "ZLZK");
+    bind(DBComboBox_FHJL, "FHJL");
+    connect(btSign, &QPushButton::clicked, this, &TFormXS_XSD::btSignClick);
+    connect(btAllPassed, &QPushButton::clicked, this, &TFormXS_XSD::btAllPassedClick);
+    connect(lineGrid()->view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showReviewOfLine(); });
+    connect(&lines, &QAbstractItemModel::dataChanged, this, [this] { showReviewOfLine(); });
+    connect(&lines, &QAbstractItemModel::modelReset, this, [this] { showReviewOfLine(); });
+
+    // In review the voucher button prints the bill.
+    if (auto *voucher = findChild<QPushButton *>(S("btJZPZ"))) {
+        voucher->disconnect(this);
+        voucher->setVisible(true);
+        connect(voucher, &QPushButton::clicked, this, &TFormXS_XSD::tbPrintClick);
+    }
+    showReviewOfLine();
+}
+
+void TFormXS_XSD::showReviewOfLine()
+{
+    if (!Panel_Review)
+        return;
+    BillRowSet &lines = model().lines();
+    const int row = lines.currentRow();
+    m_filling = true;
+    for (auto [box, field] : {std::pair{DBComboBox_BZQK, "BZQK"}, std::pair{DBComboBox_ZLZK, "ZLZK"}, std::pair{DBComboBox_FHJL, "FHJL"}})
+        box->setCurrentIndex(row >= 0 ? box->findText(lines.value(row, S(field)).toString()) : -1);
+    m_filling = false;
+}
+
+void TFormXS_XSD::SignOffDiscountClick()
+{
+    commitEdits();
+    if (!model().save(true))
+        return;
+    const QString id = model().billId();
+    try {
+        TFormXS_QDYH dialog(this, id, m_sale->stockDepartment());
+        dialog.exec();
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+        return;
+    }
+    // What was signed is read back; the totals follow without the promotions.
+    if (model().openNumber(id))
+        m_sale->recalcTotalsOnly();
+}
+
+void TFormXS_XSD::btSignClick()
+{
+    if (model().isOpen() && !model().isAudited())
+        m_sale->signReview();
+}
+
+void TFormXS_XSD::btAllPassedClick()
+{
+    if (model().isOpen() && !model().isAudited())
+        m_sale->allPassed();
 }
 
 void TFormXS_XSD::focusField(const QString &field)
@@ -604,6 +746,20 @@ void TFormXS_XSD::askText(const QString &prompt, const QString &caption, const Q
 void TFormXS_XSD::keyPressEvent(QKeyEvent *event)
 {
     const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_keys);
+    // Enter moves on to the next control, except in the grids and the barcode box (whose Enter
+    // enters the code).
+    if (command == 0 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        QWidget *w = focusWidget();
+        bool inGrid = false;
+        for (QWidget *p = w; p && !inGrid; p = p->parentWidget())
+            inGrid = qobject_cast<DataGrid *>(p) != nullptr;
+        if (w && w != Edit_Codebar && !inGrid) {
+            focusNextChild();
+            event->accept();
+            return;
+        }
+    }
     // No hot key works in review mode.
     if (command == 0 || model().reviewMode()) {
         BillFormBase::keyPressEvent(event);
@@ -657,6 +813,7 @@ void TFormXS_XSD::keyPressEvent(QKeyEvent *event)
             dialog.exec();
         }
         break;
+    case 430: if (editable) SignOffDiscountClick(); break;
     case 435: if (editable) PriceAnalysisClick(); break;
     case 501: if (open && model().controls().audit) btOKClick(); break;
     case 502: if (open && model().controls().unaudit) btNotOKClick(); break;

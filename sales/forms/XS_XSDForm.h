@@ -38,6 +38,8 @@ public slots:
     void tbXFClick();
     /// Hot key 435: the last ten prices of the current drug to the customer.
     void PriceAnalysisClick();
+    /// Hot key 430: the saved bill's manager sign-off discount, then the bill read again.
+    void SignOffDiscountClick();
     /// Hot key 408: a member card read at the counter.
     void MemberCardClick();
     void CheckBox_PriceClick();
@@ -49,6 +51,10 @@ public slots:
     void tbExitClick();
     /// Double click and hot key 404: the current drug's picture.
     void DBGridEh1DblClick();
+    /// "签字": the reviewer of the stock department signs the current line.
+    void btSignClick();
+    /// "全部合格": every line passed.
+    void btAllPassedClick();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -65,6 +71,8 @@ private:
     void loadEmployees();
     void askText(const QString &prompt, const QString &caption, const QString &current,
                  const std::function<void(const QString &)> &apply);
+    void buildReviewPanel();
+    void showReviewOfLine();
 
     SalesOutbound *m_sale = nullptr; // a child of the bill model
     THotKeyTable m_keys;
@@ -78,7 +86,9 @@ private:
     QPushButton *btTS = nullptr, *btAssignJE = nullptr;
     QComboBox *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_JBR = nullptr, *DBLookupComboboxEh_JSFS = nullptr,
               *ComboBox_LX = nullptr, *ComboBox_SKQX = nullptr, *ComboBox_PJLX = nullptr;
-    QCheckBox *CheckBox_Price = nullptr;
+    QCheckBox *CheckBox_Price = nullptr, *CheckBox_Class = nullptr;
+    QWidget *Panel_Review = nullptr;
+    QComboBox *DBComboBox_BZQK = nullptr, *DBComboBox_ZLZK = nullptr, *DBComboBox_FHJL = nullptr;
     QLabel *Label_Balances = nullptr;
     QToolButton *tbXF = nullptr, *tbSZBL = nullptr, *tbHotKey = nullptr, *tbExit = nullptr;
 };

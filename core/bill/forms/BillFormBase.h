@@ -115,6 +115,9 @@ protected:
     /// when `field` is empty); the grid alone when it has no such column.
     void focusLineField(const QString &field);
 
+    /// Ends the grid's cell edit so that what is typed counts before an action.
+    void commitEdits();
+
 private:
     struct Binding {
         QString field;
@@ -129,8 +132,6 @@ private:
     void bindHeaderBox(const QString &field, const Binding &binding);
     /// Shows the header's values; `all` false leaves a box that is being typed in alone.
     void refreshHeader(bool all);
-    /// Ends the grid's cell edit so that what is typed counts before an action.
-    void commitEdits();
     void focusNewLine();
     /// The viewer's header: inputs disabled, buttons (not check boxes) hidden.
     void disableHeaderInputs();

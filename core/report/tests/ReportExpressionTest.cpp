@@ -14,7 +14,7 @@ namespace {
 class TestContext : public EvalContext {
 public:
     QVariantMap variables{{"DWMC", "仁和诊所"}, {"ZK", 0.0}, {"ZERO", 0.0}, {"RQ", QDate(2024, 5, 20)},
-                          {"CODE", "001"}, {"NOTHING", QVariant()}};
+                          {"CODE", "001"}, {"NOTHING", QVariant()}, {"JSFS#01", 42.5}, {"SFXM#JE", "西药"}};
     std::vector<double> je{10.5, 20, 30.25, -4};
     int current = 1;
     RowRange range{0, 4};
@@ -58,6 +58,8 @@ TEST(ReportExpression, Values)
         {"7 / 0", ""}, // a division by zero prints nothing
         {"'合计：' + 12.5", "合计：12.5"},
         {"DWMC + '（' + CODE + '）'", "仁和诊所（001）"},
+        {"JSFS#01 + 1", "43.5"}, // a name with a key after "#" is one name
+        {"SFXM#JE", "西药"},
         {"CODE + 1", "0011"}, // a code stays text
         {"CODE * 2", "2"},
         {"NOTHING + 5", "5"},

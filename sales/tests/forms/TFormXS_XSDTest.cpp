@@ -2,12 +2,16 @@
 // box, its quantity, save and audit.
 #include "../SalesTestBase.h"
 
+#include "BillGridDataSet.h"
 #include "forms/DataGrid.h"
 #include "forms/TFormInputCard.h"
 #include "forms/TFormInputJGBM2.h"
+#include "forms/XS_QDYHForm.h"
 #include "forms/XS_XSDForm.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -140,6 +144,121 @@ TEST_P(TFormXS_XSDTest, TheLinesSupervisionCodesArePickedAndSetItsQuantity)
     form.sale().editTraceCodes();
     EXPECT_EQ(offered, 0) << "the codes sold are no longer in stock";
     EXPECT_DOUBLE_EQ(lines.value(0, "XS").toDouble(), 1);
+}
+
+// The review window shows the current line's review beside the grid and passes every line; its
+// hot keys do nothing. Lines of marketing class "H" are red; the class-print box reaches the sale.
+TEST_P(TFormXS_XSDTest, TheReviewPanelPassesTheLinesAndTheGridMarksClassHInRed)
+{
+    env->dm().GlobalSettings.GspCheck = true;
+    db().exec("update BM_YP set YXFL='H' where BM='Y001'");
+    QString id;
+    {
+        TFormXS_XSD form;
+        form.tbADDClick();
+        ASSERT_TRUE(form.sale().lookupDrug("Y001", SalesOutbound::Entry::Typed));
+        form.model().lines().edit(0, "XS", "2");
+        EXPECT_EQ(form.lineData().data(form.lineData().index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        auto *classPrint = form.findChild<QCheckBox *>("CheckBox_Class");
+        ASSERT_NE(classPrint, nullptr);
+        classPrint->setChecked(true);
+        EXPECT_TRUE(form.sale().classPrint());
+        EXPECT_EQ(form.findChild<QWidget *>("Panel_Review"), nullptr); // review only
+        ASSERT_TRUE(form.model().save(true)) << prompter().last().toStdString();
+        id = form.model().billId();
+    }
+    TFormXS_XSD review(nullptr, id);
+    review.show();
+    ASSERT_TRUE(review.model().isOpen());
+    auto *panel = review.findChild<QWidget *>("Panel_Review");
+    ASSERT_NE(panel, nullptr);
+    auto *conclusion = review.findChild<QComboBox *>("DBComboBox_FHJL");
+    ASSERT_NE(conclusion, nullptr);
+    EXPECT_EQ(conclusion->currentIndex(), -1);
+    review.findChild<QPushButton *>("btAllPassed")->click();
+    EXPECT_EQ(review.model().lines().value(0, "FHJL").toString(), "合格");
+    EXPECT_EQ(conclusion->currentText(), "合格");
+    // Hot key 801 (Ctrl+Del, delete the line) does nothing in review.
+    QTest::keyClick(&review, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(review.model().lines().rowCount(), 1);
+}
+
+// The sign-off discount window of a saved sale: F2 goes to the whole-bill discount, which prices
+// the lines; leaving without signing writes nothing.
+TEST_P(TFormXS_XSDTest, TheSignOffDiscountWindowTakesTheWholeDiscountFromItsBox)
+{
+    QString id;
+    {
+        TFormXS_XSD form;
+        form.tbADDClick();
+        ASSERT_TRUE(form.sale().lookupDrug("Y001", SalesOutbound::Entry::Typed));
+        form.model().lines().edit(0, "XS", "2");
+        ASSERT_TRUE(form.model().save(true)) << prompter().last().toStdString();
+        id = form.model().billId();
+    }
+    const double price = db().scalar("select DJ from XSD_MX where ID=?", {id}).toDouble();
+    TFormXS_QDYH dialog(nullptr, id, "01");
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "店长签单优惠 ( F1 -> 签单    F2 -> 整单折扣 )");
+    QTest::keyClick(&dialog, Qt::Key_F2);
+    EXPECT_EQ(dialog.focusWidget(), dialog.wholeDiscountBox());
+    dialog.wholeDiscountBox()->setText("50");
+    emit dialog.wholeDiscountBox()->editingFinished();
+    EXPECT_DOUBLE_EQ(dialog.discount().lines().value(0, "ZK").toDouble(), 50);
+    dialog.findChild<QPushButton *>("btExit")->click();
+    EXPECT_DOUBLE_EQ(db().scalar("select DJ from XSD_MX where ID=?", {id}).toDouble(), price);
+}
+
+// Enter in a header box moves on to the next control; in the barcode box it enters the code.
+TEST_P(TFormXS_XSDTest, EnterInAHeaderBoxMovesOnToTheNextControl)
+{
+    TFormXS_XSD form;
+    form.show();
+    form.tbADDClick();
+    auto *remark = form.findChild<QLineEdit *>("Edit_BZ");
+    ASSERT_NE(remark, nullptr);
+    remark->setFocus();
+    ASSERT_EQ(form.focusWidget(), remark);
+    QTest::keyClick(remark, Qt::Key_Return);
+    EXPECT_NE(form.focusWidget(), remark);
+    QLineEdit *box = form.barcodeBox();
+    box->setFocus();
+    QTest::keyClicks(box, "Y001");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(form.model().lines().value(0, "YPBM").toString(), "Y001");
+}
+
+// A title click orders the lines by its column and the next one the other way; the current line
+// stays the one it was.
+TEST_P(TFormXS_XSDTest, ATitleClickOrdersTheLinesByItsColumn)
+{
+    TFormXS_XSD form;
+    form.show();
+    form.tbADDClick();
+    BillRowSet &lines = form.model().lines();
+    for (const char *quantity : {"2", "1", "3"}) {
+        if (!lines.value(lines.currentRow(), "YPBM").toString().isEmpty())
+            lines.setCurrentRow(form.model().appendLine());
+        ASSERT_TRUE(form.sale().lookupDrug("Y002", SalesOutbound::Entry::Typed));
+        lines.edit(lines.currentRow(), "XS", quantity);
+    }
+    lines.setCurrentRow(0); // the line of 2
+    DataGrid *grid = form.findChild<DataGrid *>("DBGridEh1");
+    ASSERT_NE(grid, nullptr);
+    const int column = grid->gridLayout().indexOfField("XS");
+    ASSERT_GE(column, 0);
+    const auto quantities = [&lines] {
+        QStringList q;
+        for (int r = 0; r < lines.rowCount(); ++r)
+            q << QString::number(lines.value(r, "XS").toDouble());
+        return q.join(",");
+    };
+    emit grid->titleClicked(column);
+    EXPECT_EQ(quantities(), "1,2,3");
+    EXPECT_DOUBLE_EQ(lines.value(lines.currentRow(), "XS").toDouble(), 2);
+    EXPECT_EQ(grid->dataSet()->value(0, "XS").toDouble(), 1); // the grid follows
+    emit grid->titleClicked(column);
+    EXPECT_EQ(quantities(), "3,2,1");
 }
 
 VM_INSTANTIATE_DB_TEST(TFormXS_XSDTest);
