@@ -27,6 +27,7 @@
 #include "forms/TFormSearchYP.h"
 #include "forms/XS113Form.h"
 #include "forms/XS_InputSFZHForm.h"
+#include "forms/XS_QDYHForm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -593,6 +594,25 @@ void TFormXS_XSD::DBGridEh1DblClick()
     DMForm::ShowDrugPicture(model().lines().value(row, S("YPBM")).toString().trimmed(), m_sale->stockDepartment());
 }
 
+// The discount is signed into the saved bill; the form then reads it again.
+void TFormXS_XSD::ManagerSignOffClick()
+{
+    if (!model().save(true) || model().isNew())
+        return;
+    const QString id = model().billId();
+    try {
+        TFormXS_QDYH dialog(this, id, m_sale->stockDepartment());
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+        return;
+    }
+    model().setNumberText(QString());
+    model().openNumber(id);
+    m_sale->recalcTotals();
+}
+
 void TFormXS_XSD::askText(const QString &prompt, const QString &caption, const QString &current,
                           const std::function<void(const QString &)> &apply)
 {
@@ -657,6 +677,7 @@ void TFormXS_XSD::keyPressEvent(QKeyEvent *event)
             dialog.exec();
         }
         break;
+    case 430: if (editable) ManagerSignOffClick(); break;
     case 435: if (editable) PriceAnalysisClick(); break;
     case 501: if (open && model().controls().audit) btOKClick(); break;
     case 502: if (open && model().controls().unaudit) btNotOKClick(); break;
