@@ -36,7 +36,7 @@ TFormXS_QDYH::TFormXS_QDYH(QWidget *owner, const QString &billId, const QString 
     setObjectName(kLayout);
     setWindowTitle(QStringLiteral("店长签单优惠 ( F1 -> 签单    F2 -> 整单折扣 )"));
     setFont(DMForm::FormFont());
-    resize(820, 460);
+    resize(980, 480);
     m_rules = std::make_unique<ManagerSignOff>(FormDM->MainConnection, billId, department);
     m_data = std::make_unique<BillGridDataSet>(m_rules->lines());
 

@@ -1,10 +1,15 @@
-// The windows beside a sale: the shift-handover settlement view and the manager sign-off window.
+// The windows beside a sale: the shift-handover settlement view and the manager sign-off window,
+// which the sale opens on its saved bill and reads back.
 #include "SalesTestBase.h"
 
 #include "forms/XS204Form.h"
 #include "forms/XS_QDYHForm.h"
+#include "forms/XS_XSDForm.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 
 class SaleCompanionsTest : public SalesTestBase {};
 
@@ -36,6 +41,43 @@ TEST_P(SaleCompanionsTest, TheSignOffWindowTakesTheWholeBillDiscountIntoTheLines
     window.Edit_ZDZKExit();
     EXPECT_DOUBLE_EQ(window.signOff().lines().value(0, "DJ").toDouble(), 5);
     EXPECT_DOUBLE_EQ(window.signOff().lines().value(0, "JE").toDouble(), 10);
+}
+
+TEST_P(SaleCompanionsTest, TheSaleSavesOpensTheSignOffAndReadsTheSignedBillBack)
+{
+    env->dm().GlobalSettings.PriceDecimals = 2;
+    env->dm().GlobalSettings.JD = 2;
+    addStock("B1", 10, QDate::currentDate().addMonths(9));
+    db().exec("insert into BM_YG(BM,MC,DLMC,BMBM,GW,QX_QT,QY_FLAG) values('E1','王店长','wang','01','负责人',?,'T')",
+              {"'SJTZ'"});
+    TFormXS_XSD form;
+    form.show();
+    form.tbADDClick();
+    QLineEdit *box = form.barcodeBox();
+    box->setFocus();
+    QTest::keyClicks(box, "Y001");
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, "+2");
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_DOUBLE_EQ(form.model().header().value(0, "ZHJ").toDouble(), 8);
+    bool shown = false;
+    QTimer::singleShot(200, [&] {
+        auto *dialog = qobject_cast<TFormXS_QDYH *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        dialog->findChild<QLineEdit *>("Edit_ZDZK")->setText("50");
+        dialog->Edit_ZDZKExit();
+        if (dialog->signOff().sign("E1", "王店长"))
+            dialog->accept();
+    });
+    form.ManagerSignOffClick();
+    ASSERT_TRUE(shown);
+    const QString id = form.model().billId();
+    EXPECT_EQ(db().scalar("select QDR from XSD_ZB where ID=?", {id}).toString(), "王店长");
+    ASSERT_TRUE(form.model().isOpen());
+    EXPECT_EQ(form.model().billId(), id);
+    EXPECT_DOUBLE_EQ(form.model().lines().value(0, "DJ").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(form.model().header().value(0, "ZHJ").toDouble(), 4);
 }
 
 VM_INSTANTIATE_DB_TEST(SaleCompanionsTest);
