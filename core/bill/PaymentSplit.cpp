@@ -4,6 +4,7 @@
 #include "InsuranceSwitchboard.h"
 #include "NumberEntry.h"
 #include "Rounding.h"
+#include "WxCard.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -371,6 +372,89 @@ bool PaymentSplit::payByMobile(MobilePayment kind)
     setAmountOf(row, taken);
     recompute();
     warn(QStringLiteral("[") + name + QStringLiteral("]成功！"));
+    return true;
+}
+
+bool PaymentSplit::payWithVoucher()
+{
+    if (m_readOnly)
+        return false;
+    const int row = rowOfType(kVoucher);
+    if (row < 0) {
+        warn(QStringLiteral("没有找到与[代金券]相对应的结算方式！"));
+        return false;
+    }
+    QString number;
+    if (!DMForm::InputText(QStringLiteral("代金券输入"), QStringLiteral("请输入代金券编号："), 0, number))
+        return false;
+    number = number.trimmed();
+    if (number.isEmpty())
+        return false;
+    BillRowSet &r = rows();
+    const QString opening = QStringLiteral("代金券编号(") + number;
+    const bool paper = number.size() < 11;
+    QStringList numbers = r.value(row, QStringLiteral("PH")).toString().split(QLatin1Char(','), Qt::SkipEmptyParts);
+    qint64 value = 0;
+    if (paper) {
+        if (numbers.contains(number)) {
+            warn(opening + QStringLiteral(")已使用！"));
+            return false;
+        }
+        Db::Row v;
+        try {
+            v = FormDM->MainConnection.first(
+                QStringLiteral("select Z.MZ,Z.QQ,Z.ZQ,M.ZT from DJQ_ZB Z,DJQ_MX M where Z.PH=M.PH and M.HM=?"), {number});
+        } catch (const Db::Error &e) {
+            FormDM->prompter().error(e.message());
+            return false;
+        }
+        const QDate today = FormDM->WorkDate;
+        if (v.count() == 0) {
+            warn(opening + QStringLiteral(")不存在！"));
+            return false;
+        }
+        if (v.integer(QStringLiteral("ZT")) == 1) {
+            warn(opening + QStringLiteral(")已使用！"));
+            return false;
+        }
+        if (const QDate from = v.dateTime(QStringLiteral("QQ")).date(); from.isValid() && from > today) {
+            warn(opening + QStringLiteral(")尚未到使用期！"));
+            return false;
+        }
+        if (const QDate to = v.dateTime(QStringLiteral("ZQ")).date(); to.isValid() && to < today) {
+            warn(opening + QStringLiteral(")已过期！"));
+            return false;
+        }
+        value = cents(v.value(QStringLiteral("MZ")));
+    } else {
+        if (!r.value(row, QStringLiteral("HM")).toString().trimmed().isEmpty()) {
+            warn(QStringLiteral("一次交易只能使用一张微信代金券！"));
+            return false;
+        }
+        double coupon = 0;
+        if (!WxCard::CouponValue(number, coupon)) {
+            warn(opening + QStringLiteral(")不存在或已经核销！"));
+            return false;
+        }
+        value = qRound64(coupon * 100);
+    }
+    const qint64 current = amount(row, "SK");
+    qint64 taken = current + value;
+    if (taken > m_allowance) {
+        if (current >= m_allowance) {
+            warn(QStringLiteral("[代金券]用多了！"));
+            return false;
+        }
+        taken = m_allowance;
+    }
+    if (paper) {
+        numbers << number;
+        r.setValue(row, QStringLiteral("PH"), numbers.join(QLatin1Char(',')));
+    } else {
+        r.setValue(row, QStringLiteral("HM"), number);
+    }
+    setAmountOf(row, taken);
+    recompute();
     return true;
 }
 

@@ -8,6 +8,10 @@
 //
 // A mobile payment that succeeded is money taken: abandoning or resetting the split keeps its
 // row, since the helper offers no reversal.
+//
+// The voucher row keeps every voucher it took: the paper vouchers' numbers in PH (marked used
+// when the sale is audited) and a WeChat coupon's code in HM (written off when the retail sale
+// is saved), both at once when a sale uses both kinds.
 
 #include "PaymentProgram.h"
 #include "SettlementSplit.h"
@@ -84,6 +88,9 @@ public:
     bool payWithInsurance();
     /// "微信支付(F5)" and "支付宝支付(F6)"; the payment code is asked here. True when paid.
     bool payByMobile(MobilePayment kind);
+    /// "代金券支付(F7)": the number is asked here; shorter than 11 characters a paper voucher
+    /// (DJQ_ZB/DJQ_MX), else a WeChat card coupon. True when the voucher row took it.
+    bool payWithVoucher();
 
     bool confirm() override;
     void reset() override;

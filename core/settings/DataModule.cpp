@@ -76,6 +76,7 @@ void TFormDM::loadInstallSettings()
     for (int i = 1; i <= 5; ++i)
         InstallSettings.MakerDomain[i] = read(QStringLiteral("MakerDomain%1").arg(i));
     InstallSettings.StoreApiBase = read(QStringLiteral("StoreApiBase"));
+    InstallSettings.MakerWebApiBase = read(QStringLiteral("MakerWebApiBase"));
     InstallSettings.DrugTraceBase = read(QStringLiteral("DrugTraceBase"));
     InstallSettings.UpdaterProgram = read(QStringLiteral("UpdaterProgram"));
     InstallSettings.CalculatorProgram = read(QStringLiteral("CalculatorProgram"));

@@ -89,6 +89,7 @@ struct TInstallSettings {
     QString WondersDefaultPassword;
     QString MakerDomain[6]; ///< [1] to [5]
     QString StoreApiBase;
+    QString MakerWebApiBase; ///< the maker's web API (insurance QR codes, WeChat card coupons)
     QString DrugTraceBase;
     QString UpdaterProgram;
     QString CalculatorProgram; ///< relative paths are taken from the program folder

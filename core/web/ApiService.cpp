@@ -280,6 +280,15 @@ QString StoreApiGet(const QString &operation, const QString &query)
 
 QString DrugTraceBaseUrl() { return FormDM->InstallSettings.DrugTraceBase; }
 
+QString MakerWebApiUrl(const QString &path, std::initializer_list<std::pair<const char *, QString>> parameters)
+{
+    QString base = FormDM->InstallSettings.MakerWebApiBase.trimmed();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    const QString q = query(parameters);
+    return base + path + (q.isEmpty() ? QString() : QLatin1Char('?') + q);
+}
+
 // ---- maker API -------------------------------------------------------------------------------
 
 bool ResolveDynamicServer(QString &server)

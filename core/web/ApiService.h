@@ -16,6 +16,9 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <initializer_list>
+#include <utility>
+
 namespace ApiService {
 
 /// The drug-trace service's reply member that holds the package size (规格); the service names
@@ -36,6 +39,9 @@ QString ApiPost(const QString &subHost, const QString &path, const QString &body
 QString StoreApiGet(const QString &operation, const QString &query);
 /// The drug-trace base of the installation; empty when none is set.
 QString DrugTraceBaseUrl();
+/// The address of `path` ("/api/WxCard/GetCardInfo") on the maker's web API (the installation's
+/// MakerWebApiBase) with the query of the name/value pairs, each value percent-encoded.
+QString MakerWebApiUrl(const QString &path, std::initializer_list<std::pair<const char *, QString>> parameters);
 
 // ---- maker API -------------------------------------------------------------------------------
 

@@ -19,7 +19,7 @@ std::atomic<int> timeoutMs{30000};
 
 enum class Method { Get, Post };
 
-QString request(Method method, const QString &url, const QByteArray &body, const QString &contentType)
+QByteArray request(Method method, const QString &url, const QByteArray &body, const QString &contentType)
 {
     const QUrl target(url);
     if (!target.isValid() || target.scheme().isEmpty())
@@ -56,7 +56,7 @@ QString request(Method method, const QString &url, const QByteArray &body, const
         throw HttpError(QStringLiteral("请求超时（%1秒）：%2").arg(HttpTimeout() / 1000.0).arg(url));
     if (error != QNetworkReply::NoError)
         throw HttpError(errorText);
-    return QString::fromUtf8(data);
+    return data;
 }
 
 } // namespace
@@ -65,11 +65,16 @@ int HttpTimeout() { return timeoutMs.load(); }
 
 void SetHttpTimeout(int milliseconds) { timeoutMs.store(milliseconds > 0 ? milliseconds : 30000); }
 
-QString HttpGetText(const QString &url) { return request(Method::Get, url, {}, {}); }
+QString HttpGetText(const QString &url) { return QString::fromUtf8(request(Method::Get, url, {}, {})); }
 
 QString HttpPostText(const QString &url, const QString &body, const QString &contentType)
 {
-    return request(Method::Post, url, body.toUtf8(), contentType);
+    return QString::fromUtf8(request(Method::Post, url, body.toUtf8(), contentType));
+}
+
+QByteArray HttpPostBytes(const QString &url, const QByteArray &body, const QString &contentType)
+{
+    return request(Method::Post, url, body, contentType);
 }
 
 QString PostUpload(const QString &baseUrl, const QString &body)

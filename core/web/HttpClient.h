@@ -1,5 +1,6 @@
 #pragma once
 // HTTP requests with UTF-8 bodies and one time-out for the whole request.
+#include <QByteArray>
 #include <QString>
 #include <stdexcept>
 
@@ -25,6 +26,8 @@ QString HttpGetText(const QString &url);
 /// POST of the UTF-8 bytes of `body`, with a Content-Type header only when `contentType` is not
 /// empty; the reply is decoded from UTF-8. Throws HttpError.
 QString HttpPostText(const QString &url, const QString &body, const QString &contentType = {});
+/// POST as HttpPostText; the reply body as the bytes that came (an image). Throws HttpError.
+QByteArray HttpPostBytes(const QString &url, const QByteArray &body, const QString &contentType = {});
 /// HttpPostText to baseUrl + "/Upload" without a content type.
 QString PostUpload(const QString &baseUrl, const QString &body);
 /// HttpPostText to baseUrl + "/Download" without a content type.

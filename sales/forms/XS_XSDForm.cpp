@@ -29,6 +29,7 @@
 #include "forms/XS113Form.h"
 #include "forms/XS_QDYHForm.h"
 #include "forms/XS_InputSFZHForm.h"
+#include "forms/XS_QDYHForm.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

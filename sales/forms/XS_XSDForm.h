@@ -42,6 +42,7 @@ public slots:
     void SignOffDiscountClick();
     /// Hot key 408: a member card read at the counter.
     void MemberCardClick();
+    /// Hot key 430: the manager sign-off discount of the saved bill.
     void CheckBox_PriceClick();
     void DBLookupComboboxEh_BMKeyValueChanged();
     void DBLookupComboboxEh_JBRKeyValueChanged();

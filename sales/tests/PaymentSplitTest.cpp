@@ -1,8 +1,10 @@
 // The payment split of a sale: cash with change, the refusals of typed amounts, points to cash,
-// the voucher tiers of the retail counter, and the mobile payment through the payment helper
+// the voucher tiers of the retail counter, vouchers by number (paper and WeChat coupons), and
+// the mobile payment through the payment helper
 // (success, failure, an unknown code, no reply, a hang), saved with the bill.
 #include "SalesTestBase.h"
 
+#include "FakeHttpServer.h"
 #include "PaymentSplit.h"
 #include "ProgramRunner.h"
 
@@ -247,4 +249,104 @@ TEST_P(PaymentSplitTest, AHelperThatHangsIsStoppedAndAPaidRowSurvivesAbandonAndR
     EXPECT_DOUBLE_EQ(header("WJS"), 0);
 }
 
+// Paper vouchers of batch P1 (face value 30, valid around the working date), one of them used, and
+// one voucher each of a batch not yet valid and of an expired one; a retail sale of 120 whose single
+// tier (from 100) allows `allowance`.
+class VoucherPaymentTest : public PaymentSplitTest {
+protected:
+    void prepare() override
+    {
+        PaymentSplitTest::prepare();
+        db().exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('04','代金券',4,'T')");
+        db().exec("insert into DJQ_ZB(PH,MC,MZ,SL,QQ,ZQ) values('P1','满百券',30,3,?,?),('P2','新券',30,1,?,?),"
+                  "('P3','旧券',30,1,?,?)",
+                  {day(-2), day(0), day(1), day(30), day(-30), day(-1)});
+        db().exec("insert into DJQ_MX(PH,HM,ZT) values('P1','1001',0),('P1','1002',0),('P1','1003',1),"
+                  "('P2','2001',0),('P3','3001',0)");
+    }
+    // A day from the working date, which the sale takes from the server's clock.
+    static QDateTime day(int offset) { return QDateTime(QDate::currentDate().addDays(offset), QTime()); }
+    std::unique_ptr<PaymentSplit> retailSale(double allowance)
+    {
+        sale(40);
+        model->header().setValue(0, "ZJE", 120);
+        due(120);
+        VoucherOptions o;
+        o.enabled = true;
+        o.threshold[0] = 100;
+        o.deduction[0] = allowance;
+        auto split = std::make_unique<PaymentSplit>(*model, o);
+        split->open();
+        return split;
+    }
+    bool voucher(PaymentSplit &split, const QString &number)
+    {
+        prompter().answerText(number);
+        return split.payWithVoucher();
+    }
+    int voucherRow() { return rowOf(rows(), "04"); }
+};
+
+TEST_P(VoucherPaymentTest, PaperVouchersAreCheckedAndTakenUpToTheAllowance)
+{
+    auto split = retailSale(20);
+    EXPECT_TRUE(split->vouchersEnabled());
+    struct Refusal {
+        const char *number;
+        QString message;
+    } refusals[] = {
+        {"9999", "代金券编号(9999)不存在！"},
+        {"1003", "代金券编号(1003)已使用！"},
+        {"2001", "代金券编号(2001)尚未到使用期！"},
+        {"3001", "代金券编号(3001)已过期！"},
+    };
+    for (const Refusal &r : refusals) {
+        EXPECT_FALSE(voucher(*split, r.number)) << r.number;
+        EXPECT_EQ(prompter().last(), r.message);
+    }
+    EXPECT_DOUBLE_EQ(rows().value(voucherRow(), "SK").toDouble(), 0);
+    // Face value 30 on an allowance of 20: the row takes 20.
+    ASSERT_TRUE(voucher(*split, "1001"));
+    EXPECT_DOUBLE_EQ(rows().value(voucherRow(), "SK").toDouble(), 20);
+    EXPECT_EQ(rows().value(voucherRow(), "PH").toString(), "1001");
+    EXPECT_DOUBLE_EQ(header("WJS"), 100);
+    EXPECT_FALSE(voucher(*split, "1001"));
+    EXPECT_EQ(prompter().last(), "代金券编号(1001)已使用！");
+    EXPECT_FALSE(voucher(*split, "1002"));
+    EXPECT_EQ(prompter().last(), "[代金券]用多了！");
+    EXPECT_EQ(rows().value(voucherRow(), "PH").toString(), "1001");
+    // Audited with the sale, the voucher is marked used by it.
+    ASSERT_TRUE(split->setReceived(rowOf(rows(), "01"), "100"));
+    ASSERT_TRUE(split->confirm());
+    ASSERT_TRUE(model->save()) << prompter().last().toStdString();
+    ASSERT_TRUE(model->audit()) << prompter().last().toStdString();
+    EXPECT_EQ(db().first("select ZT,ID from DJQ_MX where HM='1001'").integer("ZT"), 1);
+    EXPECT_EQ(db().first("select ZT,ID from DJQ_MX where HM='1001'").text("ID"), model->billId());
+}
+
+TEST_P(VoucherPaymentTest, AWeChatCouponIsValuedByTheServiceAndKeptBesideThePaperVouchers)
+{
+    QByteArray answer = R"({"retcode":"1","privateInfo":{"reduce_cost":15}})";
+    vmtest::FakeHttpServer server([&answer](const vmtest::HttpRequest &) { return vmtest::HttpAnswer{200, answer}; });
+    env->dm().InstallSettings.MakerWebApiBase = QString("http://127.0.0.1:%1").arg(server.port());
+    env->dm().GlobalSettings.msgCodeId = "shop";
+    auto split = retailSale(50);
+    ASSERT_TRUE(voucher(*split, "1001"));
+    ASSERT_TRUE(voucher(*split, "12345678901"));
+    EXPECT_DOUBLE_EQ(rows().value(voucherRow(), "SK").toDouble(), 45);
+    EXPECT_EQ(rows().value(voucherRow(), "PH").toString(), "1001");
+    EXPECT_EQ(rows().value(voucherRow(), "HM").toString(), "12345678901");
+    EXPECT_FALSE(voucher(*split, "12345678902"));
+    EXPECT_EQ(prompter().last(), "一次交易只能使用一张微信代金券！");
+    split->reset();
+    answer = R"({"retcode":"0","retmsg":"已核销"})";
+    EXPECT_FALSE(voucher(*split, "12345678901"));
+    EXPECT_EQ(prompter().last(), "代金券编号(12345678901)不存在或已经核销！");
+    EXPECT_DOUBLE_EQ(rows().value(voucherRow(), "SK").toDouble(), 0);
+    // Valuing a coupon never writes it off.
+    for (const vmtest::HttpRequest &r : server.requests())
+        EXPECT_EQ(r.path, "/api/WxCard/GetCardInfo");
+}
+
 VM_INSTANTIATE_DB_TEST(PaymentSplitTest);
+VM_INSTANTIATE_DB_TEST(VoucherPaymentTest);

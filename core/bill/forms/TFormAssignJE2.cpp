@@ -122,12 +122,14 @@ TFormAssignJE2::TFormAssignJE2(QWidget *owner, BillModel &bill, std::optional<Vo
     btInsurance = button("医保支付(F4)", "btInsurance");
     btWeChat = button("微信支付(F5)", "btWeChat");
     btAlipay = button("支付宝支付(F6)", "btAlipay");
+    btVoucher = button("代金券支付(F7)", "btVoucher");
     buttons->addStretch();
     btReset = button("重置(F2)", "btReset");
     btOK = button("确定(F1或+)", "btOK");
-    for (QPushButton *b : {btPoints, btInsurance, btWeChat, btAlipay})
+    for (QPushButton *b : {btPoints, btInsurance, btWeChat, btAlipay, btVoucher})
         b->setVisible(retail);
     btPoints->setEnabled(false);
+    btVoucher->setEnabled(false);
     btReset->setVisible(false);
     top->addLayout(buttons);
 
@@ -137,6 +139,7 @@ TFormAssignJE2::TFormAssignJE2(QWidget *owner, BillModel &bill, std::optional<Vo
     connect(btInsurance, &QPushButton::clicked, this, &TFormAssignJE2::btInsuranceClick);
     connect(btWeChat, &QPushButton::clicked, this, &TFormAssignJE2::btWeChatClick);
     connect(btAlipay, &QPushButton::clicked, this, &TFormAssignJE2::btAlipayClick);
+    connect(btVoucher, &QPushButton::clicked, this, &TFormAssignJE2::btVoucherClick);
     connect(&bill.header(), &QAbstractItemModel::dataChanged, this, &TFormAssignJE2::showTotals);
 }
 
@@ -157,6 +160,7 @@ void TFormAssignJE2::showEvent(QShowEvent *event)
         lbHint->setVisible(retail || !m_split->hint().isEmpty());
         btPoints->setEnabled(m_split->pointsEnabled());
         btPoints->setVisible(retail || m_split->pointsEnabled());
+        btVoucher->setEnabled(m_split->vouchersEnabled());
         btReset->setVisible(true);
     }
     showTotals();
@@ -238,6 +242,13 @@ void TFormAssignJE2::btAlipayClick()
     showTotals();
 }
 
+void TFormAssignJE2::btVoucherClick()
+{
+    commitEdit();
+    if (btVoucher->isEnabled() && m_split->payWithVoucher())
+        showTotals();
+}
+
 void TFormAssignJE2::keyPressEvent(QKeyEvent *event)
 {
     const bool editable = !m_split->readOnly();
@@ -270,6 +281,10 @@ void TFormAssignJE2::keyPressEvent(QKeyEvent *event)
         if (editable)
             btAlipayClick();
         return;
+    case Qt::Key_F7:
+        if (editable)
+            btVoucherClick();
+        return;
     default:
         QDialog::keyPressEvent(event);
     }
@@ -295,7 +310,7 @@ bool TFormAssignJE2::eventFilter(QObject *watched, QEvent *event)
             }
             return true;
         }
-        if (key->key() == Qt::Key_Plus || (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F6)
+        if (key->key() == Qt::Key_Plus || (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F7)
             || (key->key() == Qt::Key_Asterisk && (key->modifiers() & Qt::KeypadModifier))) {
             keyPressEvent(key);
             return true;

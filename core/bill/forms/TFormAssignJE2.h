@@ -31,6 +31,7 @@ public slots:
     void btInsuranceClick();
     void btWeChatClick();
     void btAlipayClick();
+    void btVoucherClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -50,7 +51,7 @@ private:
     QLabel *lbYJS = nullptr, *lbSK = nullptr, *lbWJS = nullptr, *lbZL = nullptr;
     QWidget *pnRetail = nullptr;
     QPushButton *btOK = nullptr, *btReset = nullptr, *btPoints = nullptr, *btInsurance = nullptr,
-                *btWeChat = nullptr, *btAlipay = nullptr;
+                *btWeChat = nullptr, *btAlipay = nullptr, *btVoucher = nullptr;
     bool m_shown = false;
     bool m_done = false;
 };
