@@ -381,18 +381,20 @@ bool SalesOutbound::applyCustomer(const QString &rawText, bool typed)
     h.setValue(0, S("DWBM"), code);
     h.setValue(0, S("DWMC"), partner.text(S("MC")));
     h.setValue(0, S("LXDH"), col(partner, "DH"));
-    QString department = colText(partner, "LLBM");
-    if (department.isEmpty())
-        department = FormDM->SessionOperator.Department;
-    if (!department.isEmpty() && department != h.text(S("BMBM"))) {
-        h.setValue(0, S("BMBM"), department);
-        headerChanged(S("BMBM"));
+    if (!m_counter.on) {
+        QString department = colText(partner, "LLBM");
+        if (department.isEmpty())
+            department = FormDM->SessionOperator.Department;
+        if (!department.isEmpty() && department != h.text(S("BMBM"))) {
+            h.setValue(0, S("BMBM"), department);
+            headerChanged(S("BMBM"));
+        }
+        QString salesman = colText(partner, "LLR");
+        if (salesman.isEmpty())
+            salesman = FormDM->SessionOperator.Code;
+        h.setValue(0, S("JBRBM"), salesman);
+        h.setValue(0, S("JBRMC"), DMForm::LookupName(S("BM_YG"), salesman));
     }
-    QString salesman = colText(partner, "LLR");
-    if (salesman.isEmpty())
-        salesman = FormDM->SessionOperator.Code;
-    h.setValue(0, S("JBRBM"), salesman);
-    h.setValue(0, S("JBRMC"), DMForm::LookupName(S("BM_YG"), salesman));
     h.setValue(0, S("SKQX"), col(partner, "XYTS"));
     // A member with an advance pays from the stored-value card.
     if (m_member && m_balances.advance != 0 && !m_model.isAudited()) {
@@ -715,6 +717,28 @@ int SalesOutbound::lineForEntry(Entry kind)
     return row;
 }
 
+bool SalesOutbound::accumulatedScan(const QString &drug, Entry kind, const QString &batch)
+{
+    if (!m_counter.accumulateScans || kind == Entry::PickList || kind == Entry::Typed)
+        return false;
+    BillRowSet &lines = m_model.lines();
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        if (cell(lines, row, "YPBM") != drug || cell(lines, row, "ZP") == QLatin1String("T"))
+            continue;
+        const bool coded = !cell(lines, row, "UID").isEmpty();
+        if (batch.isEmpty() ? coded : cell(lines, row, "SCPH") != batch)
+            continue;
+        // A scanned supervision code counts its line from 1; the caller adds its code row to
+        // the current line.
+        const Decimal quantity = batch.isEmpty() || coded ? dec(lines, row, "XS") + Decimal::fromInt(1) : Decimal::fromInt(1);
+        lines.setCurrentRow(row);
+        enterQuantity(row, quantity);
+        lines.setCurrentRow(row);
+        return true;
+    }
+    return false;
+}
+
 bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString &batch)
 {
     if (!m_model.isOpen() || m_model.isAudited() || !m_model.lines().isOpen())
@@ -734,7 +758,9 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     const QString text = rawText.trimmed();
     const Db::Dialect &d = m_model.connection().dialect();
     const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
-    const SqlCondition entry = DMForm::DrugEntryCondition(d, kind, text, S("Y."));
+    SqlCondition entry = DMForm::DrugEntryCondition(d, kind, text, S("Y."));
+    if (m_counter.fastSearch && (kind == Entry::Typed || kind == Entry::BarcodeText))
+        entry = SqlCondition{S("(Y.TM=? or Y.BM=?)"), {text, text}};
     const QString &where = entry.text;
     Db::Params params = Db::Params{m_stockDepartment} + entry.params;
     Db::Rows drugs;
@@ -795,6 +821,8 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         h.setValue(0, S("test_date"), buyer.testDate.isValid() ? QVariant(buyer.testDate) : QVariant());
     }
 
+    if (accumulatedScan(drug.text(S("BM")), kind, batch))
+        return true;
     const int row = lineForEntry(kind);
     if (row < 0)
         return false;
@@ -802,6 +830,8 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     lines.setCurrentRow(row);
     m_suspended = true;
     fillLine(row, drug);
+    if (lines.hasColumn(S("KCSL")))
+        lines.setValue(row, S("KCSL"), col(drug, "SL"));
     QList<BatchAllocation::Batch> batches;
     try {
         batches = BatchAllocation::Candidates(m_model.connection(), m_stockDepartment, drug.text(S("BM")), batch);
@@ -845,6 +875,42 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         }
     } catch (const Db::Error &) {
     }
+    return true;
+}
+
+bool SalesOutbound::fillDrugLine(int row, const QString &code)
+{
+    const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
+    Db::Row drug;
+    QList<BatchAllocation::Batch> batches;
+    try {
+        drug = m_model.connection().first(
+            S("select Y.*,K.SL from BM_YP Y left join (select YPBM,sum(KYSL) as SL from KC_KCDTB where BMBM=?")
+                + (negative ? QString() : S(" and KYSL>0 and (YDSL=0 or YDSL is null)"))
+                + S(" group by YPBM) K on Y.BM=K.YPBM where Y.BM=? and Y.QY_FLAG=?"),
+            {m_stockDepartment, code, S("T")});
+        if (drug.count() == 0)
+            return false;
+        batches = BatchAllocation::Candidates(m_model.connection(), m_stockDepartment, code);
+    } catch (const Db::Error &e) {
+        prompter().error(e.message());
+        return false;
+    }
+    BillRowSet &lines = m_model.lines();
+    const bool was = m_suspended;
+    m_suspended = true;
+    fillLine(row, drug);
+    if (lines.hasColumn(S("KCSL")))
+        lines.setValue(row, S("KCSL"), col(drug, "SL"));
+    if (!batches.isEmpty()) {
+        placeBatch(row, batches.front());
+    } else {
+        assignFallbackWarehouse(row, colText(drug, "CCTJ"));
+        lines.setValue(row, S("HWBH"), BLL_2::StockLocation(m_stockDepartment, cell(lines, row, "CKBM"), code, QString(),
+                                                           colText(drug, "HWBH"), 2));
+        lines.setValue(row, S("CBJJ"), negative ? col(drug, "JJ") : QVariant(0));
+    }
+    m_suspended = was;
     return true;
 }
 
