@@ -6,6 +6,7 @@
 #include "CodeLookups.h"
 #include "DataModule.h"
 #include "DateTexts.h"
+#include "Gbk.h"
 #include "OperationLog.h"
 #include "PrintFormats.h"
 #include "ReceiptPrinter.h"
@@ -13,6 +14,7 @@
 #include "Rounding.h"
 #include "SalesPosting.h"
 
+#include <QFile>
 #include <QHash>
 
 namespace {
@@ -256,7 +258,10 @@ bool RetailSale::checkHeader()
     if (m_model.isAudited())
         return true;
     try {
-        h.setValue(0, S("RQ"), DMForm::ServerNow());
+        // A counter committing on its own connection asks its own server for the time.
+        Db::Connection &db = m_model.connection();
+        h.setValue(0, S("RQ"), &db == &FormDM->MainConnection ? DMForm::ServerNow()
+                                                               : Db::toDateTime(db.scalar(S("select ") + db.dialect().now())));
     } catch (const Db::Error &) {
     }
     const QDate day = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
@@ -356,7 +361,7 @@ void RetailSale::settleRemote(const BillPosting &p)
         m_settled = kept;
         m_settled.insert(S("__settled"), true);
         if (hasRecord) {
-            insurance.setValue(0, S("SettlementDate"), DMForm::ServerNow());
+            insurance.setValue(0, S("SettlementDate"), Db::toDateTime(p.db.scalar(S("select ") + p.db.dialect().now())));
             insurance.setValue(0, S("Status"), S("1"));
             for (auto it = kept.cbegin(); it != kept.cend(); ++it)
                 if (insurance.hasColumn(it.key()))
@@ -396,6 +401,17 @@ void RetailSale::undoRemote()
 }
 
 // ---- receipt ----------------------------------------------------------------------------------
+
+QByteArray RetailSale::DefaultTemplate()
+{
+    QFile file(S(":/retail/templates/XSD_POS.jcf"));
+    return file.open(QIODevice::ReadOnly) ? Gbk::encode(QString::fromUtf8(file.readAll())) : QByteArray();
+}
+
+void RetailSale::RegisterStarterTemplate()
+{
+    PrintFormats::setStarterTemplate(PrintFormats::Family::Bill, kCounter, DefaultTemplate());
+}
 
 bool RetailSale::printReceipt()
 {

@@ -63,6 +63,10 @@ public:
 
     static BillKind Kind();
     static RetailSale *of(BillModel &model);
+    /// The shipped receipt template (GBK, as till printers read it) becomes the starter of the
+    /// counter's print format.
+    static void RegisterStarterTemplate();
+    static QByteArray DefaultTemplate();
 
     /// Attaches the sale rules and the counter to `model` (made with Kind()).
     RetailSale(BillModel &model, SalesOutbound::Services saleServices = {}, Services services = {});
