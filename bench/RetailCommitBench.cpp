@@ -277,7 +277,7 @@ AccountSet &accountSet(Db::Kind kind)
                                : QStringLiteral("with s(n) as (select generate_series(1,%1)) ");
     db.exec(series.arg(set.drugs)
             + "insert into BM_YP(BM,TM,MC,JP,CB_FLAG,YXQX,JXQX,JJ,LSJ,RT,DZ_FLAG,JF_FLAG,QY_FLAG) "
-              "select 'Y'||n,'69'||n,'药品'||n,'YP'||n,'A',720,0,2,4,0,'T','T','T' from s");
+              "select 'Y'||n,'69'||n,'药品'||n,'YP','A',720,0,2,4,0,'T','T','T' from s");
     db.exec(series.arg(set.stockRows)
             + "insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,YXQX,YXQZ,KCSL,KYSL,KCJE,CBJJ,ZT,YDSL) "
               "select '01','0101','主仓库','Y'||((n-1)/" + QString::number(kBatches) + "+1),'B'||((n-1)%"
@@ -346,6 +346,7 @@ void retailCommit(benchmark::State &state, Db::Kind kind)
             break;
         }
         Counter c = counter();
+        c.retail->settings().autoNumber = false; // the next bill is not the commit's
         c.model->openNumber(viaFrame);
         checkpoint();
         const auto t0 = std::chrono::steady_clock::now();

@@ -71,7 +71,7 @@ TFormXS_XSD_POS::TFormXS_XSD_POS(QWidget *parent, const QString &billId) : BillF
     m_retail = new RetailSale(model(), std::move(sale), std::move(counter));
     buildHeader();
     buildGrid();
-    for (const char *name : {"btOK", "btNotOK"})
+    for (const char *name : {"btOK", "btNotOK", "btJSLC", "btJZPZ"})
         if (QWidget *w = findChild<QWidget *>(S(name)))
             w->hide();
     try {
@@ -316,6 +316,19 @@ void TFormXS_XSD_POS::buildGrid()
     layout.setFooterShown(true);
     layout.setFrozenCount(3);
     layout.endUpdate();
+    if (DataGrid *payments = settlementGrid()) {
+        GridLayout &settlement = payments->gridLayout();
+        settlement.beginUpdate();
+        settlement.clearColumns();
+        settlement.addColumn(S("XH"), QStringLiteral("序号"), 40);
+        settlement.addColumn(S("MC"), QStringLiteral("结算方式"), 120);
+        settlement.addColumn(S("SK"), QStringLiteral("收款"), 90);
+        settlement.addColumn(S("ZL"), QStringLiteral("找零"), 90);
+        settlement.addColumn(S("JSJE"), QStringLiteral("结算金额"), 90);
+        for (int i = 0; i < settlement.columnCount(); ++i)
+            settlement.column(i).readOnly = true;
+        settlement.endUpdate();
+    }
     connect(lineGrid(), &DataGrid::editButtonClicked, this, &TFormXS_XSD_POS::gridButton);
     BillRowSet &lines = model().lines();
     const auto footers = [this] { showFooterTexts(SalesOutbound::FooterTexts(model().lines())); };
