@@ -765,10 +765,12 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     Db::Params params = Db::Params{m_stockDepartment} + entry.params;
     Db::Rows drugs;
     try {
-        const QString sql = S("select Y.*,K.SL from BM_YP Y left join (select YPBM,sum(KYSL) as SL from KC_KCDTB where BMBM=?")
-                            + (negative ? QString() : S(" and KYSL>0 and (YDSL=0 or YDSL is null)"))
-                            + S(" group by YPBM) K on Y.BM=K.YPBM where ") + where + S(" and Y.QY_FLAG=?")
-                            + (negative ? QString() : S(" and (K.SL>0 or Y.CB_FLAG=?)")) + S(" order by Y.LB,Y.BM");
+        // The stock of each found drug by its own index range, not the department's whole stock
+        // grouped for every scan.
+        const QString sql = S("select * from (select Y.*,(select sum(K.KYSL) from KC_KCDTB K where K.BMBM=? and K.YPBM=Y.BM")
+                            + (negative ? QString() : S(" and K.KYSL>0 and (K.YDSL=0 or K.YDSL is null)"))
+                            + S(") as SL from BM_YP Y where ") + where + S(" and Y.QY_FLAG=?) D")
+                            + (negative ? QString() : S(" where (D.SL>0 or D.CB_FLAG=?)")) + S(" order by D.LB,D.BM");
         params << S("T");
         if (!negative)
             params << S("N");
@@ -885,9 +887,9 @@ bool SalesOutbound::fillDrugLine(int row, const QString &code)
     QList<BatchAllocation::Batch> batches;
     try {
         drug = m_model.connection().first(
-            S("select Y.*,K.SL from BM_YP Y left join (select YPBM,sum(KYSL) as SL from KC_KCDTB where BMBM=?")
-                + (negative ? QString() : S(" and KYSL>0 and (YDSL=0 or YDSL is null)"))
-                + S(" group by YPBM) K on Y.BM=K.YPBM where Y.BM=? and Y.QY_FLAG=?"),
+            S("select Y.*,(select sum(K.KYSL) from KC_KCDTB K where K.BMBM=? and K.YPBM=Y.BM")
+                + (negative ? QString() : S(" and K.KYSL>0 and (K.YDSL=0 or K.YDSL is null)"))
+                + S(") as SL from BM_YP Y where Y.BM=? and Y.QY_FLAG=?"),
             {m_stockDepartment, code, S("T")});
         if (drug.count() == 0)
             return false;
