@@ -403,7 +403,7 @@ int main(int argc, char **argv)
                                      [](benchmark::State &s) { retailCommit(s, Db::Kind::PostgreSQL); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("SQLite/RetailSale/ScanPayCommit", salesPerSecond)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SQLite/RetailSale/ScanPayCommit", salesPerSecond)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_sets.clear();
