@@ -248,6 +248,97 @@ void RetailSale::recalcTotals()
     m_sale->recalcTotals();
 }
 
+// ---- prescription ---------------------------------------------------------------------------------
+
+bool RetailSale::takeOverPrescription(const PrescriptionChoice &choice)
+{
+    BillRowSet &h = m_model.header();
+    BillRowSet &lines = m_model.lines();
+    if (!m_model.isOpen() || m_model.isAudited() || choice.number.trimmed().isEmpty())
+        return false;
+    if (BLL_2::CheckFilled(h.text(S("BMBM")), QStringLiteral("部门")))
+        return false;
+    Db::Connection &db = m_model.connection();
+    static const QString ephedrine = QStringLiteral("含麻黄碱类复方制剂");
+    const Decimal limit = Decimal::fromInt(2);
+    try {
+        const Db::Rows restricted =
+            db.select(S("select C.YPMC,C.JLDW,C.ZL from CFD_MX C,BM_YP Y where C.ID=? and Y.BM=C.YPBM and Y.TSFL=?"),
+                      {choice.number, ephedrine});
+        for (const Db::Row &r : restricted) {
+            if (h.text(S("SFZH")).trimmed().isEmpty()) {
+                const QString notice = QStringLiteral("[") + r.text(S("YPMC")) + QStringLiteral("]属于含麻黄碱等特殊复方制剂，限购")
+                                       + S("2") + r.text(S("JLDW")) + QStringLiteral("。");
+                SalesOutbound::Buyer buyer;
+                const auto &registerBuyer = m_sale->services().registerBuyer;
+                if (!registerBuyer || !registerBuyer(h.text(S("DWBM")), notice, buyer))
+                    return false;
+                h.setValue(0, S("DWMC"), buyer.name);
+                h.setValue(0, S("SFZH"), buyer.identityCard);
+                h.setValue(0, S("LXDH"), buyer.telephone);
+            }
+            const Decimal today = SalesOutbound::EphedrineBoughtToday(db, h.text(S("SFZH")));
+            const Decimal prescribed = Decimal::fromVariant(r.value(S("ZL")));
+            if (prescribed + today > limit) {
+                prompter().warn(SalesOutbound::LimitMessage(r.text(S("YPMC")), r.text(S("JLDW")), true, limit, today, prescribed),
+                                kCaption);
+                return false;
+            }
+        }
+        const auto employee = [&db](const QString &name) {
+            return name.trimmed().isEmpty() ? Db::Row() : db.first(S("select SFZH,GJBM from BM_YG where MC=?"), {name.trimmed()});
+        };
+        const Db::Row doctor = employee(choice.doctor), pharmacist = employee(choice.pharmacist);
+        h.setValue(0, S("doctor_certtype"), S("1"));
+        h.setValue(0, S("doctor_certno"), doctor.has(S("SFZH")) ? doctor.value(S("SFZH")) : QVariant());
+        h.setValue(0, S("doctor_name"), choice.doctor);
+        h.setValue(0, S("pharmacist_certtype"), S("1"));
+        h.setValue(0, S("pharmacist_certno"), pharmacist.has(S("SFZH")) ? pharmacist.value(S("SFZH")) : QVariant());
+        h.setValue(0, S("pharmacist_certnumber"), pharmacist.has(S("GJBM")) ? pharmacist.value(S("GJBM")) : QVariant());
+        h.setValue(0, S("pharmacist_name"), choice.pharmacist);
+        h.setValue(0, S("DWMC"), choice.patient);
+        h.setValue(0, S("LXDZ"), choice.address);
+        h.setValue(0, S("LXDH"), choice.telephone);
+        h.setValue(0, S("SFZH"), choice.identityCard);
+        h.setValue(0, S("ID_CFD"), choice.number);
+        m_sale->setMarkup(choice.markup);
+
+        for (int row = lines.rowCount() - 1; row >= 0; --row)
+            if (lines.value(row, S("YPLX")).toString().contains(QStringLiteral("处方药")))
+                m_model.removeLine(row);
+        // The lines that stay take the markup as the prescription's own lines do.
+        const QString column = FormDM->GlobalSettings.SJ_GZFS.trimmed().toUpper() == QLatin1String("DJ_HS") ? S("DJ_HS") : S("DJ");
+        const double factor = 1 + choice.markup.toDouble() / 100;
+        if (choice.markup != Decimal() && m_model.priceChain())
+            for (int row = 0; row < lines.rowCount(); ++row)
+                if (!lines.value(row, S("YPBM")).toString().isEmpty()) {
+                    lines.setCurrentRow(row);
+                    lines.setValue(row, column, DMForm::RoundTo(FormDM->GlobalSettings.PriceDecimals, QString(),
+                                                                lines.value(row, column).toDouble() * factor));
+                    m_model.priceChain()->CalcLinePrice(S("SJ"), 0, 0, 0);
+                }
+        const Db::Rows prescribed = db.select(S("select YPBM,ZL from CFD_MX where ID=? order by NB"), {choice.number});
+        for (const Db::Row &p : prescribed) {
+            int row = lines.rowCount() - 1;
+            if (row < 0 || !lines.value(row, S("YPBM")).toString().isEmpty())
+                row = m_model.appendLine();
+            if (row < 0)
+                break;
+            lines.setCurrentRow(row);
+            if (!m_sale->lookupDrug(p.text(S("YPBM")), DrugEntry::PickList))
+                continue;
+            const Decimal quantity = Decimal::fromVariant(p.value(S("ZL")));
+            if (quantity > Decimal())
+                m_sale->enterQuantity(lines.currentRow(), quantity);
+        }
+    } catch (const Db::Error &e) {
+        prompter().error(e.message());
+        return false;
+    }
+    m_model.recalcTotals();
+    return true;
+}
+
 // ---- checks and save --------------------------------------------------------------------------
 
 bool RetailSale::checkHeader()

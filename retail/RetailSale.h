@@ -92,6 +92,16 @@ public:
     /// Prints the receipt by the counter's print format, its copies; true when printed.
     bool printReceipt();
 
+    /// What the prescription pick-list gives back.
+    struct PrescriptionChoice {
+        QString number, patient, address, telephone, identityCard, doctor, pharmacist;
+        Decimal markup; ///< BL, percent
+    };
+    /// "处方": the chosen prescription is attached and its drugs take the place of the bill's
+    /// prescription drugs, first-expiring batches first; false when the ephedrine check of the
+    /// identity card refuses it (the bill is then unchanged but for a confirmed buyer register).
+    bool takeOverPrescription(const PrescriptionChoice &choice);
+
     /// The header check of the counter; true when the bill passes.
     bool checkHeader();
 

@@ -1460,17 +1460,32 @@ bool SalesOutbound::purchaseLimitRefused(int row)
     Decimal today;
     if (ephedrine) {
         try {
-            today = Decimal::fromVariant(m_model.connection().scalar(
-                S("select sum(M.SL) from XSD_ZB Z,XSD_MX M where Z.ID=M.ID and Z.SFZH=? and M.TSFL=? and Z.SH=? and ")
-                    + m_model.connection().dialect().dateText(S("Z.RQ")) + S("=") + m_model.connection().dialect().dateText(m_model.connection().dialect().now()),
-                {h.text(S("SFZH")), kEphedrine, S("T")}));
+            today = EphedrineBoughtToday(m_model.connection(), h.text(S("SFZH")));
         } catch (const Db::Error &) {
         }
     }
     if (bill + today <= limit)
         return false;
-    const QString unit = cell(lines, row, "JLDW");
-    QString message = QStringLiteral("[") + cell(lines, row, "YPMC") + QStringLiteral("]");
+    prompter().warn(LimitMessage(cell(lines, row, "YPMC"), cell(lines, row, "JLDW"), ephedrine, limit, today, bill), kCaption);
+    m_suspended = true;
+    for (const char *c : {"XS", "SL", "JS", "SS", "JE", "SE", "HJ"})
+        lines.setValue(row, S(c), QVariant());
+    m_suspended = false;
+    return true;
+}
+
+Decimal SalesOutbound::EphedrineBoughtToday(Db::Connection &db, const QString &identityCard)
+{
+    const Db::Dialect &d = db.dialect();
+    return Decimal::fromVariant(db.scalar(S("select sum(M.SL) from XSD_ZB Z,XSD_MX M where Z.ID=M.ID and Z.SFZH=? and M.TSFL=? and Z.SH=? and ")
+                                              + d.dateText(S("Z.RQ")) + S("=") + d.dateText(d.now()),
+                                          {identityCard, kEphedrine, S("T")}));
+}
+
+QString SalesOutbound::LimitMessage(const QString &drugName, const QString &unit, bool ephedrine, Decimal limit, Decimal today,
+                                    Decimal bill)
+{
+    QString message = QStringLiteral("[") + drugName + QStringLiteral("]");
     if (ephedrine)
         message += QStringLiteral("属于含麻黄碱类复方制剂,每日");
     message += QStringLiteral("限购") + limit.toString() + unit + QStringLiteral("，实际购买") + (bill + today).toString() + unit
@@ -1479,12 +1494,7 @@ bool SalesOutbound::purchaseLimitRefused(int row)
     const Decimal left = limit - today;
     message += left > Decimal() ? QStringLiteral("本次最多允许购买") + left.toString() + unit + QStringLiteral("。")
                                 : QStringLiteral("本日已不能再购买该药品。");
-    prompter().warn(message, kCaption);
-    m_suspended = true;
-    for (const char *c : {"XS", "SL", "JS", "SS", "JE", "SE", "HJ"})
-        lines.setValue(row, S(c), QVariant());
-    m_suspended = false;
-    return true;
+    return message;
 }
 
 void SalesOutbound::recalcTotals()

@@ -95,6 +95,14 @@ public:
     /// At the counter the customer leaves department and salesperson as they are.
     void setCounterMode(const CounterMode &mode) { m_counter = mode; }
     const CounterMode &counterMode() const { return m_counter; }
+    /// The quantity of ephedrine preparations sold today on committed sales to the identity card.
+    static Decimal EphedrineBoughtToday(Db::Connection &db, const QString &identityCard);
+    /// The refusal of a purchase limit: the limit, today's and this bill's quantity.
+    static QString LimitMessage(const QString &drugName, const QString &unit, bool ephedrine, Decimal limit, Decimal today,
+                                Decimal bill);
+    /// The markup percent of the attached prescription, applied to the prices of new lines.
+    void setMarkup(Decimal percent) { m_markup = percent; }
+    Decimal markup() const { return m_markup; }
     /// A handler is rewriting several fields or lines: totals and field hooks wait.
     bool suspended() const { return m_suspended; }
     /// Fills line `row` with drug `code` as a look-up does, without its checks: descriptors,

@@ -273,6 +273,57 @@ TEST_P(RetailSaleTest, AnInsurerSettlementIsReversedWhenTheCommitFailsAfterIt)
     EXPECT_EQ(c.model->billId(), id); // the bill stays on the screen, held
 }
 
+TEST_P(RetailSaleTest, AnAttachedPrescriptionReplacesThePrescriptionDrugsAndSpreadsOverBatchesWithItsMarkup)
+{
+    db().exec("update BM_YP set YPLX='处方药' where BM='Y002'");
+    db().exec("insert into BM_YG(BM,MC,BMBM,SFZH,GJBM,QY_FLAG) values('0002','李药师','01','110101198001010011','YS001','T')");
+    db().exec("insert into CFD_ZB(ID,BL,SH,YY) values('CF01',10,'T','F')");
+    db().exec("insert into CFD_MX(ID,NB,XH,YPBM,YPMC,JLDW,ZL) values('CF01',1,1,'Y001','阿莫西林胶囊','盒',12)");
+    Counter c = scanned({kSwabs});
+    RetailSale::PrescriptionChoice choice;
+    choice.number = "CF01";
+    choice.patient = "赵六";
+    choice.identityCard = "110101199001011234";
+    choice.pharmacist = "李药师";
+    choice.markup = Decimal::fromInt(10);
+    ASSERT_TRUE(c.retail->takeOverPrescription(choice)) << prompter().last().toStdString();
+    BillRowSet &lines = c.lines();
+    ASSERT_EQ(lines.rowCount(), 2); // the prescription drug typed before is gone
+    const struct {
+        const char *batch;
+        double quantity;
+    } expected[] = {{"B1", 10}, {"B2", 2}};
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(lines.value(row, "YPBM").toString(), "Y001");
+        EXPECT_EQ(lines.value(row, "SCPH").toString(), expected[row].batch);
+        EXPECT_DOUBLE_EQ(lines.value(row, "SL").toDouble(), expected[row].quantity);
+        EXPECT_DOUBLE_EQ(lines.value(row, "DJ").toDouble(), 4.4);
+    }
+    EXPECT_EQ(c.header().text("ID_CFD"), "CF01");
+    EXPECT_EQ(c.header().text("DWMC"), "赵六");
+    EXPECT_EQ(c.header().text("pharmacist_certnumber"), "YS001");
+    ASSERT_TRUE(c.retail->commit()) << prompter().last().toStdString();
+    EXPECT_EQ(db().scalar("select YY from CFD_ZB where ID='CF01'").toString(), "T");
+}
+
+TEST_P(RetailSaleTest, APrescribedEphedrinePreparationBeyondTheCardsDailyLimitIsNotTakenOver)
+{
+    db().exec("insert into BM_YP(BM,MC,JLDW,CB_FLAG,TSFL,LSJ,QY_FLAG) values('Y003','新康泰克','盒','N','含麻黄碱类复方制剂',15,'T')");
+    db().exec("insert into XSD_ZB(ID,RQ,SFZH,SH) values('XS0000000000001',?,'110101199001011234','T')", {QDateTime::currentDateTime()});
+    db().exec("insert into XSD_MX(ID,XH,NB,YPBM,TSFL,SL) values('XS0000000000001',1,1,'Y003','含麻黄碱类复方制剂',1)");
+    db().exec("insert into CFD_ZB(ID,BL,SH,YY) values('CF02',0,'T','F')");
+    db().exec("insert into CFD_MX(ID,NB,XH,YPBM,YPMC,JLDW,ZL) values('CF02',1,1,'Y003','新康泰克','盒',2)");
+    Counter c = scanned({kSwabs});
+    c.header().setValue(0, "SFZH", "110101199001011234");
+    RetailSale::PrescriptionChoice choice;
+    choice.number = "CF02";
+    EXPECT_FALSE(c.retail->takeOverPrescription(choice));
+    EXPECT_EQ(prompter().last(), "[新康泰克]属于含麻黄碱类复方制剂,每日限购2盒，实际购买3盒。\r其中：本日购买1盒，本次购买2盒。\r"
+                                 "本次最多允许购买1盒。");
+    EXPECT_TRUE(c.header().text("ID_CFD").isEmpty());
+    EXPECT_EQ(c.lines().rowCount(), 1);
+}
+
 VM_INSTANTIATE_DB_TEST(RetailSaleTest);
 
 TEST(RetailPromotionRules, ThresholdsReductionsAndTiers)
