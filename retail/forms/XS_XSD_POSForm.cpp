@@ -8,6 +8,7 @@
 #include "NumberFormat.h"
 #include "OperationLog.h"
 #include "Rights.h"
+#include "Rounding.h"
 #include "forms/CodePickLists.h"
 #include "forms/DataGrid.h"
 #include "forms/SaleDialogs.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,9 +192,22 @@ void TFormXS_XSD_POS::buildHeader()
     DBLookupComboboxEh_JBR = new QComboBox(this);
     DBLookupComboboxEh_JBR->setObjectName(S("DBLookupComboboxEh_JBR"));
     labeled(QStringLiteral("营业员"), DBLookupComboboxEh_JBR, 2, 3);
-    stBalances = new QLabel(this);
-    stBalances->setObjectName(S("stBalances"));
-    grid->addWidget(stBalances, 2, 5, 1, 3);
+    // The customer's balances and points, each blank when zero.
+    auto *balances = new QHBoxLayout;
+    const auto balance = [this, balances](const char *name, const QString &caption) {
+        balances->addWidget(new QLabel(caption, this));
+        auto *box = new QLabel(this);
+        box->setObjectName(S(name));
+        box->setMinimumWidth(60);
+        balances->addWidget(box);
+        return box;
+    };
+    stYUSYE = balance("stYUSYE", QStringLiteral("预收余额"));
+    stYINSYE = balance("stYINSYE", QStringLiteral("应收余额"));
+    stYINFYE = balance("stYINFYE", QStringLiteral("应付余额"));
+    stLJJF = balance("stLJJF", QStringLiteral("累计积分"));
+    stSYJF = balance("stSYJF", QStringLiteral("剩余积分"));
+    grid->addLayout(balances, 2, 5, 1, 3);
 
     Edit_ZHJ = place("ZHJ", QStringLiteral("合计"), 3, 0, 2);
     Edit_ZHJ->setReadOnly(true);
@@ -387,14 +402,32 @@ void TFormXS_XSD_POS::refreshOwnControls()
     setCombo(DBLookupComboboxEh_JBR, salesperson);
     ComboBox_LX->setCurrentIndex(ComboBox_LX->findText(open ? h.value(0, S("LX")).toString() : m_retail->sale().saleType()));
     const SalesOutbound::Balances b = m_retail->sale().balances();
-    QStringList parts;
-    if (b.advance != 0)
-        parts << QStringLiteral("预收余额：") + QString::number(b.advance, 'f', 2);
-    if (b.receivable != 0)
-        parts << QStringLiteral("应收余额：") + QString::number(b.receivable, 'f', 2);
-    if (b.payable != 0)
-        parts << QStringLiteral("应付余额：") + QString::number(b.payable, 'f', 2);
-    stBalances->setText(open ? parts.join(QStringLiteral("  ")) : QString());
+    stYUSYE->setText(open ? amountText(b.advance) : QString());
+    stYINSYE->setText(open ? amountText(b.receivable) : QString());
+    stYINFYE->setText(open ? amountText(b.payable) : QString());
+    const QString customer = open ? h.value(0, S("DWBM")).toString() : QString();
+    if (customer != m_pointsOf) {
+        m_pointsOf = customer;
+        Db::Row points;
+        try {
+            if (!customer.isEmpty())
+                points = model().connection().first(S("select LJJF,SYJF from BM_WLDW where BM=?"), {customer});
+        } catch (const Db::Error &) {
+        }
+        stLJJF->setText(points.count() > 0 ? amountText(points.number(S("LJJF"))) : QString());
+        stSYJF->setText(points.count() > 0 ? amountText(points.number(S("SYJF"))) : QString());
+    }
+    // The quantity column names the doses when they are not 1.
+    GridLayout &grid = lineGrid()->gridLayout();
+    const int quantity = grid.indexOfField(S("XS"));
+    const double doses = open ? h.value(0, S("FS")).toDouble() : 1;
+    const QString title = doses > 1 ? QStringLiteral("数量\r(") + DMForm::GeneralFloatText(doses) + QStringLiteral("付)")
+                                    : QStringLiteral("数量");
+    if (quantity >= 0 && grid.column(quantity).title != title) {
+        grid.beginUpdate();
+        grid.column(quantity).title = title;
+        grid.endUpdate();
+    }
     const BillRowSet &lines = model().lines();
     const int row = lines.currentRow();
     stYPMC->setText(row >= 0 && row < lines.rowCount() && !lines.value(row, S("YPMC")).toString().isEmpty()
@@ -444,8 +477,10 @@ void TFormXS_XSD_POS::Edit_CodebarKeyPress()
 
 void TFormXS_XSD_POS::btLDClick()
 {
-    if (m_retail->commit())
+    if (m_retail->commit()) {
+        m_pointsOf.clear(); // the customer's points have moved
         refreshOwnControls();
+    }
 }
 
 void TFormXS_XSD_POS::btGDClick() { m_retail->hold(); }

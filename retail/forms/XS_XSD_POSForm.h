@@ -63,6 +63,8 @@ private:
               *Edit_TJE = nullptr, *Edit_YJS = nullptr, *Edit_YS = nullptr, *Edit_SK = nullptr, *Edit_ZL = nullptr;
     QComboBox *ComboBox_LX = nullptr, *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_JBR = nullptr;
     QCheckBox *CheckBox_Price = nullptr, *CheckBox_Sound = nullptr, *CheckBox_SearchFast = nullptr;
-    QLabel *lbTitle = nullptr, *stYPMC = nullptr, *stBalances = nullptr;
+    QLabel *lbTitle = nullptr, *stYPMC = nullptr, *stYUSYE = nullptr, *stYINSYE = nullptr, *stYINFYE = nullptr,
+           *stLJJF = nullptr, *stSYJF = nullptr;
+    QString m_pointsOf; // the customer whose points the boxes show
     QPushButton *btTS = nullptr, *btLD = nullptr, *btGD = nullptr, *btDY = nullptr, *btJS = nullptr, *btExit = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "MainMenuTable.h"
 #include "WindowRegistry.h"
+#include "forms/DataGrid.h"
 #include "forms/RetailWindows.h"
 #include "forms/TFormAssignJE2.h"
 #include "forms/XS_XSD_POSForm.h"
@@ -66,6 +67,21 @@ TEST_P(TFormXS_XSD_POSTest, ACashierSellsByScanningAndPaysWithTheFunctionKey)
     EXPECT_DOUBLE_EQ(stock("Y001", "B1").number("KCSL"), 2);
     EXPECT_NE(form.model().billId(), id);
     EXPECT_EQ(form.findChild<QLineEdit *>("Edit_SK")->text(), "10.00");
+}
+
+TEST_P(TFormXS_XSD_POSTest, DosesDoubleTheLinesAndNameThemInTheQuantityTitle)
+{
+    TFormXS_XSD_POS form;
+    form.show();
+    QTest::keyClicks(form.scanBox(), "Y002");
+    QTest::keyClick(form.scanBox(), Qt::Key_Return);
+    form.retail().sale().setDoses("2");
+    GridLayout &grid = form.lineGrid()->gridLayout();
+    EXPECT_EQ(grid.column(grid.indexOfField("XS")).title, "数量\r(2付)");
+    EXPECT_DOUBLE_EQ(form.model().lines().value(0, "SL").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(form.model().header().value(0, "ZHJ").toDouble(), 4);
+    form.retail().sale().setDoses("0.5"); // below one: one
+    EXPECT_EQ(grid.column(grid.indexOfField("XS")).title, "数量");
 }
 
 TEST_P(TFormXS_XSD_POSTest, TheMenuItemOpensTheCounter)
