@@ -1837,7 +1837,8 @@ Report::Document SalesOutbound::layout(bool *preview, QStringList *problems)
     BillRowSet &h = m_model.header();
     BillRowSet &lines = m_model.lines();
     BillRowSet &settlements = m_model.settlements();
-    DMForm::BillPrint bill{kKind, DefaultTemplate(), &h, h.columns(), &lines, m_model.kind().caption,
+    // The counter prints by its own format on the same tables.
+    DMForm::BillPrint bill{m_model.kind().rightsCode(), DefaultTemplate(), &h, h.columns(), &lines, m_model.kind().caption,
                            h.value(0, S("YJS")).toDouble(), {}};
     bill.own = [this, &h, &lines, &settlements](int rowsPerPage) -> DMForm::BillOwnVariables {
         return [this, &h, &lines, &settlements, rowsPerPage](const QString &name) -> std::optional<QVariant> {
