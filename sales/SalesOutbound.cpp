@@ -387,18 +387,20 @@ bool SalesOutbound::applyCustomer(const QString &rawText, bool typed)
     h.setValue(0, S("DWBM"), code);
     h.setValue(0, S("DWMC"), partner.text(S("MC")));
     h.setValue(0, S("LXDH"), col(partner, "DH"));
-    QString department = colText(partner, "LLBM");
-    if (department.isEmpty())
-        department = FormDM->SessionOperator.Department;
-    if (!department.isEmpty() && department != h.text(S("BMBM"))) {
-        h.setValue(0, S("BMBM"), department);
-        headerChanged(S("BMBM"));
+    if (!m_counter.on) {
+        QString department = colText(partner, "LLBM");
+        if (department.isEmpty())
+            department = FormDM->SessionOperator.Department;
+        if (!department.isEmpty() && department != h.text(S("BMBM"))) {
+            h.setValue(0, S("BMBM"), department);
+            headerChanged(S("BMBM"));
+        }
+        QString salesman = colText(partner, "LLR");
+        if (salesman.isEmpty())
+            salesman = FormDM->SessionOperator.Code;
+        h.setValue(0, S("JBRBM"), salesman);
+        h.setValue(0, S("JBRMC"), DMForm::LookupName(S("BM_YG"), salesman));
     }
-    QString salesman = colText(partner, "LLR");
-    if (salesman.isEmpty())
-        salesman = FormDM->SessionOperator.Code;
-    h.setValue(0, S("JBRBM"), salesman);
-    h.setValue(0, S("JBRMC"), DMForm::LookupName(S("BM_YG"), salesman));
     h.setValue(0, S("SKQX"), col(partner, "XYTS"));
     // A member with an advance pays from the stored-value card.
     if (m_member && m_balances.advance != 0 && !m_model.isAudited()) {
@@ -723,6 +725,28 @@ int SalesOutbound::lineForEntry(Entry kind)
     return row;
 }
 
+bool SalesOutbound::accumulatedScan(const QString &drug, Entry kind, const QString &batch)
+{
+    if (!m_counter.accumulateScans || kind == Entry::PickList || kind == Entry::Typed)
+        return false;
+    BillRowSet &lines = m_model.lines();
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        if (cell(lines, row, "YPBM") != drug || cell(lines, row, "ZP") == QLatin1String("T"))
+            continue;
+        const bool coded = !cell(lines, row, "UID").isEmpty();
+        if (batch.isEmpty() ? coded : cell(lines, row, "SCPH") != batch)
+            continue;
+        // A scanned supervision code counts its line from 1; the caller adds its code row to
+        // the current line.
+        const Decimal quantity = batch.isEmpty() || coded ? dec(lines, row, "XS") + Decimal::fromInt(1) : Decimal::fromInt(1);
+        lines.setCurrentRow(row);
+        enterQuantity(row, quantity);
+        lines.setCurrentRow(row);
+        return true;
+    }
+    return false;
+}
+
 bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString &batch)
 {
     if (!m_model.isOpen() || m_model.isAudited() || !m_model.lines().isOpen())
@@ -742,15 +766,19 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     const QString text = rawText.trimmed();
     const Db::Dialect &d = m_model.connection().dialect();
     const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
-    const SqlCondition entry = DMForm::DrugEntryCondition(d, kind, text, S("Y."));
+    SqlCondition entry = DMForm::DrugEntryCondition(d, kind, text, S("Y."));
+    if (m_counter.fastSearch && (kind == Entry::Typed || kind == Entry::BarcodeText))
+        entry = SqlCondition{S("(Y.TM=? or Y.BM=?)"), {text, text}};
     const QString &where = entry.text;
     Db::Params params = Db::Params{m_stockDepartment} + entry.params;
     Db::Rows drugs;
     try {
-        const QString sql = S("select Y.*,K.SL from BM_YP Y left join (select YPBM,sum(KYSL) as SL from KC_KCDTB where BMBM=?")
-                            + (negative ? QString() : S(" and KYSL>0 and (YDSL=0 or YDSL is null)"))
-                            + S(" group by YPBM) K on Y.BM=K.YPBM where ") + where + S(" and Y.QY_FLAG=?")
-                            + (negative ? QString() : S(" and (K.SL>0 or Y.CB_FLAG=?)")) + S(" order by Y.LB,Y.BM");
+        // The stock of each found drug by its own index range, not the department's whole stock
+        // grouped for every scan.
+        const QString sql = S("select * from (select Y.*,(select sum(K.KYSL) from KC_KCDTB K where K.BMBM=? and K.YPBM=Y.BM")
+                            + (negative ? QString() : S(" and K.KYSL>0 and (K.YDSL=0 or K.YDSL is null)"))
+                            + S(") as SL from BM_YP Y where ") + where + S(" and Y.QY_FLAG=?) D")
+                            + (negative ? QString() : S(" where (D.SL>0 or D.CB_FLAG=?)")) + S(" order by D.LB,D.BM");
         params << S("T");
         if (!negative)
             params << S("N");
@@ -803,6 +831,8 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         h.setValue(0, S("test_date"), buyer.testDate.isValid() ? QVariant(buyer.testDate) : QVariant());
     }
 
+    if (accumulatedScan(drug.text(S("BM")), kind, batch))
+        return true;
     const int row = lineForEntry(kind);
     if (row < 0)
         return false;
@@ -810,6 +840,8 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     lines.setCurrentRow(row);
     m_suspended = true;
     fillLine(row, drug);
+    if (lines.hasColumn(S("KCSL")))
+        lines.setValue(row, S("KCSL"), col(drug, "SL"));
     QList<BatchAllocation::Batch> batches;
     try {
         batches = BatchAllocation::Candidates(m_model.connection(), m_stockDepartment, drug.text(S("BM")), batch);
@@ -853,6 +885,42 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         }
     } catch (const Db::Error &) {
     }
+    return true;
+}
+
+bool SalesOutbound::fillDrugLine(int row, const QString &code)
+{
+    const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
+    Db::Row drug;
+    QList<BatchAllocation::Batch> batches;
+    try {
+        drug = m_model.connection().first(
+            S("select Y.*,(select sum(K.KYSL) from KC_KCDTB K where K.BMBM=? and K.YPBM=Y.BM")
+                + (negative ? QString() : S(" and K.KYSL>0 and (K.YDSL=0 or K.YDSL is null)"))
+                + S(") as SL from BM_YP Y where Y.BM=? and Y.QY_FLAG=?"),
+            {m_stockDepartment, code, S("T")});
+        if (drug.count() == 0)
+            return false;
+        batches = BatchAllocation::Candidates(m_model.connection(), m_stockDepartment, code);
+    } catch (const Db::Error &e) {
+        prompter().error(e.message());
+        return false;
+    }
+    BillRowSet &lines = m_model.lines();
+    const bool was = m_suspended;
+    m_suspended = true;
+    fillLine(row, drug);
+    if (lines.hasColumn(S("KCSL")))
+        lines.setValue(row, S("KCSL"), col(drug, "SL"));
+    if (!batches.isEmpty()) {
+        placeBatch(row, batches.front());
+    } else {
+        assignFallbackWarehouse(row, colText(drug, "CCTJ"));
+        lines.setValue(row, S("HWBH"), BLL_2::StockLocation(m_stockDepartment, cell(lines, row, "CKBM"), code, QString(),
+                                                           colText(drug, "HWBH"), 2));
+        lines.setValue(row, S("CBJJ"), negative ? col(drug, "JJ") : QVariant(0));
+    }
+    m_suspended = was;
     return true;
 }
 
@@ -1406,17 +1474,32 @@ bool SalesOutbound::purchaseLimitRefused(int row)
     Decimal today;
     if (ephedrine) {
         try {
-            today = Decimal::fromVariant(m_model.connection().scalar(
-                S("select sum(M.SL) from XSD_ZB Z,XSD_MX M where Z.ID=M.ID and Z.SFZH=? and M.TSFL=? and Z.SH=? and ")
-                    + m_model.connection().dialect().dateText(S("Z.RQ")) + S("=") + m_model.connection().dialect().dateText(m_model.connection().dialect().now()),
-                {h.text(S("SFZH")), kEphedrine, S("T")}));
+            today = EphedrineBoughtToday(m_model.connection(), h.text(S("SFZH")));
         } catch (const Db::Error &) {
         }
     }
     if (bill + today <= limit)
         return false;
-    const QString unit = cell(lines, row, "JLDW");
-    QString message = QStringLiteral("[") + cell(lines, row, "YPMC") + QStringLiteral("]");
+    prompter().warn(LimitMessage(cell(lines, row, "YPMC"), cell(lines, row, "JLDW"), ephedrine, limit, today, bill), kCaption);
+    m_suspended = true;
+    for (const char *c : {"XS", "SL", "JS", "SS", "JE", "SE", "HJ"})
+        lines.setValue(row, S(c), QVariant());
+    m_suspended = false;
+    return true;
+}
+
+Decimal SalesOutbound::EphedrineBoughtToday(Db::Connection &db, const QString &identityCard)
+{
+    const Db::Dialect &d = db.dialect();
+    return Decimal::fromVariant(db.scalar(S("select sum(M.SL) from XSD_ZB Z,XSD_MX M where Z.ID=M.ID and Z.SFZH=? and M.TSFL=? and Z.SH=? and ")
+                                              + d.dateText(S("Z.RQ")) + S("=") + d.dateText(d.now()),
+                                          {identityCard, kEphedrine, S("T")}));
+}
+
+QString SalesOutbound::LimitMessage(const QString &drugName, const QString &unit, bool ephedrine, Decimal limit, Decimal today,
+                                    Decimal bill)
+{
+    QString message = QStringLiteral("[") + drugName + QStringLiteral("]");
     if (ephedrine)
         message += QStringLiteral("属于含麻黄碱类复方制剂,每日");
     message += QStringLiteral("限购") + limit.toString() + unit + QStringLiteral("，实际购买") + (bill + today).toString() + unit
@@ -1425,12 +1508,7 @@ bool SalesOutbound::purchaseLimitRefused(int row)
     const Decimal left = limit - today;
     message += left > Decimal() ? QStringLiteral("本次最多允许购买") + left.toString() + unit + QStringLiteral("。")
                                 : QStringLiteral("本日已不能再购买该药品。");
-    prompter().warn(message, kCaption);
-    m_suspended = true;
-    for (const char *c : {"XS", "SL", "JS", "SS", "JE", "SE", "HJ"})
-        lines.setValue(row, S(c), QVariant());
-    m_suspended = false;
-    return true;
+    return message;
 }
 
 void SalesOutbound::recalcTotals()

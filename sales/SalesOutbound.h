@@ -87,6 +87,36 @@ public:
     BillModel &model() const { return m_model; }
     Services &services() { return m_services; }
 
+    /// How the retail counter differs from the back-office bill on the same rules.
+    struct CounterMode {
+        bool on = false;
+        /// "检索加速": typed and scanned text is matched on barcode and code only.
+        bool fastSearch = false;
+        /// [POS] LJ: a scan of a drug already on the bill raises that line by one.
+        bool accumulateScans = false;
+    };
+    /// At the counter the customer leaves department and salesperson as they are.
+    void setCounterMode(const CounterMode &mode) { m_counter = mode; }
+    const CounterMode &counterMode() const { return m_counter; }
+    /// The quantity of ephedrine preparations sold today on committed sales to the identity card.
+    static Decimal EphedrineBoughtToday(Db::Connection &db, const QString &identityCard);
+    /// The refusal of a purchase limit: the limit, today's and this bill's quantity.
+    static QString LimitMessage(const QString &drugName, const QString &unit, bool ephedrine, Decimal limit, Decimal today,
+                                Decimal bill);
+    /// The markup percent of the attached prescription, applied to the prices of new lines.
+    void setMarkup(Decimal percent) { m_markup = percent; }
+    Decimal markup() const { return m_markup; }
+    /// A handler is rewriting several fields or lines: totals and field hooks wait.
+    bool suspended() const { return m_suspended; }
+    /// Fills line `row` with drug `code` as a look-up does, without its checks: descriptors,
+    /// flags, available stock, the first-expiring batch with warehouse, shelf and cost, the tax
+    /// rate. Prices are the caller's. False when there is no such enabled drug.
+    bool fillDrugLine(int row, const QString &code);
+    /// The questions before the audit transaction (member card, near expiry, below cost); true
+    /// refuses. The answers go to the bill's action notes.
+    bool auditQuestions(bool audit);
+    SalesPosting::Options postingOptions() const;
+
     // Form state.
     QString stockDepartment() const { return m_stockDepartment; }
     QString priceColumn() const { return m_priceColumn; }
@@ -95,6 +125,8 @@ public:
     /// The member customer's remaining points (SYJF); 0 for a customer who is no member.
     double memberPoints() const;
     QString saleType() const { return m_saleType; }
+    /// The sale type of the next bills (the counter keeps its own).
+    void setSaleType(const QString &type) { m_saleType = type.trimmed().isEmpty() ? QStringLiteral("零售") : type.trimmed(); }
     int invoiceKind() const { return m_invoiceKind; }
     void setInvoiceKind(int index) { m_invoiceKind = index < 0 || index > 2 ? 0 : index; }
     /// "使用当前客户最近一次购买价格": ticking it on an unaudited bill prices the lines again.
@@ -226,7 +258,6 @@ private:
     void headerChanged(const QString &field);
     bool lineText(int row, const QString &field, QVariant &value);
     void lineChanged(int row, const QString &field);
-    bool auditQuestions(bool audit);
     bool cardRefused();
     void readCustomer(const Db::Row &customer);
     void fillLine(int row, const Db::Row &drug);
@@ -242,7 +273,6 @@ private:
     void receivedChanged();
     bool purchaseLimitRefused(int row);
     void readWholeStore();
-    SalesPosting::Options postingOptions() const;
     void purchaseNotice();
     const Db::Row *activePromotion(const QString &code, const QString &kind) const;
     bool promotionForCustomer(const Db::Row &promotion) const;
@@ -251,8 +281,11 @@ private:
     QString categoryText(const QString &name);
     Report::Document layoutLines(RowSet &lines, const QByteArray &starter, bool *preview, QStringList *problems = nullptr);
 
+    bool accumulatedScan(const QString &drug, Entry kind, const QString &batch);
+
     BillModel &m_model;
     Services m_services;
+    CounterMode m_counter;
     bool m_suspended = false;
     bool m_member = false, m_doublePoints = false;
     QString m_customerScope, m_levelCode, m_memberDiscount, m_memberPriceCaption;

@@ -149,7 +149,8 @@ QString SalesOutbound::categoryText(const QString &name)
 Report::Document SalesOutbound::layoutLines(RowSet &lines, const QByteArray &starter, bool *preview, QStringList *problems)
 {
     BillRowSet &h = m_model.header();
-    DMForm::BillPrint bill{kKind, starter, &h, h.columns(), &lines, m_model.kind().caption,
+    // The counter prints by its own format on the same tables.
+    DMForm::BillPrint bill{m_model.kind().rightsCode(), starter, &h, h.columns(), &lines, m_model.kind().caption,
                            h.value(0, S("YJS")).toDouble(), {}};
     bill.own = [this, &lines](int rowsPerPage) -> DMForm::BillOwnVariables {
         return [this, &lines, rowsPerPage](const QString &name) { return printVariable(name, lines, rowsPerPage); };

@@ -16,6 +16,7 @@
 #include "forms/SessionWindows.h"
 #include "forms/PurchaseWindows.h"
 #include "forms/SalesWindows.h"
+#include "forms/RetailWindows.h"
 #include "forms/StockWindows.h"
 #include "forms/MemberWindows.h"
 #include "forms/PrescriptionWindows.h"
@@ -79,6 +80,7 @@ int main(int argc, char **argv)
     PartnerWindows::Register();
     PurchaseWindows::Register();
     SalesWindows::Register();
+    RetailWindows::Register();
     StockWindows::Register();
     MemberWindows::Register();
     PrescriptionWindows::Register();

@@ -39,6 +39,13 @@ struct BillKind {
     QString code;
     /// The bill's name ("销售出库单"), the title of its export.
     QString caption;
+    /// The key of its rights, print format and hot keys when it differs from `code` (the retail
+    /// counter's "XSD_POS" keeps the tables and numbers of "XSD"); empty: `code`.
+    QString rightsKey;
+    /// The word of the audit in its messages ("落单" at the counter); empty: "审核通过".
+    QString auditWord;
+    /// "…成功！" after an audit, where the settings ask for it; the counter moves on silently.
+    bool auditSuccessPrompt = true;
 
     bool hasLines = true;       ///< code + "_MX", read in NB order (its key is the table's own)
     bool hasSettlement = false; ///< code + "_JS", read in XH order
@@ -107,6 +114,11 @@ struct BillKind {
     /// codes on `db`. It asks nothing: it re-validates and throws Db::Error to refuse, which
     /// rolls everything back. Header, line and other fields it sets are written with it.
     std::function<void(const BillPosting &)> post;
+    /// Inside the audit transaction, after the bill and its datasets are written: the calls to
+    /// other systems (an insurer's settlement, a coupon's write-off), last so that a local
+    /// failure never leaves them done. Throws to roll back; afterPosting(…, false) then undoes
+    /// what they did.
+    std::function<void(const BillPosting &)> postRemote;
     /// After the audit or un-audit transaction, committed (`done`) or rolled back, once its
     /// message was shown: the notices and synchronisations that never affect the posting.
     std::function<void(BillModel &, bool audit, bool done)> afterPosting;
@@ -118,6 +130,7 @@ struct BillKind {
     /// Export the lines after the silent save.
     std::function<void(BillModel &)> exportLines;
 
+    QString rightsCode() const { return rightsKey.isEmpty() ? code : rightsKey; }
     QString headerTable() const { return code + QStringLiteral("_ZB"); }
     QString lineTable() const { return code + QStringLiteral("_MX"); }
     QString settlementTable() const { return code + QStringLiteral("_JS"); }

@@ -266,7 +266,8 @@ bool BillModel::addNew()
 bool BillModel::openBill(const QString &number)
 {
     const QString code = m_kind.code;
-    if (m_kind.seeRightOnOpen && DMForm::LacksBillRight(code, QStringLiteral("See"))) {
+    const QString rights = m_kind.rightsCode();
+    if (m_kind.seeRightOnOpen && DMForm::LacksBillRight(rights, QStringLiteral("See"))) {
         clearNumber();
         return false;
     }
@@ -294,7 +295,7 @@ bool BillModel::openBill(const QString &number)
         if (m_kind.afterOpen)
             m_kind.afterOpen(*this);
     } else {
-        if (DMForm::LacksBillRight(code, QStringLiteral("Add"))) {
+        if (DMForm::LacksBillRight(rights, QStringLiteral("Add"))) {
             closeDatasets();
             clearNumber();
             emit stateChanged();
@@ -619,10 +620,10 @@ bool BillModel::audit()
         return false;
     }
     try {
-        if (DMForm::LacksBillRight(m_kind.code, QStringLiteral("OK")))
+        if (DMForm::LacksBillRight(m_kind.rightsCode(), QStringLiteral("OK")))
             return false;
     } catch (const Db::Error &e) {
-        failWithReason(QStringLiteral("审核通过失败！"), e.message());
+        failWithReason(auditWord() + QStringLiteral("失败！"), e.message());
         return false;
     }
     if (!saveBill(true, true))
@@ -638,7 +639,7 @@ bool BillModel::unaudit()
     if (!isOpen() || !isAudited())
         return false;
     try {
-        if (DMForm::LacksBillRight(m_kind.code, QStringLiteral("Not OK")))
+        if (DMForm::LacksBillRight(m_kind.rightsCode(), QStringLiteral("Not OK")))
             return false;
         if (BLL_2::WarnIf(!m_header.value(0, QStringLiteral("PZH")).toString().isEmpty(),
                           QStringLiteral("该单已记帐，取消审核前，请先反记帐(编制)！")))
@@ -658,7 +659,7 @@ bool BillModel::unaudit()
 
 bool BillModel::runPosting(bool audit)
 {
-    const QString word = audit ? QStringLiteral("审核通过") : QStringLiteral("取消审核");
+    const QString word = audit ? auditWord() : QStringLiteral("取消审核");
     const QString number = billId();
     const QString flag = audit ? QStringLiteral("T") : QStringLiteral("F");
     const QString auditor = FormDM->SessionOperator.Name;
@@ -686,6 +687,8 @@ bool BillModel::runPosting(bool audit)
             m_kind.post(BillPosting{*m_db, *this, audit});
         m_header.write(*m_db, m_kind.code, number);
         writeDependents(number);
+        if (audit && m_kind.postRemote)
+            m_kind.postRemote(BillPosting{*m_db, *this, audit});
         tx.commit();
     } catch (const std::exception &e) {
         failWithReason(word + QStringLiteral("失败！"), errorText(e));
@@ -697,7 +700,7 @@ bool BillModel::runPosting(bool audit)
     acceptAll(number);
     applyReadOnly();
     emit stateChanged();
-    if (FormDM->AuditSuccessPrompt)
+    if (FormDM->AuditSuccessPrompt && (!audit || m_kind.auditSuccessPrompt))
         prompter().inform(word + QStringLiteral("成功！"), kCaption);
     if (m_kind.afterPosting)
         m_kind.afterPosting(*this, audit, true);
@@ -713,7 +716,7 @@ bool BillModel::deleteBill()
         return false;
     const QString number = billId();
     try {
-        if (DMForm::LacksBillRight(m_kind.code, QStringLiteral("Delete")))
+        if (DMForm::LacksBillRight(m_kind.rightsCode(), QStringLiteral("Delete")))
             return false;
         if (m_state == State::Stored && stateChangedElsewhere())
             return false;
@@ -756,7 +759,7 @@ bool BillModel::print()
     if (!isOpen())
         return false;
     try {
-        if (DMForm::LacksBillRight(m_kind.code, QStringLiteral("Print")))
+        if (DMForm::LacksBillRight(m_kind.rightsCode(), QStringLiteral("Print")))
             return false;
     } catch (const Db::Error &e) {
         prompter().error(e.message());
@@ -768,7 +771,7 @@ bool BillModel::print()
     // kind's own print would lay out.
     PrintFormats::Resolution format;
     try {
-        format = DMForm::ResolveBillPrintFormat(m_kind.code);
+        format = DMForm::ResolveBillPrintFormat(m_kind.rightsCode());
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return false;
@@ -787,7 +790,7 @@ bool BillModel::exportLines()
     if (!isOpen())
         return false;
     try {
-        if (DMForm::LacksBillRight(m_kind.code, QStringLiteral("Export")))
+        if (DMForm::LacksBillRight(m_kind.rightsCode(), QStringLiteral("Export")))
             return false;
     } catch (const Db::Error &e) {
         prompter().error(e.message());

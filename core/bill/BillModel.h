@@ -137,6 +137,7 @@ signals:
     void stateChanged();
 
 private:
+    QString auditWord() const { return m_kind.auditWord.isEmpty() ? QStringLiteral("审核通过") : m_kind.auditWord; }
     void wireDatasets();
     bool openBill(const QString &number);
     void startNew(const QString &number);

@@ -29,6 +29,7 @@
 #include "forms/XS113Form.h"
 #include "forms/XS_QDYHForm.h"
 #include "forms/XS_InputSFZHForm.h"
+#include "forms/SaleDialogs.h"
 #include "forms/XS_QDYHForm.h"
 
 #include <QFormLayout>
@@ -107,104 +108,7 @@ TFormXS_XSD::~TFormXS_XSD() = default;
 
 SalesOutbound::Services TFormXS_XSD::services()
 {
-    SalesOutbound::Services s;
-    s.chooseDrugs = [](const QString &department, const QString &priceColumn) {
-        TChoiceYP_KC rec{department, QString(), priceColumn, S("XSD"), S("0")};
-        QStringList codes;
-        return DMForm::ChooseDrugsWithStock(rec, codes) ? codes : QStringList();
-    };
-    s.chooseDrugMatch = [](const Db::Rows &drugs, const QString &priceColumn) {
-        return DMForm::ChooseAmongDrugs(drugs, priceColumn);
-    };
-    s.choosePartnerMatch = [](const Db::Rows &partners, bool &cancelled) {
-        RowSetModel list;
-        list.load(partners);
-        cancelled = DMForm::ShowPartnerMatches(list);
-        const QString code = list.rowCount() > 0 ? list.value(qMax(0, list.currentRow()), S("BM")).toString() : QString();
-        for (size_t i = 0; i < partners.size(); ++i)
-            if (partners[i].text(S("BM")) == code)
-                return int(i);
-        return 0;
-    };
-    s.chooseBatch = [this](const QList<BatchAllocation::Batch> &batches) {
-        RowSetModel query;
-        for (const char *f : {"CKBM", "CKMC", "SCPH", "SCRQ", "YXQZ", "HWBH", "KCSL", "KYSL", "CBJJ"}) {
-            DataField d;
-            d.name = S(f);
-            query.addField(d);
-        }
-        query.open();
-        for (const BatchAllocation::Batch &b : batches) {
-            const int r = query.appendRow();
-            query.setValue(r, S("CKBM"), b.warehouseCode);
-            query.setValue(r, S("CKMC"), b.warehouseName);
-            query.setValue(r, S("SCPH"), b.batch);
-            query.setValue(r, S("SCRQ"), b.made);
-            query.setValue(r, S("YXQZ"), b.expires);
-            query.setValue(r, S("HWBH"), b.location);
-            query.setValue(r, S("KCSL"), b.onHand.toDouble());
-            query.setValue(r, S("KYSL"), b.available.toDouble());
-            query.setValue(r, S("CBJJ"), b.cost.toDouble());
-        }
-        query.setCurrentRow(0);
-        DMForm::ChooseBatchFromQuery(query, S("XSD"), Db::toDateTime(model().header().value(0, S("RQ"))).date(), true);
-        return query.currentRow();
-    };
-    s.chooseLineBatch = [](const QString &department, const QString &drug, const QDate &date, BatchAllocation::Batch &b) {
-        TChoiceSCPH rec;
-        if (!DMForm::ChooseBatch(rec, department, drug, S("XSD"), date, true))
-            return false;
-        b.batch = rec.SCPH;
-        b.made = QDateTime(QDate::fromString(rec.SCRQ.left(10), S("yyyy-MM-dd")), QTime());
-        b.expires = QDateTime(QDate::fromString(rec.YXQZ.left(10), S("yyyy-MM-dd")), QTime());
-        b.warehouseCode = rec.CKBM;
-        b.warehouseName = rec.CKMC;
-        b.location = rec.HWBH;
-        b.cost = Decimal::fromDouble(rec.CBJJ);
-        return true;
-    };
-    s.chooseWarehouse = [](const QString &department, QString &code, QString &name) {
-        return DMForm::ChooseWarehouse(code, name, department);
-    };
-    s.editTraceCodes = [this] {
-        BillRowSet &lines = model().lines();
-        const int row = lines.currentRow();
-        const QVariant before = lines.value(row, S("XS"));
-        {
-            TFormInputJGBM2 dialog(this, model().header(), lines, model().traceCodes(), S("XSD"));
-            dialog.exec();
-        }
-        // The number of codes is entered as the line's quantity, with its recalculation.
-        const QVariant after = lines.value(row, S("XS"));
-        if (row >= 0 && row < lines.rowCount() && after != before)
-            lines.edit(row, S("XS"), after);
-    };
-    s.confirmOverdue = [this](const QString &code, const QString &name) {
-        return TFormCX_CQWFKJL::ConfirmCustomer(this, code, name);
-    };
-    s.registerBuyer = [this](const QString &customer, const QString &notice, SalesOutbound::Buyer &buyer) {
-        TFormXS_InputSFZH dialog(this, customer, notice, 1);
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        buyer = {dialog.name(),        dialog.identityCard(), dialog.telephone(), dialog.address(), dialog.purpose(),
-                 dialog.temperature(), dialog.testName(),     dialog.testResult(), dialog.testDate()};
-        return true;
-    };
-    s.askCardPassword = [this](QString &password) {
-        bool ok = false;
-        password = QInputDialog::getText(this, QStringLiteral("密码验证"), QStringLiteral("请输入会员卡密码："),
-                                         QLineEdit::Password, QString(), &ok);
-        return ok;
-    };
-    s.printDocument = [this](const Report::Document &document, bool preview) {
-        return Report::printReport(document, preview, this);
-    };
-    s.exportLines = [this](const QString &title) {
-        DMForm::ExportDataSetToExcel(lineData(), title, QStringLiteral("黑体"), 18, this);
-    };
-    s.signOff = [](const QString &department, const QString &post, QString &code, QString &name) {
-        return BLL_2::SignOff(code, name, department, post);
-    };
+    SalesOutbound::Services s = SaleDialogs::Services(*this, S("XSD"), true);
     s.focusField = [this](const QString &field) { focusField(field); };
     s.focusBack = [this] { focusField(S("YPBM")); };
     return s;

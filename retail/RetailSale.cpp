@@ -1,0 +1,519 @@
+#include "RetailSale.h"
+
+#include "BillNumbers.h"
+#include "BusinessHelpers.h"
+#include "CashDrawer.h"
+#include "CodeLookups.h"
+#include "DataModule.h"
+#include "DateTexts.h"
+#include "Gbk.h"
+#include "OperationLog.h"
+#include "PrintFormats.h"
+#include "ReceiptPrinter.h"
+#include "Rights.h"
+#include "Rounding.h"
+#include "SalesPosting.h"
+
+#include <QFile>
+#include <QHash>
+
+namespace {
+
+const QString kKind = QStringLiteral("XSD");
+const QString kCounter = QStringLiteral("XSD_POS");
+const QString kCaption = BLL_2::kCheckCaption; // "提示："
+
+QString S(const char *latin) { return QString::fromLatin1(latin); }
+Prompter &prompter() { return FormDM->prompter(); }
+Decimal dec(const RowSet &set, int row, const char *field) { return Decimal::fromVariant(set.value(row, S(field))); }
+
+QHash<QString, RetailSale::InsuranceSettlement> &settlements()
+{
+    static QHash<QString, RetailSale::InsuranceSettlement> registry;
+    return registry;
+}
+
+} // namespace
+
+// ---- settings ---------------------------------------------------------------------------------
+
+RetailSale::Settings RetailSale::Settings::read()
+{
+    Settings s;
+    if (!FormDM->DefaultIni)
+        return s;
+    const IniFile &ini = *FormDM->DefaultIni;
+    s.saleType = ini.ReadString(kCounter, S("LX"), QStringLiteral("零售")).trimmed();
+    s.lastPrice = ini.ReadBool(kCounter, S("DJ"), false);
+    s.sound = ini.ReadBool(kCounter, S("Sound"), true);
+    s.searchFast = ini.ReadBool(kCounter, S("SearchFast"), false);
+    s.autoNumber = ini.ReadBool(S("POS"), S("DH"), true);
+    s.openDrawer = ini.ReadBool(S("POS"), S("QX"), false);
+    s.printReceipt = ini.ReadBool(S("POS"), S("DY"), false);
+    s.accumulate = ini.ReadBool(S("POS"), S("LJ"), false);
+    s.salespersonEachSale = ini.ReadBool(S("POS"), S("BX"), false);
+    s.generatePrescription = ini.ReadBool(S("GSP"), S("GenerateCFD_QT"), false);
+    if (s.saleType.isEmpty())
+        s.saleType = QStringLiteral("零售");
+    return s;
+}
+
+void RetailSale::writeSettings() const
+{
+    if (!FormDM->DefaultIni)
+        return;
+    IniFile &ini = *FormDM->DefaultIni;
+    ini.WriteString(kCounter, S("LX"), m_sale->saleType());
+    ini.WriteBool(kCounter, S("DJ"), m_sale->lastCustomerPrices());
+    ini.WriteBool(kCounter, S("Sound"), m_settings.sound);
+    ini.WriteBool(kCounter, S("SearchFast"), m_settings.searchFast);
+}
+
+void RetailSale::registerInsuranceSettlement(const QString &vendor, InsuranceSettlement settlement)
+{
+    settlements().insert(vendor, std::move(settlement));
+}
+
+void RetailSale::unregisterInsuranceSettlement(const QString &vendor) { settlements().remove(vendor); }
+
+// ---- the kind ---------------------------------------------------------------------------------
+
+BillKind RetailSale::Kind()
+{
+    BillKind k = SalesOutbound::Kind();
+    k.rightsKey = kCounter;
+    k.auditWord = QStringLiteral("落单");
+    k.auditSuccessPrompt = false;
+    k.approvalCentre = false;
+    const auto saleOpened = k.headerDefaults;
+    k.headerDefaults = [saleOpened](BillModel &m) {
+        RetailSale *r = of(m);
+        if (r)
+            r->beforeOpen();
+        if (saleOpened)
+            saleOpened(m);
+        if (r)
+            r->opened();
+    };
+    const auto saleAfterOpen = k.afterOpen;
+    k.afterOpen = [saleAfterOpen](BillModel &m) {
+        if (saleAfterOpen)
+            saleAfterOpen(m);
+        if (RetailSale *r = of(m))
+            r->opened();
+    };
+    k.totals = [](BillModel &m) {
+        if (RetailSale *r = of(m))
+            r->recalcTotals();
+        else if (SalesOutbound *s = SalesOutbound::of(m))
+            s->recalcTotals();
+    };
+    k.checkSave = [](BillModel &m) {
+        RetailSale *r = of(m);
+        return r && (!r->checkHeader() || r->sale().linesIncomplete(1) || r->sale().settlementRefused());
+    };
+    k.checkAuditSave = nullptr;
+    k.checkAudit = [](BillModel &m, bool audit) {
+        RetailSale *r = of(m);
+        return r && audit && r->commitQuestions();
+    };
+    k.post = [](const BillPosting &p) {
+        RetailSale *r = of(p.bill);
+        SalesPosting::Options options = r ? r->sale().postingOptions() : SalesPosting::Options{};
+        options.generatePrescription = r && r->m_settings.generatePrescription;
+        options.confirmed.clear();
+        for (const QString &key : p.bill.actionNotes().value(S("confirmed")).toStringList())
+            options.confirmed.insert(key);
+        options.vouchers = SalesPosting::VouchersOf(p.bill.settlements());
+        SalesPosting(p.db, options).post(p.bill.header(), p.bill.lines(), p.audit);
+    };
+    k.postRemote = [](const BillPosting &p) {
+        if (RetailSale *r = of(p.bill))
+            r->settleRemote(p);
+    };
+    const auto saleAfterPosting = k.afterPosting;
+    k.afterPosting = [saleAfterPosting](BillModel &m, bool audit, bool done) {
+        RetailSale *r = of(m);
+        if (r && !done)
+            r->undoRemote();
+        if (saleAfterPosting)
+            saleAfterPosting(m, audit, done);
+        if (r) {
+            r->m_settled.clear();
+            r->m_settledVendor.clear();
+        }
+    };
+    return k;
+}
+
+RetailSale *RetailSale::of(BillModel &model)
+{
+    return model.findChild<RetailSale *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+RetailSale::RetailSale(BillModel &model, SalesOutbound::Services saleServices, Services services)
+    : QObject(&model), m_model(model), m_sale(new SalesOutbound(model, std::move(saleServices))),
+      m_services(std::move(services)), m_settings(Settings::read()), m_promotions(*m_sale)
+{
+    SalesOutbound::CounterMode mode;
+    mode.on = true;
+    mode.fastSearch = m_settings.searchFast;
+    mode.accumulateScans = m_settings.accumulate;
+    m_sale->setCounterMode(mode);
+    if (!DMForm::LacksOtherRight(false, S("CanUsePFJ")))
+        m_sale->setSaleType(m_settings.saleType);
+    m_sale->setLastCustomerPrices(m_settings.lastPrice && !DMForm::LacksOtherRight(false, S("SJTZ")));
+}
+
+// ---- opening ------------------------------------------------------------------------------------
+
+void RetailSale::beforeOpen()
+{
+    BillRowSet &h = m_model.header();
+    if (h.rowCount() == 0)
+        return;
+    if (!m_department.isEmpty())
+        h.setValue(0, S("BMBM"), m_department);
+    else if (h.text(S("BMBM")).isEmpty())
+        h.setValue(0, S("BMBM"), FormDM->SessionOperator.Department);
+    QString salesperson;
+    if (!m_settings.salespersonEachSale) {
+        salesperson = FormDM->SessionOperator.Code;
+        if (FormDM->SessionOperator.LoginName == QLatin1String("admin")) {
+            try {
+                Db::Connection &db = m_model.connection();
+                salesperson = db.scalar(db.dialect().limit(S("select BM from BM_YG where BMBM=? and QY_FLAG=? order by BM"), 1),
+                                        {h.text(S("BMBM")), S("T")})
+                                  .toString();
+            } catch (const Db::Error &) {
+            }
+        }
+    }
+    h.setValue(0, S("JBRBM"), salesperson.isEmpty() ? QVariant() : QVariant(salesperson));
+    h.setValue(0, S("JBRMC"), salesperson.isEmpty() ? QVariant() : QVariant(DMForm::LookupName(S("BM_YG"), salesperson)));
+}
+
+void RetailSale::opened()
+{
+    BillRowSet &h = m_model.header();
+    if (h.rowCount() == 0)
+        return;
+    if (m_model.isNew()) {
+        h.setValue(0, S("LX"), m_sale->saleType());
+        h.setValue(0, S("PJLX"), S("0"));
+    }
+    const QString department = h.text(S("BMBM")).trimmed();
+    if (!department.isEmpty() && !m_model.isAudited())
+        m_department = department;
+    if (m_sale->stockDepartment() != m_promotionsDepartment) {
+        m_promotions.reload();
+        m_promotionsDepartment = m_sale->stockDepartment();
+    }
+}
+
+bool RetailSale::newBill()
+{
+    if (m_settings.autoNumber) {
+        if (!m_model.addNew())
+            return false;
+        if (m_services.focusScanBox)
+            m_services.focusScanBox();
+        return true;
+    }
+    m_model.setNumberText(QString());
+    return false;
+}
+
+// ---- totals -----------------------------------------------------------------------------------
+
+void RetailSale::recalcTotals()
+{
+    BillRowSet &h = m_model.header();
+    if (h.rowCount() == 0 || m_model.isAudited() || m_sale->suspended())
+        return;
+    if (m_sale->stockDepartment() != m_promotionsDepartment) {
+        m_promotions.reload();
+        m_promotionsDepartment = m_sale->stockDepartment();
+    }
+    BillRowSet &lines = m_model.lines();
+    const int row = lines.currentRow();
+    if (row >= 0 && row < lines.rowCount()) {
+        m_promotions.applyGift(row);
+        m_promotions.applyBill();
+        m_promotions.expandBundle(row);
+        lines.setCurrentRow(row);
+    } else {
+        m_promotions.applyBill();
+    }
+    m_sale->recalcTotals();
+}
+
+// ---- prescription ---------------------------------------------------------------------------------
+
+bool RetailSale::takeOverPrescription(const PrescriptionChoice &choice)
+{
+    BillRowSet &h = m_model.header();
+    BillRowSet &lines = m_model.lines();
+    if (!m_model.isOpen() || m_model.isAudited() || choice.number.trimmed().isEmpty())
+        return false;
+    if (BLL_2::CheckFilled(h.text(S("BMBM")), QStringLiteral("部门")))
+        return false;
+    Db::Connection &db = m_model.connection();
+    static const QString ephedrine = QStringLiteral("含麻黄碱类复方制剂");
+    const Decimal limit = Decimal::fromInt(2);
+    try {
+        const Db::Rows restricted =
+            db.select(S("select C.YPMC,C.JLDW,C.ZL from CFD_MX C,BM_YP Y where C.ID=? and Y.BM=C.YPBM and Y.TSFL=?"),
+                      {choice.number, ephedrine});
+        for (const Db::Row &r : restricted) {
+            if (h.text(S("SFZH")).trimmed().isEmpty()) {
+                const QString notice = QStringLiteral("[") + r.text(S("YPMC")) + QStringLiteral("]属于含麻黄碱等特殊复方制剂，限购")
+                                       + S("2") + r.text(S("JLDW")) + QStringLiteral("。");
+                SalesOutbound::Buyer buyer;
+                const auto &registerBuyer = m_sale->services().registerBuyer;
+                if (!registerBuyer || !registerBuyer(h.text(S("DWBM")), notice, buyer))
+                    return false;
+                h.setValue(0, S("DWMC"), buyer.name);
+                h.setValue(0, S("SFZH"), buyer.identityCard);
+                h.setValue(0, S("LXDH"), buyer.telephone);
+            }
+            const Decimal today = SalesOutbound::EphedrineBoughtToday(db, h.text(S("SFZH")));
+            const Decimal prescribed = Decimal::fromVariant(r.value(S("ZL")));
+            if (prescribed + today > limit) {
+                prompter().warn(SalesOutbound::LimitMessage(r.text(S("YPMC")), r.text(S("JLDW")), true, limit, today, prescribed),
+                                kCaption);
+                return false;
+            }
+        }
+        const auto employee = [&db](const QString &name) {
+            return name.trimmed().isEmpty() ? Db::Row() : db.first(S("select SFZH,GJBM from BM_YG where MC=?"), {name.trimmed()});
+        };
+        const Db::Row doctor = employee(choice.doctor), pharmacist = employee(choice.pharmacist);
+        h.setValue(0, S("doctor_certtype"), S("1"));
+        h.setValue(0, S("doctor_certno"), doctor.has(S("SFZH")) ? doctor.value(S("SFZH")) : QVariant());
+        h.setValue(0, S("doctor_name"), choice.doctor);
+        h.setValue(0, S("pharmacist_certtype"), S("1"));
+        h.setValue(0, S("pharmacist_certno"), pharmacist.has(S("SFZH")) ? pharmacist.value(S("SFZH")) : QVariant());
+        h.setValue(0, S("pharmacist_certnumber"), pharmacist.has(S("GJBM")) ? pharmacist.value(S("GJBM")) : QVariant());
+        h.setValue(0, S("pharmacist_name"), choice.pharmacist);
+        h.setValue(0, S("DWMC"), choice.patient);
+        h.setValue(0, S("LXDZ"), choice.address);
+        h.setValue(0, S("LXDH"), choice.telephone);
+        h.setValue(0, S("SFZH"), choice.identityCard);
+        h.setValue(0, S("ID_CFD"), choice.number);
+        m_sale->setMarkup(choice.markup);
+
+        for (int row = lines.rowCount() - 1; row >= 0; --row)
+            if (lines.value(row, S("YPLX")).toString().contains(QStringLiteral("处方药")))
+                m_model.removeLine(row);
+        // The lines that stay take the markup as the prescription's own lines do.
+        const QString column = FormDM->GlobalSettings.SJ_GZFS.trimmed().toUpper() == QLatin1String("DJ_HS") ? S("DJ_HS") : S("DJ");
+        const double factor = 1 + choice.markup.toDouble() / 100;
+        if (choice.markup != Decimal() && m_model.priceChain())
+            for (int row = 0; row < lines.rowCount(); ++row)
+                if (!lines.value(row, S("YPBM")).toString().isEmpty()) {
+                    lines.setCurrentRow(row);
+                    lines.setValue(row, column, DMForm::RoundTo(FormDM->GlobalSettings.PriceDecimals, QString(),
+                                                                lines.value(row, column).toDouble() * factor));
+                    m_model.priceChain()->CalcLinePrice(S("SJ"), 0, 0, 0);
+                }
+        const Db::Rows prescribed = db.select(S("select YPBM,ZL from CFD_MX where ID=? order by NB"), {choice.number});
+        for (const Db::Row &p : prescribed) {
+            int row = lines.rowCount() - 1;
+            if (row < 0 || !lines.value(row, S("YPBM")).toString().isEmpty())
+                row = m_model.appendLine();
+            if (row < 0)
+                break;
+            lines.setCurrentRow(row);
+            if (!m_sale->lookupDrug(p.text(S("YPBM")), DrugEntry::PickList))
+                continue;
+            const Decimal quantity = Decimal::fromVariant(p.value(S("ZL")));
+            if (quantity > Decimal())
+                m_sale->enterQuantity(lines.currentRow(), quantity);
+        }
+    } catch (const Db::Error &e) {
+        prompter().error(e.message());
+        return false;
+    }
+    m_model.recalcTotals();
+    return true;
+}
+
+// ---- checks and save --------------------------------------------------------------------------
+
+bool RetailSale::checkHeader()
+{
+    BillRowSet &h = m_model.header();
+    if (h.rowCount() == 0)
+        return false;
+    if (m_model.isAudited())
+        return true;
+    try {
+        // A counter committing on its own connection asks its own server for the time.
+        Db::Connection &db = m_model.connection();
+        h.setValue(0, S("RQ"), &db == &FormDM->MainConnection ? DMForm::ServerNow()
+                                                               : Db::toDateTime(db.scalar(S("select ") + db.dialect().now())));
+    } catch (const Db::Error &) {
+    }
+    const QDate day = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
+    h.setValue(0, S("SKQZ"), QDateTime(day.addDays(h.value(0, S("SKQX")).toInt()), QTime()));
+    h.setValue(0, S("PJLX"), S("0"));
+    static const std::pair<const char *, const char *> required[] = {{"DWBM", "客户"}, {"BMBM", "部门"}, {"JBRBM", "营业员"}};
+    for (const auto &[field, caption] : required)
+        if (BLL_2::CheckFilled(h.text(S(field)), QString::fromUtf8(caption))) {
+            if (m_sale->services().focusField)
+                m_sale->services().focusField(S(field));
+            return false;
+        }
+    return true;
+}
+
+bool RetailSale::hold()
+{
+    if (!m_model.isOpen() || m_model.isAudited())
+        return false;
+    // A hold that could not be written stays on the bill, so nothing the cashier entered is lost.
+    if (!m_model.save(true))
+        return false;
+    newBill();
+    return true;
+}
+
+// ---- commit ---------------------------------------------------------------------------------------
+
+bool RetailSale::takePayment()
+{
+    if (!m_model.isOpen() || !m_services.takePayment)
+        return false;
+    return m_services.takePayment(*this);
+}
+
+bool RetailSale::commitQuestions()
+{
+    BillRowSet &h = m_model.header();
+    const double lowest = FormDM->GlobalSettings.profit_rate;
+    const Decimal amount = dec(h, 0, "ZJE");
+    if (lowest > 0 && amount > Decimal()) {
+        const double margin = DMForm::RoundTo(2, QString(), (dec(h, 0, "ZML") / amount).toDouble() * 100);
+        if (margin < lowest)
+            prompter().inform(QStringLiteral("此单低于系统设置的最低利润率！"), kCaption);
+    }
+    if (dec(h, 0, "WJS") > Decimal()) {
+        if (DMForm::LacksOtherRight(false, S("POS_AllowArrears"))) {
+            prompter().warn(QStringLiteral("有欠款，不能销售！"), kCaption);
+            return true;
+        }
+        if (!prompter().askYesNo(QStringLiteral("有欠款，您确信要落单吗？"), QStringLiteral("提示")))
+            return true;
+    }
+    return m_sale->auditQuestions(true);
+}
+
+bool RetailSale::commit()
+{
+    if (!m_model.isOpen() || m_model.isAudited())
+        return false;
+    try {
+        if (DMForm::LacksBillRight(kCounter, S("OK")))
+            return false;
+    } catch (const Db::Error &e) {
+        prompter().error(e.message());
+        return false;
+    }
+    if (!checkHeader() || m_sale->linesIncomplete(1))
+        return false;
+    if (!takePayment())
+        return false;
+    if (!m_model.audit())
+        return false;
+    const BillRowSet &h = m_model.header();
+    m_previous = {dec(h, 0, "YJS").toDouble(), dec(h, 0, "SK").toDouble(), dec(h, 0, "ZL").toDouble()};
+    if (m_settings.openDrawer)
+        DMForm::OpenCashDrawer();
+    if (m_settings.printReceipt)
+        printReceipt();
+    newBill();
+    return true;
+}
+
+void RetailSale::settleRemote(const BillPosting &p)
+{
+    BillRowSet &h = p.bill.header();
+    BillRowSet &insurance = p.bill.insurance();
+    const QString number = h.text(S("ID"));
+    const QString vendor = FormDM->GlobalSettings.YBInterfaceType.trimmed();
+    const auto found = settlements().constFind(vendor);
+    const bool hasRecord = insurance.isOpen() && insurance.rowCount() > 0;
+    if (found != settlements().cend() && found->settle && (hasRecord || found->withoutRecord)) {
+        QVariantMap kept;
+        if (!found->settle(p.bill, kept))
+            throw Db::Error(QString());
+        m_settledVendor = vendor;
+        m_settled = kept;
+        m_settled.insert(S("__settled"), true);
+        if (hasRecord) {
+            insurance.setValue(0, S("SettlementDate"), Db::toDateTime(p.db.scalar(S("select ") + p.db.dialect().now())));
+            insurance.setValue(0, S("Status"), S("1"));
+            for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+                if (insurance.hasColumn(it.key()))
+                    insurance.setValue(0, it.key(), it.value());
+            insurance.write(p.db, kKind, number);
+        }
+    }
+    // The WeChat coupon goes last: once written off it cannot be given back.
+    QString coupon;
+    const BillRowSet &rows = p.bill.settlements();
+    for (int row = 0; row < rows.rowCount(); ++row)
+        if (rows.value(row, S("LX")).toInt() == 4 && !dec(rows, row, "JSJE").isZero() && !rows.value(row, S("HM")).toString().trimmed().isEmpty())
+            coupon = rows.value(row, S("HM")).toString().trimmed();
+    if (!coupon.isEmpty()) {
+        if (!m_services.consumeCoupon)
+            throw Db::Error(QStringLiteral("没有可用的微信卡券核销服务，不能落单！"));
+        if (!m_services.consumeCoupon(coupon))
+            throw Db::Error(QString());
+    }
+}
+
+void RetailSale::undoRemote()
+{
+    if (m_settled.isEmpty())
+        return;
+    const auto found = settlements().constFind(m_settledVendor);
+    QVariantMap kept = m_settled;
+    kept.remove(S("__settled"));
+    const bool reversed = found != settlements().cend() && found->reverse && found->reverse(m_model, kept);
+    if (!reversed) {
+        const QString message = QStringLiteral("落单失败，但医保结算[") + kept.value(S("SettlementNumber")).toString()
+                                + QStringLiteral("]未能冲正，请在医保系统中处理！");
+        DMForm::WriteOperationLog(message);
+        prompter().error(message);
+    }
+    m_settled.clear();
+}
+
+// ---- receipt ----------------------------------------------------------------------------------
+
+QByteArray RetailSale::DefaultTemplate()
+{
+    QFile file(S(":/retail/templates/XSD_POS.jcf"));
+    return file.open(QIODevice::ReadOnly) ? Gbk::encode(QString::fromUtf8(file.readAll())) : QByteArray();
+}
+
+void RetailSale::RegisterStarterTemplate()
+{
+    PrintFormats::setStarterTemplate(PrintFormats::Family::Bill, kCounter, DefaultTemplate());
+}
+
+bool RetailSale::printReceipt()
+{
+    PrintFormats::Resolution format;
+    try {
+        format = DMForm::ResolveBillPrintFormat(kCounter);
+    } catch (const Db::Error &e) {
+        prompter().error(e.message());
+        return false;
+    }
+    if (format.fileName.isEmpty() || format.isReportTemplate())
+        return m_model.print();
+    return DMForm::PrintReceiptCopies(format.fileName, m_model.header(), m_model.lines(), format.copies());
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The retail sale of the counter ("前台销售"), without widgets: the sales outbound bill's rules
+// (SalesOutbound, a companion of the same bill model) in counter mode, under the counter's own
+// rights, print format and hot keys ("XSD_POS") on the tables and numbers of "XSD". On top of
+// them: the counter's settings, the next bill after every hold and commit, the header check of
+// the counter, holding, the commit (payment, save, questions, then one transaction), the
+// promotions re-applied at every line change, and the receipt.
+//
+// The commit's transaction starts with the guarded state change of the bill frame, so a bill
+// committed or changed by another counter is refused before anything is posted; questions are
+// asked before it opens and re-validated inside. Other systems (the insurer's settlement, a
+// WeChat coupon) are called last inside it and undone when it fails.
+
+#include "RetailPromotions.h"
+#include "SalesOutbound.h"
+
+#include <QObject>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class RetailSale : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        /// The payment split in retail mode over the bill; true when confirmed.
+        std::function<bool(RetailSale &sale)> takePayment;
+        /// Writes a WeChat coupon off; false refuses the commit (its own message shown).
+        std::function<bool(const QString &code)> consumeCoupon;
+        /// The focus to the scan box after a new bill.
+        std::function<void()> focusScanBox;
+    };
+
+    /// The counter's settings ([XSD_POS], [POS], [GSP] of Default.ini).
+    struct Settings {
+        QString saleType = QStringLiteral("零售"); ///< [XSD_POS] LX
+        bool lastPrice = false;                     ///< [XSD_POS] DJ
+        bool sound = true;                          ///< [XSD_POS] Sound
+        bool searchFast = false;                    ///< [XSD_POS] SearchFast
+        bool autoNumber = true;                     ///< [POS] DH
+        bool openDrawer = false;                    ///< [POS] QX
+        bool printReceipt = false;                  ///< [POS] DY
+        bool accumulate = false;                    ///< [POS] LJ
+        bool salespersonEachSale = false;           ///< [POS] BX
+        bool generatePrescription = false;          ///< [GSP] GenerateCFD_QT
+        static Settings read();
+    };
+
+    /// What an insurer's settlement inside the commit does, registered by its vendor module
+    /// under the [YB] InterfaceType it serves.
+    struct InsuranceSettlement {
+        /// Settles the bill; fills the values kept in the insurance record (SettlementNumber,
+        /// VisitNumber, BusinessSequence). False refuses (the vendor shows its reason).
+        std::function<bool(BillModel &bill, QVariantMap &kept)> settle;
+        /// Undoes a settlement whose commit failed; false when the insurer refused.
+        std::function<bool(BillModel &bill, const QVariantMap &kept)> reverse;
+        /// Runs also for a bill without insurance record (an upload of the sale).
+        bool withoutRecord = false;
+    };
+    static void registerInsuranceSettlement(const QString &vendor, InsuranceSettlement settlement);
+    static void unregisterInsuranceSettlement(const QString &vendor);
+
+    static BillKind Kind();
+    static RetailSale *of(BillModel &model);
+    /// The shipped receipt template (GBK, as till printers read it) becomes the starter of the
+    /// counter's print format.
+    static void RegisterStarterTemplate();
+    static QByteArray DefaultTemplate();
+
+    /// Attaches the sale rules and the counter to `model` (made with Kind()).
+    RetailSale(BillModel &model, SalesOutbound::Services saleServices = {}, Services services = {});
+
+    BillModel &model() const { return m_model; }
+    SalesOutbound &sale() const { return *m_sale; }
+    RetailPromotions &promotions() { return m_promotions; }
+    Services &services() { return m_services; }
+    const Settings &settings() const { return m_settings; }
+    Settings &settings() { return m_settings; }
+    /// Writes the [XSD_POS] keys back (on close).
+    void writeSettings() const;
+
+    /// The next bill: the next number with [POS] DH, else an empty number box.
+    bool newBill();
+    /// Holding ("挂单"): the bill is saved held; only a saved bill gives way to the next one.
+    bool hold();
+    /// "落单": payment, save, questions and the commit transaction, then drawer, receipt and
+    /// the next bill. True when the sale was committed.
+    bool commit();
+    /// The payment split alone ("结算" of a committed bill runs it too).
+    bool takePayment();
+    /// Prints the receipt by the counter's print format, its copies; true when printed.
+    bool printReceipt();
+
+    /// What the prescription pick-list gives back.
+    struct PrescriptionChoice {
+        QString number, patient, address, telephone, identityCard, doctor, pharmacist;
+        Decimal markup; ///< BL, percent
+    };
+    /// "处方": the chosen prescription is attached and its drugs take the place of the bill's
+    /// prescription drugs, first-expiring batches first; false when the ephedrine check of the
+    /// identity card refuses it (the bill is then unchanged but for a confirmed buyer register).
+    bool takeOverPrescription(const PrescriptionChoice &choice);
+
+    /// The header check of the counter; true when the bill passes.
+    bool checkHeader();
+
+    /// Due, received and change of the last committed bill.
+    struct Previous {
+        double due = 0, received = 0, change = 0;
+    };
+    Previous previous() const { return m_previous; }
+
+    /// The department chosen on this screen, kept for the next bills.
+    QString chosenDepartment() const { return m_department; }
+
+private:
+    void beforeOpen();
+    void opened();
+    void recalcTotals();
+    bool commitQuestions();
+    void settleRemote(const BillPosting &p);
+    void undoRemote();
+
+    BillModel &m_model;
+    SalesOutbound *m_sale = nullptr; // a child of the model
+    Services m_services;
+    Settings m_settings;
+    RetailPromotions m_promotions;
+    QString m_department;
+    QString m_promotionsDepartment;
+    Previous m_previous;
+    QString m_settledVendor;
+    QVariantMap m_settled; // what the insurer kept, while the commit is open
+};

@@ -1,0 +1,70 @@
+#pragma once
+// The retail counter "前台销售": the bill frame's window for RetailSale, run modally from the menu.
+// The cashier works by keyboard: the scan box takes barcodes, supervision codes, "+n" for the
+// quantity and a decimal for the price; Enter on an empty box goes to 落单, which takes the
+// payment split (F1 there pays the amount due) and commits; 挂单 holds the bill.
+
+#include "HotKeys.h"
+#include "RetailSale.h"
+#include "RowSetModel.h"
+#include "forms/BillFormBase.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TFormXS_XSD_POS : public BillFormBase {
+    Q_OBJECT
+public:
+    /// Opens bill `billId`, or starts the next bill when it is empty.
+    explicit TFormXS_XSD_POS(QWidget *parent = nullptr, const QString &billId = {});
+    ~TFormXS_XSD_POS() override;
+
+    RetailSale &retail() { return *m_retail; }
+    QLineEdit *scanBox() const { return Edit_Codebar; }
+
+    /// Shows the window modally until it is closed (the menu item's way).
+    void exec();
+
+public slots:
+    void Edit_CodebarKeyPress();
+    void btLDClick();
+    void btGDClick();
+    void btDYClick();
+    void btJSClick();
+    void btTSClick();
+    void DBLookupComboboxEh_BMKeyValueChanged();
+    void DBLookupComboboxEh_JBRKeyValueChanged();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void updateControls() override;
+
+private:
+    bool payment(RetailSale &sale);
+    void buildHeader();
+    void buildGrid();
+    void gridButton(int column, int row);
+    void focusField(const QString &field);
+    void refreshOwnControls();
+    void askText(const QString &prompt, const QString &caption, const QString &current,
+                 const std::function<void(const QString &)> &apply);
+
+    RetailSale *m_retail = nullptr; // a child of the bill model
+    THotKeyTable m_keys;
+    RowSetModel m_departments, m_employees;
+    bool m_built = false;
+    bool m_filling = false;
+
+    QLineEdit *Edit_DWBM = nullptr, *Edit_DWMC = nullptr, *Edit_Codebar = nullptr, *Edit_ZHJ = nullptr,
+              *Edit_TJE = nullptr, *Edit_YJS = nullptr, *Edit_YS = nullptr, *Edit_SK = nullptr, *Edit_ZL = nullptr;
+    QComboBox *ComboBox_LX = nullptr, *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_JBR = nullptr;
+    QCheckBox *CheckBox_Price = nullptr, *CheckBox_Sound = nullptr, *CheckBox_SearchFast = nullptr;
+    QLabel *lbTitle = nullptr, *stYPMC = nullptr, *stYUSYE = nullptr, *stYINSYE = nullptr, *stYINFYE = nullptr,
+           *stLJJF = nullptr, *stSYJF = nullptr;
+    QString m_pointsOf; // the customer whose points the boxes show
+    QPushButton *btTS = nullptr, *btLD = nullptr, *btGD = nullptr, *btDY = nullptr, *btJS = nullptr, *btExit = nullptr;
+};

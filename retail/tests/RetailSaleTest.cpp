@@ -1,0 +1,374 @@
+// The counter's sale: a sale made by scanning alone and committed with its receipt, stock, points
+// and bill in agreement; a held sale taken back; a hold that cannot be written; two counters
+// selling the same batch at once; the ephedrine limit per identity card and day; the promotions;
+// the insurer's settlement undone when the commit fails after it.
+#include "SalesTestBase.h"
+
+#include "Gbk.h"
+#include "LockedPrompter.h"
+#include "RetailPromotions.h"
+#include "RetailSale.h"
+
+#include <QFile>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+const char kAmoxicillin[] = "6901234567890";
+const char kSwabs[] = "6909999999999";
+
+struct Counter {
+    std::unique_ptr<BillModel> model;
+    RetailSale *retail = nullptr;
+    SalesOutbound &sale() const { return retail->sale(); }
+    BillRowSet &header() const { return model->header(); }
+    BillRowSet &lines() const { return model->lines(); }
+};
+
+// Pays the amount due in cash, as the payment split does on its confirm key.
+bool payExactCash(RetailSale &r)
+{
+    BillRowSet &h = r.model().header();
+    return h.edit(0, "SK", h.value(0, "YJS"));
+}
+
+} // namespace
+
+class RetailSaleTest : public SalesTestBase {
+protected:
+    void prepare() override
+    {
+        SalesTestBase::prepare();
+        env->dm().GlobalSettings.JF = 1; // a point per yuan
+        env->dm().GlobalSettings.DEFAULT_KH = "M01";
+        env->dm().DefaultIni->WriteBool("POS", "LJ", true);
+        db().exec("update BM_YP set TM=? where BM='Y001'", {QString(kAmoxicillin)});
+        db().exec("update BM_YP set TM=? where BM='Y002'", {QString(kSwabs)});
+        db().exec("insert into BM_YG(BM,MC,BMBM,QY_FLAG) values('0001','王收银','01','T')");
+        db().exec("update BM_WLDW set LJJF=0,SYJF=0,LJXF=0 where BM='M01'");
+        const QDate today = QDate::currentDate();
+        addStock("B1", 10, today.addMonths(9), 2);
+        addStock("B2", 5, today.addMonths(15), 3);
+        RetailSale::RegisterStarterTemplate();
+    }
+
+    Counter counter(RetailSale::Services services = {})
+    {
+        Counter c;
+        c.model = std::make_unique<BillModel>(RetailSale::Kind());
+        if (!services.takePayment)
+            services.takePayment = payExactCash;
+        c.retail = new RetailSale(*c.model, {}, std::move(services));
+        return c;
+    }
+    // A new bill with the lines scanned.
+    Counter scanned(const QStringList &codes, RetailSale::Services services = {})
+    {
+        Counter c = counter(std::move(services));
+        EXPECT_TRUE(c.retail->newBill());
+        for (const QString &code : codes)
+            EXPECT_EQ(c.sale().barcodeEntered(code), SalesOutbound::BoxResult::Drug) << prompter().last().toStdString();
+        return c;
+    }
+    double onHand(const QString &batch) { return stock("Y001", batch).number("KCSL"); }
+};
+
+TEST_P(RetailSaleTest, ASaleScannedAloneAndPaidInCashAgreesInReceiptStockPointsAndBill)
+{
+    const QString port = env->folder() + "/till.bin";
+    env->dm().DefaultIni->WriteString("Ports", "LPT1", port);
+    env->dm().DefaultIni->WriteBool("POS", "DY", true);
+    Counter c = scanned({kAmoxicillin, kAmoxicillin, kSwabs});
+    EXPECT_EQ(c.header().text("DWBM"), "M01");
+    // The second scan of the same barcode raised its line instead of adding one.
+    BillRowSet &lines = c.lines();
+    ASSERT_EQ(lines.rowCount(), 2);
+    EXPECT_DOUBLE_EQ(lines.value(0, "SL").toDouble(), 2);
+    EXPECT_EQ(lines.value(0, "SCPH").toString(), "B1");
+    EXPECT_DOUBLE_EQ(lines.value(0, "KCSL").toDouble(), 15);
+    EXPECT_DOUBLE_EQ(lines.value(1, "SL").toDouble(), 1);
+    const QString id = c.model->billId();
+
+    ASSERT_TRUE(c.retail->commit()) << prompter().last().toStdString();
+
+    const Db::Row bill = db().first("select * from XSD_ZB where ID=?", {id});
+    EXPECT_EQ(bill.text("SH"), "T");
+    EXPECT_EQ(bill.text("SHR"), env->dm().SessionOperator.Name);
+    EXPECT_DOUBLE_EQ(bill.number("YJS"), 10);
+    EXPECT_DOUBLE_EQ(bill.number("SK"), 10);
+    EXPECT_DOUBLE_EQ(bill.number("WJS"), 0);
+    EXPECT_DOUBLE_EQ(bill.number("BCJF"), 10);
+    EXPECT_DOUBLE_EQ(db().scalar("select sum(JSJE) from XSD_JS where ID=?", {id}).toDouble(), 10);
+    EXPECT_EQ(db().scalar("select count(*) from XSD_MX where ID=?", {id}).toInt(), 2);
+    EXPECT_DOUBLE_EQ(onHand("B1"), 8);
+    EXPECT_DOUBLE_EQ(onHand("B2"), 5);
+    EXPECT_DOUBLE_EQ(stock("Y001", "B1").number("KYSL"), 8);
+    EXPECT_DOUBLE_EQ(db().scalar("select SYJF from BM_WLDW where BM='M01'").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(db().scalar("select LJJF from BM_WLDW where BM='M01'").toDouble(), 10);
+
+    QFile till(port);
+    ASSERT_TRUE(till.open(QIODevice::ReadOnly));
+    const QString receipt = Gbk::decode(till.readAll());
+    for (const QString &part : {id, QString("阿莫西林胶囊"), QString("棉签"), QString("8.00"), QString("合计:     10.00")})
+        EXPECT_TRUE(receipt.contains(part)) << part.toStdString() << "\n" << receipt.toStdString();
+
+    // The screen is on the next bill and shows what the last one took.
+    EXPECT_NE(c.model->billId(), id);
+    EXPECT_TRUE(c.model->isNew());
+    EXPECT_DOUBLE_EQ(c.retail->previous().received, 10);
+}
+
+TEST_P(RetailSaleTest, AHeldSaleTakenBackKeepsEveryLine)
+{
+    Counter c = scanned({kAmoxicillin, kSwabs});
+    c.lines().edit(0, "XS", "3");
+    const QString id = c.model->billId();
+    ASSERT_TRUE(c.retail->hold()) << prompter().last().toStdString();
+    EXPECT_NE(c.model->billId(), id);
+    EXPECT_EQ(db().scalar("select SH from XSD_ZB where ID=?", {id}).toString(), "F");
+
+    Counter back = counter();
+    ASSERT_TRUE(back.model->openNumber(id));
+    ASSERT_EQ(back.lines().rowCount(), 2);
+    const struct {
+        const char *drug, *batch;
+        double quantity, amount;
+    } expected[] = {{"Y001", "B1", 3, 12}, {"Y002", "", 1, 2}};
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(back.lines().value(row, "YPBM").toString(), expected[row].drug);
+        EXPECT_EQ(back.lines().value(row, "SCPH").toString(), expected[row].batch);
+        EXPECT_DOUBLE_EQ(back.lines().value(row, "SL").toDouble(), expected[row].quantity);
+        EXPECT_DOUBLE_EQ(back.lines().value(row, "JE").toDouble(), expected[row].amount);
+    }
+    EXPECT_DOUBLE_EQ(back.header().value(0, "ZHJ").toDouble(), 14);
+    // Taken back, it commits like any other.
+    ASSERT_TRUE(back.retail->commit()) << prompter().last().toStdString();
+    EXPECT_DOUBLE_EQ(onHand("B1"), 7);
+}
+
+TEST_P(RetailSaleTest, AHoldThatCannotBeSavedStaysOnTheBill)
+{
+    env->dm().DefaultIni->WriteBool("POS", "BX", true); // the salesperson is chosen for every sale
+    Counter c = scanned({kAmoxicillin});
+    const QString id = c.model->billId();
+    EXPECT_FALSE(c.retail->hold());
+    EXPECT_EQ(prompter().last(), "请先填写[营业员]！");
+    EXPECT_EQ(c.model->billId(), id);
+    EXPECT_EQ(c.lines().rowCount(), 1);
+    EXPECT_EQ(db().scalar("select count(*) from XSD_ZB where ID=?", {id}).toInt(), 0);
+    c.header().edit(0, "JBRBM", "0001");
+    EXPECT_TRUE(c.retail->hold()) << prompter().last().toStdString();
+    EXPECT_EQ(db().scalar("select JBRMC from XSD_ZB where ID=?", {id}).toString(), "王收银");
+}
+
+TEST_P(RetailSaleTest, TwoCountersSellingTheSameBatchAtOnceLeaveTheExactStock)
+{
+    QStringList ids;
+    for (int i = 0; i < 2; ++i) {
+        Counter c = scanned({kAmoxicillin});
+        c.header().edit(0, "DWBM", "K01");
+        c.lines().edit(0, "XS", "3");
+        ASSERT_TRUE(payExactCash(*c.retail));
+        ids << c.model->billId();
+        ASSERT_TRUE(c.retail->hold()) << prompter().last().toStdString();
+    }
+    // Each counter's transaction on its own connection; the questions were the cashiers' before.
+    BillModel a(RetailSale::Kind()), b(RetailSale::Kind());
+    ASSERT_TRUE(a.openNumber(ids[0]));
+    ASSERT_TRUE(b.openNumber(ids[1]));
+    BillModel *models[2] = {&a, &b};
+    env->dm().setPrompter(std::make_shared<vmtest::LockedPrompter>(prompter()));
+    std::atomic<int> committed{0};
+    const QStringList failures = vmtest::runConcurrently(env->database().params(), 2, [&](Db::Connection &conn, int i) {
+        models[i]->setConnection(conn);
+        if (models[i]->audit())
+            ++committed;
+        models[i]->setConnection(db());
+    });
+    EXPECT_EQ(failures, QStringList({"", ""}));
+    EXPECT_EQ(committed.load(), 2) << prompter().texts().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(onHand("B1"), 4);
+    EXPECT_DOUBLE_EQ(stock("Y001", "B1").number("KYSL"), 4);
+    EXPECT_DOUBLE_EQ(stock("Y001", "B1").number("KCJE"), 8);
+}
+
+TEST_P(RetailSaleTest, AnEphedrinePreparationBeyondTheDailyLimitOfOneIdentityCardIsRefused)
+{
+    db().exec("insert into BM_YP(BM,MC,JLDW,CB_FLAG,TSFL,XGSL,LSJ,DZ_FLAG,JF_FLAG,QY_FLAG) values"
+              "('Y003','新康泰克','盒','N','含麻黄碱类复方制剂',0,15,'T','T','T')");
+    const QString card = "110101199001011234";
+    // One box bought today under the same card.
+    db().exec("insert into XSD_ZB(ID,RQ,SFZH,SH) values('XS0000000000001',?,?,'T')", {QDateTime::currentDateTime(), card});
+    db().exec("insert into XSD_MX(ID,XH,NB,YPBM,TSFL,SL) values('XS0000000000001',1,1,'Y003','含麻黄碱类复方制剂',1)");
+
+    Counter c = counter();
+    ASSERT_TRUE(c.retail->newBill());
+    c.header().setValue(0, "SFZH", card);
+    ASSERT_TRUE(c.sale().lookupDrug("Y003", SalesOutbound::Entry::Typed)) << prompter().last().toStdString();
+    EXPECT_DOUBLE_EQ(c.lines().value(0, "SL").toDouble(), 1); // one now and one today: within 2
+    c.lines().edit(0, "XS", "2");
+    EXPECT_EQ(prompter().last(), "[新康泰克]属于含麻黄碱类复方制剂,每日限购2盒，实际购买3盒。\r其中：本日购买1盒，本次购买2盒。\r"
+                                 "本次最多允许购买1盒。");
+    EXPECT_TRUE(c.lines().value(0, "XS").isNull());
+    // Another card has bought nothing today.
+    c.header().setValue(0, "SFZH", "110101199202022222");
+    c.lines().edit(0, "XS", "2");
+    EXPECT_DOUBLE_EQ(c.lines().value(0, "SL").toDouble(), 2);
+}
+
+TEST_P(RetailSaleTest, AGiftPromotionAddsItsFreeLineAndTakesItAwayBelowTheThreshold)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    db().exec("insert into BM_ZPCX(BM,MC,LX,BMBM,MZSL,ZSSL,QSSJ,JZSJ,QY_FLAG) values('P1','买三送一','0','ALL',3,1,?,?,'T')",
+              {now.addDays(-1), now.addDays(1)});
+    db().exec("insert into YP_ZPCX(BMBM,YPBM,ZPCX) values('ALL','Y002','P1')");
+    Counter c = scanned({kSwabs});
+    c.lines().edit(0, "XS", "7");
+    ASSERT_EQ(c.lines().rowCount(), 2);
+    EXPECT_EQ(c.lines().value(1, "ZP").toString(), "T");
+    EXPECT_DOUBLE_EQ(c.lines().value(1, "SL").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(c.lines().value(1, "JE").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(c.header().value(0, "ZHJ").toDouble(), 14);
+    c.lines().edit(0, "XS", "2");
+    EXPECT_EQ(c.lines().rowCount(), 1);
+}
+
+TEST_P(RetailSaleTest, AnInsurerSettlementIsReversedWhenTheCommitFailsAfterIt)
+{
+    env->dm().GlobalSettings.YBInterfaceType = "测试医保";
+    int settled = 0, reversed = 0;
+    RetailSale::InsuranceSettlement insurer;
+    insurer.settle = [&settled](BillModel &, QVariantMap &kept) {
+        kept.insert("SettlementNumber", "JS001");
+        ++settled;
+        return true;
+    };
+    insurer.reverse = [&reversed](BillModel &, const QVariantMap &kept) {
+        EXPECT_EQ(kept.value("SettlementNumber").toString(), "JS001");
+        ++reversed;
+        return true;
+    };
+    RetailSale::registerInsuranceSettlement("测试医保", insurer);
+    db().exec("update BM_JSFS set LX=4 where BM='01'"); // cash rows become vouchers
+    RetailSale::Services services;
+    services.consumeCoupon = [](const QString &) { return false; };
+    services.takePayment = [](RetailSale &r) {
+        BillRowSet &rows = r.model().settlements();
+        rows.setValue(0, "JSJE", r.model().header().value(0, "YJS"));
+        rows.setValue(0, "HM", "WX-COUPON-1");
+        r.model().header().setValue(0, "WJS", 0);
+        return true;
+    };
+    Counter c = scanned({kAmoxicillin}, services);
+    c.model->insurance().appendRow();
+    const QString id = c.model->billId();
+    EXPECT_FALSE(c.retail->commit());
+    RetailSale::unregisterInsuranceSettlement("测试医保");
+    EXPECT_EQ(settled, 1);
+    EXPECT_EQ(reversed, 1);
+    EXPECT_EQ(db().scalar("select SH from XSD_ZB where ID=?", {id}).toString(), "F");
+    EXPECT_DOUBLE_EQ(onHand("B1"), 10);
+    EXPECT_EQ(c.model->billId(), id); // the bill stays on the screen, held
+}
+
+TEST_P(RetailSaleTest, AnAttachedPrescriptionReplacesThePrescriptionDrugsAndSpreadsOverBatchesWithItsMarkup)
+{
+    db().exec("update BM_YP set YPLX='处方药' where BM='Y002'");
+    db().exec("insert into BM_YG(BM,MC,BMBM,SFZH,GJBM,QY_FLAG) values('0002','李药师','01','110101198001010011','YS001','T')");
+    db().exec("insert into CFD_ZB(ID,BL,SH,YY) values('CF01',10,'T','F')");
+    db().exec("insert into CFD_MX(ID,NB,XH,YPBM,YPMC,JLDW,ZL) values('CF01',1,1,'Y001','阿莫西林胶囊','盒',12)");
+    Counter c = scanned({kSwabs});
+    RetailSale::PrescriptionChoice choice;
+    choice.number = "CF01";
+    choice.patient = "赵六";
+    choice.identityCard = "110101199001011234";
+    choice.pharmacist = "李药师";
+    choice.markup = Decimal::fromInt(10);
+    ASSERT_TRUE(c.retail->takeOverPrescription(choice)) << prompter().last().toStdString();
+    BillRowSet &lines = c.lines();
+    ASSERT_EQ(lines.rowCount(), 2); // the prescription drug typed before is gone
+    const struct {
+        const char *batch;
+        double quantity;
+    } expected[] = {{"B1", 10}, {"B2", 2}};
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(lines.value(row, "YPBM").toString(), "Y001");
+        EXPECT_EQ(lines.value(row, "SCPH").toString(), expected[row].batch);
+        EXPECT_DOUBLE_EQ(lines.value(row, "SL").toDouble(), expected[row].quantity);
+        EXPECT_DOUBLE_EQ(lines.value(row, "DJ").toDouble(), 4.4);
+    }
+    EXPECT_EQ(c.header().text("ID_CFD"), "CF01");
+    EXPECT_EQ(c.header().text("DWMC"), "赵六");
+    EXPECT_EQ(c.header().text("pharmacist_certnumber"), "YS001");
+    ASSERT_TRUE(c.retail->commit()) << prompter().last().toStdString();
+    EXPECT_EQ(db().scalar("select YY from CFD_ZB where ID='CF01'").toString(), "T");
+}
+
+TEST_P(RetailSaleTest, APrescribedEphedrinePreparationBeyondTheCardsDailyLimitIsNotTakenOver)
+{
+    db().exec("insert into BM_YP(BM,MC,JLDW,CB_FLAG,TSFL,LSJ,QY_FLAG) values('Y003','新康泰克','盒','N','含麻黄碱类复方制剂',15,'T')");
+    db().exec("insert into XSD_ZB(ID,RQ,SFZH,SH) values('XS0000000000001',?,'110101199001011234','T')", {QDateTime::currentDateTime()});
+    db().exec("insert into XSD_MX(ID,XH,NB,YPBM,TSFL,SL) values('XS0000000000001',1,1,'Y003','含麻黄碱类复方制剂',1)");
+    db().exec("insert into CFD_ZB(ID,BL,SH,YY) values('CF02',0,'T','F')");
+    db().exec("insert into CFD_MX(ID,NB,XH,YPBM,YPMC,JLDW,ZL) values('CF02',1,1,'Y003','新康泰克','盒',2)");
+    Counter c = scanned({kSwabs});
+    c.header().setValue(0, "SFZH", "110101199001011234");
+    RetailSale::PrescriptionChoice choice;
+    choice.number = "CF02";
+    EXPECT_FALSE(c.retail->takeOverPrescription(choice));
+    EXPECT_EQ(prompter().last(), "[新康泰克]属于含麻黄碱类复方制剂,每日限购2盒，实际购买3盒。\r其中：本日购买1盒，本次购买2盒。\r"
+                                 "本次最多允许购买1盒。");
+    EXPECT_TRUE(c.header().text("ID_CFD").isEmpty());
+    EXPECT_EQ(c.lines().rowCount(), 1);
+}
+
+VM_INSTANTIATE_DB_TEST(RetailSaleTest);
+
+TEST(RetailPromotionRules, ThresholdsReductionsAndTiers)
+{
+    using RetailRules::Promotion;
+    const auto d = [](double v) { return Decimal::fromDouble(v); };
+    struct {
+        const char *what;
+        double mzsl, mzje, zsje, zszk;
+        bool onReached;
+        double q, a, price;
+        int times;
+        double reduction;
+    } cases[] = {
+        {"quantity threshold three, seven on the bill", 3, 0, 0, 0, false, 7, 28, 4, 2, 0},
+        {"below the quantity threshold", 3, 0, 0, 0, false, 2, 8, 4, 0, 0},
+        {"five off per hundred on 250", 0, 100, 5, 0, false, 1, 250, 250, 2, -10},
+        {"rate on the whole amount", 0, 100, 0, 0.1, false, 1, 250, 250, 2, -25},
+        {"rate on the thresholds reached", 2, 0, 0, 0.5, true, 5, 50, 10, 2, -20},
+        {"quantity wins over amount", 3, 10, 0, 0, false, 3, 100, 4, 1, 0},
+    };
+    for (const auto &c : cases) {
+        Promotion p;
+        p.thresholdQuantity = d(c.mzsl);
+        p.thresholdAmount = d(c.mzje);
+        p.reduction = d(c.zsje);
+        p.rate = d(c.zszk);
+        p.rateOnReached = c.onReached;
+        const int n = RetailRules::TimesReached(p, d(c.q), d(c.a));
+        EXPECT_EQ(n, c.times) << c.what;
+        EXPECT_EQ(RetailRules::ReductionAmount(p, n, d(c.a), d(c.price), 2), d(c.reduction)) << c.what;
+    }
+    Promotion tiers;
+    tiers.tierAmount[0] = d(100);
+    tiers.tierReduction[0] = d(5);
+    tiers.tierAmount[1] = d(200);
+    tiers.tierReduction[1] = d(15);
+    for (const auto &[b, r] : {std::pair{230.0, 15.0}, {150.0, 5.0}, {99.0, 0.0}, {0.0, 0.0}})
+        EXPECT_EQ(RetailRules::TierReduction(tiers, d(b)), d(r)) << b;
+
+    Promotion dated;
+    dated.from = QDateTime(QDate(2024, 6, 1), QTime());
+    dated.to = QDateTime(QDate(2024, 6, 3), QTime());
+    EXPECT_TRUE(dated.inForce(QDateTime(QDate(2024, 6, 3), QTime(18, 0)))); // the last day counts whole
+    EXPECT_FALSE(dated.inForce(QDateTime(QDate(2024, 6, 4), QTime(0, 1))));
+    dated.enabled = false;
+    EXPECT_FALSE(dated.inForce(QDateTime(QDate(2024, 6, 2), QTime())));
+}

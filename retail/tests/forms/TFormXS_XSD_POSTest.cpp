@@ -1,0 +1,106 @@
+// The counter window worked by keyboard alone: scans, Enter on the empty scan box to 落单, F1 in
+// the payment split to take the amount due in cash, and the next bill.
+#include "SalesTestBase.h"
+
+#include "MainMenuTable.h"
+#include "WindowRegistry.h"
+#include "forms/DataGrid.h"
+#include "forms/RetailWindows.h"
+#include "forms/TFormAssignJE2.h"
+#include "forms/XS_XSD_POSForm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+class TFormXS_XSD_POSTest : public SalesTestBase {
+protected:
+    void prepare() override
+    {
+        SalesTestBase::prepare();
+        env->dm().DefaultIni->WriteBool("POS", "LJ", true);
+        db().exec("update BM_YP set TM='6901234567890' where BM='Y001'");
+        db().exec("insert into BM_YG(BM,MC,BMBM,QY_FLAG) values('0001','王收银','01','T')");
+        addStock("B1", 4, QDate::currentDate().addMonths(9));
+    }
+};
+
+TEST_P(TFormXS_XSD_POSTest, ACashierSellsByScanningAndPaysWithTheFunctionKey)
+{
+    TFormXS_XSD_POS form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.model().isNew());
+    const QString id = form.model().billId();
+    QLineEdit *box = form.scanBox();
+    box->setFocus();
+    for (const char *code : {"6901234567890", "6901234567890", "Y002"}) {
+        QTest::keyClicks(box, code);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    ASSERT_EQ(form.model().lines().rowCount(), 2);
+    EXPECT_DOUBLE_EQ(form.model().header().value(0, "ZHJ").toDouble(), 10);
+
+    // Enter on the empty box goes to 落单; the payment split takes F1.
+    QTest::keyClick(box, Qt::Key_Return);
+    auto *commit = form.findChild<QPushButton *>("btLD");
+    ASSERT_TRUE(commit->hasFocus());
+    bool paid = false;
+    QTimer::singleShot(0, [&paid] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *split = qobject_cast<TFormAssignJE2 *>(w); split && split->isVisible()) {
+                // The cashier types what the customer hands over into the cash row, then F1.
+                BillRowSet &rows = split->split().rows();
+                for (int row = 0; row < rows.rowCount(); ++row)
+                    if (rows.value(row, "BM").toString() == "01")
+                        split->split().setReceived(row, "10");
+                QTest::keyClick(split, Qt::Key_F1);
+                paid = !split->isVisible();
+            }
+    });
+    QTest::keyClick(commit, Qt::Key_Space);
+    EXPECT_TRUE(paid);
+    EXPECT_EQ(db().scalar("select SH from XSD_ZB where ID=?", {id}).toString(), "T") << prompter().last().toStdString();
+    EXPECT_DOUBLE_EQ(stock("Y001", "B1").number("KCSL"), 2);
+    EXPECT_NE(form.model().billId(), id);
+    EXPECT_EQ(form.findChild<QLineEdit *>("Edit_SK")->text(), "10.00");
+}
+
+TEST_P(TFormXS_XSD_POSTest, DosesDoubleTheLinesAndNameThemInTheQuantityTitle)
+{
+    TFormXS_XSD_POS form;
+    form.show();
+    QTest::keyClicks(form.scanBox(), "Y002");
+    QTest::keyClick(form.scanBox(), Qt::Key_Return);
+    form.retail().sale().setDoses("2");
+    GridLayout &grid = form.lineGrid()->gridLayout();
+    EXPECT_EQ(grid.column(grid.indexOfField("XS")).title, "数量\r(2付)");
+    EXPECT_DOUBLE_EQ(form.model().lines().value(0, "SL").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(form.model().header().value(0, "ZHJ").toDouble(), 4);
+    form.retail().sale().setDoses("0.5"); // below one: one
+    EXPECT_EQ(grid.column(grid.indexOfField("XS")).title, "数量");
+}
+
+TEST_P(TFormXS_XSD_POSTest, TheMenuItemOpensTheCounter)
+{
+    RetailWindows::Register();
+    const TWindowEntry *entry = WindowRegistry::instance().find("FZ_XS");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Kind, TWindowKind::Modal);
+    prompter().answer(PromptButton::Yes); // leaving the untouched new bill
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *counter = qobject_cast<TFormXS_XSD_POS *>(w); counter && counter->isVisible()) {
+                opened = counter->model().billId();
+                counter->close();
+            }
+    });
+    entry->Run(nullptr);
+    EXPECT_FALSE(opened.isEmpty());
+}
+
+VM_INSTANTIATE_DB_TEST(TFormXS_XSD_POSTest);
