@@ -16,6 +16,7 @@
 #include "forms/SessionWindows.h"
 #include "forms/PurchaseWindows.h"
 #include "forms/SalesWindows.h"
+#include "forms/SettlementWindows.h"
 #include "forms/StockWindows.h"
 #include "forms/MemberWindows.h"
 #include "forms/ShellWindows.h"
@@ -75,6 +76,7 @@ int main(int argc, char **argv)
     PartnerWindows::Register();
     PurchaseWindows::Register();
     SalesWindows::Register();
+    SettlementWindows::Register();
     StockWindows::Register();
     MemberWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
