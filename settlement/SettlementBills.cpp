@@ -1175,7 +1175,8 @@ Db::Rows PartnerMatches(Db::Connection &db, const QString &text, bool typed)
         return {};
     if (!typed)
         return db.select(S("select * from BM_WLDW where BM=?"), {text});
-    return db.select(S("select * from BM_WLDW where BM=? or JP like ? order by BM"), {text, S("%") + text + S("%")});
+    return db.select(S("select * from BM_WLDW where BM=? or ") + db.dialect().likeCaseless(S("JP")) + S(" order by BM"),
+                     {text, S("%") + text + S("%")});
 }
 
 void SetPartner(BillModel &bill, const Db::Row &partner)

@@ -116,7 +116,15 @@ TFormJS_Bill::TFormJS_Bill(const QString &code, QWidget *parent)
 
 TFormJS_Bill::~TFormJS_Bill() = default;
 
-bool TFormJS_Bill::has(const char *field) { return model().header().hasColumn(S(field)); }
+bool TFormJS_Bill::has(const char *field)
+{
+    // The header's columns are known only once a bill is open; the kind tells them beforehand.
+    if (QLatin1String(field) == QLatin1String("DWBM"))
+        return isOneOf(m_code, {"SKD", "FKD", "SRD", "ZCD", "HXD"});
+    if (QLatin1String(field) == QLatin1String("JSFSBM"))
+        return isOneOf(m_code, {"SKD", "FKD", "SRD", "ZCD", "FSD"});
+    return model().header().hasColumn(S(field));
+}
 
 bool TFormJS_Bill::linesFromItems() const { return isOneOf(m_code, {"SKD", "FKD", "HXD", "TXD"}); }
 

@@ -1,0 +1,78 @@
+// The settlement bill window: a receipt whose partner is typed lists its open sales, spreads the
+// money at 自动分配 and settles them at its audit; every settlement kind is reachable from the
+// menu and the bill opener.
+#include "forms/JS_BillForm.h"
+#include "forms/SettlementWindows.h"
+
+#include "OpenDJForm.h"
+#include "StockBillTest.h"
+#include "WindowRegistry.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+class TFormJS_BillTest : public vmtest::StockBillTest {
+protected:
+    void prepare() override
+    {
+        env->dm().SessionOperator.Department = "01";
+        env->dm().GlobalSettings.JSFS = "01";
+        db().exec("delete from BM_BM");
+        db().exec("insert into BM_BM(BM,MC,QY_FLAG) values('01','总部','T')");
+        db().exec("delete from BM_JSFS");
+        db().exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('01','现金',0,'T')");
+        db().exec("insert into BM_YG(BM,MC,BMBM,GW,QY_FLAG) values('001','李会计','01','结算岗','T')");
+        db().exec("insert into BM_WLDW(BM,MC,JP,DWLX,LLBM,LLR,YINSYE,YUSYE,YINFYE,YUFYE,WLYE,QY_FLAG) values"
+                  "('K01','康民大药房','KMDYF',2,'01','001',70,0,0,0,70,'T')");
+        for (const auto &[id, day, amount] : {std::tuple{"XS001", 1, 30.0}, {"XS002", 2, 40.0}})
+            db().exec("insert into XSD_ZB(ID,RQ,DWBM,DWMC,BMBM,YJS,EJS,WJS,SH) values(?,?,'K01','康民大药房','01',?,0,?,'T')",
+                      {id, QDateTime(QDate(2024, 5, day), QTime()), amount, amount});
+    }
+    static void type(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+};
+
+TEST_P(TFormJS_BillTest, AReceiptTypedByKeyboardSettlesTheSalesItIsSpreadOver)
+{
+    TFormJS_Bill form(QStringLiteral("SKD"));
+    EXPECT_EQ(form.objectName(), "TFormJS_SKD");
+    form.show();
+    form.findChild<QToolButton *>("tbADD")->click();
+    BillModel &m = form.model();
+    ASSERT_TRUE(m.isNew());
+    type(form.findChild<QLineEdit *>("DBEdit_DW"), "kmdyf");
+    ASSERT_EQ(m.header().value(0, "DWBM").toString(), "K01") << prompter().last().toStdString();
+    ASSERT_EQ(m.lines().rowCount(), 2);
+    type(form.findChild<QLineEdit *>("DBEdit_SS"), "50");
+    form.findChild<QToolButton *>("tbAuto")->click();
+    EXPECT_DOUBLE_EQ(m.lines().value(1, "XJS").toDouble(), 20);
+    form.findChild<QPushButton *>("btOK")->click();
+    ASSERT_TRUE(m.isAudited()) << prompter().last().toStdString();
+    EXPECT_DOUBLE_EQ(db().scalar("select WJS from XSD_ZB where ID='XS002'").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(db().scalar("select YINSYE from BM_WLDW where BM='K01'").toDouble(), 20);
+    EXPECT_FALSE(form.findChild<QToolButton *>("tbAuto")->isEnabled());
+}
+
+TEST_P(TFormJS_BillTest, EverySettlementKindIsReachableFromTheMenuAndTheOpener)
+{
+    SettlementWindows::Register();
+    for (const QString &code : Settlement::Codes()) {
+        EXPECT_TRUE(WindowRegistry::instance().contains("JS_" + code)) << code.toStdString();
+        if (code != "ZZD") {
+            EXPECT_TRUE(OpenDJForm::HasBillWindow(code)) << code.toStdString();
+        }
+        TFormJS_Bill form(code);
+        EXPECT_EQ(form.objectName(), "TFormJS_" + code);
+        form.findChild<QToolButton *>("tbADD")->click();
+        EXPECT_TRUE(form.model().isNew()) << code.toStdString();
+    }
+}
+
+VM_INSTANTIATE_DB_TEST(TFormJS_BillTest);
