@@ -327,3 +327,227 @@ TEST_P(SettlementBillsTest, AWriteOffWhoseSidesDifferByACentIsRefused)
 }
 
 VM_INSTANTIATE_DB_TEST(SettlementBillsTest);
+
+class DeferredExpenseTest : public SettlementBillsTest {
+protected:
+    void prepare() override
+    {
+        SettlementBillsTest::prepare();
+        db().exec("delete from BM_KM");
+        db().exec("insert into BM_KM(ID,BM,MC,QC,CC,LX,QY_FLAG) values"
+                  "('1301','1301','待摊费用','待摊费用',1,'资产','T'),('1301,01','130101','房租','待摊费用-房租',2,'资产','T'),"
+                  "('1301,02','130102','保险','待摊费用-保险',2,'资产','T'),('5502','5502','管理费用','管理费用',1,'期间费用','T')");
+    }
+    // An audited deferred expense of department `department` with one line per account.
+    QString deferred(const QList<QPair<QString, double>> &accountLines, const QString &department = "01", bool audit = true)
+    {
+        auto bill = std::make_unique<BillModel>(Settlement::KindOf("FSD"));
+        EXPECT_TRUE(bill->addNew());
+        bill->header().setValue(0, "BMBM", department);
+        bill->header().setValue(0, "JBRBM", "001");
+        for (const auto &[account, amount] : accountLines) {
+            const int row = bill->appendLine();
+            EXPECT_TRUE(bill->lines().edit(row, "KMBM", account));
+            EXPECT_TRUE(bill->lines().edit(row, "DTX", amount));
+        }
+        EXPECT_TRUE(audit ? bill->audit() : bill->save()) << prompter().last().toStdString();
+        return bill->billId();
+    }
+    std::unique_ptr<BillModel> amortisation(const QString &department = "01")
+    {
+        auto bill = std::make_unique<BillModel>(Settlement::KindOf("TXD"));
+        EXPECT_TRUE(bill->addNew());
+        bill->header().setValue(0, "JBRBM", "001");
+        EXPECT_TRUE(bill->header().edit(0, "KMBM", "5502"));
+        EXPECT_TRUE(bill->header().edit(0, "BMBM", department));
+        bill->header().setValue(0, "JBRBM", "001");
+        return bill;
+    }
+    Db::Row deferredLine(const QString &id)
+    {
+        return db().first("select * from FSD_MX where ID=?", {id});
+    }
+};
+
+TEST_P(DeferredExpenseTest, AmortisationMovesTheOpenPartUpToItsEndAndBackAtUnaudit)
+{
+    const QString id = deferred({{"130101", 300}});
+    EXPECT_EQ(deferredLine(id).text("KMQC"), "待摊费用-房租");
+    EXPECT_EQ(deferredLine(id).text("KM2BM"), "01");
+    std::vector<std::unique_ptr<BillModel>> bills;
+    for (int i = 0; i < 3; ++i) {
+        bills.push_back(amortisation());
+        BillModel &b = *bills.back();
+        ASSERT_EQ(b.lines().rowCount(), 1) << i;
+        ASSERT_TRUE(b.lines().edit(0, "XTX", 100));
+        ASSERT_TRUE(b.audit()) << prompter().last().toStdString();
+    }
+    EXPECT_DOUBLE_EQ(deferredLine(id).number("ETX"), 300);
+    EXPECT_DOUBLE_EQ(deferredLine(id).number("WTX"), 0);
+    EXPECT_EQ(amortisation()->lines().rowCount(), 0);
+    ASSERT_TRUE(bills[1]->unaudit());
+    EXPECT_DOUBLE_EQ(deferredLine(id).number("WTX"), 100);
+    EXPECT_EQ(amortisation()->lines().rowCount(), 1);
+}
+
+TEST_P(DeferredExpenseTest, AnAmortisationAboveTheOpenPartIsRefusedAndEqualIsAccepted)
+{
+    const QString id = deferred({{"130101", 100}});
+    struct Case {
+        double amount;
+        bool accepted;
+    };
+    for (const Case c : {Case{100.01, false}, Case{100, true}}) {
+        auto b = amortisation();
+        ASSERT_EQ(b->lines().rowCount(), 1);
+        ASSERT_TRUE(b->lines().edit(0, "XTX", c.amount));
+        prompter().clear();
+        EXPECT_EQ(b->audit(), c.accepted) << c.amount;
+        if (!c.accepted) {
+            EXPECT_EQ(prompter().last(), "当前行的[本次摊销金额]大于[未摊销金额]！");
+        }
+    }
+    EXPECT_DOUBLE_EQ(deferredLine(id).number("WTX"), 0);
+}
+
+TEST_P(DeferredExpenseTest, TwoAmortisationsOfOneLineAtOnceNeverAmortiseBeyondIt)
+{
+    const QString id = deferred({{"130101", 100}});
+    std::unique_ptr<BillModel> bills[2] = {amortisation(), amortisation()};
+    for (auto &b : bills) {
+        ASSERT_TRUE(b->lines().edit(0, "XTX", 80));
+        ASSERT_TRUE(b->save());
+    }
+    ASSERT_TRUE(bills[0]->audit());
+    prompter().clear();
+    EXPECT_FALSE(bills[1]->audit());
+    EXPECT_EQ(prompter().last(), "审核通过失败！原因：" + Settlement::ItemNotCoveredMessage(1, id));
+    EXPECT_DOUBLE_EQ(deferredLine(id).number("WTX"), 20);
+}
+
+TEST_P(DeferredExpenseTest, TheDeferredExpenseBillRefusesWhatItsRulesForbid)
+{
+    // The same account twice is saved but not audited.
+    const QString twice = deferred({{"130101", 100}, {"130101", 50}}, "01", false);
+    auto bill = std::make_unique<BillModel>(Settlement::KindOf("FSD"));
+    ASSERT_TRUE(bill->openNumber(twice));
+    prompter().clear();
+    EXPECT_FALSE(bill->audit());
+    EXPECT_EQ(prompter().last(), "该单中有重复的[费用(科目)编码]！");
+
+    // A line with account and no amount stops the save; one without account vanishes.
+    auto blank = std::make_unique<BillModel>(Settlement::KindOf("FSD"));
+    ASSERT_TRUE(blank->addNew());
+    blank->header().setValue(0, "JBRBM", "001");
+    const int row = blank->appendLine();
+    ASSERT_TRUE(blank->lines().edit(row, "KMBM", "130102"));
+    prompter().clear();
+    EXPECT_FALSE(blank->save());
+    EXPECT_EQ(prompter().last(), "当前行的[待摊销金额]还没有填写呢！");
+
+    // With an amortisation audited against it the bill cannot be un-audited.
+    const QString id = deferred({{"130102", 120}});
+    auto a = amortisation();
+    ASSERT_TRUE(a->lines().edit(0, "XTX", 10));
+    ASSERT_TRUE(a->audit());
+    auto opened = std::make_unique<BillModel>(Settlement::KindOf("FSD"));
+    ASSERT_TRUE(opened->openNumber(id));
+    prompter().clear();
+    EXPECT_FALSE(opened->unaudit());
+    EXPECT_EQ(prompter().last(), "该单已有其它相关摊销记录，不能取消审核！");
+    ASSERT_TRUE(a->unaudit());
+    auto again = std::make_unique<BillModel>(Settlement::KindOf("FSD"));
+    ASSERT_TRUE(again->openNumber(id));
+    EXPECT_TRUE(again->unaudit()) << prompter().last().toStdString();
+    prompter().answer(PromptButton::Yes);
+    EXPECT_TRUE(again->deleteBill());
+    EXPECT_EQ(db().scalar("select count(*) from FSD_MX where ID=?", {id}).toInt(), 0);
+}
+
+TEST_P(DeferredExpenseTest, AnAmortisationListsOnlyItsOwnDepartmentsLines)
+{
+    deferred({{"130101", 100}}, "01");
+    deferred({{"130102", 100}}, "02");
+    auto b = amortisation("02");
+    ASSERT_EQ(b->lines().rowCount(), 1);
+    EXPECT_EQ(b->lines().value(0, "KMBM").toString(), "130102");
+}
+
+VM_INSTANTIATE_DB_TEST(DeferredExpenseTest);
+
+TEST_P(SettlementBillsTest, ATransferRefusesOneAccountOnBothSidesAndMovesNothingAtItsAudit)
+{
+    db().exec("delete from BM_KM");
+    db().exec("insert into BM_KM(ID,BM,MC,QC,CC,LX,QY_FLAG) values('1001','1001','现金','现金',1,'资产','T'),"
+              "('1002','1002','银行存款','银行存款',1,'资产','T')");
+    auto bill = std::make_unique<BillModel>(Settlement::KindOf("ZZD"));
+    ASSERT_TRUE(bill->addNew());
+    bill->header().setValue(0, "JBRBM", "001");
+    ASSERT_TRUE(bill->header().edit(0, "ZC_KMBM", "1001"));
+    ASSERT_TRUE(bill->header().edit(0, "ZR_KMBM", "1001"));
+    ASSERT_TRUE(bill->header().edit(0, "JE", 500));
+    prompter().clear();
+    EXPECT_FALSE(bill->save());
+    EXPECT_EQ(prompter().last(), "[付款帐户]与[收款款帐户]不能相同！");
+    ASSERT_TRUE(bill->header().edit(0, "ZR_KMBM", "1002"));
+    EXPECT_EQ(bill->header().value(0, "ZR_KMQC").toString(), "银行存款");
+    ASSERT_TRUE(bill->audit()) << prompter().last().toStdString();
+    EXPECT_EQ(db().scalar("select ZY from ZZD_ZB where ID=?", {bill->billId()}).toString(), "转账[现金=>银行存款]");
+    EXPECT_DOUBLE_EQ(balance("WLYE"), 0);
+}
+
+TEST_P(SettlementBillsTest, AReceiptSettlesAnOpeningItemOnlyWithinTheOpeningYear)
+{
+    db().exec("insert into QCWLD_ZB(ID,RQ,SH) values('QC001',?,'T')", {QDateTime(QDate(2024, 1, 1), QTime())});
+    db().exec("insert into QCWLD_MX(ID,XH,DJLX,DJID,DJRQ,DWBM,KXLX,YJS,EJS,WJS,BMBM,ZY) values"
+              "('QC001',1,'期初往来余额单','QC001',?,'K01','应收账款',80,0,80,'01','上年结转')",
+              {QDateTime(QDate(2024, 1, 1), QTime())});
+    db().exec("update BM_WLDW set YINSYE=80 where BM='K01'");
+    netBalance();
+    addItem({"XSD", "XS900", QDate(2023, 12, 30), 25}); // before the opening bill's year: not listed
+    auto bill = newBill("SKD");
+    bill->header().setValue(0, "RQ", QDateTime(QDate(2024, 6, 3), QTime()));
+    Settlement::LoadOpenBills(*bill);
+    ASSERT_EQ(bill->lines().rowCount(), 1);
+    EXPECT_EQ(bill->lines().value(0, "DJLX").toString(), "QCWLD-YS");
+    EXPECT_EQ(bill->lines().value(0, "ZY").toString(), "期初往来余额-应收账款-上年结转");
+    ASSERT_TRUE(bill->lines().edit(0, "XJS", 30));
+    ASSERT_TRUE(bill->audit()) << prompter().last().toStdString();
+    EXPECT_DOUBLE_EQ(db().scalar("select WJS from QCWLD_MX where ID='QC001'").toDouble(), 50);
+    EXPECT_DOUBLE_EQ(balance("YINSYE"), 75);
+}
+
+TEST_P(SettlementBillsTest, AWriteOffOfACreditItemAgainstAReceivableMovesNoBalance)
+{
+    addItem({"XSD", "XS001", QDate(2024, 5, 1), 100});
+    addItem({"XSD", "XS002", QDate(2024, 5, 2), -40});
+    auto bill = std::make_unique<BillModel>(Settlement::KindOf("HXD"));
+    bill->setProperty("writeOffType", 3);
+    ASSERT_TRUE(bill->addNew());
+    EXPECT_FALSE(bill->header().edit(0, "DWBM", "K01"));
+    // The first grid lists both receivables, the second only the credit item.
+    ASSERT_EQ(bill->lines().rowCount(), 3);
+    struct Case {
+        double amount;
+        bool accepted;
+    };
+    for (const Case c : {Case{-150, false}, Case{10, false}, Case{-40, true}}) {
+        // A refused audit has already dropped the lines without amount.
+        int credit = -1, debit = -1;
+        for (int row = 0; row < bill->lines().rowCount(); ++row) {
+            if (bill->lines().value(row, "POS").toInt() == 2)
+                credit = row;
+            else if (bill->lines().value(row, "DJID").toString() == "XS001")
+                debit = row;
+        }
+        ASSERT_GE(credit, 0);
+        ASSERT_GE(debit, 0);
+        bill->lines().setValue(debit, "XJS", -c.amount);
+        bill->lines().setValue(credit, "XJS", c.amount);
+        prompter().clear();
+        EXPECT_EQ(bill->audit(), c.accepted) << c.amount << " " << prompter().last().toStdString();
+    }
+    EXPECT_DOUBLE_EQ(open("XSD", "XS001"), 60);
+    EXPECT_DOUBLE_EQ(open("XSD", "XS002"), 0);
+    EXPECT_DOUBLE_EQ(balance("YINSYE"), 60);
+}
