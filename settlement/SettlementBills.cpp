@@ -1361,6 +1361,19 @@ void LoadAmortisationLines(BillModel &bill)
     amortisationTotals(bill);
 }
 
+Db::Rows AmortisationHistory(Db::Connection &db, const RowSet &lines, int row)
+{
+    QString sql = S("select Z.ID,Z.RQ,M.XTX,Z.JBRMC,Z.BZ from TXD_ZB Z join TXD_MX M on M.ID=Z.ID "
+                    "where Z.SH='T' and M.DJID=? and M.KM1BM=?");
+    Db::Params params{text(lines, row, S("ID")), text(lines, row, S("KM1BM"))};
+    for (const char *level : {"KM2BM", "KM3BM"})
+        if (!text(lines, row, S(level)).isEmpty()) {
+            sql += S(" and M.") + S(level) + S("=?");
+            params << text(lines, row, S(level));
+        }
+    return db.select(sql + S(" order by Z.RQ,Z.ID"), params);
+}
+
 // ---- print -----------------------------------------------------------------------------------------------
 
 Services &services()

@@ -149,6 +149,9 @@ struct Account {
 QList<Account> AccountsOf(Db::Connection &db, const QString &code);
 /// Loads the amortisation bill's lines: the open deferred-expense lines of its department.
 void LoadAmortisationLines(BillModel &bill);
+/// The audited amortisations (RQ, ID, XTX, JBRMC, BZ in date order) of the deferred-expense
+/// line `row` of `lines` (its bill ID and account levels).
+Db::Rows AmortisationHistory(Db::Connection &db, const RowSet &lines, int row);
 
 // ---- windows' services -------------------------------------------------------------------------
 

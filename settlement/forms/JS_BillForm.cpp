@@ -1,4 +1,5 @@
 #include "forms/JS_BillForm.h"
+#include "forms/TFormCX_TXLC.h"
 
 #include "BillGridDataSet.h"
 #include "CodeLookups.h"
@@ -207,6 +208,8 @@ void TFormJS_Bill::buildHeader()
         Edit_ZPH = addHeaderEdit(S("ZPH"), S("支票号"), S("DBEdit_ZPH"));
     } else if (m_code == QLatin1String("FSD")) {
         addHeaderEdit(S("ZJE"), S("结算金额"), S("DBEdit_ZJE"))->setReadOnly(true);
+        btTXLC = addToolButton(S("btTXLC"), S("摊销历程(&C)"));
+        connect(btTXLC, &QToolButton::clicked, this, &TFormJS_Bill::btTXLCClick);
     } else if (m_code == QLatin1String("TXD")) {
         DBLookupComboboxEh_KM = combo("DBLookupComboboxEh_KM");
         addLabeled(S("摊销帐户"), DBLookupComboboxEh_KM, row, 0);
@@ -405,6 +408,8 @@ void TFormJS_Bill::updateControls()
                                                        btTS, tbAuto, tbAuto2, tbRefresh})
         if (w)
             w->setEnabled(editable);
+    if (btTXLC)
+        btTXLC->setEnabled(model().isOpen() && model().isAudited());
     if (CheckBox2) {
         CheckBox2->setEnabled(editable);
         // The payment's agency box is shown only while the bill can still change.
@@ -498,6 +503,18 @@ void TFormJS_Bill::closeEvent(QCloseEvent *event)
         }
     }
     BillFormBase::closeEvent(event);
+}
+
+void TFormJS_Bill::btTXLCClick()
+{
+    if (!model().isOpen() || !model().isAudited() || model().lines().rowCount() == 0)
+        return;
+    try {
+        TFormCX_TXLC history(this, model().lines());
+        history.exec();
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+    }
 }
 
 void TFormJS_Bill::tbHotKeyClick() { DMForm::EditHotKeys(m_code, &m_keys); }

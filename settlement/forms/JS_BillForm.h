@@ -39,6 +39,8 @@ public slots:
     void CheckBox1Click();
     void CheckBox2Click();
     void ComboBox1Change(int index);
+    /// 摊销历程(&C) of the deferred-expense bill: the amortisations of the current line.
+    void btTXLCClick();
     void tbHotKeyClick();
     void tbExitClick();
 
@@ -70,5 +72,5 @@ private:
               *ComboBox1 = nullptr, *DBLookupComboboxEh_KM = nullptr, *DBLookupComboboxEh_ZRZH = nullptr;
     QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr;
     QToolButton *btTS = nullptr, *tbAuto = nullptr, *tbAuto2 = nullptr, *tbRefresh = nullptr, *tbHotKey = nullptr,
-                *tbExit = nullptr;
+                *tbExit = nullptr, *btTXLC = nullptr;
 };
