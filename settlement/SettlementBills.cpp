@@ -121,6 +121,11 @@ void appendItems(BillModel &bill, const QList<OpenItem> &items, int pos = 0)
         const int row = bill.appendLine();
         if (row < 0)
             return;
+        int number = 0;
+        for (int r = 0; r < lines.rowCount(); ++r)
+            if (pos == 0 || lines.value(r, S("POS")).toInt() == pos)
+                ++number;
+        lines.setValue(row, S("XH"), number + (pos > 0 ? 1 : 0));
         lines.setValue(row, S("DJLX"), item.kind);
         lines.setValue(row, S("DJID"), item.id);
         lines.setValue(row, S("DJRQ"), item.date);
@@ -890,9 +895,24 @@ QString printTitle(const QString &code)
     return code == QLatin1String("ZZD") ? S("取现.存款.转帐单") : CaptionOf(code);
 }
 
-// The shared hooks on a kind: print, export, the bill-date rule of the frame.
+// A new line's number follows the highest one, so it never takes a kept line's key.
+void numberNewLine(BillModel &bill, int row)
+{
+    BillRowSet &lines = bill.lines();
+    int highest = 0;
+    for (int r = 0; r < lines.rowCount(); ++r)
+        if (r != row)
+            highest = qMax(highest, lines.value(r, S("XH")).toInt());
+    lines.setValue(row, S("XH"), highest + 1);
+}
+
+// The shared hooks on a kind: line numbers, print, export.
 BillKind frame(BillKind k)
 {
+    if (k.hasLines && k.code != QLatin1String("HXD"))
+        k.lineDefaults = numberNewLine;
+    // The write-off and the amortisation export nothing.
+    const bool exports = k.hasLines && k.code != QLatin1String("HXD") && k.code != QLatin1String("TXD");
     k.print = [](BillModel &m) {
         if (!services().printDocument)
             return false;
@@ -900,7 +920,7 @@ BillKind frame(BillKind k)
         const Report::Document document = Layout(m, &preview);
         return services().printDocument(document, preview) && !preview;
     };
-    if (k.hasLines)
+    if (exports)
         k.exportLines = [](BillModel &m) {
             if (services().exportLines)
                 services().exportLines(m, FormDM->GlobalSettings.DWMC + m.kind().caption);
@@ -1350,6 +1370,7 @@ void LoadAmortisationLines(BillModel &bill)
             const int row = bill.appendLine();
             if (row < 0)
                 return;
+            lines.setValue(row, S("XH"), row + 1);
             lines.setValue(row, S("DJID"), r.value(S("ID")));
             lines.setValue(row, S("DJRQ"), r.value(S("RQ")));
             for (const char *f : {"ZY", "KM1BM", "KM2BM", "KM3BM", "KMBM", "KMQC", "DTX", "ETX", "WTX", "JBRMC", "ZDR", "SHR", "BZ"})

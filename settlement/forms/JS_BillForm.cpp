@@ -15,6 +15,7 @@
 #include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
 #include "forms/ReportPreview.h"
+#include "forms/SetDisplayStyleForm.h"
 #include "forms/TFormPrintFormat_ALL.h"
 
 #include <QApplication>
@@ -100,6 +101,10 @@ TFormJS_Bill::TFormJS_Bill(const QString &code, QWidget *parent)
     if (model().kind().hasLines)
         buildGrid();
     buildHeader();
+    if (!model().kind().hasLines)
+        lineGrid()->setVisible(false);
+    if (!model().kind().exportLines)
+        findChild<QToolButton *>(S("tbDC"))->setVisible(false);
     try {
         DMForm::OpenHotKeys(m_code, m_keys);
     } catch (const Db::Error &) {
@@ -225,6 +230,10 @@ void TFormJS_Bill::buildHeader()
         connect(tbAuto, &QToolButton::clicked, this, &TFormJS_Bill::tbAutoClick);
     if (tbRefresh)
         connect(tbRefresh, &QToolButton::clicked, this, &TFormJS_Bill::tbRefreshClick);
+    if (isOneOf(m_code, {"SKD", "FKD", "TXD"})) {
+        tbSZBL = addToolButton(S("tbSZBL"), S("表栏[&B]"));
+        connect(tbSZBL, &QToolButton::clicked, this, [this] { DMForm::EditGridColumns(lineGrid(), m_code, QString()); });
+    }
     tbHotKey = addToolButton(S("tbHotKey"), S("热键[&H]"));
     tbExit = addToolButton(S("tbExit"), S("退出[&E]"));
     connect(tbHotKey, &QToolButton::clicked, this, &TFormJS_Bill::tbHotKeyClick);

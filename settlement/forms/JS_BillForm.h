@@ -72,5 +72,5 @@ private:
               *ComboBox1 = nullptr, *DBLookupComboboxEh_KM = nullptr, *DBLookupComboboxEh_ZRZH = nullptr;
     QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr;
     QToolButton *btTS = nullptr, *tbAuto = nullptr, *tbAuto2 = nullptr, *tbRefresh = nullptr, *tbHotKey = nullptr,
-                *tbExit = nullptr, *btTXLC = nullptr;
+                *tbExit = nullptr, *btTXLC = nullptr, *tbSZBL = nullptr;
 };
