@@ -551,3 +551,23 @@ TEST_P(SettlementBillsTest, AWriteOffOfACreditItemAgainstAReceivableMovesNoBalan
     EXPECT_DOUBLE_EQ(open("XSD", "XS002"), 0);
     EXPECT_DOUBLE_EQ(balance("YINSYE"), 60);
 }
+
+TEST_P(SettlementBillsTest, EveryKindPrintsWithItsStarterTemplate)
+{
+    Settlement::RegisterStarterTemplates();
+    threeSales();
+    for (const QString &code : Settlement::Codes()) {
+        auto bill = std::make_unique<BillModel>(Settlement::KindOf(code));
+        ASSERT_TRUE(bill->addNew());
+        if (code == "SKD") {
+            EXPECT_FALSE(bill->header().edit(0, "DWBM", "K01"));
+            Settlement::AutoAllocate(*bill);
+        }
+        bool preview = false;
+        QStringList problems;
+        const Report::Document document = Settlement::Layout(*bill, &preview, &problems);
+        EXPECT_GE(document.pageCount(), 1) << code.toStdString();
+        EXPECT_TRUE(problems.isEmpty()) << code.toStdString() << ": " << problems.join(" | ").toStdString();
+        EXPECT_TRUE(document.problems.isEmpty()) << code.toStdString() << ": " << document.problems.join(" | ").toStdString();
+    }
+}
