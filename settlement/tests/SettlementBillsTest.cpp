@@ -571,3 +571,21 @@ TEST_P(SettlementBillsTest, EveryKindPrintsWithItsStarterTemplate)
         EXPECT_TRUE(document.problems.isEmpty()) << code.toStdString() << ": " << document.problems.join(" | ").toStdString();
     }
 }
+
+TEST_P(SettlementBillsTest, LoweringTheAmountReceivedGrantsTheRestAsAReduction)
+{
+    threeSales();
+    auto bill = newBill("SKD");
+    setAmount(*bill, "ZJE", 0);
+    Settlement::AutoAllocate(*bill);
+    ASSERT_DOUBLE_EQ(bill->header().value(0, "ZJE").toDouble(), 120);
+    setAmount(*bill, "ZJE", 100);
+    EXPECT_DOUBLE_EQ(bill->header().value(0, "TJE").toDouble(), 20);
+    setAmount(*bill, "TJE", 5);
+    EXPECT_DOUBLE_EQ(bill->header().value(0, "ZJE").toDouble(), 115);
+    ASSERT_TRUE(bill->audit()) << prompter().last().toStdString();
+    // The customer owes nothing of the three sales: the reduction settles them as well.
+    EXPECT_DOUBLE_EQ(balance("YINSYE"), 0);
+    EXPECT_DOUBLE_EQ(db().scalar("select JSJE from SKD_JS where ID=?", {bill->billId()}).toDouble(), 115);
+    EXPECT_DOUBLE_EQ(db().scalar("select TJE from SKD_ZB where ID=?", {bill->billId()}).toDouble(), 5);
+}
