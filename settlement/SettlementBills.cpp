@@ -312,7 +312,7 @@ BillKind twinKind(const QString &code)
         if (field != QLatin1String("DWBM"))
             return true;
         const QString typed = value.toString().trimmed();
-        const Db::Rows rows = PartnerMatches(m.connection(), typed, true);
+        const Db::Rows rows = PartnerMatches(m.connection(), typed, !m.property("picked").toBool());
         if (rows.empty()) {
             prompter().warn(S("无符合条件的往来单位！"), kHint);
             SetPartner(m, {});
@@ -418,7 +418,7 @@ BillKind incomeKind(const QString &code)
             SetPartner(m, {});
             return false;
         }
-        const Db::Rows rows = PartnerMatches(m.connection(), typed, true);
+        const Db::Rows rows = PartnerMatches(m.connection(), typed, !m.property("picked").toBool());
         if (rows.empty()) {
             prompter().warn(S("无符合条件的往来单位！"), kHint);
             return false;
@@ -637,7 +637,7 @@ BillKind writeOffKind()
     k.headerFieldText = [](BillModel &m, const QString &field, QVariant &value) {
         if (field != QLatin1String("DWBM"))
             return true;
-        const Db::Rows rows = PartnerMatches(m.connection(), value.toString().trimmed(), true);
+        const Db::Rows rows = PartnerMatches(m.connection(), value.toString().trimmed(), !m.property("picked").toBool());
         if (rows.empty())
             prompter().warn(S("无符合条件的往来单位！"), kHint);
         int chosen = rows.empty() ? -1 : 0;

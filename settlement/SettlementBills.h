@@ -116,7 +116,8 @@ void AutoAllocate(BillModel &bill);
 
 // ---- partner and settlement method (every bill with them) ---------------------------------------
 
-/// The partners a text names: BM equal to it or, typed, JP containing it.
+/// The partners a text names: BM equal to it or, typed, JP containing it. A code entered into a
+/// bill's DWBM counts as typed unless the model's property "picked" is set (the pick-list's).
 Db::Rows PartnerMatches(Db::Connection &db, const QString &text, bool typed);
 /// Puts the partner row on the header (DWBM, DWMC, the department from LLBM or the operator's,
 /// the handler from LLR or the operator's); an empty row removes the partner.

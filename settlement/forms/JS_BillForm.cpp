@@ -440,8 +440,12 @@ void TFormJS_Bill::btTSClick()
         return;
     QString code, name;
     const bool customers = m_code == QLatin1String("SKD") || m_code == QLatin1String("SRD");
-    if (DMForm::ChoosePartner(code, name, customers ? S("KH") : S("GHS")))
-        model().header().edit(0, S("DWBM"), code);
+    if (!DMForm::ChoosePartner(code, name, customers ? S("KH") : S("GHS")))
+        return;
+    // A picked code is looked up by code alone.
+    model().setProperty("picked", true);
+    model().header().edit(0, S("DWBM"), code);
+    model().setProperty("picked", false);
 }
 
 void TFormJS_Bill::tbAutoClick()
