@@ -895,6 +895,21 @@ QString printTitle(const QString &code)
     return code == QLatin1String("ZZD") ? S("取现.存款.转帐单") : CaptionOf(code);
 }
 
+// Receipts and payments print and export only the lines that settle something: those without an
+// amount leave the bill (saved again, silently) first.
+bool dropUnsettledAndSave(BillModel &m)
+{
+    if (m.kind().code != QLatin1String("SKD") && m.kind().code != QLatin1String("FKD"))
+        return true;
+    bool unsettled = false;
+    for (int row = 0; row < m.lines().rowCount(); ++row)
+        unsettled = unsettled || dec(m.lines(), row, S("XJS")).isZero();
+    if (!unsettled)
+        return true;
+    dropUnsettledLines(m);
+    return m.save(true);
+}
+
 // A new line's number follows the highest one, so it never takes a kept line's key.
 void numberNewLine(BillModel &bill, int row)
 {
@@ -914,7 +929,7 @@ BillKind frame(BillKind k)
     // The write-off and the amortisation export nothing.
     const bool exports = k.hasLines && k.code != QLatin1String("HXD") && k.code != QLatin1String("TXD");
     k.print = [](BillModel &m) {
-        if (!services().printDocument)
+        if (!services().printDocument || !dropUnsettledAndSave(m))
             return false;
         bool preview = false;
         const Report::Document document = Layout(m, &preview);
@@ -922,7 +937,7 @@ BillKind frame(BillKind k)
     };
     if (exports)
         k.exportLines = [](BillModel &m) {
-            if (services().exportLines)
+            if (services().exportLines && dropUnsettledAndSave(m))
                 services().exportLines(m, FormDM->GlobalSettings.DWMC + m.kind().caption);
         };
     return k;

@@ -589,3 +589,17 @@ TEST_P(SettlementBillsTest, LoweringTheAmountReceivedGrantsTheRestAsAReduction)
     EXPECT_DOUBLE_EQ(db().scalar("select JSJE from SKD_JS where ID=?", {bill->billId()}).toDouble(), 115);
     EXPECT_DOUBLE_EQ(db().scalar("select TJE from SKD_ZB where ID=?", {bill->billId()}).toDouble(), 5);
 }
+
+TEST_P(SettlementBillsTest, TheSaveButtonKeepsLinesWithoutAmountAndPrintingDropsThem)
+{
+    threeSales();
+    Settlement::services().printDocument = [](const Report::Document &, bool) { return true; };
+    auto bill = newBill("SKD");
+    ASSERT_TRUE(bill->lines().edit(1, "XJS", 50));
+    ASSERT_TRUE(bill->save());
+    EXPECT_EQ(db().scalar("select count(*) from SKD_MX where ID=?", {bill->billId()}).toInt(), 3);
+    EXPECT_TRUE(bill->print());
+    EXPECT_EQ(db().scalar("select count(*) from SKD_MX where ID=?", {bill->billId()}).toInt(), 1);
+    EXPECT_EQ(db().scalar("select DJID from SKD_MX where ID=?", {bill->billId()}).toString(), "XS002");
+    Settlement::services().printDocument = {};
+}
