@@ -26,7 +26,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -62,6 +66,57 @@ const Column kItemColumns[] = {{"XH", "序号", 36, false},          {"DJRQ", "�
                                {"SHR", "审核人", 60, false},       {"BZ", "备注", 120, false}};
 
 } // namespace
+
+// One of the write-off's two lists: the lines of one POS, titled as the grid columns, the amount
+// written off the only input (a cell's edit is the bill's own, with its hooks).
+class WriteOffList : public QSortFilterProxyModel {
+public:
+    WriteOffList(BillRowSet &lines, int pos, QObject *parent) : QSortFilterProxyModel(parent), m_lines(lines), m_pos(pos)
+    {
+        setSourceModel(&lines);
+    }
+    void refilter() { invalidateFilter(); }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &) const override
+    {
+        return m_lines.value(row, QStringLiteral("POS")).toInt() == m_pos;
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = QSortFilterProxyModel::flags(index);
+        if (m_lines.columns().value(mapToSource(index).column()) != QLatin1String("XJS"))
+            f &= ~Qt::ItemIsEditable;
+        return f;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const QVariant v = QSortFilterProxyModel::data(index, role);
+        if (role != Qt::DisplayRole || v.isNull())
+            return v;
+        const QString field = m_lines.columns().value(mapToSource(index).column());
+        if (field == QLatin1String("DJRQ"))
+            return Db::toDateTime(v).date().toString(QStringLiteral("yyyy/MM/dd"));
+        if (field == QLatin1String("YJS") || field == QLatin1String("EJS") || field == QLatin1String("WJS")
+            || field == QLatin1String("XJS"))
+            return QString::number(v.toDouble(), 'f', 2);
+        return v;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            const QString field = m_lines.columns().value(section);
+            for (const Column &c : kItemColumns)
+                if (field == QLatin1String(c.field))
+                    return field == QLatin1String("XJS") ? S("本次核销金额") : S(c.title);
+        }
+        return QSortFilterProxyModel::headerData(section, orientation, role);
+    }
+
+private:
+    BillRowSet &m_lines;
+    int m_pos;
+};
 
 QString TFormJS_Bill::formClass(const QString &code) { return S("TFormJS_") + code; }
 
@@ -103,6 +158,8 @@ TFormJS_Bill::TFormJS_Bill(const QString &code, QWidget *parent)
     buildHeader();
     if (!model().kind().hasLines)
         lineGrid()->setVisible(false);
+    if (m_code == QLatin1String("HXD"))
+        buildWriteOffLists();
     if (!model().kind().exportLines)
         findChild<QToolButton *>(S("tbDC"))->setVisible(false);
     try {
@@ -315,6 +372,52 @@ void TFormJS_Bill::buildGrid()
     // Lines of open items come only from the items themselves.
     if (linesFromItems())
         lineGrid()->setRowAppender([] { return false; }, true);
+}
+
+void TFormJS_Bill::buildWriteOffLists()
+{
+    // The two lists take the place of the one line grid.
+    lineGrid()->setVisible(false);
+    auto *box = qobject_cast<QBoxLayout *>(lineGrid()->parentWidget()->layout());
+    const int at = box ? box->indexOf(lineGrid()) : -1;
+    BillRowSet &lines = model().lines();
+    m_list1 = new WriteOffList(lines, 1, this);
+    m_list2 = new WriteOffList(lines, 2, this);
+    int n = 0;
+    for (auto [view, list, name] : {std::tuple{&DBGridEh_1, m_list1, "DBGridEh1_List"}, {&DBGridEh_2, m_list2, "DBGridEh2_List"}}) {
+        *view = new QTableView(this);
+        (*view)->setObjectName(S(name));
+        (*view)->setModel(list);
+        (*view)->verticalHeader()->hide();
+        (*view)->setSelectionBehavior(QAbstractItemView::SelectRows);
+        connect(&lines, &QAbstractItemModel::dataChanged, list, [list](const QModelIndex &, const QModelIndex &, const QList<int> &) {
+            list->refilter();
+        });
+        if (box && at >= 0)
+            box->insertWidget(at + n++, *view, 1);
+    }
+    const auto hideColumns = [this] {
+        const QStringList columns = model().lines().columns();
+        for (QTableView *view : {DBGridEh_1, DBGridEh_2})
+            for (int c = 0; c < columns.size(); ++c) {
+                bool shown = false;
+                for (const Column &col : kItemColumns)
+                    shown = shown || (columns[c] == QLatin1String(col.field) && QLatin1String(col.field) != QLatin1String("XH"));
+                view->setColumnHidden(c, !shown);
+            }
+        // The columns in the order of the other item grids.
+        for (QTableView *view : {DBGridEh_1, DBGridEh_2}) {
+            int visual = 0;
+            for (const Column &col : kItemColumns) {
+                const int logical = int(columns.indexOf(S(col.field)));
+                if (logical >= 0 && QLatin1String(col.field) != QLatin1String("XH"))
+                    view->horizontalHeader()->moveSection(view->horizontalHeader()->visualIndex(logical), visual++);
+            }
+        }
+    };
+    connect(&lines, &QAbstractItemModel::modelReset, this, hideColumns);
+    connect(&lines, &QAbstractItemModel::headerDataChanged, this, hideColumns);
+    hideColumns();
 }
 
 void TFormJS_Bill::fillCombo(QComboBox *box, RowSetModel &rows, const QString &codeField)

@@ -11,6 +11,8 @@
 #include "forms/BillFormBase.h"
 
 class QCheckBox;
+class QTableView;
+class WriteOffList;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,6 +36,8 @@ public slots:
     void tbAutoClick();
     /// The write-off's second grid.
     void tbAuto2Click();
+    /// The write-off's list `pos` (1 or 2): the lines of HXD_MX with that POS.
+    QTableView *writeOffList(int pos) const { return pos == 1 ? DBGridEh_1 : DBGridEh_2; }
     /// 刷新: the open items again.
     void tbRefreshClick();
     void CheckBox1Click();
@@ -53,6 +57,7 @@ private:
     bool has(const char *field);
     void buildHeader();
     void buildGrid();
+    void buildWriteOffLists();
     void refreshOwnControls();
     void fillCombo(QComboBox *box, RowSetModel &rows, const QString &codeField = QStringLiteral("BM"));
     void fillAccounts(QComboBox *box);
@@ -71,6 +76,8 @@ private:
     QComboBox *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_JBR = nullptr, *DBLookupComboboxEh_JSFS = nullptr,
               *ComboBox1 = nullptr, *DBLookupComboboxEh_KM = nullptr, *DBLookupComboboxEh_ZRZH = nullptr;
     QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr;
+    QTableView *DBGridEh_1 = nullptr, *DBGridEh_2 = nullptr;
+    WriteOffList *m_list1 = nullptr, *m_list2 = nullptr;
     QToolButton *btTS = nullptr, *tbAuto = nullptr, *tbAuto2 = nullptr, *tbRefresh = nullptr, *tbHotKey = nullptr,
                 *tbExit = nullptr, *btTXLC = nullptr, *tbSZBL = nullptr;
 };

@@ -8,7 +8,9 @@
 #include "StockBillTest.h"
 #include "WindowRegistry.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -58,6 +60,39 @@ TEST_P(TFormJS_BillTest, AReceiptTypedByKeyboardSettlesTheSalesItIsSpreadOver)
     EXPECT_DOUBLE_EQ(db().scalar("select WJS from XSD_ZB where ID='XS002'").toDouble(), 20);
     EXPECT_DOUBLE_EQ(db().scalar("select YINSYE from BM_WLDW where BM='K01'").toDouble(), 20);
     EXPECT_FALSE(form.findChild<QToolButton *>("tbAuto")->isEnabled());
+}
+
+TEST_P(TFormJS_BillTest, AWriteOffShowsEachSideInItsOwnList)
+{
+    db().exec("insert into RKD_ZB(ID,RQ,DWBM,DWMC,BMBM,YJS,EJS,WJS,SH) values('RK001',?,'K01','康民大药房','01',70,0,70,'T')",
+              {QDateTime(QDate(2024, 5, 3), QTime())});
+    TFormJS_Bill form(QStringLiteral("HXD"));
+    form.resize(1000, 600);
+    form.show();
+    auto *kind = form.findChild<QComboBox *>("ComboBox1");
+    kind->setCurrentIndex(2); // 应收冲应付
+    form.ComboBox1Change(2);
+    form.findChild<QToolButton *>("tbADD")->click();
+    type(form.findChild<QLineEdit *>("DBEdit_DW"), "K01");
+    BillModel &m = form.model();
+    ASSERT_EQ(m.lines().rowCount(), 3) << prompter().last().toStdString();
+    EXPECT_EQ(form.writeOffList(1)->model()->rowCount(), 2);
+    EXPECT_EQ(form.writeOffList(2)->model()->rowCount(), 1);
+    form.findChild<QToolButton *>("tbAuto1")->click();
+    EXPECT_EQ(Settlement::WriteOffTotal(m, 2), Decimal::fromInt(70));
+    // The amount typed into the second list is the bill's own.
+    QAbstractItemModel *second = form.writeOffList(2)->model();
+    int amount = -1;
+    for (int c = 0; c < second->columnCount(); ++c)
+        if (second->headerData(c, Qt::Horizontal).toString() == "本次核销金额")
+            amount = c;
+    ASSERT_GE(amount, 0);
+    EXPECT_TRUE(second->flags(second->index(0, amount)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(second->flags(second->index(0, amount - 1)) & Qt::ItemIsEditable);
+    form.findChild<QPushButton *>("btOK")->click();
+    ASSERT_TRUE(m.isAudited()) << prompter().last().toStdString();
+    EXPECT_DOUBLE_EQ(db().scalar("select YINSYE from BM_WLDW where BM='K01'").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(db().scalar("select YINFYE from BM_WLDW where BM='K01'").toDouble(), -70);
 }
 
 TEST_P(TFormJS_BillTest, EverySettlementKindIsReachableFromTheMenuAndTheOpener)
