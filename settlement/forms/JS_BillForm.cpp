@@ -14,6 +14,7 @@
 #include "forms/DrugPickLists.h"
 #include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
+#include "forms/PickListDelegate.h"
 #include "forms/ReportPreview.h"
 #include "forms/SetDisplayStyleForm.h"
 #include "forms/TFormPrintFormat_ALL.h"
@@ -309,6 +310,15 @@ void TFormJS_Bill::buildHeader()
         fillCombo(DBLookupComboboxEh_JSFS, m_methods);
     fillAccounts(DBLookupComboboxEh_KM);
     fillAccounts(DBLookupComboboxEh_ZRZH);
+    if (isOneOf(m_code, {"SRD", "ZCD", "FSD"})) {
+        // The line's account is chosen from the kind's account list: code and name shown, code stored.
+        QStringList items, codes;
+        for (const Settlement::Account &a : m_accounts) {
+            items << a.code + S("  ") + a.name;
+            codes << a.code;
+        }
+        DMForm::SetColumnPickList(lineGrid(), S("KMBM"), items, false, codes);
+    }
     connect(DBLookupComboboxEh_BM, &QComboBox::activated, this, [this] { headerChosen(DBLookupComboboxEh_BM, S("BMBM")); });
     connect(DBLookupComboboxEh_JBR, &QComboBox::activated, this, [this] {
         headerChosen(DBLookupComboboxEh_JBR, S("JBRBM"));

@@ -7,6 +7,7 @@
 #include "OpenDJForm.h"
 #include "StockBillTest.h"
 #include "WindowRegistry.h"
+#include "forms/PickListDelegate.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -93,6 +94,26 @@ TEST_P(TFormJS_BillTest, AWriteOffShowsEachSideInItsOwnList)
     ASSERT_TRUE(m.isAudited()) << prompter().last().toStdString();
     EXPECT_DOUBLE_EQ(db().scalar("select YINSYE from BM_WLDW where BM='K01'").toDouble(), 0);
     EXPECT_DOUBLE_EQ(db().scalar("select YINFYE from BM_WLDW where BM='K01'").toDouble(), -70);
+}
+
+TEST_P(TFormJS_BillTest, IncomeLinesChooseOnlyIncomeAccounts)
+{
+    db().exec("delete from BM_KM");
+    db().exec("insert into BM_KM(ID,BM,MC,QC,CC,LX,QY_FLAG) values"
+              "('5051','5051','其他业务收入','其他业务收入',1,'营业收入','T'),('5051,01','505101','房租收入','其他业务收入-房租收入',2,'营业收入','T'),"
+              "('5502','5502','管理费用','管理费用',1,'期间费用','T')");
+    struct Case {
+        const char *code;
+        QStringList accounts;
+    };
+    for (const Case &c : {Case{"SRD", {"5051", "505101"}}, Case{"ZCD", {"5502"}}}) {
+        TFormJS_Bill form(QString::fromLatin1(c.code));
+        PickListDelegate *list = DMForm::ColumnPickList(form.lineGrid(), "KMBM");
+        ASSERT_TRUE(list) << c.code;
+        EXPECT_EQ(list->items().size(), c.accounts.size()) << c.code;
+        for (int i = 0; i < c.accounts.size() && i < list->items().size(); ++i)
+            EXPECT_TRUE(list->items()[i].startsWith(c.accounts[i])) << c.code;
+    }
 }
 
 TEST_P(TFormJS_BillTest, EverySettlementKindIsReachableFromTheMenuAndTheOpener)
