@@ -378,6 +378,7 @@ void TFormJS_Bill::buildGrid()
                                                              {"BZ", "备注", 120, false}})
             addLineColumn(S(c.field), S(c.title), c.width, c.editable, false);
     }
+    layout.setFooterShown(true);
     layout.endUpdate();
     // Lines of open items come only from the items themselves.
     if (linesFromItems())
@@ -514,6 +515,22 @@ void TFormJS_Bill::refreshOwnControls()
             total = (m_code == QLatin1String("SKD") ? S("收款合计：") : S("付款合计：")) + (sum.isZero() ? QString() : sum.rounded(2).toString());
         }
         stTotal->setText(total);
+    }
+    if (model().kind().hasLines && m_code != QLatin1String("HXD")) {
+        // The amount columns' footers: their sums, empty for 0.
+        const QStringList summed = m_code == QLatin1String("FSD")   ? QStringList{S("DTX"), S("ETX"), S("WTX")}
+                                   : m_code == QLatin1String("TXD") ? QStringList{S("XTX")}
+                                   : isOneOf(m_code, {"SRD", "ZCD"}) ? QStringList{S("JE")}
+                                                                     : QStringList{S("XJS")};
+        QHash<QString, QString> footers;
+        footers.insert(isOneOf(m_code, {"SKD", "FKD", "TXD"}) ? S("DJID") : S("KMQC"), S("合 计"));
+        for (const QString &field : summed) {
+            Decimal sum;
+            for (int r = 0; r < model().lines().rowCount(); ++r)
+                sum += Decimal::fromVariant(model().lines().value(r, field));
+            footers.insert(field, sum.isZero() ? QString() : QString::number(sum.rounded(2).toDouble(), 'f', 2));
+        }
+        showFooterTexts(footers);
     }
     m_filling = false;
     updateControls();
