@@ -116,6 +116,26 @@ TEST_P(TFormJS_BillTest, IncomeLinesChooseOnlyIncomeAccounts)
     }
 }
 
+TEST_P(TFormJS_BillTest, TheSettlementKindsCarryTheirHotKeys)
+{
+    struct Case {
+        const char *kind;
+        int virtualKey;
+        Qt::KeyboardModifiers modifiers;
+        int command;
+    };
+    const Case cases[] = {{"SKD", 'M', Qt::ControlModifier, 331}, {"FKD", 'M', Qt::ControlModifier, 332},
+                          {"SRD", 'R', Qt::ControlModifier, 321}, {"ZZD", 'G', Qt::ControlModifier, 142},
+                          {"ZZD", 'H', Qt::ControlModifier, 143}, {"TXD", 'G', Qt::ControlModifier, 141},
+                          {"HXD", HotKeys::VirtualKey(Qt::Key_F4), Qt::NoModifier, 401},
+                          {"HXD", '1', Qt::ControlModifier, 101}, {"FSD", '9', Qt::ControlModifier, 341}};
+    for (const Case &c : cases) {
+        THotKeyTable keys;
+        DMForm::OpenHotKeys(QString::fromLatin1(c.kind), keys);
+        EXPECT_EQ(DMForm::FindHotKey(c.virtualKey, c.modifiers, keys), c.command) << c.kind << " " << c.command;
+    }
+}
+
 TEST_P(TFormJS_BillTest, EverySettlementKindIsReachableFromTheMenuAndTheOpener)
 {
     SettlementWindows::Register();
