@@ -76,7 +76,7 @@ void changeBalance(Db::Connection &db, const QString &partner, const QString &co
 
 // ---- receipt and payment ------------------------------------------------------------------------
 
-struct TwinSpec {
+struct TwinKind {
     QString code, caption;
     QStringList kinds;                   // open-item kinds, in order
     QList<QPair<Side, QString>> opening; // opening kinds with their line codes, in order
@@ -88,15 +88,15 @@ struct TwinSpec {
     QString advanceZY, plainZY; // the summary the advance box sets
 };
 
-const TwinSpec &twin(const QString &code)
+const TwinKind &twin(const QString &code)
 {
-    static const TwinSpec receipt{S("SKD"), S("收款单"),
+    static const TwinKind receipt{S("SKD"), S("收款单"),
                                   {S("DHD"), S("XSD"), S("THD"), S("FKD"), S("SRD")},
                                   {{Side::Receivable, S("QCWLD-YS")}, {Side::AdvancePaid, S("QCWLD-YF")}},
                                   S("DHD,FKD,QCWLD-YF"), S("YSE"), S("YFE"), S("YINSYE"), S("YUFYE"), S("YUSYE"),
                                   S("实收金额"), S("收款合计"), S("本次收款"), S("预收："), S("收款："),
                                   S("预收货款"), S("收货款")};
-    static const TwinSpec payment{S("FKD"), S("付款单"),
+    static const TwinKind payment{S("FKD"), S("付款单"),
                                   {S("XDD"), S("RKD"), S("XTD"), S("SKD"), S("ZCD")},
                                   {{Side::Payable, S("QCWLD-YF")}, {Side::AdvanceReceived, S("QCWLD-YS")}},
                                   S("XDD,SKD,QCWLD-YS"), S("YFE"), S("YSE"), S("YINFYE"), S("YUSYE"), S("YUFYE"),
@@ -106,7 +106,7 @@ const TwinSpec &twin(const QString &code)
 }
 
 // The opening kind a receipt's or payment's line code stands for.
-QString openingKindOfLine(const TwinSpec &t, const QString &lineKind)
+QString openingKindOfLine(const TwinKind &t, const QString &lineKind)
 {
     for (const auto &o : t.opening)
         if (o.second == lineKind)
@@ -155,7 +155,7 @@ void receiptTotals(BillModel &bill)
 {
     if (Quiet::on(bill))
         return;
-    const TwinSpec &t = twin(bill.kind().code);
+    const TwinKind &t = twin(bill.kind().code);
     const auto [one, two] = Parts(bill);
     BillRowSet &h = bill.header();
     h.setValue(0, t.partOneColumn, money(one));
@@ -189,7 +189,7 @@ void receiptHeaderChanged(BillModel &bill, const QString &field)
         if (bill.settlements().rowCount() > 0)
             bill.settlements().setValue(0, S("JSJE"), h.value(0, S("ZJE")));
     } else if (field == QLatin1String("BJ")) {
-        const TwinSpec &t = twin(bill.kind().code);
+        const TwinKind &t = twin(bill.kind().code);
         if (advanceBill(bill)) {
             h.setValue(0, S("TJE"), QVariant());
             h.setValue(0, S("EJS"), QVariant());
@@ -213,7 +213,7 @@ void receiptHeaderChanged(BillModel &bill, const QString &field)
 
 bool receiptChecks(BillModel &bill)
 {
-    const TwinSpec &t = twin(bill.kind().code);
+    const TwinKind &t = twin(bill.kind().code);
     BillRowSet &h = bill.header();
     const bool advance = advanceBill(bill);
     h.setValue(0, S("BJ"), advance ? S("T") : S("F"));
@@ -268,7 +268,7 @@ bool dropUnsettledLines(BillModel &bill)
 void receiptPost(const BillPosting &p)
 {
     BillModel &bill = p.bill;
-    const TwinSpec &t = twin(bill.kind().code);
+    const TwinKind &t = twin(bill.kind().code);
     const QString partner = head(bill, "DWBM");
     BillRowSet &h = bill.header();
     if (advanceBill(bill)) {
@@ -291,7 +291,7 @@ void receiptPost(const BillPosting &p)
 
 BillKind twinKind(const QString &code)
 {
-    const TwinSpec &t = twin(code);
+    const TwinKind &t = twin(code);
     BillKind k;
     k.code = code;
     k.caption = t.caption;
@@ -1168,7 +1168,7 @@ void LoadOpenBills(BillModel &bill)
         receiptTotals(bill);
         return;
     }
-    const TwinSpec &t = twin(bill.kind().code);
+    const TwinKind &t = twin(bill.kind().code);
     ItemFilter filter{partner, bill.property("agency").toBool() ? QString() : department,
                       StartDate(bill.connection(), billDate(bill)), false};
     appendItems(bill, OpenItems(bill.connection(), t.kinds, filter));

@@ -106,7 +106,7 @@ QString CaptionOf(const QString &code);
 /// The receipt's (payment's) part-2 line: one that returns an advance (DHD, FKD, QCWLD-YF; the
 /// payment's XDD, SKD, QCWLD-YS).
 bool IsPartTwo(const QString &billCode, const QString &lineKind);
-/// Part 1, part 2 of the lines' XJS.
+/// The lines' XJS in part one (what the partner owes or is owed) and part two (advances returned).
 QPair<Decimal, Decimal> Parts(BillModel &bill);
 /// Refills the lines with the partner's open items (emptied for an advance, or without partner
 /// or department). The agency box is the model's property "agency".
