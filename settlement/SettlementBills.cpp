@@ -39,6 +39,15 @@ QDate billDate(BillModel &bill)
 
 bool advanceBill(BillModel &bill) { return head(bill, "BJ") == QLatin1String("T"); }
 
+// A department chosen: its name on the header, and no handler until one of it is chosen.
+void departmentChanged(BillModel &bill)
+{
+    BillRowSet &h = bill.header();
+    h.setValue(0, S("BMMC"), bill.connection().scalar(S("select MC from BM_BM where BM=?"), {head(bill, "BMBM")}).toString());
+    h.setValue(0, S("JBRBM"), QVariant());
+    h.setValue(0, S("JBRMC"), QVariant());
+}
+
 // While the checks drop lines the totals stay as they are (the grid's updates suspended).
 class Quiet {
 public:
@@ -202,9 +211,7 @@ void receiptHeaderChanged(BillModel &bill, const QString &field)
         }
         LoadOpenBills(bill);
     } else if (field == QLatin1String("BMBM")) {
-        h.setValue(0, S("JBRBM"), QVariant());
-        h.setValue(0, S("JBRMC"), QVariant());
-        h.setValue(0, S("BMMC"), bill.connection().scalar(S("select MC from BM_BM where BM=?"), {head(bill, "BMBM")}));
+        departmentChanged(bill);
         LoadOpenBills(bill);
     } else if (field == QLatin1String("JSFSBM")) {
         SetSettlementMethod(bill, head(bill, "JSFSBM"));
@@ -404,8 +411,7 @@ BillKind incomeKind(const QString &code)
             if (js.rowCount() > 0)
                 js.setValue(0, S("JSJE"), h.value(0, S("XJS")));
         } else if (field == QLatin1String("BMBM")) {
-            h.setValue(0, S("JBRBM"), QVariant());
-            h.setValue(0, S("JBRMC"), QVariant());
+            departmentChanged(m);
         } else if (field == QLatin1String("JSFSBM")) {
             SetSettlementMethod(m, head(m, "JSFSBM"));
         }
@@ -486,10 +492,8 @@ BillKind transferKind()
             accountOf(m, m.header(), 0, S("ZC_"));
         else if (field == QLatin1String("ZR_KMBM"))
             accountOf(m, m.header(), 0, S("ZR_"));
-        else if (field == QLatin1String("BMBM")) {
-            m.header().setValue(0, S("JBRBM"), QVariant());
-            m.header().setValue(0, S("JBRMC"), QVariant());
-        }
+        else if (field == QLatin1String("BMBM"))
+            departmentChanged(m);
     };
     k.checkSave = [](BillModel &m) {
         if (checkFilled(m, {{S("ZC_KMBM"), S("付款帐户")}, {S("ZR_KMBM"), S("收款帐户")}}))
@@ -649,10 +653,8 @@ BillKind writeOffKind()
         return false;
     };
     k.headerFieldChanged = [](BillModel &m, const QString &field) {
-        if (field == QLatin1String("BMBM")) {
-            m.header().setValue(0, S("JBRBM"), QVariant());
-            m.header().setValue(0, S("JBRMC"), QVariant());
-        }
+        if (field == QLatin1String("BMBM"))
+            departmentChanged(m);
         if (field == QLatin1String("BMBM") || field == QLatin1String("LX")) {
             LoadWriteOffGrid(m, 1);
             LoadWriteOffGrid(m, 2);
@@ -718,10 +720,8 @@ BillKind deferredKind()
     k.headerFieldChanged = [](BillModel &m, const QString &field) {
         if (field == QLatin1String("JSFSBM"))
             SetSettlementMethod(m, head(m, "JSFSBM"));
-        else if (field == QLatin1String("BMBM")) {
-            m.header().setValue(0, S("JBRBM"), QVariant());
-            m.header().setValue(0, S("JBRMC"), QVariant());
-        }
+        else if (field == QLatin1String("BMBM"))
+            departmentChanged(m);
     };
     k.totals = deferredTotals;
     k.checkSave = [](BillModel &m) {
@@ -800,8 +800,7 @@ BillKind amortisationKind()
         if (field == QLatin1String("KMBM"))
             accountOf(m, m.header(), 0);
         else if (field == QLatin1String("BMBM")) {
-            m.header().setValue(0, S("JBRBM"), QVariant());
-            m.header().setValue(0, S("JBRMC"), QVariant());
+            departmentChanged(m);
             LoadAmortisationLines(m);
         }
     };

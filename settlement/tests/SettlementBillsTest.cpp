@@ -469,6 +469,7 @@ TEST_P(DeferredExpenseTest, AnAmortisationListsOnlyItsOwnDepartmentsLines)
     deferred({{"130101", 100}}, "01");
     deferred({{"130102", 100}}, "02");
     auto b = amortisation("02");
+    EXPECT_EQ(b->header().value(0, "BMMC").toString(), "分店");
     ASSERT_EQ(b->lines().rowCount(), 1);
     EXPECT_EQ(b->lines().value(0, "KMBM").toString(), "130102");
 }
