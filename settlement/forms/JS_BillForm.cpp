@@ -214,9 +214,20 @@ void TFormJS_Bill::buildHeader()
         grid->addWidget(btTS, row - 1, 2);
         connect(btTS, &QToolButton::clicked, this, &TFormJS_Bill::btTSClick);
         addHeaderEdit(S("DWMC"), S("名称"), S("DBEdit_DWMC"))->setReadOnly(true);
-        stBalances = new QLabel(this);
-        stBalances->setObjectName(S("stBalances"));
-        grid->addWidget(stBalances, grid->rowCount(), 0, 1, -1);
+        // The partner's four balances, each in a box of its own.
+        const int balanceRow = grid->rowCount();
+        int column = 0;
+        for (const auto &[name, caption] : {std::pair{"stYUFYE", "预付余额"}, {"stYINSYE", "应收余额"}, {"stYINFYE", "应付余额"}, {"stYUSYE", "预收余额"}}) {
+            auto *box = new QLabel(this);
+            box->setObjectName(S(name));
+            box->setFrameShape(QFrame::Panel);
+            box->setFrameShadow(QFrame::Sunken);
+            box->setToolTip(S(caption));
+            box->setMinimumWidth(90);
+            grid->addWidget(new QLabel(S(caption), this), balanceRow, column++);
+            grid->addWidget(box, balanceRow, column++);
+            m_balanceBoxes.insert(S(name).mid(2), box);
+        }
     }
     row = grid->rowCount();
     DBLookupComboboxEh_BM = combo("DBLookupComboboxEh_BM");
@@ -493,16 +504,13 @@ void TFormJS_Bill::refreshOwnControls()
         ComboBox1->setCurrentIndex(open ? qBound(0, h.value(0, S("LX")).toInt(), 4) : ComboBox1->currentIndex());
     if (CheckBox1 && m_code != QLatin1String("HXD") && open)
         CheckBox1->setChecked(value("BJ") == QLatin1String("T"));
-    if (stBalances) {
-        QStringList shown;
-        if (open) {
-            const QHash<QString, Decimal> balances = Settlement::PartnerBalances(model());
-            for (const auto &[column, caption] : {std::pair{"YUFYE", "预付余额"}, {"YINSYE", "应收余额"}, {"YINFYE", "应付余额"}, {"YUSYE", "预收余额"}}) {
-                const Decimal b = balances.value(S(column));
-                shown << S(caption) + S("：") + (b.isZero() ? QString() : b.rounded(2).toString());
-            }
+    if (!m_balanceBoxes.isEmpty()) {
+        // A balance of 0 shows nothing.
+        const QHash<QString, Decimal> balances = open ? Settlement::PartnerBalances(model()) : QHash<QString, Decimal>();
+        for (auto it = m_balanceBoxes.begin(); it != m_balanceBoxes.end(); ++it) {
+            const Decimal b = balances.value(it.key());
+            it.value()->setText(b.isZero() ? QString() : b.rounded(2).toString());
         }
-        stBalances->setText(shown.join(S("    ")));
     }
     if (stTotal) {
         QString total;

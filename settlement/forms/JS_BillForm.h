@@ -10,6 +10,8 @@
 #include "SettlementBills.h"
 #include "forms/BillFormBase.h"
 
+#include <QHash>
+
 class QCheckBox;
 class QTableView;
 class WriteOffList;
@@ -72,7 +74,8 @@ private:
     bool m_filling = false;
 
     QLineEdit *Edit_DWBM = nullptr, *Edit_BZ = nullptr, *Edit_Amount = nullptr, *Edit_Second = nullptr, *Edit_ZPH = nullptr;
-    QLabel *stBalances = nullptr, *stTotal = nullptr;
+    QLabel *stTotal = nullptr;
+    QHash<QString, QLabel *> m_balanceBoxes; ///< by balance column (YUFYE, YINSYE, YINFYE, YUSYE)
     QComboBox *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_JBR = nullptr, *DBLookupComboboxEh_JSFS = nullptr,
               *ComboBox1 = nullptr, *DBLookupComboboxEh_KM = nullptr, *DBLookupComboboxEh_ZRZH = nullptr;
     QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr;

@@ -10,6 +10,7 @@
 #include "forms/PickListDelegate.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QPushButton>
@@ -53,6 +54,8 @@ TEST_P(TFormJS_BillTest, AReceiptTypedByKeyboardSettlesTheSalesItIsSpreadOver)
     type(form.findChild<QLineEdit *>("DBEdit_DW"), "kmdyf");
     ASSERT_EQ(m.header().value(0, "DWBM").toString(), "K01") << prompter().last().toStdString();
     ASSERT_EQ(m.lines().rowCount(), 2);
+    EXPECT_EQ(form.findChild<QLabel *>("stYINSYE")->text(), "70");
+    EXPECT_EQ(form.findChild<QLabel *>("stYUSYE")->text(), "");
     type(form.findChild<QLineEdit *>("DBEdit_SS"), "50");
     form.findChild<QToolButton *>("tbAuto")->click();
     EXPECT_DOUBLE_EQ(m.lines().value(1, "XJS").toDouble(), 20);
@@ -61,6 +64,7 @@ TEST_P(TFormJS_BillTest, AReceiptTypedByKeyboardSettlesTheSalesItIsSpreadOver)
     EXPECT_DOUBLE_EQ(db().scalar("select WJS from XSD_ZB where ID='XS002'").toDouble(), 20);
     EXPECT_DOUBLE_EQ(db().scalar("select YINSYE from BM_WLDW where BM='K01'").toDouble(), 20);
     EXPECT_FALSE(form.findChild<QToolButton *>("tbAuto")->isEnabled());
+    EXPECT_EQ(form.findChild<QLabel *>("stYINSYE")->text(), "20");
 }
 
 TEST_P(TFormJS_BillTest, AWriteOffShowsEachSideInItsOwnList)
