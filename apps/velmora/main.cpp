@@ -17,6 +17,7 @@
 #include "forms/PurchaseWindows.h"
 #include "forms/SalesWindows.h"
 #include "forms/RetailWindows.h"
+#include "forms/SettlementWindows.h"
 #include "forms/StockWindows.h"
 #include "forms/MemberWindows.h"
 #include "forms/PrescriptionWindows.h"
@@ -81,6 +82,7 @@ int main(int argc, char **argv)
     PurchaseWindows::Register();
     SalesWindows::Register();
     RetailWindows::Register();
+    SettlementWindows::Register();
     StockWindows::Register();
     MemberWindows::Register();
     PrescriptionWindows::Register();

@@ -247,7 +247,12 @@ std::optional<QString> ResolvePrintVariable(const RowSet &header, const RowSet &
 
 void FillSummaryFromTemplate(const QString &kindPrefix, RowSet &header, const QString &extra)
 {
-    const Db::Rows rows = db().select(QStringLiteral("select FullName from GG_PZ where ShortName like ? escape '\\'"),
+    FillSummaryFromTemplate(db(), kindPrefix, header, extra);
+}
+
+void FillSummaryFromTemplate(Db::Connection &connection, const QString &kindPrefix, RowSet &header, const QString &extra)
+{
+    const Db::Rows rows = connection.select(QStringLiteral("select FullName from GG_PZ where ShortName like ? escape '\\'"),
                                       {Db::escapeLike(kindPrefix) + QLatin1Char('%')});
     if (rows.empty())
         return;

@@ -11,6 +11,10 @@
 #include <functional>
 #include <optional>
 
+namespace Db {
+class Connection;
+}
+
 namespace DMForm {
 
 /// The value of a shared variable for the bill's header and the line `detail` is on. `name` is
@@ -27,6 +31,8 @@ void SplitPacks(const RowSet &detail, double &packs, double &loose);
 /// Puts the print-format name of the kind (`GG_PZ.FullName`, every "单" removed) into the
 /// header's `ZY`, with "[extra]" after it when `extra` is not empty; nothing when no row matches.
 void FillSummaryFromTemplate(const QString &kindPrefix, RowSet &header, const QString &extra);
+/// The same on `connection` (a bill audited on a connection of its own).
+void FillSummaryFromTemplate(Db::Connection &connection, const QString &kindPrefix, RowSet &header, const QString &extra);
 
 /// The value request of a bill's print (`Report::ReportData::setValueRequest`): the form's own
 /// variables first (`own`, may be empty), then ResolvePrintVariable. The sets must outlive it.
