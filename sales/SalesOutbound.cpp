@@ -1677,14 +1677,19 @@ bool SalesOutbound::settlementRefused()
 
 bool SalesOutbound::cardRefused()
 {
-    BillRowSet &h = m_model.header();
-    if (dec(h, 0, "CZJE") <= Decimal() && m_memberCard.isEmpty())
+    return MemberCardRefused(m_model.connection(), m_model.header(), m_memberCard, m_services.askCardPassword);
+}
+
+bool SalesOutbound::MemberCardRefused(Db::Connection &db, const RowSet &h, const QString &memberCard,
+                                      const std::function<bool(QString &)> &askPassword)
+{
+    if (dec(h, 0, "CZJE") <= Decimal() && memberCard.isEmpty())
         return false;
     Db::Row card;
     try {
-        card = m_memberCard.isEmpty()
-                   ? m_model.connection().first(S("select CARD,YXQZ,STATE,MM from HY_CARD where KHBM=? and STATE=?"), {h.text(S("DWBM")), QStringLiteral("在用")})
-                   : m_model.connection().first(S("select CARD,YXQZ,STATE,MM from HY_CARD where CARD=?"), {m_memberCard});
+        card = memberCard.isEmpty()
+                   ? db.first(S("select CARD,YXQZ,STATE,MM from HY_CARD where KHBM=? and STATE=?"), {h.value(0, S("DWBM")).toString(), QStringLiteral("在用")})
+                   : db.first(S("select CARD,YXQZ,STATE,MM from HY_CARD where CARD=?"), {memberCard});
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return true;
@@ -1704,11 +1709,11 @@ bool SalesOutbound::cardRefused()
     const QString stored = card.text(S("MM")).trimmed();
     if (!stored.isEmpty()) {
         QString typed;
-        if (!m_services.askCardPassword || !m_services.askCardPassword(typed))
+        if (!askPassword || !askPassword(typed))
             return true;
         bool matches = false;
         try {
-            matches = CardPassword::VerifyCard(m_model.connection(), card.text(S("CARD")), typed);
+            matches = CardPassword::VerifyCard(db, card.text(S("CARD")), typed);
         } catch (const Db::Error &e) {
             prompter().error(e.message());
             return true;
