@@ -61,7 +61,13 @@ BillKind SalesOrder::Kind()
             o->opened();
     };
     k.afterOpen = k.headerDefaults;
-    k.lineDefaults = [](BillModel &m, int row) { m.lines().setValue(row, S("WFSL"), QVariant()); };
+    // The settlement rows open after the header's defaults: the first line brings the row of
+    // the default method.
+    k.lineDefaults = [](BillModel &m, int) {
+        SalesOrder *o = of(m);
+        if (o && m.settlements().isOpen() && m.settlements().rowCount() == 0 && !m.header().text(S("JSFSBM")).isEmpty())
+            o->settlementMethodChanged();
+    };
     ForwardEditHooks<SalesOrder>(k, {&SalesOrder::headerText, &SalesOrder::headerChanged, &SalesOrder::lineText,
                                      &SalesOrder::lineChanged, &SalesOrder::recalcTotals});
     k.checkSave = [](BillModel &m) {
@@ -137,10 +143,6 @@ void SalesOrder::opened()
             customer = FormDM->GlobalSettings.DEFAULT_KH;
         if (!customer.isEmpty())
             applyCustomer(customer, false);
-        if (!h.text(S("JSFSBM")).isEmpty())
-            settlementMethodChanged();
-        if (m_model.lines().rowCount() == 0)
-            m_model.appendLine();
     } else {
         m_discountBasis = Decimal::fromVariant(h.value(0, S("ZDZK")));
         try {

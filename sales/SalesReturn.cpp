@@ -66,6 +66,10 @@ BillKind SalesReturn::Kind()
     };
     k.afterOpen = k.headerDefaults;
     k.lineDefaults = [](BillModel &m, int row) {
+        // The settlement rows open after the header's defaults.
+        SalesReturn *r = of(m);
+        if (r && m.settlements().isOpen() && m.settlements().rowCount() == 0 && !m.header().text(S("JSFSBM")).isEmpty())
+            r->settlementMethodChanged(false);
         if (FormDM->GlobalSettings.GspCheck)
             return;
         for (const char *c : {"BZQK", "ZLZK", "YSJL"})
@@ -130,10 +134,6 @@ void SalesReturn::opened()
             customer = FormDM->GlobalSettings.DEFAULT_KH;
         if (!customer.isEmpty())
             applyCustomer(customer, false);
-        if (!h.text(S("JSFSBM")).isEmpty())
-            settlementMethodChanged(false);
-        if (m_model.lines().rowCount() == 0)
-            m_model.appendLine();
     } else {
         m_discountBasis = Decimal::fromVariant(h.value(0, S("ZDZK")));
         try {

@@ -201,6 +201,7 @@ TEST_P(SalesOrderTest, TheSaveRefusesAnIncompleteOrderWithItsMessage)
     o.model->header().edit(0, "YJS", "40");
     EXPECT_TRUE(o.model->save()) << prompter().last().toStdString();
     EXPECT_DOUBLE_EQ(db().scalar("select WFSL from XDD_MX where ID=?", {o.model->billId()}).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(db().scalar("select JSJE from XDD_JS where ID=?", {o.model->billId()}).toDouble(), 40);
 }
 
 VM_INSTANTIATE_DB_TEST(SalesOrderTest);
