@@ -2,6 +2,11 @@
 
 #include "forms/BillWindows.h"
 #include "forms/XS_XSDForm.h"
+#include "OpenDJForm.h"
+#include "WholesalePrint.h"
+#include "forms/XS_BHDForm.h"
+#include "forms/XS_DHDForm.h"
+#include "forms/XS_THDForm.h"
 
 namespace SalesWindows {
 
@@ -10,6 +15,15 @@ void Register()
     SalesOutbound::RegisterStarterTemplate();
     BillWindows::Register<TFormXS_XSD>(QStringLiteral("XS_XSD"), QStringLiteral("XSD"), [] { return new TFormXS_XSD; },
                                        BillWindows::Viewer::None);
+    WholesalePrint::RegisterStarterTemplates();
+    BillWindows::Register<TFormXS_DHD>(QStringLiteral("XS_DHD"), QStringLiteral("XDD"), [] { return new TFormXS_DHD; },
+                                       BillWindows::Viewer::Own);
+    BillWindows::Register<TFormXS_THD>(QStringLiteral("XS_THD"), QStringLiteral("XTD"), [] { return new TFormXS_THD; },
+                                       BillWindows::Viewer::Own);
+    OpenDJForm::RegisterBillDialog(QStringLiteral("BHD"), [](const QString &billId) {
+        TFormXS_BHD dialog(nullptr, billId, QString());
+        dialog.exec();
+    });
 }
 
 } // namespace SalesWindows

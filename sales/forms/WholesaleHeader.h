@@ -1,0 +1,45 @@
+#pragma once
+// The department, salesman and settlement-method boxes of the wholesale bill windows beside the
+// sale (order, return, replenishment list): filled from the code tables, following the header's
+// codes, and writing the operator's choice into the header as an edit of the field.
+
+#include "BillModel.h"
+#include "RowSetModel.h"
+
+#include <QObject>
+#include <QString>
+
+class QComboBox;
+class QGridLayout;
+class QWidget;
+
+class WholesaleHeader : public QObject {
+    Q_OBJECT
+public:
+    /// `methodKinds` limits the settlement methods ("0,1" for the order); empty: all in use, and
+    /// no method box at all when `withMethod` is false. `post` is the employees' post.
+    WholesaleHeader(BillModel &bill, QWidget *owner, QGridLayout *grid, int row, const QString &personLabel,
+                    const QString &post, bool withMethod, const QString &methodKinds = {});
+
+    QComboBox *department() const { return m_department; }
+    QComboBox *person() const { return m_person; }
+    QComboBox *method() const { return m_method; }
+    /// The settlement-method row (BM, MC, LX) of the current choice; empty when none.
+    int methodKind() const;
+
+    /// The boxes show the header's codes; enabled while the bill is editable.
+    void refresh();
+
+private:
+    void loadPeople();
+
+    BillModel &m_bill;
+    QString m_post;
+    RowSetModel m_departments, m_people, m_methods;
+    QComboBox *m_department = nullptr, *m_person = nullptr, *m_method = nullptr;
+    bool m_filling = false;
+};
+
+/// The source-bill picker ("参考单据") over `table` for the department and partner, captioned.
+QString PickSourceBill(QWidget *owner, const QString &department, const QString &partner, const QString &table,
+                       const QString &caption, int mode = 0);
