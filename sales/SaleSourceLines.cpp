@@ -4,6 +4,7 @@
 #include "BusinessHelpers.h"
 #include "DataModule.h"
 #include "SalesOutbound.h"
+#include "SalesPricing.h"
 
 namespace {
 
@@ -28,6 +29,128 @@ double doses(const RowSet &h)
 } // namespace
 
 SaleSourceLines::SaleSourceLines(SalesOutbound &sale) : m_sale(sale) {}
+
+bool SaleSourceLines::fromPrescription(const QString &id)
+{
+    BillModel &m = m_sale.model();
+    BillRowSet &h = m.header();
+    BillRowSet &lines = m.lines();
+    Db::Connection &db = m.connection();
+    const QString ephedrine = QStringLiteral("含麻黄碱类复方制剂");
+    const int quantityDecimals = FormDM->GlobalSettings.QuantityDecimals;
+    try {
+        const Db::Row prescription = db.first(S("select * from CFD_ZB where ID=?"), {id});
+        if (prescription.count() == 0)
+            return false;
+        h.setValue(0, S("DWMC"), col(prescription, "XM"));
+        h.setValue(0, S("LXDZ"), col(prescription, "DZ"));
+        h.setValue(0, S("LXDH"), col(prescription, "DH"));
+        h.setValue(0, S("SFZH"), col(prescription, "SFZH"));
+        // Ephedrine compounds: two units a day for one identity card.
+        const Db::Rows limited = db.select(S("select C.YPMC,C.JLDW,C.ZL from CFD_MX C,BM_YP Y where C.ID=? and Y.BM=C.YPBM and Y.TSFL=?"),
+                                           {id, ephedrine});
+        for (const Db::Row &d : limited) {
+            const QString name = colText(d, "YPMC");
+            const QString unit = colText(d, "JLDW");
+            if (h.text(S("SFZH")).trimmed().isEmpty()) {
+                SalesOutbound::Buyer buyer;
+                const QString notice = QStringLiteral("[") + name + QStringLiteral("]属于含麻黄碱等特殊复方制剂，限购2") + unit + QStringLiteral("。");
+                if (!m_sale.services().registerBuyer || !m_sale.services().registerBuyer(h.text(S("DWBM")), notice, buyer))
+                    return false;
+                h.setValue(0, S("DWMC"), buyer.name);
+                h.setValue(0, S("SFZH"), buyer.identityCard);
+                h.setValue(0, S("LXDH"), buyer.telephone);
+            }
+            const Decimal today = Decimal::fromVariant(db.scalar(
+                S("select sum(M.SL) from XSD_ZB Z,XSD_MX M where Z.ID=M.ID and Z.SFZH=? and M.TSFL=? and Z.SH=? and ")
+                    + db.dialect().dateText(S("Z.RQ")) + S("=") + db.dialect().dateText(db.dialect().now()),
+                {h.text(S("SFZH")), ephedrine, S("T")}));
+            const Decimal now = Decimal::fromVariant(col(d, "ZL"));
+            const Decimal two = Decimal::fromInt(2);
+            if (today + now > two) {
+                const auto text = [](Decimal v) { return QString::number(v.toDouble(), 'g', 12); };
+                const Decimal left = two - today;
+                prompter().warn(QStringLiteral("[") + name + QStringLiteral("]属于含麻黄碱类复方制剂,每日限购2") + unit
+                                    + QStringLiteral("，实际购买") + text(today + now) + unit + QStringLiteral("。\r") + QStringLiteral("其中：本日购买")
+                                    + text(today) + unit + QStringLiteral("，本次购买") + text(now) + unit + QStringLiteral("。\r")
+                                    + (left > Decimal() ? QStringLiteral("本次最多允许购买") + text(left) + unit + QStringLiteral("。")
+                                                        : QStringLiteral("本日已不能再购买该药品。")),
+                                BLL_2::kCheckCaption);
+                return false;
+            }
+        }
+        h.setValue(0, S("ID_CFD"), id);
+        m_sale.m_markup = Decimal::fromVariant(col(prescription, "BL"));
+
+        m_sale.m_suspended = true;
+        for (int row = lines.rowCount() - 1; row >= 0; --row)
+            if (cell(lines, row, "YPLX").contains(QStringLiteral("处方药")))
+                m.removeLine(row);
+        const double fs = doses(h);
+        for (const Db::Row &drug : db.select(S("select Y.*,C.ZL from BM_YP Y,CFD_MX C where Y.BM=C.YPBM and C.ID=? order by C.NB"), {id})) {
+            Decimal rest = Decimal::fromVariant(col(drug, "ZL")).rounded(quantityDecimals);
+            const QList<BatchAllocation::Batch> batches = BatchAllocation::Candidates(db, m_sale.m_stockDepartment, colText(drug, "BM"));
+            int next = 0;
+            while (rest > Decimal()) {
+                const int current = lines.currentRow();
+                const int row = current >= 0 && current < lines.rowCount() && cell(lines, current, "YPBM").trimmed().isEmpty()
+                                    ? current
+                                    : m.appendLine();
+                lines.setCurrentRow(row);
+                m_sale.fillLine(row, drug);
+                Decimal placed = rest;
+                if (next >= batches.size()) {
+                    lines.setValue(row, S("CKBM"), QVariant());
+                    m_sale.assignFallbackWarehouse(row, colText(drug, "CCTJ"));
+                    lines.setValue(row, S("HWBH"), BLL_2::StockLocation(m_sale.m_stockDepartment, cell(lines, row, "CKBM"),
+                                                                        colText(drug, "BM"), QString(), colText(drug, "HWBH"), 1));
+                    lines.setValue(row, S("CBJJ"), drug.number(S("JJ")));
+                } else {
+                    const BatchAllocation::Batch &b = batches[next++];
+                    if (b.available <= rest && colText(drug, "CB_FLAG") == QLatin1String("A") && fs <= 1)
+                        placed = b.available;
+                    m_sale.placeBatch(row, b);
+                }
+                lines.setValue(row, S("XS"), placed.toDouble());
+                lines.setValue(row, S("SL"), placed == rest ? (rest * Decimal::fromDouble(fs)).rounded(quantityDecimals).toDouble()
+                                                            : placed.toDouble());
+                m_sale.m_suspended = false;
+                m_sale.priceNewLine(row, drug);
+                m_sale.m_suspended = true;
+                m.priceChain()->SplitQuantityScaled(S("XS"), fs);
+                rest = (rest - placed).rounded(quantityDecimals);
+            }
+        }
+    } catch (const Db::Error &e) {
+        m_sale.m_suspended = false;
+        prompter().error(e.message());
+        return false;
+    }
+    // Every line, those kept from before too, takes the markup on its base price: the lines are
+    // priced again first, so a second prescription replaces the markup instead of adding to it.
+    m_sale.m_suspended = false;
+    m_sale.repriceLines();
+    const QString column = [] {
+        const QString c = FormDM->GlobalSettings.SJ_GZFS.trimmed().toUpper();
+        return QStringList{S("DJ"), S("DJ_HS"), S("YJ"), S("YJ_HS")}.contains(c) ? c : S("DJ");
+    }();
+    const int priceDecimals = FormDM->GlobalSettings.PriceDecimals > 0 ? FormDM->GlobalSettings.PriceDecimals : 4;
+    m_sale.m_suspended = true;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        if (cell(lines, row, "YPBM").isEmpty())
+            continue;
+        lines.setCurrentRow(row);
+        lines.setValue(row, column, SalesPricing::WithMarkup(dec(lines, row, column.toLatin1().constData()), m_sale.m_markup,
+                                                             priceDecimals).toDouble());
+        const double discount = cell(lines, row, "DZ") == QLatin1String("T") ? m_sale.m_discountBasis.toDouble() : 100.0;
+        m.priceChain()->CalcLinePrice(S("SJ"), 1, discount, FormDM->GlobalSettings.RT > 0 ? FormDM->GlobalSettings.RT : 0);
+    }
+    m_sale.m_suspended = false;
+    if (lines.rowCount() > 0)
+        lines.setCurrentRow(0);
+    m_sale.recalcTotals();
+    return true;
+}
 
 void SaleSourceLines::copyFromOrder(const QString &id)
 {

@@ -15,6 +15,11 @@ class SaleSourceLines {
 public:
     explicit SaleSourceLines(SalesOutbound &sale);
 
+    /// "处方[&I]" after the prescription pick-list chose prescription `id`: the patient into the
+    /// header, the ephedrine limit checked, earlier prescription-drug lines replaced by the
+    /// prescription's drugs over the batches, and every line priced with the prescription's
+    /// markup on its base price. False when the limit or the register refused.
+    bool fromPrescription(const QString &id);
     /// "销售订货单(&D)": the lines of order `id`, each for its undelivered quantity (WFSL); the
     /// header's ID_DHD names the order.
     void copyFromOrder(const QString &id);
