@@ -1,6 +1,7 @@
 #include "SalesReturn.h"
 
 #include "BarcodeBoxEntry.h"
+#include "ApiService.h"
 #include "BillState.h"
 #include "BusinessHelpers.h"
 #include "DataModule.h"
@@ -370,13 +371,17 @@ int SalesReturn::targetLine()
 
 bool SalesReturn::lookupDrug(int row, const QString &rawText, bool exact)
 {
+    return lookupDrug(row, rawText, exact ? DrugEntry::PickList : DrugEntry::Typed);
+}
+
+bool SalesReturn::lookupDrug(int row, const QString &rawText, DrugEntry kind)
+{
+    const bool exact = kind != DrugEntry::Typed;
     BillRowSet &h = m_model.header();
     BillRowSet &lines = m_model.lines();
     if (row < 0 || row >= lines.rowCount() || BLL_2::CheckFilled(h.text(S("BMBM")), QStringLiteral("部门")))
         return false;
-    if (!m_model.traceCodes().isOpen() || lines.value(row, S("UID")).toString().isEmpty()) {
-        // nothing recorded against the line yet
-    } else {
+    if (!lines.value(row, S("UID")).toString().isEmpty()) {
         prompter().warn(QStringLiteral("该行已输入有[电子监管码]，不能再修改[药品编码]！"), kCaption);
         return false;
     }
@@ -384,18 +389,9 @@ bool SalesReturn::lookupDrug(int row, const QString &rawText, bool exact)
     Db::Connection &db = m_model.connection();
     Db::Rows found;
     try {
-        QString sql = S("select * from BM_YP Y where ");
-        Db::Params params;
-        if (exact) {
-            sql += S("Y.BM=?");
-            params << text;
-        } else {
-            const QString pattern = QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%');
-            sql += S("(Y.TM=? or Y.BM=? or ") + db.dialect().likeCaseless(S("Y.JP")) + S(" or ")
-                   + db.dialect().likeCaseless(S("Y.PZWH")) + S(")");
-            params << text << text << pattern << pattern;
-        }
-        found = db.select(sql + S(" and Y.QY_FLAG=? order by Y.LB,Y.BM"), params << S("T"));
+        const SqlCondition entry = DMForm::DrugEntryCondition(db.dialect(), kind, text, S("Y."));
+        found = db.select(S("select * from BM_YP Y where ") + entry.text + S(" and Y.QY_FLAG=? order by Y.LB,Y.BM"),
+                          entry.params + Db::Params{S("T")});
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return false;
@@ -452,6 +448,41 @@ bool SalesReturn::lookupDrug(int row, const QString &rawText, bool exact)
     return true;
 }
 
+bool SalesReturn::traceCodeEntered(int row, const QString &code)
+{
+    BillRowSet &codes = m_model.traceCodes();
+    for (int r = 0; r < codes.rowCount(); ++r)
+        if (cell(codes, r, "CODE") == code) {
+            prompter().warn(QStringLiteral("该电子监管码重复(已扫过)！"), kCaption);
+            return false;
+        }
+    if (!lookupDrug(row, code, DrugEntry::TraceCode))
+        return false;
+    BillRowSet &lines = m_model.lines();
+    lines.setCurrentRow(row);
+    // Goods coming back: an incoming code row of the return.
+    BLL_2::AddTraceCodeRow(lines, codes, kKind, m_model.billId(), m_model.header().text(S("BMBM")), code, 1);
+    QString batch, made, expires;
+    bool known = false;
+    try {
+        known = ApiService::GetTraceCodeBatch(code, S("ReturnWareHouseIn"), batch, made, expires);
+    } catch (const std::exception &) {
+        known = false;
+    }
+    if (known && !batch.isEmpty()) {
+        lines.setValue(row, S("SCPH"), batch);
+        const QDateTime m = QDateTime::fromString(made, S("yyyy-MM-dd"));
+        const QDateTime e = QDateTime::fromString(expires, S("yyyy-MM-dd"));
+        if (m.isValid())
+            lines.setValue(row, S("SCRQ"), m);
+        if (e.isValid())
+            lines.setValue(row, S("YXQZ"), e);
+        if (codes.rowCount() > 0)
+            codes.setValue(codes.rowCount() - 1, S("SCPH"), batch);
+    }
+    return true;
+}
+
 void SalesReturn::batchEntered(int row, const QString &batch)
 {
     BillRowSet &lines = m_model.lines();
@@ -481,7 +512,11 @@ bool SalesReturn::lineText(int row, const QString &field, QVariant &value)
 {
     BillRowSet &lines = m_model.lines();
     if (field == QLatin1String("YPBM")) {
-        lookupDrug(row, value.toString(), false);
+        const QString text = value.toString().trimmed();
+        if (DMForm::IsTraceCode(text))
+            traceCodeEntered(row, text);
+        else
+            lookupDrug(row, text, false);
         return false;
     }
     if (field == QLatin1String("SCPH") && cell(lines, row, "CB") == QLatin1String("A")) {

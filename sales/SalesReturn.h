@@ -6,6 +6,7 @@
 // value are taken back. Entry runs no sale rules; the returned lines are accepted line by line in
 // the acceptance mode of the approval centre.
 
+#include "BarcodeBoxEntry.h"
 #include "BillModel.h"
 #include "Database.h"
 #include "Decimal.h"
@@ -56,6 +57,10 @@ public:
 
     /// A drug into line `row`: `exact` a code, else typed text; true when filled.
     bool lookupDrug(int row, const QString &text, bool exact);
+    bool lookupDrug(int row, const QString &text, DrugEntry kind);
+    /// A supervision code scanned into the drug column: its drug on the line and an incoming
+    /// code row of the return; the trace service's batch and dates when it knows the code.
+    bool traceCodeEntered(int row, const QString &code);
     /// A batch typed for a batch-costed line: dates, cost and warehouse from its stock row.
     void batchEntered(int row, const QString &batch);
     void recalcTotals();

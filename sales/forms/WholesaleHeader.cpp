@@ -3,7 +3,14 @@
 #include "CodeLookups.h"
 #include "DataModule.h"
 #include "SourceBillList.h"
+#include "forms/BillFormBase.h"
+#include "forms/CodeLookupWidgets.h"
+#include "forms/DataGrid.h"
 #include "forms/TFormCX_CKDJ.h"
+#include "forms/TFormPrintFormat_ALL.h"
+#include "forms/TFormSearchYP.h"
+
+#include <QPushButton>
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -124,4 +131,36 @@ QString PickSourceBill(QWidget *owner, const QString &department, const QString 
     TFormCX_CKDJ dialog(owner, department, partner, table, caption, &list, mode);
     dialog.exec();
     return dialog.SelectedBillId;
+}
+
+bool SharedBillHotKey(BillFormBase &form, int command, const QString &stockDepartment)
+{
+    BillModel &m = form.model();
+    const bool open = m.isOpen();
+    const bool editable = open && !m.isAudited();
+    const auto focus = [&form](const char *name) {
+        if (QWidget *w = form.findChild<QWidget *>(S(name)))
+            w->setFocus();
+    };
+    const int row = m.lines().currentRow();
+    switch (command) {
+    case 101: focus("Edit_ID"); return true;
+    case 421: DMForm::EditPrintFormats(S("DJ"), m.kind().code, &form); return true;
+    case 701: form.PriorBillClick(); return true;
+    case 702: form.NextBillClick(); return true;
+    case 404:
+        if (open && row >= 0)
+            DMForm::ShowDrugPicture(m.lines().value(row, S("YPBM")).toString().trimmed(), stockDepartment);
+        return true;
+    case 409: if (open) DMForm::SearchDrug(m.lines(), 0); return true;
+    case 102: if (editable) focus("DateTimePicker1"); return true;
+    case 111: if (editable) focus("DBLookupComboboxEh_BM"); return true;
+    case 161: if (editable) focus("DBLookupComboboxEh_JBR"); return true;
+    case 352: if (editable) focus("Edit_BZ"); return true;
+    case 361: if (editable) form.lineGrid()->setFocus(); return true;
+    case 501: if (open && m.controls().audit) form.btOKClick(); return true;
+    case 502: if (open && m.controls().unaudit) form.btNotOKClick(); return true;
+    case 801: if (editable && row >= 0) m.removeLine(row); return true;
+    default: return false;
+    }
 }

@@ -40,6 +40,14 @@ private:
     bool m_filling = false;
 };
 
+class BillFormBase;
+
+/// The hot keys the wholesale windows share (101 number, 421 print formats, 701/702 neighbours,
+/// 404 picture, 409 search, and on an unaudited bill 102 date, 111 department, 161 person,
+/// 352 remark, 361 grid, 801 delete the line; 501/502 audit and un-audit while enabled). True
+/// when `command` was one of them.
+bool SharedBillHotKey(BillFormBase &form, int command, const QString &stockDepartment);
+
 /// The source-bill picker ("参考单据") over `table` for the department and partner, captioned.
 QString PickSourceBill(QWidget *owner, const QString &department, const QString &partner, const QString &table,
                        const QString &caption, int mode = 0);

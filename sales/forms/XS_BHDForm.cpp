@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -106,18 +107,14 @@ TFormXS_BHD::TFormXS_BHD(QWidget *owner, const QString &billId, const QString &o
     layout.setFooterShown(true);
     layout.endUpdate();
     connect(lineGrid(), &DataGrid::editButtonClicked, this, [this](int column, int row) {
-        if (model().isAudited() || lineButtonField(column, row) != QLatin1String("YPBM")
-            || BLL_2::CheckFilled(model().header().text(S("BMBM")), QStringLiteral("部门")))
-            return;
-        TChoiceYP_KC rec{m_list->stockDepartment(), QString(), S("LSJ"), S("BHD"), S("0")};
-        QStringList codes;
-        if (!DMForm::ChooseDrugsWithStock(rec, codes))
-            return;
-        for (int i = 0; i < codes.size(); ++i) {
-            const int target = i == 0 ? model().lines().currentRow() : model().appendLine();
-            m_list->lookupDrug(target, codes[i], Replenishment::Entry::PickList);
-        }
+        if (lineButtonField(column, row) == QLatin1String("YPBM"))
+            pickDrugs();
     });
+    try {
+        DMForm::OpenHotKeys(S("BHD"), m_keys);
+    } catch (const Db::Error &) {
+        // Without the key table the window still works through its controls.
+    }
     connect(&model(), &BillModel::stateChanged, this, [this] { updateControls(); });
     connect(&model(), &BillModel::numberTextChanged, this, [this](const QString &text) { m_shown = text; });
     m_built = true;
@@ -167,6 +164,41 @@ void TFormXS_BHD::btGenerateClick()
     TFormXS_BHDGenerate dialog(this, m_list->stockDepartment());
     if (dialog.exec() == QDialog::Accepted)
         m_list->appendProposals(dialog.result());
+}
+
+void TFormXS_BHD::pickDrugs()
+{
+    if (!model().isOpen() || model().isAudited() || BLL_2::CheckFilled(model().header().text(S("BMBM")), QStringLiteral("部门")))
+        return;
+    TChoiceYP_KC rec{m_list->stockDepartment(), QString(), S("LSJ"), S("BHD"), S("0")};
+    QStringList codes;
+    if (!DMForm::ChooseDrugsWithStock(rec, codes))
+        return;
+    for (int i = 0; i < codes.size(); ++i) {
+        const int target = i == 0 ? model().lines().currentRow() : model().appendLine();
+        m_list->lookupDrug(target, codes[i], Replenishment::Entry::PickList);
+    }
+}
+
+void TFormXS_BHD::keyPressEvent(QKeyEvent *event)
+{
+    const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_keys);
+    const bool editable = model().isOpen() && !model().isAudited();
+    bool handled = true;
+    if (command == 301) {
+        if (editable)
+            Edit_Codebar->setFocus();
+    } else if (command == 402) {
+        if (editable)
+            pickDrugs();
+    } else {
+        handled = command != 0 && SharedBillHotKey(*this, command, m_list->stockDepartment());
+    }
+    if (!handled) {
+        BillFormBase::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void TFormXS_BHD::tbExitClick() { close(); }

@@ -5,6 +5,7 @@
 // 补货单" (TFormXS_BHDGenerate). The rules are Replenishment's.
 
 #include "Replenishment.h"
+#include "HotKeys.h"
 #include "forms/BillFormBase.h"
 
 #include <QDialog>
@@ -35,16 +36,20 @@ public slots:
     void tbExitClick();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void updateControls() override;
 
 private:
+    void pickDrugs();
+
     Replenishment *m_list = nullptr;
     WholesaleHeader *m_header = nullptr;
     QLineEdit *Edit_Codebar = nullptr;
     QCheckBox *CheckBox_KCSL = nullptr;
     QPushButton *btGenerate = nullptr;
     QString m_shown;
+    THotKeyTable m_keys;
     bool m_built = false;
 };
 

@@ -16,6 +16,7 @@
 #include "forms/XS_BHDForm.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -138,17 +139,14 @@ TFormXS_DHD::TFormXS_DHD(QWidget *parent) : BillFormBase(kindOf(this), S("TFormX
     layout.setFooterShown(true);
     layout.endUpdate();
     connect(lineGrid(), &DataGrid::editButtonClicked, this, [this](int column, int row) {
-        if (model().isAudited() || lineButtonField(column, row) != QLatin1String("YPBM"))
-            return;
-        TChoiceYP_KC rec{m_order->stockDepartment(), QString(), m_order->priceColumn(), S("XDD"), S("0")};
-        QStringList codes;
-        if (!DMForm::ChooseDrugsWithStock(rec, codes))
-            return;
-        for (int i = 0; i < codes.size(); ++i) {
-            const int target = i == 0 ? model().lines().currentRow() : model().appendLine();
-            m_order->lookupDrug(target, codes[i], true);
-        }
+        if (lineButtonField(column, row) == QLatin1String("YPBM"))
+            DBGridEh1Columns1EditButtonClick();
     });
+    try {
+        DMForm::OpenHotKeys(S("XDD"), m_keys);
+    } catch (const Db::Error &) {
+        // Without the key table the window still works through its controls.
+    }
 
     connect(&model(), &BillModel::stateChanged, this, [this] { refreshOwnControls(); });
     connect(&model().header(), &QAbstractItemModel::dataChanged, this, [this] { refreshOwnControls(); });
@@ -245,6 +243,53 @@ void TFormXS_DHD::btGenerateClick()
     }
     TFormXS_BHD dialog(this, list, list.isEmpty() ? model().billId() : QString());
     dialog.exec();
+}
+
+void TFormXS_DHD::DBGridEh1Columns1EditButtonClick()
+{
+    if (!model().isOpen() || model().isAudited() || BLL_2::CheckFilled(model().header().text(S("BMBM")), QStringLiteral("部门")))
+        return;
+    TChoiceYP_KC rec{m_order->stockDepartment(), QString(), m_order->priceColumn(), S("XDD"), S("0")};
+    QStringList codes;
+    if (!DMForm::ChooseDrugsWithStock(rec, codes))
+        return;
+    for (int i = 0; i < codes.size(); ++i) {
+        const int target = i == 0 ? model().lines().currentRow() : model().appendLine();
+        m_order->lookupDrug(target, codes[i], true);
+    }
+}
+
+void TFormXS_DHD::keyPressEvent(QKeyEvent *event)
+{
+    const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_keys);
+    // No hot key works in review mode.
+    if (command == 0 || model().reviewMode()) {
+        BillFormBase::keyPressEvent(event);
+        return;
+    }
+    const bool editable = model().isOpen() && !model().isAudited();
+    bool handled = true;
+    switch (command) {
+    case 121: if (editable) Edit_DWBM->setFocus(); break;
+    case 171: if (editable) ComboBox_LX->setFocus(); break;
+    case 316: if (editable) findChild<QLineEdit *>(S("Edit_YJS"))->setFocus(); break;
+    case 341: if (editable) m_header->method()->setFocus(); break;
+    case 401: if (editable) { Edit_DWBM->setFocus(); btTSClick(); } break;
+    case 402: if (editable) DBGridEh1Columns1EditButtonClick(); break;
+    case 406:
+        if (editable) {
+            QString value = model().header().text(S("ZDZK"));
+            if (FormDM->prompter().askText(QStringLiteral("请输入整单折扣："), QStringLiteral("整单折扣"), value))
+                m_order->setWholeDiscount(value);
+        }
+        break;
+    default: handled = SharedBillHotKey(*this, command, m_order->stockDepartment());
+    }
+    if (!handled) {
+        BillFormBase::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void TFormXS_DHD::tbExitClick() { close(); }

@@ -5,6 +5,7 @@
 // spreadsheet, and the replenishment list made from an audited order. The rules are SalesOrder's.
 
 #include "SalesOrder.h"
+#include "HotKeys.h"
 #include "forms/BillFormBase.h"
 
 class QComboBox;
@@ -33,7 +34,11 @@ public slots:
     void btGenerateClick();
     void tbExitClick();
 
+    /// The drug column's button and hot key 402: the drugs chosen, each on a line.
+    void DBGridEh1Columns1EditButtonClick();
+
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void updateControls() override;
 
@@ -46,5 +51,6 @@ private:
     QPushButton *btTS = nullptr, *btGenerate = nullptr;
     QComboBox *ComboBox_LX = nullptr;
     QLabel *Label_Balances = nullptr;
+    THotKeyTable m_keys;
     bool m_built = false, m_filling = false;
 };

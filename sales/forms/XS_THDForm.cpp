@@ -7,6 +7,7 @@
 #include "OperationLog.h"
 #include "Rights.h"
 #include "WholesalePrint.h"
+#include "forms/CX_XFJLForm.h"
 #include "forms/CodePickLists.h"
 #include "forms/DataGrid.h"
 #include "forms/DataSetOutput.h"
@@ -17,6 +18,7 @@
 #include "forms/WholesaleHeader.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -202,27 +204,14 @@ TFormXS_THD::TFormXS_THD(QWidget *parent) : BillFormBase(kindOf(this), S("TFormX
     }
     layout.setFooterShown(true);
     layout.endUpdate();
-    connect(lineGrid(), &DataGrid::editButtonClicked, this, [this](int column, int row) {
-        if (model().isAudited())
-            return;
-        const QString field = lineButtonField(column, row);
-        BillRowSet &lines = model().lines();
-        if (field == QLatin1String("YPBM")) {
-            TChoiceYP_KC rec{m_return->stockDepartment(), QString(), m_return->priceColumn(), S("XTD"), S("0")};
-            QStringList codes;
-            if (!DMForm::ChooseDrugsWithStock(rec, codes))
-                return;
-            for (int i = 0; i < codes.size(); ++i)
-                m_return->lookupDrug(i == 0 ? lines.currentRow() : model().appendLine(), codes[i], true);
-        } else if (field == QLatin1String("SCPH") && lines.value(row, S("CB")).toString() == QLatin1String("A")) {
-            TChoiceSCPH rec;
-            if (DMForm::ChooseBatch(rec, m_return->stockDepartment(), lines.value(row, S("YPBM")).toString(), S("XTD"),
-                                    Db::toDateTime(model().header().value(0, S("RQ"))).date(), true))
-                m_return->batchEntered(row, rec.SCPH);
-        } else if (field == QLatin1String("XS") && lines.value(row, S("JG")).toString() == QLatin1String("T")) {
-            editLineTraceCodes();
-        }
-    });
+    connect(lineGrid(), &DataGrid::editButtonClicked, this,
+            [this](int column, int row) { gridButton(lineButtonField(column, row), row); });
+    connect(addToolButton(S("tbXF"), QStringLiteral("消费[&X]")), &QToolButton::clicked, this, &TFormXS_THD::tbXFClick);
+    try {
+        DMForm::OpenHotKeys(S("XTD"), m_keys);
+    } catch (const Db::Error &) {
+        // Without the key table the window still works through its controls.
+    }
     connect(&model().lines(), &QAbstractItemModel::dataChanged, this, [this] { refreshOwnControls(); });
     connect(&model(), &BillModel::stateChanged, this, [this] { refreshOwnControls(); });
     connect(&model().header(), &QAbstractItemModel::dataChanged, this, [this] { refreshOwnControls(); });
@@ -341,6 +330,72 @@ void TFormXS_THD::DBComboBox_YSJLChange()
     const int row = model().lines().currentRow();
     if (row >= 0)
         model().lineFieldChanged(row, S("YSJL"));
+}
+
+void TFormXS_THD::gridButton(const QString &field, int row)
+{
+    BillRowSet &lines = model().lines();
+    if (!model().isOpen() || model().isAudited() || row < 0 || row >= lines.rowCount())
+        return;
+    if (field == QLatin1String("YPBM")) {
+        if (BLL_2::CheckFilled(model().header().text(S("BMBM")), QStringLiteral("部门")))
+            return;
+        TChoiceYP_KC rec{m_return->stockDepartment(), QString(), m_return->priceColumn(), S("XTD"), S("0")};
+        QStringList codes;
+        if (!DMForm::ChooseDrugsWithStock(rec, codes))
+            return;
+        for (int i = 0; i < codes.size(); ++i)
+            m_return->lookupDrug(i == 0 ? row : model().appendLine(), codes[i], true);
+    } else if (field == QLatin1String("SCPH") && lines.value(row, S("CB")).toString() == QLatin1String("A")) {
+        TChoiceSCPH rec;
+        if (DMForm::ChooseBatch(rec, m_return->stockDepartment(), lines.value(row, S("YPBM")).toString(), S("XTD"),
+                                Db::toDateTime(model().header().value(0, S("RQ"))).date(), true))
+            m_return->batchEntered(row, rec.SCPH);
+    } else if (field == QLatin1String("XS") && lines.value(row, S("JG")).toString() == QLatin1String("T")) {
+        editLineTraceCodes();
+    }
+}
+
+void TFormXS_THD::tbXFClick()
+{
+    if (!model().isOpen() || model().header().text(S("DWBM")).isEmpty())
+        return;
+    TFormCX_XFJL dialog(this, model().header().text(S("DWBM")));
+    dialog.exec();
+}
+
+void TFormXS_THD::keyPressEvent(QKeyEvent *event)
+{
+    const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_keys);
+    // No hot key works in the acceptance mode.
+    if (command == 0 || model().reviewMode()) {
+        BillFormBase::keyPressEvent(event);
+        return;
+    }
+    const bool editable = model().isOpen() && !model().isAudited();
+    const int row = model().lines().currentRow();
+    const auto focus = [this](const char *name) {
+        if (QWidget *w = findChild<QWidget *>(S(name)))
+            w->setFocus();
+    };
+    bool handled = true;
+    switch (command) {
+    case 121: if (editable) Edit_DWBM->setFocus(); break;
+    case 181: if (editable) ComboBox_FKQX->setFocus(); break;
+    case 311: if (editable) focus("Edit_TJE"); break;
+    case 322: if (editable) focus("Edit_XJS"); break;
+    case 341: if (editable) m_header->method()->setFocus(); break;
+    case 401: if (editable) { Edit_DWBM->setFocus(); btTSClick(); } break;
+    case 402: if (editable) gridButton(S("YPBM"), row); break;
+    case 403: if (editable) gridButton(S("SCPH"), row); break;
+    case 405: if (editable) gridButton(S("XS"), row); break;
+    default: handled = SharedBillHotKey(*this, command, m_return->stockDepartment());
+    }
+    if (!handled) {
+        BillFormBase::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void TFormXS_THD::tbExitClick() { close(); }

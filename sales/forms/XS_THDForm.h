@@ -5,6 +5,7 @@
 // and the supervision codes of incoming goods. The rules are SalesReturn's.
 
 #include "SalesReturn.h"
+#include "HotKeys.h"
 #include "forms/BillFormBase.h"
 
 class QComboBox;
@@ -35,8 +36,13 @@ public slots:
     void btSignClick();
     void DBComboBox_YSJLChange();
     void tbExitClick();
+    /// "消费[&X]": the customer's consumption history.
+    void tbXFClick();
+    /// The grid's buttons: drug pick-list, batch pick-list, supervision codes.
+    void gridButton(const QString &field, int row);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void updateControls() override;
 
 private:
@@ -50,5 +56,6 @@ private:
     QWidget *Panel_YS = nullptr;
     QComboBox *DBComboBox_BZQK = nullptr, *DBComboBox_ZLZK = nullptr, *DBComboBox_YSJL = nullptr;
     QLabel *Label_YSR2 = nullptr, *Label_Balances = nullptr;
+    THotKeyTable m_keys;
     bool m_built = false, m_filling = false;
 };
