@@ -3,6 +3,8 @@
 #include "CodeLookups.h"
 #include "DataModule.h"
 #include "SourceBillList.h"
+#include "Decimal.h"
+#include "NumberFormat.h"
 #include "forms/BillFormBase.h"
 #include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
@@ -163,4 +165,46 @@ bool SharedBillHotKey(BillFormBase &form, int command, const QString &stockDepar
     case 801: if (editable && row >= 0) m.removeLine(row); return true;
     default: return false;
     }
+}
+
+void ShowSettlementColumns(DataGrid *grid)
+{
+    if (!grid)
+        return;
+    GridLayout &settlement = grid->gridLayout();
+    settlement.beginUpdate();
+    settlement.clearColumns();
+    settlement.addColumn(S("XH"), QStringLiteral("序号"), 40);
+    settlement.addColumn(S("MC"), QStringLiteral("结算方式"), 120);
+    settlement.addColumn(S("JSJE"), QStringLiteral("结算金额"), 90);
+    for (int i = 0; i < settlement.columnCount(); ++i)
+        settlement.column(i).readOnly = true;
+    settlement.endUpdate();
+}
+
+QHash<QString, QString> LineFooters(const RowSet &lines, const QStringList &quantities, const QStringList &amounts)
+{
+    const auto sumOf = [&lines](const QString &field) {
+        Decimal total;
+        for (int row = 0; row < lines.rowCount(); ++row)
+            total += Decimal::fromVariant(lines.value(row, field));
+        return total.toDouble();
+    };
+    QHash<QString, QString> texts;
+    for (const QString &f : quantities)
+        texts.insert(f, DMForm::FormatNumber(12, FormDM->GlobalSettings.QuantityDecimals, false,
+                                             sumOf(f == QLatin1String("XS") ? S("SL") : f)));
+    for (const QString &f : amounts)
+        texts.insert(f, DMForm::FormatNumber(12, 2, false, sumOf(f)));
+    texts.insert(S("YPBM"), QStringLiteral("合  计"));
+    return texts;
+}
+
+void OnLinesChanged(BillFormBase &form, const std::function<void()> &refresh)
+{
+    BillRowSet &lines = form.model().lines();
+    QObject::connect(&lines, &QAbstractItemModel::modelReset, &form, refresh);
+    QObject::connect(&lines, &QAbstractItemModel::rowsInserted, &form, refresh);
+    QObject::connect(&lines, &QAbstractItemModel::rowsRemoved, &form, refresh);
+    QObject::connect(&lines, &QAbstractItemModel::dataChanged, &form, refresh);
 }

@@ -7,7 +7,10 @@
 #include "RowSetModel.h"
 
 #include <QObject>
+#include <QHash>
 #include <QString>
+
+#include <functional>
 
 class QComboBox;
 class QGridLayout;
@@ -41,6 +44,15 @@ private:
 };
 
 class BillFormBase;
+class DataGrid;
+
+/// The settlement grid as the bills show it: number, method and amount, read-only.
+void ShowSettlementColumns(DataGrid *grid);
+/// The footers under the line grid: the sums of `quantities` with the quantity decimals and of
+/// `amounts` with 2, "合  计" under the drug code.
+QHash<QString, QString> LineFooters(const RowSet &lines, const QStringList &quantities, const QStringList &amounts);
+/// Runs `refresh` whenever the lines change.
+void OnLinesChanged(BillFormBase &form, const std::function<void()> &refresh);
 
 /// The hot keys the wholesale windows share (101 number, 421 print formats, 701/702 neighbours,
 /// 404 picture, 409 search, and on an unaudited bill 102 date, 111 department, 161 person,

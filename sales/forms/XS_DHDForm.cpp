@@ -138,6 +138,8 @@ TFormXS_DHD::TFormXS_DHD(QWidget *parent) : BillFormBase(kindOf(this), S("TFormX
         addLineColumn(S(c.field), QString::fromUtf8(c.title), c.width, c.editable, QLatin1String(c.field) == QLatin1String("YPBM"));
     layout.setFooterShown(true);
     layout.endUpdate();
+    OnLinesChanged(*this, [this] { showFooterTexts(LineFooters(model().lines(), {S("SL"), S("YFSL"), S("WFSL")}, {S("JE"), S("SE"), S("HJ"), S("JS"), S("SS")})); });
+    ShowSettlementColumns(settlementGrid());
     connect(lineGrid(), &DataGrid::editButtonClicked, this, [this](int column, int row) {
         if (lineButtonField(column, row) == QLatin1String("YPBM"))
             DBGridEh1Columns1EditButtonClick();

@@ -204,6 +204,8 @@ TFormXS_THD::TFormXS_THD(QWidget *parent) : BillFormBase(kindOf(this), S("TFormX
     }
     layout.setFooterShown(true);
     layout.endUpdate();
+    OnLinesChanged(*this, [this] { showFooterTexts(LineFooters(model().lines(), {S("XS")}, {S("JE"), S("SE"), S("HJ"), S("XSCB"), S("JS"), S("SS")})); });
+    ShowSettlementColumns(settlementGrid());
     connect(lineGrid(), &DataGrid::editButtonClicked, this,
             [this](int column, int row) { gridButton(lineButtonField(column, row), row); });
     connect(addToolButton(S("tbXF"), QStringLiteral("消费[&X]")), &QToolButton::clicked, this, &TFormXS_THD::tbXFClick);
