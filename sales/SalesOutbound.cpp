@@ -1463,27 +1463,10 @@ void SalesOutbound::recalcTotals()
         margin += dec(lines, row, "XSML");
         discount += dec(lines, row, "ZKJE");
         saving += (dec(lines, row, "DJ_LSJ") * q).rounded(2) - amount;
-        if (cell(lines, row, "JF") == QLatin1String("T")) {
-            const QString rule = cell(lines, row, "JFGZ");
-            if (rule.contains(QLatin1Char('-'))) {
-                const Decimal p = Decimal::fromDouble(rule.mid(2, 10).toDouble());
-                if (p > Decimal()) {
-                    const QChar kind = rule.at(0);
-                    Decimal points;
-                    if (kind == QLatin1Char('1'))
-                        points = amount / p;
-                    else if (kind == QLatin1Char('2'))
-                        points = p * q;
-                    else if (kind == QLatin1Char('3'))
-                        points = p * amount / Decimal::fromInt(100);
-                    else if (kind == QLatin1Char('4'))
-                        points = p * dec(lines, row, "XSML") / Decimal::fromInt(100);
-                    m_extraPoints += points.rounded(pointsDecimals());
-                }
-            } else {
-                m_pointsBase += amount;
-            }
-        }
+        const SalesPricing::LinePoints points = SalesPricing::PointsOfLine(
+            cell(lines, row, "JF") == QLatin1String("T"), cell(lines, row, "JFGZ"), q, amount, dec(lines, row, "XSML"), pointsDecimals());
+        m_pointsBase += points.base;
+        m_extraPoints += points.extra;
     }
     put(h, 0, "ZSL", sl.rounded(2));
     put(h, 0, "ZJS", js.rounded(2));
@@ -1659,16 +1642,10 @@ bool SalesOutbound::settlementRefused()
     put(h, 0, "DXJF", redeemed);
     h.setValue(0, S("BCJF"), QVariant());
     if (m_member) {
-        const double perPoint = FormDM->GlobalSettings.JF != 0 ? FormDM->GlobalSettings.JF : 1;
-        Decimal points = ((m_pointsBase - pointsCash - noPointsVouchers) / Decimal::fromDouble(perPoint)).rounded(pointsDecimals())
-                         + m_extraPoints;
-        if (points > Decimal()) {
-            if (m_pointsMultiplier != 1)
-                points = (points * Decimal::fromDouble(m_pointsMultiplier)).rounded(pointsDecimals());
-            else if (m_doublePoints)
-                points = points * Decimal::fromInt(2);
+        const Decimal points = SalesPricing::BillPoints(m_pointsBase, m_extraPoints, pointsCash, noPointsVouchers, FormDM->GlobalSettings.JF,
+                                                        m_pointsMultiplier, m_doublePoints, pointsDecimals());
+        if (points > Decimal())
             put(h, 0, "BCJF", points);
-        }
     }
     return false;
 }

@@ -11,6 +11,7 @@
 #include "Rights.h"
 #include "Rounding.h"
 #include "SalesOutbound.h"
+#include "SalesPricing.h"
 #include "SupervisionCodes.h"
 
 namespace {
@@ -152,6 +153,7 @@ void SalesReturn::readCustomer(const Db::Row &c)
 {
     m_balances = {};
     m_member = c.count() > 0 && c.integer(S("DWLX")) == 3;
+    m_doublePoints = colText(c, "SB_FLAG") == QLatin1String("T");
     m_priceColumn = m_saleType == QStringLiteral("批发") ? S("PFJ") : S("LSJ");
     if (c.count() == 0)
         return;
@@ -553,6 +555,8 @@ void SalesReturn::recalcTotals()
     if (h.rowCount() == 0 || m_model.isAudited() || m_suspended)
         return;
     Decimal sl, js, ss, je, se, hj, cost, margin, discount;
+    m_pointsBase = Decimal();
+    m_extraPoints = Decimal();
     for (int row = 0; row < lines.rowCount(); ++row) {
         if (cell(lines, row, "YPBM").isEmpty())
             continue;
@@ -580,6 +584,11 @@ void SalesReturn::recalcTotals()
         cost += dec(lines, row, "XSCB");
         margin += dec(lines, row, "XSML");
         discount += dec(lines, row, "ZKJE");
+        const SalesPricing::LinePoints points = SalesPricing::PointsOfLine(cell(lines, row, "JF") == QLatin1String("T"),
+                                                                           cell(lines, row, "JFGZ"), q, amount,
+                                                                           dec(lines, row, "XSML"), FormDM->GlobalSettings.PointsDecimals);
+        m_pointsBase += points.base;
+        m_extraPoints += points.extra;
     }
     put(h, 0, "ZSL", sl.rounded(2));
     put(h, 0, "ZJS", js.rounded(2));
@@ -716,10 +725,63 @@ bool SalesReturn::saveRefused(int mode)
         prompter().warn(QStringLiteral("还没有填写药品明细呢！"), kCaption);
         return true;
     }
+    if (settlementRefused())
+        return true;
     try {
         DMForm::FillSummaryFromTemplate(kKind, h, cell(lines, 0, "YPMC"));
     } catch (const Db::Error &) {
         // The summary is a convenience; the save goes on without it.
+    }
+    return false;
+}
+
+// What the settlement rows move on a member's account: stored value back onto the card, points
+// that were redeemed as cash back to the member, and the points the returned goods had earned.
+bool SalesReturn::settlementRefused()
+{
+    BillRowSet &rows = m_model.settlements();
+    BillRowSet &h = m_model.header();
+    Decimal storedValue, pointsCash, noPointsVouchers, redeemed;
+    const double ratio = FormDM->GlobalSettings.DX;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const Decimal amount = dec(rows, row, "JSJE");
+        if (amount.isZero())
+            continue;
+        const int kind = rows.value(row, S("LX")).toInt();
+        if (kind == 2) {
+            storedValue += amount;
+            if (!m_member) {
+                prompter().warn(QStringLiteral("普通客户不能使用[储值卡]结算方式！"), kCaption);
+                return true;
+            }
+        } else if (kind == 4) {
+            if (!FormDM->GlobalSettings.DJQ_JF)
+                noPointsVouchers += amount;
+        } else if (kind == 8) {
+            if (!m_member) {
+                prompter().warn(QStringLiteral("普通客户不能使用[积分兑现金]结算方式！"), kCaption);
+                return true;
+            }
+            if (ratio <= 0) {
+                prompter().warn(QStringLiteral("系统中没有设置积分兑现金的比例，不能使用[积分兑现金]结算方式！"), kCaption);
+                return true;
+            }
+            if (dec(rows, row, "DXJF").isZero())
+                put(rows, row, "DXJF", (amount * Decimal::fromDouble(ratio)).truncated(0));
+            pointsCash += amount;
+            redeemed += dec(rows, row, "DXJF");
+        }
+    }
+    put(h, 0, "CZJE", storedValue);
+    put(h, 0, "DXJF", redeemed);
+    h.setValue(0, S("BCJF"), QVariant());
+    if (m_member) {
+        // No whole-store multiplier on a return.
+        const Decimal points = SalesPricing::BillPoints(m_pointsBase, m_extraPoints, pointsCash, noPointsVouchers,
+                                                        FormDM->GlobalSettings.JF, 1, m_doublePoints,
+                                                        FormDM->GlobalSettings.PointsDecimals);
+        if (points > Decimal())
+            put(h, 0, "BCJF", points);
     }
     return false;
 }

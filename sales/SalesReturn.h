@@ -91,12 +91,14 @@ private:
     void assignWarehouse(int row, const QString &storageCondition, const QString &fallbackCode,
                          const QString &fallbackName);
     bool cardRefused();
+    bool settlementRefused();
     int targetLine();
 
     BillModel &m_model;
     Services m_services;
     bool m_suspended = false;
-    bool m_member = false;
+    bool m_member = false, m_doublePoints = false;
+    Decimal m_pointsBase, m_extraPoints;
     QString m_stockDepartment, m_defaultWarehouseCode, m_defaultWarehouseName;
     QString m_priceColumn = QStringLiteral("LSJ");
     QString m_saleType = QStringLiteral("零售");

@@ -159,4 +159,29 @@ TEST_P(SalesReturnTest, WhatIsNotPaidBackIsOwedToTheCustomer)
     }
 }
 
+TEST_P(SalesReturnTest, AMembersReturnTakesBackThePointsItsGoodsHadEarned)
+{
+    env->dm().GlobalSettings.JF = 1; // one point per unit of amount
+    db().exec("update BM_WLDW set LJXF=100,LJJF=30,DXJF=0,SYJF=30 where BM='M01'");
+    struct Case {
+        const char *doublePoints;
+        double lost;
+    } cases[] = {{"F", 20}, {"T", 40}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.doublePoints);
+        db().exec("update BM_WLDW set LJJF=30,SYJF=30,SB_FLAG=? where BM='M01'", {c.doublePoints});
+        Return r = newReturn();
+        r.model->header().edit(0, "DWBM", "M01");
+        ASSERT_TRUE(r.ret->lookupDrug(0, "Y001", true));
+        r.model->lines().edit(0, "SCPH", "B1");
+        r.model->lines().edit(0, "DJ", "4");
+        r.model->lines().edit(0, "XS", "5"); // 20 at 4
+        ASSERT_TRUE(r.model->audit()) << prompter().last().toStdString();
+        EXPECT_DOUBLE_EQ(r.model->header().value(0, "BCJF").toDouble(), c.lost);
+        const Db::Row member = db().first("select LJJF,SYJF from BM_WLDW where BM='M01'");
+        EXPECT_DOUBLE_EQ(member.number("LJJF"), 30 - c.lost);
+        EXPECT_DOUBLE_EQ(member.number("SYJF"), 30 - c.lost); // below 0 if need be
+    }
+}
+
 VM_INSTANTIATE_DB_TEST(SalesReturnTest);
