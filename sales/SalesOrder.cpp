@@ -673,6 +673,14 @@ QString SalesOrder::ReplenishmentOf(Db::Connection &db, const QString &orderId)
     return db.scalar(S("select ID from BHD_ZB where ID_XDD=?"), {orderId}).toString();
 }
 
+Db::Rows SalesOrder::PastSales(Db::Connection &db, const QString &customer, const QString &drug)
+{
+    return db.select(db.dialect().limit(S("select Z.RQ,Z.ID,M.SL,M.DJ,M.JE,M.SE,M.HJ,Z.JBRMC,Z.BZ from XSD_ZB Z,XSD_MX M "
+                                          "where Z.ID=M.ID and Z.DWBM=? and M.YPBM=? order by Z.RQ desc,M.ID desc"),
+                                        10),
+                     {customer, drug});
+}
+
 Db::Rows SalesOrder::OpenReservations(Db::Connection &db, const QString &department, const QString &drug,
                                        const QDate &from, const QDate &to)
 {

@@ -85,6 +85,10 @@ public:
     /// The number of the replenishment list made from the order; empty when there is none.
     static QString ReplenishmentOf(Db::Connection &db, const QString &orderId);
 
+    /// The ten latest sale lines of the customer and drug, of any audit state (日期 RQ, 单号 ID, SL,
+    /// DJ, JE, SE, HJ, JBRMC, BZ).
+    static Db::Rows PastSales(Db::Connection &db, const QString &customer, const QString &drug);
+
     /// The audited orders of `drug` with something left to deliver, dated within [from, to],
     /// of department `department` and its sub-departments ("%": those the operator may see).
     static Db::Rows OpenReservations(Db::Connection &db, const QString &department, const QString &drug,

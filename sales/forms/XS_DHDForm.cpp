@@ -15,7 +15,10 @@
 #include "forms/WholesaleHeader.h"
 #include "forms/XS_BHDForm.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QGridLayout>
@@ -150,6 +153,41 @@ TFormXS_DHD::TFormXS_DHD(QWidget *parent) : BillFormBase(kindOf(this), S("TFormX
         // Without the key table the window still works through its controls.
     }
 
+    // The past sales of the current drug, under the lines.
+    CheckBox_XSJL = new QCheckBox(QStringLiteral("显示历史销售记录"), this);
+    CheckBox_XSJL->setObjectName(S("CheckBox_XSJL"));
+    CheckBox_XSJL->setChecked(!FormDM->DefaultIni || FormDM->DefaultIni->ReadBool(S("XDD"), S("XSJL"), true));
+    grid->addWidget(CheckBox_XSJL, grid->rowCount(), 0, 1, 3);
+    const struct {
+        const char *name, *label;
+    } past[] = {{"RQ", "日期"}, {"ID", "单号"}, {"SL", "数量"}, {"DJ", "单价"}, {"JE", "金额"},
+                {"SE", "税额"}, {"HJ", "价税合计"}, {"JBRMC", "经办人"}, {"BZ", "备注"}};
+    for (const auto &f : past) {
+        DataField d;
+        d.name = S(f.name);
+        d.label = QString::fromUtf8(f.label);
+        m_pastSales.addField(d);
+    }
+    m_pastSales.setClientDataSet(true);
+    m_pastSales.open();
+    DBGridEh3 = new DataGrid(this);
+    DBGridEh3->setObjectName(S("DBGridEh3"));
+    DBGridEh3->setDataSet(&m_pastSales);
+    DBGridEh3->gridLayout().setReadOnly(true);
+    DBGridEh3->setMaximumHeight(150);
+    if (auto *top = qobject_cast<QBoxLayout *>(QWidget::layout()))
+        top->insertWidget(top->count() - 1, DBGridEh3);
+    connect(CheckBox_XSJL, &QCheckBox::toggled, this, [this](bool on) {
+        DBGridEh3->setVisible(on);
+        m_pastKey.clear();
+        DBEdit_YPBMChange();
+    });
+    DBGridEh3->setVisible(CheckBox_XSJL->isChecked());
+    connect(&model().lines(), &QAbstractItemModel::dataChanged, this, [this] { DBEdit_YPBMChange(); });
+    connect(&model().lines(), &QAbstractItemModel::modelReset, this, [this] { DBEdit_YPBMChange(); });
+    if (QItemSelectionModel *selection = lineGrid()->view()->selectionModel())
+        connect(selection, &QItemSelectionModel::currentRowChanged, this, [this] { DBEdit_YPBMChange(); });
+
     connect(&model(), &BillModel::stateChanged, this, [this] { refreshOwnControls(); });
     connect(&model().header(), &QAbstractItemModel::dataChanged, this, [this] { refreshOwnControls(); });
     DMForm::WriteOperationLog(QStringLiteral("进入[") + windowTitle() + QStringLiteral("]"));
@@ -194,6 +232,29 @@ void TFormXS_DHD::updateControls()
     btTS->setEnabled(editable);
     ComboBox_LX->setEnabled(editable && m_order->wholesaleAllowed());
     btGenerate->setEnabled(model().isOpen() && model().isAudited());
+}
+
+void TFormXS_DHD::DBEdit_YPBMChange()
+{
+    if (!m_built || !CheckBox_XSJL->isChecked())
+        return;
+    const BillRowSet &lines = model().lines();
+    const int row = lines.currentRow();
+    const QString customer = model().isOpen() ? model().header().text(S("DWBM")) : QString();
+    const QString drug = row >= 0 && row < lines.rowCount() ? lines.value(row, S("YPBM")).toString() : QString();
+    const QString key = customer + QLatin1Char('|') + drug;
+    if (key == m_pastKey)
+        return;
+    m_pastKey = key;
+    Db::Rows rows;
+    if (!customer.isEmpty() && !drug.isEmpty()) {
+        try {
+            rows = SalesOrder::PastSales(model().connection(), customer, drug);
+        } catch (const Db::Error &) {
+            // The past sales are a help; the order goes on without them.
+        }
+    }
+    m_pastSales.load(rows);
 }
 
 void TFormXS_DHD::btTSClick()
@@ -298,7 +359,14 @@ void TFormXS_DHD::tbExitClick() { close(); }
 
 void TFormXS_DHD::closeEvent(QCloseEvent *event)
 {
+    // The approval centre's review keeps what was changed without asking.
+    if (model().reviewMode() && model().isOpen() && !model().isAudited()
+        && (model().header().hasPendingChanges() || model().lines().hasPendingChanges()))
+        model().save(true);
     BillFormBase::closeEvent(event);
-    if (event->isAccepted())
+    if (event->isAccepted()) {
         m_order->writeSettings();
+        if (FormDM->DefaultIni)
+            FormDM->DefaultIni->WriteBool(S("XDD"), S("XSJL"), CheckBox_XSJL->isChecked());
+    }
 }

@@ -4,10 +4,13 @@
 // delivered and undelivered quantities, the lines from a purchase or another sales order or a
 // spreadsheet, and the replenishment list made from an audited order. The rules are SalesOrder's.
 
+#include "RowSetModel.h"
 #include "SalesOrder.h"
 #include "HotKeys.h"
 #include "forms/BillFormBase.h"
 
+class DataGrid;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -44,6 +47,8 @@ protected:
 
 private:
     void refreshOwnControls();
+    /// The past sales of the current line's drug to the customer.
+    void DBEdit_YPBMChange();
 
     SalesOrder *m_order = nullptr;
     WholesaleHeader *m_header = nullptr;
@@ -51,6 +56,10 @@ private:
     QPushButton *btTS = nullptr, *btGenerate = nullptr;
     QComboBox *ComboBox_LX = nullptr;
     QLabel *Label_Balances = nullptr;
+    QCheckBox *CheckBox_XSJL = nullptr;
+    DataGrid *DBGridEh3 = nullptr;
+    RowSetModel m_pastSales;
+    QString m_pastKey;
     THotKeyTable m_keys;
     bool m_built = false, m_filling = false;
 };

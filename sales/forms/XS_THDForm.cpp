@@ -17,6 +17,7 @@
 #include "forms/TFormSign.h"
 #include "forms/WholesaleHeader.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QGridLayout>
@@ -401,3 +402,12 @@ void TFormXS_THD::keyPressEvent(QKeyEvent *event)
 }
 
 void TFormXS_THD::tbExitClick() { close(); }
+
+void TFormXS_THD::closeEvent(QCloseEvent *event)
+{
+    // The acceptance mode keeps what was accepted without asking.
+    if (model().reviewMode() && model().isOpen() && !model().isAudited()
+        && (model().header().hasPendingChanges() || model().lines().hasPendingChanges()))
+        model().save(true);
+    BillFormBase::closeEvent(event);
+}

@@ -4,12 +4,14 @@
 #include "../SalesTestBase.h"
 
 #include "forms/CX_YDJLForm.h"
+#include "forms/DataGrid.h"
 #include "forms/XS_BHDForm.h"
 #include "forms/XS_DHDForm.h"
 #include "forms/XS_THDForm.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -25,6 +27,9 @@ protected:
 
 TEST_P(WholesaleWindowsTest, AnOrderIsTypedAuditedAndGivesTheListOfItsShortage)
 {
+    // An earlier sale of the drug to the customer, shown under the lines.
+    db().exec("insert into XSD_ZB(ID,RQ,DWBM,SH) values('S1',?,'K01','F')", {QDateTime(QDate(2024, 5, 1), QTime())});
+    db().exec("insert into XSD_MX(ID,XH,NB,YPBM,SL,DJ) values('S1',1,1,'Y001',3,3.8)");
     TFormXS_DHD form;
     form.show();
     form.tbADDClick();
@@ -36,6 +41,9 @@ TEST_P(WholesaleWindowsTest, AnOrderIsTypedAuditedAndGivesTheListOfItsShortage)
     EXPECT_EQ(form.model().header().text("DWBM"), "K01");
     form.model().lines().edit(0, "YPBM", "Y001");
     form.model().lines().edit(0, "SL", "10");
+    auto *past = form.findChild<DataGrid *>("DBGridEh3");
+    ASSERT_NE(past, nullptr);
+    ASSERT_EQ(past->view()->model()->rowCount(), 1);
     auto *generate = form.findChild<QPushButton *>("btGenerate");
     ASSERT_NE(generate, nullptr);
     EXPECT_FALSE(generate->isEnabled());
