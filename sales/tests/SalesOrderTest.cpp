@@ -108,6 +108,14 @@ TEST_P(SalesOrderTest, TheAuditReservesTheOrderedGoodsAndBooksTheAdvanceAndTheCa
     EXPECT_DOUBLE_EQ(departmentAvailable(), 19);
     EXPECT_DOUBLE_EQ(db().scalar("select YUSYE from BM_WLDW where BM='K01'").toDouble(), 0);
 
+    // A new order's line shows the available quantity, which counts this order's reservation.
+    Order next = orderOf({{"Y001", 1}});
+    EXPECT_DOUBLE_EQ(next.model->lines().value(0, "KYSL").toDouble(), 19);
+    ASSERT_TRUE(o.model->audit()) << prompter().last().toStdString();
+    Order after = orderOf({{"Y001", 1}});
+    EXPECT_DOUBLE_EQ(after.model->lines().value(0, "KYSL").toDouble(), 19 - 8);
+    ASSERT_TRUE(o.model->unaudit()) << prompter().last().toStdString();
+
     // Audited again, the same row holds the reservation.
     ASSERT_TRUE(o.model->audit()) << prompter().last().toStdString();
     EXPECT_EQ(db().scalar("select count(*) from KC_KCDTB where SCPH=?", {id}).toInt(), 1);
@@ -202,6 +210,23 @@ TEST_P(SalesOrderTest, TheSaveRefusesAnIncompleteOrderWithItsMessage)
     EXPECT_TRUE(o.model->save()) << prompter().last().toStdString();
     EXPECT_DOUBLE_EQ(db().scalar("select WFSL from XDD_MX where ID=?", {o.model->billId()}).toDouble(), 10);
     EXPECT_DOUBLE_EQ(db().scalar("select JSJE from XDD_JS where ID=?", {o.model->billId()}).toDouble(), 40);
+}
+
+TEST_P(SalesOrderTest, TheWholeBillDiscountReachesOnlyTheLinesThatAllowIt)
+{
+    db().exec("update BM_YP set DZ_FLAG='F' where BM='Y002'");
+    struct Case {
+        const char *typed;
+        double discount;
+    } cases[] = {{"90", 90}, {"abc", 100}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Order o = orderOf({{"Y001", 10}, {"Y002", 2}});
+        o.order->setWholeDiscount(c.typed);
+        EXPECT_DOUBLE_EQ(o.model->lines().value(0, "ZK").toDouble(), c.discount);
+        EXPECT_DOUBLE_EQ(o.model->lines().value(1, "ZK").toDouble(), 100);
+        EXPECT_NEAR(o.model->lines().value(0, "HJ").toDouble(), 40 * c.discount / 100, 1e-9);
+    }
 }
 
 VM_INSTANTIATE_DB_TEST(SalesOrderTest);
