@@ -152,6 +152,7 @@ void SalesReturn::opened()
 void SalesReturn::readCustomer(const Db::Row &c)
 {
     m_balances = {};
+    m_discountBasis = Decimal::fromInt(100);
     m_member = c.count() > 0 && c.integer(S("DWLX")) == 3;
     m_doublePoints = colText(c, "SB_FLAG") == QLatin1String("T");
     m_priceColumn = m_saleType == QStringLiteral("批发") ? S("PFJ") : S("LSJ");
@@ -221,7 +222,39 @@ bool SalesReturn::applyCustomer(const QString &rawText, bool typed)
     }
     h.setValue(0, S("FKQX"), 30);
     readCustomer(c);
+    repriceLines();
     return true;
+}
+
+void SalesReturn::repriceLines()
+{
+    BillRowSet &lines = m_model.lines();
+    PriceChain *chain = m_model.priceChain();
+    if (!chain || m_model.isAudited())
+        return;
+    const QDate date = Db::toDateTime(m_model.header().value(0, S("RQ"))).date();
+    const int keep = lines.currentRow();
+    m_suspended = true;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const QString drug = cell(lines, row, "YPBM");
+        if (drug.isEmpty())
+            continue;
+        lines.setCurrentRow(row);
+        double price = BLL_2::PromotionPrice(m_stockDepartment, drug, m_priceColumn, date);
+        if (price != 0) {
+            lines.setValue(row, S("DZ"), S("F"));
+            lines.setValue(row, S("JF"), S("F"));
+        } else {
+            price = BLL_2::DepartmentPrice(m_stockDepartment, drug, m_priceColumn, 0);
+        }
+        lines.setValue(row, S("ZK"), cell(lines, row, "DZ") == QLatin1String("T") ? m_discountBasis.toDouble() : 100.0);
+        lines.setValue(row, priceEntryColumn(), price);
+        chain->CalcLinePrice(S("SJ"), 0, 0, 0);
+    }
+    m_suspended = false;
+    if (keep >= 0 && keep < lines.rowCount())
+        lines.setCurrentRow(keep);
+    recalcTotals();
 }
 
 void SalesReturn::departmentChanged()

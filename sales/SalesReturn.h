@@ -64,6 +64,8 @@ public:
     /// A batch typed for a batch-costed line: dates, cost and warehouse from its stock row.
     void batchEntered(int row, const QString &batch);
     void recalcTotals();
+    /// Every line priced again for the customer (promotion, else the department's price column).
+    void repriceLines();
 
     /// "全部合格": every line accepted today.
     void allPassed();
