@@ -483,6 +483,73 @@ bool SalesReturn::lookupDrug(int row, const QString &rawText, DrugEntry kind)
     return true;
 }
 
+SalesReturn::BoxResult SalesReturn::barcodeEntered(const QString &rawText)
+{
+    const QString text = rawText.trimmed();
+    if (text.isEmpty())
+        return BoxResult::Empty;
+    if (!m_model.isOpen() || m_model.isAudited())
+        return BoxResult::Refused;
+    BillRowSet &lines = m_model.lines();
+    const int row = lines.currentRow();
+    if (DMForm::IsQuantityEntry(text)) {
+        if (row >= 0 && !cell(lines, row, "YPBM").isEmpty())
+            lines.edit(row, S("XS"), text.mid(1).toDouble());
+        return BoxResult::Quantity;
+    }
+    if (DMForm::IsPriceEntry(text)) {
+        if (row >= 0)
+            lines.edit(row, S("DJ"), text.toDouble());
+        return BoxResult::Price;
+    }
+    try {
+        const Db::Rows methods = m_model.connection().select(S("select * from BM_JSFS where QY_FLAG=? order by BM"), {S("T")});
+        int method = -1;
+        if (DMForm::IsPaymentShortCode(text, methods, method)) {
+            m_model.header().edit(0, S("JSFSBM"), methods[size_t(method)].text(S("BM")));
+            return BoxResult::SettlementMethod;
+        }
+        const int target = targetLine();
+        if (DMForm::IsTraceCode(text))
+            return traceCodeEntered(target, text) ? BoxResult::Drug : BoxResult::Refused;
+        const QString drug = m_model.connection().scalar(S("select YPBM from YP_YPDM where YPTM=?"), {text}).toString().trimmed();
+        const bool done = drug.isEmpty() ? lookupDrug(target, text, DrugEntry::BarcodeText)
+                                         : lookupDrug(target, drug, DrugEntry::BarcodeDrug);
+        return done ? BoxResult::Drug : BoxResult::Refused;
+    } catch (const Db::Error &e) {
+        prompter().error(e.message());
+        return BoxResult::Refused;
+    }
+}
+
+void SalesReturn::setWholeDiscount(const QString &text)
+{
+    BillRowSet &h = m_model.header();
+    BillRowSet &lines = m_model.lines();
+    if (!m_model.isOpen() || m_model.isAudited())
+        return;
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    h.setValue(0, S("ZDZK"), ok ? DMForm::RoundMoney(QStringLiteral("整单折扣"), v) : 100.0);
+    m_discountBasis = dec(h, 0, "ZDZK");
+    m_suspended = true;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        if (cell(lines, row, "DZ") != QLatin1String("T"))
+            continue;
+        lines.setCurrentRow(row);
+        lines.setValue(row, S("ZK"), m_discountBasis.toDouble());
+        m_model.priceChain()->CalcLinePrice(S("ZK_XS"), 0, 0, 0);
+    }
+    m_suspended = false;
+    recalcTotals();
+}
+
+void SalesReturn::setInvoiceKind(int index)
+{
+    if (m_model.isOpen() && !m_model.isAudited())
+        m_model.header().setValue(0, S("PJLX"), QString::number(index < 0 || index > 2 ? 0 : index));
+}
+
 bool SalesReturn::traceCodeEntered(int row, const QString &code)
 {
     BillRowSet &codes = m_model.traceCodes();

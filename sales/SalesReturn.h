@@ -61,6 +61,15 @@ public:
     /// A supervision code scanned into the drug column: its drug on the line and an incoming
     /// code row of the return; the trace service's batch and dates when it knows the code.
     bool traceCodeEntered(int row, const QString &code);
+    enum class BoxResult { Empty, Quantity, Price, SettlementMethod, Drug, Refused };
+    /// The barcode box on Enter: "+n" quantity, a price, a settlement method's code, a
+    /// supervision code, or a barcode (also an extra barcode of YP_YPDM).
+    BoxResult barcodeEntered(const QString &text);
+    /// Hot key 406: the whole-bill discount on every discountable line; not a number gives 100.
+    void setWholeDiscount(const QString &text);
+    /// The invoice kind chosen (PJLX 0 to 2).
+    void setInvoiceKind(int index);
+
     /// A batch typed for a batch-costed line: dates, cost and warehouse from its stock row.
     void batchEntered(int row, const QString &batch);
     void recalcTotals();

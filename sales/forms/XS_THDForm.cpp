@@ -136,7 +136,21 @@ TFormXS_THD::TFormXS_THD(QWidget *parent) : BillFormBase(kindOf(this), S("TFormX
         if (QLatin1String(field) == QLatin1String("TJE") && DMForm::LacksOtherRight(false, S("JETJ")))
             e->setReadOnly(true);
     }
+    const int invoiceRow = grid->rowCount();
+    ComboBox_PJLX = new QComboBox(this);
+    ComboBox_PJLX->setObjectName(S("ComboBox_PJLX"));
+    ComboBox_PJLX->addItems(BLL_2::InvoiceKinds());
+    grid->addWidget(new QLabel(QStringLiteral("票据类型"), this), invoiceRow, 0);
+    grid->addWidget(ComboBox_PJLX, invoiceRow, 1);
+    connect(ComboBox_PJLX, &QComboBox::activated, this, [this](int index) { m_return->setInvoiceKind(index); });
+    addHeaderEdit(S("PJHM"), QStringLiteral("票据号码"), S("Edit_PJHM"));
     addHeaderMemo(S("BZ"), QStringLiteral("备注"));
+    const int boxRow = grid->rowCount();
+    Edit_Codebar = new QLineEdit(this);
+    Edit_Codebar->setObjectName(S("Edit_Codebar"));
+    grid->addWidget(new QLabel(QStringLiteral("药品条码："), this), boxRow, 0);
+    grid->addWidget(Edit_Codebar, boxRow, 1);
+    connect(Edit_Codebar, &QLineEdit::returnPressed, this, &TFormXS_THD::Edit_CodebarKeyPress);
     Label_Balances = new QLabel(this);
     Label_Balances->setObjectName(S("Label_Balances"));
     grid->addWidget(Label_Balances, grid->rowCount(), 0, 1, 6);
@@ -238,6 +252,7 @@ void TFormXS_THD::refreshOwnControls()
     m_header->refresh();
     const BillRowSet &h = model().header();
     ComboBox_FKQX->setEditText(h.rowCount() > 0 && !h.value(0, S("FKQX")).isNull() ? h.value(0, S("FKQX")).toString() : QString());
+    ComboBox_PJLX->setCurrentIndex(qBound(0, h.rowCount() > 0 ? h.text(S("PJLX")).toInt() : 0, ComboBox_PJLX->count() - 1));
     const BillRowSet &lines = model().lines();
     const int row = lines.currentRow();
     if (row >= 0 && row < lines.rowCount()) {
@@ -267,6 +282,8 @@ void TFormXS_THD::updateControls()
     const bool editable = model().controls().editable;
     btTS->setEnabled(editable);
     ComboBox_FKQX->setEnabled(editable);
+    ComboBox_PJLX->setEnabled(editable);
+    Edit_Codebar->setEnabled(editable);
     btAssignJE->setEnabled(editable && m_header->methodKind() == 9);
     // The acceptance panel belongs to the approval centre's acceptance mode.
     Panel_YS->setVisible(model().reviewMode());
@@ -392,6 +409,16 @@ void TFormXS_THD::keyPressEvent(QKeyEvent *event)
     case 402: if (editable) gridButton(S("YPBM"), row); break;
     case 403: if (editable) gridButton(S("SCPH"), row); break;
     case 405: if (editable) gridButton(S("XS"), row); break;
+    case 191: if (editable) ComboBox_PJLX->setFocus(); break;
+    case 192: if (editable) focus("Edit_PJHM"); break;
+    case 301: if (editable) Edit_Codebar->setFocus(); break;
+    case 406:
+        if (editable) {
+            QString value = model().header().text(S("ZDZK"));
+            if (FormDM->prompter().askText(QStringLiteral("请输入整单折扣："), QStringLiteral("整单折扣"), value))
+                m_return->setWholeDiscount(value);
+        }
+        break;
     default: handled = SharedBillHotKey(*this, command, m_return->stockDepartment());
     }
     if (!handled) {
@@ -402,6 +429,14 @@ void TFormXS_THD::keyPressEvent(QKeyEvent *event)
 }
 
 void TFormXS_THD::tbExitClick() { close(); }
+
+void TFormXS_THD::Edit_CodebarKeyPress()
+{
+    const QString text = Edit_Codebar->text();
+    Edit_Codebar->clear();
+    if (m_return->barcodeEntered(text) == SalesReturn::BoxResult::Empty)
+        focusNextChild();
+}
 
 void TFormXS_THD::closeEvent(QCloseEvent *event)
 {

@@ -36,6 +36,7 @@ public slots:
     void btSignClick();
     void DBComboBox_YSJLChange();
     void tbExitClick();
+    void Edit_CodebarKeyPress();
     /// "消费[&X]": the customer's consumption history.
     void tbXFClick();
     /// The grid's buttons: drug pick-list, batch pick-list, supervision codes.
@@ -51,7 +52,8 @@ private:
 
     SalesReturn *m_return = nullptr;
     WholesaleHeader *m_header = nullptr;
-    QLineEdit *Edit_DWBM = nullptr;
+    QLineEdit *Edit_DWBM = nullptr, *Edit_Codebar = nullptr;
+    QComboBox *ComboBox_PJLX = nullptr;
     QPushButton *btTS = nullptr, *btAssignJE = nullptr;
     QComboBox *ComboBox_FKQX = nullptr;
     QWidget *Panel_YS = nullptr;

@@ -159,6 +159,36 @@ TEST_P(SalesReturnTest, WhatIsNotPaidBackIsOwedToTheCustomer)
     }
 }
 
+TEST_P(SalesReturnTest, TheBarcodeBoxTakesDrugsQuantitiesPricesAndMethods)
+{
+    db().exec("insert into YP_YPDM(YPBM,YPTM) values('Y002','6901234567890')");
+    Return r = newReturn();
+    r.model->header().edit(0, "DWBM", "K01");
+    BillRowSet &lines = r.model->lines();
+    struct Case {
+        const char *text;
+        SalesReturn::BoxResult result;
+        const char *field;
+        QVariant value;
+    } cases[] = {
+        {"6901234567890", SalesReturn::BoxResult::Drug, "YPBM", "Y002"},
+        {"+3", SalesReturn::BoxResult::Quantity, "SL", 3.0},
+        {"1.75", SalesReturn::BoxResult::Price, "DJ", 1.75},
+        {"Y001", SalesReturn::BoxResult::Drug, "YPBM", "Y001"},
+        {"02", SalesReturn::BoxResult::SettlementMethod, "", QVariant()},
+        {"", SalesReturn::BoxResult::Empty, "", QVariant()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(r.ret->barcodeEntered(c.text), c.result) << prompter().last().toStdString();
+        if (*c.field) {
+            EXPECT_EQ(lines.value(lines.currentRow(), c.field).toString(), c.value.toString());
+        }
+    }
+    EXPECT_EQ(lines.rowCount(), 2);
+    EXPECT_EQ(r.model->header().text("JSFSBM"), "02");
+}
+
 TEST_P(SalesReturnTest, AMembersReturnTakesBackThePointsItsGoodsHadEarned)
 {
     env->dm().GlobalSettings.JF = 1; // one point per unit of amount
