@@ -7,6 +7,7 @@
 #include "forms/XS_BHDForm.h"
 #include "forms/XS_DHDForm.h"
 #include "forms/XS_THDForm.h"
+#include "forms/WholesaleHeader.h"
 
 namespace SalesWindows {
 
@@ -19,7 +20,18 @@ void Register()
     BillWindows::Register<TFormXS_DHD>(QStringLiteral("XS_DHD"), QStringLiteral("XDD"), [] { return new TFormXS_DHD; },
                                        BillWindows::Viewer::Own);
     BillWindows::Register<TFormXS_THD>(QStringLiteral("XS_THD"), QStringLiteral("XTD"), [] { return new TFormXS_THD; },
-                                       BillWindows::Viewer::Own);
+                                       BillWindows::Viewer::None);
+    // The approval centre accepts a return line by line in its acceptance window; elsewhere it
+    // is only viewed.
+    OpenDJForm::RegisterBillViewer(QStringLiteral("XTD"), [](const QString &billId, bool review) {
+        if (review) {
+            TFormXS_THD form(nullptr, billId);
+            ShowModal(form);
+        } else {
+            TFormXS_THD form;
+            form.showViewOnly(billId, false);
+        }
+    });
     OpenDJForm::RegisterBillDialog(QStringLiteral("BHD"), [](const QString &billId) {
         TFormXS_BHD dialog(nullptr, billId, QString());
         dialog.exec();

@@ -15,6 +15,8 @@
 #include <QPushButton>
 
 #include <QComboBox>
+#include <QEventLoop>
+#include <QPointer>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -165,6 +167,20 @@ bool SharedBillHotKey(BillFormBase &form, int command, const QString &stockDepar
     case 801: if (editable && row >= 0) m.removeLine(row); return true;
     default: return false;
     }
+}
+
+void ShowModal(BillFormBase &form)
+{
+    form.setWindowFlag(Qt::Window);
+    form.setWindowModality(Qt::ApplicationModal);
+    QPointer<BillFormBase> self(&form);
+    QEventLoop loop;
+    QObject::connect(&form, &BillFormBase::closed, &loop, &QEventLoop::quit);
+    QObject::connect(&form, &QObject::destroyed, &loop, &QEventLoop::quit);
+    form.show();
+    loop.exec();
+    if (self)
+        form.hide();
 }
 
 void ShowSettlementColumns(DataGrid *grid)

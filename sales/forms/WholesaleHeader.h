@@ -46,6 +46,9 @@ private:
 class BillFormBase;
 class DataGrid;
 
+/// Shows the bill window as a modal window of its own until it is closed.
+void ShowModal(BillFormBase &form);
+
 /// The settlement grid as the bills show it: number, method and amount, read-only.
 void ShowSettlementColumns(DataGrid *grid);
 /// The footers under the line grid: the sums of `quantities` with the quantity decimals and of

@@ -130,14 +130,7 @@ TFormXS_BHD::TFormXS_BHD(QWidget *owner, const QString &billId, const QString &o
     updateControls();
 }
 
-void TFormXS_BHD::exec()
-{
-    setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    connect(this, &BillFormBase::closed, &loop, &QEventLoop::quit);
-    show();
-    loop.exec();
-}
+void TFormXS_BHD::exec() { ShowModal(*this); }
 
 void TFormXS_BHD::updateControls()
 {
