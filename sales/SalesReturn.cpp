@@ -147,6 +147,10 @@ void SalesReturn::opened()
         if (m_model.settlements().rowCount() == 0 && !h.text(S("JSFSBM")).isEmpty() && !m_model.isAudited())
             settlementMethodChanged(false);
     }
+    if (PriceChain *chain = m_model.priceChain()) {
+        const double fs = h.value(0, S("FS")).toDouble();
+        chain->setRatio(fs >= 1 ? fs : 1);
+    }
 }
 
 void SalesReturn::readCustomer(const Db::Row &c)
@@ -542,6 +546,39 @@ void SalesReturn::setWholeDiscount(const QString &text)
     }
     m_suspended = false;
     recalcTotals();
+}
+
+void SalesReturn::setDoses(const QString &text)
+{
+    BillRowSet &h = m_model.header();
+    BillRowSet &lines = m_model.lines();
+    PriceChain *chain = m_model.priceChain();
+    if (!m_model.isOpen() || m_model.isAudited() || !chain)
+        return;
+    double value = 0;
+    if (!DMForm::TryTextToFloat(text.trimmed(), value) || value < 1)
+        value = 1;
+    h.setValue(0, S("FS"), value);
+    chain->setRatio(value);
+    m_suspended = true;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        if (cell(lines, row, "YPBM").isEmpty())
+            continue;
+        lines.setCurrentRow(row);
+        chain->RecalcSalesLine(S("XS"), value);
+    }
+    m_suspended = false;
+    recalcTotals();
+}
+
+bool SalesReturn::memberCardEntered(const QString &memberCode, const QString &card)
+{
+    if (memberCode.trimmed().isEmpty() || !m_model.isOpen() || m_model.isAudited())
+        return false;
+    if (!applyCustomer(memberCode.trimmed(), false))
+        return false;
+    m_memberCard = card.trimmed();
+    return true;
 }
 
 void SalesReturn::setInvoiceKind(int index)

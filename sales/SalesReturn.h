@@ -67,6 +67,11 @@ public:
     BoxResult barcodeEntered(const QString &text);
     /// Hot key 406: the whole-bill discount on every discountable line; not a number gives 100.
     void setWholeDiscount(const QString &text);
+    /// Hot key 407: the number of doses; below 1 or not a number gives 1.
+    void setDoses(const QString &text);
+    /// Hot key 408, after the card input found the card's member: the member becomes the
+    /// customer and the card serves the audit.
+    bool memberCardEntered(const QString &memberCode, const QString &card);
     /// The invoice kind chosen (PJLX 0 to 2).
     void setInvoiceKind(int index);
 

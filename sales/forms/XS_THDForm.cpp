@@ -14,6 +14,7 @@
 #include "forms/DrugPickLists.h"
 #include "forms/ReportPreview.h"
 #include "forms/TFormAssignJE1.h"
+#include "forms/TFormInputCard.h"
 #include "forms/TFormSign.h"
 #include "forms/WholesaleHeader.h"
 
@@ -412,6 +413,20 @@ void TFormXS_THD::keyPressEvent(QKeyEvent *event)
     case 191: if (editable) ComboBox_PJLX->setFocus(); break;
     case 192: if (editable) focus("Edit_PJHM"); break;
     case 301: if (editable) Edit_Codebar->setFocus(); break;
+    case 407:
+        if (editable) {
+            QString value = model().header().text(S("FS"));
+            if (FormDM->prompter().askText(QStringLiteral("请输入付(副)数："), QStringLiteral("付(副)数"), value))
+                m_return->setDoses(value);
+        }
+        break;
+    case 408:
+        if (editable) {
+            QString member, card;
+            if (DMForm::InputMemberCard(this, member, card))
+                m_return->memberCardEntered(member, card);
+        }
+        break;
     case 406:
         if (editable) {
             QString value = model().header().text(S("ZDZK"));

@@ -189,6 +189,20 @@ TEST_P(SalesReturnTest, TheBarcodeBoxTakesDrugsQuantitiesPricesAndMethods)
     EXPECT_EQ(r.model->header().text("JSFSBM"), "02");
 }
 
+TEST_P(SalesReturnTest, TheDosesMultiplyEveryLinesQuantity)
+{
+    Return r = newReturn();
+    r.model->header().edit(0, "DWBM", "K01");
+    ASSERT_TRUE(r.ret->lookupDrug(0, "Y001", true));
+    r.model->lines().edit(0, "XS", "2");
+    for (const auto &[typed, quantity] : {std::pair{"3", 6.0}, std::pair{"0", 2.0}, std::pair{"x", 2.0}}) {
+        SCOPED_TRACE(typed);
+        r.ret->setDoses(typed);
+        EXPECT_DOUBLE_EQ(r.model->lines().value(0, "SL").toDouble(), quantity);
+        EXPECT_DOUBLE_EQ(r.model->header().value(0, "ZHJ").toDouble(), quantity * 4);
+    }
+}
+
 TEST_P(SalesReturnTest, AMembersReturnTakesBackThePointsItsGoodsHadEarned)
 {
     env->dm().GlobalSettings.JF = 1; // one point per unit of amount
