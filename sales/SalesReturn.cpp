@@ -105,7 +105,18 @@ SalesReturn::SalesReturn(BillModel &model, Services services)
         const QString type = FormDM->DefaultIni->ReadString(kKind, S("LX")).trimmed();
         if (!type.isEmpty())
             m_saleType = type;
+        m_lastPrices = FormDM->DefaultIni->ReadBool(kKind, S("DJ"), false);
     }
+}
+
+void SalesReturn::writeSettings() const
+{
+    if (!FormDM->DefaultIni)
+        return;
+    FormDM->DefaultIni->WriteString(kKind, S("LX"), m_saleType);
+    FormDM->DefaultIni->WriteBool(kKind, S("DJ"), m_lastPrices);
+    if (m_model.isOpen())
+        FormDM->DefaultIni->WriteString(kKind, S("PJLX"), m_model.header().text(S("PJLX")));
 }
 
 // ---- header ---------------------------------------------------------------------------------
@@ -123,7 +134,7 @@ void SalesReturn::opened()
         h.setValue(0, S("FS"), 1);
         h.setValue(0, S("FKQX"), 30);
         h.setValue(0, S("LX"), m_saleType);
-        h.setValue(0, S("PJLX"), S("0"));
+        h.setValue(0, S("PJLX"), FormDM->DefaultIni ? FormDM->DefaultIni->ReadString(kKind, S("PJLX"), S("0")).left(1) : S("0"));
         h.setValue(0, S("JQH"), FormDM->SessionOperator.MachineName);
         if (h.text(S("JSFSBM")).isEmpty())
             h.setValue(0, S("JSFSBM"), FormDM->GlobalSettings.JSFS);
@@ -244,6 +255,10 @@ void SalesReturn::repriceLines()
         if (drug.isEmpty())
             continue;
         lines.setCurrentRow(row);
+        if (m_lastPrices && BLL_2::ApplyLastSalesPrice(m_model.header(), lines) > 0) {
+            chain->RecalcSalesLine(S("XS"), chain->ratio());
+            continue;
+        }
         double price = BLL_2::PromotionPrice(m_stockDepartment, drug, m_priceColumn, date);
         if (price != 0) {
             lines.setValue(row, S("DZ"), S("F"));
@@ -470,6 +485,13 @@ bool SalesReturn::lookupDrug(int row, const QString &rawText, DrugEntry kind)
     assignWarehouse(row, colText(drug, "CCTJ"), QString(), QString());
     lines.setValue(row, S("HWBH"), BLL_2::StockLocation(m_stockDepartment, cell(lines, row, "CKBM"), colText(drug, "BM"),
                                                         QString(), colText(drug, "HWBH"), 1));
+    lines.setCurrentRow(row);
+    if (m_lastPrices && BLL_2::ApplyLastSalesPrice(h, lines) > 0) {
+        m_model.priceChain()->RecalcSalesLine(S("XS"), m_model.priceChain()->ratio());
+        m_suspended = false;
+        recalcTotals();
+        return true;
+    }
     const QDate date = Db::toDateTime(h.value(0, S("RQ"))).date();
     double price = BLL_2::PromotionPrice(m_stockDepartment, colText(drug, "BM"), m_priceColumn, date);
     if (price != 0) {
@@ -546,6 +568,13 @@ void SalesReturn::setWholeDiscount(const QString &text)
     }
     m_suspended = false;
     recalcTotals();
+}
+
+void SalesReturn::setLastCustomerPrices(bool on)
+{
+    m_lastPrices = on;
+    if (m_model.isOpen() && !m_model.isAudited())
+        repriceLines();
 }
 
 void SalesReturn::setDoses(const QString &text)

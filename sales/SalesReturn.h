@@ -34,7 +34,10 @@ public:
     static BillKind Kind();
     static SalesReturn *of(BillModel &model);
 
+    /// Attaches to `model` (it becomes the return's parent); reads [XTD] LX, DJ.
     explicit SalesReturn(BillModel &model, Services services = {});
+    /// Writes [XTD] LX, DJ and PJLX.
+    void writeSettings() const;
 
     BillModel &model() const { return m_model; }
     Services &services() { return m_services; }
@@ -78,6 +81,10 @@ public:
     /// A batch typed for a batch-costed line: dates, cost and warehouse from its stock row.
     void batchEntered(int row, const QString &batch);
     void recalcTotals();
+    /// "使用当前客户最近一次购买价格": the lines take the customer's last sales price where there is
+    /// one; ticking it prices the lines again.
+    bool lastCustomerPrices() const { return m_lastPrices; }
+    void setLastCustomerPrices(bool on);
     /// Every line priced again for the customer (promotion, else the department's price column).
     void repriceLines();
 
@@ -113,7 +120,7 @@ private:
     BillModel &m_model;
     Services m_services;
     bool m_suspended = false;
-    bool m_member = false, m_doublePoints = false;
+    bool m_member = false, m_doublePoints = false, m_lastPrices = false;
     Decimal m_pointsBase, m_extraPoints;
     QString m_stockDepartment, m_defaultWarehouseCode, m_defaultWarehouseName;
     QString m_priceColumn = QStringLiteral("LSJ");

@@ -18,6 +18,7 @@
 #include "forms/TFormSign.h"
 #include "forms/WholesaleHeader.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -152,6 +153,12 @@ TFormXS_THD::TFormXS_THD(QWidget *parent) : BillFormBase(kindOf(this), S("TFormX
     grid->addWidget(new QLabel(QStringLiteral("药品条码："), this), boxRow, 0);
     grid->addWidget(Edit_Codebar, boxRow, 1);
     connect(Edit_Codebar, &QLineEdit::returnPressed, this, &TFormXS_THD::Edit_CodebarKeyPress);
+    auto *lastPrices = new QCheckBox(QStringLiteral("使用当前客户最近一次购买价格"), this);
+    lastPrices->setObjectName(S("CheckBox_Price"));
+    lastPrices->setChecked(m_return->lastCustomerPrices());
+    lastPrices->setVisible(!DMForm::LacksOtherRight(false, S("SJTZ")));
+    grid->addWidget(lastPrices, boxRow, 2, 1, 3);
+    connect(lastPrices, &QCheckBox::clicked, this, [this](bool on) { m_return->setLastCustomerPrices(on); });
     Label_Balances = new QLabel(this);
     Label_Balances->setObjectName(S("Label_Balances"));
     grid->addWidget(Label_Balances, grid->rowCount(), 0, 1, 6);
@@ -459,5 +466,6 @@ void TFormXS_THD::closeEvent(QCloseEvent *event)
     if (model().reviewMode() && model().isOpen() && !model().isAudited()
         && (model().header().hasPendingChanges() || model().lines().hasPendingChanges()))
         model().save(true);
+    m_return->writeSettings();
     BillFormBase::closeEvent(event);
 }

@@ -189,6 +189,20 @@ TEST_P(SalesReturnTest, TheBarcodeBoxTakesDrugsQuantitiesPricesAndMethods)
     EXPECT_EQ(r.model->header().text("JSFSBM"), "02");
 }
 
+TEST_P(SalesReturnTest, TheCustomersLastPriceIsTakenWhenTheBoxIsTicked)
+{
+    db().exec("insert into XSD_ZB(ID,RQ,DWBM,SH) values('S9',?,'K01','T')", {QDateTime(QDate(2024, 5, 1), QTime())});
+    db().exec("insert into XSD_MX(ID,XH,NB,YPBM,SL,YJ,ZK,DJ,DJ_HS,RT) values('S9',1,1,'Y001',1,3.3,100,3.3,3.3,0)");
+    Return r = newReturn();
+    r.model->header().edit(0, "DWBM", "K01");
+    ASSERT_TRUE(r.ret->lookupDrug(0, "Y001", true));
+    EXPECT_DOUBLE_EQ(r.model->lines().value(0, "DJ").toDouble(), 4);
+    r.ret->setLastCustomerPrices(true);
+    EXPECT_DOUBLE_EQ(r.model->lines().value(0, "DJ").toDouble(), 3.3);
+    r.ret->setLastCustomerPrices(false);
+    EXPECT_DOUBLE_EQ(r.model->lines().value(0, "DJ").toDouble(), 4);
+}
+
 TEST_P(SalesReturnTest, TheDosesMultiplyEveryLinesQuantity)
 {
     Return r = newReturn();
