@@ -3,6 +3,7 @@
 // the approval centre's mode; the open reservations of a drug with their total.
 #include "../SalesTestBase.h"
 
+#include "WholesalePrint.h"
 #include "forms/CX_YDJLForm.h"
 #include "forms/DataGrid.h"
 #include "forms/XS_BHDForm.h"
@@ -103,6 +104,25 @@ TEST_P(WholesaleWindowsTest, TheReservationWindowListsTheOpenOrderLinesAndTheirT
     form.findChild<QLineEdit *>("Edit_Filter")->setText("张");
     ASSERT_EQ(rows.rowCount(), 1);
     EXPECT_EQ(rows.value(0, "ID").toString(), "D2");
+}
+
+TEST_P(WholesaleWindowsTest, EachBillPrintsWithItsShippedTemplate)
+{
+    TFormXS_DHD order;
+    TFormXS_THD ret;
+    TFormXS_BHD list(nullptr, QString(), QString());
+    for (BillFormBase *form : std::initializer_list<BillFormBase *>{&order, &ret, &list}) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        form->tbADDClick();
+        ASSERT_TRUE(form->model().isOpen());
+        form->model().lines().setValue(0, "YPMC", "阿莫西林胶囊");
+        form->model().lines().setValue(0, "SL", 2);
+        EXPECT_FALSE(WholesalePrint::StarterTemplate(form->model().kind().code).isEmpty());
+        QStringList problems;
+        const Report::Document document = WholesalePrint::Layout(form->model(), 8, {}, nullptr, &problems);
+        EXPECT_TRUE(problems.isEmpty()) << problems.join("; ").toStdString();
+        EXPECT_FALSE(document.pages.empty());
+    }
 }
 
 VM_INSTANTIATE_DB_TEST(WholesaleWindowsTest);
