@@ -18,7 +18,17 @@ void Register()
                                        BillWindows::Viewer::None);
     WholesalePrint::RegisterStarterTemplates();
     BillWindows::Register<TFormXS_DHD>(QStringLiteral("XS_DHD"), QStringLiteral("XDD"), [] { return new TFormXS_DHD; },
-                                       BillWindows::Viewer::Own);
+                                       BillWindows::Viewer::None);
+    // The approval centre reviews an order in its review window, a viewer whose audit works.
+    OpenDJForm::RegisterBillViewer(QStringLiteral("XDD"), [](const QString &billId, bool review) {
+        if (review) {
+            TFormXS_DHD form(nullptr, billId);
+            ShowModal(form);
+        } else {
+            TFormXS_DHD form;
+            form.showViewOnly(billId, false);
+        }
+    });
     BillWindows::Register<TFormXS_THD>(QStringLiteral("XS_THD"), QStringLiteral("XTD"), [] { return new TFormXS_THD; },
                                        BillWindows::Viewer::None);
     // The approval centre accepts a return line by line in its acceptance window; elsewhere it

@@ -200,6 +200,15 @@ TFormXS_DHD::TFormXS_DHD(QWidget *parent, const QString &billId) : TFormXS_DHD(p
     model().setReviewMode(true);
     setWindowTitle(windowTitle() + QStringLiteral("审核 ( 单号: ") + billId + QStringLiteral(" )"));
     model().openNumber(billId);
+    setViewOnly();
+    CheckBox_XSJL->hide();
+    DBGridEh3->hide();
+    // In the review the voucher button prints the order.
+    if (auto *voucher = findChild<QPushButton *>(S("btJZPZ"))) {
+        voucher->setText(QStringLiteral("打印凭证(&D)"));
+        disconnect(voucher, &QPushButton::clicked, this, &BillFormBase::btJZPZClick);
+        connect(voucher, &QPushButton::clicked, this, &BillFormBase::tbPrintClick);
+    }
 }
 
 void TFormXS_DHD::refreshOwnControls()

@@ -61,6 +61,13 @@ TEST_P(WholesaleWindowsTest, AnOrderIsTypedAuditedAndGivesTheListOfItsShortage)
     list.tbSaveClick();
     EXPECT_EQ(prompter().last(), "保存成功！");
     EXPECT_EQ(SalesOrder::ReplenishmentOf(db(), form.model().billId()), list.model().billId());
+
+    // The approval centre's review of the order: a viewer whose un-audit still works.
+    TFormXS_DHD review(nullptr, form.model().billId());
+    EXPECT_TRUE(review.windowTitle().contains("审核 ( 单号: "));
+    EXPECT_TRUE(review.isViewOnly());
+    review.btNotOKClick();
+    EXPECT_EQ(prompter().last(), "取消审核成功！");
 }
 
 TEST_P(WholesaleWindowsTest, AReturnOpenedForAcceptanceShowsItsPanelAndIsAcceptedInFull)
