@@ -1557,27 +1557,10 @@ void SalesOutbound::recalcTotals()
         margin += dec(lines, row, "XSML");
         discount += dec(lines, row, "ZKJE");
         saving += (dec(lines, row, "DJ_LSJ") * q).rounded(2) - amount;
-        if (cell(lines, row, "JF") == QLatin1String("T")) {
-            const QString rule = cell(lines, row, "JFGZ");
-            if (rule.contains(QLatin1Char('-'))) {
-                const Decimal p = Decimal::fromDouble(rule.mid(2, 10).toDouble());
-                if (p > Decimal()) {
-                    const QChar kind = rule.at(0);
-                    Decimal points;
-                    if (kind == QLatin1Char('1'))
-                        points = amount / p;
-                    else if (kind == QLatin1Char('2'))
-                        points = p * q;
-                    else if (kind == QLatin1Char('3'))
-                        points = p * amount / Decimal::fromInt(100);
-                    else if (kind == QLatin1Char('4'))
-                        points = p * dec(lines, row, "XSML") / Decimal::fromInt(100);
-                    m_extraPoints += points.rounded(pointsDecimals());
-                }
-            } else {
-                m_pointsBase += amount;
-            }
-        }
+        const SalesPricing::LinePoints points = SalesPricing::PointsOfLine(
+            cell(lines, row, "JF") == QLatin1String("T"), cell(lines, row, "JFGZ"), q, amount, dec(lines, row, "XSML"), pointsDecimals());
+        m_pointsBase += points.base;
+        m_extraPoints += points.extra;
     }
     put(h, 0, "ZSL", sl.rounded(2));
     put(h, 0, "ZJS", js.rounded(2));
@@ -1761,16 +1744,10 @@ bool SalesOutbound::settlementRefused()
     put(h, 0, "DXJF", redeemed);
     h.setValue(0, S("BCJF"), QVariant());
     if (m_member) {
-        const double perPoint = FormDM->GlobalSettings.JF != 0 ? FormDM->GlobalSettings.JF : 1;
-        Decimal points = ((m_pointsBase - pointsCash - noPointsVouchers) / Decimal::fromDouble(perPoint)).rounded(pointsDecimals())
-                         + m_extraPoints;
-        if (points > Decimal()) {
-            if (m_pointsMultiplier != 1)
-                points = (points * Decimal::fromDouble(m_pointsMultiplier)).rounded(pointsDecimals());
-            else if (m_doublePoints)
-                points = points * Decimal::fromInt(2);
+        const Decimal points = SalesPricing::BillPoints(m_pointsBase, m_extraPoints, pointsCash, noPointsVouchers, FormDM->GlobalSettings.JF,
+                                                        m_pointsMultiplier, m_doublePoints, pointsDecimals());
+        if (points > Decimal())
             put(h, 0, "BCJF", points);
-        }
     }
     return false;
 }
@@ -1779,14 +1756,19 @@ bool SalesOutbound::settlementRefused()
 
 bool SalesOutbound::cardRefused()
 {
-    BillRowSet &h = m_model.header();
-    if (dec(h, 0, "CZJE") <= Decimal() && m_memberCard.isEmpty())
+    return MemberCardRefused(m_model.connection(), m_model.header(), m_memberCard, m_services.askCardPassword);
+}
+
+bool SalesOutbound::MemberCardRefused(Db::Connection &db, const RowSet &h, const QString &memberCard,
+                                      const std::function<bool(QString &)> &askPassword)
+{
+    if (dec(h, 0, "CZJE") <= Decimal() && memberCard.isEmpty())
         return false;
     Db::Row card;
     try {
-        card = m_memberCard.isEmpty()
-                   ? m_model.connection().first(S("select CARD,YXQZ,STATE,MM from HY_CARD where KHBM=? and STATE=?"), {h.text(S("DWBM")), QStringLiteral("在用")})
-                   : m_model.connection().first(S("select CARD,YXQZ,STATE,MM from HY_CARD where CARD=?"), {m_memberCard});
+        card = memberCard.isEmpty()
+                   ? db.first(S("select CARD,YXQZ,STATE,MM from HY_CARD where KHBM=? and STATE=?"), {h.value(0, S("DWBM")).toString(), QStringLiteral("在用")})
+                   : db.first(S("select CARD,YXQZ,STATE,MM from HY_CARD where CARD=?"), {memberCard});
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return true;
@@ -1806,11 +1788,11 @@ bool SalesOutbound::cardRefused()
     const QString stored = card.text(S("MM")).trimmed();
     if (!stored.isEmpty()) {
         QString typed;
-        if (!m_services.askCardPassword || !m_services.askCardPassword(typed))
+        if (!askPassword || !askPassword(typed))
             return true;
         bool matches = false;
         try {
-            matches = CardPassword::VerifyCard(m_model.connection(), card.text(S("CARD")), typed);
+            matches = CardPassword::VerifyCard(db, card.text(S("CARD")), typed);
         } catch (const Db::Error &e) {
             prompter().error(e.message());
             return true;

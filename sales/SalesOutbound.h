@@ -225,6 +225,11 @@ public:
     /// (batch empty) when it does not answer.
     static bool TraceCodeBatch(const QString &code, QString &batch);
 
+    /// The member card of a bill that moves stored value or was read at the counter: expired,
+    /// not in use or a wrong password refuses (its message shown). No card found passes.
+    static bool MemberCardRefused(Db::Connection &db, const RowSet &header, const QString &card,
+                                  const std::function<bool(QString &password)> &askPassword);
+
     /// The default template of the bill.
     static QByteArray DefaultTemplate();
     /// Makes the shipped template the starter of the XSD bill format (the print-format dialogs
@@ -253,6 +258,7 @@ public:
     bool signReview();
 
 private:
+    friend class SaleSourceLines; // fills lines from other documents with the sale's own steps
     void opened();
     bool headerText(const QString &field, QVariant &value);
     void headerChanged(const QString &field);

@@ -43,4 +43,42 @@ Decimal WithMarkup(Decimal price, Decimal markupPercent, int priceDecimals)
     return (price * (hundred + markupPercent) / hundred).rounded(priceDecimals);
 }
 
+LinePoints PointsOfLine(bool earnsPoints, const QString &rule, Decimal quantity, Decimal amount, Decimal margin,
+                        int decimals)
+{
+    LinePoints p;
+    if (!earnsPoints)
+        return p;
+    if (!rule.contains(QLatin1Char('-'))) {
+        p.base = amount;
+        return p;
+    }
+    const Decimal n = Decimal::fromDouble(rule.mid(2, 10).toDouble());
+    if (n <= Decimal())
+        return p;
+    const QChar kind = rule.at(0);
+    Decimal points;
+    if (kind == QLatin1Char('1'))
+        points = amount / n;
+    else if (kind == QLatin1Char('2'))
+        points = n * quantity;
+    else if (kind == QLatin1Char('3'))
+        points = n * amount / Decimal::fromInt(100);
+    else if (kind == QLatin1Char('4'))
+        points = n * margin / Decimal::fromInt(100);
+    p.extra = points.rounded(decimals);
+    return p;
+}
+
+Decimal BillPoints(Decimal base, Decimal extra, Decimal pointsCash, Decimal noPointsVouchers, double perPoint,
+                   double multiplier, bool doublePoints, int decimals)
+{
+    Decimal points = ((base - pointsCash - noPointsVouchers) / Decimal::fromDouble(perPoint != 0 ? perPoint : 1)).rounded(decimals) + extra;
+    if (points <= Decimal())
+        return Decimal();
+    if (multiplier != 1)
+        return (points * Decimal::fromDouble(multiplier)).rounded(decimals);
+    return doublePoints ? points * Decimal::fromInt(2) : points;
+}
+
 } // namespace SalesPricing

@@ -48,4 +48,18 @@ LinePrice NewLinePrice(const Candidates &c);
 /// The price entered: price × (1 + markup / 100), at the price decimals.
 Decimal WithMarkup(Decimal price, Decimal markupPercent, int priceDecimals);
 
+/// A line's share of the bill's points: the amount that earns points at the bill's rate
+/// (`base`), or the points of the drug's own rule (`extra`: "1-n" one point per n of amount,
+/// "2-n" n per unit, "3-n" n% of the amount, "4-n" n% of the margin), rounded to `decimals`.
+struct LinePoints {
+    Decimal base, extra;
+};
+LinePoints PointsOfLine(bool earnsPoints, const QString &rule, Decimal quantity, Decimal amount, Decimal margin,
+                        int decimals);
+/// The points a member's bill earns: (base − points cash − vouchers without points) / amount per
+/// point, rounded to `decimals`, plus the extra points; times `multiplier` when it is not 1, else
+/// doubled for a double-points member. 0 when not above 0.
+Decimal BillPoints(Decimal base, Decimal extra, Decimal pointsCash, Decimal noPointsVouchers, double perPoint,
+                   double multiplier, bool doublePoints, int decimals);
+
 } // namespace SalesPricing

@@ -8,6 +8,7 @@
 #include "OperationLog.h"
 #include "Rights.h"
 #include "RowSetModel.h"
+#include "SaleSourceLines.h"
 #include "forms/CX_CQWFKJLForm.h"
 #include "forms/CX_XFJLForm.h"
 #include "forms/CodeLookupWidgets.h"
@@ -31,6 +32,7 @@
 #include "forms/XS_InputSFZHForm.h"
 #include "forms/SaleDialogs.h"
 #include "forms/XS_QDYHForm.h"
+#include "forms/WholesaleHeader.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -45,6 +47,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -83,6 +86,7 @@ TFormXS_XSD::TFormXS_XSD(QWidget *parent) : BillFormBase(SalesOutbound::Kind(), 
     m_sale = new SalesOutbound(model(), services());
     buildHeader();
     buildGrid();
+    addSourceCommands();
     try {
         DMForm::OpenHotKeys(S("XSD"), m_keys);
     } catch (const Db::Error &) {
@@ -739,4 +743,37 @@ void TFormXS_XSD::closeEvent(QCloseEvent *event)
         return;
     DMForm::WriteOperationLog(QStringLiteral("退出[") + windowTitle() + QStringLiteral("]"));
     m_sale->writeSettings();
+}
+
+void TFormXS_XSD::addSourceCommands()
+{
+    auto *reference = addToolButton(S("tbCK"), QStringLiteral("参考[&K]"));
+    auto *menu = new QMenu(reference);
+    connect(menu->addAction(QStringLiteral("销售订货单(&D)")), &QAction::triggered, this, [this] { PopupMenu1_DHDClick(true); });
+    connect(menu->addAction(QStringLiteral("销售出库单(&C)")), &QAction::triggered, this, [this] { PopupMenu1_DHDClick(false); });
+    reference->setMenu(menu);
+    reference->setPopupMode(QToolButton::InstantPopup);
+    connect(addToolButton(S("tbImport"), QStringLiteral("导入[&I]")), &QToolButton::clicked, this, &TFormXS_XSD::tbImportClick);
+}
+
+void TFormXS_XSD::PopupMenu1_DHDClick(bool fromOrder)
+{
+    if (!model().isOpen() || model().isAudited() || BLL_2::CheckFilled(model().header().text(S("BMBM")), QStringLiteral("部门")))
+        return;
+    const QString id = PickSourceBill(this, m_sale->stockDepartment(), model().header().text(S("DWBM")),
+                                      fromOrder ? S("XDD_ZB") : S("XSD_ZB"),
+                                      fromOrder ? QStringLiteral("销售订货单") : QStringLiteral("销售出库单"));
+    SaleSourceLines lines(*m_sale);
+    if (fromOrder)
+        lines.copyFromOrder(id);
+    else
+        lines.copyFromSale(id);
+}
+
+void TFormXS_XSD::tbImportClick()
+{
+    if (!model().isOpen() || model().isAudited())
+        return;
+    const int before = model().lines().rowCount();
+    importLines(S("XSD"), [this, before] { SaleSourceLines(*m_sale).completeImportedLines(qMax(0, before - 1)); });
 }

@@ -56,6 +56,10 @@ public slots:
     void btSignClick();
     /// "全部合格": every line passed.
     void btAllPassedClick();
+    /// "参考[&K]": the lines of a sales order ("销售订货单(&D)") or another sale ("销售出库单(&C)").
+    void PopupMenu1_DHDClick(bool fromOrder);
+    /// "导入[&I]": lines from a spreadsheet.
+    void tbImportClick();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -66,6 +70,7 @@ private:
     SalesOutbound::Services services();
     void buildHeader();
     void buildGrid();
+    void addSourceCommands();
     void gridButton(int column, int row);
     void focusField(const QString &field);
     void refreshOwnControls();
