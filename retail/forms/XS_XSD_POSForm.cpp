@@ -170,7 +170,8 @@ void TFormXS_XSD_POS::buildHeader()
     } catch (const Db::Error &) {
         lbTitle->clear();
     }
-    grid->addWidget(lbTitle, 0, 2, 1, 6);
+    // Beside the number and the date the frame puts on the first row.
+    grid->addWidget(lbTitle, 0, 4, 1, 4);
 
     Edit_DWBM = place("DWBM", QStringLiteral("客户"), 1, 0);
     btTS = new QPushButton(QStringLiteral("..."), this);
