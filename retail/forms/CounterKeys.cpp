@@ -1,6 +1,8 @@
 #include "forms/CounterKeys.h"
 
+#include "BusinessHelpers.h"
 #include "CashDrawer.h"
+#include "HeldSales.h"
 #include "CodeLookups.h"
 #include "DataModule.h"
 #include "InsuranceSwitchboard.h"
@@ -10,6 +12,7 @@
 #include "forms/CX_XFJLForm.h"
 #include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
+#include "forms/HeldSaleForms.h"
 #include "forms/Keyboard.h"
 #include "forms/SetDisplayStyleForm.h"
 #include "forms/TFormInputCard.h"
@@ -21,6 +24,7 @@
 #include "forms/XS_QDYHForm.h"
 #include "forms/XS_XSD_POSForm.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -54,6 +58,17 @@ void CounterKeys::addToolButtons()
                      [this] { tbXFClick(); });
     QObject::connect(m_form.addToolButton(S("tbBH"), QStringLiteral("补货[&H]")), &QToolButton::clicked, &m_form,
                      [this] { tbBHClick(); });
+    QObject::connect(m_form.addToolButton(S("tbTakeOrder"), QStringLiteral("接单[&J]")), &QToolButton::clicked, &m_form,
+                     [this] { tbTakeOrderClick(); });
+    // 提单 stands beside 挂单 among the bill's buttons.
+    auto *takeBack = new QPushButton(QStringLiteral("提单(&T)"), &m_form);
+    takeBack->setObjectName(S("btTD"));
+    QObject::connect(takeBack, &QPushButton::clicked, &m_form, [this] { btTDClick(); });
+    for (QBoxLayout *box : m_form.findChildren<QBoxLayout *>())
+        if (const int at = box->indexOf(m_form.btGD); at >= 0) {
+            box->insertWidget(at + 1, takeBack);
+            break;
+        }
     m_balance = new QLabel(&m_form);
     m_balance->setObjectName(S("stGRZHYE"));
     m_form.headerPanel()->addWidget(m_balance, 6, 8);
@@ -123,6 +138,7 @@ bool CounterKeys::run(int command)
         return true;
     case 601: if (editable) f.btLDClick(); return true;
     case 602: if (editable) f.btGDClick(); return true;
+    case 603: if (editable) btTDClick(); return true;
     case 604: if (editable) f.btDYClick(); return true;
     default: return false;
     }
@@ -207,4 +223,33 @@ void CounterKeys::tbBHClick()
     list.exec();
     if (ini)
         ini->WriteString(S("XSD"), S("ID_BHD"), list.model().billId());
+}
+
+void CounterKeys::btTDClick()
+{
+    BillModel &model = m_form.model();
+    if (!model.isOpen())
+        return;
+    TFormXS_TD list(&m_form);
+    if (list.exec() != QDialog::Accepted || list.result().isEmpty())
+        return;
+    HeldSales::TakeBack(model, list.result());
+}
+
+void CounterKeys::tbTakeOrderClick()
+{
+    BillModel &model = m_form.model();
+    if (!model.isOpen() || model.isAudited())
+        return;
+    if (!BLL_2::CheckFilled(model.header().text(S("BMBM")), QStringLiteral("部门"))) {
+        focus(m_form.DBLookupComboboxEh_BM);
+        return;
+    }
+    SalesOutbound &sale = m_form.retail().sale();
+    const QString department = sale.stockDepartment();
+    TFormCX_WD_XDD list(&m_form, department, model.header().text(S("BMMC")));
+    if (list.exec() != QDialog::Accepted || list.orderId().isEmpty())
+        return;
+    m_form.commitEdits();
+    OnlineStoreOrders::TakeOver(sale, department, list.orderId(), list.platform());
 }

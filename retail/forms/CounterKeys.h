@@ -20,6 +20,10 @@ public:
     void tbHotKeyClick();
     void tbXFClick();
     void tbBHClick();
+    /// 提单: a held sale taken back into the screen.
+    void btTDClick();
+    /// 接单: an online-store order taken over as the lines of the sale.
+    void tbTakeOrderClick();
 
 private:
     void insuranceCard();
