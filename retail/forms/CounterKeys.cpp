@@ -231,9 +231,9 @@ void CounterKeys::btTDClick()
     if (!model.isOpen())
         return;
     TFormXS_TD list(&m_form);
-    if (list.exec() != QDialog::Accepted || list.result().isEmpty())
+    if (list.exec() != QDialog::Accepted || list.chosenId().isEmpty())
         return;
-    HeldSales::TakeBack(model, list.result());
+    HeldSales::TakeBack(model, list.chosenId());
 }
 
 void CounterKeys::tbTakeOrderClick()

@@ -20,7 +20,7 @@ public:
 
     HeldSaleList &list() { return m_list; }
     /// The chosen bill number after OK.
-    QString result() const { return m_result; }
+    QString chosenId() const { return m_result; }
 
 public slots:
     void tbHZClick();
