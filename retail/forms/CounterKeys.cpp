@@ -108,6 +108,25 @@ bool CounterKeys::run(int command)
     case 311: if (editable) focus(f.Edit_TJE); return true;
     case 352: if (editable) focus(f.findChild<QWidget *>(S("Edit_BZ"))); return true;
     case 361: if (editable) f.focusField(S("YPBM")); return true;
+    case 401:
+        if (editable) {
+            if (!f.Edit_DWBM->isReadOnly())
+                focus(f.Edit_DWBM);
+            f.btTSClick();
+        }
+        return true;
+    case 402:
+        if (editable) {
+            f.focusField(S("YPBM"));
+            f.retail().sale().pickDrugs();
+        }
+        return true;
+    case 403:
+        if (editable) {
+            f.focusField(S("SCPH"));
+            f.retail().sale().pickBatch();
+        }
+        return true;
     case 408:
         if (editable) {
             QString member, card;

@@ -3,10 +3,15 @@
 #include "SalesTestBase.h"
 
 #include "../../core/print/tests/FilePorts.h"
+#include "AmountSound.h"
 #include "forms/TFormAssignJE2.h"
 #include "forms/XS_XSD_POSForm.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -100,6 +105,48 @@ TEST_P(CounterDevicesFormTest, KeysOfTheCounterAndThoseThatAreNoHotKey)
     QTest::keyClick(form.scanBox(), Qt::Key_Return);
     QTest::keyClick(&form, Qt::Key_F2);
     EXPECT_NE(form.model().billId(), id) << prompter().last().toStdString();
+}
+
+TEST_P(CounterDevicesFormTest, TheVoiceAnnouncesTheTotalThenWhatWasReceivedAndTheChange)
+{
+    ports = std::make_shared<FilePorts>(env->folder());
+    PortsScope scope{ports};
+    const QString sounds = env->folder() + "/Sound";
+    QDir().mkpath(sounds);
+    for (const char *word : {"总计", "收款", "找零"}) {
+        QFile f(sounds + "/" + QString::fromUtf8(word) + ".wav");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QMutex mutex;
+    QStringList played;
+    PlaySound::SetPlayer(
+        [&](const QString &file) {
+            QMutexLocker lock(&mutex);
+            played << QFileInfo(file).completeBaseName();
+        },
+        sounds);
+    TFormXS_XSD_POS form;
+    form.show();
+    form.findChild<QCheckBox *>("CheckBox_Sound")->setChecked(true);
+    form.retail().settings().sound = true;
+    QTest::keyClicks(form.scanBox(), "Y002");
+    QTest::keyClick(form.scanBox(), Qt::Key_Return);
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *split = qobject_cast<TFormAssignJE2 *>(w); split && split->isVisible()) {
+                BillRowSet &rows = split->split().rows();
+                for (int row = 0; row < rows.rowCount(); ++row)
+                    if (rows.value(row, "BM").toString() == "01")
+                        split->split().setReceived(row, "20");
+                QTest::keyClick(split, Qt::Key_F1);
+            }
+    });
+    form.btLDClick();
+    PlaySound::WaitUntilIdle();
+    PlaySound::SetPlayer(nullptr);
+    EXPECT_EQ(played, QStringList({"总计", "收款", "找零"})) << prompter().last().toStdString();
+    const QByteArray change = hex("1B5141") + "6.00" + hex("0D1B7334");
+    EXPECT_TRUE(ports->bytes("COM3").contains(change)) << ports->bytes("COM3").toHex(' ').toStdString();
 }
 
 VM_INSTANTIATE_DB_TEST(CounterDevicesFormTest);
