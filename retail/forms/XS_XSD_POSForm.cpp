@@ -3,6 +3,7 @@
 #include "BillGridDataSet.h"
 #include "BusinessHelpers.h"
 #include "CodeLookups.h"
+#include "AmountSound.h"
 #include "DataModule.h"
 #include "GridRules.h"
 #include "NumberFormat.h"
@@ -10,6 +11,7 @@
 #include "Rights.h"
 #include "Rounding.h"
 #include "forms/CodePickLists.h"
+#include "forms/CounterKeys.h"
 #include "forms/DataGrid.h"
 #include "forms/SaleDialogs.h"
 #include "forms/TFormAssignJE2.h"
@@ -73,6 +75,8 @@ TFormXS_XSD_POS::TFormXS_XSD_POS(QWidget *parent, const QString &billId) : BillF
     m_retail = new RetailSale(model(), std::move(sale), std::move(counter));
     buildHeader();
     buildGrid();
+    m_counterKeys = std::make_unique<CounterKeys>(*this);
+    m_counterKeys->addToolButtons();
     for (const char *name : {"btOK", "btNotOK", "btJSLC", "btJZPZ"})
         if (QWidget *w = findChild<QWidget *>(S(name)))
             w->hide();
@@ -84,6 +88,14 @@ TFormXS_XSD_POS::TFormXS_XSD_POS(QWidget *parent, const QString &billId) : BillF
     connect(&model(), &BillModel::stateChanged, this, [this] { refreshOwnControls(); });
     connect(&model().header(), &QAbstractItemModel::dataChanged, this, [this] { refreshOwnControls(); });
     connect(&model().lines(), &QAbstractItemModel::dataChanged, this, [this] { refreshOwnControls(); });
+    connect(&model().header(), &QAbstractItemModel::dataChanged, this, [this] {
+        const double due = model().isOpen() ? model().header().value(0, S("YJS")).toDouble() : 0;
+        if (due != m_shownDue) {
+            m_shownDue = due;
+            ShowOnCustomerDisplay(CustomerDisplay::Total, due);
+        }
+    });
+    OpenCustomerDisplay();
     m_built = true;
     if (billId.isEmpty())
         m_retail->newBill();
@@ -94,6 +106,10 @@ TFormXS_XSD_POS::TFormXS_XSD_POS(QWidget *parent, const QString &billId) : BillF
 }
 
 TFormXS_XSD_POS::~TFormXS_XSD_POS() = default;
+
+void TFormXS_XSD_POS::OpenCustomerDisplay() { m_display.open(); }
+
+void TFormXS_XSD_POS::ShowOnCustomerDisplay(int kind, double value) { m_display.show(kind, value); }
 
 void TFormXS_XSD_POS::exec()
 {
@@ -114,7 +130,12 @@ void TFormXS_XSD_POS::exec()
 bool TFormXS_XSD_POS::payment(RetailSale &sale)
 {
     try {
-        TFormAssignJE2 dialog(this, sale.model(), VoucherOptions{});
+        BillRowSet &h = sale.model().header();
+        const bool sound = m_retail->settings().sound;
+        if (sound)
+            PlayAmountSound(QStringLiteral("总计"), h.value(0, S("YJS")).toDouble());
+        TFormAssignJE2 dialog(this, sale.model(), VoucherOptions{},
+                              [this](int kind, double value) { ShowOnCustomerDisplay(kind, value); });
         PaymentSplit &split = dialog.split();
         split.IsMember = sale.sale().member();
         split.NonDiscountAmount = 0;
@@ -122,7 +143,14 @@ bool TFormXS_XSD_POS::payment(RetailSale &sale)
             if (sale.model().lines().value(row, S("DZ")).toString() != QLatin1String("T"))
                 split.NonDiscountAmount += sale.model().lines().value(row, S("JE")).toDouble();
         split.RemainingPoints = sale.sale().member() ? sale.sale().memberPoints() : 0;
-        return dialog.exec() == QDialog::Accepted;
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        ShowOnCustomerDisplay(CustomerDisplay::Change, h.value(0, S("ZL")).toDouble());
+        if (sound) {
+            PlayAmountSound(QStringLiteral("收款"), h.value(0, S("SK")).toDouble());
+            PlayAmountSound(QStringLiteral("找零"), h.value(0, S("ZL")).toDouble());
+        }
+        return true;
     } catch (const Db::Error &e) {
         FormDM->prompter().error(e.message());
         return false;
@@ -479,6 +507,7 @@ void TFormXS_XSD_POS::Edit_CodebarKeyPress()
 void TFormXS_XSD_POS::btLDClick()
 {
     if (m_retail->commit()) {
+        ShowOnCustomerDisplay(CustomerDisplay::Clear, 0);
         m_pointsOf.clear(); // the customer's points have moved
         refreshOwnControls();
     }
@@ -551,6 +580,10 @@ void TFormXS_XSD_POS::keyPressEvent(QKeyEvent *event)
         return;
     }
     const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_keys);
+    if (command != 0 && m_counterKeys->run(command)) {
+        event->accept();
+        return;
+    }
     BillRowSet &h = model().header();
     bool handled = true;
     switch (command) {
@@ -595,5 +628,6 @@ void TFormXS_XSD_POS::closeEvent(QCloseEvent *event)
     if (!event->isAccepted())
         return;
     DMForm::WriteOperationLog(QStringLiteral("退出[前台销售]"));
+    m_display.close();
     m_retail->writeSettings();
 }

@@ -4,11 +4,13 @@
 // quantity and a decimal for the price; Enter on an empty box goes to 落单, which takes the
 // payment split (F1 there pays the amount due) and commits; 挂单 holds the bill.
 
+#include "CustomerDisplay.h"
 #include "HotKeys.h"
 #include "RetailSale.h"
 #include "RowSetModel.h"
 #include "forms/BillFormBase.h"
 
+class CounterKeys;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -28,6 +30,11 @@ public:
     /// Shows the window modally until it is closed (the menu item's way).
     void exec();
 
+    /// The customer display of the settings, opened once with the screen.
+    void OpenCustomerDisplay();
+    /// Shows an amount (CustomerDisplay::Kind) on the customer display when it is open.
+    void ShowOnCustomerDisplay(int kind, double value);
+
 public slots:
     void Edit_CodebarKeyPress();
     void btLDClick();
@@ -44,6 +51,7 @@ protected:
     void updateControls() override;
 
 private:
+    friend class CounterKeys;
     bool payment(RetailSale &sale);
     void buildHeader();
     void buildGrid();
@@ -55,6 +63,9 @@ private:
 
     RetailSale *m_retail = nullptr; // a child of the bill model
     THotKeyTable m_keys;
+    std::unique_ptr<CounterKeys> m_counterKeys;
+    CustomerDisplay m_display;
+    double m_shownDue = 0; // the total the customer display shows
     RowSetModel m_departments, m_employees;
     bool m_built = false;
     bool m_filling = false;

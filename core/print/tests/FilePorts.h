@@ -61,7 +61,7 @@ private:
         explicit FilePort(const QString &path) : m_file(path) { m_file.open(QIODevice::Append); }
         void write(const QByteArray &bytes) override
         {
-            if (!m_file.isOpen() || m_file.write(bytes) != bytes.size())
+            if (!m_file.isOpen() || m_file.write(bytes) != bytes.size() || !m_file.flush())
                 throw PortError(QStringLiteral("write failed"));
         }
         void close() override { m_file.close(); }

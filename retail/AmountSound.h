@@ -1,0 +1,55 @@
+#pragma once
+// The counter's voice: an amount announced as a word ("总计", "收款", "找零") followed by the
+// amount read out in Chinese capitals, one sound file per character, from the folder "Sound"
+// beside the program. Announcements queue on one worker thread, so the counter never waits for
+// the sound and two announcements never play at once.
+
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+
+namespace PlaySound {
+
+/// Plays one sound file to its end (on the worker thread).
+using Player = std::function<void(const QString &file)>;
+
+/// The files of one announcement in playing order, the ones missing from `folder` left out.
+QStringList AnnouncementFiles(const QString &folder, const QString &word, double amount);
+
+/// The folder "Sound" beside the program.
+QString SoundFolder();
+
+/// Replaces the player (null brings back Qt Multimedia's) and the sound folder (empty brings back
+/// the program's); tests listen through these.
+void SetPlayer(Player player, const QString &folder = {});
+
+/// Blocks until every queued announcement has played.
+void WaitUntilIdle();
+
+} // namespace PlaySound
+
+/// Queues the announcement of `amount` after `word`; an amount of 0 is not announced.
+void PlayAmountSound(const QString &word, double amount);
+
+/// The worker that plays the queued announcements in order, one at a time.
+class TPlaySoundThread : public QThread {
+    Q_OBJECT
+public:
+    static TPlaySoundThread &instance();
+    ~TPlaySoundThread() override;
+
+    void enqueue(const QString &word, double amount);
+    void waitUntilIdle();
+    void setPlayer(PlaySound::Player player, const QString &folder);
+
+protected:
+    void run() override;
+
+private:
+    TPlaySoundThread();
+    struct State;
+    std::unique_ptr<State> m;
+};
