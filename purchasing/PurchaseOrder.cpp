@@ -87,6 +87,11 @@ BillKind PurchaseOrder::Kind()
             o->opened();
     };
     k.afterOpen = k.headerDefaults;
+    // The supplier's balances as the posting left them.
+    k.afterPosting = [](BillModel &m, bool, bool) {
+        if (PurchaseOrder *o = of(m))
+            o->rereadBalances();
+    };
     k.lineDefaults = [](BillModel &m, int row) {
         BillRowSet &lines = m.lines();
         lines.setValue(row, S("YDSL"), QVariant());
@@ -188,6 +193,17 @@ void PurchaseOrder::opened()
     }
     if (m_model.lines().rowCount() > 0)
         recalcTotals();
+}
+
+void PurchaseOrder::rereadBalances()
+{
+    if (!m_model.isOpen())
+        return;
+    try {
+        readBalances(m_model.connection().first(S("select * from BM_WLDW where BM=?"), {m_model.header().text(S("DWBM"))}));
+    } catch (const Db::Error &) {
+    }
+    emit balancesChanged();
 }
 
 void PurchaseOrder::readBalances(const Db::Row &supplier)

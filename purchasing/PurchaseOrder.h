@@ -59,6 +59,13 @@ public:
     };
     /// The supplier's balances; zero for operators without SEE_CB.
     Balances balances() const { return m_balances; }
+    /// Reads the supplier's balances again (after a posting moved them).
+    void rereadBalances();
+
+signals:
+    void balancesChanged();
+
+public:
 
     /// Supplier entry: by code, and typed also by pinyin, telephone or mobile. `typed` false is the
     /// silent entry of the default supplier. False when nothing was applied.

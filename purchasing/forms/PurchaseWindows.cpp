@@ -1,6 +1,7 @@
 #include "forms/PurchaseWindows.h"
 
 #include "forms/BillWindows.h"
+#include "forms/CG_DHDForm.h"
 #include "forms/CG_RKDForm.h"
 
 namespace PurchaseWindows {
@@ -9,6 +10,9 @@ void Register()
 {
     PurchaseReceipt::RegisterStarterTemplate();
     BillWindows::Register<TFormCG_RKD>(QStringLiteral("CG_RKD"), QStringLiteral("RKD"), [] { return new TFormCG_RKD; },
+                                       BillWindows::Viewer::Own);
+    PurchaseOrder::RegisterStarterTemplate();
+    BillWindows::Register<TFormCG_DHD>(QStringLiteral("CG_DHD"), QStringLiteral("DHD"), [] { return new TFormCG_DHD; },
                                        BillWindows::Viewer::Own);
 }
 
