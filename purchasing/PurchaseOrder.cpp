@@ -569,6 +569,38 @@ void PurchaseOrder::recalcTotals()
         h.setValue(0, S(totals[i]), DMForm::RoundMoney(QString::fromUtf8(captions[i]), sums[i]));
 }
 
+void PurchaseOrder::takeSuggestions(const std::vector<QVariantMap> &rows)
+{
+    BillRowSet &lines = m_model.lines();
+    PriceChain *chain = m_model.priceChain();
+    if (!m_model.isOpen() || m_model.isAudited() || rows.empty())
+        return;
+    const double fallbackRate = FormDM->GlobalSettings.RT;
+    m_suspended = true;
+    for (const QVariantMap &r : rows) {
+        int row = lines.currentRow();
+        if (row < 0 || !cell(lines, row, "YPBM").trimmed().isEmpty())
+            row = m_model.appendLine();
+        if (row < 0)
+            break;
+        lines.setCurrentRow(row);
+        for (const char *c : {"YPBM", "YPTM", "YPMC", "YPGG", "JXMC", "CDMC", "SCCJ", "PZWH", "DWBM", "DWMC", "YXQX", "JLDW",
+                              "MJSL", "CB", "PFJ", "LSJ", "HYJ"})
+            lines.setValue(row, S(c), r.value(S(c)));
+        const double quantity = r.value(S("DHSL")).toDouble();
+        lines.setValue(row, S("SL"), quantity);
+        lines.setValue(row, S("WDSL"), quantity);
+        const double rate = r.value(S("RT")).toDouble();
+        lines.setValue(row, S("RT"), rate == 0 && fallbackRate > 0 ? fallbackRate : rate);
+        lines.setValue(row, S("ZK"), 100);
+        lines.setValue(row, priceColumn(), r.value(S("DHDJ")).toDouble());
+        chain->SplitQuantity(S("SL"));
+        chain->CalcLinePrice(S("JJ"), 0, 0, 0);
+    }
+    m_suspended = false;
+    m_model.recalcTotals();
+}
+
 // ---- save -----------------------------------------------------------------------------------
 
 bool PurchaseOrder::saveRefused()

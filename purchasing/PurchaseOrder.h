@@ -14,8 +14,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
+#include <vector>
 
 class PurchaseOrder : public QObject {
     Q_OBJECT
@@ -80,6 +82,10 @@ public:
     /// The pick-list's codes: the first into the current line, each further one on a new line.
     void enterPickedDrugs(const QStringList &codes);
     void recalcTotals();
+    /// The rows of a quantity-suggestion dialog, each a line (the current one while it has no
+    /// drug, else a new one): the drug's columns, SL and WDSL := DHSL, ZK 100 and the purchase
+    /// price field := DHDJ.
+    void takeSuggestions(const std::vector<QVariantMap> &rows);
 
     /// The save's checks of header and lines (empty lines removed, NB renumbered, the summary).
     /// True refuses.

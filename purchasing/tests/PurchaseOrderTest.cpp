@@ -6,6 +6,7 @@
 #include "BillModel.h"
 #include "PurchaseOrder.h"
 #include "PurchaseReceipt.h"
+#include "RowSetModel.h"
 
 class PurchaseOrderTest : public vmtest::StockBillTest {
 protected:
@@ -210,6 +211,41 @@ TEST_P(PurchaseOrderTest, AnOrderReferredToByAReceiptSavedMeanwhileIsNotUnaudite
     EXPECT_THROW(kind.post(posting), Db::Error);
     EXPECT_EQ(PurchaseOrder::ReceiptOf(db(), "DH240305000101"), "R2");
     EXPECT_EQ(PurchaseOrder::ReceiptOf(db(), "DH9"), "");
+}
+
+TEST_P(PurchaseOrderTest, SuggestedRowsFillTheEmptyCurrentLineAndThenNewOnesPricedAtTheSuggestedPrice)
+{
+    ASSERT_TRUE(openNew());
+    ASSERT_EQ(lines().rowCount(), 1);
+    order->takeSuggestions({{{"YPBM", "Y001"}, {"YPMC", "阿莫西林胶囊"}, {"MJSL", 10}, {"DHSL", 25}, {"DHDJ", 2.5}, {"CB", "M"}},
+                            {{"YPBM", "Y002"}, {"YPMC", "棉签"}, {"DHSL", 3}, {"DHDJ", 1}, {"CB", "M"}}});
+    ASSERT_EQ(lines().rowCount(), 2);
+    EXPECT_EQ(lines().value(0, "YPBM").toString(), "Y001");
+    EXPECT_DOUBLE_EQ(number(0, "SL"), 25);
+    EXPECT_DOUBLE_EQ(number(0, "WDSL"), 25);
+    EXPECT_DOUBLE_EQ(number(0, "JS"), 2) << "whole packages of ten";
+    EXPECT_DOUBLE_EQ(number(0, "SS"), 5);
+    EXPECT_DOUBLE_EQ(number(0, "JE"), 62.5);
+    EXPECT_DOUBLE_EQ(number(1, "JE"), 3);
+    EXPECT_DOUBLE_EQ(header().value(0, "ZJE").toDouble(), 65.5);
+    order->takeSuggestions({{{"YPBM", "Y002"}, {"DHSL", 1}, {"DHDJ", 1}}});
+    EXPECT_EQ(lines().rowCount(), 3) << "a line with a drug is never overwritten";
+}
+
+TEST_P(PurchaseOrderTest, PageSubtotalsAreFormedEverySevenLinesWhenTheFormatSaysNone)
+{
+    RowSetModel set;
+    DataField hj;
+    hj.name = "HJ";
+    set.addField(hj);
+    set.setClientDataSet(true);
+    set.open();
+    for (int i = 1; i <= 9; ++i)
+        set.setValue(set.appendRow(), "HJ", i);
+    EXPECT_DOUBLE_EQ(PurchaseOrder::PageSubtotal(set, 2, 0), 28) << "lines 1 to 7";
+    EXPECT_DOUBLE_EQ(PurchaseOrder::PageSubtotal(set, 8, 0), 17) << "lines 8 and 9";
+    EXPECT_DOUBLE_EQ(PurchaseOrder::PageSubtotal(set, 3, 4), 10) << "lines 1 to 4";
+    EXPECT_DOUBLE_EQ(PurchaseOrder::PageSubtotal(set, 4, 4), 26) << "lines 5 to 8";
 }
 
 VM_INSTANTIATE_DB_TEST(PurchaseOrderTest);
