@@ -9,6 +9,7 @@
 #include "NumberFormat.h"
 #include "OperationLog.h"
 #include "Rights.h"
+#include "forms/CG_DHD_ReferForms.h"
 #include "forms/CodeLookupWidgets.h"
 #include "forms/CodePickLists.h"
 #include "forms/Keyboard.h"
@@ -31,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -216,14 +218,24 @@ void TFormCG_DHD::buildHeader()
         b->setText(caption);
         return b;
     };
+    tbOrder = tool("tbOrder", QStringLiteral("智能订货"));
+    tbOrder->setPopupMode(QToolButton::InstantPopup);
+    auto *orderMenu = new QMenu(tbOrder);
+    connect(orderMenu->addAction(QStringLiteral("根据补货数量生成订单(&C)")), &QAction::triggered, this, &TFormCG_DHD::MenuItem_BHSLClick);
+    connect(orderMenu->addAction(QStringLiteral("根据数学模型生成订单(&A)")), &QAction::triggered, this, &TFormCG_DHD::MenuItem_ModelClick);
+    connect(orderMenu->addAction(QStringLiteral("根据期间销售数量生成订单(&B)")), &QAction::triggered, this, &TFormCG_DHD::MenuItem_SalesClick);
+    connect(orderMenu->addAction(QStringLiteral("根据最高与最低库存设置生成订单(&C)")), &QAction::triggered, this,
+            &TFormCG_DHD::MenuItem_StocksClick);
+    tbOrder->setMenu(orderMenu);
     tbSZBL = tool("tbSZBL", QStringLiteral("表栏[&B]"));
     tbHotKey = tool("tbHotKey", QStringLiteral("热键[&H]"));
     tbExit = tool("tbExit", QStringLiteral("退出[&E]"));
     if (toolRow) {
         const int at = toolRow->count() - 1; // before the stretch
-        toolRow->insertWidget(at, tbSZBL);
-        toolRow->insertWidget(at + 1, tbHotKey);
-        toolRow->insertWidget(at + 2, tbExit);
+        toolRow->insertWidget(at, tbOrder);
+        toolRow->insertWidget(at + 1, tbSZBL);
+        toolRow->insertWidget(at + 2, tbHotKey);
+        toolRow->insertWidget(at + 3, tbExit);
     }
 
     try {
@@ -464,7 +476,7 @@ void TFormCG_DHD::updateControls()
         return;
     const bool editable = model().controls().editable;
     for (QWidget *w : std::initializer_list<QWidget *>{btTS, DBLookupComboboxEh_BM, DBLookupComboboxEh_JBR,
-                                                       DBLookupComboboxEh_JSFS, DateTimePicker2})
+                                                       DBLookupComboboxEh_JSFS, DateTimePicker2, tbOrder})
         w->setEnabled(editable);
     // An audited order still records a termination or a remark.
     const bool open = model().isOpen() && !isViewOnly();
@@ -556,6 +568,25 @@ void TFormCG_DHD::DBGridEh1DblClick()
         return;
     DMForm::ShowDrugPicture(model().lines().value(row, S("YPBM")).toString().trimmed(), m_order->stockDepartment());
 }
+
+template <class Dialog>
+void TFormCG_DHD::suggest()
+{
+    if (!model().isOpen() || model().isAudited())
+        return;
+    if (BLL_2::CheckFilled(model().header().text(S("BMBM")), QStringLiteral("部门"))) {
+        focusField(S("BMBM"));
+        return;
+    }
+    Dialog dialog(this, m_order->stockDepartment(), model().header().text(S("DWBM")));
+    if (dialog.exec() == QDialog::Accepted)
+        m_order->takeSuggestions(dialog.rows());
+}
+
+void TFormCG_DHD::MenuItem_BHSLClick() { suggest<TFormCG_DHD_ReferBH>(); }
+void TFormCG_DHD::MenuItem_ModelClick() { suggest<TFormCG_DHD_ReferMX>(); }
+void TFormCG_DHD::MenuItem_SalesClick() { suggest<TFormCG_DHD_ReferXS>(); }
+void TFormCG_DHD::MenuItem_StocksClick() { suggest<TFormCG_DHD_ReferKC>(); }
 
 void TFormCG_DHD::editPrintFormats() { DMForm::EditPrintFormats(S("DJ"), S("DHD"), this); }
 

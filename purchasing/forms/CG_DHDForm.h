@@ -40,6 +40,11 @@ public slots:
     /// The drug column's button and hot key 402: each chosen drug on a line.
     void DBGridEh1Columns3EditButtonClick();
     void DBGridEh1DblClick();
+    /// "智能订货": the suggestion dialogs.
+    void MenuItem_BHSLClick();
+    void MenuItem_ModelClick();
+    void MenuItem_SalesClick();
+    void MenuItem_StocksClick();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -56,6 +61,9 @@ private:
     /// The side panel of the current line's drug.
     void DBEdit_YPBMChange();
     void editPrintFormats();
+    /// The suggestion dialog's rows become lines after an OK result.
+    template <class Dialog>
+    void suggest();
 
     PurchaseOrder *m_order = nullptr; // a child of the bill model
     THotKeyTable m_keys;
@@ -72,5 +80,5 @@ private:
     QCheckBox *CheckBox_ZZ = nullptr, *CheckBox_Price = nullptr, *CheckBox_CGJL = nullptr, *CheckBox_KCSL = nullptr;
     QLabel *Label_Balances = nullptr, *Label_Stock = nullptr, *Label_Sales = nullptr;
     DataGrid *DBGridEh3 = nullptr; // the purchase history
-    QToolButton *tbSZBL = nullptr, *tbHotKey = nullptr, *tbExit = nullptr;
+    QToolButton *tbOrder = nullptr, *tbSZBL = nullptr, *tbHotKey = nullptr, *tbExit = nullptr;
 };

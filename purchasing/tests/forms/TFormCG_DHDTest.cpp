@@ -5,7 +5,11 @@
 
 #include "ReceiptTestBase.h"
 #include "ReportPrinter.h"
+#include "forms/CG_DHD_ReferForms.h"
 #include "forms/DataGrid.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -48,6 +52,22 @@ protected:
         edit->setText(text);
         edit->setModified(true);
         emit edit->editingFinished();
+    }
+    // Runs `act` on the next modal dialog once it is up (given up after three seconds).
+    static void whenModal(std::function<void(QWidget *)> act)
+    {
+        auto *timer = new QTimer(qApp);
+        auto ticks = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, [timer, ticks, act] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w && ++*ticks < 300)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            if (w)
+                act(w);
+        });
+        timer->start(10);
     }
     // A new order of 40 of Y001 at 2.5 with an advance of 30, saved.
     static void fillOrder(TFormCG_DHD &form)
@@ -151,6 +171,34 @@ TEST_P(TFormCG_DHDTest, ThePrintedOrderShowsItsSupplierLinesAndTotal)
     EXPECT_TRUE(text.contains("阿莫西林胶囊"));
     EXPECT_TRUE(text.contains("100.00"));
     EXPECT_TRUE(text.contains(form.model().billId()));
+}
+
+TEST_P(TFormCG_DHDTest, TheStockLimitSuggestionBecomesLinesOnlyWhenConfirmed)
+{
+    db().exec("update BM_YP set MIN_KC=5,MAX_KC=20 where BM='Y001'");
+    db().exec("insert into KC_KCDTB(BMBM,CKBM,YPBM,SCPH,KCSL,KYSL) values('01','0101','Y001','B1',2,2)");
+    TFormCG_DHD form;
+    form.findChild<QToolButton *>("tbADD")->click();
+    for (const char *button : {"tbExit", "tbOK"}) {
+        SCOPED_TRACE(button);
+        QString caption;
+        int generated = -1;
+        whenModal([&](QWidget *w) {
+            caption = w->windowTitle();
+            w->findChild<QToolButton *>("tbGenerate")->click();
+            w->findChild<QToolButton *>("tbGenerate")->click(); // a second run replaces the first
+            generated = qobject_cast<TFormCG_DHD_Refer *>(w)->ClientDataSet1().rowCount();
+            w->findChild<QToolButton *>(button)->click();
+        });
+        form.MenuItem_StocksClick();
+        EXPECT_EQ(caption, "根据最高与最低库存设置生成订单");
+        EXPECT_EQ(generated, 1);
+    }
+    BillModel &m = form.model();
+    ASSERT_EQ(m.lines().rowCount(), 1) << "the empty first line took the suggestion; the exit handed nothing back";
+    EXPECT_EQ(m.lines().value(0, "YPBM").toString(), "Y001");
+    EXPECT_DOUBLE_EQ(m.lines().value(0, "SL").toDouble(), 18);
+    EXPECT_DOUBLE_EQ(m.lines().value(0, "DJ").toDouble(), 2.5);
 }
 
 VM_INSTANTIATE_DB_TEST(TFormCG_DHDTest);
