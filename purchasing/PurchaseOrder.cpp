@@ -12,8 +12,12 @@
 #include "ReportVariables.h"
 #include "Rights.h"
 #include "Rounding.h"
+#include "UpstreamService.h"
+#include "HttpClient.h"
 
 #include <QFile>
+
+#include <cmath>
 
 namespace {
 
@@ -146,6 +150,7 @@ PurchaseOrder::PurchaseOrder(BillModel &model, Services services) : QObject(&mod
         showHistory = ini->ReadBool(kKind, S("CGJL"), true);
         departmentFigures = ini->ReadBool(kKind, S("KCSL"), true);
     }
+    m_upstreamEnabled = BLL_3::InitServerAddress();
 }
 
 void PurchaseOrder::writeSettings() const
@@ -599,6 +604,201 @@ void PurchaseOrder::takeSuggestions(const std::vector<QVariantMap> &rows)
     }
     m_suspended = false;
     m_model.recalcTotals();
+}
+
+// Whole packages and loose units of SL, stored without running the line's chain (a copied line
+// keeps its amounts as they are).
+static void splitQuantity(RowSet &lines, int row)
+{
+    const double quantity = lines.value(row, S("SL")).toDouble();
+    const double pack = lines.value(row, S("MJSL")).toDouble();
+    const double whole = pack != 0 ? std::trunc(quantity / pack) : 0;
+    lines.setValue(row, S("JS"), whole);
+    lines.setValue(row, S("SS"), pack != 0 ? std::trunc(quantity - pack * whole) : quantity);
+}
+
+// The current line while it has no drug, else a new one.
+int PurchaseOrder::lineForCopy()
+{
+    BillRowSet &lines = m_model.lines();
+    int row = lines.currentRow();
+    if (row < 0 || !cell(lines, row, "YPBM").trimmed().isEmpty())
+        row = m_model.appendLine();
+    if (row >= 0)
+        lines.setCurrentRow(row);
+    return row;
+}
+
+void PurchaseOrder::priceAtDrugPrice(int row, const Db::Row &drug)
+{
+    BillRowSet &lines = m_model.lines();
+    PriceChain *chain = m_model.priceChain();
+    const double tracking = colNumber(drug, "GZJ");
+    lines.setValue(row, priceColumn(), tracking > 0 ? tracking : colNumber(drug, "JJ"));
+    lines.setValue(row, S("ZK"), 100);
+    splitQuantity(lines, row);
+    chain->CalcLinePrice(S("JJ"), 0, 0, 0);
+}
+
+void PurchaseOrder::copyFromOrder(const QString &id)
+{
+    BillRowSet &lines = m_model.lines();
+    if (!m_model.isOpen() || m_model.isAudited() || id.trimmed().isEmpty())
+        return;
+    Db::Connection &db = m_model.connection();
+    Db::Rows source;
+    try {
+        source = db.select(S("select * from DHD_MX where ID=? order by NB"), {id});
+    } catch (const Db::Error &e) {
+        prompter().error(e.message());
+        return;
+    }
+    m_suspended = true;
+    for (const Db::Row &s : source) {
+        const int row = lineForCopy();
+        if (row < 0)
+            break;
+        for (const char *c : {"YPBM", "YPTM", "YPMC", "YPGG", "JXMC", "CDMC", "SCCJ", "PZWH", "YXQX", "JLDW", "MJSL", "SL", "YJ",
+                              "YJ_HS", "ZK", "DJ", "DJ_HS", "JE", "RT", "SE", "HJ", "CB"})
+            lines.setValue(row, S(c), col(s, c));
+        lines.setValue(row, S("WDSL"), col(s, "SL"));
+        lines.setValue(row, S("YDSL"), QVariant());
+        splitQuantity(lines, row);
+        try {
+            const Db::Row drug = db.first(S("select PFJ,LSJ,HYJ,GHSBM,GHSMC from BM_YP where BM=?"), {colText(s, "YPBM")});
+            for (const char *c : {"PFJ", "LSJ", "HYJ"})
+                lines.setValue(row, S(c), col(drug, c));
+            lines.setValue(row, S("DWBM"), col(drug, "GHSBM"));
+            lines.setValue(row, S("DWMC"), col(drug, "GHSMC"));
+        } catch (const Db::Error &) {
+        }
+    }
+    m_suspended = false;
+    m_model.recalcTotals();
+}
+
+void PurchaseOrder::copyFromSummedBill(const QString &table, const QString &id)
+{
+    BillRowSet &lines = m_model.lines();
+    if (!m_model.isOpen() || m_model.isAudited() || id.trimmed().isEmpty())
+        return;
+    if (table != QLatin1String("BHD") && table != QLatin1String("DBD"))
+        return;
+    Db::Connection &db = m_model.connection();
+    Db::Rows source;
+    try {
+        source = db.select(S("select Y.*,S.Q from (select YPBM,sum(SL) as Q from ") + table
+                               + S("_MX where ID=? group by YPBM) S join BM_YP Y on Y.BM=S.YPBM order by Y.LB,Y.BM"),
+                           {id});
+    } catch (const Db::Error &e) {
+        prompter().error(e.message());
+        return;
+    }
+    m_suspended = true;
+    for (const Db::Row &drug : source) {
+        const int row = lineForCopy();
+        if (row < 0)
+            break;
+        fillLine(row, drug);
+        m_suspended = true;
+        const double quantity = colNumber(drug, "Q");
+        lines.setValue(row, S("SL"), quantity);
+        lines.setValue(row, S("WDSL"), quantity);
+        lines.setValue(row, S("SS"), QVariant());
+        priceAtDrugPrice(row, drug);
+    }
+    m_suspended = false;
+    m_model.recalcTotals();
+}
+
+void PurchaseOrder::completeImportedLines()
+{
+    BillRowSet &lines = m_model.lines();
+    PriceChain *chain = m_model.priceChain();
+    if (!m_model.isOpen() || m_model.isAudited())
+        return;
+    Db::Connection &db = m_model.connection();
+    const double fallbackRate = FormDM->GlobalSettings.RT;
+    const QString price = priceColumn();
+    const auto empty = [](const QVariant &v) { return v.isNull() || v.toString().trimmed().isEmpty(); };
+    m_suspended = true;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const QString code = cell(lines, row, "YPBM").trimmed(), barcode = cell(lines, row, "YPTM").trimmed();
+        if (code.isEmpty() && barcode.isEmpty())
+            continue;
+        lines.setCurrentRow(row);
+        Db::Row drug;
+        try {
+            drug = code.isEmpty() ? db.first(S("select * from BM_YP where TM=?"), {barcode}) : db.first(S("select * from BM_YP where BM=?"), {code});
+        } catch (const Db::Error &) {
+        }
+        if (drug.count() > 0) {
+            static const std::pair<const char *, const char *> columns[] = {
+                {"YPBM", "BM"},     {"YPTM", "TM"},     {"YPMC", "MC"},     {"YPGG", "GG"},       {"JXMC", "JXMC"},
+                {"CDMC", "CDMC"},   {"SCCJ", "SCCJ"},   {"PZWH", "PZWH"},   {"DWBM", "GHSBM"},    {"DWMC", "GHSMC"},
+                {"YXQX", "YXQX"},   {"JLDW", "JLDW"},   {"CB", "CB_FLAG"}};
+            for (const auto &[to, from] : columns)
+                if (empty(lines.value(row, S(to))))
+                    lines.setValue(row, S(to), col(drug, from));
+            if (lines.value(row, S("MJSL")).toDouble() == 0)
+                lines.setValue(row, S("MJSL"), col(drug, "MJSL"));
+        }
+        const double quantity = lines.value(row, S("SL")).toDouble();
+        const double packs = lines.value(row, S("JS")).toDouble() + lines.value(row, S("SS")).toDouble();
+        if (quantity > 0 && packs == 0)
+            splitQuantity(lines, row);
+        else if (quantity == 0 && packs > 0)
+            lines.setValue(row, S("SL"), DMForm::RoundTo(FormDM->GlobalSettings.QuantityDecimals, QString(),
+                                                         lines.value(row, S("SS")).toDouble()
+                                                             + lines.value(row, S("JS")).toDouble() * lines.value(row, S("MJSL")).toDouble()));
+        lines.setValue(row, S("WDSL"), lines.value(row, S("SL")).toDouble() - lines.value(row, S("YDSL")).toDouble());
+        // A price the sheet carries stays; only a missing one comes from the drug.
+        const auto priceIt = [&] {
+            if (lines.value(row, price).toDouble() == 0) {
+                const double tracking = colNumber(drug, "GZJ");
+                lines.setValue(row, price, tracking != 0 ? tracking : colNumber(drug, "JJ"));
+            }
+            chain->CalcLinePrice(S("JJ"), 1, 100, fallbackRate > 0 ? fallbackRate : 0);
+        };
+        if (lines.value(row, price).toDouble() == 0)
+            priceIt();
+        if (lines.value(row, S("JE")).toDouble() != 0 && lines.value(row, S("HJ")).toDouble() == 0)
+            lines.setValue(row, S("HJ"),
+                           DMForm::RoundMoney(QStringLiteral("价税合计"), lines.value(row, S("JE")).toDouble() + lines.value(row, S("SE")).toDouble()));
+        else if (lines.value(row, S("JE")).toDouble() == 0)
+            priceIt();
+    }
+    m_suspended = false;
+    m_model.recalcTotals();
+}
+
+void PurchaseOrder::markUpstreamStock()
+{
+    BillRowSet &lines = m_model.lines();
+    if (!m_model.isOpen() || !m_upstreamEnabled)
+        return;
+    for (int row = lines.rowCount() - 1; row >= 0; --row)
+        lines.setValue(row, S("KCSL"), BLL_3::GetUpstreamStock(m_model.connection(), cell(lines, row, "YPBM").trimmed()));
+}
+
+bool PurchaseOrder::submitUpstream()
+{
+    if (!m_model.isOpen() || !m_model.isAudited() || !m_upstreamEnabled)
+        return false;
+    QString message;
+    bool saved = false;
+    try {
+        saved = BLL_3::SubmitPurchaseOrder(m_model.connection(), m_model.header(), m_model.lines(), message);
+    } catch (const BLL_2::HttpError &e) {
+        message = e.message();
+    } catch (const Db::Error &e) {
+        message = e.message();
+    }
+    if (saved)
+        prompter().inform(QStringLiteral("提交成功！"), kCaption);
+    else
+        BLL_2::MessageBoxWithReason(QStringLiteral("提交失败！"), message, kCaption, BLL_2::MB_ICONERROR);
+    return saved;
 }
 
 // ---- save -----------------------------------------------------------------------------------

@@ -86,6 +86,23 @@ public:
     /// drug, else a new one): the drug's columns, SL and WDSL := DHSL, ZK 100 and the purchase
     /// price field := DHDJ.
     void takeSuggestions(const std::vector<QVariantMap> &rows);
+    /// "参考[&K]" → "采购订货单(&D)": the lines of order `id` with their prices as stored, the sale
+    /// prices and the drug's supplier fresh from the drug.
+    void copyFromOrder(const QString &id);
+    /// "销售补货单(&B)" (`table` "BHD") and "调拨单(&D)" ("DBD"): per drug the bill's summed quantity,
+    /// priced at the drug's tracking or purchase price.
+    void copyFromSummedBill(const QString &table, const QString &id);
+    /// After the sheet import: each line with a drug code or barcode completed from its drug, its
+    /// packs, price and amounts.
+    void completeImportedLines();
+
+    /// An upstream supplier's service address is set ([SK] ServerAddr).
+    bool upstreamEnabled() const { return m_upstreamEnabled; }
+    /// "标注上游企业库存信息": KCSL of every line := the supplier's stock of its drug (-1: the drug
+    /// has no product id, 0: none there).
+    void markUpstreamStock();
+    /// "向上游企业提交订货信息" of an audited order: "提交成功！" or "提交失败！" with the reason.
+    bool submitUpstream();
 
     /// The save's checks of header and lines (empty lines removed, NB renumbered, the summary).
     /// True refuses.
@@ -129,11 +146,14 @@ private:
     void priceLine(int row, const Db::Row *drug);
     void repriceLines();
     void focus(const QString &field);
+    int lineForCopy();
+    void priceAtDrugPrice(int row, const Db::Row &drug);
 
     BillModel &m_model;
     Services m_services;
     bool m_suspended = false;
     bool m_lastSupplierPrices = false;
+    bool m_upstreamEnabled = false;
     QString m_lastDeliveryPlace;
     QString m_stockDepartment, m_departmentScope, m_supplierScope;
     Balances m_balances;

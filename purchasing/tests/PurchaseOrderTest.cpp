@@ -7,6 +7,7 @@
 #include "PurchaseOrder.h"
 #include "PurchaseReceipt.h"
 #include "RowSetModel.h"
+#include "FakeHttpServer.h"
 
 class PurchaseOrderTest : public vmtest::StockBillTest {
 protected:
@@ -246,6 +247,84 @@ TEST_P(PurchaseOrderTest, PageSubtotalsAreFormedEverySevenLinesWhenTheFormatSays
     EXPECT_DOUBLE_EQ(PurchaseOrder::PageSubtotal(set, 8, 0), 17) << "lines 8 and 9";
     EXPECT_DOUBLE_EQ(PurchaseOrder::PageSubtotal(set, 3, 4), 10) << "lines 1 to 4";
     EXPECT_DOUBLE_EQ(PurchaseOrder::PageSubtotal(set, 4, 4), 26) << "lines 5 to 8";
+}
+
+TEST_P(PurchaseOrderTest, CopiedLinesKeepTheOrdersPricesOrSumTheListsQuantities)
+{
+    db().exec("insert into DHD_MX(ID,NB,XH,YPBM,YPMC,SL,YDSL,WDSL,DJ,ZK,JE,RT,SE,HJ,PFJ,CB) values"
+              "('OLD',1,1,'Y001','阿莫西林胶囊',8,8,0,1.8,90,14.4,0,0,14.4,99,'M')");
+    db().exec("insert into BHD_MX(ID,NB,XH,YPBM,SL) values('B1',1,1,'Y002',2),('B1',2,2,'Y002',3),('B1',3,3,'Y001',1)");
+    ASSERT_TRUE(openNew());
+    order->copyFromOrder("OLD");
+    ASSERT_EQ(lines().rowCount(), 1) << "the empty current line took the first row";
+    EXPECT_DOUBLE_EQ(number(0, "DJ"), 1.8);
+    EXPECT_DOUBLE_EQ(number(0, "ZK"), 90);
+    EXPECT_DOUBLE_EQ(number(0, "WDSL"), 8) << "all open again";
+    EXPECT_TRUE(lines().value(0, "YDSL").isNull());
+    EXPECT_DOUBLE_EQ(number(0, "PFJ"), 3) << "the sale price fresh from the drug";
+    EXPECT_EQ(lines().value(0, "DWBM").toString(), "G02");
+
+    order->copyFromSummedBill("BHD", "B1");
+    ASSERT_EQ(lines().rowCount(), 3);
+    EXPECT_EQ(lines().value(2, "YPBM").toString(), "Y002");
+    EXPECT_DOUBLE_EQ(number(2, "SL"), 5) << "one line for the drug's two";
+    EXPECT_DOUBLE_EQ(number(2, "WDSL"), 5);
+    EXPECT_DOUBLE_EQ(number(2, "DJ"), 1);
+    EXPECT_DOUBLE_EQ(number(1, "DJ"), 2.5) << "the tracking price";
+    EXPECT_DOUBLE_EQ(header().value(0, "ZHJ").toDouble(), 14.4 + 2.5 + 5);
+}
+
+TEST_P(PurchaseOrderTest, ImportedLinesAreCompletedFromTheirDrugAndKeepAPriceTheyCarry)
+{
+    ASSERT_TRUE(openNew());
+    lines().setValue(0, "YPBM", "Y001");
+    lines().setValue(0, "SL", 20);
+    lines().setValue(0, "DJ", 2.2);
+    const int second = model->appendLine();
+    lines().setValue(second, "YPTM", "6901234567809");
+    lines().setValue(second, "SL", 4);
+    order->completeImportedLines();
+    EXPECT_EQ(lines().value(0, "YPMC").toString(), "阿莫西林胶囊");
+    EXPECT_DOUBLE_EQ(number(0, "DJ"), 2.2);
+    EXPECT_DOUBLE_EQ(number(0, "JE"), 44);
+    EXPECT_DOUBLE_EQ(number(0, "JS"), 2);
+    EXPECT_EQ(lines().value(second, "YPBM").toString(), "Y002") << "found by its barcode";
+    EXPECT_DOUBLE_EQ(number(second, "DJ"), 1) << "no price: the purchase price";
+    EXPECT_DOUBLE_EQ(number(second, "ZK"), 100);
+    EXPECT_DOUBLE_EQ(number(second, "WDSL"), 4);
+    EXPECT_DOUBLE_EQ(number(0, "HJ"), 44);
+    EXPECT_DOUBLE_EQ(number(second, "HJ"), 4);
+    EXPECT_DOUBLE_EQ(header().value(0, "ZHJ").toDouble(), 48);
+}
+
+TEST_P(PurchaseOrderTest, TheUpstreamStockIsMarkedPerLineAndTheAuditedOrderSubmitted)
+{
+    db().exec("update BM_YP set SKBM='P1' where BM='Y001'");
+    env->dm().DefaultIni->WriteString("SK", "ServerAddr", "upstream.example");
+    BillModel upstreamModel(PurchaseOrder::Kind());
+    auto *upstream = new PurchaseOrder(upstreamModel);
+    ASSERT_TRUE(upstream->upstreamEnabled());
+    QByteArray reply = "7";
+    vmtest::FakeHttpServer peer([&reply](const vmtest::HttpRequest &) { return vmtest::HttpAnswer{200, reply}; });
+    vmtest::HttpProxyScope proxy(peer.port());
+    ASSERT_TRUE(upstreamModel.openNumber("DH240305000102"));
+    upstreamModel.lines().edit(0, "YPBM", "Y001");
+    upstreamModel.lines().edit(0, "SL", "4");
+    const int second = upstreamModel.appendLine();
+    upstreamModel.lines().edit(second, "YPBM", "Y002");
+    upstream->markUpstreamStock();
+    EXPECT_DOUBLE_EQ(upstreamModel.lines().value(0, "KCSL").toDouble(), 7);
+    EXPECT_DOUBLE_EQ(upstreamModel.lines().value(second, "KCSL").toDouble(), -1) << "no product id";
+    EXPECT_EQ(peer.requests().size(), 1u);
+
+    EXPECT_FALSE(upstream->submitUpstream()) << "only an audited order";
+    ASSERT_TRUE(upstreamModel.audit()) << prompter().last().toStdString();
+    reply = R"({"code":0,"message":"商品已停售"})";
+    EXPECT_FALSE(upstream->submitUpstream());
+    EXPECT_EQ(prompter().last(), "提交失败！原因：商品已停售");
+    reply = R"({"code":1,"message":""})";
+    EXPECT_TRUE(upstream->submitUpstream());
+    EXPECT_EQ(prompter().last(), "提交成功！");
 }
 
 VM_INSTANTIATE_DB_TEST(PurchaseOrderTest);
