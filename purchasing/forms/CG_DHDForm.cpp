@@ -10,6 +10,9 @@
 #include "OperationLog.h"
 #include "Rights.h"
 #include "forms/CG_DHD_ReferForms.h"
+#include "forms/TFormCX_CKDJ.h"
+#include "BillGridDataSet.h"
+#include "SourceBillList.h"
 #include "forms/CodeLookupWidgets.h"
 #include "forms/CodePickLists.h"
 #include "forms/Keyboard.h"
@@ -21,7 +24,9 @@
 #include "forms/TFormPrintFormat_ALL.h"
 #include "forms/TFormSearchYP.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QColor>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -205,6 +210,14 @@ void TFormCG_DHD::buildHeader()
     CheckBox_Price->setObjectName(S("CheckBox_Price"));
     CheckBox_Price->setChecked(m_order->lastSupplierPrices());
     grid->addWidget(CheckBox_Price, 6, 0, 1, 3);
+    btRemark = new QPushButton(QStringLiteral("标注上游企业库存信息"), this);
+    btRemark->setObjectName(S("btRemark"));
+    btCommit = new QPushButton(QStringLiteral("向上游企业提交订货信息"), this);
+    btCommit->setObjectName(S("btCommit"));
+    grid->addWidget(btRemark, 7, 0, 1, 3);
+    grid->addWidget(btCommit, 7, 3, 1, 3);
+    connect(btRemark, &QPushButton::clicked, this, &TFormCG_DHD::btRemarkClick);
+    connect(btCommit, &QPushButton::clicked, this, &TFormCG_DHD::btCommitClick);
     Label_Balances = new QLabel(this);
     Label_Balances->setObjectName(S("Label_Balances"));
     grid->addWidget(Label_Balances, 6, 3, 1, 4);
@@ -218,6 +231,15 @@ void TFormCG_DHD::buildHeader()
         b->setText(caption);
         return b;
     };
+    tbCK = tool("tbCK", QStringLiteral("参考[&K]"));
+    tbCK->setPopupMode(QToolButton::InstantPopup);
+    auto *copyMenu = new QMenu(tbCK);
+    const QString copyItems[3] = {QStringLiteral("采购订货单(&D)"), QStringLiteral("销售补货单(&B)"), QStringLiteral("调拨单(&D)")};
+    for (int i = 0; i < 3; ++i)
+        connect(copyMenu->addAction(copyItems[i]), &QAction::triggered, this, [this, i] { PopupMenu1_Click(i); });
+    tbCK->setMenu(copyMenu);
+    tbImport = tool("tbImport", QStringLiteral("导入[&I]"));
+    connect(tbImport, &QToolButton::clicked, this, &TFormCG_DHD::tbImportClick);
     tbOrder = tool("tbOrder", QStringLiteral("智能订货"));
     tbOrder->setPopupMode(QToolButton::InstantPopup);
     auto *orderMenu = new QMenu(tbOrder);
@@ -232,10 +254,12 @@ void TFormCG_DHD::buildHeader()
     tbExit = tool("tbExit", QStringLiteral("退出[&E]"));
     if (toolRow) {
         const int at = toolRow->count() - 1; // before the stretch
-        toolRow->insertWidget(at, tbOrder);
-        toolRow->insertWidget(at + 1, tbSZBL);
-        toolRow->insertWidget(at + 2, tbHotKey);
-        toolRow->insertWidget(at + 3, tbExit);
+        toolRow->insertWidget(at, tbCK);
+        toolRow->insertWidget(at + 1, tbImport);
+        toolRow->insertWidget(at + 2, tbOrder);
+        toolRow->insertWidget(at + 3, tbSZBL);
+        toolRow->insertWidget(at + 4, tbHotKey);
+        toolRow->insertWidget(at + 5, tbExit);
     }
 
     try {
@@ -315,6 +339,18 @@ void TFormCG_DHD::buildGrid()
         }
         showFooterTexts(texts);
     };
+    // Once the upstream stock is marked: none there in red, no product id in blue.
+    lineData().setLineColour([this](int row) -> QVariant {
+        const BillRowSet &l = model().lines();
+        if (!m_upstreamMarked || row < 0 || row >= l.rowCount() || l.value(row, S("KCSL")).isNull())
+            return {};
+        const double stock = l.value(row, S("KCSL")).toDouble();
+        if (stock == 0)
+            return QColor(Qt::red);
+        if (stock < 0)
+            return QColor(Qt::blue);
+        return {};
+    });
     BillRowSet &lines = model().lines();
     connect(&lines, &QAbstractItemModel::modelReset, this, footers);
     connect(&lines, &QAbstractItemModel::rowsInserted, this, footers);
@@ -476,8 +512,10 @@ void TFormCG_DHD::updateControls()
         return;
     const bool editable = model().controls().editable;
     for (QWidget *w : std::initializer_list<QWidget *>{btTS, DBLookupComboboxEh_BM, DBLookupComboboxEh_JBR,
-                                                       DBLookupComboboxEh_JSFS, DateTimePicker2, tbOrder})
+                                                       DBLookupComboboxEh_JSFS, DateTimePicker2, tbOrder, tbCK, tbImport})
         w->setEnabled(editable);
+    btRemark->setEnabled(m_order->upstreamEnabled() && model().isOpen());
+    btCommit->setEnabled(m_order->upstreamEnabled() && model().isOpen() && model().isAudited());
     // An audited order still records a termination or a remark.
     const bool open = model().isOpen() && !isViewOnly();
     CheckBox_ZZ->setEnabled(open);
@@ -581,6 +619,65 @@ void TFormCG_DHD::suggest()
     Dialog dialog(this, m_order->stockDepartment(), model().header().text(S("DWBM")));
     if (dialog.exec() == QDialog::Accepted)
         m_order->takeSuggestions(dialog.rows());
+}
+
+void TFormCG_DHD::PopupMenu1_Click(int item)
+{
+    if (!model().isOpen() || model().isAudited() || item < 0 || item > 2)
+        return;
+    if (BLL_2::CheckFilled(model().header().text(S("BMBM")), QStringLiteral("部门"))) {
+        focusField(S("BMBM"));
+        return;
+    }
+    static const char *const tables[3] = {"DHD", "BHD", "DBD"};
+    const QString captions[3] = {QStringLiteral("采购订货单"), QStringLiteral("销售补货单"), QStringLiteral("调拨单")};
+    const QString table = S(tables[item]) + S("_ZB");
+    RowSetModel list;
+    try {
+        SourceBillList::describeColumns(list, table,
+                                        {S("ID"), S("RQ"), S("DWMC"), S("BMMC"), S("JBRMC"), S("ZSL"), S("ZJE"), S("ZSE"), S("ZHJ"),
+                                         S("ZDR"), S("SHR"), S("BZ")});
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+        return;
+    }
+    TFormCX_CKDJ dialog(this, m_order->stockDepartment(), item == 0 ? model().header().text(S("DWBM")) : QString(), table,
+                        captions[item], &list, 0);
+    dialog.exec();
+    if (dialog.SelectedBillId.isEmpty())
+        return;
+    if (item == 0)
+        m_order->copyFromOrder(dialog.SelectedBillId);
+    else
+        m_order->copyFromSummedBill(S(tables[item]), dialog.SelectedBillId);
+}
+
+void TFormCG_DHD::tbImportClick()
+{
+    if (!model().isOpen() || model().isAudited())
+        return;
+    if (BLL_2::CheckFilled(model().header().text(S("BMBM")), QStringLiteral("部门"))) {
+        focusField(S("BMBM"));
+        return;
+    }
+    importLines(S("DHD"), [this] { m_order->completeImportedLines(); });
+}
+
+void TFormCG_DHD::btRemarkClick()
+{
+    if (!btRemark->isEnabled())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_order->markUpstreamStock();
+    QApplication::restoreOverrideCursor();
+    m_upstreamMarked = true;
+    lineGrid()->view()->viewport()->update();
+}
+
+void TFormCG_DHD::btCommitClick()
+{
+    if (btCommit->isEnabled())
+        m_order->submitUpstream();
 }
 
 void TFormCG_DHD::MenuItem_BHSLClick() { suggest<TFormCG_DHD_ReferBH>(); }

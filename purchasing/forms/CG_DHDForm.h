@@ -45,6 +45,11 @@ public slots:
     void MenuItem_ModelClick();
     void MenuItem_SalesClick();
     void MenuItem_StocksClick();
+    /// "参考[&K]": 0 purchase order, 1 replenishment list, 2 transfer.
+    void PopupMenu1_Click(int item);
+    void tbImportClick();
+    void btRemarkClick();
+    void btCommitClick();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -74,11 +79,12 @@ private:
 
     QLineEdit *Edit_DWBM = nullptr, *Edit_DWMC = nullptr, *Edit_YJS = nullptr, *Edit_ZHJ = nullptr, *Edit_BZ = nullptr,
               *Edit_Days = nullptr;
-    QPushButton *btTS = nullptr;
+    QPushButton *btTS = nullptr, *btRemark = nullptr, *btCommit = nullptr;
+    bool m_upstreamMarked = false;
     QComboBox *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_JBR = nullptr, *DBLookupComboboxEh_JSFS = nullptr;
     QDateEdit *DateTimePicker2 = nullptr; // the delivery date
     QCheckBox *CheckBox_ZZ = nullptr, *CheckBox_Price = nullptr, *CheckBox_CGJL = nullptr, *CheckBox_KCSL = nullptr;
     QLabel *Label_Balances = nullptr, *Label_Stock = nullptr, *Label_Sales = nullptr;
     DataGrid *DBGridEh3 = nullptr; // the purchase history
-    QToolButton *tbOrder = nullptr, *tbSZBL = nullptr, *tbHotKey = nullptr, *tbExit = nullptr;
+    QToolButton *tbOrder = nullptr, *tbCK = nullptr, *tbImport = nullptr, *tbSZBL = nullptr, *tbHotKey = nullptr, *tbExit = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "ReceiptTestBase.h"
 #include "ReportPrinter.h"
+#include "FakeHttpServer.h"
 #include "forms/CG_DHD_ReferForms.h"
 #include "forms/DataGrid.h"
 
@@ -199,6 +200,37 @@ TEST_P(TFormCG_DHDTest, TheStockLimitSuggestionBecomesLinesOnlyWhenConfirmed)
     EXPECT_EQ(m.lines().value(0, "YPBM").toString(), "Y001");
     EXPECT_DOUBLE_EQ(m.lines().value(0, "SL").toDouble(), 18);
     EXPECT_DOUBLE_EQ(m.lines().value(0, "DJ").toDouble(), 2.5);
+}
+
+TEST_P(TFormCG_DHDTest, TheUpstreamButtonsNeedAnAddressAndMarkTheLinesTheSupplierCannotServe)
+{
+    {
+        TFormCG_DHD form;
+        form.findChild<QToolButton *>("tbADD")->click();
+        EXPECT_FALSE(form.findChild<QPushButton *>("btRemark")->isEnabled()) << "no address";
+    }
+    env->dm().DefaultIni->WriteString("SK", "ServerAddr", "upstream.example");
+    vmtest::FakeHttpServer peer([](const vmtest::HttpRequest &) { return vmtest::HttpAnswer{200, "0"}; });
+    vmtest::HttpProxyScope proxy(peer.port());
+    db().exec("update BM_YP set SKBM='P1' where BM='Y001'");
+    db().exec("insert into BM_YP(BM,MC,JJ,CB_FLAG,QY_FLAG) values('Y002','棉签',1,'M','T')");
+    TFormCG_DHD form;
+    fillOrder(form);
+    BillModel &m = form.model();
+    const int second = m.appendLine();
+    m.lines().setCurrentRow(second);
+    typeCell(form, "YPBM", "Y002");
+    EXPECT_FALSE(form.findChild<QPushButton *>("btCommit")->isEnabled()) << "only an audited order is submitted";
+    form.findChild<QPushButton *>("btRemark")->click();
+    EXPECT_DOUBLE_EQ(m.lines().value(0, "KCSL").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(m.lines().value(second, "KCSL").toDouble(), -1);
+    QAbstractItemModel *shown = form.lineGrid()->view()->model();
+    const int column = form.lineGrid()->gridLayout().indexOfField("YPMC");
+    EXPECT_EQ(shown->index(0, column).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(shown->index(second, column).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    form.findChild<QPushButton *>("btOK")->click();
+    ASSERT_TRUE(m.isAudited()) << prompter().last().toStdString();
+    EXPECT_TRUE(form.findChild<QPushButton *>("btCommit")->isEnabled());
 }
 
 VM_INSTANTIATE_DB_TEST(TFormCG_DHDTest);
