@@ -141,9 +141,14 @@ TFormCG_DHD::TFormCG_DHD(QWidget *parent) : BillFormBase(kindOf(this), kForm, pa
 TFormCG_DHD::TFormCG_DHD(QWidget *parent, const QString &billId) : TFormCG_DHD(parent)
 {
     model().setReviewMode(true);
-    setWindowTitle(windowTitle() + QStringLiteral("审核 ( 单号: ") + billId + QStringLiteral(" )"));
+    prepareReview(billId);
     model().openNumber(billId);
     setViewOnly();
+}
+
+void TFormCG_DHD::prepareReview(const QString &billId)
+{
+    setWindowTitle(QStringLiteral("采购订货单审核 ( 单号: ") + billId + QStringLiteral(" )"));
     // In the review the voucher button prints the order.
     if (auto *voucher = findChild<QPushButton *>(S("btJZPZ"))) {
         voucher->setText(QStringLiteral("打印凭证(&D)"));

@@ -27,6 +27,8 @@ public:
     TFormCG_DHD(QWidget *parent, const QString &billId);
 
     PurchaseOrder &order() { return *m_order; }
+    /// The review's caption (the number in it) and its voucher button, which prints the order.
+    void prepareReview(const QString &billId);
 
 public slots:
     void btTSClick();

@@ -1,5 +1,6 @@
 #include "forms/PurchaseWindows.h"
 
+#include "OpenDJForm.h"
 #include "forms/BillWindows.h"
 #include "forms/CG_DHDForm.h"
 #include "forms/CG_RKDForm.h"
@@ -13,7 +14,14 @@ void Register()
                                        BillWindows::Viewer::Own);
     PurchaseOrder::RegisterStarterTemplate();
     BillWindows::Register<TFormCG_DHD>(QStringLiteral("CG_DHD"), QStringLiteral("DHD"), [] { return new TFormCG_DHD; },
-                                       BillWindows::Viewer::Own);
+                                       BillWindows::Viewer::None);
+    // The approval centre reviews an order under the review's caption; its voucher button prints.
+    OpenDJForm::RegisterBillViewer(QStringLiteral("DHD"), [](const QString &billId, bool review) {
+        TFormCG_DHD form;
+        if (review)
+            form.prepareReview(billId);
+        form.showViewOnly(billId, review);
+    });
 }
 
 } // namespace PurchaseWindows
