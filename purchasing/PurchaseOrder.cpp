@@ -249,6 +249,13 @@ bool PurchaseOrder::applySupplier(const QString &rawText, bool typed)
         if (typed) {
             prompter().warn(QStringLiteral("无符合条件的供货商！"), kCaption);
             focus(S("DWBM"));
+            // No partner: unless the gate refuses the empty code, the supplier is cleared.
+            if (!DMForm::SupplierBlocked(QString(), 1, Db::toDateTime(h.value(0, S("RQ"))).date())) {
+                for (const char *c : {"DWBM", "DWMC", "LXR", "LXDH"})
+                    h.setValue(0, S(c), QVariant());
+                m_supplierScope.clear();
+                m_balances = {};
+            }
         }
         return false;
     }

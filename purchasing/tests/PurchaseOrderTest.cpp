@@ -78,6 +78,19 @@ TEST_P(PurchaseOrderTest, ANewOrderTakesTheDefaultSupplierItsContactsAndTheDeliv
     EXPECT_EQ(order->stockDepartment(), "01");
 }
 
+TEST_P(PurchaseOrderTest, ATypedSupplierIsFoundByCodePinyinOrPhoneAndAnUnknownOneClearsIt)
+{
+    ASSERT_TRUE(openNew());
+    const std::pair<const char *, const char *> cases[] = {{"G02", "G02"}, {"hdyy", "G01"}, {"571", "G01"}, {"无此单位", ""}};
+    for (const auto &[typed, expected] : cases) {
+        SCOPED_TRACE(typed);
+        header().edit(0, "DWBM", QString::fromUtf8(typed));
+        EXPECT_EQ(header().text("DWBM"), expected);
+    }
+    EXPECT_EQ(prompter().last(), "无符合条件的供货商！");
+    EXPECT_TRUE(header().text("DWMC").isEmpty());
+}
+
 TEST_P(PurchaseOrderTest, ATypedDrugFillsTheLineAndTheOpenQuantityFollowsTheQuantity)
 {
     ASSERT_TRUE(openNew());
