@@ -1,6 +1,8 @@
 #include "forms/PurchaseWindows.h"
 
+#include "OpenDJForm.h"
 #include "forms/BillWindows.h"
+#include "forms/CG_DHDForm.h"
 #include "forms/CG_RKDForm.h"
 
 namespace PurchaseWindows {
@@ -10,6 +12,16 @@ void Register()
     PurchaseReceipt::RegisterStarterTemplate();
     BillWindows::Register<TFormCG_RKD>(QStringLiteral("CG_RKD"), QStringLiteral("RKD"), [] { return new TFormCG_RKD; },
                                        BillWindows::Viewer::Own);
+    PurchaseOrder::RegisterStarterTemplate();
+    BillWindows::Register<TFormCG_DHD>(QStringLiteral("CG_DHD"), QStringLiteral("DHD"), [] { return new TFormCG_DHD; },
+                                       BillWindows::Viewer::None);
+    // The approval centre reviews an order under the review's caption; its voucher button prints.
+    OpenDJForm::RegisterBillViewer(QStringLiteral("DHD"), [](const QString &billId, bool review) {
+        TFormCG_DHD form;
+        if (review)
+            form.prepareReview(billId);
+        form.showViewOnly(billId, review);
+    });
 }
 
 } // namespace PurchaseWindows
