@@ -7,12 +7,14 @@
 #include "DataModule.h"
 #include "DateTexts.h"
 #include "Gbk.h"
+#include "InsuranceSwitchboard.h"
 #include "OperationLog.h"
 #include "PrintFormats.h"
 #include "ReceiptPrinter.h"
 #include "Rights.h"
 #include "Rounding.h"
 #include "SalesPosting.h"
+#include "WxCard.h"
 
 #include <QFile>
 #include <QHash>
@@ -31,6 +33,60 @@ QHash<QString, RetailSale::InsuranceSettlement> &settlements()
 {
     static QHash<QString, RetailSale::InsuranceSettlement> registry;
     return registry;
+}
+
+// The vendors whose settlement belongs to the commit; the others have settled in the payment
+// split. Each settles through its module of the insurance switchboard.
+bool SettlesInCommit(const QString &vendor)
+{
+    static const QStringList vendors{QStringLiteral("中软"),       QStringLiteral("浙大网新"),   QStringLiteral("东软(重庆)"),
+                                     QStringLiteral("东软(兵团)"), QStringLiteral("东软(赤峰)"), QStringLiteral("万达"),
+                                     QStringLiteral("哈工大"),     QStringLiteral("中国医疗保障信息平台")};
+    return vendors.contains(vendor);
+}
+
+const QString kNational = QStringLiteral("中国医疗保障信息平台");
+
+RetailSale::InsuranceSettlement SwitchboardSettlement(const QString &vendor)
+{
+    RetailSale::InsuranceSettlement s;
+    s.settle = [vendor](BillModel &bill, QVariantMap &kept) {
+        InsuranceModule *m = DMForm::InsuranceModuleOf(vendor);
+        if (!m) {
+            prompter().warn(QStringLiteral("没有安装[") + vendor + QStringLiteral("]医保接口！"), kCaption);
+            return false;
+        }
+        TSettlementIds ids;
+        if (!m->Settle(bill.header(), bill.lines(), ids)) {
+            // A settlement message that went out may have settled at the insurer all the same.
+            if (m->CanReverse() && !ids.MessageId.isEmpty())
+                m->ReverseSettlement(ids.MessageId, S("2102"));
+            return false;
+        }
+        kept.insert(S("SettlementNumber"), ids.SettlementNumber);
+        if (vendor == kNational) {
+            kept.insert(S("VisitNumber"), ids.VisitNumber);
+            kept.insert(S("BusinessSequence"), ids.BusinessSequence);
+        }
+        kept.insert(S("MessageId"), ids.MessageId);
+        return true;
+    };
+    s.reverse = [vendor](BillModel &, const QVariantMap &kept) {
+        InsuranceModule *m = DMForm::InsuranceModuleOf(vendor);
+        const QString message = kept.value(S("MessageId")).toString();
+        return m && m->CanReverse() && !message.isEmpty() && m->ReverseSettlement(message, S("2102"));
+    };
+    return s;
+}
+
+/// The vendor's registered settlement, else its module's where the commit settles it; empty
+/// for a vendor that settles in the payment split.
+RetailSale::InsuranceSettlement SettlementOf(const QString &vendor)
+{
+    const auto found = settlements().constFind(vendor);
+    if (found != settlements().cend())
+        return *found;
+    return SettlesInCommit(vendor) ? SwitchboardSettlement(vendor) : RetailSale::InsuranceSettlement{};
 }
 
 } // namespace
@@ -141,6 +197,7 @@ BillKind RetailSale::Kind()
         if (r) {
             r->m_settled.clear();
             r->m_settledVendor.clear();
+            r->m_consumedCoupon.clear();
         }
     };
     return k;
@@ -442,11 +499,11 @@ void RetailSale::settleRemote(const BillPosting &p)
     BillRowSet &insurance = p.bill.insurance();
     const QString number = h.text(S("ID"));
     const QString vendor = FormDM->GlobalSettings.YBInterfaceType.trimmed();
-    const auto found = settlements().constFind(vendor);
     const bool hasRecord = insurance.isOpen() && insurance.rowCount() > 0;
-    if (found != settlements().cend() && found->settle && (hasRecord || found->withoutRecord)) {
+    const InsuranceSettlement settlement = SettlementOf(vendor);
+    if (settlement.settle && (hasRecord || settlement.withoutRecord)) {
         QVariantMap kept;
-        if (!found->settle(p.bill, kept))
+        if (!settlement.settle(p.bill, kept))
             throw Db::Error(QString());
         m_settledVendor = vendor;
         m_settled = kept;
@@ -467,21 +524,28 @@ void RetailSale::settleRemote(const BillPosting &p)
         if (rows.value(row, S("LX")).toInt() == 4 && !dec(rows, row, "JSJE").isZero() && !rows.value(row, S("HM")).toString().trimmed().isEmpty())
             coupon = rows.value(row, S("HM")).toString().trimmed();
     if (!coupon.isEmpty()) {
-        if (!m_services.consumeCoupon)
-            throw Db::Error(QStringLiteral("没有可用的微信卡券核销服务，不能落单！"));
-        if (!m_services.consumeCoupon(coupon))
+        const bool consumed = m_services.consumeCoupon ? m_services.consumeCoupon(coupon) : WxCard::ConsumeCoupon(coupon);
+        if (!consumed)
             throw Db::Error(QString());
+        m_consumedCoupon = coupon;
     }
 }
 
 void RetailSale::undoRemote()
 {
+    // Only the final commit can fail after the write-off, and the service cannot give it back.
+    if (!m_consumedCoupon.isEmpty()) {
+        const QString message = QStringLiteral("落单失败，但微信卡券[") + m_consumedCoupon + QStringLiteral("]已核销！");
+        DMForm::WriteOperationLog(message);
+        prompter().error(message);
+        m_consumedCoupon.clear();
+    }
     if (m_settled.isEmpty())
         return;
-    const auto found = settlements().constFind(m_settledVendor);
+    const InsuranceSettlement settlement = SettlementOf(m_settledVendor);
     QVariantMap kept = m_settled;
     kept.remove(S("__settled"));
-    const bool reversed = found != settlements().cend() && found->reverse && found->reverse(m_model, kept);
+    const bool reversed = settlement.reverse && settlement.reverse(m_model, kept);
     if (!reversed) {
         const QString message = QStringLiteral("落单失败，但医保结算[") + kept.value(S("SettlementNumber")).toString()
                                 + QStringLiteral("]未能冲正，请在医保系统中处理！");

@@ -26,7 +26,8 @@ public:
     struct Services {
         /// The payment split in retail mode over the bill; true when confirmed.
         std::function<bool(RetailSale &sale)> takePayment;
-        /// Writes a WeChat coupon off; false refuses the commit (its own message shown).
+        /// Writes a WeChat coupon off; false refuses the commit (its own message shown). Unset:
+        /// the maker's card-coupon service (WxCard::ConsumeCoupon).
         std::function<bool(const QString &code)> consumeCoupon;
         /// The focus to the scan box after a new bill.
         std::function<void()> focusScanBox;
@@ -132,4 +133,5 @@ private:
     Previous m_previous;
     QString m_settledVendor;
     QVariantMap m_settled; // what the insurer kept, while the commit is open
+    QString m_consumedCoupon; // written off while the commit is open
 };

@@ -1,9 +1,10 @@
 // The counter's sale: a sale made by scanning alone and committed with its receipt, stock, points
 // and bill in agreement; a held sale taken back; a hold that cannot be written; two counters
 // selling the same batch at once; the ephedrine limit per identity card and day; the promotions;
-// the insurer's settlement undone when the commit fails after it.
+// the insurer's settlement undone when the commit fails after it; the WeChat coupon's write-off.
 #include "SalesTestBase.h"
 
+#include "FakeHttpServer.h"
 #include "Gbk.h"
 #include "LockedPrompter.h"
 #include "RetailPromotions.h"
@@ -271,6 +272,45 @@ TEST_P(RetailSaleTest, AnInsurerSettlementIsReversedWhenTheCommitFailsAfterIt)
     EXPECT_EQ(db().scalar("select SH from XSD_ZB where ID=?", {id}).toString(), "F");
     EXPECT_DOUBLE_EQ(onHand("B1"), 10);
     EXPECT_EQ(c.model->billId(), id); // the bill stays on the screen, held
+}
+
+TEST_P(RetailSaleTest, AWeChatCouponIsWrittenOffByTheCardServiceAndOnlyItsExplicitSuccessCommits)
+{
+    env->dm().GlobalSettings.msgCodeId = "wx-shop";
+    db().exec("update BM_JSFS set LX=4 where BM='01'"); // cash rows become vouchers
+    struct Case {
+        const char *reply;
+        bool committed;
+    } cases[] = {
+        {R"({"retcode":"1","retmsg":"ok"})", true},
+        {R"({"retcode":"0","retmsg":"卡券已过期"})", false},
+        {R"({"retmsg":"?"})", false},
+    };
+    for (const Case &k : cases) {
+        prompter().clear();
+        vmtest::FakeHttpServer peer([&k](const vmtest::HttpRequest &) { return vmtest::HttpAnswer{200, k.reply}; });
+        env->dm().InstallSettings.MakerWebApiBase = QStringLiteral("http://127.0.0.1:%1/").arg(peer.port());
+        RetailSale::Services services;
+        services.takePayment = [](RetailSale &r) {
+            BillRowSet &rows = r.model().settlements();
+            rows.setValue(0, "JSJE", r.model().header().value(0, "YJS"));
+            rows.setValue(0, "HM", "WX-COUPON-1");
+            r.model().header().setValue(0, "WJS", 0);
+            return true;
+        };
+        const double before = onHand("B1");
+        Counter c = scanned({kAmoxicillin}, services);
+        const QString id = c.model->billId();
+        EXPECT_EQ(c.retail->commit(), k.committed) << k.reply << prompter().last().toStdString();
+        ASSERT_EQ(peer.requests().size(), 1u) << k.reply;
+        EXPECT_EQ(peer.requests()[0].path, "/api/WxCard/Consume");
+        EXPECT_EQ(peer.requests()[0].params.value("code"), "WX-COUPON-1");
+        EXPECT_EQ(db().scalar("select SH from XSD_ZB where ID=?", {id}).toString(), k.committed ? "T" : "F") << k.reply;
+        EXPECT_DOUBLE_EQ(onHand("B1"), k.committed ? before - 1 : before) << k.reply;
+        if (!k.committed) {
+            EXPECT_TRUE(prompter().last().startsWith("核销卡券失败，原因：")) << prompter().last().toStdString();
+        }
+    }
 }
 
 TEST_P(RetailSaleTest, AnAttachedPrescriptionReplacesThePrescriptionDrugsAndSpreadsOverBatchesWithItsMarkup)
