@@ -158,12 +158,6 @@ BillKind RetailSale::Kind()
         if (RetailSale *r = of(m))
             r->opened();
     };
-    k.totals = [](BillModel &m) {
-        if (RetailSale *r = of(m))
-            r->recalcTotals();
-        else if (SalesOutbound *s = SalesOutbound::of(m))
-            s->recalcTotals();
-    };
     k.checkSave = [](BillModel &m) {
         RetailSale *r = of(m);
         return r && (!r->checkHeader() || r->sale().linesIncomplete(1) || r->sale().settlementRefused());
@@ -210,7 +204,7 @@ RetailSale *RetailSale::of(BillModel &model)
 
 RetailSale::RetailSale(BillModel &model, SalesOutbound::Services saleServices, Services services)
     : QObject(&model), m_model(model), m_sale(new SalesOutbound(model, std::move(saleServices))),
-      m_services(std::move(services)), m_settings(Settings::read()), m_promotions(*m_sale)
+      m_services(std::move(services)), m_settings(Settings::read())
 {
     SalesOutbound::CounterMode mode;
     mode.on = true;
@@ -262,10 +256,6 @@ void RetailSale::opened()
     const QString department = h.text(S("BMBM")).trimmed();
     if (!department.isEmpty() && !m_model.isAudited())
         m_department = department;
-    if (m_sale->stockDepartment() != m_promotionsDepartment) {
-        m_promotions.reload();
-        m_promotionsDepartment = m_sale->stockDepartment();
-    }
 }
 
 bool RetailSale::newBill()
@@ -279,30 +269,6 @@ bool RetailSale::newBill()
     }
     m_model.setNumberText(QString());
     return false;
-}
-
-// ---- totals -----------------------------------------------------------------------------------
-
-void RetailSale::recalcTotals()
-{
-    BillRowSet &h = m_model.header();
-    if (h.rowCount() == 0 || m_model.isAudited() || m_sale->suspended())
-        return;
-    if (m_sale->stockDepartment() != m_promotionsDepartment) {
-        m_promotions.reload();
-        m_promotionsDepartment = m_sale->stockDepartment();
-    }
-    BillRowSet &lines = m_model.lines();
-    const int row = lines.currentRow();
-    if (row >= 0 && row < lines.rowCount()) {
-        m_promotions.applyGift(row);
-        m_promotions.applyBill();
-        m_promotions.expandBundle(row);
-        lines.setCurrentRow(row);
-    } else {
-        m_promotions.applyBill();
-    }
-    m_sale->recalcTotals();
 }
 
 // ---- prescription ---------------------------------------------------------------------------------

@@ -615,10 +615,8 @@ void TFormXS_XSD_POS::keyPressEvent(QKeyEvent *event)
         if (editable) {
             const int row = model().lines().currentRow();
             const bool holdsDrug = row >= 0 && !model().lines().value(row, S("YPBM")).toString().isEmpty();
-            if (!holdsDrug || !DMForm::LacksOtherRight(true, S("POS_DeleteYP"))) {
-                m_retail->promotions().removeGifts(row);
-                m_retail->sale().deleteCurrentLine();
-            }
+            if (!holdsDrug || !DMForm::LacksOtherRight(true, S("POS_DeleteYP")))
+                m_retail->sale().deleteCurrentLine(); // its gifts go with it
         }
         break;
     default: handled = false;
