@@ -7,6 +7,8 @@
 #include "FakeHttpServer.h"
 #include "Gbk.h"
 #include "LockedPrompter.h"
+#include "PrintFormats.h"
+#include "ReportLayout.h"
 #include "RetailSale.h"
 
 #include <QFile>
@@ -361,6 +363,45 @@ TEST_P(RetailSaleTest, APrescribedEphedrinePreparationBeyondTheCardsDailyLimitIs
                                  "本次最多允许购买1盒。");
     EXPECT_TRUE(c.header().text("ID_CFD").isEmpty());
     EXPECT_EQ(c.lines().rowCount(), 1);
+}
+
+TEST_P(RetailSaleTest, TheCountersReportTemplateAnswersTheSalesOwnPrintVariables)
+{
+    db().exec("delete from BM_YPLB");
+    db().exec("insert into BM_YPLB(BM,MC,FL,QY_FLAG) values('01','西药','*','T'),('0101','抗感染药','01','T'),('02','中成药','*','T')");
+    db().exec("update BM_YP set LB='0101' where BM='Y001'");
+    db().exec("update BM_YP set LB='02' where BM='Y002'");
+    db().exec("insert into YB_YPXX(ID,YdCode,YbType) values('1','Y001','甲类')");
+    // The counter's own format, a report template kept with the account set.
+    env->dm().SessionOperator.LoginName = "admin";
+    db().exec("update GG_PZ set FileName='pos.frf' where ShortName='XSD_POS'");
+    PrintFormats::storeGlobalTemplate(PrintFormats::Family::Bill, "XSD_POS", QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" name="counter">
+    <page paper="Custom" width="80" height="120" orientation="portrait" left="2" top="2" right="2" bottom="2"/>
+    <band type="pageHeader" height="30">
+        <text name="tXM" x="0" y="0" width="76" height="5">[SFXM]</text>
+        <text name="tHJ" x="0" y="6" width="76" height="5">[HJ#01]</text>
+        <text name="tYB" x="0" y="12" width="76" height="5">[YB#PersonName]</text>
+        <text name="tFL" x="0" y="18" width="76" height="5">[YB#FL]</text>
+    </band>
+</report>
+)"));
+    Counter c = scanned({kAmoxicillin, kSwabs});
+    BillRowSet &insurance = c.model->insurance();
+    insurance.setValue(insurance.appendRow(), "PersonName", "张明");
+    c.lines().setCurrentRow(0);
+    ASSERT_TRUE(c.model->save(true)) << prompter().last().toStdString();
+    c.lines().setCurrentRow(0);
+    const Report::Document document = c.sale().layout();
+    ASSERT_GE(document.pageCount(), 1);
+    const struct {
+        const char *item, *text;
+    } expected[] = {{"tXM", "西药 中成药 "}, {"tHJ", "4"}, {"tYB", "张明"}, {"tFL", "甲类"}};
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.item);
+        ASSERT_NE(document.pages[0].item(e.item), nullptr);
+        EXPECT_EQ(document.pages[0].item(e.item)->text, e.text);
+    }
 }
 
 VM_INSTANTIATE_DB_TEST(RetailSaleTest);
