@@ -13,6 +13,7 @@
 #include "ReceiptPrinter.h"
 #include "Rights.h"
 #include "Rounding.h"
+#include "SaleSourceLines.h"
 #include "SalesPosting.h"
 #include "WxCard.h"
 
@@ -329,17 +330,6 @@ bool RetailSale::takeOverPrescription(const PrescriptionChoice &choice)
         for (int row = lines.rowCount() - 1; row >= 0; --row)
             if (lines.value(row, S("YPLX")).toString().contains(QStringLiteral("处方药")))
                 m_model.removeLine(row);
-        // The lines that stay take the markup as the prescription's own lines do.
-        const QString column = FormDM->GlobalSettings.SJ_GZFS.trimmed().toUpper() == QLatin1String("DJ_HS") ? S("DJ_HS") : S("DJ");
-        const double factor = 1 + choice.markup.toDouble() / 100;
-        if (choice.markup != Decimal() && m_model.priceChain())
-            for (int row = 0; row < lines.rowCount(); ++row)
-                if (!lines.value(row, S("YPBM")).toString().isEmpty()) {
-                    lines.setCurrentRow(row);
-                    lines.setValue(row, column, DMForm::RoundTo(FormDM->GlobalSettings.PriceDecimals, QString(),
-                                                                lines.value(row, column).toDouble() * factor));
-                    m_model.priceChain()->CalcLinePrice(S("SJ"), 0, 0, 0);
-                }
         const Db::Rows prescribed = db.select(S("select YPBM,ZL from CFD_MX where ID=? order by NB"), {choice.number});
         for (const Db::Row &p : prescribed) {
             int row = lines.rowCount() - 1;
@@ -358,6 +348,8 @@ bool RetailSale::takeOverPrescription(const PrescriptionChoice &choice)
         prompter().error(e.message());
         return false;
     }
+    // Every line, those kept from before too, at the markup on its base price, once.
+    SaleSourceLines(*m_sale).applyMarkup();
     m_model.recalcTotals();
     return true;
 }

@@ -404,4 +404,23 @@ TEST_P(RetailSaleTest, TheCountersReportTemplateAnswersTheSalesOwnPrintVariables
     }
 }
 
+TEST_P(RetailSaleTest, ASecondPrescriptionReplacesTheMarkupOfTheKeptLinesInsteadOfAddingToIt)
+{
+    db().exec("insert into CFD_ZB(ID,BL,SH,YY) values('CF01',10,'T','F'),('CF03',20,'T','F')");
+    Counter c = scanned({kSwabs}); // not a prescription drug: it stays
+    const struct {
+        const char *number;
+        int markup;
+        double price;
+    } picks[] = {{"CF01", 10, 2.2}, {"CF03", 20, 2.4}};
+    for (const auto &p : picks) {
+        RetailSale::PrescriptionChoice choice;
+        choice.number = p.number;
+        choice.markup = Decimal::fromInt(p.markup);
+        ASSERT_TRUE(c.retail->takeOverPrescription(choice)) << prompter().last().toStdString();
+        ASSERT_EQ(c.lines().rowCount(), 1) << p.number;
+        EXPECT_NEAR(c.lines().value(0, "DJ").toDouble(), p.price, 1e-9) << p.number;
+    }
+}
+
 VM_INSTANTIATE_DB_TEST(RetailSaleTest);
