@@ -7,12 +7,15 @@
 #include "DataModule.h"
 #include "DateTexts.h"
 #include "Gbk.h"
+#include "InsuranceSwitchboard.h"
 #include "OperationLog.h"
 #include "PrintFormats.h"
 #include "ReceiptPrinter.h"
 #include "Rights.h"
 #include "Rounding.h"
+#include "SaleSourceLines.h"
 #include "SalesPosting.h"
+#include "WxCard.h"
 
 #include <QFile>
 #include <QHash>
@@ -31,6 +34,60 @@ QHash<QString, RetailSale::InsuranceSettlement> &settlements()
 {
     static QHash<QString, RetailSale::InsuranceSettlement> registry;
     return registry;
+}
+
+// The vendors whose settlement belongs to the commit; the others have settled in the payment
+// split. Each settles through its module of the insurance switchboard.
+bool SettlesInCommit(const QString &vendor)
+{
+    static const QStringList vendors{QStringLiteral("中软"),       QStringLiteral("浙大网新"),   QStringLiteral("东软(重庆)"),
+                                     QStringLiteral("东软(兵团)"), QStringLiteral("东软(赤峰)"), QStringLiteral("万达"),
+                                     QStringLiteral("哈工大"),     QStringLiteral("中国医疗保障信息平台")};
+    return vendors.contains(vendor);
+}
+
+const QString kNational = QStringLiteral("中国医疗保障信息平台");
+
+RetailSale::InsuranceSettlement SwitchboardSettlement(const QString &vendor)
+{
+    RetailSale::InsuranceSettlement s;
+    s.settle = [vendor](BillModel &bill, QVariantMap &kept) {
+        InsuranceModule *m = DMForm::InsuranceModuleOf(vendor);
+        if (!m) {
+            prompter().warn(QStringLiteral("没有安装[") + vendor + QStringLiteral("]医保接口！"), kCaption);
+            return false;
+        }
+        TSettlementIds ids;
+        if (!m->Settle(bill.header(), bill.lines(), ids)) {
+            // A settlement message that went out may have settled at the insurer all the same.
+            if (m->CanReverse() && !ids.MessageId.isEmpty())
+                m->ReverseSettlement(ids.MessageId, S("2102"));
+            return false;
+        }
+        kept.insert(S("SettlementNumber"), ids.SettlementNumber);
+        if (vendor == kNational) {
+            kept.insert(S("VisitNumber"), ids.VisitNumber);
+            kept.insert(S("BusinessSequence"), ids.BusinessSequence);
+        }
+        kept.insert(S("MessageId"), ids.MessageId);
+        return true;
+    };
+    s.reverse = [vendor](BillModel &, const QVariantMap &kept) {
+        InsuranceModule *m = DMForm::InsuranceModuleOf(vendor);
+        const QString message = kept.value(S("MessageId")).toString();
+        return m && m->CanReverse() && !message.isEmpty() && m->ReverseSettlement(message, S("2102"));
+    };
+    return s;
+}
+
+/// The vendor's registered settlement, else its module's where the commit settles it; empty
+/// for a vendor that settles in the payment split.
+RetailSale::InsuranceSettlement SettlementOf(const QString &vendor)
+{
+    const auto found = settlements().constFind(vendor);
+    if (found != settlements().cend())
+        return *found;
+    return SettlesInCommit(vendor) ? SwitchboardSettlement(vendor) : RetailSale::InsuranceSettlement{};
 }
 
 } // namespace
@@ -102,12 +159,6 @@ BillKind RetailSale::Kind()
         if (RetailSale *r = of(m))
             r->opened();
     };
-    k.totals = [](BillModel &m) {
-        if (RetailSale *r = of(m))
-            r->recalcTotals();
-        else if (SalesOutbound *s = SalesOutbound::of(m))
-            s->recalcTotals();
-    };
     k.checkSave = [](BillModel &m) {
         RetailSale *r = of(m);
         return r && (!r->checkHeader() || r->sale().linesIncomplete(1) || r->sale().settlementRefused());
@@ -141,6 +192,7 @@ BillKind RetailSale::Kind()
         if (r) {
             r->m_settled.clear();
             r->m_settledVendor.clear();
+            r->m_consumedCoupon.clear();
         }
     };
     return k;
@@ -153,7 +205,7 @@ RetailSale *RetailSale::of(BillModel &model)
 
 RetailSale::RetailSale(BillModel &model, SalesOutbound::Services saleServices, Services services)
     : QObject(&model), m_model(model), m_sale(new SalesOutbound(model, std::move(saleServices))),
-      m_services(std::move(services)), m_settings(Settings::read()), m_promotions(*m_sale)
+      m_services(std::move(services)), m_settings(Settings::read())
 {
     SalesOutbound::CounterMode mode;
     mode.on = true;
@@ -205,10 +257,6 @@ void RetailSale::opened()
     const QString department = h.text(S("BMBM")).trimmed();
     if (!department.isEmpty() && !m_model.isAudited())
         m_department = department;
-    if (m_sale->stockDepartment() != m_promotionsDepartment) {
-        m_promotions.reload();
-        m_promotionsDepartment = m_sale->stockDepartment();
-    }
 }
 
 bool RetailSale::newBill()
@@ -222,30 +270,6 @@ bool RetailSale::newBill()
     }
     m_model.setNumberText(QString());
     return false;
-}
-
-// ---- totals -----------------------------------------------------------------------------------
-
-void RetailSale::recalcTotals()
-{
-    BillRowSet &h = m_model.header();
-    if (h.rowCount() == 0 || m_model.isAudited() || m_sale->suspended())
-        return;
-    if (m_sale->stockDepartment() != m_promotionsDepartment) {
-        m_promotions.reload();
-        m_promotionsDepartment = m_sale->stockDepartment();
-    }
-    BillRowSet &lines = m_model.lines();
-    const int row = lines.currentRow();
-    if (row >= 0 && row < lines.rowCount()) {
-        m_promotions.applyGift(row);
-        m_promotions.applyBill();
-        m_promotions.expandBundle(row);
-        lines.setCurrentRow(row);
-    } else {
-        m_promotions.applyBill();
-    }
-    m_sale->recalcTotals();
 }
 
 // ---- prescription ---------------------------------------------------------------------------------
@@ -306,17 +330,6 @@ bool RetailSale::takeOverPrescription(const PrescriptionChoice &choice)
         for (int row = lines.rowCount() - 1; row >= 0; --row)
             if (lines.value(row, S("YPLX")).toString().contains(QStringLiteral("处方药")))
                 m_model.removeLine(row);
-        // The lines that stay take the markup as the prescription's own lines do.
-        const QString column = FormDM->GlobalSettings.SJ_GZFS.trimmed().toUpper() == QLatin1String("DJ_HS") ? S("DJ_HS") : S("DJ");
-        const double factor = 1 + choice.markup.toDouble() / 100;
-        if (choice.markup != Decimal() && m_model.priceChain())
-            for (int row = 0; row < lines.rowCount(); ++row)
-                if (!lines.value(row, S("YPBM")).toString().isEmpty()) {
-                    lines.setCurrentRow(row);
-                    lines.setValue(row, column, DMForm::RoundTo(FormDM->GlobalSettings.PriceDecimals, QString(),
-                                                                lines.value(row, column).toDouble() * factor));
-                    m_model.priceChain()->CalcLinePrice(S("SJ"), 0, 0, 0);
-                }
         const Db::Rows prescribed = db.select(S("select YPBM,ZL from CFD_MX where ID=? order by NB"), {choice.number});
         for (const Db::Row &p : prescribed) {
             int row = lines.rowCount() - 1;
@@ -335,6 +348,8 @@ bool RetailSale::takeOverPrescription(const PrescriptionChoice &choice)
         prompter().error(e.message());
         return false;
     }
+    // Every line, those kept from before too, at the markup on its base price, once.
+    SaleSourceLines(*m_sale).applyMarkup();
     m_model.recalcTotals();
     return true;
 }
@@ -442,11 +457,11 @@ void RetailSale::settleRemote(const BillPosting &p)
     BillRowSet &insurance = p.bill.insurance();
     const QString number = h.text(S("ID"));
     const QString vendor = FormDM->GlobalSettings.YBInterfaceType.trimmed();
-    const auto found = settlements().constFind(vendor);
     const bool hasRecord = insurance.isOpen() && insurance.rowCount() > 0;
-    if (found != settlements().cend() && found->settle && (hasRecord || found->withoutRecord)) {
+    const InsuranceSettlement settlement = SettlementOf(vendor);
+    if (settlement.settle && (hasRecord || settlement.withoutRecord)) {
         QVariantMap kept;
-        if (!found->settle(p.bill, kept))
+        if (!settlement.settle(p.bill, kept))
             throw Db::Error(QString());
         m_settledVendor = vendor;
         m_settled = kept;
@@ -467,21 +482,28 @@ void RetailSale::settleRemote(const BillPosting &p)
         if (rows.value(row, S("LX")).toInt() == 4 && !dec(rows, row, "JSJE").isZero() && !rows.value(row, S("HM")).toString().trimmed().isEmpty())
             coupon = rows.value(row, S("HM")).toString().trimmed();
     if (!coupon.isEmpty()) {
-        if (!m_services.consumeCoupon)
-            throw Db::Error(QStringLiteral("没有可用的微信卡券核销服务，不能落单！"));
-        if (!m_services.consumeCoupon(coupon))
+        const bool consumed = m_services.consumeCoupon ? m_services.consumeCoupon(coupon) : WxCard::ConsumeCoupon(coupon);
+        if (!consumed)
             throw Db::Error(QString());
+        m_consumedCoupon = coupon;
     }
 }
 
 void RetailSale::undoRemote()
 {
+    // Only the final commit can fail after the write-off, and the service cannot give it back.
+    if (!m_consumedCoupon.isEmpty()) {
+        const QString message = QStringLiteral("落单失败，但微信卡券[") + m_consumedCoupon + QStringLiteral("]已核销！");
+        DMForm::WriteOperationLog(message);
+        prompter().error(message);
+        m_consumedCoupon.clear();
+    }
     if (m_settled.isEmpty())
         return;
-    const auto found = settlements().constFind(m_settledVendor);
+    const InsuranceSettlement settlement = SettlementOf(m_settledVendor);
     QVariantMap kept = m_settled;
     kept.remove(S("__settled"));
-    const bool reversed = found != settlements().cend() && found->reverse && found->reverse(m_model, kept);
+    const bool reversed = settlement.reverse && settlement.reverse(m_model, kept);
     if (!reversed) {
         const QString message = QStringLiteral("落单失败，但医保结算[") + kept.value(S("SettlementNumber")).toString()
                                 + QStringLiteral("]未能冲正，请在医保系统中处理！");

@@ -3,15 +3,14 @@
 // (SalesOutbound, a companion of the same bill model) in counter mode, under the counter's own
 // rights, print format and hot keys ("XSD_POS") on the tables and numbers of "XSD". On top of
 // them: the counter's settings, the next bill after every hold and commit, the header check of
-// the counter, holding, the commit (payment, save, questions, then one transaction), the
-// promotions re-applied at every line change, and the receipt.
+// the counter, holding, the commit (payment, save, questions, then one transaction), and the
+// receipt. The promotions are the sale's, re-applied by its totals at every line change.
 //
 // The commit's transaction starts with the guarded state change of the bill frame, so a bill
 // committed or changed by another counter is refused before anything is posted; questions are
 // asked before it opens and re-validated inside. Other systems (the insurer's settlement, a
 // WeChat coupon) are called last inside it and undone when it fails.
 
-#include "RetailPromotions.h"
 #include "SalesOutbound.h"
 
 #include <QObject>
@@ -26,7 +25,8 @@ public:
     struct Services {
         /// The payment split in retail mode over the bill; true when confirmed.
         std::function<bool(RetailSale &sale)> takePayment;
-        /// Writes a WeChat coupon off; false refuses the commit (its own message shown).
+        /// Writes a WeChat coupon off; false refuses the commit (its own message shown). Unset:
+        /// the maker's card-coupon service (WxCard::ConsumeCoupon).
         std::function<bool(const QString &code)> consumeCoupon;
         /// The focus to the scan box after a new bill.
         std::function<void()> focusScanBox;
@@ -73,7 +73,6 @@ public:
 
     BillModel &model() const { return m_model; }
     SalesOutbound &sale() const { return *m_sale; }
-    RetailPromotions &promotions() { return m_promotions; }
     Services &services() { return m_services; }
     const Settings &settings() const { return m_settings; }
     Settings &settings() { return m_settings; }
@@ -117,7 +116,6 @@ public:
 private:
     void beforeOpen();
     void opened();
-    void recalcTotals();
     bool commitQuestions();
     void settleRemote(const BillPosting &p);
     void undoRemote();
@@ -126,10 +124,9 @@ private:
     SalesOutbound *m_sale = nullptr; // a child of the model
     Services m_services;
     Settings m_settings;
-    RetailPromotions m_promotions;
     QString m_department;
-    QString m_promotionsDepartment;
     Previous m_previous;
     QString m_settledVendor;
     QVariantMap m_settled; // what the insurer kept, while the commit is open
+    QString m_consumedCoupon; // written off while the commit is open
 };

@@ -126,8 +126,19 @@ bool SaleSourceLines::fromPrescription(const QString &id)
         prompter().error(e.message());
         return false;
     }
-    // Every line, those kept from before too, takes the markup on its base price: the lines are
-    // priced again first, so a second prescription replaces the markup instead of adding to it.
+    applyMarkup();
+    if (lines.rowCount() > 0)
+        lines.setCurrentRow(0);
+    m_sale.recalcTotals();
+    return true;
+}
+
+void SaleSourceLines::applyMarkup()
+{
+    BillModel &m = m_sale.model();
+    BillRowSet &lines = m.lines();
+    if (!m.priceChain())
+        return;
     m_sale.m_suspended = false;
     m_sale.repriceLines();
     const QString column = [] {
@@ -146,10 +157,6 @@ bool SaleSourceLines::fromPrescription(const QString &id)
         m.priceChain()->CalcLinePrice(S("SJ"), 1, discount, FormDM->GlobalSettings.RT > 0 ? FormDM->GlobalSettings.RT : 0);
     }
     m_sale.m_suspended = false;
-    if (lines.rowCount() > 0)
-        lines.setCurrentRow(0);
-    m_sale.recalcTotals();
-    return true;
 }
 
 void SaleSourceLines::copyFromOrder(const QString &id)

@@ -1,9 +1,11 @@
-// The promotions a sale applies inside its totals: the gift of a drug's promotion (the same drug
-// free, another drug free, an amount or a rate off), the amount tiers of the bill's promotions,
-// and a bundle's component lines. Each works on the current line where a line is concerned.
+// The promotions a sale applies inside its totals, at the sales outbound bill and the counter
+// alike: the gift of a drug's promotion (the same drug free, another drug free, an amount or a
+// rate off), the amount tiers of the bill's promotions, and a bundle's component lines. Each
+// works on the current line where a line is concerned; the arithmetic is PromotionRules'.
 #include "SalesOutbound.h"
 
 #include "BusinessHelpers.h"
+#include "PromotionRules.h"
 #include "DataModule.h"
 
 namespace {
@@ -79,9 +81,10 @@ void SalesOutbound::readPromotions()
     try {
         Db::Connection &db = m_model.connection();
         const QDateTime now = Db::toDateTime(db.scalar(db.dialect().selectNow()));
-        // In force from QSSJ through the whole day of JZSJ.
-        m_promotions = db.select(S("select * from BM_ZPCX where (BMBM=? or BMBM=?) and QSSJ<=? and JZSJ>? and QY_FLAG=?"),
-                                 {S("ALL"), m_stockDepartment, now, now.addDays(-1), S("T")});
+        for (Db::Row &r : db.select(S("select * from BM_ZPCX where (BMBM=? or BMBM=?) and QY_FLAG=? order by BM"),
+                                    {S("ALL"), m_stockDepartment, S("T")}))
+            if (PromotionRules::Promotion::fromRow(r).inForce(now))
+                m_promotions.push_back(std::move(r));
     } catch (const Db::Error &e) {
         FormDM->prompter().error(e.message());
     }
@@ -97,7 +100,7 @@ const Db::Row *SalesOutbound::activePromotion(const QString &code, const QString
 
 bool SalesOutbound::promotionForCustomer(const Db::Row &promotion) const
 {
-    return !(m_member ? text(promotion, "HYKH") == QLatin1String("0") : text(promotion, "PTKH") == QLatin1String("0"));
+    return PromotionRules::Promotion::fromRow(promotion).appliesTo(m_member);
 }
 
 QString SalesOutbound::LinePromotion(Db::Connection &db, const QString &department, const QString &drug)
@@ -134,9 +137,8 @@ void SalesOutbound::applyGiftPromotions()
     const Db::Row *found = activePromotion(code, S("0"));
     if (!found || !promotionForCustomer(*found))
         return;
-    const Db::Row p = *found;
-    const Decimal mzsl = num(p, "MZSL"), mzje = num(p, "MZJE");
-    if ((mzsl + mzje).isZero())
+    const PromotionRules::Promotion p = PromotionRules::Promotion::fromRow(*found);
+    if ((p.thresholdQuantity + p.thresholdAmount).isZero())
         return;
     Decimal q, a;
     for (int r = 0; r < lines.rowCount(); ++r)
@@ -144,17 +146,15 @@ void SalesOutbound::applyGiftPromotions()
             q += dec(lines, r, "SL");
             a += dec(lines, r, "HJ");
         }
-    const bool byQuantity = mzsl > Decimal() && q >= mzsl;
-    const bool byAmount = mzje > Decimal() && a >= mzje;
-    if (!byQuantity && !byAmount) {
+    const int reached = PromotionRules::TimesReached(p, q, a);
+    if (reached == 0) {
         removeGiftLines();
         return;
     }
-    const Decimal times = (byQuantity ? q / mzsl : a / mzje).truncated(0);
-    const Decimal zssl = num(p, "ZSSL"), zsje = num(p, "ZSJE"), zszk = num(p, "ZSZK");
+    const Decimal times = Decimal::fromInt(reached);
     Held held(m_suspended, lines);
 
-    if (zssl > Decimal() || zsje > Decimal() || zszk > Decimal()) {
+    if (p.freeQuantity > Decimal() || p.reduction > Decimal() || p.rate > Decimal()) {
         int gift = -1;
         for (int r = 0; r < lines.rowCount() && gift < 0; ++r)
             if (r != row && cell(lines, r, "YPBM") == drug && isGift(lines, r))
@@ -171,8 +171,8 @@ void SalesOutbound::applyGiftPromotions()
                 lines.setValue(gift, it.key(), it.value());
             lines.setValue(gift, S("ZP"), S("T"));
         }
-        if (zssl > Decimal()) {
-            const Decimal xs = times * zssl;
+        if (p.freeQuantity > Decimal()) {
+            const Decimal xs = times * p.freeQuantity;
             put(lines, gift, "XS", xs);
             put(lines, gift, "SL", (xs * doses(m_model.header())).rounded(quantityDecimals()));
             for (const char *c : {"JE", "SE", "HJ"})
@@ -180,12 +180,7 @@ void SalesOutbound::applyGiftPromotions()
         } else {
             put(lines, gift, "XS", Decimal());
             put(lines, gift, "SL", Decimal());
-            Decimal off;
-            if (zsje > Decimal())
-                off = times * zsje;
-            if (zszk > Decimal())
-                off = text(p, "YQFB") == QLatin1String("T") ? zszk * times * mzsl * dec(lines, row, "DJ_HS") : a * zszk;
-            const Decimal je = -off.rounded(amountDecimals());
+            const Decimal je = PromotionRules::ReductionAmount(p, reached, a, dec(lines, row, "DJ_HS"), amountDecimals());
             put(lines, gift, "JE", je);
             put(lines, gift, "SE", Decimal());
             put(lines, gift, "HJ", je);
@@ -193,7 +188,7 @@ void SalesOutbound::applyGiftPromotions()
         return;
     }
 
-    const QString giftCode = text(p, "ZPBM");
+    const QString giftCode = p.giftDrug;
     if (giftCode.isEmpty())
         return;
     Db::Row giftDrug;
@@ -228,7 +223,7 @@ void SalesOutbound::applyGiftPromotions()
         lines.setCurrentRow(gift);
         m_model.priceChain()->CalcLinePrice(S("SJ"), 0, 0, 0);
     }
-    const Decimal xs = times * num(p, "ZPSL");
+    const Decimal xs = times * p.giftQuantity;
     put(lines, gift, "XS", xs);
     put(lines, gift, "SL", (xs * doses(m_model.header())).rounded(quantityDecimals()));
     for (const char *c : {"JE", "SE", "HJ"})
@@ -268,25 +263,16 @@ void SalesOutbound::applyBillPromotion()
         return;
     bool any = false;
     Decimal reduction;
-    for (const Db::Row &p : m_promotions) {
-        if (text(p, "LX") != QLatin1String("1") || !promotionForCustomer(p))
+    for (const Db::Row &row : m_promotions) {
+        const PromotionRules::Promotion p = PromotionRules::Promotion::fromRow(row);
+        if (p.kind != QLatin1String("1") || !p.appliesTo(m_member))
             continue;
         any = true;
-        const QString code = text(p, "BM");
         Decimal a;
         for (int r = 0; r < lines.rowCount(); ++r)
-            if (cell(lines, r, "ZPCX").trimmed() == code)
+            if (cell(lines, r, "ZPCX").trimmed() == p.code)
                 a += dec(lines, r, "JE");
-        if (a <= Decimal())
-            continue;
-        static const std::pair<const char *, const char *> tiers[] = {{"JE3", "ZS3"}, {"JE2", "ZS2"}, {"JE1", "ZS1"}};
-        for (const auto &[amount, off] : tiers) {
-            const Decimal limit = num(p, amount);
-            if (limit > Decimal() && a >= limit) {
-                reduction += num(p, off);
-                break;
-            }
-        }
+        reduction += PromotionRules::TierReduction(p, a);
     }
     // Without a reduction promotion of the department the reduction stays as typed.
     if (!any)

@@ -117,7 +117,7 @@ struct BillKind {
     /// Inside the audit transaction, after the bill and its datasets are written: the calls to
     /// other systems (an insurer's settlement, a coupon's write-off), last so that a local
     /// failure never leaves them done. Throws to roll back; afterPosting(…, false) then undoes
-    /// what they did.
+    /// what they did. An error without a text rolls back silently (the step told its reason).
     std::function<void(const BillPosting &)> postRemote;
     /// After the audit or un-audit transaction, committed (`done`) or rolled back, once its
     /// message was shown: the notices and synchronisations that never affect the posting.

@@ -691,7 +691,9 @@ bool BillModel::runPosting(bool audit)
             m_kind.postRemote(BillPosting{*m_db, *this, audit});
         tx.commit();
     } catch (const std::exception &e) {
-        failWithReason(word + QStringLiteral("失败！"), errorText(e));
+        // An error without a text comes from a step that has told the operator itself.
+        if (const QString reason = errorText(e); !reason.isEmpty())
+            failWithReason(word + QStringLiteral("失败！"), reason);
         reopen();
         if (m_kind.afterPosting)
             m_kind.afterPosting(*this, audit, false);

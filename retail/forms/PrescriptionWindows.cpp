@@ -5,6 +5,7 @@
 #include "RowSetModel.h"
 #include "XS_CF_AddForm.h"
 #include "XS_CF_ChoiceForm.h"
+#include "forms/SaleDialogs.h"
 
 #include <QApplication>
 
@@ -30,6 +31,22 @@ PrescriptionPickResult ChoosePrescription(QWidget *owner, const RowSet *incompat
     return dialog.pickResult();
 }
 
-void Register() { Prescription::RegisterStarterTemplate(); }
+void Register()
+{
+    Prescription::RegisterStarterTemplate();
+    // The sales outbound bill's "处方[&I]" reaches the pick list and the form through these.
+    SaleDialogs::PrescriptionDialogs dialogs;
+    dialogs.choose = [](QWidget *owner, const QString &customerCode) {
+        RowSetModel incompatibilities;
+        Prescription::LoadIncompatibilities(FormDM->MainConnection, incompatibilities);
+        return ChoosePrescription(owner, &incompatibilities, customerCode).id;
+    };
+    dialogs.show = [](QWidget *owner, const QString &number) {
+        RowSetModel incompatibilities;
+        Prescription::LoadIncompatibilities(FormDM->MainConnection, incompatibilities);
+        OpenPrescription(owner, &incompatibilities, QString(), number, 0);
+    };
+    SaleDialogs::InstallPrescriptionDialogs(std::move(dialogs));
+}
 
 } // namespace PrescriptionWindows

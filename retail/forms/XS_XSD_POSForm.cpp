@@ -8,11 +8,13 @@
 #include "GridRules.h"
 #include "NumberFormat.h"
 #include "OperationLog.h"
+#include "Prescription.h"
 #include "Rights.h"
 #include "Rounding.h"
 #include "forms/CodePickLists.h"
 #include "forms/CounterKeys.h"
 #include "forms/DataGrid.h"
+#include "forms/PrescriptionWindows.h"
 #include "forms/SaleDialogs.h"
 #include "forms/TFormAssignJE2.h"
 
@@ -28,6 +30,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -320,6 +323,8 @@ void TFormXS_XSD_POS::buildHeader()
     connect(btDY, &QPushButton::clicked, this, &TFormXS_XSD_POS::btDYClick);
     connect(btJS, &QPushButton::clicked, this, &TFormXS_XSD_POS::btJSClick);
     connect(btExit, &QPushButton::clicked, this, &QWidget::close);
+    tbCF = addToolButton(S("tbCF"), QStringLiteral("处方[&I]"));
+    connect(tbCF, &QToolButton::clicked, this, &TFormXS_XSD_POS::tbCFClick);
     connect(Edit_Codebar, &QLineEdit::returnPressed, this, &TFormXS_XSD_POS::Edit_CodebarKeyPress);
     connect(DBLookupComboboxEh_BM, &QComboBox::activated, this, &TFormXS_XSD_POS::DBLookupComboboxEh_BMKeyValueChanged);
     connect(DBLookupComboboxEh_JBR, &QComboBox::activated, this, &TFormXS_XSD_POS::DBLookupComboboxEh_JBRKeyValueChanged);
@@ -471,6 +476,42 @@ void TFormXS_XSD_POS::refreshOwnControls()
     updateControls();
 }
 
+void TFormXS_XSD_POS::tbCFClick()
+{
+    if (!model().isOpen())
+        return;
+    BillRowSet &h = model().header();
+    RowSetModel incompatibilities;
+    try {
+        Prescription::LoadIncompatibilities(model().connection(), incompatibilities);
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+        return;
+    }
+    if (model().isAudited()) {
+        const QString number = h.text(S("ID_CFD")).trimmed();
+        if (!number.isEmpty())
+            PrescriptionWindows::OpenPrescription(this, &incompatibilities, h.text(S("DWBM")), number, 0);
+        return;
+    }
+    if (BLL_2::CheckFilled(h.text(S("BMBM")), QStringLiteral("部门")))
+        return;
+    const PrescriptionPickResult picked = PrescriptionWindows::ChoosePrescription(this, &incompatibilities, h.text(S("DWBM")).trimmed());
+    if (picked.id.isEmpty())
+        return;
+    RetailSale::PrescriptionChoice choice;
+    choice.number = picked.id;
+    choice.patient = picked.name;
+    choice.address = picked.address;
+    choice.telephone = picked.phone;
+    choice.identityCard = picked.idNumber;
+    choice.doctor = picked.doctor;
+    choice.pharmacist = picked.pharmacist;
+    choice.markup = Decimal::fromDouble(picked.ratio);
+    m_retail->takeOverPrescription(choice);
+    refreshOwnControls();
+}
+
 void TFormXS_XSD_POS::updateControls()
 {
     BillFormBase::updateControls();
@@ -480,6 +521,7 @@ void TFormXS_XSD_POS::updateControls()
     const bool editable = model().controls().editable;
     for (QWidget *w : std::initializer_list<QWidget *>{btTS, DBLookupComboboxEh_BM, Edit_Codebar, btLD, btGD})
         w->setEnabled(editable);
+    tbCF->setEnabled(open && (editable || model().isAudited()));
     DBLookupComboboxEh_JBR->setEnabled(editable && !DMForm::LacksOtherRight(false, S("POS_ChangeYYY")));
     ComboBox_LX->setEnabled(editable && !DMForm::LacksOtherRight(false, S("CanUsePFJ")));
     btJS->setEnabled(open && model().isAudited());
@@ -607,10 +649,8 @@ void TFormXS_XSD_POS::keyPressEvent(QKeyEvent *event)
         if (editable) {
             const int row = model().lines().currentRow();
             const bool holdsDrug = row >= 0 && !model().lines().value(row, S("YPBM")).toString().isEmpty();
-            if (!holdsDrug || !DMForm::LacksOtherRight(true, S("POS_DeleteYP"))) {
-                m_retail->promotions().removeGifts(row);
-                m_retail->sale().deleteCurrentLine();
-            }
+            if (!holdsDrug || !DMForm::LacksOtherRight(true, S("POS_DeleteYP")))
+                m_retail->sale().deleteCurrentLine(); // its gifts go with it
         }
         break;
     default: handled = false;

@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 class TFormXS_XSD_POS : public BillFormBase {
     Q_OBJECT
@@ -42,6 +43,8 @@ public slots:
     void btDYClick();
     void btJSClick();
     void btTSClick();
+    /// "处方[&I]": a prescription from the pick list taken over; a committed bill's is shown.
+    void tbCFClick();
     void DBLookupComboboxEh_BMKeyValueChanged();
     void DBLookupComboboxEh_JBRKeyValueChanged();
 
@@ -78,4 +81,5 @@ private:
            *stLJJF = nullptr, *stSYJF = nullptr;
     QString m_pointsOf; // the customer whose points the boxes show
     QPushButton *btTS = nullptr, *btLD = nullptr, *btGD = nullptr, *btDY = nullptr, *btJS = nullptr, *btExit = nullptr;
+    QToolButton *tbCF = nullptr;
 };

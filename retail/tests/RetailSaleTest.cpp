@@ -1,12 +1,14 @@
 // The counter's sale: a sale made by scanning alone and committed with its receipt, stock, points
 // and bill in agreement; a held sale taken back; a hold that cannot be written; two counters
 // selling the same batch at once; the ephedrine limit per identity card and day; the promotions;
-// the insurer's settlement undone when the commit fails after it.
+// the insurer's settlement undone when the commit fails after it; the WeChat coupon's write-off.
 #include "SalesTestBase.h"
 
+#include "FakeHttpServer.h"
 #include "Gbk.h"
 #include "LockedPrompter.h"
-#include "RetailPromotions.h"
+#include "PrintFormats.h"
+#include "ReportLayout.h"
 #include "RetailSale.h"
 
 #include <QFile>
@@ -273,6 +275,45 @@ TEST_P(RetailSaleTest, AnInsurerSettlementIsReversedWhenTheCommitFailsAfterIt)
     EXPECT_EQ(c.model->billId(), id); // the bill stays on the screen, held
 }
 
+TEST_P(RetailSaleTest, AWeChatCouponIsWrittenOffByTheCardServiceAndOnlyItsExplicitSuccessCommits)
+{
+    env->dm().GlobalSettings.msgCodeId = "wx-shop";
+    db().exec("update BM_JSFS set LX=4 where BM='01'"); // cash rows become vouchers
+    struct Case {
+        const char *reply;
+        bool committed;
+    } cases[] = {
+        {R"({"retcode":"1","retmsg":"ok"})", true},
+        {R"({"retcode":"0","retmsg":"卡券已过期"})", false},
+        {R"({"retmsg":"?"})", false},
+    };
+    for (const Case &k : cases) {
+        prompter().clear();
+        vmtest::FakeHttpServer peer([&k](const vmtest::HttpRequest &) { return vmtest::HttpAnswer{200, k.reply}; });
+        env->dm().InstallSettings.MakerWebApiBase = QStringLiteral("http://127.0.0.1:%1/").arg(peer.port());
+        RetailSale::Services services;
+        services.takePayment = [](RetailSale &r) {
+            BillRowSet &rows = r.model().settlements();
+            rows.setValue(0, "JSJE", r.model().header().value(0, "YJS"));
+            rows.setValue(0, "HM", "WX-COUPON-1");
+            r.model().header().setValue(0, "WJS", 0);
+            return true;
+        };
+        const double before = onHand("B1");
+        Counter c = scanned({kAmoxicillin}, services);
+        const QString id = c.model->billId();
+        EXPECT_EQ(c.retail->commit(), k.committed) << k.reply << prompter().last().toStdString();
+        ASSERT_EQ(peer.requests().size(), 1u) << k.reply;
+        EXPECT_EQ(peer.requests()[0].path, "/api/WxCard/Consume");
+        EXPECT_EQ(peer.requests()[0].params.value("code"), "WX-COUPON-1");
+        EXPECT_EQ(db().scalar("select SH from XSD_ZB where ID=?", {id}).toString(), k.committed ? "T" : "F") << k.reply;
+        EXPECT_DOUBLE_EQ(onHand("B1"), k.committed ? before - 1 : before) << k.reply;
+        if (!k.committed) {
+            EXPECT_TRUE(prompter().last().startsWith("核销卡券失败，原因：")) << prompter().last().toStdString();
+        }
+    }
+}
+
 TEST_P(RetailSaleTest, AnAttachedPrescriptionReplacesThePrescriptionDrugsAndSpreadsOverBatchesWithItsMarkup)
 {
     db().exec("update BM_YP set YPLX='处方药' where BM='Y002'");
@@ -324,51 +365,62 @@ TEST_P(RetailSaleTest, APrescribedEphedrinePreparationBeyondTheCardsDailyLimitIs
     EXPECT_EQ(c.lines().rowCount(), 1);
 }
 
-VM_INSTANTIATE_DB_TEST(RetailSaleTest);
-
-TEST(RetailPromotionRules, ThresholdsReductionsAndTiers)
+TEST_P(RetailSaleTest, TheCountersReportTemplateAnswersTheSalesOwnPrintVariables)
 {
-    using RetailRules::Promotion;
-    const auto d = [](double v) { return Decimal::fromDouble(v); };
-    struct {
-        const char *what;
-        double mzsl, mzje, zsje, zszk;
-        bool onReached;
-        double q, a, price;
-        int times;
-        double reduction;
-    } cases[] = {
-        {"quantity threshold three, seven on the bill", 3, 0, 0, 0, false, 7, 28, 4, 2, 0},
-        {"below the quantity threshold", 3, 0, 0, 0, false, 2, 8, 4, 0, 0},
-        {"five off per hundred on 250", 0, 100, 5, 0, false, 1, 250, 250, 2, -10},
-        {"rate on the whole amount", 0, 100, 0, 0.1, false, 1, 250, 250, 2, -25},
-        {"rate on the thresholds reached", 2, 0, 0, 0.5, true, 5, 50, 10, 2, -20},
-        {"quantity wins over amount", 3, 10, 0, 0, false, 3, 100, 4, 1, 0},
-    };
-    for (const auto &c : cases) {
-        Promotion p;
-        p.thresholdQuantity = d(c.mzsl);
-        p.thresholdAmount = d(c.mzje);
-        p.reduction = d(c.zsje);
-        p.rate = d(c.zszk);
-        p.rateOnReached = c.onReached;
-        const int n = RetailRules::TimesReached(p, d(c.q), d(c.a));
-        EXPECT_EQ(n, c.times) << c.what;
-        EXPECT_EQ(RetailRules::ReductionAmount(p, n, d(c.a), d(c.price), 2), d(c.reduction)) << c.what;
+    db().exec("delete from BM_YPLB");
+    db().exec("insert into BM_YPLB(BM,MC,FL,QY_FLAG) values('01','西药','*','T'),('0101','抗感染药','01','T'),('02','中成药','*','T')");
+    db().exec("update BM_YP set LB='0101' where BM='Y001'");
+    db().exec("update BM_YP set LB='02' where BM='Y002'");
+    db().exec("insert into YB_YPXX(ID,YdCode,YbType) values('1','Y001','甲类')");
+    // The counter's own format, a report template kept with the account set.
+    env->dm().SessionOperator.LoginName = "admin";
+    db().exec("update GG_PZ set FileName='pos.frf' where ShortName='XSD_POS'");
+    PrintFormats::storeGlobalTemplate(PrintFormats::Family::Bill, "XSD_POS", QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<report version="1" name="counter">
+    <page paper="Custom" width="80" height="120" orientation="portrait" left="2" top="2" right="2" bottom="2"/>
+    <band type="pageHeader" height="30">
+        <text name="tXM" x="0" y="0" width="76" height="5">[SFXM]</text>
+        <text name="tHJ" x="0" y="6" width="76" height="5">[HJ#01]</text>
+        <text name="tYB" x="0" y="12" width="76" height="5">[YB#PersonName]</text>
+        <text name="tFL" x="0" y="18" width="76" height="5">[YB#FL]</text>
+    </band>
+</report>
+)"));
+    Counter c = scanned({kAmoxicillin, kSwabs});
+    BillRowSet &insurance = c.model->insurance();
+    insurance.setValue(insurance.appendRow(), "PersonName", "张明");
+    c.lines().setCurrentRow(0);
+    ASSERT_TRUE(c.model->save(true)) << prompter().last().toStdString();
+    c.lines().setCurrentRow(0);
+    const Report::Document document = c.sale().layout();
+    ASSERT_GE(document.pageCount(), 1);
+    const struct {
+        const char *item, *text;
+    } expected[] = {{"tXM", "西药 中成药 "}, {"tHJ", "4"}, {"tYB", "张明"}, {"tFL", "甲类"}};
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.item);
+        ASSERT_NE(document.pages[0].item(e.item), nullptr);
+        EXPECT_EQ(document.pages[0].item(e.item)->text, e.text);
     }
-    Promotion tiers;
-    tiers.tierAmount[0] = d(100);
-    tiers.tierReduction[0] = d(5);
-    tiers.tierAmount[1] = d(200);
-    tiers.tierReduction[1] = d(15);
-    for (const auto &[b, r] : {std::pair{230.0, 15.0}, {150.0, 5.0}, {99.0, 0.0}, {0.0, 0.0}})
-        EXPECT_EQ(RetailRules::TierReduction(tiers, d(b)), d(r)) << b;
-
-    Promotion dated;
-    dated.from = QDateTime(QDate(2024, 6, 1), QTime());
-    dated.to = QDateTime(QDate(2024, 6, 3), QTime());
-    EXPECT_TRUE(dated.inForce(QDateTime(QDate(2024, 6, 3), QTime(18, 0)))); // the last day counts whole
-    EXPECT_FALSE(dated.inForce(QDateTime(QDate(2024, 6, 4), QTime(0, 1))));
-    dated.enabled = false;
-    EXPECT_FALSE(dated.inForce(QDateTime(QDate(2024, 6, 2), QTime())));
 }
+
+TEST_P(RetailSaleTest, ASecondPrescriptionReplacesTheMarkupOfTheKeptLinesInsteadOfAddingToIt)
+{
+    db().exec("insert into CFD_ZB(ID,BL,SH,YY) values('CF01',10,'T','F'),('CF03',20,'T','F')");
+    Counter c = scanned({kSwabs}); // not a prescription drug: it stays
+    const struct {
+        const char *number;
+        int markup;
+        double price;
+    } picks[] = {{"CF01", 10, 2.2}, {"CF03", 20, 2.4}};
+    for (const auto &p : picks) {
+        RetailSale::PrescriptionChoice choice;
+        choice.number = p.number;
+        choice.markup = Decimal::fromInt(p.markup);
+        ASSERT_TRUE(c.retail->takeOverPrescription(choice)) << prompter().last().toStdString();
+        ASSERT_EQ(c.lines().rowCount(), 1) << p.number;
+        EXPECT_NEAR(c.lines().value(0, "DJ").toDouble(), p.price, 1e-9) << p.number;
+    }
+}
+
+VM_INSTANTIATE_DB_TEST(RetailSaleTest);

@@ -23,6 +23,18 @@ QString S(const char *latin) { return QString::fromLatin1(latin); }
 
 namespace SaleDialogs {
 
+namespace {
+PrescriptionDialogs &installedPrescriptions()
+{
+    static PrescriptionDialogs dialogs;
+    return dialogs;
+}
+} // namespace
+
+void InstallPrescriptionDialogs(PrescriptionDialogs dialogs) { installedPrescriptions() = std::move(dialogs); }
+
+const PrescriptionDialogs &Prescriptions() { return installedPrescriptions(); }
+
 SalesOutbound::Services Services(BillFormBase &form, const QString &batchKind, bool showStock)
 {
     SalesOutbound::Services s;

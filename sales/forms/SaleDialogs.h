@@ -6,11 +6,24 @@
 #include "SalesOutbound.h"
 #include "forms/BillFormBase.h"
 
+#include <functional>
+
 namespace SaleDialogs {
 
 /// The services over `form`'s bill; `batchKind` is the key of the batch pick-lists ("XSD",
 /// "XSD_POS"), `showStock` whether the line's batch pick-list shows the stock. The focus
 /// services are the window's own.
 SalesOutbound::Services Services(BillFormBase &form, const QString &batchKind, bool showStock);
+
+/// The prescription windows, which live above the sales windows: installed by the
+/// prescriptions' registration, absent (the command does nothing) until then.
+struct PrescriptionDialogs {
+    /// The pick list for the customer; the chosen prescription's number, empty without a choice.
+    std::function<QString(QWidget *owner, const QString &customerCode)> choose;
+    /// The prescription `number` shown for viewing.
+    std::function<void(QWidget *owner, const QString &number)> show;
+};
+void InstallPrescriptionDialogs(PrescriptionDialogs dialogs);
+const PrescriptionDialogs &Prescriptions();
 
 } // namespace SaleDialogs

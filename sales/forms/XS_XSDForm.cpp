@@ -28,6 +28,7 @@
 #include "forms/TFormSign.h"
 #include "forms/TFormSearchYP.h"
 #include "forms/XS113Form.h"
+#include "forms/XS_BHDForm.h"
 #include "forms/XS_QDYHForm.h"
 #include "forms/XS_InputSFZHForm.h"
 #include "forms/SaleDialogs.h"
@@ -216,15 +217,17 @@ void TFormXS_XSD::buildHeader()
         return b;
     };
     tbXF = tool("tbXF", QStringLiteral("消费[&X]"));
+    tbBH = tool("tbBH", QStringLiteral("补货[&H]"));
     tbSZBL = tool("tbSZBL", QStringLiteral("表栏[&B]"));
     tbHotKey = tool("tbHotKey", QStringLiteral("热键[&H]"));
     tbExit = tool("tbExit", QStringLiteral("退出[&E]"));
     if (toolRow) {
         const int at = toolRow->count() - 1; // before the stretch
         toolRow->insertWidget(at, tbXF);
-        toolRow->insertWidget(at + 1, tbSZBL);
-        toolRow->insertWidget(at + 2, tbHotKey);
-        toolRow->insertWidget(at + 3, tbExit);
+        toolRow->insertWidget(at + 1, tbBH);
+        toolRow->insertWidget(at + 2, tbSZBL);
+        toolRow->insertWidget(at + 3, tbHotKey);
+        toolRow->insertWidget(at + 4, tbExit);
     }
 
     try {
@@ -243,6 +246,7 @@ void TFormXS_XSD::buildHeader()
     connect(btTS, &QPushButton::clicked, this, &TFormXS_XSD::btTSClick);
     connect(btAssignJE, &QPushButton::clicked, this, &TFormXS_XSD::btAssignJEClick);
     connect(tbXF, &QToolButton::clicked, this, &TFormXS_XSD::tbXFClick);
+    connect(tbBH, &QToolButton::clicked, this, &TFormXS_XSD::tbBHClick);
     connect(tbSZBL, &QToolButton::clicked, this, &TFormXS_XSD::tbSZBLClick);
     connect(tbHotKey, &QToolButton::clicked, this, &TFormXS_XSD::tbHotKeyClick);
     connect(tbExit, &QToolButton::clicked, this, &TFormXS_XSD::tbExitClick);
@@ -573,6 +577,45 @@ void TFormXS_XSD::btAssignJEClick()
         ok->setFocus();
 }
 
+void TFormXS_XSD::tbBHClick()
+{
+    const QString remembered = FormDM->DefaultIni ? FormDM->DefaultIni->ReadString(S("XSD"), S("ID_BHD"), QString()).trimmed()
+                                                  : QString();
+    QString shown;
+    try {
+        TFormXS_BHD list(this, remembered, QString());
+        list.exec();
+        shown = list.shownNumber();
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+        return;
+    }
+    if (FormDM->DefaultIni)
+        FormDM->DefaultIni->WriteString(S("XSD"), S("ID_BHD"), shown);
+}
+
+void TFormXS_XSD::tbCFClick()
+{
+    if (!model().isOpen())
+        return;
+    const SaleDialogs::PrescriptionDialogs &dialogs = SaleDialogs::Prescriptions();
+    try {
+        if (model().isAudited()) {
+            const QString number = model().header().text(S("ID_CFD")).trimmed();
+            if (dialogs.show && !number.isEmpty())
+                dialogs.show(this, number);
+            return;
+        }
+        if (BLL_2::CheckFilled(model().header().text(S("BMBM")), QStringLiteral("部门")) || !dialogs.choose)
+            return;
+        const QString number = dialogs.choose(this, model().header().text(S("DWBM")).trimmed());
+        if (!number.isEmpty())
+            SaleSourceLines(*m_sale).fromPrescription(number);
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+    }
+}
+
 void TFormXS_XSD::tbXFClick()
 {
     const QString customer = model().header().rowCount() > 0 ? model().header().text(S("DWBM")).trimmed() : QString();
@@ -747,6 +790,7 @@ void TFormXS_XSD::closeEvent(QCloseEvent *event)
 
 void TFormXS_XSD::addSourceCommands()
 {
+    connect(addToolButton(S("tbCF"), QStringLiteral("处方[&I]")), &QToolButton::clicked, this, &TFormXS_XSD::tbCFClick);
     auto *reference = addToolButton(S("tbCK"), QStringLiteral("参考[&K]"));
     auto *menu = new QMenu(reference);
     connect(menu->addAction(QStringLiteral("销售订货单(&D)")), &QAction::triggered, this, [this] { PopupMenu1_DHDClick(true); });

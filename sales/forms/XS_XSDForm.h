@@ -36,6 +36,11 @@ public slots:
     void btAssignJEClick();
     /// "消费[&X]": the customer's consumption history.
     void tbXFClick();
+    /// "补货[&H]": the replenishment list remembered in [XSD] ID_BHD, without an order.
+    void tbBHClick();
+    /// "处方[&I]": the drugs of a prescription chosen from the pick list; on an audited bill the
+    /// bill's prescription is shown.
+    void tbCFClick();
     /// Hot key 435: the last ten prices of the current drug to the customer.
     void PriceAnalysisClick();
     /// Hot key 430: the saved bill's manager sign-off discount, then the bill read again.
@@ -96,5 +101,5 @@ private:
     QWidget *Panel_Review = nullptr;
     QComboBox *DBComboBox_BZQK = nullptr, *DBComboBox_ZLZK = nullptr, *DBComboBox_FHJL = nullptr;
     QLabel *Label_Balances = nullptr;
-    QToolButton *tbXF = nullptr, *tbSZBL = nullptr, *tbHotKey = nullptr, *tbExit = nullptr;
+    QToolButton *tbXF = nullptr, *tbBH = nullptr, *tbSZBL = nullptr, *tbHotKey = nullptr, *tbExit = nullptr;
 };

@@ -1,9 +1,10 @@
 // The promotions of a sale: gift lines of a drug's promotion (the same drug, another drug, an
 // amount or a rate off) following the quantity, the customer and the period; the reduction tiers
-// of the bill; the component lines of a bundle.
+// of the bill; the component lines of a bundle; the arithmetic of thresholds, reductions and tiers.
 #include "SalesTestBase.h"
 
 #include "BusinessHelpers.h"
+#include "PromotionRules.h"
 
 #include <memory>
 
@@ -286,3 +287,50 @@ TEST_P(SalesPromotionsTest, ABundleBringsItsComponentsAndFollowsTheQuantitySold)
 }
 
 VM_INSTANTIATE_DB_TEST(SalesPromotionsTest);
+
+TEST(PromotionRules, ThresholdsReductionsAndTiers)
+{
+    using PromotionRules::Promotion;
+    const auto d = [](double v) { return Decimal::fromDouble(v); };
+    struct {
+        const char *what;
+        double mzsl, mzje, zsje, zszk;
+        bool onReached;
+        double q, a, price;
+        int times;
+        double reduction;
+    } cases[] = {
+        {"quantity threshold three, seven on the bill", 3, 0, 0, 0, false, 7, 28, 4, 2, 0},
+        {"below the quantity threshold", 3, 0, 0, 0, false, 2, 8, 4, 0, 0},
+        {"five off per hundred on 250", 0, 100, 5, 0, false, 1, 250, 250, 2, -10},
+        {"rate on the whole amount", 0, 100, 0, 0.1, false, 1, 250, 250, 2, -25},
+        {"rate on the thresholds reached", 2, 0, 0, 0.5, true, 5, 50, 10, 2, -20},
+        {"quantity wins over amount", 3, 10, 0, 0, false, 3, 100, 4, 1, 0},
+    };
+    for (const auto &c : cases) {
+        Promotion p;
+        p.thresholdQuantity = d(c.mzsl);
+        p.thresholdAmount = d(c.mzje);
+        p.reduction = d(c.zsje);
+        p.rate = d(c.zszk);
+        p.rateOnReached = c.onReached;
+        const int n = PromotionRules::TimesReached(p, d(c.q), d(c.a));
+        EXPECT_EQ(n, c.times) << c.what;
+        EXPECT_EQ(PromotionRules::ReductionAmount(p, n, d(c.a), d(c.price), 2), d(c.reduction)) << c.what;
+    }
+    Promotion tiers;
+    tiers.tierAmount[0] = d(100);
+    tiers.tierReduction[0] = d(5);
+    tiers.tierAmount[1] = d(200);
+    tiers.tierReduction[1] = d(15);
+    for (const auto &[b, r] : {std::pair{230.0, 15.0}, {150.0, 5.0}, {99.0, 0.0}, {0.0, 0.0}})
+        EXPECT_EQ(PromotionRules::TierReduction(tiers, d(b)), d(r)) << b;
+
+    Promotion dated;
+    dated.from = QDateTime(QDate(2024, 6, 1), QTime());
+    dated.to = QDateTime(QDate(2024, 6, 3), QTime());
+    EXPECT_TRUE(dated.inForce(QDateTime(QDate(2024, 6, 3), QTime(18, 0)))); // the last day counts whole
+    EXPECT_FALSE(dated.inForce(QDateTime(QDate(2024, 6, 4), QTime(0, 1))));
+    dated.enabled = false;
+    EXPECT_FALSE(dated.inForce(QDateTime(QDate(2024, 6, 2), QTime())));
+}

@@ -7,6 +7,7 @@
 #include "forms/DataGrid.h"
 #include "forms/RetailWindows.h"
 #include "forms/TFormAssignJE2.h"
+#include "forms/XS_CF_ChoiceForm.h"
 #include "forms/XS_XSD_POSForm.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 class TFormXS_XSD_POSTest : public SalesTestBase {
 protected:
@@ -101,6 +103,36 @@ TEST_P(TFormXS_XSD_POSTest, TheMenuItemOpensTheCounter)
     });
     entry->Run(nullptr);
     EXPECT_FALSE(opened.isEmpty());
+}
+
+TEST_P(TFormXS_XSD_POSTest, ThePrescriptionButtonTakesOverTheOneChosenInThePickList)
+{
+    db().exec("update BM_YP set YPLX='处方药' where BM='Y001'");
+    db().exec("insert into CFD_ZB(ID,XM,DH,SFZH,BL,SFZT,SH,YY,BMBM,RQ) values('CF01','赵六','555','110101199001011234',0,'4','T','F','01',?)",
+              {QDateTime::currentDateTime()});
+    db().exec("insert into CFD_MX(ID,NB,XH,YPBM,YPMC,JLDW,ZL) values('CF01',1,1,'Y001','阿莫西林胶囊','盒',3)");
+    TFormXS_XSD_POS form;
+    form.show();
+    auto *button = form.findChild<QToolButton *>("tbCF");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "处方[&I]");
+    bool listed = false;
+    QTimer::singleShot(0, [&listed] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *choice = qobject_cast<TFormXS_CF_Choice *>(w); choice && choice->isVisible()) {
+                choice->btQueryClick();
+                listed = choice->list().locate("CF01");
+                choice->btChooseClick();
+            }
+    });
+    button->click();
+    ASSERT_TRUE(listed) << prompter().last().toStdString();
+    BillRowSet &h = form.model().header();
+    EXPECT_EQ(h.text("ID_CFD"), "CF01");
+    EXPECT_EQ(h.text("DWMC"), "赵六");
+    ASSERT_EQ(form.model().lines().rowCount(), 1);
+    EXPECT_EQ(form.model().lines().value(0, "YPBM").toString(), "Y001");
+    EXPECT_DOUBLE_EQ(form.model().lines().value(0, "SL").toDouble(), 3);
 }
 
 VM_INSTANTIATE_DB_TEST(TFormXS_XSD_POSTest);

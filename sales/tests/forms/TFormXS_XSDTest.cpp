@@ -6,6 +6,8 @@
 #include "forms/DataGrid.h"
 #include "forms/TFormInputCard.h"
 #include "forms/TFormInputJGBM2.h"
+#include "forms/SaleDialogs.h"
+#include "forms/XS_BHDForm.h"
 #include "forms/XS_QDYHForm.h"
 #include "forms/XS_XSDForm.h"
 
@@ -15,6 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 
 #include <QLineEdit>
 #include <QTest>
@@ -259,6 +262,82 @@ TEST_P(TFormXS_XSDTest, ATitleClickOrdersTheLinesByItsColumn)
     EXPECT_EQ(grid->dataSet()->value(0, "XS").toDouble(), 1); // the grid follows
     emit grid->titleClicked(column);
     EXPECT_EQ(quantities(), "3,2,1");
+}
+
+TEST_P(TFormXS_XSDTest, ThePrescriptionCommandTakesTheChosenDrugsAndAnAuditedBillShowsItsOwn)
+{
+    db().exec("update BM_YP set YPLX='处方药' where BM='Y001'");
+    db().exec("insert into CFD_ZB(ID,BL,XM,SFZH) values('C1',0,'李华','110101199001011234')");
+    db().exec("insert into CFD_MX(ID,XH,NB,YPBM,ZL) values('C1',1,1,'Y001',7)");
+    QString chosenFor = "unset", shown = "unset", answer;
+    SaleDialogs::PrescriptionDialogs dialogs;
+    dialogs.choose = [&](QWidget *, const QString &customer) {
+        chosenFor = customer;
+        return answer;
+    };
+    dialogs.show = [&](QWidget *, const QString &number) { shown = number; };
+    SaleDialogs::InstallPrescriptionDialogs(dialogs);
+
+    TFormXS_XSD form;
+    form.show();
+    form.tbADDClick();
+    form.model().header().edit(0, "DWBM", "K01");
+    auto *command = form.findChild<QToolButton *>("tbCF");
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->text(), "处方[&I]");
+    command->click(); // nothing chosen: nothing changes
+    EXPECT_EQ(chosenFor, "K01");
+    EXPECT_TRUE(form.model().header().text("ID_CFD").isEmpty());
+
+    answer = "C1";
+    command->click();
+    BillRowSet &lines = form.model().lines();
+    EXPECT_EQ(form.model().header().text("ID_CFD"), "C1");
+    ASSERT_EQ(lines.rowCount(), 2);
+    EXPECT_EQ(lines.value(0, "SCPH").toString(), "B1");
+    EXPECT_DOUBLE_EQ(lines.value(0, "SL").toDouble(), 4);
+    EXPECT_EQ(lines.value(1, "SCPH").toString(), "B2");
+    EXPECT_DOUBLE_EQ(lines.value(1, "SL").toDouble(), 3);
+    EXPECT_EQ(shown, "unset");
+
+    form.tbSaveClick();
+    form.btOKClick();
+    ASSERT_TRUE(form.model().isAudited()) << prompter().last().toStdString();
+    chosenFor = "unset";
+    command->click();
+    EXPECT_EQ(shown, "C1");
+    EXPECT_EQ(chosenFor, "unset");
+    SaleDialogs::InstallPrescriptionDialogs({});
+}
+
+TEST_P(TFormXS_XSDTest, TheReplenishmentCommandOpensTheRememberedListAndRemembersTheShownOne)
+{
+    TFormXS_XSD form;
+    form.show();
+    const struct {
+        const char *remembered;
+    } cases[] = {{""}, {"BH-NONE"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.remembered);
+        env->dm().DefaultIni->WriteString("XSD", "ID_BHD", c.remembered);
+        QString opened = "unset", order = "unset";
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *list = qobject_cast<TFormXS_BHD *>(w); list && list->isVisible()) {
+                    opened = list->model().billId();
+                    order = list->model().header().text("ID_XDD");
+                    prompter().answer(PromptButton::Yes); // leaving the untouched new list
+                    list->close();
+                }
+        });
+        auto *command = form.findChild<QToolButton *>("tbBH");
+        ASSERT_NE(command, nullptr);
+        EXPECT_EQ(command->text(), "补货[&H]");
+        command->click();
+        EXPECT_NE(opened, "unset") << "the list is shown modally";
+        EXPECT_TRUE(order.isEmpty());
+        EXPECT_EQ(env->dm().DefaultIni->ReadString("XSD", "ID_BHD", "unset"), opened);
+    }
 }
 
 VM_INSTANTIATE_DB_TEST(TFormXS_XSDTest);
