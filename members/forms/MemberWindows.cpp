@@ -3,6 +3,7 @@
 #include "MemberCards.h"
 #include "WindowRegistry.h"
 #include "forms/TFormHY.h"
+#include "forms/TFormMemberBill.h"
 #include "forms/TFormZL_HYJB.h"
 
 namespace MemberWindows {
@@ -10,6 +11,7 @@ namespace MemberWindows {
 void Register()
 {
     CardIssue::RegisterStarterTemplate();
+    MemberBillWindows::Register();
     WindowRegistry &r = WindowRegistry::instance();
     r.registerSingle(QStringLiteral("FZ_HY"), [] { return new TFormHY; });
     r.registerModal(QStringLiteral("ZL_HYJB"), [](QWidget *owner) {
