@@ -7,6 +7,7 @@
 #include "OpenDJForm.h"
 #include "OperationLog.h"
 #include "Rights.h"
+#include "Sms.h"
 #include "forms/CodePickLists.h"
 #include "forms/DataGrid.h"
 #include "forms/MdiTabs.h"
@@ -393,6 +394,7 @@ int Show(QWidget *owner, const QString &code, const QString &memberCode, const Q
 void Register()
 {
     MemberBills::RegisterStarterTemplates();
+    MemberBills::services().topUpMessage = [](const Db::Row &member, double total) { SMS::BuildTopUpSms(member, total); };
     MemberActions &actions = MemberActions::instance();
     actions.topUp = [](QWidget *owner, const QString &member) { Show(owner, MemberBills::kTopUp, member, QString()); };
     actions.redeemPoints = [](QWidget *owner, const QString &member) { Show(owner, MemberBills::kRedemption, member, QString()); };
