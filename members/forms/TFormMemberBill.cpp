@@ -1,4 +1,5 @@
 #include "forms/TFormMemberBill.h"
+#include "forms/TFormSendSMS_Option.h"
 
 #include "CodeLookups.h"
 #include "DataModule.h"
@@ -16,6 +17,7 @@
 #include "forms/ReportPreview.h"
 #include "forms/TFormPrintFormat_ALL.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -395,6 +397,10 @@ void Register()
 {
     MemberBills::RegisterStarterTemplates();
     MemberBills::services().topUpMessage = [](const Db::Row &member, double total) { SMS::BuildTopUpSms(member, total); };
+    SMS::accountDialog() = [] {
+        TFormSendSMS_Option dialog(qApp->activeWindow());
+        dialog.exec();
+    };
     MemberActions &actions = MemberActions::instance();
     actions.topUp = [](QWidget *owner, const QString &member) { Show(owner, MemberBills::kTopUp, member, QString()); };
     actions.redeemPoints = [](QWidget *owner, const QString &member) { Show(owner, MemberBills::kRedemption, member, QString()); };
