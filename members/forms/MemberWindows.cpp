@@ -4,6 +4,7 @@
 #include "WindowRegistry.h"
 #include "forms/TFormHY.h"
 #include "forms/TFormMemberBill.h"
+#include "forms/TFormSendSMS.h"
 #include "forms/TFormZL_HYJB.h"
 
 namespace MemberWindows {
@@ -14,6 +15,7 @@ void Register()
     MemberBillWindows::Register();
     WindowRegistry &r = WindowRegistry::instance();
     r.registerSingle(QStringLiteral("FZ_HY"), [] { return new TFormHY; });
+    r.registerSingle(QStringLiteral("FZ_SendSMS"), [] { return new TFormSendSMS; });
     r.registerModal(QStringLiteral("ZL_HYJB"), [](QWidget *owner) {
         TFormZL_HYJB dialog(owner);
         return dialog.exec();
