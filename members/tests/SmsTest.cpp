@@ -3,6 +3,9 @@
 // account services, the length rule and the member messages' conditions.
 #include "Sms.h"
 
+#include "BillModel.h"
+#include "MemberBills.h"
+
 #include "FakeHttpServer.h"
 #include "Gbk.h"
 #include "IniFile.h"
@@ -261,6 +264,35 @@ TEST_P(SmsTest, ThePasswordIsStoredProtectedAndAnOlderScrambledOneIsStillRead)
     for (int i = 0; i < 4; ++i)
         scrambled += char("abcd"[i] ^ (i + 1));
     EXPECT_EQ(SMS::ReadPassword(Gbk::decode(scrambled)), "abcd");
+}
+
+TEST_P(SmsTest, AnAuditedTopUpSendsTheMemberOneMessageAndItsUnauditNone)
+{
+    IniFile &ini = *env->dm().DefaultIni;
+    ini.WriteString("SMS", "Content1", "充值[充值金额]元余额[充值余额]");
+    ini.WriteInteger("SMS", "SendWay1", 1);
+    env->dm().SessionOperator.Department = "01";
+    db().exec("delete from BM_BM");
+    db().exec("insert into BM_BM(BM,MC,QY_FLAG) values('01','总部','T')");
+    db().exec("delete from BM_JSFS");
+    db().exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('01','现金',0,'T')");
+    db().exec("delete from BM_CZLX");
+    db().exec("insert into BM_CZLX(BM,MC,CZJE,ZSJE,QY_FLAG) values('01','充100送10',100,10,'T')");
+    db().exec("insert into BM_WLDW(BM,MC,DWLX,SJ,CARD_CZ,CARD_YE,YUSYE,QY_FLAG) values('H5','赵六',3,'13700000000',0,0,0,'T')");
+    MemberBills::services().topUpMessage = [](const Db::Row &member, double total) { SMS::BuildTopUpSms(member, total); };
+    BillModel bill(MemberBills::TopUpKind());
+    ASSERT_TRUE(bill.addNew());
+    bill.header().edit(0, "DWBM", "H5");
+    bill.header().setValue(0, "JBRBM", "001");
+    bill.header().edit(0, "LXBM", "01");
+    bill.header().edit(0, "JSFSBM", "01");
+    const size_t before = requests().size();
+    ASSERT_TRUE(bill.audit()) << prompter().last().toStdString();
+    ASSERT_EQ(requests().size(), before + 1);
+    EXPECT_TRUE(requests().back().target.contains(QString::fromLatin1(SMS::FormEncode("充值110元余额110")), Qt::CaseInsensitive));
+    ASSERT_TRUE(bill.unaudit());
+    EXPECT_EQ(requests().size(), before + 1);
+    MemberBills::services() = {};
 }
 
 VM_INSTANTIATE_DB_TEST(SmsTest);
