@@ -114,7 +114,7 @@ void TFormXS_XSD_POS::exec()
 bool TFormXS_XSD_POS::payment(RetailSale &sale)
 {
     try {
-        TFormAssignJE2 dialog(this, sale.model(), VoucherOptions{});
+        TFormAssignJE2 dialog(this, sale.model(), LoadVoucherOptions(sale.model().connection()));
         PaymentSplit &split = dialog.split();
         split.IsMember = sale.sale().member();
         split.NonDiscountAmount = 0;
