@@ -6,6 +6,7 @@
 #include "forms/TFormDJQ.h"
 #include "forms/TFormMemberBill.h"
 #include "forms/TFormSendSMS.h"
+#include "forms/TFormZpcx.h"
 #include "forms/TFormZL_HYJB.h"
 
 namespace MemberWindows {
@@ -18,6 +19,7 @@ void Register()
     r.registerSingle(QStringLiteral("FZ_HY"), [] { return new TFormHY; });
     r.registerSingle(QStringLiteral("FZ_SendSMS"), [] { return new TFormSendSMS; });
     r.registerSingle(QStringLiteral("FZ_DJQ"), [] { return new TFormDJQ_Main; });
+    r.registerSingle(QStringLiteral("FZ_ZpcxManager"), [] { return new TFormZpcxManager; });
     r.registerModal(QStringLiteral("ZL_HYJB"), [](QWidget *owner) {
         TFormZL_HYJB dialog(owner);
         return dialog.exec();
