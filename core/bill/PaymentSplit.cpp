@@ -47,6 +47,23 @@ void PaymentSplit::registerInsuranceAdapter(const QString &vendor, InsuranceAdap
 
 void PaymentSplit::unregisterInsuranceAdapter(const QString &vendor) { adapters().remove(vendor); }
 
+VoucherOptions LoadVoucherOptions(Db::Connection &db)
+{
+    VoucherOptions o;
+    const Db::Row x = db.first(QStringLiteral("select * from GG_XTBL"));
+    if (x.count() == 0)
+        return o;
+    o.enabled = x.flag(QStringLiteral("DJQ_QY"));
+    o.nonDiscountExcluded = x.flag(QStringLiteral("DJQ_DZ"));
+    o.membersOnly = x.flag(QStringLiteral("DJQ_HY"));
+    o.ignoreNumbers = x.flag(QStringLiteral("DJQ_BH"));
+    for (int i = 0; i < 5; ++i) {
+        o.threshold[i] = x.value(QStringLiteral("DJQ_MZJE%1").arg(i + 1)).toDouble();
+        o.deduction[i] = x.value(QStringLiteral("DJQ_DKJE%1").arg(i + 1)).toDouble();
+    }
+    return o;
+}
+
 PaymentSplit::PaymentSplit(BillModel &bill, std::optional<VoucherOptions> retailOptions)
     : SettlementSplit(bill, QStringLiteral("XSD"), QString(), bill.insurance().isOpen(), QStringLiteral("SK")),
       m_retail(retailOptions.has_value()), m_options(retailOptions.value_or(VoucherOptions{}))

@@ -32,6 +32,12 @@ struct VoucherOptions {
     double deduction[5] = {};
 };
 
+namespace Db {
+class Connection;
+}
+/// The voucher promotion as the options keep it in GG_XTBL (every field off when there is no row).
+VoucherOptions LoadVoucherOptions(Db::Connection &db);
+
 /// What an insurance vendor's pre-settlement gives back.
 struct InsurancePayment {
     double paid = 0; ///< pooled fund plus account payment; the QR payment the amount due

@@ -72,6 +72,11 @@ QString HttpPostText(const QString &url, const QString &body, const QString &con
     return QString::fromUtf8(request(Method::Post, url, body.toUtf8(), contentType));
 }
 
+QByteArray HttpGetBytes(const QString &url, const QString &contentType)
+{
+    return request(Method::Get, url, {}, contentType);
+}
+
 QByteArray HttpPostBytes(const QString &url, const QByteArray &body, const QString &contentType)
 {
     return request(Method::Post, url, body, contentType);

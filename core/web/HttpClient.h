@@ -26,6 +26,9 @@ QString HttpGetText(const QString &url);
 /// POST of the UTF-8 bytes of `body`, with a Content-Type header only when `contentType` is not
 /// empty; the reply is decoded from UTF-8. Throws HttpError.
 QString HttpPostText(const QString &url, const QString &body, const QString &contentType = {});
+/// GET with a Content-Type header only when `contentType` is not empty; the reply body as the
+/// bytes that came (a gateway's GBK text). Throws HttpError.
+QByteArray HttpGetBytes(const QString &url, const QString &contentType = {});
 /// POST as HttpPostText; the reply body as the bytes that came (an image). Throws HttpError.
 QByteArray HttpPostBytes(const QString &url, const QByteArray &body, const QString &contentType = {});
 /// HttpPostText to baseUrl + "/Upload" without a content type.

@@ -137,7 +137,7 @@ bool TFormXS_XSD_POS::payment(RetailSale &sale)
         const bool sound = m_retail->settings().sound;
         if (sound)
             PlayAmountSound(QStringLiteral("总计"), h.value(0, S("YJS")).toDouble());
-        TFormAssignJE2 dialog(this, sale.model(), VoucherOptions{},
+        TFormAssignJE2 dialog(this, sale.model(), LoadVoucherOptions(sale.model().connection()),
                               [this](int kind, double value) { ShowOnCustomerDisplay(kind, value); });
         PaymentSplit &split = dialog.split();
         split.IsMember = sale.sale().member();
