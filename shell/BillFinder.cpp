@@ -132,9 +132,17 @@ QString Label(const QString &table, const QString &column)
     return labels().value(column, column);
 }
 
+bool IsComputed(const QString &column)
+{
+    return in(column, {"SHMC", "ZZMC", "PJLXMC", "QRMC", "YSMC", "BJMC", "LXMC"});
+}
+
 QVariant Computed(const QString &table, const QString &column, const Db::Row &row)
 {
-    auto flag = [&](const char *name) { return row.text(name) == QLatin1String("T"); };
+    auto flag = [&](const char *name) { return row.has(name) && row.text(name) == QLatin1String("T"); };
+    static const QHash<QString, QString> sources{{"PJLXMC", "PJLX"}, {"LXMC", "LX"}};
+    if (!IsComputed(column) || (sources.contains(column) && !row.has(sources.value(column))))
+        return {};
     if (column == QLatin1String("SHMC") && table != QLatin1String("JBD_ZB"))
         return flag("SH") ? QStringLiteral("已审核") : QStringLiteral("待审核");
     if (column == QLatin1String("ZZMC"))

@@ -30,6 +30,7 @@ QString Label(const QString &table, const QString &column);
 /// The value of a computed column ("SHMC", "PJLXMC" ...) of a header row; null for a column
 /// that is not computed.
 QVariant Computed(const QString &table, const QString &column, const Db::Row &row);
+bool IsComputed(const QString &column);
 /// Whether the column is hidden for this operator (cost columns without SEE_CB, the transfer
 /// difference without SEE_CE).
 bool HiddenColumn(const QString &table, const QString &column);

@@ -3,6 +3,7 @@
 #include "WindowRegistry.h"
 #include "DataModule.h"
 #include "forms/TFormAbout.h"
+#include "forms/TFormCX_FindDJ.h"
 #include "forms/TFormNavigator.h"
 #include "forms/TFormPrintFormat_Global.h"
 #include "forms/TFormMsg.h"
@@ -43,6 +44,8 @@ void Register()
         r.registerSingle(QStringLiteral("XT_BBGS"), [] { return new TFormPrintFormat_BB; });
     if (!r.contains(QStringLiteral("GSP_Printformat")))
         r.registerSingle(QStringLiteral("GSP_Printformat"), [] { return new TFormPrintFormat_GSP; });
+    if (!r.contains(QStringLiteral("CX_FindDJ")))
+        r.registerSingle(QStringLiteral("CX_FindDJ"), [] { return new TFormCX_FindDJ; });
 }
 
 } // namespace ShellWindows
