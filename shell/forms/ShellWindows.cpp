@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "forms/TFormAbout.h"
 #include "forms/TFormCX_FindDJ.h"
+#include "forms/TFormCX_LSZ.h"
 #include "forms/TFormNavigator.h"
 #include "forms/TFormPrintFormat_Global.h"
 #include "forms/TFormMsg.h"
@@ -46,6 +47,10 @@ void Register()
         r.registerSingle(QStringLiteral("GSP_Printformat"), [] { return new TFormPrintFormat_GSP; });
     if (!r.contains(QStringLiteral("CX_FindDJ")))
         r.registerSingle(QStringLiteral("CX_FindDJ"), [] { return new TFormCX_FindDJ; });
+    if (!r.contains(QStringLiteral("CX_LSZ_CG")))
+        r.registerSingle(QStringLiteral("CX_LSZ_CG"), [] { return new TFormCX_LSZ(Journals::Kind::Purchase); });
+    if (!r.contains(QStringLiteral("CX_LSZ_XS")))
+        r.registerSingle(QStringLiteral("CX_LSZ_XS"), [] { return new TFormCX_LSZ(Journals::Kind::Sales); });
 }
 
 } // namespace ShellWindows
