@@ -3,6 +3,8 @@
 #include "WindowRegistry.h"
 #include "DataModule.h"
 #include "forms/TFormAbout.h"
+#include "MainMenuTable.h"
+#include "forms/TFormCheckCenter.h"
 #include "forms/TFormCX_FindDJ.h"
 #include "forms/TFormCX_LSZ.h"
 #include "forms/TFormNavigator.h"
@@ -51,6 +53,16 @@ void Register()
         r.registerSingle(QStringLiteral("CX_LSZ_CG"), [] { return new TFormCX_LSZ(Journals::Kind::Purchase); });
     if (!r.contains(QStringLiteral("CX_LSZ_XS")))
         r.registerSingle(QStringLiteral("CX_LSZ_XS"), [] { return new TFormCX_LSZ(Journals::Kind::Sales); });
+    // The approval centre: one window of its own per kind, made from the item's arguments.
+    for (const char *item : {"SP_DHD", "SP_XDD", "SP_THD", "SP_XSD", "SP_DBD", "SP_XTD"}) {
+        const QString name = QLatin1String(item);
+        if (r.contains(name))
+            continue;
+        r.registerSingle(name, [name]() -> QWidget * {
+            const QStringList args = MainMenuTable::Find(name)->Arguments;
+            return new TFormCheckCenter(args.value(0), args.value(1), args.value(2));
+        });
+    }
 }
 
 } // namespace ShellWindows

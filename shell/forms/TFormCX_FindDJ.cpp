@@ -102,12 +102,12 @@ TFormCX_FindDJ::TFormCX_FindDJ(QWidget *parent) : QWidget(parent)
     Label_BM2 = new QLabel(QStringLiteral("调入部门："), this);
     DMForm::ReportErrors([&] {
         RowSetModel departments;
-        DMForm::OpenDepartments(departments, false, true, QStringLiteral("全部"));
+        DMForm::OpenDepartments(departments, false, true, QStringLiteral("ALL"));
         fillCodes(ComboBox_BM, departments);
         fillCodes(ComboBox_BM2, departments);
         RowSetModel categories;
         DMForm::IndentTree(categories, QStringLiteral("select * from BM_YPLB where QY_FLAG='T' order by BM"), {},
-                           QStringLiteral("全部"));
+                           QStringLiteral("ALL"));
         fillCodes(ComboBox_LB, categories);
     });
 

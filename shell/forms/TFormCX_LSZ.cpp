@@ -73,7 +73,7 @@ TFormCX_LSZ::TFormCX_LSZ(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
     ComboBox_JSFS = new QComboBox(this);
     DMForm::ReportErrors([&] {
         RowSetModel departments;
-        DMForm::OpenDepartments(departments, false, true, QStringLiteral("全部"));
+        DMForm::OpenDepartments(departments, false, true, QStringLiteral("ALL"));
         for (int r = 0; r < departments.rowCount(); ++r)
             ComboBox_BM->addItem(departments.value(r, "MC").toString(), departments.value(r, "BM"));
         ComboBox_BM->setCurrentIndex(ComboBox_BM->findData(QStringLiteral("%")));
