@@ -25,9 +25,9 @@ void Register()
     });
     // The shared conditions dialog picks its partners and drugs in these lists.
     ConditionPickers &pickers = ConditionPickers::instance();
-    pickers.choosePartner = [](QString &code) {
+    pickers.choosePartner = [](QString &code, const QString &kind) {
         QString name;
-        return DMForm::ChoosePartner(code, name, QStringLiteral("GHS"));
+        return DMForm::ChoosePartner(code, name, kind);
     };
     pickers.chooseDrug = [](QString &code) { return DMForm::ChooseOneDrug(code); };
     pickers.amongDrugs = [](const Db::Rows &rows) { return DMForm::ChooseAmongDrugs(rows); };

@@ -134,7 +134,7 @@ TFormCX_FindDJ::TFormCX_FindDJ(QWidget *parent) : QWidget(parent)
     connect(btWLDW, &QToolButton::clicked, this, [this] {
         QString code;
         const auto &pick = ConditionPickers::instance().choosePartner;
-        if (pick && pick(code)) {
+        if (pick && pick(code, QStringLiteral("GHS"))) {
             Edit_WLDW->setText(code);
             DMForm::ReportErrors([&] { lookUpPartner(); });
         }

@@ -94,7 +94,7 @@ TFormCX_LSZ::TFormCX_LSZ(Kind kind, QWidget *parent) : QWidget(parent), m_kind(k
     connect(btWLDW, &QToolButton::clicked, this, [this] {
         QString code;
         const auto &pick = ConditionPickers::instance().choosePartner;
-        if (pick && pick(code)) {
+        if (pick && pick(code, m_kind == Kind::Sales ? QStringLiteral("KH") : QStringLiteral("GHS"))) {
             Edit_WLDW->setText(code);
             Label_WLDW->clear();
             Edit_WLDWExit();

@@ -156,9 +156,11 @@ TFormCX_TJ::TFormCX_TJ(QWidget *parent, const QVector<QueryConditions::Field> &f
     connect(edCode, &QLineEdit::editingFinished, this, &TFormCX_TJ::edCodeExit);
     connect(btCode, &QToolButton::clicked, this, [this] {
         const bool partner = currentKind() == QLatin1String("choice1");
-        const auto &pick = partner ? ConditionPickers::instance().choosePartner : ConditionPickers::instance().chooseDrug;
+        const ConditionPickers &pickers = ConditionPickers::instance();
         QString code;
-        if (pick && pick(code)) {
+        const bool chosen = partner ? pickers.choosePartner && pickers.choosePartner(code, QStringLiteral("GHS"))
+                                    : pickers.chooseDrug && pickers.chooseDrug(code);
+        if (chosen) {
             edCode->setText(code);
             lookUpCode(true);
         }

@@ -21,8 +21,9 @@ class QToolButton;
 
 /// The pick-lists of partners and drugs live above the core; their module installs them here.
 struct ConditionPickers {
-    /// The partner pick-list for suppliers; true with the chosen code.
-    std::function<bool(QString &code)> choosePartner;
+    /// The partner pick-list starting on `kind` ("GHS" suppliers, "KH" customers); true with the
+    /// chosen code.
+    std::function<bool(QString &code, const QString &kind)> choosePartner;
     /// The drug pick-list for one drug; true with the chosen code.
     std::function<bool(QString &code)> chooseDrug;
     /// Several partners or drugs matched: the index chosen, -1 when cancelled.
