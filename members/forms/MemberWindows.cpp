@@ -1,7 +1,16 @@
 #include "forms/MemberWindows.h"
 
 #include "MemberCards.h"
+#include "DataModule.h"
+#include "IniFile.h"
+#include "MainWindowHooks.h"
+#include "StartupReminders.h"
 #include "WindowRegistry.h"
+#include "forms/MdiTabs.h"
+#include "forms/TFormMain.h"
+#include "forms/TFormRemind.h"
+
+#include <QPointer>
 #include "forms/TFormHY.h"
 #include "forms/TFormDJQ.h"
 #include "forms/TFormMemberBill.h"
@@ -20,6 +29,22 @@ void Register()
     r.registerSingle(QStringLiteral("FZ_SendSMS"), [] { return new TFormSendSMS; });
     r.registerSingle(QStringLiteral("FZ_DJQ"), [] { return new TFormDJQ_Main; });
     r.registerSingle(QStringLiteral("FZ_ZpcxManager"), [] { return new TFormZpcxManager; });
+    // The reminders: from their menu item, and at start-up while Remind/Show is on.
+    r.registerModal(QStringLiteral("FZ_Remind"), [](QWidget *owner) {
+        auto *main = qobject_cast<TFormMain *>(owner);
+        QPointer<TFormMain> frame(main);
+        TFormRemind dialog(owner, [frame](const QString &item) {
+            if (frame)
+                frame->MenuItemClick(item);
+        });
+        return dialog.exec();
+    });
+    MainWindowHooks::instance().addStartupHook([] {
+        if (!StartupReminders::Settings::read(*FormDM->DefaultIni).show)
+            return;
+        if (auto *main = qobject_cast<TFormMain *>(DMForm::MainFrame().Window.data()))
+            main->MenuItemClick(QStringLiteral("FZ_Remind"));
+    });
     r.registerModal(QStringLiteral("ZL_HYJB"), [](QWidget *owner) {
         TFormZL_HYJB dialog(owner);
         return dialog.exec();

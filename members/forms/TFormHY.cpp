@@ -1,5 +1,5 @@
 #include "forms/TFormHY.h"
-#include "forms/TFormMemberConditions.h"
+#include "forms/TFormCX_TJ.h"
 
 #include "CodeLookups.h"
 #include "DataModule.h"
@@ -229,7 +229,7 @@ void TFormHY::tbHZClick()
 void TFormHY::tbTJClick()
 {
     ReportedAsError([&] {
-        TFormMemberConditions dialog(this);
+        TFormCX_TJ dialog(this, {}, QStringLiteral("HYGL"));
         if (dialog.exec() == QDialog::Accepted)
             members().setExtraCondition(dialog.condition());
     });

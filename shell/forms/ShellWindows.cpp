@@ -3,6 +3,10 @@
 #include "WindowRegistry.h"
 #include "DataModule.h"
 #include "forms/TFormAbout.h"
+#include "MainMenuTable.h"
+#include "forms/TFormCheckCenter.h"
+#include "forms/TFormCX_FindDJ.h"
+#include "forms/TFormCX_LSZ.h"
 #include "forms/TFormNavigator.h"
 #include "forms/TFormPrintFormat_Global.h"
 #include "forms/TFormMsg.h"
@@ -43,6 +47,22 @@ void Register()
         r.registerSingle(QStringLiteral("XT_BBGS"), [] { return new TFormPrintFormat_BB; });
     if (!r.contains(QStringLiteral("GSP_Printformat")))
         r.registerSingle(QStringLiteral("GSP_Printformat"), [] { return new TFormPrintFormat_GSP; });
+    if (!r.contains(QStringLiteral("CX_FindDJ")))
+        r.registerSingle(QStringLiteral("CX_FindDJ"), [] { return new TFormCX_FindDJ; });
+    if (!r.contains(QStringLiteral("CX_LSZ_CG")))
+        r.registerSingle(QStringLiteral("CX_LSZ_CG"), [] { return new TFormCX_LSZ(Journals::Kind::Purchase); });
+    if (!r.contains(QStringLiteral("CX_LSZ_XS")))
+        r.registerSingle(QStringLiteral("CX_LSZ_XS"), [] { return new TFormCX_LSZ(Journals::Kind::Sales); });
+    // The approval centre: one window of its own per kind, made from the item's arguments.
+    for (const char *item : {"SP_DHD", "SP_XDD", "SP_THD", "SP_XSD", "SP_DBD", "SP_XTD"}) {
+        const QString name = QLatin1String(item);
+        if (r.contains(name))
+            continue;
+        r.registerSingle(name, [name]() -> QWidget * {
+            const QStringList args = MainMenuTable::Find(name)->Arguments;
+            return new TFormCheckCenter(args.value(0), args.value(1), args.value(2));
+        });
+    }
 }
 
 } // namespace ShellWindows
