@@ -7,6 +7,7 @@
 #include "PrintFormats.h"
 #include "ReportPrintFormats.h"
 #include "Rounding.h"
+#include "SplitBill.h"
 #include "StockPosting.h"
 #include "DateTexts.h"
 
@@ -236,6 +237,8 @@ QString StockDepartment(BillModel &bill)
 
 QList<QPair<QString, QString>> HeaderFields(const QString &code)
 {
+    if (code == QLatin1String("CLD"))
+        return {{S("BMBM"), S("部门")}, {S("CKBM"), S("仓库")}, {S("JBRBM"), S("拆零人")}};
     if (code == QLatin1String("TJD"))
         return {{S("BMBM"), S("部门")}, {S("JBRBM"), S("调价人")}};
     if (code == QLatin1String("CXD"))
@@ -445,7 +448,7 @@ BillKind loanKind(const QString &code, const QString &caption, bool in)
 BillKind StockIn() { return loanKind(S("ORD"), S("其它入库单"), true); }
 BillKind StockOut() { return loanKind(S("OCD"), S("其它出库单"), false); }
 
-QStringList Codes() { return {S("BSD"), S("BYD"), S("TJD"), S("CXD"), S("ORD"), S("OCD"), S("TZD")}; }
+QStringList Codes() { return {S("BSD"), S("BYD"), S("TJD"), S("CXD"), S("ORD"), S("OCD"), S("TZD"), S("CLD")}; }
 
 BillKind KindOf(const QString &code)
 {
@@ -463,6 +466,8 @@ BillKind KindOf(const QString &code)
         return StockIn();
     if (code == QLatin1String("OCD"))
         return StockOut();
+    if (code == QLatin1String("CLD"))
+        return SplitBill::Kind();
     throw std::invalid_argument("not a stock bill kind: " + code.toStdString());
 }
 
@@ -474,6 +479,8 @@ Flow FlowOf(const QString &code)
         return Flow::Prices;
     if (code == QLatin1String("TZD"))
         return Flow::Value;
+    if (code == QLatin1String("CLD"))
+        return Flow::Split;
     return Flow::Out;
 }
 
