@@ -298,6 +298,7 @@ BillKind Kind()
 {
     StockBills::Spec spec{S("CLD"), S("拆零单"), StockBills::Flow::Split, {}, {}, post, {}};
     BillKind k = StockBills::Frame(spec);
+    k.blankFirstLine = false;
     k.headerFieldText = [](BillModel &m, const QString &field, QVariant &value) {
         if (field == QLatin1String("YPBM")) {
             EnterSource(m, value.toString(), false);

@@ -214,6 +214,16 @@ QByteArray templateFile(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The shipped template of a kind.
+QString templateName(const QString &code)
+{
+    switch (FlowOf(code)) {
+    case Flow::Prices: return S("PriceBill.xml");
+    case Flow::Split: return S("SplitBill.xml");
+    default: return S("StockBill.xml");
+    }
+}
+
 QString printTitle(const QString &code, const QString &caption)
 {
     return code == QLatin1String("TZD") ? S("库存成本差异调整单") : caption;
@@ -694,7 +704,7 @@ Report::Document Layout(BillModel &bill, bool *preview, QStringList *problems)
     const QString code = bill.kind().code;
     BillRowSet &h = bill.header();
     const double total = h.hasColumn(S("ZJE")) && FlowOf(code) != Flow::Prices ? h.value(0, S("ZJE")).toDouble() : 0.0;
-    DMForm::BillPrint print{code, templateFile(FlowOf(code) == Flow::Prices ? S("PriceBill.xml") : S("StockBill.xml")),
+    DMForm::BillPrint print{code, templateFile(templateName(code)),
                             &h, h.columns(), &bill.lines(), printTitle(code, bill.kind().caption), total, {}};
     if (code == QLatin1String("ORD") || code == QLatin1String("OCD"))
         print.own = [&bill](int) -> DMForm::BillOwnVariables {
@@ -711,7 +721,7 @@ void RegisterStarterTemplates()
 {
     for (const QString &code : Codes())
         PrintFormats::setStarterTemplate(PrintFormats::Family::Bill, code,
-                                         templateFile(FlowOf(code) == Flow::Prices ? S("PriceBill.xml") : S("StockBill.xml")));
+                                         templateFile(templateName(code)));
 }
 
 } // namespace StockBills

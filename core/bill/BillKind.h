@@ -48,6 +48,7 @@ struct BillKind {
     bool auditSuccessPrompt = true;
 
     bool hasLines = true;       ///< code + "_MX", read in NB order (its key is the table's own)
+    bool blankFirstLine = true; ///< a new bill starts with one blank line (not where lines are generated)
     bool hasSettlement = false; ///< code + "_JS", read in XH order
     bool hasTraceCodes = true;  ///< JG_JGDTB rows of the bill's lines
     bool hasInsurance = false;  ///< YB_JSXX rows of the bill

@@ -331,7 +331,8 @@ void BillModel::startNew(const QString &number)
         m_insurance.openEmpty(*m_db);
     if (m_kind.hasLines) {
         m_lines.openEmpty(*m_db);
-        appendLine();
+        if (m_kind.blankFirstLine)
+            appendLine();
     }
     applyReadOnly();
 }
