@@ -28,6 +28,9 @@ double quantityOf(double v) { return DMForm::RoundTo(FormDM->GlobalSettings.Quan
 double priceOf(double v) { return DMForm::RoundTo(FormDM->GlobalSettings.PriceDecimals, S("单价"), v); }
 double money(double v) { return DMForm::RoundTo(2, S("金额"), v); }
 
+// The split made at a sale looks for stock in every warehouse of the department.
+bool anyWarehouse(BillModel &bill) { return bill.property("anyWarehouse").toBool(); }
+
 void clearLines(BillModel &bill)
 {
     BillRowSet &lines = bill.lines();
@@ -38,6 +41,8 @@ void clearLines(BillModel &bill)
 bool storeMissing(BillModel &bill)
 {
     BillRowSet &h = bill.header();
+    if (anyWarehouse(bill))
+        return BLL_2::CheckFilled(h.value(0, S("BMBM")).toString().trimmed(), S("部门"));
     return BLL_2::CheckFilled(h.value(0, S("BMBM")).toString().trimmed(), S("部门"))
         || BLL_2::CheckFilled(h.value(0, S("CKBM")).toString().trimmed(), S("仓库"));
 }
@@ -46,10 +51,13 @@ Db::Row sourceDrug(BillModel &bill, const QString &key, bool exact)
 {
     Db::Connection &db = bill.connection();
     const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
+    const bool any = anyWarehouse(bill);
     QString sql = S("select Y.* from BM_YP Y ") + (negative ? S("left join") : S("inner join"))
-                + S(" (select YPBM,sum(KYSL) as SL from KC_KCDTB where BMBM=? and CKBM=?")
+                + S(" (select YPBM,sum(KYSL) as SL from KC_KCDTB where BMBM=?") + (any ? QString() : S(" and CKBM=?"))
                 + (negative ? QString() : S(" and KYSL>0")) + S(" group by YPBM) K on Y.BM=K.YPBM where ");
-    Db::Params params{StockBills::StockDepartment(bill), bill.header().value(0, S("CKBM"))};
+    Db::Params params{StockBills::StockDepartment(bill)};
+    if (!any)
+        params << bill.header().value(0, S("CKBM"));
     if (exact) {
         sql += S("Y.BM=?");
         params << key;
@@ -75,6 +83,10 @@ double batchCost(BillModel &bill, const Db::Row &batch)
 void takeBatch(BillModel &bill, const Db::Row &batch, double cost)
 {
     BillRowSet &h = bill.header();
+    if (anyWarehouse(bill)) {
+        h.setValue(0, S("CKBM"), batch.value(S("CKBM")));
+        h.setValue(0, S("CKMC"), batch.value(S("CKMC")));
+    }
     h.setValue(0, S("SCPH"), batch.value(S("SCPH")));
     h.setValue(0, S("SCRQ"), batch.value(S("SCRQ")));
     h.setValue(0, S("YXQZ"), batch.value(S("YXQZ")));
@@ -111,7 +123,8 @@ bool checkHeader(BillModel &bill)
     BillRowSet &h = bill.header();
     static const QList<QPair<const char *, const char *>> required{
         {"BMBM", "部门"}, {"CKBM", "仓库"}, {"YPBM", "拆零药品"}, {"JBRBM", "拆零人"}};
-    for (const auto &r : required)
+    static const QList<QPair<const char *, const char *>> atSale{{"YPBM", "拆零药品"}};
+    for (const auto &r : anyWarehouse(bill) ? atSale : required)
         if (BLL_2::CheckFilled(text(h, 0, S(r.first)), S(r.second)))
             return true;
     if (text(h, 0, S("CB")) == QLatin1String("A") && BLL_2::WarnIf(text(h, 0, S("SCPH")).isEmpty(), S("还没有填写[生产批号]呢！")))
@@ -198,9 +211,12 @@ bool EnterSource(BillModel &bill, const QString &typed, bool exact)
     h.setValue(0, S("SL"), 0.0);
     h.setValue(0, S("DJ"), 0.0);
     h.setValue(0, S("JE"), 0.0);
-    const Db::Row batch = bill.connection().first(
-        S("select * from KC_KCDTB where BMBM=? and CKBM=? and YPBM=? and KYSL>0 order by YXQZ,SCPH asc"),
-        {StockBills::StockDepartment(bill), h.value(0, S("CKBM")), drug.value(S("BM"))});
+    const Db::Row batch = anyWarehouse(bill)
+                            ? bill.connection().first(S("select * from KC_KCDTB where BMBM=? and YPBM=? and KYSL>0 order by YXQZ,SCPH asc"),
+                                                      {StockBills::StockDepartment(bill), drug.value(S("BM"))})
+                            : bill.connection().first(
+                                  S("select * from KC_KCDTB where BMBM=? and CKBM=? and YPBM=? and KYSL>0 order by YXQZ,SCPH asc"),
+                                  {StockBills::StockDepartment(bill), h.value(0, S("CKBM")), drug.value(S("BM"))});
     if (batch.count() == 0) {
         FormDM->prompter().warn(S("该药品可用库存数量为零！"), kHint);
         return true;
@@ -218,8 +234,12 @@ bool EnterBatch(BillModel &bill, const QString &batchText)
         return false;
     if (BLL_2::CheckFilled(text(h, 0, S("YPBM")), S("药品编码")))
         return false;
-    const Db::Row batch = bill.connection().first(StockPosting::kRowLookup, {StockBills::StockDepartment(bill), h.value(0, S("CKBM")),
-                                                                             h.value(0, S("YPBM")), batchText.trimmed()});
+    const Db::Row batch =
+        anyWarehouse(bill)
+            ? bill.connection().first(S("select * from KC_KCDTB where BMBM=? and YPBM=? and SCPH=? order by YXQZ,CKBM"),
+                                      {StockBills::StockDepartment(bill), h.value(0, S("YPBM")), batchText.trimmed()})
+            : bill.connection().first(StockPosting::kRowLookup, {StockBills::StockDepartment(bill), h.value(0, S("CKBM")),
+                                                                 h.value(0, S("YPBM")), batchText.trimmed()});
     if (batch.count() == 0) {
         FormDM->prompter().warn(S("无符合条件的批号！"), kHint);
         return false;
@@ -339,6 +359,35 @@ BillKind Kind()
         return BLL_2::WarnIf(linesDiffer(m), S("拆零药品明细的金额合计不等于拆零金额！"));
     };
     return k;
+}
+
+BillKind PointOfSaleKind()
+{
+    BillKind k = Kind();
+    k.headerDefaults = [](BillModel &m) { m.setProperty("anyWarehouse", true); };
+    return k;
+}
+
+bool StartAtSale(BillModel &bill, const QString &saleDepartment)
+{
+    if (!bill.addNew())
+        return false;
+    BillRowSet &h = bill.header();
+    const QString department = StockPosting::StockDepartment(bill.connection(), saleDepartment);
+    h.setValue(0, S("BMBM"), department);
+    h.setValue(0, S("BMMC"), bill.connection().scalar(S("select MC from BM_BM where BM=?"), {department}));
+    h.setValue(0, S("JBRBM"), FormDM->SessionOperator.Code);
+    h.setValue(0, S("JBRMC"), FormDM->SessionOperator.Name);
+    if (FormDM->WorkDate.isValid())
+        h.setValue(0, S("RQ"), QDateTime(FormDM->WorkDate, QTime()));
+    return true;
+}
+
+Result ResultOf(BillModel &bill)
+{
+    if (!bill.isOpen() || !bill.isAudited() || bill.lines().rowCount() == 0)
+        return {};
+    return {text(bill.header(), 0, S("YPBM")), text(bill.lines(), 0, S("YPBM")), bill.lines().value(0, S("SCPH")).toString()};
 }
 
 } // namespace SplitBill

@@ -34,4 +34,24 @@ bool GenerateLines(BillModel &bill);
 /// Makes the lines add up to the header amount again: line `row` takes the difference.
 void Balance(BillModel &bill, int row);
 
+// ---- the split made from a sale line ---------------------------------------------------------
+// The same bill, made in a modal dialog while selling: the department is the sale's stock
+// department, the warehouse is the one of the batch found (any warehouse of the department),
+// there are no department, warehouse or operator editors, and the dialog hands the split drug
+// and its batch back to the sale line.
+
+/// CLD on the tables of the back-office bill, for the dialog opened from a sale.
+BillKind PointOfSaleKind();
+/// Starts a new bill of PointOfSaleKind() for a sale of department `saleDepartment`: the stock
+/// department and its name, the operator as the one who splits.
+bool StartAtSale(BillModel &bill, const QString &saleDepartment);
+
+/// What an audited split gives the sale: the source drug, the first split drug and its batch.
+struct Result {
+    QString sourceDrug, splitDrug, splitBatch;
+    bool done() const { return !sourceDrug.isEmpty(); }
+};
+/// The result of an audited bill (empty for one not audited).
+Result ResultOf(BillModel &bill);
+
 } // namespace SplitBill

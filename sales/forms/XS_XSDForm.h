@@ -36,6 +36,9 @@ public slots:
     void btAssignJEClick();
     /// "消费[&X]": the customer's consumption history.
     void tbXFClick();
+    /// "拆零[&C]": a pack of the current line's drug split to retail; the split drug and batch
+    /// come back onto the line.
+    void tbCLClick();
     /// Hot key 435: the last ten prices of the current drug to the customer.
     void PriceAnalysisClick();
     /// Hot key 430: the saved bill's manager sign-off discount, then the bill read again.
@@ -96,5 +99,5 @@ private:
     QWidget *Panel_Review = nullptr;
     QComboBox *DBComboBox_BZQK = nullptr, *DBComboBox_ZLZK = nullptr, *DBComboBox_FHJL = nullptr;
     QLabel *Label_Balances = nullptr;
-    QToolButton *tbXF = nullptr, *tbSZBL = nullptr, *tbHotKey = nullptr, *tbExit = nullptr;
+    QToolButton *tbXF = nullptr, *tbCL = nullptr, *tbSZBL = nullptr, *tbHotKey = nullptr, *tbExit = nullptr;
 };

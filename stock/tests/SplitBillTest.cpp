@@ -176,4 +176,34 @@ TEST_P(SplitBillTest, RefusalsLeaveTheStockAsItWas)
     EXPECT_DOUBLE_EQ(stock("BOX", "B1").number("KCSL"), 0);
 }
 
+TEST_P(SplitBillTest, AtASaleTheEarliestBatchOfAnyWarehouseIsSplitAndHandedBack)
+{
+    db().exec("insert into BM_BM(BM,MC,LX,FL,QY_FLAG) values('0102','内科','科室','01','T')");
+    db().exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0102','二号库','01','T')");
+    addStock("BOX", "B1", 5, 20);
+    db().exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,YXQX,YXQZ,KCSL,KYSL,KCJE,CBJJ,ZT,YDSL,JCSL,JRSL) "
+              "values('01','0102','二号库','BOX','B0',720,?,2,2,44,22,0,0,0,0)",
+              {QDateTime(QDate(2025, 6, 1), QTime())});
+    env->dm().SessionOperator.Code = "0007";
+    env->dm().SessionOperator.Name = "李药师";
+    BillModel bill(SplitBill::PointOfSaleKind());
+    ASSERT_TRUE(SplitBill::StartAtSale(bill, "0102"));
+    EXPECT_EQ(bill.header().value(0, "BMBM").toString(), "01"); // a clinic sells from its parent's stock
+    EXPECT_EQ(bill.header().value(0, "JBRMC").toString(), "李药师");
+    EXPECT_FALSE(SplitBill::ResultOf(bill).done());
+    ASSERT_TRUE(SplitBill::EnterSource(bill, "BOX", true)) << prompter().last().toStdString();
+    EXPECT_EQ(bill.header().value(0, "CKBM").toString(), "0102");
+    EXPECT_EQ(bill.header().value(0, "SCPH").toString(), "B0");
+    EXPECT_DOUBLE_EQ(bill.lines().value(0, "JE").toDouble(), 22);
+    ASSERT_TRUE(bill.audit()) << prompter().last().toStdString();
+    const SplitBill::Result result = SplitBill::ResultOf(bill);
+    EXPECT_EQ(result.sourceDrug, "BOX");
+    EXPECT_EQ(result.splitDrug, "PCK");
+    EXPECT_EQ(result.splitBatch, "B0");
+    const Db::Row packs = db().first(StockPosting::kRowLookup, {"01", "0102", "PCK", "B0"});
+    ASSERT_GT(packs.count(), 0);
+    EXPECT_DOUBLE_EQ(packs.number("KCSL"), 10);
+    EXPECT_DOUBLE_EQ(stock("BOX", "B1").number("KCSL"), 5);
+}
+
 VM_INSTANTIATE_DB_TEST(SplitBillTest);
