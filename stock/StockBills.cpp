@@ -7,6 +7,7 @@
 #include "PrintFormats.h"
 #include "ReportPrintFormats.h"
 #include "Rounding.h"
+#include "AssemblyBill.h"
 #include "SplitBill.h"
 #include "StockPosting.h"
 #include "DateTexts.h"
@@ -51,6 +52,9 @@ void totals(BillModel &bill)
     put(header, 0, S("ZSL"), DMForm::RoundMoney(S("总数量"), sl));
     put(header, 0, S("ZJE"), DMForm::RoundMoney(S("总金额"), je));
 }
+
+// Lines that leave from batches with available stock (an assembly's components too).
+bool outgoing(Flow flow) { return flow == Flow::Out || flow == Flow::Assembly; }
 
 bool emptyDate(const QVariant &v) { return !Db::toDateTime(v).isValid(); }
 
@@ -220,6 +224,7 @@ QString templateName(const QString &code)
     switch (FlowOf(code)) {
     case Flow::Prices: return S("PriceBill.xml");
     case Flow::Split: return S("SplitBill.xml");
+    case Flow::Assembly: return S("AssemblyBill.xml");
     default: return S("StockBill.xml");
     }
 }
@@ -249,6 +254,8 @@ QList<QPair<QString, QString>> HeaderFields(const QString &code)
 {
     if (code == QLatin1String("CLD"))
         return {{S("BMBM"), S("部门")}, {S("CKBM"), S("仓库")}, {S("JBRBM"), S("拆零人")}};
+    if (code == QLatin1String("ASS"))
+        return {{S("BMBM"), S("部门")}, {S("CKBM"), S("仓库")}, {S("JBRBM"), S("组装人")}};
     if (code == QLatin1String("TJD"))
         return {{S("BMBM"), S("部门")}, {S("JBRBM"), S("调价人")}};
     if (code == QLatin1String("CXD"))
@@ -274,7 +281,7 @@ BillKind Frame(const Spec &spec)
             const QString typed = text(lines, row, field);
             if (!typed.isEmpty() && !EnterDrug(m, row, typed))
                 lines.setValue(row, field, QVariant());
-        } else if (field == QLatin1String("SL") && spec.flow == Flow::Out) {
+        } else if (field == QLatin1String("SL") && outgoing(spec.flow)) {
             SetQuantity(m, row, number(lines, row, field));
         } else if (field == QLatin1String("SL") || field == QLatin1String("DJ")) {
             amount(m, row);
@@ -458,7 +465,7 @@ BillKind loanKind(const QString &code, const QString &caption, bool in)
 BillKind StockIn() { return loanKind(S("ORD"), S("其它入库单"), true); }
 BillKind StockOut() { return loanKind(S("OCD"), S("其它出库单"), false); }
 
-QStringList Codes() { return {S("BSD"), S("BYD"), S("TJD"), S("CXD"), S("ORD"), S("OCD"), S("TZD"), S("CLD")}; }
+QStringList Codes() { return {S("BSD"), S("BYD"), S("TJD"), S("CXD"), S("ORD"), S("OCD"), S("TZD"), S("CLD"), S("ASS")}; }
 
 BillKind KindOf(const QString &code)
 {
@@ -478,6 +485,8 @@ BillKind KindOf(const QString &code)
         return StockOut();
     if (code == QLatin1String("CLD"))
         return SplitBill::Kind();
+    if (code == QLatin1String("ASS"))
+        return AssemblyBill::Kind();
     throw std::invalid_argument("not a stock bill kind: " + code.toStdString());
 }
 
@@ -491,6 +500,8 @@ Flow FlowOf(const QString &code)
         return Flow::Value;
     if (code == QLatin1String("CLD"))
         return Flow::Split;
+    if (code == QLatin1String("ASS"))
+        return Flow::Assembly;
     return Flow::Out;
 }
 
@@ -512,7 +523,7 @@ bool EnterDrug(BillModel &bill, int row, const QString &code)
     lines.setValue(row, S("SCRQ"), QVariant());
     lines.setValue(row, S("YXQZ"), QVariant());
     lines.setValue(row, S("SL"), 1);
-    if (flow == Flow::Out) {
+    if (outgoing(flow)) {
         const QList<BatchAllocation::Batch> batches = batchesOf(bill, row);
         if (!batches.isEmpty())
             takeBatch(bill, row, batches.first(), drug.number(S("JJ")));
@@ -529,7 +540,7 @@ void SetQuantity(BillModel &bill, int row, double quantity)
 {
     BillRowSet &lines = bill.lines();
     const double q = DMForm::RoundTo(FormDM->GlobalSettings.QuantityDecimals, S("数量"), quantity);
-    if (FlowOf(bill.kind().code) != Flow::Out || text(lines, row, S("CB")) != QLatin1String("A") || q <= 0) {
+    if (!outgoing(FlowOf(bill.kind().code)) || text(lines, row, S("CB")) != QLatin1String("A") || q <= 0) {
         lines.setValue(row, S("SL"), q);
         amount(bill, row);
         return;
