@@ -19,7 +19,9 @@
 #include "forms/SetDisplayStyleForm.h"
 #include "forms/TFormPrintFormat_ALL.h"
 #include "forms/TFormSearchYP.h"
+#include "forms/DrugSideTableDialogs.h"
 #include "forms/YPSplitForm.h"
+#include "AssemblyBill.h"
 #include "SplitBill.h"
 
 #include <QApplication>
@@ -77,7 +79,8 @@ const char *const kGenerationItems[] = {"批发价生成幅度", "零售价生�
 
 } // namespace
 
-QString TFormKC_Bill::formClass(const QString &code) { return S("TFormKC_") + code; }
+// The assembly's window keeps the name of its number series.
+QString TFormKC_Bill::formClass(const QString &code) { return S("TFormKC_") + (code == QLatin1String("ASS") ? S("ZZD") : code); }
 
 TFormKC_Bill::TFormKC_Bill(const QString &code, QWidget *parent)
     : BillFormBase(StockBills::KindOf(code), formClass(code), parent), m_code(code), m_flow(StockBills::FlowOf(code))
@@ -153,7 +156,7 @@ void TFormKC_Bill::buildHeader()
     DBLookupComboboxEh_JBR = combo("DBLookupComboboxEh_JBR");
     addLabeled(keeper, DBLookupComboboxEh_JBR, row, 4);
     Edit_BZ = addHeaderEdit(S("BZ"), S("备注"), S("Edit_BZ"));
-    if (m_flow == StockBills::Flow::Split)
+    if (m_flow == StockBills::Flow::Split || m_flow == StockBills::Flow::Assembly)
         buildSplitControls();
     if (m_flow != StockBills::Flow::Value && m_flow != StockBills::Flow::Split) {
         Edit_Codebar = new QLineEdit(this);
@@ -211,7 +214,8 @@ void TFormKC_Bill::buildSplitControls()
         grid->addWidget(b, row, 4);
         return b;
     };
-    DBEdit_BM = addHeaderEdit(S("YPBM"), S("拆零药品："), S("DBEdit_BM"));
+    const bool assembly = m_flow == StockBills::Flow::Assembly;
+    DBEdit_BM = addHeaderEdit(S("YPBM"), assembly ? S("组装药品：") : S("拆零药品："), S("DBEdit_BM"));
     btTS = button("btTS", grid->rowCount() - 1);
     const auto shown = [this](const char *field, const char *label) {
         QLineEdit *e = addHeaderEdit(S(field), S(label), S("DBEdit_") + S(field));
@@ -226,11 +230,20 @@ void TFormKC_Bill::buildSplitControls()
     DBEdit_PH = addHeaderEdit(S("SCPH"), S("生产批号："), S("DBEdit_PH"));
     btPH = button("btPH", grid->rowCount() - 1);
     shown("YXQZ", "有效期至：");
-    DBEdit_SL = addHeaderEdit(S("SL"), S("拆零数量："), S("DBEdit_SL"));
+    DBEdit_SL = addHeaderEdit(S("SL"), assembly ? S("组装数量：") : S("拆零数量："), S("DBEdit_SL"));
     connect(btTS, &QPushButton::clicked, this, &TFormKC_Bill::btTSClick);
     connect(btPH, &QPushButton::clicked, this, &TFormKC_Bill::btPHClick);
-    tbCL = addToolButton(S("tbCL"), S("定义[&C]"));
+    tbCL = addToolButton(assembly ? S("tbZZ") : S("tbCL"), S("定义[&C]"));
     connect(tbCL, &QToolButton::clicked, this, &TFormKC_Bill::tbCLClick);
+    if (assembly) {
+        DBEdit_FY = addHeaderEdit(S("FY"), S("组装费用："), S("DBEdit_FY"));
+        // Costs are shown only to those who may see them.
+        if (!DMForm::LacksOtherRight(false, S("SEE_CB"))) {
+            shown("DJ", "组装单价：");
+            shown("JE", "组装金额：");
+        }
+        return;
+    }
     // Lines come from the definition only.
     lineGrid()->setRowAppender({}, false);
 }
@@ -242,18 +255,28 @@ void TFormKC_Bill::btTSClick()
     BillRowSet &h = model().header();
     if (BLL_2::CheckFilled(h.text(S("BMBM")).trimmed(), S("部门")) || BLL_2::CheckFilled(h.text(S("CKBM")).trimmed(), S("仓库")))
         return;
-    TChoiceYP_KC rec;
-    rec.DeptCode = StockBills::StockDepartment(model());
-    rec.WarehouseCode = h.text(S("CKBM"));
-    rec.PriceColumn = S("CBJJ");
-    rec.BillKind = m_code;
-    rec.SingleSelect = S("1");
     QStringList codes;
-    if (!DMForm::ChooseDrugsWithStock(rec, codes))
-        return;
+    if (m_flow == StockBills::Flow::Assembly) {
+        // Any drug in use may be assembled.
+        codes = QStringList{QString(), S("1")};
+        if (!DMForm::ChooseDrugs(codes))
+            return;
+    } else {
+        TChoiceYP_KC rec;
+        rec.DeptCode = StockBills::StockDepartment(model());
+        rec.WarehouseCode = h.text(S("CKBM"));
+        rec.PriceColumn = S("CBJJ");
+        rec.BillKind = m_code;
+        rec.SingleSelect = S("1");
+        if (!DMForm::ChooseDrugsWithStock(rec, codes))
+            return;
+    }
     for (const QString &code : codes)
         if (!code.trimmed().isEmpty()) {
-            SplitBill::EnterSource(model(), code, true);
+            if (m_flow == StockBills::Flow::Assembly)
+                AssemblyBill::ChooseProduct(model(), code, true);
+            else
+                SplitBill::EnterSource(model(), code, true);
             break;
         }
     DBEdit_SL->setFocus();
@@ -270,6 +293,11 @@ void TFormKC_Bill::btPHClick()
     }
     TChoiceSCPH rec;
     rec.CKBM = h.text(S("CKBM"));
+    if (m_flow == StockBills::Flow::Assembly) {
+        // The assembled batch is a new one: typed, not picked.
+        DBEdit_PH->setFocus();
+        return;
+    }
     if (DMForm::ChooseBatch(rec, StockBills::StockDepartment(model()), h.text(S("YPBM")), m_code,
                             Db::toDateTime(h.value(0, S("RQ"))).date(), true))
         SplitBill::EnterBatch(model(), rec.SCPH);
@@ -278,8 +306,13 @@ void TFormKC_Bill::btPHClick()
 void TFormKC_Bill::tbCLClick()
 {
     const QString drug = model().isOpen() ? model().header().text(S("YPBM")).trimmed() : QString();
-    if (BLL_2::CheckFilled(drug, S("拆零药品")))
+    if (BLL_2::CheckFilled(drug, m_flow == StockBills::Flow::Assembly ? S("组装药品") : S("拆零药品")))
         return;
+    if (m_flow == StockBills::Flow::Assembly) {
+        TFormYPAssemble dialog(drug, this);
+        dialog.exec();
+        return;
+    }
     TFormYPSplit dialog(drug, this);
     dialog.exec();
 }
@@ -446,11 +479,17 @@ void TFormKC_Bill::buildGrid()
     connect(lineGrid()->view(), &QAbstractItemView::doubleClicked, this, &TFormKC_Bill::DBGridEh1DblClick);
     const auto footers = [this] {
         const BillRowSet &h = model().header();
-        if (m_flow == StockBills::Flow::Split && h.rowCount() > 0) {
-            // The lines always carry the header amount.
-            double sl = 0;
-            for (int row = 0; row < model().lines().rowCount(); ++row)
+        if ((m_flow == StockBills::Flow::Split || m_flow == StockBills::Flow::Assembly) && h.rowCount() > 0) {
+            double sl = 0, je = 0;
+            for (int row = 0; row < model().lines().rowCount(); ++row) {
                 sl += model().lines().value(row, S("SL")).toDouble();
+                je += model().lines().value(row, S("JE")).toDouble();
+            }
+            if (m_flow == StockBills::Flow::Assembly) {
+                showFooterTexts({{S("YPBM"), S("合  计")}, {S("JE"), QString::number(je, 'f', 2)}});
+                return;
+            }
+            // The split lines always carry the header amount.
             showFooterTexts({{S("YPBM"), S("合  计")},
                              {S("SL"), QString::number(sl, 'f', FormDM->GlobalSettings.QuantityDecimals)},
                              {S("JE"), QString::number(h.value(0, S("JE")).toDouble(), 'f', 2)}});
@@ -466,7 +505,7 @@ void TFormKC_Bill::buildGrid()
     };
     connect(&model().header(), &QAbstractItemModel::dataChanged, this, footers);
     connect(&model().header(), &QAbstractItemModel::modelReset, this, footers);
-    if (m_flow == StockBills::Flow::Split)
+    if (m_flow == StockBills::Flow::Split || m_flow == StockBills::Flow::Assembly)
         connect(&model().lines(), &QAbstractItemModel::dataChanged, this, footers);
 }
 
@@ -495,7 +534,7 @@ void TFormKC_Bill::pickDrugs()
             return;
         }
     QStringList codes;
-    if (m_flow == StockBills::Flow::Out) {
+    if (m_flow == StockBills::Flow::Out || m_flow == StockBills::Flow::Assembly) {
         TChoiceYP_KC rec;
         rec.DeptCode = StockBills::StockDepartment(model());
         rec.WarehouseCode = h.text(S("CKBM"));
@@ -626,7 +665,7 @@ void TFormKC_Bill::refreshOwnControls()
                 // Prices are set by the pricing post, stock is kept by the keepers.
                 DMForm::OpenEmployees(m_employees, department,
                                       m_flow == StockBills::Flow::Prices ? S("定价岗")
-                                      : m_flow == StockBills::Flow::Split ? S("库管岗,销售岗")
+                                      : m_flow == StockBills::Flow::Split || m_flow == StockBills::Flow::Assembly ? S("库管岗,销售岗")
                                                                           : S("库管岗"));
                 if (DBLookupComboboxEh_CK)
                     DMForm::OpenWarehouses(m_warehouses, StockBills::StockDepartment(model()));
@@ -681,7 +720,7 @@ void TFormKC_Bill::updateControls()
     for (QWidget *w : std::initializer_list<QWidget *>{DBLookupComboboxEh_BM, DBLookupComboboxEh_CK, DBLookupComboboxEh_JBR,
                                                        ComboBox_LX, Edit_Codebar, BitBtn1, BitBtn2, RB1, RB2,
                                                        DBLookupComboboxEh_LB, ComboBox_ZK, Edit_ZK,
-                                                       DateTimePicker_SSSJ1, DateTimePicker_SSSJ2, btTS, btPH})
+                                                       DateTimePicker_SSSJ1, DateTimePicker_SSSJ2, btTS, btPH, DBEdit_FY})
         if (w)
             w->setEnabled(editable);
     if (DBEdit_PH) {
@@ -690,7 +729,7 @@ void TFormKC_Bill::updateControls()
         DBEdit_PH->setReadOnly(!batch);
         DBEdit_PH->setFocusPolicy(batch ? Qt::StrongFocus : Qt::NoFocus);
         DBEdit_PH->setStyleSheet(batch ? QString() : S("background-color: #e0e0e0;"));
-        btPH->setEnabled(batch);
+        btPH->setEnabled(batch && m_flow == StockBills::Flow::Split);
     }
 }
 
@@ -786,6 +825,10 @@ void TFormKC_Bill::keyPressEvent(QKeyEvent *event)
     case 201: if (editable && split) DBEdit_BM->setFocus(); break;
     case 202: if (editable && split) DBEdit_PH->setFocus(); break;
     case 203: if (editable && split) DBEdit_SL->setFocus(); break;
+    case 211: if (editable && DBEdit_FY) DBEdit_BM->setFocus(); break;
+    case 212: if (editable && DBEdit_FY) DBEdit_PH->setFocus(); break;
+    case 213: if (editable && DBEdit_FY) DBEdit_SL->setFocus(); break;
+    case 214: if (editable && DBEdit_FY) DBEdit_FY->setFocus(); break;
     case 409: if (open) DMForm::SearchDrug(model().lines(), 0); break;
     case 102: if (editable) findChild<QWidget *>(S("DateTimePicker1"))->setFocus(); break;
     case 184: if (editable && DateTimePicker_SSSJ1) DateTimePicker_SSSJ1->setFocus(); break;
@@ -817,7 +860,7 @@ void TFormKC_Bill::keyPressEvent(QKeyEvent *event)
         if (editable && split) {
             DBEdit_PH->setFocus();
             btPHClick();
-        } else if (editable && (m_flow == StockBills::Flow::Out || m_code == QLatin1String("BYD"))) {
+        } else if (editable && (m_flow == StockBills::Flow::Out || m_flow == StockBills::Flow::Assembly || m_code == QLatin1String("BYD"))) {
             focusField(S("SCPH"));
             pickBatch();
         }

@@ -40,7 +40,7 @@ public slots:
     void BitBtn1Click();
     /// "执行[&R]" of the price bills: new prices of the chosen column from the purchase price.
     void BitBtn2Click();
-    /// The split bill's source drug pick-list, batch pick-list and split definition.
+    /// The split and assembly bills' header drug pick-list, batch pick-list and definition.
     void btTSClick();
     void btPHClick();
     void tbCLClick();
@@ -82,7 +82,7 @@ private:
     QComboBox *DBLookupComboboxEh_LB = nullptr, *ComboBox_ZK = nullptr;
     QLineEdit *Edit_ZK = nullptr, *Edit_TS = nullptr;
     QDateTimeEdit *DateTimePicker_SSSJ1 = nullptr, *DateTimePicker_SSSJ2 = nullptr;
-    QLineEdit *DBEdit_BM = nullptr, *DBEdit_PH = nullptr, *DBEdit_SL = nullptr;
+    QLineEdit *DBEdit_BM = nullptr, *DBEdit_PH = nullptr, *DBEdit_SL = nullptr, *DBEdit_FY = nullptr;
     QPushButton *btTS = nullptr, *btPH = nullptr;
     QToolButton *tbCL = nullptr;
     QToolButton *tbSZBL = nullptr, *tbHotKey = nullptr, *tbExit = nullptr;

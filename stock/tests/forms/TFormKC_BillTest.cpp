@@ -125,11 +125,42 @@ TEST_P(TFormKC_BillTest, ASplitTypedInTheHeaderGeneratesItsLinesAndPostsBothSide
     EXPECT_TRUE(batch->isReadOnly());
 }
 
+TEST_P(TFormKC_BillTest, AnAssemblyTypedInTheHeaderProposesItsComponentsAndPostsBothSides)
+{
+    db().exec("insert into BM_YP(BM,MC,JP,LB,CB_FLAG,YXQX,JJ,FY,JLDW,QY_FLAG) values('KIT','家庭药箱','JTYX','01','M',0,0,2,'箱','T')");
+    db().exec("insert into YP_ASS(YPBM,ASS_YPBM,YPMC,ASS_NUM) values('KIT','Y001','阿莫西林胶囊',4)");
+    TFormKC_Bill form(QStringLiteral("ASS"));
+    EXPECT_EQ(form.objectName(), "TFormKC_ZZD");
+    form.show();
+    form.findChild<QToolButton *>("tbADD")->click();
+    BillModel &m = form.model();
+    ASSERT_TRUE(m.isNew());
+    m.header().edit(0, "JBRBM", "0000");
+    auto *drug = form.findChild<QLineEdit *>("DBEdit_BM");
+    ASSERT_TRUE(drug);
+    drug->setFocus();
+    QTest::keyClicks(drug, "jtyx");
+    QTest::keyClick(drug, Qt::Key_Return);
+    ASSERT_EQ(m.header().value(0, "YPBM").toString(), "KIT") << prompter().last().toStdString();
+    EXPECT_TRUE(form.findChild<QLineEdit *>("DBEdit_PH")->isReadOnly()); // not kept by batch
+    ASSERT_EQ(m.lines().rowCount(), 1);
+    EXPECT_DOUBLE_EQ(m.lines().value(0, "SL").toDouble(), 4);
+    EXPECT_DOUBLE_EQ(m.header().value(0, "JE").toDouble(), 10);
+
+    form.findChild<QToolButton *>("tbSave")->click();
+    ASSERT_EQ(prompter().last(), "保存成功！");
+    form.findChild<QPushButton *>("btOK")->click();
+    ASSERT_EQ(prompter().last(), "审核通过成功！");
+    EXPECT_DOUBLE_EQ(db().scalar("select KCSL from KC_KCDTB where YPBM='Y001' and SCPH='B1'").toDouble(), 16);
+    EXPECT_DOUBLE_EQ(db().scalar("select KCJE from KC_KCDTB where YPBM='KIT'").toDouble(), 10);
+}
+
 TEST_P(TFormKC_BillTest, EveryStockKindIsAMenuItemAndABillWindowOfTheOpener)
 {
     StockWindows::Register();
     for (const QString &code : StockBills::Codes()) {
-        EXPECT_TRUE(WindowRegistry::instance().contains("KC_" + code)) << code.toStdString();
+        // The menu item is named as the window: the assembly keeps its series "ZZD".
+        EXPECT_TRUE(WindowRegistry::instance().contains("KC_" + TFormKC_Bill::formClass(code).mid(8))) << code.toStdString();
         EXPECT_TRUE(OpenDJForm::HasBillWindow(code)) << code.toStdString();
         EXPECT_TRUE(OpenDJForm::HasBillViewer(code)) << code.toStdString();
         TFormKC_Bill form(code);
