@@ -7,6 +7,8 @@
 #include "PrintFormats.h"
 #include "ReportPrintFormats.h"
 #include "Rounding.h"
+#include "AssemblyBill.h"
+#include "SplitBill.h"
 #include "StockPosting.h"
 #include "DateTexts.h"
 
@@ -50,6 +52,9 @@ void totals(BillModel &bill)
     put(header, 0, S("ZSL"), DMForm::RoundMoney(S("总数量"), sl));
     put(header, 0, S("ZJE"), DMForm::RoundMoney(S("总金额"), je));
 }
+
+// Lines that leave from batches with available stock (an assembly's components too).
+bool outgoing(Flow flow) { return flow == Flow::Out || flow == Flow::Assembly; }
 
 bool emptyDate(const QVariant &v) { return !Db::toDateTime(v).isValid(); }
 
@@ -213,6 +218,17 @@ QByteArray templateFile(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The shipped template of a kind.
+QString templateName(const QString &code)
+{
+    switch (FlowOf(code)) {
+    case Flow::Prices: return S("PriceBill.xml");
+    case Flow::Split: return S("SplitBill.xml");
+    case Flow::Assembly: return S("AssemblyBill.xml");
+    default: return S("StockBill.xml");
+    }
+}
+
 QString printTitle(const QString &code, const QString &caption)
 {
     return code == QLatin1String("TZD") ? S("库存成本差异调整单") : caption;
@@ -236,6 +252,10 @@ QString StockDepartment(BillModel &bill)
 
 QList<QPair<QString, QString>> HeaderFields(const QString &code)
 {
+    if (code == QLatin1String("CLD"))
+        return {{S("BMBM"), S("部门")}, {S("CKBM"), S("仓库")}, {S("JBRBM"), S("拆零人")}};
+    if (code == QLatin1String("ASS"))
+        return {{S("BMBM"), S("部门")}, {S("CKBM"), S("仓库")}, {S("JBRBM"), S("组装人")}};
     if (code == QLatin1String("TJD"))
         return {{S("BMBM"), S("部门")}, {S("JBRBM"), S("调价人")}};
     if (code == QLatin1String("CXD"))
@@ -261,7 +281,7 @@ BillKind Frame(const Spec &spec)
             const QString typed = text(lines, row, field);
             if (!typed.isEmpty() && !EnterDrug(m, row, typed))
                 lines.setValue(row, field, QVariant());
-        } else if (field == QLatin1String("SL") && spec.flow == Flow::Out) {
+        } else if (field == QLatin1String("SL") && outgoing(spec.flow)) {
             SetQuantity(m, row, number(lines, row, field));
         } else if (field == QLatin1String("SL") || field == QLatin1String("DJ")) {
             amount(m, row);
@@ -445,7 +465,7 @@ BillKind loanKind(const QString &code, const QString &caption, bool in)
 BillKind StockIn() { return loanKind(S("ORD"), S("其它入库单"), true); }
 BillKind StockOut() { return loanKind(S("OCD"), S("其它出库单"), false); }
 
-QStringList Codes() { return {S("BSD"), S("BYD"), S("TJD"), S("CXD"), S("ORD"), S("OCD"), S("TZD")}; }
+QStringList Codes() { return {S("BSD"), S("BYD"), S("TJD"), S("CXD"), S("ORD"), S("OCD"), S("TZD"), S("CLD"), S("ASS")}; }
 
 BillKind KindOf(const QString &code)
 {
@@ -463,6 +483,10 @@ BillKind KindOf(const QString &code)
         return StockIn();
     if (code == QLatin1String("OCD"))
         return StockOut();
+    if (code == QLatin1String("CLD"))
+        return SplitBill::Kind();
+    if (code == QLatin1String("ASS"))
+        return AssemblyBill::Kind();
     throw std::invalid_argument("not a stock bill kind: " + code.toStdString());
 }
 
@@ -474,6 +498,10 @@ Flow FlowOf(const QString &code)
         return Flow::Prices;
     if (code == QLatin1String("TZD"))
         return Flow::Value;
+    if (code == QLatin1String("CLD"))
+        return Flow::Split;
+    if (code == QLatin1String("ASS"))
+        return Flow::Assembly;
     return Flow::Out;
 }
 
@@ -495,7 +523,7 @@ bool EnterDrug(BillModel &bill, int row, const QString &code)
     lines.setValue(row, S("SCRQ"), QVariant());
     lines.setValue(row, S("YXQZ"), QVariant());
     lines.setValue(row, S("SL"), 1);
-    if (flow == Flow::Out) {
+    if (outgoing(flow)) {
         const QList<BatchAllocation::Batch> batches = batchesOf(bill, row);
         if (!batches.isEmpty())
             takeBatch(bill, row, batches.first(), drug.number(S("JJ")));
@@ -512,7 +540,7 @@ void SetQuantity(BillModel &bill, int row, double quantity)
 {
     BillRowSet &lines = bill.lines();
     const double q = DMForm::RoundTo(FormDM->GlobalSettings.QuantityDecimals, S("数量"), quantity);
-    if (FlowOf(bill.kind().code) != Flow::Out || text(lines, row, S("CB")) != QLatin1String("A") || q <= 0) {
+    if (!outgoing(FlowOf(bill.kind().code)) || text(lines, row, S("CB")) != QLatin1String("A") || q <= 0) {
         lines.setValue(row, S("SL"), q);
         amount(bill, row);
         return;
@@ -687,7 +715,7 @@ Report::Document Layout(BillModel &bill, bool *preview, QStringList *problems)
     const QString code = bill.kind().code;
     BillRowSet &h = bill.header();
     const double total = h.hasColumn(S("ZJE")) && FlowOf(code) != Flow::Prices ? h.value(0, S("ZJE")).toDouble() : 0.0;
-    DMForm::BillPrint print{code, templateFile(FlowOf(code) == Flow::Prices ? S("PriceBill.xml") : S("StockBill.xml")),
+    DMForm::BillPrint print{code, templateFile(templateName(code)),
                             &h, h.columns(), &bill.lines(), printTitle(code, bill.kind().caption), total, {}};
     if (code == QLatin1String("ORD") || code == QLatin1String("OCD"))
         print.own = [&bill](int) -> DMForm::BillOwnVariables {
@@ -704,7 +732,7 @@ void RegisterStarterTemplates()
 {
     for (const QString &code : Codes())
         PrintFormats::setStarterTemplate(PrintFormats::Family::Bill, code,
-                                         templateFile(FlowOf(code) == Flow::Prices ? S("PriceBill.xml") : S("StockBill.xml")));
+                                         templateFile(templateName(code)));
 }
 
 } // namespace StockBills

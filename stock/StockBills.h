@@ -26,6 +26,8 @@ enum class Flow {
     In,     ///< lines come in onto any batch (overage, borrowing)
     Prices, ///< lines carry old and new prices (price adjustment, promotion)
     Value,  ///< generated lines carry a value only (cost difference)
+    Split,  ///< the header carries the source drug; the lines are generated (split to retail)
+    Assembly, ///< the header carries the assembled drug; the lines are its components, going out
 };
 
 /// What a stock kind declares on the frame.
@@ -52,6 +54,7 @@ BillKind Promotion();       ///< CXD 促销单
 BillKind CostDifference();  ///< TZD 库存成本差额调整单
 BillKind StockIn();         ///< ORD 其它入库单 (借入 / 还回)
 BillKind StockOut();        ///< OCD 其它出库单 (借出 / 归还)
+// The split-to-retail bill CLD is SplitBill::Kind(), the assembly ASS AssemblyBill::Kind().
 
 /// The kinds of this family by code, in menu order.
 QStringList Codes();

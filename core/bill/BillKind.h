@@ -46,8 +46,11 @@ struct BillKind {
     QString auditWord;
     /// "…成功！" after an audit, where the settings ask for it; the counter moves on silently.
     bool auditSuccessPrompt = true;
+    /// The number series when it is not `code` (the assembly bill draws from "ZZD").
+    QString numberSeries;
 
     bool hasLines = true;       ///< code + "_MX", read in NB order (its key is the table's own)
+    bool blankFirstLine = true; ///< a new bill starts with one blank line (not where lines are generated)
     bool hasSettlement = false; ///< code + "_JS", read in XH order
     bool hasTraceCodes = true;  ///< JG_JGDTB rows of the bill's lines
     bool hasInsurance = false;  ///< YB_JSXX rows of the bill
@@ -131,6 +134,7 @@ struct BillKind {
     std::function<void(BillModel &)> exportLines;
 
     QString rightsCode() const { return rightsKey.isEmpty() ? code : rightsKey; }
+    QString numberCode() const { return numberSeries.isEmpty() ? code : numberSeries; }
     QString headerTable() const { return code + QStringLiteral("_ZB"); }
     QString lineTable() const { return code + QStringLiteral("_MX"); }
     QString settlementTable() const { return code + QStringLiteral("_JS"); }

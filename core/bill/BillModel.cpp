@@ -249,7 +249,7 @@ bool BillModel::addNew()
 {
     QString number;
     try {
-        number = DMForm::NextBillNumber(m_kind.code);
+        number = DMForm::NextBillNumber(m_kind.numberCode());
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return false;
@@ -331,7 +331,8 @@ void BillModel::startNew(const QString &number)
         m_insurance.openEmpty(*m_db);
     if (m_kind.hasLines) {
         m_lines.openEmpty(*m_db);
-        appendLine();
+        if (m_kind.blankFirstLine)
+            appendLine();
     }
     applyReadOnly();
 }
@@ -558,7 +559,7 @@ bool BillModel::saveBill(bool silent, bool forAudit)
         Db::Transaction tx(*m_db);
         if (m_state == State::New) {
             // The serial is stored with the bill, so an abandoned or failed bill leaves it free.
-            number = DMForm::CommitBillNumber(*m_db, m_kind.code, number);
+            number = DMForm::CommitBillNumber(*m_db, m_kind.numberCode(), number);
             m_header.write(*m_db, m_kind.code, number);
         } else {
             QList<QPair<QString, QVariant>> changes;

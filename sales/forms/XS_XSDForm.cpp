@@ -1,4 +1,5 @@
 #include "forms/XS_XSDForm.h"
+#include "forms/KC_CLD_POSForm.h"
 
 #include "BillGridDataSet.h"
 #include "BusinessHelpers.h"
@@ -218,6 +219,7 @@ void TFormXS_XSD::buildHeader()
     };
     tbXF = tool("tbXF", QStringLiteral("消费[&X]"));
     tbBH = tool("tbBH", QStringLiteral("补货[&H]"));
+    tbCL = tool("tbCL", QStringLiteral("拆零[&C]"));
     tbSZBL = tool("tbSZBL", QStringLiteral("表栏[&B]"));
     tbHotKey = tool("tbHotKey", QStringLiteral("热键[&H]"));
     tbExit = tool("tbExit", QStringLiteral("退出[&E]"));
@@ -225,9 +227,10 @@ void TFormXS_XSD::buildHeader()
         const int at = toolRow->count() - 1; // before the stretch
         toolRow->insertWidget(at, tbXF);
         toolRow->insertWidget(at + 1, tbBH);
-        toolRow->insertWidget(at + 2, tbSZBL);
-        toolRow->insertWidget(at + 3, tbHotKey);
-        toolRow->insertWidget(at + 4, tbExit);
+        toolRow->insertWidget(at + 2, tbCL);
+        toolRow->insertWidget(at + 3, tbSZBL);
+        toolRow->insertWidget(at + 4, tbHotKey);
+        toolRow->insertWidget(at + 5, tbExit);
     }
 
     try {
@@ -247,6 +250,7 @@ void TFormXS_XSD::buildHeader()
     connect(btAssignJE, &QPushButton::clicked, this, &TFormXS_XSD::btAssignJEClick);
     connect(tbXF, &QToolButton::clicked, this, &TFormXS_XSD::tbXFClick);
     connect(tbBH, &QToolButton::clicked, this, &TFormXS_XSD::tbBHClick);
+    connect(tbCL, &QToolButton::clicked, this, &TFormXS_XSD::tbCLClick);
     connect(tbSZBL, &QToolButton::clicked, this, &TFormXS_XSD::tbSZBLClick);
     connect(tbHotKey, &QToolButton::clicked, this, &TFormXS_XSD::tbHotKeyClick);
     connect(tbExit, &QToolButton::clicked, this, &TFormXS_XSD::tbExitClick);
@@ -529,6 +533,7 @@ void TFormXS_XSD::updateControls()
         w->setEnabled(editable);
     ComboBox_LX->setEnabled(editable && !DMForm::LacksOtherRight(false, S("CanUsePFJ")));
     tbXF->setEnabled(model().isOpen());
+    tbCL->setEnabled(model().isOpen() && !model().isAudited());
     for (QLineEdit *e : {Edit_ZHJ, Edit_ZL, Edit_WJS, Edit_DWMC})
         e->setReadOnly(true);
     if (DMForm::LacksOtherRight(false, S("JETJ")))
@@ -629,6 +634,35 @@ void TFormXS_XSD::tbXFClick()
     } catch (const Db::Error &e) {
         FormDM->prompter().error(e.message());
     }
+}
+
+void TFormXS_XSD::tbCLClick()
+{
+    if (!model().isOpen() || model().isAudited() || BLL_2::CheckFilled(model().header().text(S("BMBM")), QStringLiteral("部门")))
+        return;
+    BillRowSet &lines = model().lines();
+    SplitBill::Result result;
+    {
+        TFormKC_CLD_POS dialog(this, model().header(), lines);
+        dialog.exec();
+        result = dialog.result();
+    }
+    if (!result.done())
+        return;
+    // The split drug takes the line of its pack, or an empty one, else a new line.
+    int row = lines.currentRow();
+    const QString drug = row >= 0 ? lines.value(row, S("YPBM")).toString().trimmed() : QString();
+    if (row < 0 || (!drug.isEmpty() && drug != result.sourceDrug))
+        row = model().appendLine();
+    if (row < 0)
+        return;
+    lines.setCurrentRow(row);
+    if (!m_sale->lookupDrug(result.splitDrug, SalesOutbound::Entry::PickList))
+        return;
+    if (lines.value(row, S("SCPH")).toString() != result.splitBatch)
+        lines.edit(row, S("SCPH"), result.splitBatch);
+    if (lineGrid()->view()->hasFocus())
+        focusLineField(S("XS"));
 }
 
 void TFormXS_XSD::PriceAnalysisClick()

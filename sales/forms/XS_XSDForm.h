@@ -41,6 +41,9 @@ public slots:
     /// "处方[&I]": the drugs of a prescription chosen from the pick list; on an audited bill the
     /// bill's prescription is shown.
     void tbCFClick();
+    /// "拆零[&C]": a pack of the current line's drug split to retail; the split drug and batch
+    /// come back onto the line.
+    void tbCLClick();
     /// Hot key 435: the last ten prices of the current drug to the customer.
     void PriceAnalysisClick();
     /// Hot key 430: the saved bill's manager sign-off discount, then the bill read again.
@@ -101,5 +104,6 @@ private:
     QWidget *Panel_Review = nullptr;
     QComboBox *DBComboBox_BZQK = nullptr, *DBComboBox_ZLZK = nullptr, *DBComboBox_FHJL = nullptr;
     QLabel *Label_Balances = nullptr;
-    QToolButton *tbXF = nullptr, *tbBH = nullptr, *tbSZBL = nullptr, *tbHotKey = nullptr, *tbExit = nullptr;
+    QToolButton *tbXF = nullptr, *tbBH = nullptr, *tbCL = nullptr, *tbSZBL = nullptr, *tbHotKey = nullptr,
+                *tbExit = nullptr;
 };

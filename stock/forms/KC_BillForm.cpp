@@ -19,6 +19,10 @@
 #include "forms/SetDisplayStyleForm.h"
 #include "forms/TFormPrintFormat_ALL.h"
 #include "forms/TFormSearchYP.h"
+#include "forms/DrugSideTableDialogs.h"
+#include "forms/YPSplitForm.h"
+#include "AssemblyBill.h"
+#include "SplitBill.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -59,6 +63,13 @@ const LineColumn kValueColumns[] = {
     {"YPMC", "药品名称", 150, false}, {"YPGG", "规格", 90, false},      {"SCPH", "生产批号", 80, false},
     {"SCRQ", "生产日期", 80, false},  {"YXQZ", "有效期至", 80, false},  {"JLDW", "单位", 40, false},
     {"JE", "成本差额", 80, false}};
+// The split bill's lines are generated: only their cost and shelf are typed.
+const LineColumn kSplitColumns[] = {
+    {"NB", "序号", 36, false},        {"YPBM", "药品编码", 90, false},  {"YPTM", "药品条码", 100, false},
+    {"YPMC", "药品名称", 150, false}, {"YPGG", "规格", 90, false},      {"JXMC", "剂型", 50, false},
+    {"CDMC", "产地", 70, false},      {"SCCJ", "生产厂家", 120, false}, {"SCPH", "生产批号", 80, false},
+    {"YXQZ", "有效期至", 80, false},  {"JLDW", "单位", 40, false},      {"SL", "数量", 70, false},
+    {"DJ", "单价", 60, true},         {"JE", "金额", 70, true},         {"HWBH", "货位编号", 70, true}};
 const char *const kPriceTitles[] = {"批发价", "零售价", "会员价", "价格1", "价格2", "价格3", "价格4", "价格5"};
 
 void setCombo(QComboBox *box, const QString &code) { box->setCurrentIndex(box->findData(code)); }
@@ -68,7 +79,8 @@ const char *const kGenerationItems[] = {"批发价生成幅度", "零售价生�
 
 } // namespace
 
-QString TFormKC_Bill::formClass(const QString &code) { return S("TFormKC_") + code; }
+// The assembly's window keeps the name of its number series.
+QString TFormKC_Bill::formClass(const QString &code) { return S("TFormKC_") + (code == QLatin1String("ASS") ? S("ZZD") : code); }
 
 TFormKC_Bill::TFormKC_Bill(const QString &code, QWidget *parent)
     : BillFormBase(StockBills::KindOf(code), formClass(code), parent), m_code(code), m_flow(StockBills::FlowOf(code))
@@ -144,7 +156,9 @@ void TFormKC_Bill::buildHeader()
     DBLookupComboboxEh_JBR = combo("DBLookupComboboxEh_JBR");
     addLabeled(keeper, DBLookupComboboxEh_JBR, row, 4);
     Edit_BZ = addHeaderEdit(S("BZ"), S("备注"), S("Edit_BZ"));
-    if (m_flow != StockBills::Flow::Value) {
+    if (m_flow == StockBills::Flow::Split || m_flow == StockBills::Flow::Assembly)
+        buildSplitControls();
+    if (m_flow != StockBills::Flow::Value && m_flow != StockBills::Flow::Split) {
         Edit_Codebar = new QLineEdit(this);
         Edit_Codebar->setObjectName(S("Edit_Codebar"));
         addLabeled(S("药品条码："), Edit_Codebar, grid->rowCount(), 0);
@@ -187,6 +201,120 @@ void TFormKC_Bill::buildHeader()
             if (!m_filling && model().isOpen() && !model().isAudited())
                 model().header().edit(0, S("LX"), QString::number(index));
         });
+}
+
+void TFormKC_Bill::buildSplitControls()
+{
+    QGridLayout *grid = headerPanel();
+    const auto button = [this, grid](const char *name, int row) {
+        auto *b = new QPushButton(S("..."), this);
+        b->setObjectName(S(name));
+        b->setMaximumWidth(32);
+        b->setFocusPolicy(Qt::NoFocus);
+        grid->addWidget(b, row, 4);
+        return b;
+    };
+    const bool assembly = m_flow == StockBills::Flow::Assembly;
+    DBEdit_BM = addHeaderEdit(S("YPBM"), assembly ? S("组装药品：") : S("拆零药品："), S("DBEdit_BM"));
+    btTS = button("btTS", grid->rowCount() - 1);
+    const auto shown = [this](const char *field, const char *label) {
+        QLineEdit *e = addHeaderEdit(S(field), S(label), S("DBEdit_") + S(field));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    };
+    shown("YPMC", "药品名称：");
+    shown("YPGG", "规格：");
+    shown("SCCJ", "生产厂家：");
+    shown("JXMC", "剂型：");
+    shown("JLDW", "单位：");
+    DBEdit_PH = addHeaderEdit(S("SCPH"), S("生产批号："), S("DBEdit_PH"));
+    btPH = button("btPH", grid->rowCount() - 1);
+    shown("YXQZ", "有效期至：");
+    DBEdit_SL = addHeaderEdit(S("SL"), assembly ? S("组装数量：") : S("拆零数量："), S("DBEdit_SL"));
+    connect(btTS, &QPushButton::clicked, this, &TFormKC_Bill::btTSClick);
+    connect(btPH, &QPushButton::clicked, this, &TFormKC_Bill::btPHClick);
+    tbCL = addToolButton(assembly ? S("tbZZ") : S("tbCL"), S("定义[&C]"));
+    connect(tbCL, &QToolButton::clicked, this, &TFormKC_Bill::tbCLClick);
+    if (assembly) {
+        DBEdit_FY = addHeaderEdit(S("FY"), S("组装费用："), S("DBEdit_FY"));
+        // Costs are shown only to those who may see them.
+        if (!DMForm::LacksOtherRight(false, S("SEE_CB"))) {
+            shown("DJ", "组装单价：");
+            shown("JE", "组装金额：");
+        }
+        return;
+    }
+    // Lines come from the definition only.
+    lineGrid()->setRowAppender({}, false);
+}
+
+void TFormKC_Bill::btTSClick()
+{
+    if (!model().controls().editable)
+        return;
+    BillRowSet &h = model().header();
+    if (BLL_2::CheckFilled(h.text(S("BMBM")).trimmed(), S("部门")) || BLL_2::CheckFilled(h.text(S("CKBM")).trimmed(), S("仓库")))
+        return;
+    QStringList codes;
+    if (m_flow == StockBills::Flow::Assembly) {
+        // Any drug in use may be assembled.
+        codes = QStringList{QString(), S("1")};
+        if (!DMForm::ChooseDrugs(codes))
+            return;
+    } else {
+        TChoiceYP_KC rec;
+        rec.DeptCode = StockBills::StockDepartment(model());
+        rec.WarehouseCode = h.text(S("CKBM"));
+        rec.PriceColumn = S("CBJJ");
+        rec.BillKind = m_code;
+        rec.SingleSelect = S("1");
+        if (!DMForm::ChooseDrugsWithStock(rec, codes))
+            return;
+    }
+    for (const QString &code : codes)
+        if (!code.trimmed().isEmpty()) {
+            if (m_flow == StockBills::Flow::Assembly)
+                AssemblyBill::ChooseProduct(model(), code, true);
+            else
+                SplitBill::EnterSource(model(), code, true);
+            break;
+        }
+    DBEdit_SL->setFocus();
+}
+
+void TFormKC_Bill::btPHClick()
+{
+    BillRowSet &h = model().header();
+    if (!model().controls().editable || h.text(S("CB")) != QLatin1String("A"))
+        return;
+    if (BLL_2::CheckFilled(h.text(S("YPBM")).trimmed(), S("药品编码"))) {
+        DBEdit_BM->setFocus();
+        return;
+    }
+    TChoiceSCPH rec;
+    rec.CKBM = h.text(S("CKBM"));
+    if (m_flow == StockBills::Flow::Assembly) {
+        // The assembled batch is a new one: typed, not picked.
+        DBEdit_PH->setFocus();
+        return;
+    }
+    if (DMForm::ChooseBatch(rec, StockBills::StockDepartment(model()), h.text(S("YPBM")), m_code,
+                            Db::toDateTime(h.value(0, S("RQ"))).date(), true))
+        SplitBill::EnterBatch(model(), rec.SCPH);
+}
+
+void TFormKC_Bill::tbCLClick()
+{
+    const QString drug = model().isOpen() ? model().header().text(S("YPBM")).trimmed() : QString();
+    if (BLL_2::CheckFilled(drug, m_flow == StockBills::Flow::Assembly ? S("组装药品") : S("拆零药品")))
+        return;
+    if (m_flow == StockBills::Flow::Assembly) {
+        TFormYPAssemble dialog(drug, this);
+        dialog.exec();
+        return;
+    }
+    TFormYPSplit dialog(drug, this);
+    dialog.exec();
 }
 
 void TFormKC_Bill::buildPriceControls()
@@ -325,6 +453,9 @@ void TFormKC_Bill::buildGrid()
     } else if (m_flow == StockBills::Flow::Value) {
         for (const LineColumn &c : kValueColumns)
             add(S(c.field), S(c.title), c.width, false, false);
+    } else if (m_flow == StockBills::Flow::Split) {
+        for (const LineColumn &c : kSplitColumns)
+            add(S(c.field), S(c.title), c.width, c.editable, false);
     } else {
         for (const LineColumn &c : kStockColumns) {
             const QString field = S(c.field);
@@ -348,6 +479,22 @@ void TFormKC_Bill::buildGrid()
     connect(lineGrid()->view(), &QAbstractItemView::doubleClicked, this, &TFormKC_Bill::DBGridEh1DblClick);
     const auto footers = [this] {
         const BillRowSet &h = model().header();
+        if ((m_flow == StockBills::Flow::Split || m_flow == StockBills::Flow::Assembly) && h.rowCount() > 0) {
+            double sl = 0, je = 0;
+            for (int row = 0; row < model().lines().rowCount(); ++row) {
+                sl += model().lines().value(row, S("SL")).toDouble();
+                je += model().lines().value(row, S("JE")).toDouble();
+            }
+            if (m_flow == StockBills::Flow::Assembly) {
+                showFooterTexts({{S("YPBM"), S("合  计")}, {S("JE"), QString::number(je, 'f', 2)}});
+                return;
+            }
+            // The split lines always carry the header amount.
+            showFooterTexts({{S("YPBM"), S("合  计")},
+                             {S("SL"), QString::number(sl, 'f', FormDM->GlobalSettings.QuantityDecimals)},
+                             {S("JE"), QString::number(h.value(0, S("JE")).toDouble(), 'f', 2)}});
+            return;
+        }
         if (h.rowCount() == 0 || !h.hasColumn(S("ZJE"))) {
             showFooterTexts({});
             return;
@@ -358,6 +505,8 @@ void TFormKC_Bill::buildGrid()
     };
     connect(&model().header(), &QAbstractItemModel::dataChanged, this, footers);
     connect(&model().header(), &QAbstractItemModel::modelReset, this, footers);
+    if (m_flow == StockBills::Flow::Split || m_flow == StockBills::Flow::Assembly)
+        connect(&model().lines(), &QAbstractItemModel::dataChanged, this, footers);
 }
 
 void TFormKC_Bill::gridButton(int column, int row)
@@ -385,7 +534,7 @@ void TFormKC_Bill::pickDrugs()
             return;
         }
     QStringList codes;
-    if (m_flow == StockBills::Flow::Out) {
+    if (m_flow == StockBills::Flow::Out || m_flow == StockBills::Flow::Assembly) {
         TChoiceYP_KC rec;
         rec.DeptCode = StockBills::StockDepartment(model());
         rec.WarehouseCode = h.text(S("CKBM"));
@@ -515,7 +664,9 @@ void TFormKC_Bill::refreshOwnControls()
             if (!department.isEmpty()) {
                 // Prices are set by the pricing post, stock is kept by the keepers.
                 DMForm::OpenEmployees(m_employees, department,
-                                      m_flow == StockBills::Flow::Prices ? S("定价岗") : S("库管岗"));
+                                      m_flow == StockBills::Flow::Prices ? S("定价岗")
+                                      : m_flow == StockBills::Flow::Split || m_flow == StockBills::Flow::Assembly ? S("库管岗,销售岗")
+                                                                          : S("库管岗"));
                 if (DBLookupComboboxEh_CK)
                     DMForm::OpenWarehouses(m_warehouses, StockBills::StockDepartment(model()));
             }
@@ -569,9 +720,17 @@ void TFormKC_Bill::updateControls()
     for (QWidget *w : std::initializer_list<QWidget *>{DBLookupComboboxEh_BM, DBLookupComboboxEh_CK, DBLookupComboboxEh_JBR,
                                                        ComboBox_LX, Edit_Codebar, BitBtn1, BitBtn2, RB1, RB2,
                                                        DBLookupComboboxEh_LB, ComboBox_ZK, Edit_ZK,
-                                                       DateTimePicker_SSSJ1, DateTimePicker_SSSJ2})
+                                                       DateTimePicker_SSSJ1, DateTimePicker_SSSJ2, btTS, btPH, DBEdit_FY})
         if (w)
             w->setEnabled(editable);
+    if (DBEdit_PH) {
+        // Only a drug kept by batch has a batch to choose.
+        const bool batch = editable && model().header().rowCount() > 0 && model().header().text(S("CB")) == QLatin1String("A");
+        DBEdit_PH->setReadOnly(!batch);
+        DBEdit_PH->setFocusPolicy(batch ? Qt::StrongFocus : Qt::NoFocus);
+        DBEdit_PH->setStyleSheet(batch ? QString() : S("background-color: #e0e0e0;"));
+        btPH->setEnabled(batch && m_flow == StockBills::Flow::Split);
+    }
 }
 
 void TFormKC_Bill::Edit_CodebarKeyPress()
@@ -649,14 +808,27 @@ void TFormKC_Bill::keyPressEvent(QKeyEvent *event)
     }
     const bool open = model().isOpen();
     const bool editable = open && !model().isAudited();
-    const bool lines = m_flow != StockBills::Flow::Value;
+    const bool split = m_flow == StockBills::Flow::Split;
+    const bool lines = m_flow != StockBills::Flow::Value && !split;
     bool handled = true;
     switch (command) {
     case 101: findChild<QLineEdit *>(S("Edit_ID"))->setFocus(); break;
     case 421: DMForm::EditPrintFormats(S("DJ"), m_code, this); break;
     case 701: PriorBillClick(); break;
     case 702: NextBillClick(); break;
-    case 404: if (open) DBGridEh1DblClick(); break;
+    case 404:
+        if (open && split)
+            DMForm::ShowDrugPicture(model().header().text(S("YPBM")).trimmed(), StockBills::StockDepartment(model()));
+        else if (open)
+            DBGridEh1DblClick();
+        break;
+    case 201: if (editable && split) DBEdit_BM->setFocus(); break;
+    case 202: if (editable && split) DBEdit_PH->setFocus(); break;
+    case 203: if (editable && split) DBEdit_SL->setFocus(); break;
+    case 211: if (editable && DBEdit_FY) DBEdit_BM->setFocus(); break;
+    case 212: if (editable && DBEdit_FY) DBEdit_PH->setFocus(); break;
+    case 213: if (editable && DBEdit_FY) DBEdit_SL->setFocus(); break;
+    case 214: if (editable && DBEdit_FY) DBEdit_FY->setFocus(); break;
     case 409: if (open) DMForm::SearchDrug(model().lines(), 0); break;
     case 102: if (editable) findChild<QWidget *>(S("DateTimePicker1"))->setFocus(); break;
     case 184: if (editable && DateTimePicker_SSSJ1) DateTimePicker_SSSJ1->setFocus(); break;
@@ -675,9 +847,20 @@ void TFormKC_Bill::keyPressEvent(QKeyEvent *event)
                 model().header().edit(0, S("DWBM"), code);
         }
         break;
-    case 402: if (editable && lines) { focusField(S("YPBM")); pickDrugs(); } break;
+    case 402:
+        if (editable && split) {
+            DBEdit_BM->setFocus();
+            btTSClick();
+        } else if (editable && lines) {
+            focusField(S("YPBM"));
+            pickDrugs();
+        }
+        break;
     case 403:
-        if (editable && (m_flow == StockBills::Flow::Out || m_code == QLatin1String("BYD"))) {
+        if (editable && split) {
+            DBEdit_PH->setFocus();
+            btPHClick();
+        } else if (editable && (m_flow == StockBills::Flow::Out || m_flow == StockBills::Flow::Assembly || m_code == QLatin1String("BYD"))) {
             focusField(S("SCPH"));
             pickBatch();
         }

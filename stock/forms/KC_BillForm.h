@@ -1,6 +1,6 @@
 #pragma once
 // The window of every stock bill (loss, overage, price adjustment, promotion, cost difference,
-// stock-in and stock-out): the bill form base with the header controls and grid columns of the
+// stock-in, stock-out and split to retail): the bill form base with the header controls and grid columns of the
 // kind's flow, the barcode box, the drug, batch and loss-reason pick-lists and the frame's hot
 // keys. One class serves every kind; its object name is the kind's form class ("TFormKC_BSD").
 // The rules are StockBills'.
@@ -40,6 +40,10 @@ public slots:
     void BitBtn1Click();
     /// "执行[&R]" of the price bills: new prices of the chosen column from the purchase price.
     void BitBtn2Click();
+    /// The split and assembly bills' header drug pick-list, batch pick-list and definition.
+    void btTSClick();
+    void btPHClick();
+    void tbCLClick();
     void tbSZBLClick();
     void tbHotKeyClick();
     void tbExitClick();
@@ -60,6 +64,7 @@ private:
     void headerChosen(QComboBox *box, const QString &field);
     bool hasHeader(const char *field) const;
     void buildPriceControls();
+    void buildSplitControls();
     QString radioTarget() const;
 
     QString m_code;
@@ -77,5 +82,8 @@ private:
     QComboBox *DBLookupComboboxEh_LB = nullptr, *ComboBox_ZK = nullptr;
     QLineEdit *Edit_ZK = nullptr, *Edit_TS = nullptr;
     QDateTimeEdit *DateTimePicker_SSSJ1 = nullptr, *DateTimePicker_SSSJ2 = nullptr;
+    QLineEdit *DBEdit_BM = nullptr, *DBEdit_PH = nullptr, *DBEdit_SL = nullptr, *DBEdit_FY = nullptr;
+    QPushButton *btTS = nullptr, *btPH = nullptr;
+    QToolButton *tbCL = nullptr;
     QToolButton *tbSZBL = nullptr, *tbHotKey = nullptr, *tbExit = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "BillGridDataSet.h"
 #include "forms/DataGrid.h"
+#include "forms/KC_CLD_POSForm.h"
 #include "forms/TFormInputCard.h"
 #include "forms/TFormInputJGBM2.h"
 #include "forms/SaleDialogs.h"
@@ -338,6 +339,67 @@ TEST_P(TFormXS_XSDTest, TheReplenishmentCommandOpensTheRememberedListAndRemember
         EXPECT_TRUE(order.isEmpty());
         EXPECT_EQ(env->dm().DefaultIni->ReadString("XSD", "ID_BHD", "unset"), opened);
     }
+}
+
+// "拆零[&C]" splits a pack of the line's drug; the split drug and its batch come back onto the line
+// of the pack, and onto a new line when the current one holds another drug. Leaving the dialog
+// without an audit changes nothing.
+TEST_P(TFormXS_XSDTest, TheSplitCommandPutsTheSplitDrugAndItsBatchOnTheSaleLine)
+{
+    db().exec("insert into BM_YP(BM,MC,JP,CB_FLAG,YXQX,JXQX,JJ,PFJ,LSJ,HYJ,RT,DZ_FLAG,JF_FLAG,QY_FLAG) values"
+              "('Y003','阿莫西林胶囊(粒)','AMXLL','A',720,0,0.2,0.3,0.4,0.35,0,'T','T','T')");
+    db().exec("insert into YP_SPLIT(YPBM,SPLIT_YPBM,YPMC,SPLIT_NUM,CBBL) values('Y001','Y003','阿莫西林胶囊(粒)',10,100)");
+    TFormXS_XSD form;
+    form.show();
+    form.tbADDClick();
+    QLineEdit *box = form.barcodeBox();
+    box->setFocus();
+    QTest::keyClicks(box, "Y001");
+    QTest::keyClick(box, Qt::Key_Return);
+    BillRowSet &lines = form.model().lines();
+    ASSERT_EQ(lines.rowCount(), 1);
+    lines.setCurrentRow(0);
+    const auto split = [&](bool audit) {
+        QTimer::singleShot(200, [audit] {
+            auto *dialog = qobject_cast<TFormKC_CLD_POS *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (audit)
+                dialog->findChild<QPushButton *>("btOK")->click();
+            else
+                dialog->reject();
+        });
+        form.findChild<QToolButton *>("tbCL")->click();
+    };
+    split(false);
+    EXPECT_EQ(lines.value(0, "YPBM").toString(), "Y001");
+
+    split(true);
+    EXPECT_EQ(prompter().last(), "审核通过成功！");
+    ASSERT_EQ(lines.rowCount(), 1);
+    EXPECT_EQ(lines.value(0, "YPBM").toString(), "Y003");
+    EXPECT_EQ(lines.value(0, "SCPH").toString(), "B1");
+    EXPECT_DOUBLE_EQ(stock("Y001", "B1").number("KYSL"), 3);
+    EXPECT_DOUBLE_EQ(stock("Y003", "B1").number("KYSL"), 10);
+
+    // Another pack chosen in the dialog: the current line keeps its drug, the split drug goes onto
+    // a new line.
+    db().exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,YXQX,YXQZ,KCSL,KYSL,KCJE,CBJJ,ZT,YDSL) "
+              "values('01','0101','主仓库','Y002','',0,null,5,5,5,1,0,0)");
+    db().exec("insert into YP_SPLIT(YPBM,SPLIT_YPBM,YPMC,SPLIT_NUM,CBBL) values('Y002','Y003','阿莫西林胶囊(粒)',2,100)");
+    QTimer::singleShot(200, [] {
+        auto *dialog = qobject_cast<TFormKC_CLD_POS *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto *drug = dialog->findChild<QLineEdit *>("DBEdit_BM");
+        drug->setText("Y002");
+        drug->setModified(true);
+        emit drug->editingFinished();
+        dialog->findChild<QPushButton *>("btOK")->click();
+    });
+    form.findChild<QToolButton *>("tbCL")->click();
+    ASSERT_EQ(lines.rowCount(), 2) << prompter().last().toStdString();
+    EXPECT_EQ(lines.value(0, "YPBM").toString(), "Y003");
+    EXPECT_EQ(lines.value(1, "YPBM").toString(), "Y003");
+    EXPECT_EQ(lines.value(1, "SCPH").toString(), "");
 }
 
 VM_INSTANTIATE_DB_TEST(TFormXS_XSDTest);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -73,11 +74,93 @@ TEST_P(TFormKC_BillTest, ALossTypedByKeyboardTakesStockOutAtItsAudit)
     EXPECT_FALSE(form.findChild<QPushButton *>("btOK")->isEnabled());
 }
 
+TEST_P(TFormKC_BillTest, ASplitTypedInTheHeaderGeneratesItsLinesAndPostsBothSides)
+{
+    db().exec("insert into BM_YP(BM,MC,JP,LB,CB_FLAG,YXQX,JJ,JLDW,QY_FLAG) values"
+              "('BOX','阿莫西林胶囊(盒)','AMXLH','01','A',720,20,'盒','T'),('PCK','阿莫西林胶囊(板)','AMXLB','01','A',720,2,'板','T')");
+    db().exec("insert into YP_SPLIT(YPBM,SPLIT_YPBM,YPMC,JLDW,SPLIT_NUM,CBBL) values('BOX','PCK','阿莫西林胶囊(板)','板',10,100)");
+    db().exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,YXQX,YXQZ,KCSL,KYSL,KCJE,CBJJ,ZT,YDSL,JCSL,JRSL) "
+              "values('01','0101','主仓库','BOX','H1',720,?,3,3,60,20,0,0,0,0)",
+              {QDateTime(QDate::currentDate().addYears(1), QTime())});
+    TFormKC_Bill form(QStringLiteral("CLD"));
+    EXPECT_EQ(form.objectName(), "TFormKC_CLD");
+    form.show();
+    form.findChild<QToolButton *>("tbADD")->click();
+    BillModel &m = form.model();
+    ASSERT_TRUE(m.isNew());
+    EXPECT_EQ(m.lines().rowCount(), 0);
+    m.header().edit(0, "JBRBM", "0000");
+    auto *drug = form.findChild<QLineEdit *>("DBEdit_BM");
+    auto *batch = form.findChild<QLineEdit *>("DBEdit_PH");
+    ASSERT_TRUE(drug && batch);
+    drug->setFocus();
+    QTest::keyClicks(drug, "amxlh");
+    QTest::keyClick(drug, Qt::Key_Return);
+    ASSERT_EQ(m.header().value(0, "YPBM").toString(), "BOX") << prompter().last().toStdString();
+    EXPECT_EQ(batch->text(), "H1");
+    EXPECT_FALSE(batch->isReadOnly());
+    auto *quantity = form.findChild<QLineEdit *>("DBEdit_SL");
+    quantity->setFocus();
+    quantity->selectAll();
+    QTest::keyClicks(quantity, "2");
+    QTest::keyClick(quantity, Qt::Key_Return);
+    ASSERT_EQ(m.lines().rowCount(), 1);
+    EXPECT_DOUBLE_EQ(m.lines().value(0, "SL").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(m.lines().value(0, "JE").toDouble(), 40);
+
+    // Lines are never added by hand.
+    QWidget *grid = form.lineGrid()->view();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(m.lines().rowCount(), 1);
+
+    form.findChild<QToolButton *>("tbSave")->click();
+    ASSERT_EQ(prompter().last(), "保存成功！");
+    form.findChild<QPushButton *>("btOK")->click();
+    ASSERT_EQ(prompter().last(), "审核通过成功！");
+    EXPECT_DOUBLE_EQ(db().scalar("select KCJE from KC_KCDTB where YPBM='BOX'").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(db().scalar("select KCSL from KC_KCDTB where YPBM='PCK' and SCPH='H1'").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(db().scalar("select KCJE from KC_KCDTB where YPBM='PCK' and SCPH='H1'").toDouble(), 40);
+    EXPECT_TRUE(batch->isReadOnly());
+}
+
+TEST_P(TFormKC_BillTest, AnAssemblyTypedInTheHeaderProposesItsComponentsAndPostsBothSides)
+{
+    db().exec("insert into BM_YP(BM,MC,JP,LB,CB_FLAG,YXQX,JJ,FY,JLDW,QY_FLAG) values('KIT','家庭药箱','JTYX','01','M',0,0,2,'箱','T')");
+    db().exec("insert into YP_ASS(YPBM,ASS_YPBM,YPMC,ASS_NUM) values('KIT','Y001','阿莫西林胶囊',4)");
+    TFormKC_Bill form(QStringLiteral("ASS"));
+    EXPECT_EQ(form.objectName(), "TFormKC_ZZD");
+    form.show();
+    form.findChild<QToolButton *>("tbADD")->click();
+    BillModel &m = form.model();
+    ASSERT_TRUE(m.isNew());
+    m.header().edit(0, "JBRBM", "0000");
+    auto *drug = form.findChild<QLineEdit *>("DBEdit_BM");
+    ASSERT_TRUE(drug);
+    drug->setFocus();
+    QTest::keyClicks(drug, "jtyx");
+    QTest::keyClick(drug, Qt::Key_Return);
+    ASSERT_EQ(m.header().value(0, "YPBM").toString(), "KIT") << prompter().last().toStdString();
+    EXPECT_TRUE(form.findChild<QLineEdit *>("DBEdit_PH")->isReadOnly()); // not kept by batch
+    ASSERT_EQ(m.lines().rowCount(), 1);
+    EXPECT_DOUBLE_EQ(m.lines().value(0, "SL").toDouble(), 4);
+    EXPECT_DOUBLE_EQ(m.header().value(0, "JE").toDouble(), 10);
+
+    form.findChild<QToolButton *>("tbSave")->click();
+    ASSERT_EQ(prompter().last(), "保存成功！");
+    form.findChild<QPushButton *>("btOK")->click();
+    ASSERT_EQ(prompter().last(), "审核通过成功！");
+    EXPECT_DOUBLE_EQ(db().scalar("select KCSL from KC_KCDTB where YPBM='Y001' and SCPH='B1'").toDouble(), 16);
+    EXPECT_DOUBLE_EQ(db().scalar("select KCJE from KC_KCDTB where YPBM='KIT'").toDouble(), 10);
+}
+
 TEST_P(TFormKC_BillTest, EveryStockKindIsAMenuItemAndABillWindowOfTheOpener)
 {
     StockWindows::Register();
     for (const QString &code : StockBills::Codes()) {
-        EXPECT_TRUE(WindowRegistry::instance().contains("KC_" + code)) << code.toStdString();
+        // The menu item is named as the window: the assembly keeps its series "ZZD".
+        EXPECT_TRUE(WindowRegistry::instance().contains("KC_" + TFormKC_Bill::formClass(code).mid(8))) << code.toStdString();
         EXPECT_TRUE(OpenDJForm::HasBillWindow(code)) << code.toStdString();
         EXPECT_TRUE(OpenDJForm::HasBillViewer(code)) << code.toStdString();
         TFormKC_Bill form(code);
