@@ -20,6 +20,14 @@ const QString kHint = QStringLiteral("提示：");
 QString S(const char *s) { return QString::fromUtf8(s); }
 
 QString text(const RowSet &set, int row, const QString &field) { return set.value(row, field).toString().trimmed(); }
+
+// A transfer takes its goods from its sending side; every other stock bill has one side.
+QString sideColumn(BillModel &bill, const char *single, const char *sending)
+{
+    return bill.header().hasColumn(QString::fromLatin1(sending)) ? QString::fromLatin1(sending) : QString::fromLatin1(single);
+}
+QString departmentColumn(BillModel &bill) { return sideColumn(bill, "BMBM", "DCBMBM"); }
+QString warehouseColumn(BillModel &bill) { return sideColumn(bill, "CKBM", "DCCKBM"); }
 double number(const RowSet &set, int row, const QString &field) { return set.value(row, field).toDouble(); }
 
 void put(BillRowSet &set, int row, const QString &field, const QVariant &value)
@@ -138,7 +146,8 @@ void fillDrug(BillModel &bill, int row, const Db::Row &drug)
     static const QList<QPair<const char *, const char *>> copies{{"YPBM", "BM"}, {"YPTM", "TM"}, {"YPMC", "MC"},
                                                               {"YPGG", "GG"}, {"JXMC", "JXMC"}, {"CDMC", "CDMC"},
                                                               {"SCCJ", "SCCJ"}, {"PZWH", "PZWH"}, {"YXQX", "YXQX"},
-                                                              {"JLDW", "JLDW"}, {"CB", "CB_FLAG"}};
+                                                              {"JLDW", "JLDW"}, {"CB", "CB_FLAG"},
+                                                              {"JXQX", "JXQX"}, {"MJSL", "MJSL"}, {"JG", "JG_FLAG"}};
     for (const auto &c : copies)
         if (drug.has(S(c.second)))
             put(lines, row, S(c.first), drug.value(S(c.second)));
@@ -147,7 +156,7 @@ void fillDrug(BillModel &bill, int row, const Db::Row &drug)
 QList<BatchAllocation::Batch> batchesOf(BillModel &bill, int row)
 {
     return BatchAllocation::Candidates(bill.connection(), StockDepartment(bill), text(bill.lines(), row, S("YPBM")), {},
-                                       bill.header().value(0, S("CKBM")).toString());
+                                       bill.header().value(0, warehouseColumn(bill)).toString());
 }
 
 void takeBatch(BillModel &bill, int row, const BatchAllocation::Batch &b, double fallbackPrice)
@@ -162,6 +171,7 @@ void takeBatch(BillModel &bill, int row, const BatchAllocation::Batch &b, double
     if (cost == 0 && FormDM->GlobalSettings.ALLOW_FKC)
         cost = fallbackPrice;
     lines.setValue(row, S("DJ"), cost);
+    put(lines, row, S("CBJJ"), cost);
 }
 
 double purchasePrice(BillModel &bill, int row)
@@ -228,7 +238,7 @@ Services &services()
 
 QString StockDepartment(BillModel &bill)
 {
-    const QString department = bill.header().value(0, S("BMBM")).toString();
+    const QString department = bill.header().value(0, departmentColumn(bill)).toString();
     if (department == QLatin1String("%") || department.isEmpty())
         return department;
     return StockPosting::StockDepartment(bill.connection(), department);
