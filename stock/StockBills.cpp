@@ -223,6 +223,14 @@ QByteArray templateFile(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The shipped template of a kind: the transfer shows both its sides.
+QString templateName(const QString &code)
+{
+    if (code == QLatin1String("DBD"))
+        return S("TransferBill.xml");
+    return FlowOf(code) == Flow::Prices ? S("PriceBill.xml") : S("StockBill.xml");
+}
+
 QString printTitle(const QString &code, const QString &caption)
 {
     return code == QLatin1String("TZD") ? S("库存成本差异调整单") : caption;
@@ -697,7 +705,7 @@ Report::Document Layout(BillModel &bill, bool *preview, QStringList *problems)
     const QString code = bill.kind().code;
     BillRowSet &h = bill.header();
     const double total = h.hasColumn(S("ZJE")) && FlowOf(code) != Flow::Prices ? h.value(0, S("ZJE")).toDouble() : 0.0;
-    DMForm::BillPrint print{code, templateFile(FlowOf(code) == Flow::Prices ? S("PriceBill.xml") : S("StockBill.xml")),
+    DMForm::BillPrint print{code, templateFile(templateName(code)),
                             &h, h.columns(), &bill.lines(), printTitle(code, bill.kind().caption), total, {}};
     if (code == QLatin1String("ORD") || code == QLatin1String("OCD"))
         print.own = [&bill](int) -> DMForm::BillOwnVariables {
@@ -712,9 +720,9 @@ Report::Document Layout(BillModel &bill, bool *preview, QStringList *problems)
 
 void RegisterStarterTemplates()
 {
-    for (const QString &code : Codes())
-        PrintFormats::setStarterTemplate(PrintFormats::Family::Bill, code,
-                                         templateFile(FlowOf(code) == Flow::Prices ? S("PriceBill.xml") : S("StockBill.xml")));
+    const QStringList codes = Codes() << S("DBD");
+    for (const QString &code : codes)
+        PrintFormats::setStarterTemplate(PrintFormats::Family::Bill, code, templateFile(templateName(code)));
 }
 
 } // namespace StockBills

@@ -3,6 +3,8 @@
 #include "StockBills.h"
 #include "forms/BillWindows.h"
 #include "forms/KC_BillForm.h"
+#include "forms/KC_DBDForm.h"
+#include "forms/KC_DBDReceiving.h"
 
 namespace StockWindows {
 
@@ -13,6 +15,9 @@ void Register()
         BillWindows::Register<TFormKC_Bill>(
             QStringLiteral("KC_") + code, code, [code] { return new TFormKC_Bill(code); }, BillWindows::Viewer::Own,
             [code](const TFormKC_Bill &form) { return form.kindCode() == code; });
+    BillWindows::Register<TFormKC_DBD>(QStringLiteral("KC_DBD"), QStringLiteral("DBD"), [] { return new TFormKC_DBD; },
+                                       BillWindows::Viewer::Own);
+    TransferReceivingWindows::Register();
 }
 
 } // namespace StockWindows

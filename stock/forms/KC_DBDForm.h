@@ -1,0 +1,48 @@
+#pragma once
+// The transfer bill's window: the bill form base with the sending department, warehouse and
+// storekeeper, the receiving department and warehouse, the price column, the barcode box, the
+// drug pick-list of the sending warehouse's stock and "全部调拨" of a drug category. The rules are
+// StockTransfer's and the stock bill frame's.
+
+#include "RowSetModel.h"
+#include "forms/BillFormBase.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class TFormKC_DBD : public BillFormBase {
+    Q_OBJECT
+public:
+    explicit TFormKC_DBD(QWidget *parent = nullptr);
+    ~TFormKC_DBD() override;
+
+public slots:
+    void Edit_CodebarKeyPress();
+    /// The drug pick-list of the current line (hot key 402).
+    void DBGridEh1Columns1EditButtonClick();
+    /// "全部调拨(&V)": every batch of the chosen category with available stock.
+    void btALLClick();
+    void DBComboBox_JGClick();
+
+protected:
+    void updateControls() override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildHeader();
+    void buildGrid();
+    void refreshOwnControls();
+    void fillCombo(QComboBox *box, RowSetModel &rows);
+    void chosen(QComboBox *box, const QString &codeField, const QString &nameField);
+
+    RowSetModel m_sendingDepartments, m_receivingDepartments, m_sendingWarehouses, m_receivingWarehouses, m_employees,
+        m_categories;
+    bool m_built = false;
+    bool m_filling = false;
+    QComboBox *DBLookupComboboxEh_DCBM = nullptr, *DBLookupComboboxEh_DCCK = nullptr, *DBLookupComboboxEh_DRBM = nullptr,
+              *DBLookupComboboxEh_DRCK = nullptr, *DBLookupComboboxEh_JBR = nullptr, *DBComboBox_JG = nullptr,
+              *DBLookupComboboxEh_LB = nullptr;
+    QLineEdit *Edit_Codebar = nullptr;
+    QPushButton *btALL = nullptr;
+};
