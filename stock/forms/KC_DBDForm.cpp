@@ -9,10 +9,14 @@
 #include "StockTransfer.h"
 #include "forms/DataGrid.h"
 #include "forms/DrugPickLists.h"
+#include "forms/TFormSign.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,7 +58,98 @@ TFormKC_DBD::TFormKC_DBD(QWidget *parent) : BillFormBase(StockTransfer::Kind(), 
     updateControls();
 }
 
+TFormKC_DBD::TFormKC_DBD(QWidget *parent, const QString &billId) : TFormKC_DBD(parent)
+{
+    model().setReviewMode(true);
+    setWindowTitle(windowTitle() + S("复核 ( 单号: ") + billId + S(" )"));
+    if (FormDM->GlobalSettings.FH_NEED)
+        addLineColumn(S("FHSL"), S("复核数量"), 70, false, false);
+    buildReviewPanel();
+    model().openNumber(billId);
+}
+
 TFormKC_DBD::~TFormKC_DBD() = default;
+
+void TFormKC_DBD::buildReviewPanel()
+{
+    QGridLayout *grid = headerPanel();
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel(S("当前行药品复核情况："), this), row, 0);
+    auto *strip = new QHBoxLayout;
+    grid->addLayout(strip, row, 1, 1, -1);
+    for (const auto &[field, caption] : {std::pair{"BZQK", "包装情况"}, std::pair{"ZLZK", "质量状况"}, std::pair{"FHJL", "复核结论"}}) {
+        auto *box = new QComboBox(this);
+        box->setObjectName(S("DBComboBox_") + S(field));
+        box->addItems({S("合格"), S("不合格")});
+        strip->addWidget(new QLabel(S(caption), this));
+        strip->addWidget(box);
+        m_review << qMakePair(S(field), box);
+        connect(box, &QComboBox::activated, this, [this, box, f = S(field)] {
+            const int line = model().lines().currentRow();
+            if (!m_filling && line >= 0 && !model().isAudited())
+                model().lines().setValue(line, f, box->currentText());
+        });
+    }
+    strip->addWidget(new QLabel(S("复核人二"), this));
+    lbFHR2 = new QLabel(this);
+    lbFHR2->setObjectName(S("lbFHR2"));
+    strip->addWidget(lbFHR2);
+    auto *btSign = new QPushButton(S("签字"), this);
+    btSign->setObjectName(S("btSign"));
+    auto *btAllPassed = new QPushButton(S("全部合格(&H)"), this);
+    btAllPassed->setObjectName(S("btAllPassed"));
+    strip->addWidget(btSign);
+    strip->addWidget(btAllPassed);
+    strip->addStretch();
+    connect(btSign, &QPushButton::clicked, this, &TFormKC_DBD::btSignClick);
+    connect(btAllPassed, &QPushButton::clicked, this, &TFormKC_DBD::btAllPassedClick);
+    BillRowSet &lines = model().lines();
+    connect(&lines, &QAbstractItemModel::dataChanged, this, [this] { showReviewOfLine(); });
+    connect(&lines, &QAbstractItemModel::modelReset, this, [this] { showReviewOfLine(); });
+    connect(lineGrid()->view()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showReviewOfLine(); });
+}
+
+void TFormKC_DBD::showReviewOfLine()
+{
+    const BillRowSet &lines = model().lines();
+    const int row = lines.currentRow();
+    m_filling = true;
+    for (const auto &[field, box] : m_review) {
+        box->setCurrentIndex(row >= 0 ? box->findText(lines.value(row, field).toString()) : -1);
+        box->setEnabled(row >= 0 && !model().isAudited());
+    }
+    if (lbFHR2)
+        lbFHR2->setText(row >= 0 ? lines.value(row, S("FHR2")).toString() : QString());
+    m_filling = false;
+}
+
+void TFormKC_DBD::btSignClick()
+{
+    BillRowSet &lines = model().lines();
+    const int row = lines.currentRow();
+    if (!model().isOpen() || model().isAudited() || row < 0)
+        return;
+    QString code, name;
+    try {
+        if (!BLL_2::SignOff(code, name, StockBills::StockDepartment(model()), S("复核岗")))
+            lines.setValue(row, S("FHR2"), name);
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+    }
+}
+
+void TFormKC_DBD::btAllPassedClick()
+{
+    if (!model().isOpen() || model().isAudited())
+        return;
+    BillRowSet &lines = model().lines();
+    const QDateTime today(FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate(), QTime());
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        for (const char *f : {"BZQK", "ZLZK", "FHJL"})
+            lines.setValue(row, S(f), S("合格"));
+        lines.setValue(row, S("FHRQ"), today);
+    }
+}
 
 void TFormKC_DBD::buildHeader()
 {
@@ -130,8 +225,8 @@ void TFormKC_DBD::buildGrid()
                           || field == QLatin1String("DBCE");
         if (cost && !seesCost)
             continue;
-        if (field == QLatin1String("FHSL") && !(model().reviewMode() && FormDM->GlobalSettings.FH_NEED))
-            continue;
+        if (field == QLatin1String("FHSL"))
+            continue; // the review's own column
         const bool dates = field == QLatin1String("SCRQ") || field == QLatin1String("YXQZ");
         addLineColumn(field, S(c.title), c.width, c.editable || (dates && negative), c.button);
     }
@@ -240,6 +335,10 @@ void TFormKC_DBD::updateControls()
                                                        DBLookupComboboxEh_LB})
         w->setEnabled(editable);
     DBComboBox_JG->setEnabled(editable && !DMForm::LacksOtherRight(false, S("YJDB")));
+    // A transfer to be reviewed is audited only in its review.
+    if (FormDM->GlobalSettings.FH_NEED && !model().reviewMode())
+        if (auto *ok = findChild<QPushButton *>(S("btOK")))
+            ok->setEnabled(false);
 }
 
 void TFormKC_DBD::DBComboBox_JGClick()

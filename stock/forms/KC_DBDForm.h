@@ -8,6 +8,7 @@
 #include "forms/BillFormBase.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -15,6 +16,9 @@ class TFormKC_DBD : public BillFormBase {
     Q_OBJECT
 public:
     explicit TFormKC_DBD(QWidget *parent = nullptr);
+    /// The approval centre's review of bill `billId`: read-only but for the review of each line,
+    /// audited here.
+    TFormKC_DBD(QWidget *parent, const QString &billId);
     ~TFormKC_DBD() override;
 
 public slots:
@@ -24,6 +28,10 @@ public slots:
     /// "全部调拨(&V)": every batch of the chosen category with available stock.
     void btALLClick();
     void DBComboBox_JGClick();
+    /// 签字: the second reviewer of the current line.
+    void btSignClick();
+    /// 全部合格(&H): every line passes its review today.
+    void btAllPassedClick();
 
 protected:
     void updateControls() override;
@@ -35,6 +43,8 @@ private:
     void refreshOwnControls();
     void fillCombo(QComboBox *box, RowSetModel &rows);
     void chosen(QComboBox *box, const QString &codeField, const QString &nameField);
+    void buildReviewPanel();
+    void showReviewOfLine();
 
     RowSetModel m_sendingDepartments, m_receivingDepartments, m_sendingWarehouses, m_receivingWarehouses, m_employees,
         m_categories;
@@ -45,4 +55,6 @@ private:
               *DBLookupComboboxEh_LB = nullptr;
     QLineEdit *Edit_Codebar = nullptr;
     QPushButton *btALL = nullptr;
+    QList<QPair<QString, QComboBox *>> m_review; ///< BZQK, ZLZK, FHJL of the current line
+    QLabel *lbFHR2 = nullptr;
 };

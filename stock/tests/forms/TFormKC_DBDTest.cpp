@@ -134,4 +134,40 @@ TEST_P(TFormKC_DBDTest, TheTransferAndItsReceivingWindowsAreMenuItemsAndTheOpene
     EXPECT_TRUE(OpenDJForm::HasBillViewer("DBD"));
 }
 
+TEST_P(TFormKC_DBDTest, AReviewedTransferIsAuditedOnlyInItsReviewOnceEveryLinePassed)
+{
+    env->dm().GlobalSettings.QR_DBD = false;
+    env->dm().GlobalSettings.GspCheck = true;
+    env->dm().GlobalSettings.FH_NEED = true;
+    QString id;
+    {
+        TFormKC_DBD form;
+        form.show();
+        form.findChild<QToolButton *>("tbADD")->click();
+        BillModel &m = form.model();
+        choose(form, "DBLookupComboboxEh_DRBM", "02");
+        m.header().edit(0, "JBRBM", "0000");
+        scan(form, "Y001");
+        scan(form, "+4");
+        form.findChild<QToolButton *>("tbSave")->click();
+        ASSERT_EQ(prompter().last(), "保存成功！");
+        EXPECT_FALSE(form.findChild<QPushButton *>("btOK")->isEnabled());
+        EXPECT_TRUE(m.lines().value(0, "FHJL").toString().isEmpty()) << "reviewed lines start empty";
+        id = m.billId();
+        form.close();
+    }
+    TFormKC_DBD review(nullptr, id);
+    review.show();
+    EXPECT_TRUE(review.windowTitle().endsWith("复核 ( 单号: " + id + " )"));
+    ASSERT_TRUE(review.model().isOpen());
+    review.model().lines().setValue(0, "FHSL", 4);
+    review.findChild<QPushButton *>("btOK")->click();
+    EXPECT_EQ(prompter().last(), "当前行的[包装情况]还没有填写呢！");
+    review.findChild<QPushButton *>("btAllPassed")->click();
+    review.findChild<QPushButton *>("btOK")->click();
+    ASSERT_EQ(prompter().last(), "审核通过成功！");
+    EXPECT_EQ(db().scalar("select FHJL from DBD_MX where ID=?", {id}).toString(), "合格");
+    EXPECT_DOUBLE_EQ(received().number("KCSL"), 4);
+}
+
 VM_INSTANTIATE_DB_TEST(TFormKC_DBDTest);
