@@ -367,6 +367,8 @@ BillKind Kind()
     s.post = post;
     BillKind k = StockBills::Frame(s);
     k.approvalCentre = true;
+    k.hasTraceCodes = true;
+    k.traceCodeKind = S("DCD");
     const auto frameChanged = k.lineFieldChanged;
     k.lineFieldChanged = [frameChanged](BillModel &m, int row, const QString &field) {
         BillRowSet &lines = m.lines();

@@ -50,6 +50,8 @@ struct BillKind {
     bool hasLines = true;       ///< code + "_MX", read in NB order (its key is the table's own)
     bool hasSettlement = false; ///< code + "_JS", read in XH order
     bool hasTraceCodes = true;  ///< JG_JGDTB rows of the bill's lines
+    /// The DJLX of those rows when it differs from `code` (a transfer's sending codes are "DCD").
+    QString traceCodeKind;
     bool hasInsurance = false;  ///< YB_JSXX rows of the bill
     /// One of the six kinds of the approval centre: while GspCheck is on, only a bill opened for
     /// review there can be audited.
@@ -131,6 +133,7 @@ struct BillKind {
     std::function<void(BillModel &)> exportLines;
 
     QString rightsCode() const { return rightsKey.isEmpty() ? code : rightsKey; }
+    QString traceCodesKind() const { return traceCodeKind.isEmpty() ? code : traceCodeKind; }
     QString headerTable() const { return code + QStringLiteral("_ZB"); }
     QString lineTable() const { return code + QStringLiteral("_MX"); }
     QString settlementTable() const { return code + QStringLiteral("_JS"); }

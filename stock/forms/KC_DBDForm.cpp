@@ -1,5 +1,6 @@
 #include "forms/KC_DBDForm.h"
 
+#include "BusinessHelpers.h"
 #include "CodeLookups.h"
 #include "DataModule.h"
 #include "IniFile.h"
@@ -37,7 +38,7 @@ const LineColumn kColumns[] = {
     {"NB", "序号", 36, false, false},        {"YPBM", "药品编码", 90, true, true},    {"YPTM", "药品条码", 100, false, false},
     {"YPMC", "药品名称", 150, false, false}, {"YPGG", "规格", 90, false, false},      {"JXMC", "剂型", 50, false, false},
     {"SCCJ", "生产厂家", 120, false, false}, {"SCPH", "生产批号", 80, true, false},   {"SCRQ", "生产日期", 80, false, false},
-    {"YXQZ", "有效期至", 80, false, false},  {"JLDW", "单位", 40, false, false},      {"SL", "数量", 70, true, false},
+    {"YXQZ", "有效期至", 80, false, false},  {"JLDW", "单位", 40, false, false},      {"SL", "数量", 70, true, true},
     {"JS", "整件数", 60, true, false},       {"SS", "散装数", 60, true, false},       {"DJ", "调拨价", 60, true, false},
     {"JE", "调拨金额", 70, true, false},     {"DBCB", "调拨成本", 70, false, false},  {"DBCE", "调拨差额", 70, false, false},
     {"HWBH", "货位编号", 70, false, false},  {"FHSL", "复核数量", 70, false, false}};
@@ -179,6 +180,10 @@ void TFormKC_DBD::buildHeader()
     DBLookupComboboxEh_LB = new QComboBox(this);
     DBLookupComboboxEh_LB->setObjectName(S("DBLookupComboboxEh_LB"));
     grid->addWidget(DBLookupComboboxEh_LB, row, 3);
+    lbMessage = new QLabel(this);
+    lbMessage->setObjectName(S("lbMessage"));
+    lbMessage->setStyleSheet(S("color: red; font-weight: bold;"));
+    grid->addWidget(lbMessage, row, 5);
     btALL = new QPushButton(S("全部调拨(&V)"), this);
     btALL->setObjectName(S("btALL"));
     grid->addWidget(btALL, row, 4);
@@ -234,8 +239,11 @@ void TFormKC_DBD::buildGrid()
     layout.setFrozenCount(3);
     layout.endUpdate();
     connect(lineGrid(), &DataGrid::editButtonClicked, this, [this](int column, int row) {
-        if (lineButtonField(column, row) == QLatin1String("YPBM"))
+        const QString field = lineButtonField(column, row);
+        if (field == QLatin1String("YPBM"))
             DBGridEh1Columns1EditButtonClick();
+        else if (field == QLatin1String("SL"))
+            DBGridEh1Columns13EditButtonClick();
     });
     const auto footers = [this] {
         const BillRowSet &h = model().header();
@@ -320,6 +328,10 @@ void TFormKC_DBD::refreshOwnControls()
     setCombo(DBLookupComboboxEh_JBR, keeper);
     if (open)
         DBComboBox_JG->setCurrentText(h.value(0, S("SYJG")).toString());
+    // Where the goods are on their way to the receiving side.
+    const bool shown = open && !model().isNew() && FormDM->GlobalSettings.QR_DBD;
+    lbMessage->setVisible(shown);
+    lbMessage->setText(shown ? S("【") + StockTransfer::StateText(h, 0) + S("】") : QString());
     m_filling = false;
     updateControls();
 }
@@ -407,6 +419,26 @@ void TFormKC_DBD::DBGridEh1Columns1EditButtonClick()
         lines.edit(row, S("YPBM"), code);
     }
     focusLineField(S("SL"));
+}
+
+void TFormKC_DBD::DBGridEh1Columns13EditButtonClick()
+{
+    BillRowSet &lines = model().lines();
+    const int row = lines.currentRow();
+    if (!model().controls().editable || row < 0 || lines.value(row, S("JG")).toString() != QLatin1String("T"))
+        return;
+    if (lines.value(row, S("YPBM")).toString().trimmed().isEmpty()) {
+        FormDM->prompter().warn(S("请先填写[药品编码]！"), S("提示："));
+        focusLineField(S("YPBM"));
+        return;
+    }
+    if (BLL_2::WarnIf(lines.value(row, S("CB")).toString() == QLatin1String("A")
+                          && lines.value(row, S("SCPH")).toString().trimmed().isEmpty(),
+                      S("请先输入[生产批号]！"))) {
+        focusLineField(S("SCPH"));
+        return;
+    }
+    editLineTraceCodes();
 }
 
 void TFormKC_DBD::btALLClick()

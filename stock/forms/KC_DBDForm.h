@@ -25,6 +25,8 @@ public slots:
     void Edit_CodebarKeyPress();
     /// The drug pick-list of the current line (hot key 402).
     void DBGridEh1Columns1EditButtonClick();
+    /// The supervision codes of the current line (hot key 405).
+    void DBGridEh1Columns13EditButtonClick();
     /// "全部调拨(&V)": every batch of the chosen category with available stock.
     void btALLClick();
     void DBComboBox_JGClick();
@@ -56,5 +58,5 @@ private:
     QLineEdit *Edit_Codebar = nullptr;
     QPushButton *btALL = nullptr;
     QList<QPair<QString, QComboBox *>> m_review; ///< BZQK, ZLZK, FHJL of the current line
-    QLabel *lbFHR2 = nullptr;
+    QLabel *lbFHR2 = nullptr, *lbMessage = nullptr;
 };

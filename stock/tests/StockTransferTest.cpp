@@ -184,6 +184,31 @@ TEST_P(StockTransferTest, WithoutReceiptConfirmationTheAuditPostsBothSidesAtCost
     EXPECT_EQ(codes(id, "DRD"), 0);
 }
 
+TEST_P(StockTransferTest, TheLinesCodesAreKeptAsSendingCodesAndGoWithTheDeletedBill)
+{
+    addStock("B1", 4, kToday.addMonths(6), 2);
+    auto bill = newTransfer();
+    line(*bill, "Y001", 1);
+    BillRowSet &scanned = bill->traceCodes();
+    const int row = scanned.appendRow();
+    scanned.setValue(row, "BMBM", "01");
+    scanned.setValue(row, "YPBM", "Y001");
+    scanned.setValue(row, "SCPH", "B1");
+    scanned.setValue(row, "UID", "U1");
+    scanned.setValue(row, "CODE", "81234567890123456789");
+    scanned.setValue(row, "ZT", 2);
+    scanned.setValue(row, "SH", "F");
+    ASSERT_TRUE(bill->save(true)) << prompter().last().toStdString();
+    const QString id = bill->billId();
+    EXPECT_EQ(codes(id, "DCD"), 1);
+    EXPECT_EQ(codes(id, "DBD"), 0);
+    reopen(*bill, id);
+    EXPECT_EQ(bill->traceCodes().rowCount(), 1);
+    yes();
+    ASSERT_TRUE(bill->deleteBill()) << prompter().last().toStdString();
+    EXPECT_EQ(codes(id, "DCD"), 0);
+}
+
 TEST_P(StockTransferTest, AnAuditBeyondTheAvailableStockOrOfAnExpiredBatchPostsNothing)
 {
     env->dm().GlobalSettings.QR_DBD = true;

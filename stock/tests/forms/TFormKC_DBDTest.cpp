@@ -10,6 +10,7 @@
 #include "forms/DataGrid.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,6 +77,7 @@ TEST_P(TFormKC_DBDTest, ATransferTypedAndAuditedIsReceivedAndAcceptedInTheReceiv
         ASSERT_EQ(prompter().last(), "保存成功！");
         form.findChild<QPushButton *>("btOK")->click();
         ASSERT_EQ(prompter().last(), "审核通过成功！");
+        EXPECT_EQ(form.findChild<QLabel *>("lbMessage")->text(), "【待收货】");
         id = m.billId();
         form.close();
     }
