@@ -22,6 +22,14 @@ const QString kHint = QStringLiteral("提示：");
 QString S(const char *s) { return QString::fromUtf8(s); }
 
 QString text(const RowSet &set, int row, const QString &field) { return set.value(row, field).toString().trimmed(); }
+
+// A transfer takes its goods from its sending side; every other stock bill has one side.
+QString sideColumn(BillModel &bill, const char *single, const char *sending)
+{
+    return bill.header().hasColumn(QString::fromLatin1(sending)) ? QString::fromLatin1(sending) : QString::fromLatin1(single);
+}
+QString departmentColumn(BillModel &bill) { return sideColumn(bill, "BMBM", "DCBMBM"); }
+QString warehouseColumn(BillModel &bill) { return sideColumn(bill, "CKBM", "DCCKBM"); }
 double number(const RowSet &set, int row, const QString &field) { return set.value(row, field).toDouble(); }
 
 void put(BillRowSet &set, int row, const QString &field, const QVariant &value)
@@ -143,7 +151,8 @@ void fillDrug(BillModel &bill, int row, const Db::Row &drug)
     static const QList<QPair<const char *, const char *>> copies{{"YPBM", "BM"}, {"YPTM", "TM"}, {"YPMC", "MC"},
                                                               {"YPGG", "GG"}, {"JXMC", "JXMC"}, {"CDMC", "CDMC"},
                                                               {"SCCJ", "SCCJ"}, {"PZWH", "PZWH"}, {"YXQX", "YXQX"},
-                                                              {"JLDW", "JLDW"}, {"CB", "CB_FLAG"}};
+                                                              {"JLDW", "JLDW"}, {"CB", "CB_FLAG"},
+                                                              {"JXQX", "JXQX"}, {"MJSL", "MJSL"}, {"JG", "JG_FLAG"}};
     for (const auto &c : copies)
         if (drug.has(S(c.second)))
             put(lines, row, S(c.first), drug.value(S(c.second)));
@@ -152,7 +161,7 @@ void fillDrug(BillModel &bill, int row, const Db::Row &drug)
 QList<BatchAllocation::Batch> batchesOf(BillModel &bill, int row)
 {
     return BatchAllocation::Candidates(bill.connection(), StockDepartment(bill), text(bill.lines(), row, S("YPBM")), {},
-                                       bill.header().value(0, S("CKBM")).toString());
+                                       bill.header().value(0, warehouseColumn(bill)).toString());
 }
 
 void takeBatch(BillModel &bill, int row, const BatchAllocation::Batch &b, double fallbackPrice)
@@ -167,6 +176,7 @@ void takeBatch(BillModel &bill, int row, const BatchAllocation::Batch &b, double
     if (cost == 0 && FormDM->GlobalSettings.ALLOW_FKC)
         cost = fallbackPrice;
     lines.setValue(row, S("DJ"), cost);
+    put(lines, row, S("CBJJ"), cost);
 }
 
 double purchasePrice(BillModel &bill, int row)
@@ -218,9 +228,11 @@ QByteArray templateFile(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The shipped template of a kind.
+// The shipped template of a kind: the transfer shows both its sides.
 QString templateName(const QString &code)
 {
+    if (code == QLatin1String("DBD"))
+        return S("TransferBill.xml");
     switch (FlowOf(code)) {
     case Flow::Prices: return S("PriceBill.xml");
     case Flow::Split: return S("SplitBill.xml");
@@ -244,7 +256,7 @@ Services &services()
 
 QString StockDepartment(BillModel &bill)
 {
-    const QString department = bill.header().value(0, S("BMBM")).toString();
+    const QString department = bill.header().value(0, departmentColumn(bill)).toString();
     if (department == QLatin1String("%") || department.isEmpty())
         return department;
     return StockPosting::StockDepartment(bill.connection(), department);
@@ -730,9 +742,9 @@ Report::Document Layout(BillModel &bill, bool *preview, QStringList *problems)
 
 void RegisterStarterTemplates()
 {
-    for (const QString &code : Codes())
-        PrintFormats::setStarterTemplate(PrintFormats::Family::Bill, code,
-                                         templateFile(templateName(code)));
+    const QStringList codes = Codes() << S("DBD");
+    for (const QString &code : codes)
+        PrintFormats::setStarterTemplate(PrintFormats::Family::Bill, code, templateFile(templateName(code)));
 }
 
 } // namespace StockBills

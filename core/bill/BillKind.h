@@ -53,6 +53,8 @@ struct BillKind {
     bool blankFirstLine = true; ///< a new bill starts with one blank line (not where lines are generated)
     bool hasSettlement = false; ///< code + "_JS", read in XH order
     bool hasTraceCodes = true;  ///< JG_JGDTB rows of the bill's lines
+    /// The DJLX of those rows when it differs from `code` (a transfer's sending codes are "DCD").
+    QString traceCodeKind;
     bool hasInsurance = false;  ///< YB_JSXX rows of the bill
     /// One of the six kinds of the approval centre: while GspCheck is on, only a bill opened for
     /// review there can be audited.
@@ -135,6 +137,7 @@ struct BillKind {
 
     QString rightsCode() const { return rightsKey.isEmpty() ? code : rightsKey; }
     QString numberCode() const { return numberSeries.isEmpty() ? code : numberSeries; }
+    QString traceCodesKind() const { return traceCodeKind.isEmpty() ? code : traceCodeKind; }
     QString headerTable() const { return code + QStringLiteral("_ZB"); }
     QString lineTable() const { return code + QStringLiteral("_MX"); }
     QString settlementTable() const { return code + QStringLiteral("_JS"); }

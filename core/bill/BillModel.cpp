@@ -127,7 +127,7 @@ void BillModel::wireDatasets()
     };
     const auto sharedRow = [this](BillRowSet &set) {
         return [this, &set](int row) {
-            set.setValue(row, QStringLiteral("DJLX"), m_kind.code);
+            set.setValue(row, QStringLiteral("DJLX"), &set == &m_codes ? m_kind.traceCodesKind() : m_kind.code);
             set.setValue(row, QStringLiteral("DJID"), billId());
         };
     };
@@ -286,7 +286,7 @@ bool BillModel::openBill(const QString &number)
         if (m_kind.hasSettlement)
             m_settlements.open(*m_db, code, number);
         if (m_kind.hasTraceCodes)
-            m_codes.open(*m_db, code, number);
+            m_codes.open(*m_db, m_kind.traceCodesKind(), number);
         if (m_kind.hasInsurance)
             m_insurance.open(*m_db, code, number);
         m_state = State::Stored;
@@ -484,7 +484,7 @@ void BillModel::writeDependents(const QString &number)
                 if (set->value(row, QStringLiteral("SCPH")).isNull())
                     set->setValue(row, QStringLiteral("SCPH"), QStringLiteral(""));
     for (BillRowSet *set : {&m_lines, &m_settlements, &m_codes, &m_insurance})
-        set->write(*m_db, m_kind.code, number);
+        set->write(*m_db, set == &m_codes ? m_kind.traceCodesKind() : m_kind.code, number);
 }
 
 void BillModel::acceptAll(const QString &number)
@@ -734,7 +734,7 @@ bool BillModel::deleteBill()
                 prompter().warn(guardRefusal({}), kCaption);
                 return false;
             }
-            m_db->exec(QStringLiteral("delete from JG_JGDTB where DJLX=? and DJID=?"), {m_kind.code, number});
+            m_db->exec(QStringLiteral("delete from JG_JGDTB where DJLX=? and DJID=?"), {m_kind.traceCodesKind(), number});
             if (m_kind.hasSettlement)
                 m_db->exec(QStringLiteral("delete from ") + m_kind.settlementTable() + QStringLiteral(" where ID=?"),
                            {number});

@@ -76,9 +76,9 @@ Rules Rules::current()
     return r;
 }
 
-QString NegativeStockMessage(const QString &actionWord, double availableBefore)
+QString NegativeStockMessage(const QString &actionWord, double availableBefore, const QString &place)
 {
-    return actionWord + QStringLiteral("后，当前行药品的可用库存数量(") + DMForm::GeneralFloatText(availableBefore)
+    return actionWord + QStringLiteral("后，") + place + QStringLiteral("当前行药品的可用库存数量(") + DMForm::GeneralFloatText(availableBefore)
            + QStringLiteral(")将为负数！");
 }
 
@@ -358,7 +358,7 @@ std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove
             refused = i;
     }
     if (refused >= 0)
-        throw Db::Error(NegativeStockMessage(actionWord, posted[refused].availableBefore));
+        throw Db::Error(NegativeStockMessage(actionWord, posted[refused].availableBefore, rules.place));
 
     // The rows whose stored cost is not the one the rule gives (a cost kept through a line in
     // between, or the database's rounding of a half the program rounds the other way).

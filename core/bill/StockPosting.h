@@ -35,6 +35,8 @@ extern const QString kRowLookup;
 struct Rules {
     bool allowNegative = false; ///< ALLOW_FKC: the available quantity may go below 0
     int priceDecimals = 2;      ///< the unit-price decimals of the average cost CBJJ
+    /// Which side the rows are on when a bill posts two ("调出仓库"), named in the refusal.
+    QString place;
     /// The current settings of the data module.
     static Rules current();
 };
@@ -80,8 +82,8 @@ PostedRow PostLine(Db::Connection &db, const StockMove &move, bool add, const QS
 std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove> &moves, bool add,
                                  const QString &actionWord, const Rules &rules);
 
-/// actionWord + "后，当前行药品的可用库存数量(" + available + ")将为负数！".
-QString NegativeStockMessage(const QString &actionWord, double availableBefore);
+/// actionWord + "后，" + place + "当前行药品的可用库存数量(" + available + ")将为负数！".
+QString NegativeStockMessage(const QString &actionWord, double availableBefore, const QString &place = {});
 
 /// The department that holds the stock of a bill's department, read on `db` (a "科室" keeps its
 /// stock under its parent FL).

@@ -397,7 +397,7 @@ void BillFormBase::editLineTraceCodes()
     const int row = lines.currentRow();
     if (!m_model->isOpen() || row < 0)
         return;
-    const QString kind = m_model->kind().code;
+    const QString kind = m_model->kind().traceCodesKind();
     const QString quantity = kind == QLatin1String("XSD") ? QStringLiteral("XS") : QStringLiteral("SL");
     const QVariant before = lines.value(row, quantity);
     if (SupervisionCodes::IsOutgoingKind(kind)) {

@@ -6,8 +6,8 @@
 
 namespace {
 
-const StockPosting::Rules kStrict{false, 2};
-const StockPosting::Rules kNegativeAllowed{true, 2};
+const StockPosting::Rules kStrict{false, 2, {}};
+const StockPosting::Rules kNegativeAllowed{true, 2, {}};
 
 StockPosting::StockMove move(double quantity, double amount, const QString &batch = QStringLiteral("B1"))
 {

@@ -1,0 +1,175 @@
+// The transfer windows: a transfer typed in its window and audited, then received and accepted
+// in the receiving side's windows, which the menu reaches as the opener reaches the bill.
+#include "forms/KC_DBDForm.h"
+#include "forms/KC_DBDReceiving.h"
+#include "forms/StockWindows.h"
+
+#include "OpenDJForm.h"
+#include "StockBillTest.h"
+#include "WindowRegistry.h"
+#include "forms/DataGrid.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+class TFormKC_DBDTest : public vmtest::StockBillTest {
+protected:
+    void prepare() override
+    {
+        env->dm().SessionOperator.Department = "01";
+        env->dm().GlobalSettings.QR_DBD = true;
+        db().exec("delete from BM_BM");
+        db().exec("insert into BM_BM(BM,MC,QY_FLAG) values('01','总部','T'),('02','二店','T')");
+        db().exec("delete from BM_CK");
+        db().exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0101','主仓库','01','T'),('0201','二店仓库','02','T')");
+        db().exec("insert into BM_YG(BM,MC,BMBM,GW,QY_FLAG) values('0000','管理员','01','库管岗','T')");
+        db().exec("insert into BM_YP(BM,MC,JP,LB,CB_FLAG,YXQX,JJ,PFJ,LSJ,HYJ,QY_FLAG) values"
+                  "('Y001','阿莫西林胶囊','AMXLJN','01','A',720,2,3,4,3.5,'T')");
+        db().exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,YXQX,YXQZ,KCSL,KYSL,KCJE,CBJJ,ZT,YDSL,JCSL,JRSL) "
+                  "values('01','0101','主仓库','Y001','B1',720,?,20,20,40,2,0,0,0,0)",
+                  {QDateTime(QDate::currentDate().addYears(1), QTime())});
+    }
+    static void scan(QWidget &form, const QString &text)
+    {
+        auto *box = form.findChild<QLineEdit *>("Edit_Codebar");
+        ASSERT_TRUE(box);
+        box->setFocus();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    static void choose(QWidget &form, const char *name, const QString &code)
+    {
+        auto *box = form.findChild<QComboBox *>(name);
+        ASSERT_TRUE(box) << name;
+        const int index = box->findData(code);
+        ASSERT_GE(index, 0) << name << " " << code.toStdString();
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    Db::Row received() { return db().first(StockPosting::kRowLookup, {"02", "0201", "Y001", "B1"}); }
+};
+
+TEST_P(TFormKC_DBDTest, ATransferTypedAndAuditedIsReceivedAndAcceptedInTheReceivingWindows)
+{
+    QString id;
+    {
+        TFormKC_DBD form;
+        form.show();
+        form.findChild<QToolButton *>("tbADD")->click();
+        BillModel &m = form.model();
+        ASSERT_TRUE(m.isNew());
+        EXPECT_EQ(m.header().value(0, "DCCKBM").toString(), "0101"); // the sending side's only warehouse
+        choose(form, "DBLookupComboboxEh_DRBM", "02");
+        EXPECT_EQ(m.header().value(0, "DRCKBM").toString(), "0201");
+        EXPECT_EQ(m.header().value(0, "DRBMMC").toString(), "二店");
+        m.header().edit(0, "JBRBM", "0000");
+        scan(form, "amxljn");
+        ASSERT_EQ(m.lines().value(0, "YPBM").toString(), "Y001") << prompter().last().toStdString();
+        scan(form, "+12");
+        EXPECT_DOUBLE_EQ(m.header().value(0, "ZCB").toDouble(), 24);
+        form.findChild<QToolButton *>("tbSave")->click();
+        ASSERT_EQ(prompter().last(), "保存成功！");
+        form.findChild<QPushButton *>("btOK")->click();
+        ASSERT_EQ(prompter().last(), "审核通过成功！");
+        EXPECT_EQ(form.findChild<QLabel *>("lbMessage")->text(), "【待收货】");
+        id = m.billId();
+        form.close();
+    }
+    EXPECT_DOUBLE_EQ(stock("Y001", "B1").number("KYSL"), 8);
+    EXPECT_EQ(received().count(), 0);
+
+    {
+        TFormKC_DRList receipt(false);
+        EXPECT_EQ(receipt.objectName(), "TFormKC_DRSH");
+        ASSERT_EQ(receipt.bills().rowCount(), 1);
+        auto *wd = receipt.findChild<QLineEdit *>("Edit_WD2");
+        wd->setText("6.5");
+        receipt.Edit_WD2Exit();
+        EXPECT_DOUBLE_EQ(receipt.lines().value(0, "DHWD").toDouble(), 6.5);
+        // 取消(&C) in the dialog abandons the confirmation.
+        QTimer::singleShot(0, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == "TFormKC_DRSH_QR")
+                    w->findChild<QPushButton *>("btCancel")->click();
+        });
+        receipt.findChild<QPushButton *>("sbCmd")->click();
+        EXPECT_EQ(db().scalar("select QR from DBD_ZB where ID=?", {id}).toString(), "F");
+        QTimer::singleShot(0, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == "TFormKC_DRSH_QR") {
+                    w->findChild<QComboBox *>("ComboBox_YSGJ")->setCurrentText("冷藏车");
+                    w->findChild<QPushButton *>("btSave")->click();
+                }
+        });
+        receipt.findChild<QPushButton *>("sbCmd")->click();
+        EXPECT_EQ(prompter().last(), "确认收货成功！");
+        EXPECT_EQ(receipt.bills().rowCount(), 0);
+    }
+    EXPECT_EQ(db().scalar("select YSGJ from DBD_ZB where ID=?", {id}).toString(), "冷藏车");
+    EXPECT_DOUBLE_EQ(db().scalar("select DHWD from DBD_MX where ID=?", {id}).toDouble(), 6.5);
+
+    TFormKC_DRList acceptance(true);
+    EXPECT_EQ(acceptance.objectName(), "TFormKC_DRYS");
+    ASSERT_EQ(acceptance.bills().rowCount(), 1);
+    EXPECT_EQ(acceptance.lines().value(0, "YSJL").toString(), "合格");
+    prompter().answer(PromptButton::Yes);
+    acceptance.findChild<QPushButton *>("sbCmd")->click();
+    EXPECT_EQ(prompter().last(), "确认验收成功！");
+    EXPECT_DOUBLE_EQ(received().number("KCSL"), 12);
+    EXPECT_DOUBLE_EQ(received().number("KCJE"), 24);
+    acceptance.findChild<QRadioButton *>("rb2")->click();
+    EXPECT_EQ(acceptance.bills().rowCount(), 1);
+}
+
+TEST_P(TFormKC_DBDTest, TheTransferAndItsReceivingWindowsAreMenuItemsAndTheOpenersWindow)
+{
+    StockWindows::Register();
+    for (const char *item : {"KC_DBD", "KC_DRSH", "KC_DRYS"})
+        EXPECT_TRUE(WindowRegistry::instance().contains(item)) << item;
+    EXPECT_TRUE(OpenDJForm::HasBillWindow("DBD"));
+    EXPECT_TRUE(OpenDJForm::HasBillViewer("DBD"));
+}
+
+TEST_P(TFormKC_DBDTest, AReviewedTransferIsAuditedOnlyInItsReviewOnceEveryLinePassed)
+{
+    env->dm().GlobalSettings.QR_DBD = false;
+    env->dm().GlobalSettings.GspCheck = true;
+    env->dm().GlobalSettings.FH_NEED = true;
+    QString id;
+    {
+        TFormKC_DBD form;
+        form.show();
+        form.findChild<QToolButton *>("tbADD")->click();
+        BillModel &m = form.model();
+        choose(form, "DBLookupComboboxEh_DRBM", "02");
+        m.header().edit(0, "JBRBM", "0000");
+        scan(form, "Y001");
+        scan(form, "+4");
+        form.findChild<QToolButton *>("tbSave")->click();
+        ASSERT_EQ(prompter().last(), "保存成功！");
+        EXPECT_FALSE(form.findChild<QPushButton *>("btOK")->isEnabled());
+        EXPECT_TRUE(m.lines().value(0, "FHJL").toString().isEmpty()) << "reviewed lines start empty";
+        id = m.billId();
+        form.close();
+    }
+    TFormKC_DBD review(nullptr, id);
+    review.show();
+    EXPECT_TRUE(review.windowTitle().endsWith("复核 ( 单号: " + id + " )"));
+    ASSERT_TRUE(review.model().isOpen());
+    review.model().lines().setValue(0, "FHSL", 4);
+    review.findChild<QPushButton *>("btOK")->click();
+    EXPECT_EQ(prompter().last(), "当前行的[包装情况]还没有填写呢！");
+    review.findChild<QPushButton *>("btAllPassed")->click();
+    review.findChild<QPushButton *>("btOK")->click();
+    ASSERT_EQ(prompter().last(), "审核通过成功！");
+    EXPECT_EQ(db().scalar("select FHJL from DBD_MX where ID=?", {id}).toString(), "合格");
+    EXPECT_DOUBLE_EQ(received().number("KCSL"), 4);
+}
+
+VM_INSTANTIATE_DB_TEST(TFormKC_DBDTest);
