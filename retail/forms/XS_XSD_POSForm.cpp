@@ -18,6 +18,7 @@
 #include "forms/SaleDialogs.h"
 #include "forms/TFormAssignJE2.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -28,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
@@ -323,8 +325,16 @@ void TFormXS_XSD_POS::buildHeader()
     connect(btDY, &QPushButton::clicked, this, &TFormXS_XSD_POS::btDYClick);
     connect(btJS, &QPushButton::clicked, this, &TFormXS_XSD_POS::btJSClick);
     connect(btExit, &QPushButton::clicked, this, &QWidget::close);
+    tbCL = addToolButton(S("tbCL"), QStringLiteral("拆零[&C]"));
+    connect(tbCL, &QToolButton::clicked, this, [this] {
+        if (SaleDialogs::SplitToRetail(*this, m_retail->sale()) && lineGrid()->view()->hasFocus())
+            focusField(S("XS"));
+    });
     tbCF = addToolButton(S("tbCF"), QStringLiteral("处方[&I]"));
     connect(tbCF, &QToolButton::clicked, this, &TFormXS_XSD_POS::tbCFClick);
+    SaleDialogs::ColourLinesOfClassH(*this);
+    connect(lineGrid()->view(), &QAbstractItemView::doubleClicked, this,
+            [this] { SaleDialogs::ShowLineDrugPicture(*this, m_retail->sale()); });
     connect(Edit_Codebar, &QLineEdit::returnPressed, this, &TFormXS_XSD_POS::Edit_CodebarKeyPress);
     connect(DBLookupComboboxEh_BM, &QComboBox::activated, this, &TFormXS_XSD_POS::DBLookupComboboxEh_BMKeyValueChanged);
     connect(DBLookupComboboxEh_JBR, &QComboBox::activated, this, &TFormXS_XSD_POS::DBLookupComboboxEh_JBRKeyValueChanged);
@@ -522,6 +532,7 @@ void TFormXS_XSD_POS::updateControls()
     for (QWidget *w : std::initializer_list<QWidget *>{btTS, DBLookupComboboxEh_BM, Edit_Codebar, btLD, btGD})
         w->setEnabled(editable);
     tbCF->setEnabled(open && (editable || model().isAudited()));
+    tbCL->setEnabled(editable);
     DBLookupComboboxEh_JBR->setEnabled(editable && !DMForm::LacksOtherRight(false, S("POS_ChangeYYY")));
     ComboBox_LX->setEnabled(editable && !DMForm::LacksOtherRight(false, S("CanUsePFJ")));
     btJS->setEnabled(open && model().isAudited());

@@ -81,5 +81,5 @@ private:
            *stLJJF = nullptr, *stSYJF = nullptr;
     QString m_pointsOf; // the customer whose points the boxes show
     QPushButton *btTS = nullptr, *btLD = nullptr, *btGD = nullptr, *btDY = nullptr, *btJS = nullptr, *btExit = nullptr;
-    QToolButton *tbCF = nullptr;
+    QToolButton *tbCF = nullptr, *tbCL = nullptr;
 };

@@ -6,6 +6,8 @@
 #include "DataModule.h"
 #include "RowSetModel.h"
 #include "forms/CX_CQWFKJLForm.h"
+#include "forms/CodeLookupWidgets.h"
+#include "forms/KC_CLD_POSForm.h"
 #include "forms/CodePickLists.h"
 #include "forms/DataSetOutput.h"
 #include "forms/DrugPickLists.h"
@@ -14,6 +16,7 @@
 #include "forms/TFormSign.h"
 #include "forms/XS_InputSFZHForm.h"
 
+#include <QColor>
 #include <QInputDialog>
 #include <QLineEdit>
 
@@ -136,6 +139,53 @@ SalesOutbound::Services Services(BillFormBase &form, const QString &batchKind, b
         return BLL_2::SignOff(code, name, department, post);
     };
     return s;
+}
+
+bool SplitToRetail(BillFormBase &form, SalesOutbound &sale)
+{
+    BillModel &model = form.model();
+    if (!model.isOpen() || model.isAudited()
+        || BLL_2::CheckFilled(model.header().text(S("BMBM")), QStringLiteral("部门")))
+        return false;
+    BillRowSet &lines = model.lines();
+    SplitBill::Result result;
+    {
+        TFormKC_CLD_POS dialog(&form, model.header(), lines);
+        dialog.exec();
+        result = dialog.result();
+    }
+    if (!result.done())
+        return false;
+    int row = lines.currentRow();
+    const QString drug = row >= 0 ? lines.value(row, S("YPBM")).toString().trimmed() : QString();
+    if (row < 0 || (!drug.isEmpty() && drug != result.sourceDrug))
+        row = model.appendLine();
+    if (row < 0)
+        return false;
+    lines.setCurrentRow(row);
+    if (!sale.lookupDrug(result.splitDrug, SalesOutbound::Entry::PickList))
+        return false;
+    if (lines.value(row, S("SCPH")).toString() != result.splitBatch)
+        lines.edit(row, S("SCPH"), result.splitBatch);
+    return true;
+}
+
+void ColourLinesOfClassH(BillFormBase &form)
+{
+    form.lineData().setLineColour([&form](int row) {
+        const BillRowSet &lines = form.model().lines();
+        return row < lines.rowCount() && lines.value(row, S("YXFL")).toString().trimmed() == QLatin1String("H")
+                   ? QVariant(QColor(Qt::red))
+                   : QVariant();
+    });
+}
+
+void ShowLineDrugPicture(BillFormBase &form, const SalesOutbound &sale)
+{
+    const int row = form.model().lines().currentRow();
+    if (!form.model().isOpen() || row < 0)
+        return;
+    DMForm::ShowDrugPicture(form.model().lines().value(row, S("YPBM")).toString().trimmed(), sale.stockDepartment());
 }
 
 } // namespace SaleDialogs

@@ -26,4 +26,13 @@ struct PrescriptionDialogs {
 void InstallPrescriptionDialogs(PrescriptionDialogs dialogs);
 const PrescriptionDialogs &Prescriptions();
 
+/// "拆零[&C]": a pack of the current line's drug split to retail in the bill's department; the
+/// split drug and its batch come onto the line of the pack or an empty one, else a new line.
+/// True when a line took them.
+bool SplitToRetail(BillFormBase &form, SalesOutbound &sale);
+/// Lines of marketing class "H" stand out in red.
+void ColourLinesOfClassH(BillFormBase &form);
+/// The drug picture of the current line (a double click on the lines).
+void ShowLineDrugPicture(BillFormBase &form, const SalesOutbound &sale);
+
 } // namespace SaleDialogs

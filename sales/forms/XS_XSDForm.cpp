@@ -307,13 +307,7 @@ void TFormXS_XSD::buildGrid()
         settlement.column(i).readOnly = true;
     settlement.column(number).titleColour = TitleColour::Blue;
     settlement.endUpdate();
-    // Lines of marketing class "H" stand out in red.
-    lineData().setLineColour([this](int row) {
-        const BillRowSet &lines = model().lines();
-        return row < lines.rowCount() && lines.value(row, S("YXFL")).toString().trimmed() == QLatin1String("H")
-                   ? QVariant(QColor(Qt::red))
-                   : QVariant();
-    });
+    SaleDialogs::ColourLinesOfClassH(*this);
     // A title click orders the lines by that column, the next click of the same one the other way.
     connect(lineGrid(), &DataGrid::titleClicked, this, [this](int column) {
         GridLayout &grid = lineGrid()->gridLayout();
@@ -638,30 +632,7 @@ void TFormXS_XSD::tbXFClick()
 
 void TFormXS_XSD::tbCLClick()
 {
-    if (!model().isOpen() || model().isAudited() || BLL_2::CheckFilled(model().header().text(S("BMBM")), QStringLiteral("部门")))
-        return;
-    BillRowSet &lines = model().lines();
-    SplitBill::Result result;
-    {
-        TFormKC_CLD_POS dialog(this, model().header(), lines);
-        dialog.exec();
-        result = dialog.result();
-    }
-    if (!result.done())
-        return;
-    // The split drug takes the line of its pack, or an empty one, else a new line.
-    int row = lines.currentRow();
-    const QString drug = row >= 0 ? lines.value(row, S("YPBM")).toString().trimmed() : QString();
-    if (row < 0 || (!drug.isEmpty() && drug != result.sourceDrug))
-        row = model().appendLine();
-    if (row < 0)
-        return;
-    lines.setCurrentRow(row);
-    if (!m_sale->lookupDrug(result.splitDrug, SalesOutbound::Entry::PickList))
-        return;
-    if (lines.value(row, S("SCPH")).toString() != result.splitBatch)
-        lines.edit(row, S("SCPH"), result.splitBatch);
-    if (lineGrid()->view()->hasFocus())
+    if (SaleDialogs::SplitToRetail(*this, *m_sale) && lineGrid()->view()->hasFocus())
         focusLineField(S("XS"));
 }
 
@@ -713,13 +684,7 @@ void TFormXS_XSD::tbHotKeyClick() { DMForm::EditHotKeys(S("XSD"), &m_keys); }
 
 void TFormXS_XSD::tbExitClick() { DMForm::CloseForm(this); }
 
-void TFormXS_XSD::DBGridEh1DblClick()
-{
-    const int row = model().lines().currentRow();
-    if (!model().isOpen() || row < 0)
-        return;
-    DMForm::ShowDrugPicture(model().lines().value(row, S("YPBM")).toString().trimmed(), m_sale->stockDepartment());
-}
+void TFormXS_XSD::DBGridEh1DblClick() { SaleDialogs::ShowLineDrugPicture(*this, *m_sale); }
 
 void TFormXS_XSD::askText(const QString &prompt, const QString &caption, const QString &current,
                           const std::function<void(const QString &)> &apply)

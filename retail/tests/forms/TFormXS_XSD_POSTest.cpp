@@ -2,6 +2,7 @@
 // the payment split to take the amount due in cash, and the next bill.
 #include "SalesTestBase.h"
 
+#include "BillGridDataSet.h"
 #include "MainMenuTable.h"
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
@@ -11,6 +12,7 @@
 #include "forms/XS_XSD_POSForm.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -133,6 +135,36 @@ TEST_P(TFormXS_XSD_POSTest, ThePrescriptionButtonTakesOverTheOneChosenInThePickL
     ASSERT_EQ(form.model().lines().rowCount(), 1);
     EXPECT_EQ(form.model().lines().value(0, "YPBM").toString(), "Y001");
     EXPECT_DOUBLE_EQ(form.model().lines().value(0, "SL").toDouble(), 3);
+}
+
+// The counter shares the sale's line commands: class "H" lines in red, and "拆零[&C]" opening
+// the split bill of the department, which changes nothing when left without an audit.
+TEST_P(TFormXS_XSD_POSTest, ClassHLinesAreRedAndTheSplitCommandOpensTheSplitBill)
+{
+    db().exec("update BM_YP set YXFL='H' where BM='Y001'");
+    TFormXS_XSD_POS form;
+    form.show();
+    QLineEdit *box = form.scanBox();
+    QTest::keyClicks(box, "6901234567890");
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(form.model().lines().value(0, "YPBM").toString(), "Y001");
+    EXPECT_EQ(form.lineData().data(form.lineData().index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+
+    auto *split = form.findChild<QToolButton *>("tbCL");
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->text(), "拆零[&C]");
+    ASSERT_TRUE(split->isEnabled());
+    QString shown;
+    QTimer::singleShot(200, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            shown = dialog->metaObject()->className();
+            dialog->close();
+        }
+    });
+    split->click();
+    EXPECT_EQ(shown, "TFormKC_CLD_POS");
+    EXPECT_EQ(form.model().lines().rowCount(), 1);
+    EXPECT_EQ(form.model().lines().value(0, "YPBM").toString(), "Y001");
 }
 
 VM_INSTANTIATE_DB_TEST(TFormXS_XSD_POSTest);
