@@ -203,12 +203,7 @@ TFormXS_DHD::TFormXS_DHD(QWidget *parent, const QString &billId) : TFormXS_DHD(p
     setViewOnly();
     CheckBox_XSJL->hide();
     DBGridEh3->hide();
-    // In the review the voucher button prints the order.
-    if (auto *voucher = findChild<QPushButton *>(S("btJZPZ"))) {
-        voucher->setText(QStringLiteral("打印凭证(&D)"));
-        disconnect(voucher, &QPushButton::clicked, this, &BillFormBase::btJZPZClick);
-        connect(voucher, &QPushButton::clicked, this, &BillFormBase::tbPrintClick);
-    }
+    letVoucherButtonPrint(QStringLiteral("打印凭证(&D)"));
 }
 
 void TFormXS_DHD::refreshOwnControls()

@@ -250,6 +250,7 @@ TFormXS_THD::TFormXS_THD(QWidget *parent, const QString &billId) : TFormXS_THD(p
     model().setReviewMode(true);
     setWindowTitle(windowTitle() + QStringLiteral("验收 ( 单号: ") + billId + QStringLiteral(" )"));
     model().openNumber(billId);
+    letVoucherButtonPrint(QStringLiteral("打印凭证(&D)"));
 }
 
 void TFormXS_THD::refreshOwnControls()

@@ -404,12 +404,7 @@ void TFormXS_XSD::buildReviewPanel()
     connect(&lines, &QAbstractItemModel::dataChanged, this, [this] { showReviewOfLine(); });
     connect(&lines, &QAbstractItemModel::modelReset, this, [this] { showReviewOfLine(); });
 
-    // In review the voucher button prints the bill.
-    if (auto *voucher = findChild<QPushButton *>(S("btJZPZ"))) {
-        voucher->disconnect(this);
-        voucher->setVisible(true);
-        connect(voucher, &QPushButton::clicked, this, &TFormXS_XSD::tbPrintClick);
-    }
+    letVoucherButtonPrint();
     showReviewOfLine();
 }
 

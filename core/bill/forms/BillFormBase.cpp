@@ -281,7 +281,7 @@ void BillFormBase::updateControls()
     btOK->setEnabled(c.audit);
     btNotOK->setEnabled(c.unaudit);
     btJSLC->setEnabled(c.settlementHistory);
-    btJZPZ->setEnabled(c.settlementHistory);
+    btJZPZ->setEnabled(m_voucherPrints ? open : c.settlementHistory);
     for (const Binding &b : m_bindings)
         b.setReadOnly(!c.editable);
     DateTimePicker1->setEnabled(c.dateEditable);
@@ -484,6 +484,17 @@ void BillFormBase::btJSLCClick()
         const auto *db = dynamic_cast<const Db::Error *>(&e);
         FormDM->prompter().error(db ? db->message() : QString::fromUtf8(e.what()));
     }
+}
+
+void BillFormBase::letVoucherButtonPrint(const QString &caption)
+{
+    btJZPZ->disconnect(this);
+    if (!caption.isEmpty())
+        btJZPZ->setText(caption);
+    btJZPZ->setVisible(true);
+    connect(btJZPZ, &QPushButton::clicked, this, &BillFormBase::tbPrintClick);
+    m_voucherPrints = true;
+    updateControls();
 }
 
 void BillFormBase::btJZPZClick()

@@ -77,6 +77,9 @@ public slots:
     /// "结算历程(&H)" and "调阅凭证(&L)" of an audited bill.
     void btJSLCClick();
     void btJZPZClick();
+    /// In a review or acceptance window the voucher button prints the bill instead, under
+    /// `caption` when one is given.
+    void letVoucherButtonPrint(const QString &caption = QString());
 
 protected:
     /// Sets the controls from the model's state.
@@ -150,6 +153,7 @@ private:
     QToolButton *tbADD = nullptr, *tbSave = nullptr, *tbDelete = nullptr, *tbPrint = nullptr, *tbDC = nullptr;
     QPushButton *btOK = nullptr, *btNotOK = nullptr, *btJSLC = nullptr, *btJZPZ = nullptr;
     bool m_refreshing = false;
+    bool m_voucherPrints = false;
 };
 
 namespace BLL_2 {

@@ -83,6 +83,11 @@ TEST_P(WholesaleWindowsTest, AReturnOpenedForAcceptanceShowsItsPanelAndIsAccepte
     auto *panel = form.findChild<QWidget *>("Panel_YS");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isHidden());
+    // The voucher button prints the return in this mode.
+    auto *voucher = form.findChild<QPushButton *>("btJZPZ");
+    ASSERT_NE(voucher, nullptr);
+    EXPECT_EQ(voucher->text(), "打印凭证(&D)");
+    EXPECT_TRUE(voucher->isEnabled());
     // The acceptance columns are required before the audit in this mode.
     form.btOKClick();
     EXPECT_EQ(prompter().last(), "当前行的[验收结论]还没有填写呢！");
