@@ -182,8 +182,11 @@ void PurchaseOrder::opened()
     if (m_model.isNew()) {
         if (FormDM->WorkDate.isValid()) {
             h.setValue(0, S("RQ"), QDateTime(FormDM->WorkDate, QTime()));
-            h.setValue(0, S("JHRQ"), QDateTime(FormDM->WorkDate.addDays(30), QTime()));
+            if (!m_deliveryDate.isValid())
+                m_deliveryDate = FormDM->WorkDate.addDays(30);
         }
+        if (m_deliveryDate.isValid())
+            h.setValue(0, S("JHRQ"), QDateTime(m_deliveryDate, QTime()));
         h.setValue(0, S("DHDD"), m_lastDeliveryPlace);
         h.setValue(0, S("JSFSBM"), FormDM->GlobalSettings.JSFS);
         h.setValue(0, S("ZZ"), S("F"));
@@ -196,6 +199,8 @@ void PurchaseOrder::opened()
         readBalances(supplier);
     } catch (const Db::Error &) {
     }
+    if (const QDate delivery = Db::toDateTime(h.value(0, S("JHRQ"))).date(); delivery.isValid())
+        m_deliveryDate = delivery;
     if (m_model.lines().rowCount() > 0)
         recalcTotals();
 }
@@ -362,7 +367,10 @@ bool PurchaseOrder::headerText(const QString &field, QVariant &value)
 void PurchaseOrder::headerChanged(const QString &field)
 {
     BillRowSet &h = m_model.header();
-    if (field == QLatin1String("BMBM")) {
+    if (field == QLatin1String("JHRQ")) {
+        if (const QDate delivery = Db::toDateTime(h.value(0, S("JHRQ"))).date(); delivery.isValid())
+            m_deliveryDate = delivery;
+    } else if (field == QLatin1String("BMBM")) {
         departmentChanged();
         h.setValue(0, S("JBRBM"), QVariant());
         h.setValue(0, S("JBRMC"), QVariant());

@@ -155,6 +155,9 @@ private:
     bool m_lastSupplierPrices = false;
     bool m_upstreamEnabled = false;
     QString m_lastDeliveryPlace;
+    /// The delivery date a new order takes: a month ahead at first, then the one last typed or
+    /// read from an opened order, as a date picker kept between orders would show it.
+    QDate m_deliveryDate;
     QString m_stockDepartment, m_departmentScope, m_supplierScope;
     Balances m_balances;
 };

@@ -78,6 +78,26 @@ TEST_P(PurchaseOrderTest, ANewOrderTakesTheDefaultSupplierItsContactsAndTheDeliv
     EXPECT_EQ(order->stockDepartment(), "01");
 }
 
+// The delivery date of a new order is the one last typed, or read from an opened order, until
+// another is: a month ahead only at first.
+TEST_P(PurchaseOrderTest, ANewOrderKeepsTheDeliveryDateLastTypedOrOpened)
+{
+    ASSERT_TRUE(openNew("DH240305000101"));
+    const QDate work = env->dm().WorkDate; // set by the first bill
+    ASSERT_TRUE(work.isValid());
+    EXPECT_EQ(Db::toDateTime(header().value(0, "JHRQ")).date(), work.addDays(30));
+    header().edit(0, "JHRQ", QDateTime(work.addDays(7), QTime()));
+    ASSERT_TRUE(openNew("DH240305000102"));
+    EXPECT_EQ(Db::toDateTime(header().value(0, "JHRQ")).date(), work.addDays(7));
+
+    db().exec("insert into DHD_ZB(ID,RQ,JHRQ,DWBM,BMBM,SH) values('DH1',?,?,'G01','01','F')",
+              {QDateTime(work, QTime()), QDateTime(work.addDays(12), QTime())});
+    ASSERT_TRUE(model->openNumber("DH1"));
+    EXPECT_EQ(Db::toDateTime(header().value(0, "JHRQ")).date(), work.addDays(12));
+    ASSERT_TRUE(openNew("DH240305000103"));
+    EXPECT_EQ(Db::toDateTime(header().value(0, "JHRQ")).date(), work.addDays(12));
+}
+
 TEST_P(PurchaseOrderTest, ATypedSupplierIsFoundByCodePinyinOrPhoneAndAnUnknownOneClearsIt)
 {
     ASSERT_TRUE(openNew());
