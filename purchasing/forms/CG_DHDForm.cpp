@@ -93,6 +93,8 @@ QString shownAmount(double amount, int decimals) { return amount != 0 ? DMForm::
 TFormCG_DHD::TFormCG_DHD(QWidget *parent) : BillFormBase(kindOf(this), kForm, parent)
 {
     setWindowTitle(QStringLiteral("采购订货单"));
+    // The order's lines grow by Down on the last line only: Insert does nothing here.
+    lineGrid()->setRowAppender([this] { return appendBlankLine(); }, false);
     PurchaseOrder::Services s;
     s.chooseDrugMatch = [](const Db::Rows &drugs) {
         RowSetModel list;

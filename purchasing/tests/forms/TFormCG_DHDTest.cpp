@@ -10,6 +10,7 @@
 #include "forms/DataGrid.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <QCheckBox>
@@ -108,6 +109,24 @@ TEST_P(TFormCG_DHDTest, AnOrderIsTypedAuditedAndUnauditedThroughTheButtons)
     notOk->click();
     EXPECT_FALSE(m.isAudited()) << prompter().last().toStdString();
     EXPECT_DOUBLE_EQ(db().scalar("select YUFYE from BM_WLDW where BM='G01'").toDouble(), 0);
+}
+
+// The order's line grid swallows Insert (Ctrl+Del is the form's own delete-line key); Down on the
+// last line still adds one.
+TEST_P(TFormCG_DHDTest, InsertLeavesTheLinesAlone)
+{
+    TFormCG_DHD form;
+    fillOrder(form);
+    BillRowSet &lines = form.model().lines();
+    ASSERT_EQ(lines.rowCount(), 1);
+    QTableView *view = form.lineGrid()->view();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 1));
+    QTest::keyClick(view, Qt::Key_Insert);
+    EXPECT_EQ(lines.rowCount(), 1);
+    EXPECT_EQ(lines.value(0, "YPBM").toString(), "Y001");
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(lines.rowCount(), 2);
 }
 
 TEST_P(TFormCG_DHDTest, UnderGspTheOrderIsAuditedOnlyInTheApprovalCentresReview)
