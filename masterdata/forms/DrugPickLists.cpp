@@ -129,6 +129,19 @@ bool ChooseOneDrug(QString &code)
     return true;
 }
 
+int ChooseAmongPartners(const Db::Rows &partners, bool &cancelled)
+{
+    RowSetModel list;
+    list.load(partners);
+    cancelled = ShowPartnerMatches(list);
+    const QString code =
+        list.rowCount() > 0 ? list.value(qMax(0, list.currentRow()), QStringLiteral("BM")).toString() : QString();
+    for (size_t i = 0; i < partners.size(); ++i)
+        if (partners[i].text(QStringLiteral("BM")) == code)
+            return int(i);
+    return 0;
+}
+
 bool ShowPartnerMatches(RowSetModel &Query)
 {
     if (Query.rowCount() < 2)

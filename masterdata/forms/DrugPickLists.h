@@ -39,5 +39,8 @@ bool ChooseOneDrug(QString &code);
 /// operator may see are offered and the query is reopened on the current row's code. True when
 /// cancelled.
 bool ShowPartnerMatches(RowSetModel &Query);
+/// ShowPartnerMatches over the rows a look-up found: the place of the chosen partner among
+/// `partners` (0 when none), `cancelled` set when the operator cancelled.
+int ChooseAmongPartners(const Db::Rows &partners, bool &cancelled);
 
 } // namespace DMForm

@@ -103,16 +103,7 @@ TFormCG_DHD::TFormCG_DHD(QWidget *parent) : BillFormBase(kindOf(this), kForm, pa
             return -1; // cancelled
         return list.currentRow();
     };
-    s.choosePartnerMatch = [](const Db::Rows &partners, bool &cancelled) {
-        RowSetModel list;
-        list.load(partners);
-        cancelled = DMForm::ShowPartnerMatches(list);
-        const QString code = list.rowCount() > 0 ? list.value(qMax(0, list.currentRow()), S("BM")).toString() : QString();
-        for (size_t i = 0; i < partners.size(); ++i)
-            if (partners[i].text(S("BM")) == code)
-                return int(i);
-        return 0;
-    };
+    s.choosePartnerMatch = DMForm::ChooseAmongPartners;
     s.addNewDrug = [] {
         QStringList list{S("@@AddNewCode@@"), S("0")};
         return DMForm::ChooseDrugs(list) && !list.isEmpty() ? list.first() : QString();

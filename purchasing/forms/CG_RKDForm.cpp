@@ -147,16 +147,7 @@ PurchaseReceipt::Services TFormCG_RKD::services()
             return -1; // cancelled
         return list.currentRow();
     };
-    s.choosePartnerMatch = [](const Db::Rows &partners, bool &cancelled) {
-        RowSetModel list;
-        list.load(partners);
-        cancelled = DMForm::ShowPartnerMatches(list);
-        const QString code = list.rowCount() > 0 ? list.value(qMax(0, list.currentRow()), S("BM")).toString() : QString();
-        for (size_t i = 0; i < partners.size(); ++i)
-            if (partners[i].text(S("BM")) == code)
-                return int(i);
-        return 0;
-    };
+    s.choosePartnerMatch = DMForm::ChooseAmongPartners;
     s.editTraceCodes = [this] { editLineTraceCodes(); };
     s.focusBack = [this] { focusPreviousChild(); };
     s.focusField = [this](const QString &field) { focusField(field); };

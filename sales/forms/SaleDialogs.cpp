@@ -49,16 +49,7 @@ SalesOutbound::Services Services(BillFormBase &form, const QString &batchKind, b
     s.chooseDrugMatch = [](const Db::Rows &drugs, const QString &priceColumn) {
         return DMForm::ChooseAmongDrugs(drugs, priceColumn);
     };
-    s.choosePartnerMatch = [](const Db::Rows &partners, bool &cancelled) {
-        RowSetModel list;
-        list.load(partners);
-        cancelled = DMForm::ShowPartnerMatches(list);
-        const QString code = list.rowCount() > 0 ? list.value(qMax(0, list.currentRow()), S("BM")).toString() : QString();
-        for (size_t i = 0; i < partners.size(); ++i)
-            if (partners[i].text(S("BM")) == code)
-                return int(i);
-        return 0;
-    };
+    s.choosePartnerMatch = DMForm::ChooseAmongPartners;
     s.chooseBatch = [&form, batchKind](const QList<BatchAllocation::Batch> &batches) {
         RowSetModel query;
         for (const char *f : {"CKBM", "CKMC", "SCPH", "SCRQ", "YXQZ", "HWBH", "KCSL", "KYSL", "CBJJ"}) {

@@ -88,16 +88,7 @@ TFormXS_THD::TFormXS_THD(QWidget *parent) : BillFormBase(kindOf(this), S("TFormX
     services.chooseDrugMatch = [](const Db::Rows &drugs, const QString &priceColumn) {
         return DMForm::ChooseAmongDrugs(drugs, priceColumn);
     };
-    services.choosePartnerMatch = [](const Db::Rows &partners, bool &cancelled) {
-        RowSetModel list;
-        list.load(partners);
-        cancelled = DMForm::ShowPartnerMatches(list);
-        const QString code = list.rowCount() > 0 ? list.value(qMax(0, list.currentRow()), S("BM")).toString() : QString();
-        for (size_t i = 0; i < partners.size(); ++i)
-            if (partners[i].text(S("BM")) == code)
-                return int(i);
-        return 0;
-    };
+    services.choosePartnerMatch = DMForm::ChooseAmongPartners;
     services.askCardPassword = [this](QString &password) {
         bool ok = false;
         password = QInputDialog::getText(this, QStringLiteral("密码验证"), QStringLiteral("请输入会员卡密码："), QLineEdit::Password,
