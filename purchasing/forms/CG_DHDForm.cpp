@@ -153,19 +153,11 @@ void TFormCG_DHD::prepareReview(const QString &billId)
 void TFormCG_DHD::buildHeader()
 {
     QGridLayout *grid = headerPanel();
-    const auto place = [this, grid](const char *field, const QString &label, int row, int column, int span = 1) {
-        QLineEdit *edit = addHeaderEdit(S(field), label, QStringLiteral("Edit_") + QLatin1String(field));
-        const int added = grid->rowCount() - 1;
-        QWidget *caption = grid->itemAtPosition(added, 0)->widget();
-        grid->removeWidget(caption);
-        grid->removeWidget(edit);
-        grid->addWidget(caption, row, column);
-        grid->addWidget(edit, row, column + 1, 1, span);
-        return edit;
+    const auto place = [this](const char *field, const QString &label, int row, int column, int span = 1) {
+        return placeHeaderEdit(S(field), label, row, column, span, QStringLiteral("Edit_") + QLatin1String(field));
     };
-    const auto addLabeled = [this, grid](const QString &label, QWidget *w, int row, int column, int span = 1) {
-        grid->addWidget(new QLabel(label, this), row, column);
-        grid->addWidget(w, row, column + 1, 1, span);
+    const auto addLabeled = [this](const QString &label, QWidget *w, int row, int column, int span = 1) {
+        placeHeaderWidget(label, w, row, column, span);
     };
 
     Edit_DWBM = place("DWBM", QStringLiteral("供货商"), 1, 0);

@@ -165,19 +165,11 @@ bool TFormXS_XSD_POS::payment(RetailSale &sale)
 void TFormXS_XSD_POS::buildHeader()
 {
     QGridLayout *grid = headerPanel();
-    const auto place = [this, grid](const char *field, const QString &label, int row, int column, int span = 1) {
-        QLineEdit *edit = addHeaderEdit(S(field), label, S("Edit_") + S(field));
-        const int added = grid->rowCount() - 1;
-        QWidget *caption = grid->itemAtPosition(added, 0)->widget();
-        grid->removeWidget(caption);
-        grid->removeWidget(edit);
-        grid->addWidget(caption, row, column);
-        grid->addWidget(edit, row, column + 1, 1, span);
-        return edit;
+    const auto place = [this](const char *field, const QString &label, int row, int column, int span = 1) {
+        return placeHeaderEdit(S(field), label, row, column, span, S("Edit_") + S(field));
     };
-    const auto labeled = [this, grid](const QString &label, QWidget *w, int row, int column, int span = 1) {
-        grid->addWidget(new QLabel(label, this), row, column);
-        grid->addWidget(w, row, column + 1, 1, span);
+    const auto labeled = [this](const QString &label, QWidget *w, int row, int column, int span = 1) {
+        placeHeaderWidget(label, w, row, column, span);
     };
     const auto readOnlyBox = [this](const char *name) {
         auto *e = new QLineEdit(this);

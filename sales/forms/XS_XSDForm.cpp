@@ -123,19 +123,11 @@ SalesOutbound::Services TFormXS_XSD::services()
 void TFormXS_XSD::buildHeader()
 {
     QGridLayout *grid = headerPanel();
-    const auto place = [this, grid](const char *field, const QString &label, int row, int column, int span = 1) {
-        QLineEdit *edit = addHeaderEdit(S(field), label, S("Edit_") + S(field));
-        const int added = grid->rowCount() - 1;
-        QWidget *caption = grid->itemAtPosition(added, 0)->widget();
-        grid->removeWidget(caption);
-        grid->removeWidget(edit);
-        grid->addWidget(caption, row, column);
-        grid->addWidget(edit, row, column + 1, 1, span);
-        return edit;
+    const auto place = [this](const char *field, const QString &label, int row, int column, int span = 1) {
+        return placeHeaderEdit(S(field), label, row, column, span, S("Edit_") + S(field));
     };
-    const auto addLabeled = [this, grid](const QString &label, QWidget *w, int row, int column, int span = 1) {
-        grid->addWidget(new QLabel(label, this), row, column);
-        grid->addWidget(w, row, column + 1, 1, span);
+    const auto addLabeled = [this](const QString &label, QWidget *w, int row, int column, int span = 1) {
+        placeHeaderWidget(label, w, row, column, span);
     };
     const auto combo = [this](const char *name) {
         auto *box = new QComboBox(this);

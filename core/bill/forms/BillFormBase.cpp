@@ -225,6 +225,26 @@ void BillFormBase::bindHeaderBox(const QString &field, const Binding &binding)
     updateControls();
 }
 
+QLineEdit *BillFormBase::placeHeaderEdit(const QString &field, const QString &label, int row, int column, int span,
+                                         const QString &objectName)
+{
+    QLineEdit *edit = addHeaderEdit(field, label, objectName);
+    QGridLayout *grid = headerPanel();
+    QWidget *caption = grid->itemAtPosition(grid->rowCount() - 1, 0)->widget();
+    grid->removeWidget(caption);
+    grid->removeWidget(edit);
+    grid->addWidget(caption, row, column);
+    grid->addWidget(edit, row, column + 1, 1, span);
+    return edit;
+}
+
+void BillFormBase::placeHeaderWidget(const QString &label, QWidget *widget, int row, int column, int span)
+{
+    QGridLayout *grid = headerPanel();
+    grid->addWidget(new QLabel(label, this), row, column);
+    grid->addWidget(widget, row, column + 1, 1, span);
+}
+
 QLineEdit *BillFormBase::addHeaderEdit(const QString &field, const QString &label, const QString &objectName)
 {
     const int row = m_headerGrid->rowCount();

@@ -58,6 +58,12 @@ public:
     /// A text box in the header panel bound to the header field `field` (row 0): the user's
     /// edit goes to the header when the box is left, and the box follows the field.
     QLineEdit *addHeaderEdit(const QString &field, const QString &label, const QString &objectName = {});
+    /// addHeaderEdit placed at `row`, `column` of the header grid: the caption there, the box in
+    /// the next `span` columns.
+    QLineEdit *placeHeaderEdit(const QString &field, const QString &label, int row, int column, int span = 1,
+                               const QString &objectName = {});
+    /// `widget` with its caption at `row`, `column` of the header grid, in the next `span` columns.
+    void placeHeaderWidget(const QString &label, QWidget *widget, int row, int column, int span = 1);
     /// A several-line header box bound to `field` (Ctrl+Enter starts a new line).
     MemoEdit *addHeaderMemo(const QString &field, const QString &label, const QString &objectName = QString());
 
