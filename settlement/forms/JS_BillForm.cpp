@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,11 +191,24 @@ bool TFormJS_Bill::has(const char *field)
     return model().header().hasColumn(S(field));
 }
 
+void TFormJS_Bill::focusNewLine()
+{
+    // The open items come from the partner, so a new bill starts there.
+    if (Edit_DWBM && Edit_DWBM->isEnabled()) {
+        Edit_DWBM->setFocus();
+        Edit_DWBM->selectAll();
+        return;
+    }
+    BillFormBase::focusNewLine();
+}
+
 bool TFormJS_Bill::linesFromItems() const { return isOneOf(m_code, {"SKD", "FKD", "HXD", "TXD"}); }
 
 void TFormJS_Bill::buildHeader()
 {
     QGridLayout *grid = headerPanel();
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     int row = grid->rowCount();
     const auto addLabeled = [this, grid](const QString &label, QWidget *w, int r, int column) {
         grid->addWidget(new QLabel(label, this), r, column);
@@ -205,18 +219,24 @@ void TFormJS_Bill::buildHeader()
         box->setObjectName(S(name));
         return box;
     };
+    // Two caption-and-box pairs a row (columns 0-3, as the number and date above them).
     if (has("DWBM")) {
-        Edit_DWBM = addHeaderEdit(S("DWBM"), S("往来单位"), S("DBEdit_DW"));
         row = grid->rowCount();
+        Edit_DWBM = placeHeaderEdit(S("DWBM"), S("往来单位"), row, 0, 1, S("DBEdit_DW"));
         btTS = new QToolButton(this);
         btTS->setObjectName(S("btTS"));
         btTS->setText(S("..."));
-        grid->addWidget(btTS, row - 1, 2);
+        // The chooser button sits at the code box's end, in the box's own cell.
+        grid->removeWidget(Edit_DWBM);
+        auto *partner = new QHBoxLayout;
+        partner->setSpacing(2);
+        partner->addWidget(Edit_DWBM, 1);
+        partner->addWidget(btTS);
+        grid->addLayout(partner, row, 1);
         connect(btTS, &QToolButton::clicked, this, &TFormJS_Bill::btTSClick);
-        addHeaderEdit(S("DWMC"), S("名称"), S("DBEdit_DWMC"))->setReadOnly(true);
-        // The partner's four balances, each in a box of its own.
-        const int balanceRow = grid->rowCount();
-        int column = 0;
+        placeHeaderEdit(S("DWMC"), S("名称"), row, 2, 1, S("DBEdit_DWMC"))->setReadOnly(true);
+        // The partner's four balances, each in a box of its own, on one row of their own.
+        auto *balances = new QHBoxLayout;
         for (const auto &[name, caption] : {std::pair{"stYUFYE", "预付余额"}, {"stYINSYE", "应收余额"}, {"stYINFYE", "应付余额"}, {"stYUSYE", "预收余额"}}) {
             auto *box = new QLabel(this);
             box->setObjectName(S(name));
@@ -224,10 +244,12 @@ void TFormJS_Bill::buildHeader()
             box->setFrameShadow(QFrame::Sunken);
             box->setToolTip(S(caption));
             box->setMinimumWidth(90);
-            grid->addWidget(new QLabel(S(caption), this), balanceRow, column++);
-            grid->addWidget(box, balanceRow, column++);
+            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            balances->addWidget(new QLabel(S(caption), this));
+            balances->addWidget(box, 1);
             m_balanceBoxes.insert(S(name).mid(2), box);
         }
+        grid->addLayout(balances, grid->rowCount(), 0, 1, 4);
     }
     row = grid->rowCount();
     DBLookupComboboxEh_BM = combo("DBLookupComboboxEh_BM");
@@ -236,21 +258,27 @@ void TFormJS_Bill::buildHeader()
     addLabeled(S("经办人"), DBLookupComboboxEh_JBR, row, 2);
     if (has("JSFSBM")) {
         DBLookupComboboxEh_JSFS = combo("DBLookupComboboxEh_JSFS");
-        addLabeled(S("结算方式"), DBLookupComboboxEh_JSFS, row, 4);
+        addLabeled(S("结算方式"), DBLookupComboboxEh_JSFS, grid->rowCount(), 0);
     }
     row = grid->rowCount();
     if (m_code == QLatin1String("SKD") || m_code == QLatin1String("FKD")) {
         const bool receipt = m_code == QLatin1String("SKD");
-        Edit_Amount = addHeaderEdit(S("ZJE"), receipt ? S("实收金额") : S("实付金额"), receipt ? S("DBEdit_SS") : S("DBEdit_SF"));
-        Edit_Second = addHeaderEdit(S("TJE"), S("调减"), S("DBEdit_TJ"));
+        // The amount beside the settlement method, the reduction on the row below.
+        const int methodRow = grid->rowCount() - 1;
+        Edit_Amount = placeHeaderEdit(S("ZJE"), receipt ? S("实收金额") : S("实付金额"), methodRow, 2, 1,
+                                      receipt ? S("DBEdit_SS") : S("DBEdit_SF"));
+        Edit_Second = placeHeaderEdit(S("TJE"), S("调减"), grid->rowCount(), 0, 1, S("DBEdit_TJ"));
         CheckBox1 = new QCheckBox(receipt ? S("本款是预收款") : S("本款是预付款"), this);
         CheckBox1->setObjectName(S("CheckBox1"));
         CheckBox2 = new QCheckBox(receipt ? S("本款是代收款") : S("本款是代付款"), this);
         CheckBox2->setObjectName(S("CheckBox2"));
         CheckBox2->setChecked(model().property("agency").toBool());
-        row = grid->rowCount();
-        grid->addWidget(CheckBox1, row, 0, 1, 2);
-        grid->addWidget(CheckBox2, row, 2, 1, 2);
+        row = grid->rowCount() - 1;
+        auto *flags = new QHBoxLayout;
+        flags->addWidget(CheckBox1);
+        flags->addWidget(CheckBox2);
+        flags->addStretch(1);
+        grid->addLayout(flags, row, 2, 1, 2);
         connect(CheckBox1, &QCheckBox::clicked, this, &TFormJS_Bill::CheckBox1Click);
         connect(CheckBox2, &QCheckBox::clicked, this, &TFormJS_Bill::CheckBox2Click);
         tbAuto = addToolButton(S("tbAuto"), S("自动分配[&K]"));

@@ -54,6 +54,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void updateControls() override;
     void closeEvent(QCloseEvent *event) override;
+    void focusNewLine() override;
 
 private:
     bool has(const char *field);

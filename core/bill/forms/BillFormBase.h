@@ -95,6 +95,9 @@ protected:
 
     /// A line the operator has not begun (no drug); Down and Insert add no second such line.
     virtual bool lineIsBlank(int row) const;
+    /// Where a new bill starts: the first cell typed into (the drug) of its empty line; bills
+    /// whose lines come from their partner start at the partner instead.
+    virtual void focusNewLine();
     /// Appends a blank line to an editable bill; false when the bill refuses or the last line
     /// is still blank (it becomes the current line).
     bool appendBlankLine();
@@ -141,7 +144,6 @@ private:
     void bindHeaderBox(const QString &field, const Binding &binding);
     /// Shows the header's values; `all` false leaves a box that is being typed in alone.
     void refreshHeader(bool all);
-    void focusNewLine();
     /// The viewer's header: inputs disabled, buttons (not check boxes) hidden.
     void disableHeaderInputs();
     QToolButton *toolButton(const QString &name, const QString &caption);
