@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace {
@@ -188,6 +189,17 @@ TFormYB_NationSettlement::TFormYB_NationSettlement(QWidget *parent) : QDialog(pa
     connect(Button_Settle, &QPushButton::clicked, this, &TFormYB_NationSettlement::settle);
     connect(Button_Exit, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button_Password, &QPushButton::clicked, this, &TFormYB_NationSettlement::changePassword);
+    // The function keys act wherever the focus is: a focused drop-down would take F4 as "open
+    // the list" before the dialog saw it. keyPressEvent stays for the keys that reach it.
+    const std::pair<Qt::Key, void (TFormYB_NationSettlement::*)()> keys[] = {
+        {Qt::Key_F1, &TFormYB_NationSettlement::readPerson},  {Qt::Key_F2, &TFormYB_NationSettlement::checkEntitlement},
+        {Qt::Key_F3, &TFormYB_NationSettlement::preSettle},   {Qt::Key_F4, &TFormYB_NationSettlement::settle},
+        {Qt::Key_F5, &TFormYB_NationSettlement::changePassword}};
+    for (const auto &[key, action] : keys) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    }
     setActionsEnabled(false);
     resize(900, 760);
 }

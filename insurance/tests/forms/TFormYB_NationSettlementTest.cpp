@@ -108,7 +108,15 @@ TEST_P(TFormYB_NationSettlementTest, TheCashierReadsPreSettlesAndConfirmsWithThe
         EXPECT_EQ(d.fundRows()->value(0, "fund_pay_type_name").toString(), "职工基本医疗保险统筹基金");
         EXPECT_TRUE(d.Button_Settle->isEnabled());
         checked = true;
-        QTest::keyClick(&d, Qt::Key_F4);
+        // F4 settles even from the medical-category drop-down, which would open its list on F4.
+        d.activateWindow();
+        d.Combo_MedType->setFocus();
+        QTest::keyClick(d.Combo_MedType, Qt::Key_F4);
+        if (d.isVisible()) {
+            ADD_FAILURE() << "F4 on the drop-down did not settle";
+            d.Combo_MedType->hidePopup();
+            d.reject();
+        }
     });
     ASSERT_TRUE(split.payWithInsurance()) << prompter().last().toStdString();
     ASSERT_TRUE(checked);
