@@ -22,6 +22,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -439,4 +440,12 @@ void TFormCX_FindDJ::Edit_WLDWExit()
 {
     if (!Edit_WLDW->text().trimmed().isEmpty() && Label_WLDW->text().isEmpty())
         DMForm::ReportErrors([&] { lookUpPartner(); });
+}
+
+void TFormCX_FindDJ::keyPressEvent(QKeyEvent *event)
+{
+    // Enter moves on to the next field, as in the other windows.
+    if (DMForm::EnterMovesOn(this, event))
+        return;
+    QWidget::keyPressEvent(event);
 }

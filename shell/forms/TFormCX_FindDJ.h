@@ -10,6 +10,7 @@
 #include <memory>
 
 class DataGrid;
+class QKeyEvent;
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -50,6 +51,9 @@ public slots:
     void btCancelALLClick();
     void Edit_YPBMExit();
     void Edit_WLDWExit();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void chooseKind();

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -277,4 +278,12 @@ void TFormCX_LSZ::DBGridEh1DblClick()
         return;
     OpenDJForm::OpenBillByKind(m_result.value(row, QStringLiteral("DJLX")).toString(),
                                m_result.value(row, QStringLiteral("DJID")).toString(), 0);
+}
+
+void TFormCX_LSZ::keyPressEvent(QKeyEvent *event)
+{
+    // Enter moves on to the next field, as in the other windows.
+    if (DMForm::EnterMovesOn(this, event))
+        return;
+    QWidget::keyPressEvent(event);
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class DataGrid;
+class QKeyEvent;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -41,6 +42,9 @@ public slots:
     void tbBLClick();
     void Edit_WLDWExit();
     void DBGridEh1DblClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString costColumns() const;

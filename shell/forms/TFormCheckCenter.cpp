@@ -7,6 +7,7 @@
 #include "ReportErrors.h"
 #include "forms/DataGrid.h"
 #include "forms/FormFont.h"
+#include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
 #include "forms/PeriodChoice.h"
 
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -116,4 +118,12 @@ void TFormCheckCenter::btCheckClick()
         return;
     OpenDJForm::ViewBillByKind(m_kind, m_list.value(row, QStringLiteral("ID")).toString(), true);
     btRetrieveClick();
+}
+
+void TFormCheckCenter::keyPressEvent(QKeyEvent *event)
+{
+    // Enter moves on to the next field, as in the other windows.
+    if (DMForm::EnterMovesOn(this, event))
+        return;
+    QWidget::keyPressEvent(event);
 }

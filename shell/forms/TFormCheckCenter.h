@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class DataGrid;
+class QKeyEvent;
 class QComboBox;
 class QDateEdit;
 class QPushButton;
@@ -26,6 +27,9 @@ public:
 public slots:
     void btRetrieveClick();
     void btCheckClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_kind;

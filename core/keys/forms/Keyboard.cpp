@@ -98,6 +98,15 @@ void EnterAsTab(QWidget *form, QWidget *activeControl, QChar &key, int mode)
     key = QChar();
 }
 
+bool EnterMovesOn(QWidget *form, QKeyEvent *event)
+{
+    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || (event->modifiers() & ~Qt::KeypadModifier))
+        return false;
+    QChar key(QLatin1Char('\r'));
+    EnterAsTab(form, form->focusWidget(), key, 0);
+    return key.isNull();
+}
+
 void EnableEditors(QWidget *form, bool enabled, int lowestTag)
 {
     if (!form)

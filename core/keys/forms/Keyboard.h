@@ -12,6 +12,7 @@ class QAbstractButton;
 class QAction;
 class QIcon;
 class QToolBar;
+class QKeyEvent;
 class QWidget;
 class THotKeyTable;
 
@@ -29,6 +30,10 @@ void PressKeys(int key1, int key2 = 0, int key3 = 0, int key4 = 0);
 /// tagged 8 moves the focus to the next control in tab order and is swallowed (`key` becomes
 /// null); any other key is left as it is. Mode above 0: every key is swallowed.
 void EnterAsTab(QWidget *form, QWidget *activeControl, QChar &key, int mode);
+
+/// EnterAsTab (mode 0) for a window's key-press handler: true when `event` was an unmodified
+/// Enter that moved the focus on (and is consumed), false for the handler to pass it on.
+bool EnterMovesOn(QWidget *form, QKeyEvent *event);
 
 /// Enables or disables the form's edits, combo boxes, memos, buttons, radio buttons and date
 /// edits whose tag is at least `lowestTag`.
