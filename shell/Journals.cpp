@@ -1,7 +1,10 @@
 #include "Journals.h"
 
 #include "DataModule.h"
+#include "PrintFormats.h"
 #include "Rights.h"
+
+#include <QFile>
 
 namespace Journals {
 
@@ -71,6 +74,16 @@ const std::vector<Column> &Columns(Kind kind)
 }
 
 QString ReportKey(Kind kind) { return kind == Kind::Purchase ? QStringLiteral("LSZ_CG") : QStringLiteral("LSZ_XS"); }
+
+void RegisterStarterTemplates()
+{
+    for (const Kind kind : {Kind::Purchase, Kind::Sales}) {
+        QFile file(kind == Kind::Purchase ? QStringLiteral(":/shell/templates/PurchaseJournal.xml")
+                                          : QStringLiteral(":/shell/templates/SalesJournal.xml"));
+        if (file.open(QIODevice::ReadOnly))
+            PrintFormats::setStarterTemplate(PrintFormats::Family::Report, ReportKey(kind), file.readAll());
+    }
+}
 
 QString Caption(Kind kind)
 {

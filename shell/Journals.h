@@ -23,6 +23,8 @@ const std::vector<Column> &Columns(Kind kind);
 /// "LSZ_CG" / "LSZ_XS": the key of print formats and kept conditions.
 QString ReportKey(Kind kind);
 QString Caption(Kind kind);
+/// The installation's report templates of both journals, registered as their formats' starters.
+void RegisterStarterTemplates();
 /// The columns a kept condition names otherwise in the journal's statement.
 QHash<QString, QString> ConditionColumns();
 

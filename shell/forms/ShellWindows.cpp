@@ -49,6 +49,7 @@ void Register()
         r.registerSingle(QStringLiteral("GSP_Printformat"), [] { return new TFormPrintFormat_GSP; });
     if (!r.contains(QStringLiteral("CX_FindDJ")))
         r.registerSingle(QStringLiteral("CX_FindDJ"), [] { return new TFormCX_FindDJ; });
+    Journals::RegisterStarterTemplates();
     if (!r.contains(QStringLiteral("CX_LSZ_CG")))
         r.registerSingle(QStringLiteral("CX_LSZ_CG"), [] { return new TFormCX_LSZ(Journals::Kind::Purchase); });
     if (!r.contains(QStringLiteral("CX_LSZ_XS")))
