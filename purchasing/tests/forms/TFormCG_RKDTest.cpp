@@ -4,6 +4,10 @@
 // the printed receipt.
 #include "forms/CG_RKDForm.h"
 
+#include "BillFinder.h"
+#include "forms/PurchaseWindows.h"
+#include "forms/TFormMain.h"
+
 #include "CovExcel.h"
 #include "GridExcel.h"
 #include "ReceiptTestBase.h"
@@ -403,6 +407,38 @@ TEST_P(TFormCG_RKDTest, TheMarketingCategoryColumnOffersTheCategoriesInUse)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->items(), QStringList({"主推", "新品"}));
     EXPECT_TRUE(list->isEditable());
+}
+
+TEST_P(TFormCG_RKDTest, TheFindersBatchAuditsAndUnauditsSavedReceiptsThroughTheirWindow)
+{
+    PurchaseWindows::Register();
+    for (const char *batch : {"B1", "B2"}) {
+        TFormCG_RKD form;
+        form.findChild<QToolButton *>("tbADD")->click();
+        typeCell(form, "YPBM", "amxljn");
+        typeCell(form, "SCPH", batch);
+        typeCell(form, "YXQZ", QDateTime(QDate::currentDate().addYears(2), QTime()));
+        typeCell(form, "SL", "10");
+        form.findChild<QToolButton *>("tbSave")->click();
+        ASSERT_FALSE(form.model().isNew()) << prompter().last().toStdString();
+    }
+    const auto receipts = [this] { return db().select("select * from RKD_ZB order by RQ,ID"); };
+    ASSERT_EQ(receipts().size(), 2u);
+
+    // The opener opens each bill in the receipt window of the main window, as the finder's batch does.
+    TFormMain main;
+    main.show();
+    EXPECT_EQ(BillFinder::RunBatch("RKD_ZB", receipts(), 1), QStringList()) << prompter().texts().join("|").toStdString();
+    EXPECT_EQ(db().scalar("select count(*) from RKD_ZB where SH='T'").toInt(), 2);
+    EXPECT_DOUBLE_EQ(db().scalar("select sum(KCSL) from KC_KCDTB").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(db().scalar("select YINFYE from BM_WLDW where BM='G01'").toDouble(),
+                     db().scalar("select sum(WJS) from RKD_ZB").toDouble());
+    EXPECT_GT(db().scalar("select sum(WJS) from RKD_ZB").toDouble(), 0);
+
+    EXPECT_EQ(BillFinder::RunBatch("RKD_ZB", receipts(), 2), QStringList());
+    EXPECT_EQ(db().scalar("select count(*) from RKD_ZB where SH='T'").toInt(), 0);
+    EXPECT_DOUBLE_EQ(db().scalar("select sum(KCSL) from KC_KCDTB").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(db().scalar("select YINFYE from BM_WLDW where BM='G01'").toDouble(), 0);
 }
 
 VM_INSTANTIATE_DB_TEST(TFormCG_RKDTest);
