@@ -71,6 +71,8 @@ const LineColumn kColumns[] = {
 TFormCG_THD::TFormCG_THD(QWidget *parent) : BillFormBase(PurchaseReturn::Kind(), kForm, parent)
 {
     m_return = new PurchaseReturn(model(), services());
+    // The lines grow by Down on the last line only: Insert does nothing here.
+    lineGrid()->setRowAppender([this] { return appendBlankLine(); }, false);
     buildHeader();
     buildGrid();
     try {

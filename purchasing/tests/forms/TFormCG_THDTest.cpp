@@ -121,7 +121,7 @@ TEST_P(TFormCG_THDTest, TheReviewShowsTheRecheckPanelAndAuditsDespiteGspCheck)
     EXPECT_TRUE(review.model().isAudited()) << prompter().last().toStdString();
 }
 
-TEST_P(TFormCG_THDTest, HotKeysOfTheReturnDeleteALineAndNeedAnOpenBill)
+TEST_P(TFormCG_THDTest, HotKeysOfTheReturnDeleteALineAndInsertAddsNone)
 {
     db().exec("delete from GG_KEY_HOT");
     db().exec("insert into GG_KEY_HOT(XH,ITEM,CTRL,ALT,SHIFT,MOD_VALUE,KEY_VALUE,KEY_LIST,RANGE) values"
@@ -135,6 +135,15 @@ TEST_P(TFormCG_THDTest, HotKeysOfTheReturnDeleteALineAndNeedAnOpenBill)
     QTest::keyClick(&form, Qt::Key_F8); // the spread leaves the first line current
     EXPECT_EQ(form.model().lines().rowCount(), 1);
     EXPECT_DOUBLE_EQ(form.model().header().value(0, "ZSL").toDouble(), 6);
+
+    // The grid takes Insert for nothing; Down on the last line still adds one.
+    QTableView *view = form.lineGrid()->view();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 1));
+    QTest::keyClick(view, Qt::Key_Insert);
+    EXPECT_EQ(form.model().lines().rowCount(), 1);
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(form.model().lines().rowCount(), 2);
 }
 
 TEST_P(TFormCG_THDTest, ThePrintedReturnCarriesItsLinesAndTheAmountDue)
