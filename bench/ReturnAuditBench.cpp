@@ -172,7 +172,7 @@ public:
                 "SCRQ=u.scrq,YXQX=u.yxqx,YXQZ=u.yxqz "
                 "from unnest($1::text[],$2::text[],$3::text[],$4::numeric[],$5::numeric[],$6::timestamp[],$7::int[],"
                 "$8::timestamp[]) as u(c,y,p,sl,je,scrq,yxqx,yxqz) "
-                "where k.BMBM='01' and k.CKBM=u.c and k.YPBM between u.y and u.y and k.SCPH=u.p returning k.KYSL");
+                "where k.BMBM='01' and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p returning k.KYSL");
         prepare("codes", "update JG_JGDTB set SH='T' where DJLX='THD' and DJID=$1");
         prepare("balance", "update BM_WLDW set YINSYE=coalesce(YINSYE,0)+$2,WLYE=coalesce(WLYE,0)+$2 where BM=$1");
     }
