@@ -7,6 +7,8 @@
 #include "PurchaseReturn.h"
 #include "StockPosting.h"
 
+#include <functional>
+
 class PurchaseReturnTest : public vmtest::StockBillTest {
 protected:
     void prepare() override
@@ -376,6 +378,58 @@ TEST_P(PurchaseReturnTest, LinesCopiedFromAReceiptKeepItsBatchesAndAmounts)
     EXPECT_EQ(line(0, "CKBM"), "0101") << "the return department's own warehouse";
     EXPECT_DOUBLE_EQ(header().value(0, "ZHJ").toDouble(), 13.3);
     EXPECT_DOUBLE_EQ(header().value(0, "YJS").toDouble(), 13.3);
+}
+
+TEST_P(PurchaseReturnTest, TheSaveNamesTheLastMissingItemOfTheFirstIncompleteLine)
+{
+    addStock("Y001", "B1", 4, 2, QDate(2026, 6, 1));
+    struct Case {
+        const char *what;
+        std::function<void(BillRowSet &)> change;
+        bool codesNeeded;
+        QString message; // empty: saved
+    };
+    const Case cases[] = {
+        {"complete", [](BillRowSet &) {}, false, ""},
+        {"codes needed", [](BillRowSet &) {}, true, "当前行的[电子监管码]还没有填写呢！"},
+        {"no expiry", [](BillRowSet &l) { l.setValue(0, "YXQZ", QVariant()); }, false, "当前行的[有效期至]还没有填写呢！"},
+        {"no warehouse, no expiry", [](BillRowSet &l) { l.setValue(0, "CKBM", QVariant()); l.setValue(0, "YXQZ", QVariant()); },
+         false, "当前行的[有效期至]还没有填写呢！"},
+        {"no warehouse", [](BillRowSet &l) { l.setValue(0, "CKBM", QVariant()); }, false, "当前行的[仓库]还没有填写呢！"},
+        {"not kept in stock needs neither", [](BillRowSet &l) {
+             for (const char *c : {"CKBM", "SCPH"})
+                 l.setValue(0, c, QVariant());
+             l.setValue(0, "SL", 0);
+             l.setValue(0, "CB", "N");
+         }, false, ""},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        env->dm().GlobalSettings.JG_NEED = c.codesNeeded;
+        ASSERT_TRUE(openNew(QString("T24030500030%1").arg(++n)));
+        typeDrug("Y001");
+        c.change(lines());
+        prompter().clear();
+        EXPECT_EQ(model->save(true), c.message.isEmpty()) << prompter().last().toStdString();
+        EXPECT_EQ(prompter().last(), c.message);
+    }
+}
+
+TEST_P(PurchaseReturnTest, TheCodesOfABatchKeptLineWaitForItsBatch)
+{
+    int opened = 0;
+    back->services().editTraceCodes = [&opened] { ++opened; };
+    env->dm().GlobalSettings.ALLOW_FKC = true;
+    ASSERT_TRUE(openNew());
+    typeDrug("Y001");
+    ASSERT_EQ(line(0, "SCPH"), "");
+    back->editTraceCodes();
+    EXPECT_EQ(prompter().last(), "请先输入[生产批号]！");
+    EXPECT_EQ(opened, 0);
+    lines().edit(0, "SCPH", "X1");
+    back->editTraceCodes();
+    EXPECT_EQ(opened, 1);
 }
 
 VM_INSTANTIATE_DB_TEST(PurchaseReturnTest);
