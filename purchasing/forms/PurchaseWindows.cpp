@@ -4,6 +4,7 @@
 #include "forms/BillWindows.h"
 #include "forms/CG_DHDForm.h"
 #include "forms/CG_RKDForm.h"
+#include "forms/CG_THDForm.h"
 
 namespace PurchaseWindows {
 
@@ -18,6 +19,16 @@ void Register()
     // The approval centre reviews an order under the review's caption; its voucher button prints.
     OpenDJForm::RegisterBillViewer(QStringLiteral("DHD"), [](const QString &billId, bool review) {
         TFormCG_DHD form;
+        if (review)
+            form.prepareReview(billId);
+        form.showViewOnly(billId, review);
+    });
+    PurchaseReturn::RegisterStarterTemplate();
+    BillWindows::Register<TFormCG_THD>(QStringLiteral("CG_THD"), QStringLiteral("THD"), [] { return new TFormCG_THD; },
+                                       BillWindows::Viewer::None);
+    // The approval centre reviews a return with the re-check panel; elsewhere it is only viewed.
+    OpenDJForm::RegisterBillViewer(QStringLiteral("THD"), [](const QString &billId, bool review) {
+        TFormCG_THD form;
         if (review)
             form.prepareReview(billId);
         form.showViewOnly(billId, review);

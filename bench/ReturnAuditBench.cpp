@@ -1,0 +1,417 @@
+// What auditing a 50-line return to a supplier costs against 1,000,000 stock rows (times
+// VELMORA_BENCH_SCALE): through the bill frame's audit of the return (its silent save, checks,
+// state guard, the stock-line rule over the whole bill, codes and the supplier's receivable),
+// next to the minimal audit of the same bill through the database's own C API (sqlite3, libpq).
+// The counter "capi_ratio" is the first time over the second.
+//
+//   VELMORA_BENCH_SCALE=1 bench/ReturnAuditBench              (SQLite)
+//   tools/test-postgres bench/ReturnAuditBench                 (both kinds)
+#include "TestEnv.h"
+
+#include "BillModel.h"
+#include "DataModule.h"
+#include "PurchaseReturn.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+double scale()
+{
+    bool ok = false;
+    const double s = qEnvironmentVariable("VELMORA_BENCH_SCALE").toDouble(&ok);
+    return ok && s > 0 ? s : 1.0;
+}
+
+int scaled(int full, int minimum) { return std::max(minimum, int(std::lround(full * scale()))); }
+
+constexpr int kLines = 50;
+
+// The floor: the header guard, header and lines read, one relative stock update per line (its
+// average cost folded in, the available quantity returned for the check), the codes and the
+// supplier's balance; on the server the per-line work as one array statement.
+class SqliteAudit {
+public:
+    explicit SqliteAudit(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("sqlite3_open_v2");
+        sqlite3_busy_timeout(m_db, 15000);
+        sqlite3_exec(m_db, "pragma synchronous=NORMAL", nullptr, nullptr, nullptr);
+        m_begin = prepare("begin immediate");
+        m_commit = prepare("commit");
+        m_guard = prepare("update THD_ZB set SH='T',SHR='管理员' where ID=?1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
+        m_header = prepare("select DWBM,WJS from THD_ZB where ID=?");
+        m_lines = prepare("select YPBM,SCPH,CKBM,SL,JE,SCRQ,YXQX,YXQZ from THD_MX where ID=? order by NB");
+        m_stock = prepare("update KC_KCDTB set KCSL=round(coalesce(KCSL,0)-?4,4),KYSL=round(coalesce(KYSL,0)-?4,4),"
+                          "KCJE=round(coalesce(KCJE,0)-?5,4),CBJJ=case when coalesce(KCSL,0)-?4>0 then "
+                          "round((coalesce(KCJE,0)-?5)/(coalesce(KCSL,0)-?4),2) else CBJJ end,SCRQ=?6,YXQX=?7,YXQZ=?8 "
+                          "where BMBM='01' and CKBM=?1 and YPBM=?2 and SCPH=?3 returning KYSL");
+        m_codes = prepare("update JG_JGDTB set SH='T' where DJLX='THD' and DJID=?");
+        m_balance = prepare("update BM_WLDW set YINSYE=coalesce(YINSYE,0)+?2,WLYE=coalesce(WLYE,0)+?2 where BM=?1");
+    }
+    ~SqliteAudit()
+    {
+        for (sqlite3_stmt *s : m_statements)
+            sqlite3_finalize(s);
+        sqlite3_close(m_db);
+    }
+
+    void audit(const std::string &id)
+    {
+        step(m_begin);
+        text(m_guard, 1, id);
+        step(m_guard);
+        if (sqlite3_changes(m_db) != 1)
+            throw std::runtime_error("guard");
+        text(m_header, 1, id);
+        if (sqlite3_step(m_header) != SQLITE_ROW)
+            throw std::runtime_error("header");
+        const std::string supplier = column(m_header, 0);
+        const double open = sqlite3_column_double(m_header, 1);
+        sqlite3_reset(m_header);
+        struct Line {
+            std::string drug, batch, warehouse, made, expires;
+            double quantity, amount;
+            int shelf;
+        };
+        std::vector<Line> lines;
+        text(m_lines, 1, id);
+        while (sqlite3_step(m_lines) == SQLITE_ROW)
+            lines.push_back({column(m_lines, 0), column(m_lines, 1), column(m_lines, 2), column(m_lines, 5),
+                             column(m_lines, 7), sqlite3_column_double(m_lines, 3), sqlite3_column_double(m_lines, 4),
+                             sqlite3_column_int(m_lines, 6)});
+        sqlite3_reset(m_lines);
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+            text(m_stock, 1, it->warehouse);
+            text(m_stock, 2, it->drug);
+            text(m_stock, 3, it->batch);
+            sqlite3_bind_double(m_stock, 4, it->quantity);
+            sqlite3_bind_double(m_stock, 5, it->amount);
+            text(m_stock, 6, it->made);
+            sqlite3_bind_int(m_stock, 7, it->shelf);
+            text(m_stock, 8, it->expires);
+            if (sqlite3_step(m_stock) != SQLITE_ROW || sqlite3_column_double(m_stock, 0) < 0)
+                throw std::runtime_error("stock");
+            sqlite3_reset(m_stock);
+        }
+        text(m_codes, 1, id);
+        step(m_codes);
+        text(m_balance, 1, supplier);
+        sqlite3_bind_double(m_balance, 2, open);
+        step(m_balance);
+        step(m_commit);
+    }
+
+private:
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(m_db));
+        m_statements.push_back(s);
+        return s;
+    }
+    void step(sqlite3_stmt *s)
+    {
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            throw std::runtime_error(std::string("step: ") + sqlite3_errmsg(m_db));
+    }
+    static void text(sqlite3_stmt *s, int i, const std::string &v)
+    {
+        sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
+    }
+    static std::string column(sqlite3_stmt *s, int i)
+    {
+        const unsigned char *t = sqlite3_column_text(s, i);
+        return t ? std::string(reinterpret_cast<const char *>(t), size_t(sqlite3_column_bytes(s, i))) : std::string();
+    }
+
+    sqlite3 *m_db = nullptr;
+    std::vector<sqlite3_stmt *> m_statements;
+    sqlite3_stmt *m_begin, *m_commit, *m_guard, *m_header, *m_lines, *m_stock, *m_codes, *m_balance;
+};
+
+class PgAudit {
+public:
+    explicit PgAudit(const Db::ConnectionParams &p)
+    {
+        const std::string info = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
+                                     .arg(p.host)
+                                     .arg(p.port)
+                                     .arg(p.user, p.password, p.database)
+                                     .toStdString();
+        m_db = PQconnectdb(info.c_str());
+        if (PQstatus(m_db) != CONNECTION_OK)
+            throw std::runtime_error(PQerrorMessage(m_db));
+        command("set datestyle to ISO, YMD");
+        prepare("guard", "update THD_ZB set SH='T',SHR='管理员' where ID=$1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
+        prepare("header", "select DWBM,WJS from THD_ZB where ID=$1");
+        prepare("lines", "select CKBM,YPBM,SCPH,SL,JE,SCRQ,YXQX,YXQZ from THD_MX where ID=$1 order by NB");
+        prepare("stock",
+                "update KC_KCDTB k set KCSL=coalesce(k.KCSL,0)-u.sl,KYSL=coalesce(k.KYSL,0)-u.sl,"
+                "KCJE=coalesce(k.KCJE,0)-u.je,CBJJ=case when coalesce(k.KCSL,0)-u.sl>0 then "
+                "round((coalesce(k.KCJE,0)-u.je)/(coalesce(k.KCSL,0)-u.sl),2) else k.CBJJ end,"
+                "SCRQ=u.scrq,YXQX=u.yxqx,YXQZ=u.yxqz "
+                "from unnest($1::text[],$2::text[],$3::text[],$4::numeric[],$5::numeric[],$6::timestamp[],$7::int[],"
+                "$8::timestamp[]) as u(c,y,p,sl,je,scrq,yxqx,yxqz) "
+                "where k.BMBM='01' and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p returning k.KYSL");
+        prepare("codes", "update JG_JGDTB set SH='T' where DJLX='THD' and DJID=$1");
+        prepare("balance", "update BM_WLDW set YINSYE=coalesce(YINSYE,0)+$2,WLYE=coalesce(WLYE,0)+$2 where BM=$1");
+    }
+    ~PgAudit() { PQfinish(m_db); }
+
+    void audit(const std::string &id)
+    {
+        command("begin");
+        PGresult *r = run("guard", {id});
+        const bool guarded = std::string(PQcmdTuples(r)) == "1";
+        PQclear(r);
+        if (!guarded)
+            throw std::runtime_error("guard");
+        r = run("header", {id});
+        const std::string supplier = PQgetvalue(r, 0, 0), open = PQgetvalue(r, 0, 1);
+        PQclear(r);
+        r = run("lines", {id});
+        std::vector<std::string> arrays[8];
+        for (int row = PQntuples(r) - 1; row >= 0; --row)
+            for (int a = 0; a < 8; ++a)
+                arrays[a].push_back(PQgetisnull(r, row, a) ? std::string() : PQgetvalue(r, row, a));
+        PQclear(r);
+        std::vector<std::string> p;
+        for (const std::vector<std::string> &a : arrays)
+            p.push_back(array(a));
+        r = run("stock", p);
+        for (int row = 0; row < PQntuples(r); ++row)
+            if (std::atof(PQgetvalue(r, row, 0)) < 0)
+                throw std::runtime_error("stock");
+        PQclear(r);
+        PQclear(run("codes", {id}));
+        PQclear(run("balance", {supplier, open}));
+        command("commit");
+    }
+
+private:
+    static std::string array(const std::vector<std::string> &values)
+    {
+        std::string out = "{";
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (i)
+                out += ',';
+            if (values[i].empty()) {
+                out += "NULL";
+                continue;
+            }
+            out += '"';
+            for (char c : values[i]) {
+                if (c == '"' || c == '\\')
+                    out += '\\';
+                out += c;
+            }
+            out += '"';
+        }
+        return out + "}";
+    }
+    void command(const char *sql)
+    {
+        PGresult *r = PQexec(m_db, sql);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!ok)
+            throw std::runtime_error(PQerrorMessage(m_db));
+    }
+    void prepare(const char *name, const char *sql)
+    {
+        PGresult *r = PQprepare(m_db, name, sql, 0, nullptr);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!ok)
+            throw std::runtime_error(std::string("prepare: ") + PQerrorMessage(m_db));
+    }
+    PGresult *run(const char *name, const std::vector<std::string> &params)
+    {
+        std::vector<const char *> values;
+        for (const std::string &p : params)
+            values.push_back(p.c_str());
+        PGresult *r = PQexecPrepared(m_db, name, int(values.size()), values.data(), nullptr, nullptr, 0);
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            const std::string message = PQerrorMessage(m_db);
+            PQclear(r);
+            throw std::runtime_error("execute " + std::string(name) + ": " + message);
+        }
+        return r;
+    }
+
+    PGconn *m_db = nullptr;
+};
+
+struct AccountSet {
+    std::unique_ptr<vmtest::TestEnv> env;
+    std::function<void(const std::string &)> capiAudit;
+    int stockRows = 0;
+    int drugs = 0;
+    int returns = 0;
+};
+
+std::map<Db::Kind, AccountSet> g_sets;
+
+// Stock rows for `drugs` drugs, each in rows / drugs batches of 100, written by one statement.
+void fill(Db::Connection &db, int drugs, int rows)
+{
+    Db::Transaction tx(db);
+    db.exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0101','主仓库','01','T')");
+    db.exec("insert into BM_WLDW(BM,MC,DWLX,YINSYE,YUSYE,YINFYE,YUFYE,WLYE,QY_FLAG) values('G01','华东医药',1,0,0,0,0,0,'T')");
+    db.exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('01','现金',0,'T')");
+    if (db.kind() == Db::Kind::SQLite) {
+        db.exec("insert into BM_YP(BM,MC,CB_FLAG,YXQX,JJ,GZJ,QY_FLAG) "
+                "with recursive n(i) as (select 0 union all select i+1 from n where i+1<?) "
+                "select printf('Y%06d',i),'药品'||i,'A',720,2,2,'T' from n",
+                {drugs});
+        db.exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
+                "with recursive n(i) as (select 0 union all select i+1 from n where i+1<?) "
+                "select '01','0101','主仓库',printf('Y%06d',i % ?),printf('B%05d',i / ?),100,100,0,0,0,200,2,0 from n",
+                {rows, drugs, drugs});
+    } else {
+        db.exec("insert into BM_YP(BM,MC,CB_FLAG,YXQX,JJ,GZJ,QY_FLAG) "
+                "select 'Y'||lpad(i::text,6,'0'),'药品'||i,'A',720,2,2,'T' from generate_series(0,?::int-1) i",
+                {drugs});
+        db.exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
+                "select '01','0101','主仓库','Y'||lpad((i % ?::int)::text,6,'0'),'B'||lpad((i / ?::int)::text,5,'0'),"
+                "100,100,0,0,0,200,2,0 from generate_series(0,?::int-1) i",
+                {drugs, drugs, rows});
+    }
+    tx.commit();
+    db.exec("analyze");
+}
+
+AccountSet &accountSet(Db::Kind kind)
+{
+    AccountSet &set = g_sets[kind];
+    if (!set.env) {
+        set.env = std::make_unique<vmtest::TestEnv>(kind);
+        set.stockRows = scaled(1000000, 2000);
+        set.drugs = std::max(kLines, set.stockRows / 50);
+        fill(set.env->db(), set.drugs, set.stockRows);
+        if (kind == Db::Kind::SQLite) {
+            auto audit = std::make_shared<SqliteAudit>(set.env->database().params().file);
+            set.capiAudit = [audit](const std::string &id) { audit->audit(id); };
+        } else {
+            auto audit = std::make_shared<PgAudit>(set.env->database().params());
+            set.capiAudit = [audit](const std::string &id) { audit->audit(id); };
+        }
+    }
+    FormDM = &set.env->dm();
+    FormDM->GlobalSettings.PriceDecimals = 2;
+    FormDM->GlobalSettings.QuantityDecimals = 2;
+    FormDM->AuditSuccessPrompt = false;
+    return set;
+}
+
+// A saved return of 50 lines, one unit each out of existing stock rows spread over the table.
+QString addReturn(AccountSet &set)
+{
+    Db::Connection &db = set.env->db();
+    const QString id = QStringLiteral("T%1").arg(++set.returns, 15, 10, QLatin1Char('0'));
+    const int batches = std::max(1, set.stockRows / set.drugs);
+    const double total = kLines * 2.5;
+    Db::Transaction tx(db);
+    db.exec("insert into THD_ZB(ID,RQ,DWBM,DWMC,BMBM,BMMC,JBRBM,JBRMC,JSFSBM,JSFSMC,ZDR,ZDZK,ZSL,ZJE,ZHJ,TJE,YJS,XJS,EJS,WJS,SH) "
+            "values(?,?,'G01','华东医药','01','总部','0000','管理员','01','现金','管理员',100,?,?,?,0,?,0,0,?,'F')",
+            {id, QDateTime(QDate(2024, 3, 5), QTime()), double(kLines), total, total, total, total});
+    for (int nb = 1; nb <= kLines; ++nb) {
+        const int drug = int((qint64(set.returns) * 7919 + nb * 104729) % set.drugs);
+        const int batch = (set.returns + nb) % batches;
+        db.exec("insert into THD_MX(ID,NB,XH,YPBM,YPMC,SCPH,SCRQ,YXQX,YXQZ,CKBM,CKMC,SL,DJ,JE,HJ,ZK,CB,JG) "
+                "values(?,?,?,?,'药品',?,?,720,?,'0101','主仓库',1,2.5,2.5,2.5,100,'A','F')",
+                {id, nb, nb, QStringLiteral("Y%1").arg(drug, 6, 10, QLatin1Char('0')),
+                 QStringLiteral("B%1").arg(batch, 5, 10, QLatin1Char('0')), QDateTime(QDate(2023, 3, 5), QTime()),
+                 QDateTime(QDate(2025, 3, 5), QTime())});
+    }
+    tx.commit();
+    return id;
+}
+
+void returnAudit(benchmark::State &state, Db::Kind kind)
+{
+    AccountSet &set = accountSet(kind);
+    Db::Connection &db = set.env->db();
+    double frame = 0, capi = 0;
+    for (auto _ : state) {
+        const QString viaFrame = addReturn(set);
+        const QString viaCApi = addReturn(set);
+        BillModel model(PurchaseReturn::Kind());
+        new PurchaseReturn(model);
+        if (!model.openNumber(viaFrame)) {
+            state.SkipWithError("the return did not open");
+            break;
+        }
+        const auto checkpoint = [&db] {
+            if (db.kind() == Db::Kind::SQLite)
+                db.first("pragma wal_checkpoint(TRUNCATE)");
+        };
+        checkpoint();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!model.audit()) {
+            state.SkipWithError(("audit refused: " + set.env->prompter().last()).toStdString().c_str());
+            break;
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        checkpoint();
+        const std::string capiId = viaCApi.toStdString();
+        const auto t2 = std::chrono::steady_clock::now();
+        set.capiAudit(capiId);
+        const auto t3 = std::chrono::steady_clock::now();
+
+        const double f = std::chrono::duration<double>(t1 - t0).count();
+        frame += f;
+        capi += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(f);
+    }
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["stock_rows"] = set.stockRows;
+    state.counters["frame_ms"] = frame / n * 1000;
+    state.counters["capi_ms"] = capi / n * 1000;
+    state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
+}
+
+void registerKind(Db::Kind kind, const std::string &name)
+{
+    benchmark::RegisterBenchmark((name + "/ReturnAudit/50Lines").c_str(), [kind](benchmark::State &s) { returnAudit(s, kind); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("VELMORA_HOME", QByteArray());
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    registerKind(Db::Kind::SQLite, "SQLite");
+    if (vmtest::haveServer())
+        registerKind(Db::Kind::PostgreSQL, "PostgreSQL");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_sets.clear();
+    return 0;
+}
