@@ -1,5 +1,6 @@
 #include "forms/KC_PDDForm.h"
 
+#include "BillGridDataSet.h"
 #include "BusinessHelpers.h"
 #include "CodeLookups.h"
 #include "DataModule.h"
@@ -285,12 +286,27 @@ void TFormKC_PDD::refreshOwnControls()
         }
         fillCombo(DBLookupComboboxEh_CK, m_warehouses);
         fillCombo(DBLookupComboboxEh_JBR, m_employees);
+        // The only warehouse of the department is the bill's (a new bill has no lines yet).
+        if (open && !model().isAudited() && m_warehouses.rowCount() == 1 && model().lines().rowCount() == 0
+            && h.value(0, S("CKBM")).toString() != m_warehouses.value(0, S("BM")).toString()) {
+            h.setValue(0, S("CKBM"), m_warehouses.value(0, S("BM")));
+            h.setValue(0, S("CKMC"), m_warehouses.value(0, S("MC")));
+        }
     }
     setCombo(DBLookupComboboxEh_CK, open ? h.value(0, S("CKBM")).toString() : QString());
     const QString keeper = open ? h.value(0, S("JBRBM")).toString() : QString();
     if (!keeper.isEmpty() && DBLookupComboboxEh_JBR->findData(keeper) < 0)
         DBLookupComboboxEh_JBR->addItem(h.value(0, S("JBRMC")).toString(), keeper);
     setCombo(DBLookupComboboxEh_JBR, keeper);
+    // The line fields exist once the first bill is open.
+    bool changed = false;
+    for (const auto &[name, format] : {std::pair{"SCRQ", "yyyy/MM/dd"}, std::pair{"YXQZ", "yyyy/MM/dd"}, std::pair{"DJ", "0.000"}})
+        if (DataField *f = lineData().field(S(name)); f && f->displayFormat != S(format)) {
+            f->displayFormat = S(format);
+            changed = true;
+        }
+    if (changed)
+        lineData().fieldsChanged();
     m_filling = false;
     updateControls();
 }
