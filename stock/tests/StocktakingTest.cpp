@@ -243,6 +243,9 @@ TEST_P(StocktakingTest, HandEntryTakesTheOnlyStockRowAndRefusesUncostedDrugs)
     EXPECT_DOUBLE_EQ(bill->lines().value(row, "DJ").toDouble(), 1.5);
     bill->lines().edit(row, "SCPH", "X"); // not batch-managed: no batch typed
     EXPECT_EQ(bill->lines().value(row, "SCPH").toString(), "F1");
+    bill->lines().setValue(row, "YXQZ", QVariant());
+    bill->lines().edit(row, "SCRQ", "2024-01-01"); // the expiry follows the shelf life
+    EXPECT_EQ(Db::toDateTime(bill->lines().value(row, "YXQZ")).date(), QDate(2024, 1, 1).addDays(720));
     const int other = bill->appendLine();
     bill->lines().edit(other, "YPBM", "SB");
     EXPECT_EQ(prompter().last(), "无符合条件的药品！");
