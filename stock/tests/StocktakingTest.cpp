@@ -157,7 +157,12 @@ TEST_P(StocktakingTest, CountsBelowAndAboveTheBookPostExactlyTheirDifferencesAtC
     EXPECT_DOUBLE_EQ(stock("M1", "F1").number("KCSL"), 4);
     EXPECT_DOUBLE_EQ(db().scalar("select sum(KCJE) from KC_KCDTB").toDouble(), before - 1);
 
-    // The un-audit takes the differences back, refused while it would leave less than nothing.
+    // The un-audit takes the differences back: refused while counting goes on, and while it would
+    // leave less than nothing.
+    bill->header().setValue(0, "ZT", "1");
+    EXPECT_FALSE(bill->unaudit());
+    EXPECT_EQ(prompter().last(), "该单正在进行盘点，不能取消审核！");
+    bill->header().setValue(0, "ZT", QVariant());
     db().exec("update KC_KCDTB set KYSL=1 where YPBM='A1' and SCPH='E2'");
     EXPECT_FALSE(bill->unaudit());
     EXPECT_NE(prompter().last().indexOf("取消审核后，当前行药品的可用库存数量(1)将为负数！"), -1) << prompter().last().toStdString();
@@ -356,6 +361,19 @@ TEST_P(PreparationListTest, TheCountMachineFileReplacesTheListAndStopsAtAnUnknow
     EXPECT_DOUBLE_EQ(counted("M1"), 2);
     EXPECT_DOUBLE_EQ(counted("N1"), 1);
     EXPECT_TRUE(list->isModified());
+
+    // Rows a sheet import brought in take their drug's columns from code or barcode.
+    const int imported = rows.appendRow();
+    rows.setValue(imported, "YPTM", "6903");
+    rows.setValue(imported, "SPSL", 4);
+    const int unknown = rows.appendRow();
+    rows.setValue(unknown, "YPTM", "0000");
+    rows.setValue(unknown, "YPMC", "手写");
+    list->completeImported();
+    EXPECT_EQ(rows.value(imported, "YPBM").toString(), "N1");
+    EXPECT_EQ(rows.value(imported, "YPMC").toString(), "纱布");
+    EXPECT_DOUBLE_EQ(rows.value(imported, "SPSL").toDouble(), 4);
+    EXPECT_EQ(rows.value(unknown, "YPMC").toString(), "手写");
 
     EXPECT_FALSE(list->importCountFile(countFile({{"6901", 1.0}, {"9999", 1.0}, {"6902", 1.0}})));
     EXPECT_EQ(prompter().last(), "该条码(9999)无符合条件的药品与之对应！");
