@@ -207,6 +207,8 @@ void TFormKC_PDD::buildGrid()
     layout.setFooterShown(true);
     layout.setFrozenCount(3);
     layout.endUpdate();
+    // Lines grow by Down on the last line only; Insert does nothing here.
+    lineGrid()->setRowAppender([this] { return appendBlankLine(); }, false);
     connect(lineGrid(), &DataGrid::editButtonClicked, this, [this](int column, int row) {
         const QString field = lineButtonField(column, row);
         if (field == QLatin1String("YPBM"))
@@ -439,12 +441,6 @@ void TFormKC_PDD::DBGridEh1DblClick()
 
 void TFormKC_PDD::keyPressEvent(QKeyEvent *event)
 {
-    // Lines are added by the generations and the pick-lists, removed by the audit's check.
-    if (lineGrid()->view()->hasFocus()
-        && (event->key() == Qt::Key_Insert || (event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)))) {
-        event->accept();
-        return;
-    }
     const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_keys);
     const bool open = model().isOpen();
     const bool editable = open && !model().isAudited();

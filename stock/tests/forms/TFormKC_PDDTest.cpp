@@ -9,6 +9,7 @@
 #include "OpenDJForm.h"
 #include "StockBillTest.h"
 #include "WindowRegistry.h"
+#include "forms/DataGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -113,6 +115,13 @@ TEST_P(TFormKC_PDDTest, TheBookStockWayThenTheWarehouseQuestionAndTheMissedBatch
     EXPECT_EQ(m.lines().value(0, "FLAG").toString(), "F");
     form.findChild<QPushButton *>("BitBtn1")->click(); // 全选
     EXPECT_EQ(m.lines().value(1, "FLAG").toString(), "T");
+    // In the grid Insert and Ctrl+Delete leave the lines alone.
+    QTableView *view = form.lineGrid()->view();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 1));
+    QTest::keyClick(view, Qt::Key_Insert);
+    QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(m.lines().rowCount(), 2);
 
     // Another warehouse: asked first, and No keeps the lines and the warehouse.
     db().exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0102','副仓库','01','T')");
