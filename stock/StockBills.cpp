@@ -237,6 +237,7 @@ QString templateName(const QString &code)
     case Flow::Prices: return S("PriceBill.xml");
     case Flow::Split: return S("SplitBill.xml");
     case Flow::Assembly: return S("AssemblyBill.xml");
+    case Flow::Stocktaking: return S("StocktakingBill.xml");
     default: return S("StockBill.xml");
     }
 }
@@ -514,6 +515,8 @@ Flow FlowOf(const QString &code)
         return Flow::Split;
     if (code == QLatin1String("ASS"))
         return Flow::Assembly;
+    if (code == QLatin1String("PDD"))
+        return Flow::Stocktaking;
     return Flow::Out;
 }
 
@@ -742,7 +745,7 @@ Report::Document Layout(BillModel &bill, bool *preview, QStringList *problems)
 
 void RegisterStarterTemplates()
 {
-    const QStringList codes = Codes() << S("DBD");
+    const QStringList codes = Codes() << S("DBD") << S("PDD");
     for (const QString &code : codes)
         PrintFormats::setStarterTemplate(PrintFormats::Family::Bill, code, templateFile(templateName(code)));
 }

@@ -28,6 +28,7 @@ enum class Flow {
     Value,  ///< generated lines carry a value only (cost difference)
     Split,  ///< the header carries the source drug; the lines are generated (split to retail)
     Assembly, ///< the header carries the assembled drug; the lines are its components, going out
+    Stocktaking, ///< lines carry book and counted quantities; their differences go in or out
 };
 
 /// What a stock kind declares on the frame.
@@ -54,7 +55,8 @@ BillKind Promotion();       ///< CXD 促销单
 BillKind CostDifference();  ///< TZD 库存成本差额调整单
 BillKind StockIn();         ///< ORD 其它入库单 (借入 / 还回)
 BillKind StockOut();        ///< OCD 其它出库单 (借出 / 归还)
-// The split-to-retail bill CLD is SplitBill::Kind(), the assembly ASS AssemblyBill::Kind().
+// The split-to-retail bill CLD is SplitBill::Kind(), the assembly ASS AssemblyBill::Kind(), the
+// stocktaking PDD Stocktaking::Kind() (a window of its own, not among Codes()).
 
 /// The kinds of this family by code, in menu order.
 QStringList Codes();

@@ -549,6 +549,7 @@ bool BillModel::saveBill(bool silent, bool forAudit)
     if (m_header.rowCount() == 0)
         return false;
     QString number = billId();
+    m_silentSave = silent;
     try {
         if (m_state == State::Stored && stateChangedElsewhere())
             return false;

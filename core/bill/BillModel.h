@@ -101,6 +101,8 @@ public:
     bool addNew();
     /// tbSaveClick ("保存成功！" unless silent). The silent form runs before audit, print and export.
     bool save(bool silent = false);
+    /// While a save runs: whether it is the silent one (before audit, print and export).
+    bool isSilentSave() const { return m_silentSave; }
     /// btOKClick. A press while the bill cannot be audited (none open, already audited) does
     /// nothing; one held back by the approval centre says so.
     bool audit();
@@ -170,6 +172,7 @@ private:
     QString m_numberText;
     bool m_numberChanged = false;
     bool m_reviewMode = false;
+    bool m_silentSave = false;
     bool m_viewOnly = false;
     QVariantMap m_notes;
     QHash<QString, QString> m_savedSources; // source column -> the number stored with the bill

@@ -27,6 +27,8 @@ public:
     /// "TFormKC_" + code.
     static QString formClass(const QString &code);
     QString kindCode() const { return m_code; }
+    /// The printing and export of the stock bill frame, through the window of the bill.
+    static void installServices();
 
 public slots:
     void Edit_CodebarKeyPress();

@@ -8,6 +8,7 @@
 #include "forms/KC_BillForm.h"
 #include "forms/KC_DBDForm.h"
 #include "forms/KC_DBDReceiving.h"
+#include "forms/KC_PDDForm.h"
 
 namespace StockWindows {
 
@@ -38,6 +39,8 @@ void Register()
         form.hide();
     });
     TransferReceivingWindows::Register();
+    BillWindows::Register<TFormKC_PDD>(QStringLiteral("KC_PDD"), QStringLiteral("PDD"), [] { return new TFormKC_PDD; },
+                                       BillWindows::Viewer::Own);
 }
 
 } // namespace StockWindows

@@ -1,0 +1,341 @@
+// What auditing a 200-line stocktaking bill costs against 1,000,000 stock rows (times
+// VELMORA_BENCH_SCALE): through the bill frame (the silent save that drops unselected lines,
+// the state guard, the stock rule with its book re-check, the header), next to the minimal audit
+// of the same bill through the database's own C API (sqlite3, libpq): the guard, the lines read,
+// one update per stock row returning what the re-check and the negative check need, the commit.
+// The counter "capi_ratio" is the first time over the second.
+//
+//   VELMORA_BENCH_SCALE=1 bench/StocktakingPostingBench      (SQLite)
+//   tools/test-postgres bench/StocktakingPostingBench        (both kinds)
+#include "TestEnv.h"
+
+#include "BillModel.h"
+#include "DataModule.h"
+#include "Stocktaking.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+double scale()
+{
+    bool ok = false;
+    const double s = qEnvironmentVariable("VELMORA_BENCH_SCALE").toDouble(&ok);
+    return ok && s > 0 ? s : 1.0;
+}
+
+int scaled(int full, int minimum) { return std::max(minimum, int(std::lround(full * scale()))); }
+
+constexpr int kLines = 200;
+
+struct Line {
+    std::string drug, batch;
+    double book = 0, quantity = 0, amount = 0;
+};
+
+// ---- the floor: the database's own C API ------------------------------------------------------
+
+class SqliteAudit {
+public:
+    explicit SqliteAudit(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("sqlite3_open_v2");
+        sqlite3_busy_timeout(m_db, 15000);
+        sqlite3_exec(m_db, "pragma synchronous=NORMAL", nullptr, nullptr, nullptr);
+        m_begin = prepare("begin immediate");
+        m_commit = prepare("commit");
+        m_guard = prepare("update PDD_ZB set SH='T',SHR='管理员' where ID=?1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
+        m_lines = prepare("select YPBM,SCPH,ZMSL,SL,JE from PDD_MX where ID=?1 and FLAG='T' order by NB");
+        m_stock = prepare("update KC_KCDTB set KCSL=round(coalesce(KCSL,0)+?3,4),KYSL=round(coalesce(KYSL,0)+?3,4),"
+                          "KCJE=round(coalesce(KCJE,0)+?4,4),CBJJ=case when coalesce(KCSL,0)+?3>0 then "
+                          "round((coalesce(KCJE,0)+?4)/(coalesce(KCSL,0)+?3),2) else CBJJ end "
+                          "where BMBM='01' and CKBM='0101' and YPBM=?1 and SCPH=?2 returning KCSL,KYSL");
+    }
+    ~SqliteAudit()
+    {
+        for (sqlite3_stmt *s : m_statements)
+            sqlite3_finalize(s);
+        sqlite3_close(m_db);
+    }
+    void audit(const std::string &id)
+    {
+        step(m_begin);
+        bindText(m_guard, 1, id);
+        step(m_guard);
+        if (sqlite3_changes(m_db) != 1)
+            throw std::runtime_error("guard");
+        std::vector<Line> lines;
+        bindText(m_lines, 1, id);
+        while (sqlite3_step(m_lines) == SQLITE_ROW)
+            lines.push_back({reinterpret_cast<const char *>(sqlite3_column_text(m_lines, 0)),
+                             reinterpret_cast<const char *>(sqlite3_column_text(m_lines, 1)), sqlite3_column_double(m_lines, 2),
+                             sqlite3_column_double(m_lines, 3), sqlite3_column_double(m_lines, 4)});
+        sqlite3_reset(m_lines);
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+            bindText(m_stock, 1, it->drug);
+            bindText(m_stock, 2, it->batch);
+            sqlite3_bind_double(m_stock, 3, it->quantity);
+            sqlite3_bind_double(m_stock, 4, it->amount);
+            if (sqlite3_step(m_stock) != SQLITE_ROW)
+                throw std::runtime_error("stock row");
+            const double before = sqlite3_column_double(m_stock, 0) - it->quantity;
+            const double available = sqlite3_column_double(m_stock, 1);
+            sqlite3_reset(m_stock);
+            if (std::fabs(before - it->book) > 0.000001 || available < 0)
+                throw std::runtime_error("refused");
+        }
+        step(m_commit);
+    }
+
+private:
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(m_db));
+        m_statements.push_back(s);
+        return s;
+    }
+    void step(sqlite3_stmt *s)
+    {
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            throw std::runtime_error(std::string("step: ") + sqlite3_errmsg(m_db));
+    }
+    static void bindText(sqlite3_stmt *s, int i, const std::string &v) { sqlite3_bind_text(s, i, v.c_str(), -1, SQLITE_TRANSIENT); }
+
+    sqlite3 *m_db = nullptr;
+    std::vector<sqlite3_stmt *> m_statements;
+    sqlite3_stmt *m_begin = nullptr, *m_commit = nullptr, *m_guard = nullptr, *m_lines = nullptr, *m_stock = nullptr;
+};
+
+// On the server the rows move in one statement over arrays, as the stock rule does there.
+class PgAudit {
+public:
+    explicit PgAudit(const Db::ConnectionParams &p)
+    {
+        const std::string conninfo = "host=" + p.host.toStdString() + " port=" + std::to_string(p.port) + " dbname="
+                                     + p.database.toStdString() + " user=" + p.user.toStdString() + " password="
+                                     + p.password.toStdString();
+        m_db = PQconnectdb(conninfo.c_str());
+        if (PQstatus(m_db) != CONNECTION_OK)
+            throw std::runtime_error(PQerrorMessage(m_db));
+        prepare("guard", "update PDD_ZB set SH='T',SHR='管理员' where ID=$1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
+        prepare("lines", "select YPBM,SCPH,ZMSL,SL,JE from PDD_MX where ID=$1 and FLAG='T' order by NB");
+        prepare("stock",
+                "update KC_KCDTB k set KCSL=coalesce(k.KCSL,0)+m.q,KYSL=coalesce(k.KYSL,0)+m.q,KCJE=coalesce(k.KCJE,0)+m.a,"
+                "CBJJ=case when coalesce(k.KCSL,0)+m.q>0 then round(((coalesce(k.KCJE,0)+m.a)/(coalesce(k.KCSL,0)+m.q))::numeric,2) "
+                "else k.CBJJ end from unnest($1::text[],$2::text[],$3::float8[],$4::float8[],$5::float8[]) as m(d,b,q,a,z) "
+                "where k.BMBM='01' and k.CKBM='0101' and k.YPBM=m.d and k.SCPH=m.b "
+                "returning k.KCSL-m.q-m.z as drift,k.KYSL");
+    }
+    ~PgAudit() { PQfinish(m_db); }
+    void audit(const std::string &id)
+    {
+        PQclear(exec("begin"));
+        PGresult *g = run("guard", {id});
+        if (std::string(PQcmdTuples(g)) != "1")
+            throw std::runtime_error("guard");
+        PQclear(g);
+        PGresult *l = run("lines", {id});
+        std::string d = "{", b = "{", q = "{", a = "{", z = "{";
+        for (int r = 0; r < PQntuples(l); ++r) {
+            const char *sep = r ? "," : "";
+            d += sep + std::string("\"") + PQgetvalue(l, r, 0) + "\"";
+            b += sep + std::string("\"") + PQgetvalue(l, r, 1) + "\"";
+            z += sep + std::string(PQgetvalue(l, r, 2));
+            q += sep + std::string(PQgetvalue(l, r, 3));
+            a += sep + std::string(PQgetvalue(l, r, 4));
+        }
+        PQclear(l);
+        PGresult *s = run("stock", {d + "}", b + "}", q + "}", a + "}", z + "}"});
+        for (int r = 0; r < PQntuples(s); ++r)
+            if (std::fabs(std::atof(PQgetvalue(s, r, 0))) > 0.000001 || std::atof(PQgetvalue(s, r, 1)) < 0)
+                throw std::runtime_error("refused");
+        PQclear(s);
+        PQclear(exec("commit"));
+    }
+
+private:
+    void prepare(const char *name, const char *sql) { PQclear(check(PQprepare(m_db, name, sql, 0, nullptr))); }
+    PGresult *exec(const char *sql) { return check(PQexec(m_db, sql)); }
+    PGresult *run(const char *name, const std::vector<std::string> &params)
+    {
+        std::vector<const char *> values;
+        for (const std::string &p : params)
+            values.push_back(p.c_str());
+        return check(PQexecPrepared(m_db, name, int(values.size()), values.data(), nullptr, nullptr, 0));
+    }
+    PGresult *check(PGresult *r)
+    {
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            const std::string message = PQerrorMessage(m_db);
+            PQclear(r);
+            throw std::runtime_error(message);
+        }
+        return r;
+    }
+    PGconn *m_db = nullptr;
+};
+
+// ---- the account sets -------------------------------------------------------------------------
+
+struct AccountSet {
+    std::unique_ptr<vmtest::TestEnv> env;
+    std::function<void(const std::string &)> capiAudit;
+    int stockRows = 0, drugs = 0, bills = 0;
+};
+
+std::map<Db::Kind, AccountSet> g_sets;
+
+void fill(Db::Connection &db, int drugs, int rows)
+{
+    Db::Transaction tx(db);
+    db.exec("delete from BM_CK");
+    db.exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0101','主仓库','01','T')");
+    if (db.kind() == Db::Kind::SQLite) {
+        db.exec("insert into BM_YP(BM,MC,CB_FLAG,YXQX,JJ,QY_FLAG) with recursive n(i) as (select 0 union all select i+1 "
+                "from n where i+1<?) select printf('Y%06d',i),'药品'||i,'A',720,2,'T' from n",
+                {drugs});
+        db.exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
+                "with recursive n(i) as (select 0 union all select i+1 from n where i+1<?) "
+                "select '01','0101','主仓库',printf('Y%06d',i % ?),printf('B%05d',i / ?),100,100,0,0,0,200,2,0 from n",
+                {rows, drugs, drugs});
+    } else {
+        db.exec("insert into BM_YP(BM,MC,CB_FLAG,YXQX,JJ,QY_FLAG) select 'Y'||lpad(i::text,6,'0'),'药品'||i,'A',720,2,'T' "
+                "from generate_series(0,?::int-1) i",
+                {drugs});
+        db.exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
+                "select '01','0101','主仓库','Y'||lpad((i % ?::int)::text,6,'0'),'B'||lpad((i / ?::int)::text,5,'0'),"
+                "100,100,0,0,0,200,2,0 from generate_series(0,?::int-1) i",
+                {drugs, drugs, rows});
+    }
+    tx.commit();
+    db.exec("analyze");
+}
+
+AccountSet &accountSet(Db::Kind kind)
+{
+    AccountSet &set = g_sets[kind];
+    if (!set.env) {
+        set.env = std::make_unique<vmtest::TestEnv>(kind);
+        set.stockRows = scaled(1000000, 2000);
+        set.drugs = std::max(kLines * 2, set.stockRows / 50);
+        fill(set.env->db(), set.drugs, set.stockRows);
+        if (kind == Db::Kind::SQLite) {
+            auto audit = std::make_shared<SqliteAudit>(set.env->database().params().file);
+            set.capiAudit = [audit](const std::string &id) { audit->audit(id); };
+        } else {
+            auto audit = std::make_shared<PgAudit>(set.env->database().params());
+            set.capiAudit = [audit](const std::string &id) { audit->audit(id); };
+        }
+    }
+    FormDM = &set.env->dm();
+    FormDM->GlobalSettings.PriceDecimals = 2;
+    FormDM->AuditSuccessPrompt = false;
+    return set;
+}
+
+// A saved bill of 200 counted batches of different drugs, each a unit above or below its book
+// quantity of now.
+QString addBill(AccountSet &set)
+{
+    Db::Connection &db = set.env->db();
+    const QString id = QStringLiteral("P%1").arg(++set.bills, 15, 10, QLatin1Char('0'));
+    const int batches = std::max(1, set.stockRows / set.drugs);
+    Db::Transaction tx(db);
+    db.exec("insert into PDD_ZB(ID,RQ,BMBM,BMMC,CKBM,CKMC,JBRBM,JBRMC,ZDR,ZSL,ZJE,SH) "
+            "values(?,?,'01','总部','0101','主仓库','0000','管理员','管理员',0,0,'F')",
+            {id, QDateTime(QDate(2024, 3, 5), QTime())});
+    for (int nb = 1; nb <= kLines; ++nb) {
+        const QString drug = QStringLiteral("Y%1").arg(int((qint64(set.bills) * kLines * 7 + nb) % set.drugs), 6, 10, QLatin1Char('0'));
+        const QString batch = QStringLiteral("B%1").arg((set.bills + nb) % batches, 5, 10, QLatin1Char('0'));
+        const double book = db.scalar("select KCSL from KC_KCDTB where BMBM='01' and CKBM='0101' and YPBM=? and SCPH=?", {drug, batch})
+                                .toDouble();
+        const double sl = nb % 2 ? 1 : -1;
+        db.exec("insert into PDD_MX(ID,NB,XH,YPBM,YPMC,SCPH,ZMSL,SPSL,SL,DJ,JE,KCJE,CB,FLAG) "
+                "values(?,?,?,?,'药品',?,?,?,?,2,?,0,'A','T')",
+                {id, nb, nb, drug, batch, book, book + sl, sl, sl * 2});
+    }
+    tx.commit();
+    return id;
+}
+
+void stocktakingAudit(benchmark::State &state, Db::Kind kind)
+{
+    AccountSet &set = accountSet(kind);
+    Db::Connection &db = set.env->db();
+    double frame = 0, capi = 0;
+    for (auto _ : state) {
+        const QString viaFrame = addBill(set);
+        const auto checkpoint = [&db] {
+            if (db.kind() == Db::Kind::SQLite)
+                db.first("pragma wal_checkpoint(TRUNCATE)");
+        };
+        checkpoint();
+        const auto t0 = std::chrono::steady_clock::now();
+        BillModel bill(Stocktaking::Kind());
+        if (!bill.openNumber(viaFrame) || !bill.audit()) {
+            state.SkipWithError(("audit refused: " + set.env->prompter().last()).toStdString().c_str());
+            break;
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        // Made after the first audit, so that its book quantities are those it is posted onto.
+        const std::string capiId = addBill(set).toStdString();
+        checkpoint();
+        const auto t2 = std::chrono::steady_clock::now();
+        set.capiAudit(capiId);
+        const auto t3 = std::chrono::steady_clock::now();
+        const double f = std::chrono::duration<double>(t1 - t0).count();
+        frame += f;
+        capi += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(f);
+    }
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["stock_rows"] = set.stockRows;
+    state.counters["frame_ms"] = frame / n * 1000;
+    state.counters["capi_ms"] = capi / n * 1000;
+    state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
+}
+
+void registerKind(Db::Kind kind, const std::string &name)
+{
+    benchmark::RegisterBenchmark((name + "/StocktakingAudit/200Lines").c_str(),
+                                 [kind](benchmark::State &s) { stocktakingAudit(s, kind); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("VELMORA_HOME", QByteArray());
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    registerKind(Db::Kind::SQLite, "SQLite");
+    if (vmtest::haveServer())
+        registerKind(Db::Kind::PostgreSQL, "PostgreSQL");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_sets.clear();
+    return 0;
+}
