@@ -4,7 +4,11 @@
 
 #include "DataModule.h"
 #include "PurchaseReports.h"
+#include "PrintFormats.h"
 #include "QueryConditions.h"
+#include "ReportData.h"
+#include "ReportLayout.h"
+#include "ReportTemplate.h"
 
 using namespace PurchaseReports;
 using ReportFrame::Filter;
@@ -12,6 +16,8 @@ using ReportFrame::Period;
 using ReportFrame::ResultTable;
 
 namespace {
+
+using Report = PurchaseReports::Report;
 
 class PurchaseReportsTest : public vmtest::DbTest {
 protected:
@@ -237,6 +243,47 @@ TEST_P(PurchaseReportsTest, PriceLinesOfOneDrugCheapestFirst)
                    "('0101','010101','Y1','B2',2)");
     EXPECT_DOUBLE_EQ(AvailableStock("Y1"), 9.5);
     EXPECT_DOUBLE_EQ(AvailableStock("Y3"), 0);
+}
+
+TEST_P(PurchaseReportsTest, StarterTemplatesPrintTheResultWithTheVariables)
+{
+    RegisterTemplates();
+    ASSERT_TRUE(summarise(Report::ReceiptSummary, "供货商"));
+    for (Report r : {Report::OrderSummary, Report::OrderDrugs, Report::ReceiptSummary, Report::ReceiptDrugs}) {
+        SCOPED_TRACE(PrintKey(r).toStdString());
+        const QByteArray xml = PrintFormats::starterTemplate(PrintFormats::Family::Report, PrintKey(r));
+        ASSERT_FALSE(xml.isEmpty());
+        const ::Report::Template report = ::Report::Template::fromXml(xml);
+        ::Report::ReportData data;
+        RowSetModel rows;
+        ResultTable t(rows);
+        t.define(Columns(r));
+        if (r == Report::ReceiptSummary)
+            data.addRowSet("SQL_1", *result);
+        else
+            data.addRowSet("SQL_1", rows);
+        data.setValueRequest([](const QString &name) -> std::optional<QVariant> {
+            if (name == "起始日期")
+                return QString("2024-06-01 00:00:00");
+            if (name == "部门")
+                return QString("全部");
+            if (name == "名称")
+                return QString("供货商");
+            return std::nullopt;
+        });
+        const ::Report::Document doc = ::Report::layoutReport(report, data);
+        EXPECT_TRUE(doc.problems.isEmpty()) << doc.problems.join("; ").toStdString();
+        ASSERT_EQ(doc.pageCount(), 1);
+        const QString page = doc.pages[0].texts().join(' ');
+        EXPECT_TRUE(page.contains(Caption(r)));
+        EXPECT_TRUE(page.contains("2024-06-01 00:00:00"));
+        if (r == Report::ReceiptSummary) {
+            EXPECT_TRUE(page.contains("汇总方式：供货商"));
+            EXPECT_TRUE(page.contains("丙公司"));
+            EXPECT_TRUE(page.contains("合计"));
+            EXPECT_TRUE(page.contains("-2.50"));
+        }
+    }
 }
 
 } // namespace
