@@ -125,6 +125,7 @@ void TFormChart::rg1Click()
             auto *set = new QBarSet(m_choices[size_t(value)].caption);
             for (const ReportChart::Point &p : m_points)
                 *set << p.value;
+            set->setLabelColor(Qt::black);
             auto *series = new QBarSeries;
             series->append(set);
             series->setLabelsVisible(true);
@@ -139,6 +140,7 @@ void TFormChart::rg1Click()
             series->setPointsVisible(true);
             series->setPointLabelsVisible(true);
             series->setPointLabelsFormat(QStringLiteral("@yPoint"));
+            series->setPointLabelsColor(Qt::black);
             chart->addSeries(series);
             series->attachAxis(xAxis);
             series->attachAxis(yAxis);
