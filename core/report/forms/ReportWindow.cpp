@@ -22,7 +22,10 @@
 #include "forms/TFormPrintFormat_ALL.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -131,6 +134,74 @@ void ReportWindow::addCategoryList()
         DBLookupComboboxEh_LB->setCurrentIndex(DBLookupComboboxEh_LB->findData(QStringLiteral("%")));
     });
     addFilter(QStringLiteral("药品类别："), DBLookupComboboxEh_LB);
+}
+
+void ReportWindow::addWarehouseList()
+{
+    DBLookupComboboxEh_CK = new QComboBox(this);
+    DBLookupComboboxEh_CK->setObjectName(QStringLiteral("DBLookupComboboxEh_CK"));
+    addFilter(QStringLiteral("仓库："), DBLookupComboboxEh_CK);
+    if (DBLookupComboboxEh_BM)
+        connect(DBLookupComboboxEh_BM, &QComboBox::currentIndexChanged, this,
+                &ReportWindow::DBLookupComboboxEh_BMKeyValueChanged);
+    DBLookupComboboxEh_BMKeyValueChanged();
+}
+
+void ReportWindow::DBLookupComboboxEh_BMKeyValueChanged()
+{
+    if (!DBLookupComboboxEh_CK)
+        return;
+    DBLookupComboboxEh_CK->clear();
+    const QString dept = departmentCode();
+    DBLookupComboboxEh_CK->setEnabled(dept != QLatin1String("%"));
+    if (dept == QLatin1String("%")) {
+        DBLookupComboboxEh_CK->addItem(QStringLiteral("全部"), QStringLiteral("%"));
+    } else {
+        DMForm::ReportErrors([&] {
+            DMForm::OpenWarehouses(m_warehouses, dept, QStringLiteral("ALL"));
+            for (int r = 0; r < m_warehouses.rowCount(); ++r)
+                DBLookupComboboxEh_CK->addItem(m_warehouses.value(r, "MC").toString(), m_warehouses.value(r, "BM"));
+        });
+    }
+    DBLookupComboboxEh_CK->setCurrentIndex(DBLookupComboboxEh_CK->findData(QStringLiteral("%")));
+}
+
+void ReportWindow::setRanking(const QList<QPair<QString, QString>> &entries, const QString &codeField)
+{
+    RadioGroup1 = new QGroupBox(QStringLiteral("排行榜类型"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    rankButtons = new QButtonGroup(this);
+    auto *row = new QHBoxLayout(RadioGroup1);
+    m_rankFields.clear();
+    m_rankCode = codeField;
+    for (const auto &e : entries) {
+        auto *b = new QRadioButton(e.first, RadioGroup1);
+        rankButtons->addButton(b, int(m_rankFields.size()));
+        row->addWidget(b);
+        m_rankFields << e.second;
+    }
+    auto *b = new QRadioButton(QStringLiteral("不使用排行榜功能"), RadioGroup1);
+    rankButtons->addButton(b, int(m_rankFields.size()));
+    row->addWidget(b);
+    m_rankFields << codeField;
+    rankButtons->button(0)->setChecked(true);
+    m_panel->addWidget(RadioGroup1, 1, 0, 1, -1);
+    connect(rankButtons, &QButtonGroup::idClicked, this, &ReportWindow::RadioGroup1Click);
+}
+
+void ReportWindow::RadioGroup1Click()
+{
+    const int i = rankButtons ? rankButtons->checkedId() : -1;
+    if (i < 0 || i >= m_rankFields.size() || m_table.totalsRow() < 0)
+        return;
+    m_table.rank(m_rankFields[i], m_rankCode);
+}
+
+QString ReportWindow::warehouseCode() const
+{
+    if (!DBLookupComboboxEh_CK || DBLookupComboboxEh_CK->currentIndex() < 0)
+        return QStringLiteral("%");
+    return DBLookupComboboxEh_CK->currentData().toString();
 }
 
 void ReportWindow::defineResult(const std::vector<ReportFrame::Column> &columns, const QString &costColumns, bool ranked)
@@ -243,12 +314,15 @@ QString ReportWindow::categoryCode() const
     return DBLookupComboboxEh_LB->currentData().toString();
 }
 
-ReportFrame::Filter ReportWindow::standardFilter(const QString &deptColumn, const QString &categoryColumn) const
+ReportFrame::Filter ReportWindow::standardFilter(const QString &deptColumn, const QString &categoryColumn,
+                                                 const QString &warehouseColumn) const
 {
     ReportFrame::Filter f;
     f.condition(m_condition);
     if (m_options.departments)
         f.department(deptColumn, departmentCode());
+    if (DBLookupComboboxEh_CK)
+        f.equals(warehouseColumn, warehouseCode());
     if (DBLookupComboboxEh_LB)
         f.codePrefix(categoryColumn, categoryCode());
     f.drugVisibility();
@@ -260,7 +334,10 @@ void ReportWindow::tbHZClick()
     m_period = ReportFrame::Period::of(DateTimePicker1->date(), DateTimePicker2->date());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DBGridEh1->setUpdatesEnabled(false);
-    DMForm::ReportErrors([&] { run(); });
+    DMForm::ReportErrors([&] {
+        run();
+        RadioGroup1Click();
+    });
     DBGridEh1->setUpdatesEnabled(true);
     QApplication::restoreOverrideCursor();
     if (m_result.rowCount() > 0)

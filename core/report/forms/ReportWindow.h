@@ -17,6 +17,8 @@
 
 class DataGrid;
 class QAction;
+class QButtonGroup;
+class QGroupBox;
 class QComboBox;
 class QDateEdit;
 class QGridLayout;
@@ -45,6 +47,8 @@ public:
     QString departmentCode() const;
     /// The chosen category code ("%" for 全部, and without a category list).
     QString categoryCode() const;
+    /// The chosen warehouse code ("%" for 全部, and without a warehouse list).
+    QString warehouseCode() const;
     /// The conditions dialog's last condition.
     const SqlCondition &condition() const { return m_condition; }
     /// The chosen grouping; null when none is chosen.
@@ -54,8 +58,10 @@ public:
     QAction *tbHZ = nullptr, *tbChart = nullptr, *tbTJ = nullptr, *tbDC = nullptr, *tbPrint = nullptr,
             *tbPrintFormat = nullptr, *tbBL = nullptr, *tbExit = nullptr;
     QDateEdit *DateTimePicker1 = nullptr, *DateTimePicker2 = nullptr;
-    QComboBox *ComboBox_sd = nullptr, *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_LB = nullptr,
-              *ComboBox1 = nullptr;
+    QComboBox *ComboBox_sd = nullptr, *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_CK = nullptr,
+              *DBLookupComboboxEh_LB = nullptr, *ComboBox1 = nullptr;
+    QGroupBox *RadioGroup1 = nullptr;
+    QButtonGroup *rankButtons = nullptr;
     DataGrid *DBGridEh1 = nullptr;
 
 public slots:
@@ -70,6 +76,10 @@ public slots:
     void tbExitClick();
     void ComboBox_sdChange(const QString &periodName);
     void ComboBox1Change();
+    /// The department changed: the warehouse list becomes the department's, or 全部 alone.
+    void DBLookupComboboxEh_BMKeyValueChanged();
+    /// Ranks the rows in memory by the chosen entry (排行榜类型).
+    void RadioGroup1Click();
     void DBGridEh1DblClick();
 
 protected:
@@ -95,6 +105,12 @@ protected:
     void addFilter(const QString &label, QWidget *control);
     /// The category list 药品类别 over the enabled rows of BM_YPLB, with 全部.
     void addCategoryList();
+    /// The warehouse list 仓库 of the chosen department, 全部 alone while the department is 全部.
+    void addWarehouseList();
+    /// The ranking 排行榜类型: entries of a caption and the key field, the last one
+    /// 不使用排行榜功能 on `codeField`; run again at the end of every summary. Needs a result
+    /// defined with its ranking columns.
+    void setRanking(const QList<QPair<QString, QString>> &entries, const QString &codeField);
     /// The grouping choices (汇总方式); `preferred` is chosen at the start. The code and name
     /// fields are retitled by the choice.
     void setGroupings(const std::vector<ReportFrame::Grouping> &groupings, int preferred,
@@ -109,9 +125,11 @@ protected:
     /// A period name chosen by code, applied as by the operator.
     void choosePeriod(const QString &periodName);
     /// The standard conditions of a run: the dialog's condition, the department on `deptColumn`,
-    /// and the drug visibility on "Y.BJ"; with a category list the category on `categoryColumn`.
+    /// and the drug visibility on "Y.BJ"; with a category list the category on `categoryColumn`,
+    /// with a warehouse list the chosen warehouse on `warehouseColumn`.
     ReportFrame::Filter standardFilter(const QString &deptColumn = QStringLiteral("Z.BMBM"),
-                                       const QString &categoryColumn = QStringLiteral("Y.LB")) const;
+                                       const QString &categoryColumn = QStringLiteral("Y.LB"),
+                                       const QString &warehouseColumn = QStringLiteral("M.CKBM")) const;
     /// The layout of the grid after a run: numbers, the operator's columns, hidden costs.
     void applyLayout();
     void keyPressEvent(QKeyEvent *event) override;
@@ -129,7 +147,9 @@ private:
     QString m_costColumns;
     QGridLayout *m_panel = nullptr;
     int m_panelColumn = 0;
-    RowSetModel m_departments, m_categories;
+    RowSetModel m_departments, m_categories, m_warehouses;
+    QStringList m_rankFields;
+    QString m_rankCode;
     std::vector<ReportFrame::Grouping> m_groupings;
     QString m_codeField, m_nameField;
     QString m_chartTitle, m_chartLabel, m_chartValue;
