@@ -164,6 +164,9 @@ TFormCG103::TFormCG103(QWidget *parent)
     listDrugs(FormDM->GlobalSettings.ForcePage ? 0 : 2);
 }
 
+// The drug grid goes before the drug list it shows.
+TFormCG103::~TFormCG103() { delete DBGridEh2; }
+
 void TFormCG103::listDrugs(int mode)
 {
     DMForm::ReportErrors([&] {

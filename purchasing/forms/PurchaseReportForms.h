@@ -60,6 +60,7 @@ class TFormCG103 : public ReportWindow {
     Q_OBJECT
 public:
     explicit TFormCG103(QWidget *parent = nullptr);
+    ~TFormCG103() override;
 
     RowSetModel &drugs() { return m_drugs; }
     DataGrid *DBGridEh2 = nullptr;

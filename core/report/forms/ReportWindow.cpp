@@ -105,7 +105,8 @@ ReportWindow::ReportWindow(const Options &options, QWidget *parent) : QWidget(pa
     main->addWidget(DBGridEh1, 1);
 }
 
-ReportWindow::~ReportWindow() = default;
+// The grid goes before the result it shows.
+ReportWindow::~ReportWindow() { delete DBGridEh1; }
 
 void ReportWindow::addAction(QAction *&action, const char *name, const QString &caption, void (ReportWindow::*slot)())
 {

@@ -68,6 +68,7 @@ TEST_P(PurchaseReportFormsTest, GroupingTitlesAndARunThroughTheToolBar)
     EXPECT_EQ(w.result().value(0, "BM").toString(), "2024-06-01");
     EXPECT_EQ(w.result().value(1, "BM").toString(), "合计");
     EXPECT_DOUBLE_EQ(w.result().value(1, "SRJE").toDouble(), 17.97);
+    EXPECT_FALSE(column(w, "MC")->visible);
 
     // Another grouping retitles both columns and empties the result.
     choose(w.ComboBox1, "供货商");
