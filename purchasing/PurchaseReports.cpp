@@ -26,8 +26,8 @@ Column amount(const char *name, const char *label, int width, bool cost = false)
     return {QString::fromUtf8(name), QString::fromUtf8(label), FieldKind::Bcd, 0, width, true, cost};
 }
 
-bool isSummary(Report r) { return r == Report::OrderSummary || r == Report::ReceiptSummary; }
-bool isOrders(Report r) { return r == Report::OrderSummary || r == Report::OrderDrugs; }
+bool isSummary(Kind r) { return r == Kind::OrderSummary || r == Kind::ReceiptSummary; }
+bool isOrders(Kind r) { return r == Kind::OrderSummary || r == Kind::OrderDrugs; }
 
 const QString kDrugColumns = QStringLiteral("Y.BM,Y.MC,Y.GG,Y.JXMC,Y.SCCJ,Y.JLDW");
 const QStringList kDrugFields{"YPBM", "YPMC", "YPGG", "JXMC", "SCCJ", "JLDW"};
@@ -58,44 +58,44 @@ Statement statement(const QString &columns, const QString &prefix, const Groupin
 
 } // namespace
 
-QString Caption(Report r)
+QString Caption(Kind r)
 {
     switch (r) {
-    case Report::OrderSummary:
+    case Kind::OrderSummary:
         return QStringLiteral("采购订单汇总表");
-    case Report::OrderDrugs:
+    case Kind::OrderDrugs:
         return QStringLiteral("采购订单明细表");
-    case Report::ReceiptSummary:
+    case Kind::ReceiptSummary:
         return QStringLiteral("采购开单汇总表");
-    case Report::ReceiptDrugs:
+    case Kind::ReceiptDrugs:
         break;
     }
     return QStringLiteral("采购开单明细表");
 }
 
-QString ConditionKey(Report r)
+QString ConditionKey(Kind r)
 {
     static const char *keys[] = {"CG_001", "CG_002", "CG_101", "CG_102"};
     return QLatin1String(keys[int(r)]);
 }
 
-QString PrintKey(Report r) { return ConditionKey(r).remove(QLatin1Char('_')); }
+QString PrintKey(Kind r) { return ConditionKey(r).remove(QLatin1Char('_')); }
 
-std::vector<Column> Columns(Report r)
+std::vector<Column> Columns(Kind r)
 {
     std::vector<Column> out;
     switch (r) {
-    case Report::OrderSummary:
+    case Kind::OrderSummary:
         out = {text("BM", "", 15, 10), text("MC", "", 50, 20)};
         for (const Column &c : orderValues(16, false))
             out.push_back(c);
         break;
-    case Report::OrderDrugs:
+    case Kind::OrderDrugs:
         out = drugColumns();
         for (const Column &c : orderValues(10, true))
             out.push_back(c);
         break;
-    case Report::ReceiptSummary:
+    case Kind::ReceiptSummary:
         out = {text("BM", "", 15, 10),
                text("MC", "", 50, 20),
                amount("RKJE", "采购入库|金额", 10),
@@ -108,7 +108,7 @@ std::vector<Column> Columns(Report r)
                amount("SRSE", "实际入库|税额", 10),
                amount("SRHJ", "实际入库|合计", 10)};
         break;
-    case Report::ReceiptDrugs:
+    case Kind::ReceiptDrugs:
         out = drugColumns();
         for (const Column &c : {amount("RKSL", "采购入库|数量", 10), amount("RKJE", "采购入库|金额", 10, true),
                                 amount("THSL", "采购退货|数量", 10), amount("THJE", "采购退货|金额", 10, true),
@@ -119,16 +119,16 @@ std::vector<Column> Columns(Report r)
     return out;
 }
 
-QString CostColumns(Report r)
+QString CostColumns(Kind r)
 {
-    if (r == Report::OrderDrugs)
+    if (r == Kind::OrderDrugs)
         return QStringLiteral("[DHJE][DHSE][DHHJ]");
-    if (r == Report::ReceiptDrugs)
+    if (r == Kind::ReceiptDrugs)
         return QStringLiteral("[RKJE][THJE][SRJE]");
     return {};
 }
 
-std::vector<Grouping> Groupings(Report r, const Db::Dialect &d)
+std::vector<Grouping> Groupings(Kind r, const Db::Dialect &d)
 {
     const Grouping dept = Grouping::columns(QStringLiteral("部门"), QStringLiteral("Z.BMBM"), QStringLiteral("Z.BMMC"));
     const Grouping day = Grouping::day(d, QStringLiteral("日期"), QStringLiteral("Z.RQ"));
@@ -137,9 +137,9 @@ std::vector<Grouping> Groupings(Report r, const Db::Dialect &d)
         Grouping::columns(QStringLiteral("供货商"), QStringLiteral("Z.DWBM"), QStringLiteral("Z.DWMC"));
     const Grouping handler =
         Grouping::columns(QStringLiteral("经办人"), QStringLiteral("Z.JBRBM"), QStringLiteral("Z.JBRMC"));
-    if (r == Report::OrderSummary)
+    if (r == Kind::OrderSummary)
         return {dept, day, month, supplier, handler};
-    if (r == Report::ReceiptSummary)
+    if (r == Kind::ReceiptSummary)
         return {dept,
                 Grouping::columns(QStringLiteral("仓库"), QStringLiteral("M.CKBM"), QStringLiteral("M.CKMC")),
                 day,
@@ -151,28 +151,28 @@ std::vector<Grouping> Groupings(Report r, const Db::Dialect &d)
     return {};
 }
 
-int DefaultGrouping(Report r) { return r == Report::OrderSummary ? 1 : r == Report::ReceiptSummary ? 2 : -1; }
+int DefaultGrouping(Kind r) { return r == Kind::OrderSummary ? 1 : r == Kind::ReceiptSummary ? 2 : -1; }
 
-QString TotalsField(Report r, bool nameShown)
+QString TotalsField(Kind r, bool nameShown)
 {
     if (!isSummary(r))
         return QStringLiteral("YPMC");
     return nameShown ? QStringLiteral("MC") : QStringLiteral("BM");
 }
 
-QString TotalsLabel(Report r) { return isSummary(r) ? QStringLiteral("合计") : QStringLiteral("合  计"); }
+QString TotalsLabel(Kind r) { return isSummary(r) ? QStringLiteral("合计") : QStringLiteral("合  计"); }
 
-bool Summarise(Report r, ReportFrame::ResultTable &table, const Run &run)
+bool Summarise(Kind r, ReportFrame::ResultTable &table, const Run &run)
 {
     Db::Connection &db = FormDM->MainConnection;
     const Grouping *g = run.grouping;
     if (isSummary(r) && !g) {
-        FormDM->prompter().warn(r == Report::OrderSummary ? QStringLiteral("请选择汇总方式！")
+        FormDM->prompter().warn(r == Kind::OrderSummary ? QStringLiteral("请选择汇总方式！")
                                                           : QStringLiteral("请选择[汇总方式]！"),
                                 QStringLiteral("提示："));
         return false;
     }
-    if (r == Report::ReceiptSummary && run.allDepartments && g->code == QLatin1String("M.CKBM")) {
+    if (r == Kind::ReceiptSummary && run.allDepartments && g->code == QLatin1String("M.CKBM")) {
         FormDM->prompter().warn(QStringLiteral("请选择[部门]！"), QStringLiteral("提示："));
         return false;
     }
@@ -190,7 +190,7 @@ bool Summarise(Report r, ReportFrame::ResultTable &table, const Run &run)
         table.setKey(fields.front());
         table.append(rows(statement(keys + sums, QStringLiteral("DHD"), g, keys)), fields);
         summed = kOrderValues;
-    } else if (r == Report::ReceiptSummary) {
+    } else if (r == Kind::ReceiptSummary) {
         const QString keys = g->expression();
         const QString sums = QStringLiteral(",sum(M.JE),sum(M.SE),sum(M.HJ)");
         table.setKey(QStringLiteral("BM"));
@@ -224,7 +224,7 @@ bool Summarise(Report r, ReportFrame::ResultTable &table, const Run &run)
 
 void RegisterTemplates()
 {
-    for (Report r : {Report::OrderSummary, Report::OrderDrugs, Report::ReceiptSummary, Report::ReceiptDrugs}) {
+    for (Kind r : {Kind::OrderSummary, Kind::OrderDrugs, Kind::ReceiptSummary, Kind::ReceiptDrugs}) {
         QFile file(QStringLiteral(":/purchasing/templates/%1.xml").arg(PrintKey(r)));
         if (file.open(QIODevice::ReadOnly))
             PrintFormats::setStarterTemplate(PrintFormats::Family::Report, PrintKey(r), file.readAll());

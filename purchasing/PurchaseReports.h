@@ -9,28 +9,28 @@
 
 namespace PurchaseReports {
 
-enum class Report {
+enum class Kind {
     OrderSummary,   ///< 采购订单汇总表
     OrderDrugs,     ///< 采购订单明细表
     ReceiptSummary, ///< 采购开单汇总表
     ReceiptDrugs,   ///< 采购开单明细表
 };
 
-QString Caption(Report report);
+QString Caption(Kind report);
 /// The conditions dialog's key ("CG_001" ...).
-QString ConditionKey(Report report);
+QString ConditionKey(Kind report);
 /// The report template's key ("CG001" ...).
-QString PrintKey(Report report);
+QString PrintKey(Kind report);
 /// The result's columns in order.
-std::vector<ReportFrame::Column> Columns(Report report);
+std::vector<ReportFrame::Column> Columns(Kind report);
 /// The report's cost columns beyond the fixed ones ("[DHJE][DHSE][DHHJ]"); empty for none.
-QString CostColumns(Report report);
+QString CostColumns(Kind report);
 /// The grouping choices of a summary report (none for the drug reports) and the one it starts on.
-std::vector<ReportFrame::Grouping> Groupings(Report report, const Db::Dialect &dialect);
-int DefaultGrouping(Report report);
+std::vector<ReportFrame::Grouping> Groupings(Kind report, const Db::Dialect &dialect);
+int DefaultGrouping(Kind report);
 /// The field and text of the totals row.
-QString TotalsField(Report report, bool nameShown);
-QString TotalsLabel(Report report);
+QString TotalsField(Kind report, bool nameShown);
+QString TotalsLabel(Kind report);
 
 /// One run: the period, the filter the window built (conditions, department, category, drug
 /// visibility), the grouping of a summary report and whether the department is 全部.
@@ -45,7 +45,7 @@ struct Run {
 /// A summary without grouping ("请选择汇总方式！", "请选择[汇总方式]！") and the receipt summary by
 /// warehouse over all departments ("请选择[部门]！") warn and leave the result as it was; false then.
 /// Throws Db::Error.
-bool Summarise(Report report, ReportFrame::ResultTable &table, const Run &run);
+bool Summarise(Kind report, ReportFrame::ResultTable &table, const Run &run);
 
 /// Registers the starter templates of the four report keys.
 void RegisterTemplates();

@@ -19,26 +19,26 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-using PurchaseReports::Report;
+using PurchaseReports::Kind;
 
 namespace {
 
-ReportWindow::Options optionsOf(Report r)
+ReportWindow::Options optionsOf(Kind r)
 {
     ReportWindow::Options o;
     o.objectName = QStringLiteral("FormCG") + PurchaseReports::PrintKey(r).mid(2);
     o.caption = PurchaseReports::Caption(r);
     o.conditionKey = PurchaseReports::ConditionKey(r);
     o.printKey = PurchaseReports::PrintKey(r);
-    o.chart = r == Report::OrderSummary || r == Report::ReceiptSummary;
+    o.chart = r == Kind::OrderSummary || r == Kind::ReceiptSummary;
     return o;
 }
 
-bool isSummary(Report r) { return r == Report::OrderSummary || r == Report::ReceiptSummary; }
+bool isSummary(Kind r) { return r == Kind::OrderSummary || r == Kind::ReceiptSummary; }
 
 } // namespace
 
-PurchaseReportWindow::PurchaseReportWindow(Report report, QWidget *parent)
+PurchaseReportWindow::PurchaseReportWindow(Kind report, QWidget *parent)
     : ReportWindow(optionsOf(report), parent), m_report(report)
 {
     if (!isSummary(report))
@@ -49,7 +49,7 @@ PurchaseReportWindow::PurchaseReportWindow(Report report, QWidget *parent)
                      PurchaseReports::DefaultGrouping(report));
         const ReportChart::RowFilter noTotals = ReportChart::excluding({QStringLiteral("BM"), QStringLiteral("MC")},
                                                                        QStringLiteral("合计"));
-        if (report == Report::OrderSummary)
+        if (report == Kind::OrderSummary)
             setChart(QStringLiteral("采购订货情况"), QStringLiteral("MC"), QStringLiteral("DHJE"), noTotals);
         else
             setChart(QStringLiteral("采购开单情况"), QStringLiteral("MC"), QStringLiteral("SRJE"), noTotals);
@@ -71,14 +71,14 @@ void PurchaseReportWindow::run()
 
 QString PurchaseReportWindow::outputTitle() const
 {
-    if (m_report == Report::ReceiptSummary && grouping())
+    if (m_report == Kind::ReceiptSummary && grouping())
         return windowTitle() + QLatin1Char('-') + grouping()->name;
     return windowTitle();
 }
 
 QString PurchaseReportWindow::pageHeader() const
 {
-    if (m_report == Report::ReceiptSummary)
+    if (m_report == Kind::ReceiptSummary)
         return QStringLiteral("开单日期:") + period().from + QStringLiteral("至") + period().to;
     return ReportWindow::pageHeader();
 }

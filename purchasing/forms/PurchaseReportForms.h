@@ -12,8 +12,8 @@ class QLineEdit;
 class PurchaseReportWindow : public ReportWindow {
     Q_OBJECT
 public:
-    explicit PurchaseReportWindow(PurchaseReports::Report report, QWidget *parent = nullptr);
-    PurchaseReports::Report report() const { return m_report; }
+    explicit PurchaseReportWindow(PurchaseReports::Kind report, QWidget *parent = nullptr);
+    PurchaseReports::Kind report() const { return m_report; }
 
 protected:
     void run() override;
@@ -22,26 +22,26 @@ protected:
     void groupingChanged() override;
 
 private:
-    PurchaseReports::Report m_report;
+    PurchaseReports::Kind m_report;
 };
 
 class TFormCG001 : public PurchaseReportWindow {
     Q_OBJECT
 public:
-    explicit TFormCG001(QWidget *parent = nullptr) : PurchaseReportWindow(PurchaseReports::Report::OrderSummary, parent) {}
+    explicit TFormCG001(QWidget *parent = nullptr) : PurchaseReportWindow(PurchaseReports::Kind::OrderSummary, parent) {}
 };
 
 class TFormCG002 : public PurchaseReportWindow {
     Q_OBJECT
 public:
-    explicit TFormCG002(QWidget *parent = nullptr) : PurchaseReportWindow(PurchaseReports::Report::OrderDrugs, parent) {}
+    explicit TFormCG002(QWidget *parent = nullptr) : PurchaseReportWindow(PurchaseReports::Kind::OrderDrugs, parent) {}
 };
 
 class TFormCG101 : public PurchaseReportWindow {
     Q_OBJECT
 public:
     explicit TFormCG101(QWidget *parent = nullptr)
-        : PurchaseReportWindow(PurchaseReports::Report::ReceiptSummary, parent)
+        : PurchaseReportWindow(PurchaseReports::Kind::ReceiptSummary, parent)
     {
     }
 };
@@ -49,7 +49,7 @@ public:
 class TFormCG102 : public PurchaseReportWindow {
     Q_OBJECT
 public:
-    explicit TFormCG102(QWidget *parent = nullptr) : PurchaseReportWindow(PurchaseReports::Report::ReceiptDrugs, parent)
+    explicit TFormCG102(QWidget *parent = nullptr) : PurchaseReportWindow(PurchaseReports::Kind::ReceiptDrugs, parent)
     {
     }
 };

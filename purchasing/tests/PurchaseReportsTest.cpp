@@ -17,7 +17,7 @@ using ReportFrame::ResultTable;
 
 namespace {
 
-using Report = PurchaseReports::Report;
+using PurchaseReports::Kind;
 
 class PurchaseReportsTest : public vmtest::DbTest {
 protected:
@@ -67,7 +67,7 @@ protected:
     }
 
     /// A run over 2024-06-01 with the standard filter and the grouping of that name.
-    bool summarise(Report report, const QString &groupingName, const SqlCondition &condition = {},
+    bool summarise(Kind report, const QString &groupingName, const SqlCondition &condition = {},
                    const QString &department = "%", const QString &category = "%")
     {
         table->define(Columns(report));
@@ -102,7 +102,7 @@ protected:
 
 TEST_P(PurchaseReportsTest, ReceiptsBySupplierAreNetOfReturnsToTheCent)
 {
-    ASSERT_TRUE(summarise(Report::ReceiptSummary, "供货商"));
+    ASSERT_TRUE(summarise(Kind::ReceiptSummary, "供货商"));
     // G1: R1 and R2 received (R4 is unaudited, R5 of another day), T1 returned.
     // G3 has only a return: its receipt cells are empty and its net values negative.
     EXPECT_EQ(rows("BM", {"RKJE", "RKSE", "RKHJ", "THJE", "THSE", "THHJ", "SRJE", "SRSE", "SRHJ"}),
@@ -114,9 +114,9 @@ TEST_P(PurchaseReportsTest, ReceiptsBySupplierAreNetOfReturnsToTheCent)
     EXPECT_EQ(result->value(3, "MC").toString(), "合计");
 
     // A supplier condition of the conditions dialog, as bound values.
-    QueryConditions q(ConditionKey(Report::ReceiptSummary));
+    QueryConditions q(ConditionKey(Kind::ReceiptSummary));
     ASSERT_TRUE(q.add(q.itemIndex("供货商"), "G1"));
-    ASSERT_TRUE(summarise(Report::ReceiptSummary, "供货商", q.condition()));
+    ASSERT_TRUE(summarise(Kind::ReceiptSummary, "供货商", q.condition()));
     EXPECT_EQ(rows("BM", {"SRJE", "SRHJ"}), (QStringList{"G1/30.22/34.15", "/30.22/34.15"}));
     const double billed = env->db()
                               .scalar("select sum(M.JE) from RKD_ZB Z,RKD_MX M where Z.ID=M.ID and Z.SH='T' and "
@@ -142,58 +142,58 @@ TEST_P(PurchaseReportsTest, GroupingsOfTheReceiptSummary)
         SCOPED_TRACE(c.grouping);
         result = std::make_unique<RowSetModel>();
         table = std::make_unique<ResultTable>(*result);
-        ASSERT_TRUE(summarise(Report::ReceiptSummary, c.grouping));
+        ASSERT_TRUE(summarise(Kind::ReceiptSummary, c.grouping));
         EXPECT_EQ(rows("BM", {"SRJE"}), c.rows);
     }
     // Date groupings hold the date in the name too and label the totals in the code column.
     result = std::make_unique<RowSetModel>();
     table = std::make_unique<ResultTable>(*result);
-    ASSERT_TRUE(summarise(Report::ReceiptSummary, "日期"));
+    ASSERT_TRUE(summarise(Kind::ReceiptSummary, "日期"));
     EXPECT_EQ(result->value(0, "MC").toString(), "2024-06-01");
     EXPECT_EQ(result->value(1, "BM").toString(), "合计");
 }
 
 TEST_P(PurchaseReportsTest, RefusalsLeaveTheResultAsItWas)
 {
-    ASSERT_TRUE(summarise(Report::ReceiptSummary, "供货商"));
+    ASSERT_TRUE(summarise(Kind::ReceiptSummary, "供货商"));
     const int before = result->rowCount();
-    EXPECT_FALSE(summarise(Report::ReceiptSummary, "仓库"));
+    EXPECT_FALSE(summarise(Kind::ReceiptSummary, "仓库"));
     EXPECT_EQ(env->prompter().last(), "请选择[部门]！");
-    EXPECT_FALSE(summarise(Report::ReceiptSummary, "none"));
+    EXPECT_FALSE(summarise(Kind::ReceiptSummary, "none"));
     EXPECT_EQ(env->prompter().last(), "请选择[汇总方式]！");
-    EXPECT_FALSE(summarise(Report::OrderSummary, "none"));
+    EXPECT_FALSE(summarise(Kind::OrderSummary, "none"));
     EXPECT_EQ(env->prompter().last(), "请选择汇总方式！");
     EXPECT_EQ(result->rowCount(), before);
 
     // With a department chosen the warehouse grouping runs, over the department and those below it.
     result = std::make_unique<RowSetModel>();
     table = std::make_unique<ResultTable>(*result);
-    ASSERT_TRUE(summarise(Report::ReceiptSummary, "仓库", {}, "01"));
+    ASSERT_TRUE(summarise(Kind::ReceiptSummary, "仓库", {}, "01"));
     EXPECT_EQ(rows("BM", {"SRJE"}), (QStringList{"0101/21.41", "010101/14.35", "/35.76"}));
 }
 
 TEST_P(PurchaseReportsTest, ARangeWithoutBillsGivesOnlyAnEmptyTotalsRow)
 {
-    table->define(Columns(Report::ReceiptDrugs));
+    table->define(Columns(Kind::ReceiptDrugs));
     PurchaseReports::Run run;
     run.period = Period::of(QDate(2023, 1, 1), QDate(2023, 1, 31));
-    ASSERT_TRUE(Summarise(Report::ReceiptDrugs, *table, run));
+    ASSERT_TRUE(Summarise(Kind::ReceiptDrugs, *table, run));
     EXPECT_EQ(rows("YPMC", {"RKSL", "RKJE", "THSL", "THJE", "SRSL", "SRJE"}), QStringList{"合  计/-/-/-/-/-/-"});
 }
 
 TEST_P(PurchaseReportsTest, ReceiptsAndOrdersByDrug)
 {
-    ASSERT_TRUE(summarise(Report::ReceiptDrugs, ""));
+    ASSERT_TRUE(summarise(Kind::ReceiptDrugs, ""));
     EXPECT_EQ(rows("YPBM", {"RKSL", "RKJE", "THSL", "THJE", "SRSL", "SRJE"}),
               (QStringList{"Y1/15.00/16.45/2.00/2.22/13.00/14.23", "Y2/1.00/9.00/-/-/1.00/9.00",
                            "Y3/7.00/15.03/1.00/2.50/6.00/12.53", "/23.00/40.48/3.00/4.72/20.00/35.76"}));
     EXPECT_EQ(result->value(0, "YPGG").toString(), "0.25g");
 
-    ASSERT_TRUE(summarise(Report::OrderDrugs, ""));
+    ASSERT_TRUE(summarise(Kind::OrderDrugs, ""));
     EXPECT_EQ(rows("YPBM", {"DHSL", "DHJE", "DHSE", "DHHJ", "YDSL", "WDSL"}),
               (QStringList{"Y1/20.00/22.20/2.89/25.09/15.00/5.00", "Y3/10.00/23.30/3.03/26.33/-/10.00",
                            "/30.00/45.50/5.92/51.42/15.00/15.00"}));
-    ASSERT_TRUE(summarise(Report::OrderSummary, "供货商"));
+    ASSERT_TRUE(summarise(Kind::OrderSummary, "供货商"));
     EXPECT_EQ(rows("BM", {"DHSL", "DHJE", "WDSL"}), (QStringList{"G1/30.00/45.50/15.00", "/30.00/45.50/15.00"}));
 }
 
@@ -211,7 +211,7 @@ TEST_P(PurchaseReportsTest, StandardFilters)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(summarise(Report::ReceiptDrugs, "", {}, c.department, c.category));
+        ASSERT_TRUE(summarise(Kind::ReceiptDrugs, "", {}, c.department, c.category));
         EXPECT_EQ(rows("YPBM", {}), c.drugs);
     }
 
@@ -220,10 +220,10 @@ TEST_P(PurchaseReportsTest, StandardFilters)
     s.LoginName = "zhang";
     s.QX_BM = "'0101'";
     s.QX_QT = "";
-    ASSERT_TRUE(summarise(Report::ReceiptDrugs, ""));
+    ASSERT_TRUE(summarise(Kind::ReceiptDrugs, ""));
     EXPECT_EQ(rows("YPBM", {"RKJE"}), (QStringList{"Y1/5.35", "/5.35"}));
     s.QX_BM = "'01'";
-    ASSERT_TRUE(summarise(Report::ReceiptSummary, "供货商"));
+    ASSERT_TRUE(summarise(Kind::ReceiptSummary, "供货商"));
     EXPECT_EQ(rows("BM", {"RKJE"}), (QStringList{"G1/18.09", "G2/8.04", "G3/-", "/26.13"}));
 }
 
@@ -248,8 +248,8 @@ TEST_P(PurchaseReportsTest, PriceLinesOfOneDrugCheapestFirst)
 TEST_P(PurchaseReportsTest, StarterTemplatesPrintTheResultWithTheVariables)
 {
     RegisterTemplates();
-    ASSERT_TRUE(summarise(Report::ReceiptSummary, "供货商"));
-    for (Report r : {Report::OrderSummary, Report::OrderDrugs, Report::ReceiptSummary, Report::ReceiptDrugs}) {
+    ASSERT_TRUE(summarise(Kind::ReceiptSummary, "供货商"));
+    for (Kind r : {Kind::OrderSummary, Kind::OrderDrugs, Kind::ReceiptSummary, Kind::ReceiptDrugs}) {
         SCOPED_TRACE(PrintKey(r).toStdString());
         const QByteArray xml = PrintFormats::starterTemplate(PrintFormats::Family::Report, PrintKey(r));
         ASSERT_FALSE(xml.isEmpty());
@@ -258,7 +258,7 @@ TEST_P(PurchaseReportsTest, StarterTemplatesPrintTheResultWithTheVariables)
         RowSetModel rows;
         ResultTable t(rows);
         t.define(Columns(r));
-        if (r == Report::ReceiptSummary)
+        if (r == Kind::ReceiptSummary)
             data.addRowSet("SQL_1", *result);
         else
             data.addRowSet("SQL_1", rows);
@@ -277,7 +277,7 @@ TEST_P(PurchaseReportsTest, StarterTemplatesPrintTheResultWithTheVariables)
         const QString page = doc.pages[0].texts().join(' ');
         EXPECT_TRUE(page.contains(Caption(r)));
         EXPECT_TRUE(page.contains("2024-06-01 00:00:00"));
-        if (r == Report::ReceiptSummary) {
+        if (r == Kind::ReceiptSummary) {
             EXPECT_TRUE(page.contains("汇总方式：供货商"));
             EXPECT_TRUE(page.contains("丙公司"));
             EXPECT_TRUE(page.contains("合计"));

@@ -388,27 +388,34 @@ void ReportWindow::tbDCClick()
         DMForm::ExportGridToExcel(*DBGridEh1, outputTitle(), QStringLiteral("黑体"), 18, this);
 }
 
+std::optional<Report::Document> ReportWindow::templateDocument()
+{
+    if (m_options.printKey.isEmpty())
+        return std::nullopt;
+    Report::Template report;
+    m_format = DMForm::ResolveReportPrintFormat(m_options.printKey, report);
+    if (m_format.fileName.isEmpty())
+        return std::nullopt;
+    Report::ReportData data;
+    data.addRowSet(QStringLiteral("SQL_1"), m_result);
+    data.setValueRequest([this](const QString &name) { return reportVariable(name); });
+    return Report::layoutReport(report, data);
+}
+
 void ReportWindow::tbPrintClick()
 {
     if (!m_result.isOpen())
         return;
     DMForm::ReportErrors([&] {
-        Report::Template report;
-        if (!m_options.printKey.isEmpty())
-            m_format = DMForm::ResolveReportPrintFormat(m_options.printKey, report);
-        if (m_options.printKey.isEmpty() || m_format.fileName.isEmpty()) {
-            const QDate work = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
-            DMForm::PrintDataSetTable(outputTitle(), pageHeader(),
-                                      QStringLiteral("制表日期：") + work.toString(QStringLiteral("yyyy-MM-dd")),
-                                      *DBGridEh1->gridLayout().tableModel(), 9, printsLandscape(), titleAlignment(), 0,
-                                      this);
+        if (const std::optional<Report::Document> document = templateDocument()) {
+            if (Report::printReport(*document, m_format.preview, this) && !m_format.preview)
+                FormDM->prompter().inform(QStringLiteral("打印完成！"), QStringLiteral("提示："));
             return;
         }
-        Report::ReportData data;
-        data.addRowSet(QStringLiteral("SQL_1"), m_result);
-        data.setValueRequest([this](const QString &name) { return reportVariable(name); });
-        if (Report::printReport(Report::layoutReport(report, data), m_format.preview, this) && !m_format.preview)
-            FormDM->prompter().inform(QStringLiteral("打印完成！"), QStringLiteral("提示："));
+        const QDate work = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
+        DMForm::PrintDataSetTable(outputTitle(), pageHeader(),
+                                  QStringLiteral("制表日期：") + work.toString(QStringLiteral("yyyy-MM-dd")),
+                                  *DBGridEh1->gridLayout().tableModel(), 9, printsLandscape(), titleAlignment(), 0, this);
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include "PrintFormats.h"
 #include "ReportChart.h"
+#include "ReportLayout.h"
 #include "ReportFrame.h"
 #include "RowSetModel.h"
 
@@ -53,6 +54,9 @@ public:
     const SqlCondition &condition() const { return m_condition; }
     /// The chosen grouping; null when none is chosen.
     const ReportFrame::Grouping *grouping() const;
+    /// The result laid out in the report template of the print key (the rows as "SQL_1", the
+    /// variables of reportVariable); none without a template. Throws Db::Error.
+    std::optional<Report::Document> templateDocument();
 
     QToolBar *ToolBar1 = nullptr;
     QAction *tbHZ = nullptr, *tbChart = nullptr, *tbTJ = nullptr, *tbDC = nullptr, *tbPrint = nullptr,

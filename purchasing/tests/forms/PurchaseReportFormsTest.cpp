@@ -114,6 +114,22 @@ TEST_P(PurchaseReportFormsTest, TheChartDrawsTheRowsWithoutTheTotals)
     EXPECT_EQ(w.result().rowCount(), 3);
 }
 
+TEST_P(PurchaseReportFormsTest, TheShippedTemplatePrintsTheResultWithTheReportsVariables)
+{
+    PurchaseReportWindows::Register();
+    TFormCG101 w;
+    choose(w.ComboBox1, "供货商");
+    runOn(w);
+    const std::optional<Report::Document> document = w.templateDocument();
+    ASSERT_TRUE(document.has_value());
+    EXPECT_TRUE(document->problems.isEmpty()) << document->problems.join("; ").toStdString();
+    ASSERT_EQ(document->pageCount(), 1);
+    const QString page = document->pages[0].texts().join(' ');
+    for (const char *text : {"采购开单汇总表", "日期范围：2024-06-01 00:00:00 至 2024-06-01 23:59:59", "部门：全部",
+                             "汇总方式：供货商", "甲公司", "8.88", "合计", "17.97"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.toStdString();
+}
+
 TEST_P(PurchaseReportFormsTest, CostColumnsAreHiddenWithoutTheRight)
 {
     env->dm().GlobalSettings.CostsHidden = true;
