@@ -2,7 +2,9 @@
 // chart of the result without its totals row, hidden cost columns and the price analysis.
 #include "forms/PurchaseReportForms.h"
 
+#include "MainMenuTable.h"
 #include "TestEnv.h"
+#include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 #include "forms/TFormChart.h"
 
@@ -112,6 +114,24 @@ TEST_P(PurchaseReportFormsTest, TheChartDrawsTheRowsWithoutTheTotals)
     EXPECT_TRUE(shown);
     // The report still shows every row.
     EXPECT_EQ(w.result().rowCount(), 3);
+}
+
+TEST_P(PurchaseReportFormsTest, EveryPurchaseReportOpensFromItsMenuItem)
+{
+    PurchaseReportWindows::Register();
+    const std::pair<const char *, const char *> items[] = {{"CG_DD_HZB", "采购订单汇总表"},
+                                                           {"CG_DD_MXB", "采购订单明细表"},
+                                                           {"CG_KD_HZB", "采购开单汇总表"},
+                                                           {"CG_KD_MXB", "采购开单明细表"},
+                                                           {"CG_JJFX", "药品进价分析表"}};
+    for (const auto &[item, caption] : items) {
+        SCOPED_TRACE(item);
+        ASSERT_NE(MainMenuTable::Find(item), nullptr);
+        const TWindowEntry *entry = WindowRegistry::instance().find(item);
+        ASSERT_TRUE(entry && entry->Create);
+        std::unique_ptr<QWidget> w(entry->Create());
+        EXPECT_EQ(w->windowTitle(), QString::fromUtf8(caption));
+    }
 }
 
 TEST_P(PurchaseReportFormsTest, TheShippedTemplatePrintsTheResultWithTheReportsVariables)
