@@ -30,6 +30,8 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -165,6 +167,80 @@ void ReportWindow::DBLookupComboboxEh_BMKeyValueChanged()
         });
     }
     DBLookupComboboxEh_CK->setCurrentIndex(DBLookupComboboxEh_CK->findData(QStringLiteral("%")));
+}
+
+void ReportWindow::addSupplierBox()
+{
+    Edit_GHSBM = new QLineEdit(this);
+    Edit_GHSBM->setObjectName(QStringLiteral("Edit_GHSBM"));
+    btChoiceGHS = new QToolButton(this);
+    btChoiceGHS->setObjectName(QStringLiteral("btChoiceGHS"));
+    btChoiceGHS->setText(QStringLiteral("..."));
+    stGHSMC = new QLabel(this);
+    stGHSMC->setObjectName(QStringLiteral("stGHSMC"));
+    stGHSMC->setFrameShape(QFrame::Panel);
+    stGHSMC->setFrameShadow(QFrame::Sunken);
+    stGHSMC->setMinimumWidth(120);
+    addFilter(QStringLiteral("供货商："), Edit_GHSBM);
+    m_panel->addWidget(btChoiceGHS, 0, m_panelColumn++);
+    m_panel->addWidget(stGHSMC, 0, m_panelColumn++);
+    connect(Edit_GHSBM, &QLineEdit::textEdited, stGHSMC, &QLabel::clear);
+    connect(Edit_GHSBM, &QLineEdit::editingFinished, this, &ReportWindow::Edit_GHSBMExit);
+    connect(btChoiceGHS, &QToolButton::clicked, this, &ReportWindow::btChoiceGHSClick);
+}
+
+void ReportWindow::Edit_GHSBMExit()
+{
+    const QString text = Edit_GHSBM->text().trimmed();
+    if (text.isEmpty() || !stGHSMC->text().isEmpty())
+        return;
+    DMForm::ReportErrors([&] {
+        Db::Connection &db = FormDM->MainConnection;
+        const Db::Rows rows = db.select(QStringLiteral("select * from BM_WLDW where BM=?\nor ") + db.dialect().likeCaseless("JP"),
+                                        {text, QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%')});
+        int chosen = 0;
+        if (rows.empty()) {
+            FormDM->prompter().warn(QStringLiteral("无符合条件的供货商！"), QStringLiteral("提示："));
+            chosen = -1;
+        } else if (rows.size() > 1) {
+            const auto &among = ConditionPickers::instance().amongPartners;
+            chosen = among ? among(rows) : 0;
+        }
+        Edit_GHSBM->setText(chosen >= 0 ? rows[size_t(chosen)].text("BM") : QString());
+        stGHSMC->setText(chosen >= 0 ? rows[size_t(chosen)].text("MC") : QString());
+    });
+}
+
+void ReportWindow::btChoiceGHSClick()
+{
+    QString code;
+    const auto &pick = ConditionPickers::instance().choosePartner;
+    if (pick && pick(code, QStringLiteral("GHS"))) {
+        Edit_GHSBM->setText(code);
+        stGHSMC->clear();
+        Edit_GHSBMExit();
+    }
+}
+
+QString ReportWindow::supplierCode() const { return Edit_GHSBM ? Edit_GHSBM->text().trimmed() : QString(); }
+
+void ReportWindow::addMarketingClassList()
+{
+    ComboBox_YXFL = new QComboBox(this);
+    ComboBox_YXFL->setObjectName(QStringLiteral("ComboBox_YXFL"));
+    ComboBox_YXFL->addItem(QStringLiteral("全部"));
+    DMForm::ReportErrors([&] {
+        for (const Db::Row &r :
+             FormDM->MainConnection.select(QStringLiteral("select MC from BM_YXFL where QY_FLAG='T' order by BM")))
+            ComboBox_YXFL->addItem(r.text("MC"));
+    });
+    ComboBox_YXFL->setCurrentIndex(0);
+    addFilter(QStringLiteral("营销分类："), ComboBox_YXFL);
+}
+
+QString ReportWindow::marketingClass() const
+{
+    return ComboBox_YXFL ? ComboBox_YXFL->currentText() : QStringLiteral("全部");
 }
 
 void ReportWindow::setRanking(const QList<QPair<QString, QString>> &entries, const QString &codeField)

@@ -24,7 +24,9 @@ class QComboBox;
 class QDateEdit;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QToolBar;
+class QToolButton;
 
 class ReportWindow : public QWidget {
     Q_OBJECT
@@ -50,6 +52,10 @@ public:
     QString categoryCode() const;
     /// The chosen warehouse code ("%" for 全部, and without a warehouse list).
     QString warehouseCode() const;
+    /// The supplier code of the supplier box (empty for none).
+    QString supplierCode() const;
+    /// The chosen marketing class ("全部" for all).
+    QString marketingClass() const;
     /// The conditions dialog's last condition.
     const SqlCondition &condition() const { return m_condition; }
     /// The chosen grouping; null when none is chosen.
@@ -64,6 +70,10 @@ public:
     QDateEdit *DateTimePicker1 = nullptr, *DateTimePicker2 = nullptr;
     QComboBox *ComboBox_sd = nullptr, *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_CK = nullptr,
               *DBLookupComboboxEh_LB = nullptr, *ComboBox1 = nullptr;
+    QComboBox *ComboBox_YXFL = nullptr;
+    QLineEdit *Edit_GHSBM = nullptr;
+    QToolButton *btChoiceGHS = nullptr;
+    QLabel *stGHSMC = nullptr;
     QGroupBox *RadioGroup1 = nullptr;
     QButtonGroup *rankButtons = nullptr;
     DataGrid *DBGridEh1 = nullptr;
@@ -84,6 +94,10 @@ public slots:
     void DBLookupComboboxEh_BMKeyValueChanged();
     /// Ranks the rows in memory by the chosen entry (排行榜类型).
     void RadioGroup1Click();
+    /// The typed supplier text: matched by code or pinyin initials; several matches are chosen
+    /// among, none is refused ("无符合条件的供货商！").
+    void Edit_GHSBMExit();
+    void btChoiceGHSClick();
     void DBGridEh1DblClick();
 
 protected:
@@ -111,6 +125,10 @@ protected:
     void addCategoryList();
     /// The warehouse list 仓库 of the chosen department, 全部 alone while the department is 全部.
     void addWarehouseList();
+    /// The supplier box 供货商 (code, pick button, name).
+    void addSupplierBox();
+    /// The marketing classes 营销分类: 全部, then the enabled rows of BM_YXFL by code.
+    void addMarketingClassList();
     /// The ranking 排行榜类型: entries of a caption and the key field, the last one
     /// 不使用排行榜功能 on `codeField`; run again at the end of every summary. Needs a result
     /// defined with its ranking columns.
@@ -130,7 +148,8 @@ protected:
     void choosePeriod(const QString &periodName);
     /// The standard conditions of a run: the dialog's condition, the department on `deptColumn`,
     /// and the drug visibility on "Y.BJ"; with a category list the category on `categoryColumn`,
-    /// with a warehouse list the chosen warehouse on `warehouseColumn`.
+    /// with a warehouse list the chosen warehouse on `warehouseColumn`. The supplier and the
+    /// marketing class are the report's to add (their columns differ by report).
     ReportFrame::Filter standardFilter(const QString &deptColumn = QStringLiteral("Z.BMBM"),
                                        const QString &categoryColumn = QStringLiteral("Y.LB"),
                                        const QString &warehouseColumn = QStringLiteral("M.CKBM")) const;
