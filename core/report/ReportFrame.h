@@ -44,7 +44,7 @@ public:
     Filter &contains(const QString &column, const QString &text);
     /// Equality with a chosen value; "%", "全部" and empty add nothing.
     Filter &equals(const QString &column, const QString &value);
-    /// A fixed piece of code text without values (" and Z.WJS>0").
+    /// Fixed code text without values (" and Z.WJS>0").
     Filter &text(const QString &text);
 
     const SqlCondition &sql() const { return m_sql; }
