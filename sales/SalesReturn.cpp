@@ -6,6 +6,7 @@
 #include "BusinessHelpers.h"
 #include "CodeLookups.h"
 #include "DataModule.h"
+#include "InsuranceSwitchboard.h"
 #include "NumberEntry.h"
 #include "PartnerBalances.h"
 #include "ReportVariables.h"
@@ -200,8 +201,11 @@ bool SalesReturn::applyCustomer(const QString &rawText, bool typed)
     const QString value = rawText.trimmed();
     if (h.rowCount() == 0 || value.isEmpty())
         return false;
-    if (m_counter.on)
+    if (m_counter.on) {
+        // A new customer: neither the card read for the last one nor its insured person.
         m_memberCard.clear();
+        CurrentInsuredPerson.PersonCode.clear();
+    }
     Db::Connection &db = m_model.connection();
     Db::Rows found;
     try {

@@ -33,6 +33,8 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -259,6 +261,10 @@ void TFormXS_THD_POS::buildHeader()
     Memo_Message->setMaximumHeight(48);
     grid->addWidget(Label_Message, 3, 5);
     grid->addWidget(Memo_Message, 3, 6, 1, 2);
+    if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && screen->geometry().width() < 1024) {
+        Label_Message->hide();
+        Memo_Message->hide();
+    }
 
     // The bottom panel, below the grid.
     auto *bottom = new QGridLayout;
@@ -408,6 +414,8 @@ void TFormXS_THD_POS::buildGrid()
     layout.endUpdate();
     DMForm::ApplyGridLayout(layout, kCounter, kCostColumns);
     ShowSettlementColumns(settlementGrid());
+    // Insert adds nothing; Down on the last line does, unless the lines come from the sale alone.
+    lineGrid()->setRowAppender([this] { return !FormDM->GlobalSettings.Limit_XSD && appendBlankLine(); }, false);
     connect(lineGrid(), &DataGrid::editButtonClicked, this, &TFormXS_THD_POS::gridButton);
     connect(lineGrid()->view(), &QAbstractItemView::doubleClicked, this, [this] {
         const int row = model().lines().currentRow();
@@ -584,7 +592,7 @@ void TFormXS_THD_POS::tbCKClick()
         QString member, card;
         DMForm::ReadInsuredPerson(member, card, 0);
         QString receipt;
-        if (!DMForm::InputText(QStringLiteral("退费收据验证"), QStringLiteral("请输入收据号："), 0, receipt))
+        if (!DMForm::InputText(QStringLiteral("退费收据验证"), QStringLiteral("请输入收据号："), 2, receipt))
             return;
         sale = m_return->saleOfReceipt(receipt);
     } else {
@@ -623,6 +631,14 @@ void TFormXS_THD_POS::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         close();
+        event->accept();
+        return;
+    }
+    // Enter moves on, except in the grid and the barcode box (and on a button, which it presses).
+    QWidget *focused = focusWidget();
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier && focused
+        && focused != Edit_Codebar && !lineGrid()->isAncestorOf(focused) && !qobject_cast<QPushButton *>(focused)) {
+        focusNextChild();
         event->accept();
         return;
     }

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -90,6 +91,29 @@ TEST_P(TFormXS_THD_POSTest, ALineOfAReferencedSaleIsTakenBackThroughTheRefundSpl
     EXPECT_EQ(db().scalar("select SH from XTD_ZB where ID=?", {id}).toString(), "T") << prompter().texts().join('\n').toStdString();
     EXPECT_DOUBLE_EQ(stock().number("KCSL"), 5);
     EXPECT_NE(form.model().billId(), id);
+}
+
+TEST_P(TFormXS_THD_POSTest, TheGridGrowsByDownOnlyAndNotAtAllWhenLinesComeFromTheSale)
+{
+    for (const bool fromSaleOnly : {false, true}) {
+        env->dm().GlobalSettings.Limit_XSD = fromSaleOnly;
+        TFormXS_THD_POS form;
+        form.show();
+        BillRowSet &lines = form.model().lines();
+        EXPECT_EQ(lines.rowCount(), fromSaleOnly ? 0 : 1);
+        if (!fromSaleOnly)
+            ASSERT_TRUE(form.counter().returns().lookupDrug(0, "Y002", true));
+        else
+            ASSERT_TRUE(form.counter().referenceSale("S1"));
+        const int before = lines.rowCount();
+        QTableView *view = form.lineGrid()->view();
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(before - 1, 1));
+        QTest::keyClick(view, Qt::Key_Insert);
+        EXPECT_EQ(lines.rowCount(), before) << fromSaleOnly;
+        QTest::keyClick(view, Qt::Key_Down);
+        EXPECT_EQ(lines.rowCount(), fromSaleOnly ? before : before + 1) << fromSaleOnly;
+    }
 }
 
 VM_INSTANTIATE_DB_TEST(TFormXS_THD_POSTest);
