@@ -236,7 +236,7 @@ void TFormXS_THD_POS::buildHeader()
     btTS->setFixedWidth(28);
     btTS->setFocusPolicy(Qt::NoFocus);
     grid->addWidget(btTS, 2, 2);
-    DBEdit_DWMC = place("DWMC", QString(), 2, 3, 2, "DBEdit_DWMC");
+    DBEdit_DWMC = place("DWMC", QString(), 2, 3, 1, "DBEdit_DWMC");
     readOnly(DBEdit_DWMC);
     auto *balances = new QHBoxLayout;
     const auto balance = [this, balances](const char *name, const QString &caption) {
