@@ -524,9 +524,11 @@ bool SalesReturn::lookupDrug(int row, const QString &rawText, DrugEntry kind)
     const double fallbackRate = FormDM->GlobalSettings.RT;
     const double rate = drug.number(S("RT"));
     lines.setValue(row, S("RT"), rate == 0 && fallbackRate > 0 ? fallbackRate : rate);
+    // One of the drug per dose: at the counter the actual quantity is the bill's doses.
+    const double doses = m_counter.on && h.value(0, S("FS")).toDouble() > 1 ? h.value(0, S("FS")).toDouble() : 1;
     lines.setValue(row, S("XS"), 1);
-    lines.setValue(row, S("SL"), 1);
-    lines.setValue(row, S("SS"), 1);
+    lines.setValue(row, S("SL"), doses);
+    lines.setValue(row, S("SS"), doses);
     lines.setValue(row, S("CBJJ"), drug.number(S("JJ")));
     lines.setValue(row, S("ZK"), colText(drug, "DZ_FLAG") == QLatin1String("T") ? m_discountBasis.toDouble() : 100.0);
     assignWarehouse(row, colText(drug, "CCTJ"), QString(), QString());
@@ -574,7 +576,9 @@ SalesReturn::BoxResult SalesReturn::barcodeEntered(const QString &rawText)
         return BoxResult::Quantity;
     }
     if (DMForm::IsPriceEntry(text)) {
-        if (row >= 0)
+        // At the counter the box prices a line only where the price column may be typed into.
+        const bool priceFixed = m_counter.on && (m_counter.linesFromSaleOnly || DMForm::LacksOtherRight(false, S("SJTZ")));
+        if (row >= 0 && !priceFixed)
             lines.edit(row, S("DJ"), text.toDouble());
         return BoxResult::Price;
     }

@@ -171,6 +171,8 @@ TEST_P(RetailReturnTest, ASaleIsReturnedOnceOnlyWhenReturnsMustReferToASale)
     EXPECT_EQ(s.lines().rowCount(), 0);
     ASSERT_TRUE(s.counter->referenceSale("S1"));
     EXPECT_EQ(s.lines().rowCount(), 2);
+    s.returns().barcodeEntered("9.50"); // the sale's price stands
+    EXPECT_DOUBLE_EQ(s.lines().value(s.lines().currentRow(), "DJ").toDouble(), s.lines().currentRow() == 0 ? 4 : 2);
     ASSERT_TRUE(s.model->save(true)) << prompter().last().toStdString();
 
     Screen second = screen();
