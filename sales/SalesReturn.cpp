@@ -505,7 +505,8 @@ bool SalesReturn::lookupDrug(int row, const QString &rawText, DrugEntry kind)
                 m_model.removeLine(row);
             lines.setCurrentRow(other);
             m_boxQuantity = true;
-            lines.edit(other, S("XS"), (dec(lines, other, "XS") + Decimal::fromInt(1)).toDouble());
+            if (lines.edit(other, S("XS"), (dec(lines, other, "XS") + Decimal::fromInt(1)).toDouble()))
+                m_raisedLine = other;
             m_boxQuantity = false;
             return false;
         }
@@ -592,12 +593,19 @@ SalesReturn::BoxResult SalesReturn::barcodeEntered(const QString &rawText)
             m_model.header().edit(0, S("JSFSBM"), methods[size_t(method)].text(S("BM")));
             return BoxResult::SettlementMethod;
         }
+        const int before = lines.rowCount();
         const int target = targetLine();
-        if (DMForm::IsTraceCode(text))
-            return traceCodeEntered(target, text) ? BoxResult::Drug : BoxResult::Refused;
-        const QString drug = m_model.connection().scalar(S("select YPBM from YP_YPDM where YPTM=?"), {text}).toString().trimmed();
-        const bool done = drug.isEmpty() ? lookupDrug(target, text, DrugEntry::BarcodeText)
-                                         : lookupDrug(target, drug, DrugEntry::BarcodeDrug);
+        bool done = false;
+        if (DMForm::IsTraceCode(text)) {
+            done = traceCodeEntered(target, text);
+        } else {
+            const QString drug = m_model.connection().scalar(S("select YPBM from YP_YPDM where YPTM=?"), {text}).toString().trimmed();
+            done = drug.isEmpty() ? lookupDrug(target, text, DrugEntry::BarcodeText) : lookupDrug(target, drug, DrugEntry::BarcodeDrug);
+        }
+        // At the counter a refused scan leaves no blank line behind.
+        if (m_counter.on && !done && lines.rowCount() > before && target == lines.rowCount() - 1
+            && cell(lines, target, "YPBM").isEmpty())
+            m_model.removeLine(target);
         return done ? BoxResult::Drug : BoxResult::Refused;
     } catch (const Db::Error &e) {
         prompter().error(e.message());
@@ -681,8 +689,16 @@ bool SalesReturn::traceCodeEntered(int row, const QString &code)
             prompter().warn(QStringLiteral("该电子监管码重复(已扫过)！"), kCaption);
             return false;
         }
-    if (!lookupDrug(row, code, DrugEntry::TraceCode))
-        return false;
+    m_raisedLine = -1;
+    if (!lookupDrug(row, code, DrugEntry::TraceCode)) {
+        if (m_raisedLine < 0)
+            return false;
+        // A repeated scan raised its line: the code is that line's, so the audit marks it too.
+        m_model.lines().setCurrentRow(m_raisedLine);
+        BLL_2::AddTraceCodeRow(m_model.lines(), codes, kKind, m_model.billId(), m_model.header().text(S("BMBM")), code, 1);
+        m_raisedLine = -1;
+        return true;
+    }
     BillRowSet &lines = m_model.lines();
     lines.setCurrentRow(row);
     // Goods coming back: an incoming code row of the return.

@@ -160,4 +160,5 @@ private:
     CounterMode m_counter;
     bool m_copying = false;  // the referenced sale's lines are being copied
     bool m_boxQuantity = false; // the quantity comes from the barcode box or a repeated scan
+    int m_raisedLine = -1;      // the line a repeated scan raised
 };

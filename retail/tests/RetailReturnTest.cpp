@@ -337,6 +337,22 @@ TEST_P(RetailReturnTest, StoredValueGoesBackOnlyToAMembersCardThatPassesItsCheck
     EXPECT_DOUBLE_EQ(member.number("LJXF"), 496);
 }
 
+TEST_P(RetailReturnTest, ARepeatedScanRaisesItsLineAndItsSupervisionCodeIsKeptOnThatLine)
+{
+    env->dm().DefaultIni->WriteBool("POS", "LJ", true);
+    db().exec("update BM_YP set ID='8123456',JG_FLAG='T' where BM='Y002'");
+    Screen s = screen();
+    for (const char *scan : {kSwabs, kSwabs, "81234560000000000001", "81234560000000000001"})
+        s.returns().barcodeEntered(scan);
+    ASSERT_EQ(s.lines().rowCount(), 1);
+    EXPECT_DOUBLE_EQ(s.lines().value(0, "XS").toDouble(), 3);
+    EXPECT_EQ(prompter().last(), "该电子监管码重复(已扫过)！");
+    BillRowSet &codes = s.model->traceCodes();
+    ASSERT_EQ(codes.rowCount(), 1);
+    EXPECT_EQ(codes.value(0, "UID").toString(), s.lines().value(0, "UID").toString());
+    EXPECT_FALSE(s.lines().value(0, "UID").toString().isEmpty());
+}
+
 TEST_P(RetailReturnTest, TheShippedSlipIsTheStarterOfTheScreensPrintFormat)
 {
     const QString slip = Gbk::decode(RetailReturn::DefaultTemplate());
