@@ -1760,7 +1760,7 @@ bool SalesOutbound::cardRefused()
 }
 
 bool SalesOutbound::MemberCardRefused(Db::Connection &db, const RowSet &h, const QString &memberCard,
-                                      const std::function<bool(QString &)> &askPassword)
+                                      const std::function<bool(QString &)> &askPassword, bool emptyExpiryExpired)
 {
     if (dec(h, 0, "CZJE") <= Decimal() && memberCard.isEmpty())
         return false;
@@ -1776,7 +1776,7 @@ bool SalesOutbound::MemberCardRefused(Db::Connection &db, const RowSet &h, const
     if (card.count() == 0)
         return false;
     const QDateTime expires = card.dateTime(S("YXQZ"));
-    if (expires.isValid() && expires.date() < FormDM->WorkDate) {
+    if ((expires.isValid() && expires.date() < FormDM->WorkDate) || (!expires.isValid() && emptyExpiryExpired)) {
         prompter().warn(QStringLiteral("该会员卡号已过期！\r\r有效期至：") + expires.date().toString(S("yyyy-MM-dd")), kCaption);
         return true;
     }

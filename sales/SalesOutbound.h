@@ -226,9 +226,11 @@ public:
     static bool TraceCodeBatch(const QString &code, QString &batch);
 
     /// The member card of a bill that moves stored value or was read at the counter: expired,
-    /// not in use or a wrong password refuses (its message shown). No card found passes.
+    /// not in use or a wrong password refuses (its message shown). No card found passes. With
+    /// `emptyExpiryExpired` a card without expiry date counts as expired (the counter's return).
     static bool MemberCardRefused(Db::Connection &db, const RowSet &header, const QString &card,
-                                  const std::function<bool(QString &password)> &askPassword);
+                                  const std::function<bool(QString &password)> &askPassword,
+                                  bool emptyExpiryExpired = false);
 
     /// The default template of the bill.
     static QByteArray DefaultTemplate();

@@ -4,7 +4,9 @@
 #include "ApiService.h"
 #include "BillState.h"
 #include "BusinessHelpers.h"
+#include "CodeLookups.h"
 #include "DataModule.h"
+#include "InsuranceSwitchboard.h"
 #include "NumberEntry.h"
 #include "PartnerBalances.h"
 #include "ReportVariables.h"
@@ -70,9 +72,10 @@ BillKind SalesReturn::Kind()
     k.lineDefaults = [](BillModel &m, int row) {
         // The settlement rows open after the header's defaults.
         SalesReturn *r = of(m);
-        if (r && m.settlements().isOpen() && m.settlements().rowCount() == 0 && !m.header().text(S("JSFSBM")).isEmpty())
+        const bool counter = r && r->m_counter.on;
+        if (r && !counter && m.settlements().isOpen() && m.settlements().rowCount() == 0 && !m.header().text(S("JSFSBM")).isEmpty())
             r->settlementMethodChanged(false);
-        if (FormDM->GlobalSettings.GspCheck)
+        if (FormDM->GlobalSettings.GspCheck && !counter)
             return;
         for (const char *c : {"BZQK", "ZLZK", "YSJL"})
             m.lines().setValue(row, S(c), kPassed);
@@ -109,6 +112,12 @@ SalesReturn::SalesReturn(BillModel &model, Services services)
     }
 }
 
+void SalesReturn::setSaleType(const QString &type)
+{
+    if (!type.trimmed().isEmpty())
+        m_saleType = type.trimmed();
+}
+
 void SalesReturn::writeSettings() const
 {
     if (!FormDM->DefaultIni)
@@ -134,10 +143,13 @@ void SalesReturn::opened()
         h.setValue(0, S("FS"), 1);
         h.setValue(0, S("FKQX"), 30);
         h.setValue(0, S("LX"), m_saleType);
-        h.setValue(0, S("PJLX"), FormDM->DefaultIni ? FormDM->DefaultIni->ReadString(kKind, S("PJLX"), S("0")).left(1) : S("0"));
+        h.setValue(0, S("PJLX"), FormDM->DefaultIni && !m_counter.on ? FormDM->DefaultIni->ReadString(kKind, S("PJLX"), S("0")).left(1)
+                                                                      : S("0"));
         h.setValue(0, S("JQH"), FormDM->SessionOperator.MachineName);
         if (h.text(S("JSFSBM")).isEmpty())
             h.setValue(0, S("JSFSBM"), FormDM->GlobalSettings.JSFS);
+        if (m_counter.on && h.hasColumn(S("JSFSMC")))
+            h.setValue(0, S("JSFSMC"), DMForm::LookupName(S("BM_JSFS"), h.text(S("JSFSBM"))));
         QString customer;
         try {
             customer = m_model.connection().scalar(S("select MRKH from BM_YG where BM=?"), {FormDM->SessionOperator.Code}).toString().trimmed();
@@ -155,7 +167,7 @@ void SalesReturn::opened()
         }
         if (m_model.lines().rowCount() > 0)
             recalcTotals();
-        if (m_model.settlements().rowCount() == 0 && !h.text(S("JSFSBM")).isEmpty() && !m_model.isAudited())
+        if (!m_counter.on && m_model.settlements().rowCount() == 0 && !h.text(S("JSFSBM")).isEmpty() && !m_model.isAudited())
             settlementMethodChanged(false);
     }
     if (PriceChain *chain = m_model.priceChain()) {
@@ -189,6 +201,11 @@ bool SalesReturn::applyCustomer(const QString &rawText, bool typed)
     const QString value = rawText.trimmed();
     if (h.rowCount() == 0 || value.isEmpty())
         return false;
+    if (m_counter.on) {
+        // A new customer: neither the card read for the last one nor its insured person.
+        m_memberCard.clear();
+        CurrentInsuredPerson.PersonCode.clear();
+    }
     Db::Connection &db = m_model.connection();
     Db::Rows found;
     try {
@@ -215,6 +232,13 @@ bool SalesReturn::applyCustomer(const QString &rawText, bool typed)
     if (found.empty()) {
         if (typed)
             prompter().warn(QStringLiteral("无符合条件的客户！"), kCaption);
+        if (typed && m_counter.on) {
+            // The counter empties the customer and prices on as for a walk-in customer.
+            h.setValue(0, S("DWBM"), QVariant());
+            h.setValue(0, S("DWMC"), QVariant());
+            readCustomer({});
+            repriceLines();
+        }
         return false;
     }
     std::size_t pick = 0;
@@ -226,6 +250,12 @@ bool SalesReturn::applyCustomer(const QString &rawText, bool typed)
     const Db::Row &c = found[pick];
     h.setValue(0, S("DWBM"), colText(c, "BM"));
     h.setValue(0, S("DWMC"), colText(c, "MC"));
+    if (m_counter.on) {
+        h.setValue(0, S("FKQX"), 1);
+        readCustomer(c);
+        repriceLines();
+        return true;
+    }
     const QString department = colText(c, "LLBM");
     h.setValue(0, S("BMBM"), department.isEmpty() ? FormDM->SessionOperator.Department : department);
     departmentChanged();
@@ -433,6 +463,8 @@ bool SalesReturn::lookupDrug(int row, const QString &rawText, DrugEntry kind)
     const bool exact = kind != DrugEntry::Typed;
     BillRowSet &h = m_model.header();
     BillRowSet &lines = m_model.lines();
+    if (m_counter.linesFromSaleOnly)
+        return false;
     if (row < 0 || row >= lines.rowCount() || BLL_2::CheckFilled(h.text(S("BMBM")), QStringLiteral("部门")))
         return false;
     if (!lines.value(row, S("UID")).toString().isEmpty()) {
@@ -463,6 +495,22 @@ bool SalesReturn::lookupDrug(int row, const QString &rawText, DrugEntry kind)
             return false;
     }
     const Db::Row &drug = found[std::size_t(pick)];
+    const bool scanned = kind == DrugEntry::BarcodeText || kind == DrugEntry::BarcodeDrug || kind == DrugEntry::TraceCode;
+    if (m_counter.accumulateScans && scanned) {
+        for (int other = 0; other < lines.rowCount(); ++other) {
+            if (other == row || cell(lines, other, "YPBM") != colText(drug, "BM"))
+                continue;
+            // The blank line the scan was to fill goes again.
+            if (cell(lines, row, "YPBM").isEmpty() && row == lines.rowCount() - 1 && row > other)
+                m_model.removeLine(row);
+            lines.setCurrentRow(other);
+            m_boxQuantity = true;
+            if (lines.edit(other, S("XS"), (dec(lines, other, "XS") + Decimal::fromInt(1)).toDouble()))
+                m_raisedLine = other;
+            m_boxQuantity = false;
+            return false;
+        }
+    }
     m_suspended = true;
     static const std::pair<const char *, const char *> copies[] = {
         {"YPBM", "BM"},     {"YPTM", "TM"},     {"YPMC", "MC"},     {"YPGG", "GG"},       {"JXMC", "JXMC"},
@@ -477,9 +525,11 @@ bool SalesReturn::lookupDrug(int row, const QString &rawText, DrugEntry kind)
     const double fallbackRate = FormDM->GlobalSettings.RT;
     const double rate = drug.number(S("RT"));
     lines.setValue(row, S("RT"), rate == 0 && fallbackRate > 0 ? fallbackRate : rate);
+    // One of the drug per dose: at the counter the actual quantity is the bill's doses.
+    const double doses = m_counter.on && h.value(0, S("FS")).toDouble() > 1 ? h.value(0, S("FS")).toDouble() : 1;
     lines.setValue(row, S("XS"), 1);
-    lines.setValue(row, S("SL"), 1);
-    lines.setValue(row, S("SS"), 1);
+    lines.setValue(row, S("SL"), doses);
+    lines.setValue(row, S("SS"), doses);
     lines.setValue(row, S("CBJJ"), drug.number(S("JJ")));
     lines.setValue(row, S("ZK"), colText(drug, "DZ_FLAG") == QLatin1String("T") ? m_discountBasis.toDouble() : 100.0);
     assignWarehouse(row, colText(drug, "CCTJ"), QString(), QString());
@@ -519,28 +569,43 @@ SalesReturn::BoxResult SalesReturn::barcodeEntered(const QString &rawText)
     BillRowSet &lines = m_model.lines();
     const int row = lines.currentRow();
     if (DMForm::IsQuantityEntry(text)) {
-        if (row >= 0 && !cell(lines, row, "YPBM").isEmpty())
+        if (row >= 0 && !cell(lines, row, "YPBM").isEmpty()) {
+            m_boxQuantity = true;
             lines.edit(row, S("XS"), text.mid(1).toDouble());
+            m_boxQuantity = false;
+        }
         return BoxResult::Quantity;
     }
     if (DMForm::IsPriceEntry(text)) {
-        if (row >= 0)
+        // At the counter the box prices a line only where the price column may be typed into.
+        const bool priceFixed = m_counter.on && (m_counter.linesFromSaleOnly || DMForm::LacksOtherRight(false, S("SJTZ")));
+        if (row >= 0 && !priceFixed)
             lines.edit(row, S("DJ"), text.toDouble());
         return BoxResult::Price;
     }
     try {
-        const Db::Rows methods = m_model.connection().select(S("select * from BM_JSFS where QY_FLAG=? order by BM"), {S("T")});
+        if (m_counter.linesFromSaleOnly)
+            return BoxResult::Refused;
+        const Db::Rows methods = m_counter.on ? Db::Rows()
+                                              : m_model.connection().select(S("select * from BM_JSFS where QY_FLAG=? order by BM"), {S("T")});
         int method = -1;
-        if (DMForm::IsPaymentShortCode(text, methods, method)) {
+        if (!m_counter.on && DMForm::IsPaymentShortCode(text, methods, method)) {
             m_model.header().edit(0, S("JSFSBM"), methods[size_t(method)].text(S("BM")));
             return BoxResult::SettlementMethod;
         }
+        const int before = lines.rowCount();
         const int target = targetLine();
-        if (DMForm::IsTraceCode(text))
-            return traceCodeEntered(target, text) ? BoxResult::Drug : BoxResult::Refused;
-        const QString drug = m_model.connection().scalar(S("select YPBM from YP_YPDM where YPTM=?"), {text}).toString().trimmed();
-        const bool done = drug.isEmpty() ? lookupDrug(target, text, DrugEntry::BarcodeText)
-                                         : lookupDrug(target, drug, DrugEntry::BarcodeDrug);
+        bool done = false;
+        if (DMForm::IsTraceCode(text)) {
+            done = traceCodeEntered(target, text);
+        } else {
+            const QString drug = m_model.connection().scalar(S("select YPBM from YP_YPDM where YPTM=?"), {text}).toString().trimmed();
+            done = drug.isEmpty() ? lookupDrug(target, text, DrugEntry::BarcodeText) : lookupDrug(target, drug, DrugEntry::BarcodeDrug);
+        }
+        // At the counter a refused scan leaves no blank line behind.
+        if (m_counter.on && !done && lines.rowCount() > before && target == lines.rowCount() - 1
+            && cell(lines, target, "YPBM").isEmpty())
+            m_model.removeLine(target);
         return done ? BoxResult::Drug : BoxResult::Refused;
     } catch (const Db::Error &e) {
         prompter().error(e.message());
@@ -624,8 +689,16 @@ bool SalesReturn::traceCodeEntered(int row, const QString &code)
             prompter().warn(QStringLiteral("该电子监管码重复(已扫过)！"), kCaption);
             return false;
         }
-    if (!lookupDrug(row, code, DrugEntry::TraceCode))
-        return false;
+    m_raisedLine = -1;
+    if (!lookupDrug(row, code, DrugEntry::TraceCode)) {
+        if (m_raisedLine < 0)
+            return false;
+        // A repeated scan raised its line: the code is that line's, so the audit marks it too.
+        m_model.lines().setCurrentRow(m_raisedLine);
+        BLL_2::AddTraceCodeRow(m_model.lines(), codes, kKind, m_model.billId(), m_model.header().text(S("BMBM")), code, 1);
+        m_raisedLine = -1;
+        return true;
+    }
     BillRowSet &lines = m_model.lines();
     lines.setCurrentRow(row);
     // Goods coming back: an incoming code row of the return.
@@ -695,6 +768,23 @@ bool SalesReturn::lineText(int row, const QString &field, QVariant &value)
         prompter().warn(QStringLiteral("该药品不允许打折！"), kCaption);
         return false;
     }
+    if (field == QLatin1String("XS") && m_counter.on && aboveSold(row, Decimal::fromVariant(value), m_boxQuantity))
+        return false;
+    return true;
+}
+
+bool SalesReturn::aboveSold(int row, Decimal quantity, bool fromBox)
+{
+    BillRowSet &lines = m_model.lines();
+    const QVariant sold = lines.value(row, S("XSSL"));
+    if (sold.isNull() && fromBox)
+        return false;
+    Decimal doses = Decimal::fromVariant(m_model.header().value(0, S("FS")));
+    if (doses < Decimal::fromInt(1))
+        doses = Decimal::fromInt(1);
+    if (quantity * doses <= Decimal::fromVariant(sold))
+        return false;
+    prompter().warn(QStringLiteral("退货数量不能大于销售数量！"), kCaption);
     return true;
 }
 
@@ -788,7 +878,7 @@ bool SalesReturn::copyFromSale(const QString &id)
             h.setValue(0, S(c), col(sale, c));
         departmentChanged();
         h.setValue(0, S("JBRMC"), db.scalar(S("select MC from BM_YG where BM=?"), {h.text(S("JBRBM"))}).toString().trimmed());
-        h.setValue(0, S("FKQX"), 30);
+        h.setValue(0, S("FKQX"), m_counter.on ? 1 : 30);
         if (h.hasColumn(S("ID_XSD")))
             h.setValue(0, S("ID_XSD"), id);
         readCustomer(customer);
@@ -796,13 +886,18 @@ bool SalesReturn::copyFromSale(const QString &id)
         const Db::Rows source = db.select(S("select M.*,Y.CCTJ,Y.HWBH as PositionNumbers from XSD_MX M,BM_YP Y "
                                             "where M.ID=? and M.YPBM=Y.BM order by M.XH"), {id});
         m_suspended = true;
+        m_copying = true;
         for (const Db::Row &s : source) {
             const int row = targetLine();
+            if (row < 0)
+                break;
             for (const char *c : {"YPBM", "YPTM", "YPMC", "YPGG", "JXMC", "CDMC", "SCCJ", "PZWH", "SCPH", "SCRQ", "YXQX", "YXQZ",
                                   "JLDW", "MJSL", "JFGZ", "XS", "SL", "JS", "SS", "YJ", "YJ_HS", "ZK", "DJ", "DJ_HS", "JE",
                                   "RT", "SE", "HJ", "CBJJ", "ZP", "DZ", "JF", "CB", "JG"})
                 lines.setValue(row, S(c), col(s, c));
-            if (m_defaultWarehouseCode.isEmpty() && saleStock == m_stockDepartment) {
+            if (m_counter.on && lines.hasColumn(S("XSSL")))
+                lines.setValue(row, S("XSSL"), col(s, "SL"));
+            if (!m_counter.on && m_defaultWarehouseCode.isEmpty() && saleStock == m_stockDepartment) {
                 lines.setValue(row, S("CKBM"), col(s, "CKBM"));
                 lines.setValue(row, S("CKMC"), col(s, "CKMC"));
             } else {
@@ -813,10 +908,12 @@ bool SalesReturn::copyFromSale(const QString &id)
         }
     } catch (const Db::Error &e) {
         m_suspended = false;
+        m_copying = false;
         prompter().error(e.message());
         return false;
     }
     m_suspended = false;
+    m_copying = false;
     if (lines.rowCount() > 0)
         lines.setCurrentRow(0);
     recalcTotals();
@@ -901,6 +998,61 @@ bool SalesReturn::saveRefused(int mode)
     return false;
 }
 
+bool SalesReturn::counterLinesRefused()
+{
+    BillRowSet &h = m_model.header();
+    BillRowSet &lines = m_model.lines();
+    if (h.rowCount() == 0 || m_model.isAudited())
+        return false;
+    const bool codesNeeded = FormDM->GlobalSettings.JG_NEED;
+    for (int row = 0; row < lines.rowCount();) {
+        if (cell(lines, row, "YPBM").trimmed().isEmpty()) {
+            m_model.removeLine(row);
+            continue;
+        }
+        // Each later item replaces an earlier one: the last missing one is named.
+        const QString cost = cell(lines, row, "CB");
+        QString item;
+        if (cost != QLatin1String("N") && cell(lines, row, "CKBM").isEmpty())
+            item = QStringLiteral("仓库");
+        if (cost != QLatin1String("N") && cell(lines, row, "ZP") != QLatin1String("T") && dec(lines, row, "SL").isZero())
+            item = QStringLiteral("数量");
+        if (codesNeeded && cell(lines, row, "JG") == QLatin1String("T") && cell(lines, row, "UID").isEmpty())
+            item = QStringLiteral("电子监管码");
+        if (cost == QLatin1String("A") && cell(lines, row, "SCPH").trimmed().isEmpty())
+            item = QStringLiteral("生产批号");
+        if (lines.value(row, S("YXQX")).toInt() > 0 && !Db::toDateTime(lines.value(row, S("YXQZ"))).isValid())
+            item = QStringLiteral("有效期至");
+        if (!item.isEmpty()) {
+            lines.setCurrentRow(row);
+            prompter().warn(QStringLiteral("当前行的[") + item + QStringLiteral("]还没有填写呢！"), kCaption);
+            return true;
+        }
+        // Whatever path changed the quantity (packs, doses), no more goes back than was sold.
+        const QVariant sold = lines.value(row, S("XSSL"));
+        if (!sold.isNull() && dec(lines, row, "SL") > Decimal::fromVariant(sold)) {
+            lines.setCurrentRow(row);
+            prompter().warn(QStringLiteral("退货数量不能大于销售数量！"), kCaption);
+            return true;
+        }
+        if (lines.value(row, S("NB")).toInt() != row + 1)
+            lines.setValue(row, S("NB"), row + 1);
+        if (row == 0) {
+            try {
+                DMForm::FillSummaryFromTemplate(S("XTD_POS"), h, cell(lines, 0, "YPMC"));
+            } catch (const Db::Error &) {
+                // The summary is a convenience; the save goes on without it.
+            }
+        }
+        ++row;
+    }
+    if (lines.rowCount() == 0) {
+        prompter().warn(QStringLiteral("还没有填写药品明细呢！"), kCaption);
+        return true;
+    }
+    return false;
+}
+
 // What the settlement rows move on a member's account: stored value back onto the card, points
 // that were redeemed as cash back to the member, and the points the returned goods had earned.
 bool SalesReturn::settlementRefused()
@@ -954,7 +1106,8 @@ bool SalesReturn::settlementRefused()
 
 bool SalesReturn::cardRefused()
 {
-    return SalesOutbound::MemberCardRefused(m_model.connection(), m_model.header(), m_memberCard, m_services.askCardPassword);
+    return SalesOutbound::MemberCardRefused(m_model.connection(), m_model.header(), m_memberCard, m_services.askCardPassword,
+                                            m_counter.on);
 }
 
 void SalesReturn::Post(Db::Connection &db, RowSet &header, const RowSet &lines, bool audit, const StockPosting::Rules &rules)

@@ -34,6 +34,20 @@ public:
     static BillKind Kind();
     static SalesReturn *of(BillModel &model);
 
+    /// The retail counter's return ("前台退货"): the customer leaves department and clerk alone
+    /// and gets a term of one day, the settlement rows come from the settlement split only, a
+    /// line copied from a sale never takes back more than was sold, and with `linesFromSaleOnly`
+    /// (GG_XTBL Limit_XSD) lines enter only from the referenced sale.
+    struct CounterMode {
+        bool on = false;
+        bool linesFromSaleOnly = false;
+        bool accumulateScans = false; ///< [POS] LJ: a repeated scan raises its line by one
+    };
+    void setCounterMode(const CounterMode &mode) { m_counter = mode; }
+    const CounterMode &counterMode() const { return m_counter; }
+    QString saleType() const { return m_saleType; }
+    void setSaleType(const QString &type);
+
     /// Attaches to `model` (it becomes the return's parent); reads [XTD] LX, DJ.
     explicit SalesReturn(BillModel &model, Services services = {});
     /// Writes [XTD] LX, DJ and PJLX.
@@ -51,6 +65,7 @@ public:
     Balances balances() const { return m_balances; }
     /// The card number read at the counter (hot key 408).
     void setMemberCard(const QString &card) { m_memberCard = card; }
+    QString memberCard() const { return m_memberCard; }
 
     /// The customer by code (and, typed, by pinyin, telephone or mobile); false when refused.
     bool applyCustomer(const QString &text, bool typed);
@@ -91,11 +106,27 @@ public:
     /// "全部合格": every line accepted today.
     void allPassed();
 
-    /// "参考[&K]": the customer and the lines of sale `id`; false when its customer is gone.
+    /// "参考[&K]": the customer and the lines of sale `id`; false when its customer is gone. At
+    /// the counter each line keeps the sale's quantity in XSSL, the bound of its return.
     bool copyFromSale(const QString &id);
+
+    /// The counter's refusal of a returned quantity (`quantity` × the doses, the actual one)
+    /// above the sold quantity XSSL of line `row` ("退货数量不能大于销售数量！" shown). A line not
+    /// copied from a sale counts as sold 0 for a typed quantity; `fromBox` (the barcode box's
+    /// "+n", a repeated scan) sets it freely.
+    bool aboveSold(int row, Decimal quantity, bool fromBox);
+    /// The counter's line check: empty lines removed, the first incomplete line named, a line
+    /// above its sold quantity refused, NB renumbered, the summary from the "XTD_POS" template.
+    /// True refuses (message shown).
+    bool counterLinesRefused();
 
     /// The save's checks; `mode` 1 is the audit's save (acceptance columns in acceptance mode).
     bool saveRefused(int mode);
+    /// The settlement rows' rules (stored value and points to cash only for members) and the
+    /// points of the bill; true refuses (message shown).
+    bool settlementRefused();
+    /// The member card of a return that moves stored value or was read by hot key 408.
+    bool cardRefused();
 
     /// Inside the caller's transaction: every costed line back into (audit) or out of its stock
     /// row, the codes, the payable and the member's totals; SHR and SH set. Throws Db::Error.
@@ -113,8 +144,6 @@ private:
     void paidBackChanged();
     void assignWarehouse(int row, const QString &storageCondition, const QString &fallbackCode,
                          const QString &fallbackName);
-    bool cardRefused();
-    bool settlementRefused();
     int targetLine();
 
     BillModel &m_model;
@@ -128,4 +157,8 @@ private:
     QString m_memberCard;
     Decimal m_discountBasis = Decimal::fromInt(100);
     Balances m_balances;
+    CounterMode m_counter;
+    bool m_copying = false;  // the referenced sale's lines are being copied
+    bool m_boxQuantity = false; // the quantity comes from the barcode box or a repeated scan
+    int m_raisedLine = -1;      // the line a repeated scan raised
 };

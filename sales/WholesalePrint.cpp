@@ -30,8 +30,9 @@ Report::Document Layout(BillModel &bill, double amount, const OwnVariable &own, 
 {
     BillRowSet &h = bill.header();
     BillRowSet &lines = bill.lines();
-    const QString kind = bill.kind().code;
-    DMForm::BillPrint print{kind, StarterTemplate(kind), &h, h.columns(), &lines, bill.kind().caption, amount, {}};
+    // The format is the key's (the counter's return prints by "XTD_POS"), the starter the kind's.
+    const QString kind = bill.kind().rightsCode();
+    DMForm::BillPrint print{kind, StarterTemplate(bill.kind().code), &h, h.columns(), &lines, bill.kind().caption, amount, {}};
     print.own = [&lines, own](int rowsPerPage) -> DMForm::BillOwnVariables {
         return [&lines, own, rowsPerPage](const QString &name) -> std::optional<QVariant> {
             if (name.compare(QLatin1String("AllRows"), Qt::CaseInsensitive) == 0)

@@ -285,6 +285,10 @@ bool SettlementSplit::recordRefund()
     if (!ins.isOpen())
         return true;
     const bool added = ins.rowCount() == 0;
+    // A record whose reversal the insurer has already made (an audit that failed after it) is
+    // kept as it is, so the settlement is never cancelled twice.
+    if (!added && ins.value(0, QStringLiteral("Status")).toString().trimmed() == QLatin1String("1"))
+        return true;
     if (added)
         ins.appendRow();
     const QVariantMap before = [&] {

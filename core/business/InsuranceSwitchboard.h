@@ -77,6 +77,24 @@ public:
         (void)insuranceRecord;
         return false;
     }
+    /// Accepts a refund receipt number typed at the retail return (the 哈工大 interface);
+    /// false refuses it (the module shows its reason).
+    virtual bool RefundCheck(const QString &receiptNumber)
+    {
+        (void)receiptNumber;
+        return false;
+    }
+    /// Reverses at the insurer the settlement of sale `saleId` for the retail return whose
+    /// header and lines are given and whose insurance record is row 0 of `record` (the 银海
+    /// interface confirms the cancellation trade of its BusinessSequence and BusinessValidate,
+    /// 万达 names the sale, 易联众 uploads the return). By default the record's refund.
+    virtual bool RefundReturn(RowSet &record, RowSet &header, RowSet &lines, const QString &saleId)
+    {
+        (void)header;
+        (void)lines;
+        (void)saleId;
+        return Refund(record);
+    }
     /// True for the modules that can reverse a settlement message at the insurer.
     virtual bool CanReverse() const { return false; }
     /// Reverses the message `oldMessageId` of trade `oldInfno` at the insurer.

@@ -149,7 +149,7 @@ bool SharedBillHotKey(BillFormBase &form, int command, const QString &stockDepar
     const int row = m.lines().currentRow();
     switch (command) {
     case 101: focus("Edit_ID"); return true;
-    case 421: DMForm::EditPrintFormats(S("DJ"), m.kind().code, &form); return true;
+    case 421: DMForm::EditPrintFormats(S("DJ"), m.kind().rightsCode(), &form); return true;
     case 701: form.PriorBillClick(); return true;
     case 702: form.NextBillClick(); return true;
     case 404:
