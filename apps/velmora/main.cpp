@@ -21,6 +21,7 @@
 #include "forms/StockWindows.h"
 #include "forms/MemberWindows.h"
 #include "forms/PrescriptionWindows.h"
+#include "forms/ShiftHandoverForms.h"
 #include "forms/InsuranceWindows.h"
 #include "forms/ShellWindows.h"
 #include "forms/Skin.h"
@@ -86,6 +87,7 @@ int main(int argc, char **argv)
     StockWindows::Register();
     MemberWindows::Register();
     PrescriptionWindows::Register();
+    ShiftHandoverWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();
