@@ -465,6 +465,20 @@ PrescriptionSettings::PrescriptionSettings(Db::Connection &db) : m_db(db)
     for (const DataField &f : {xh, mc, bm, jp})
         m_list.addField(f);
     m_list.setClientDataSet(true);
+    // A name typed into the grid keeps its initials as setName does.
+    QObject::connect(&m_list, &QAbstractItemModel::dataChanged, &m_list,
+                     [this](const QModelIndex &from, const QModelIndex &to) {
+                         const int mcColumn = m_list.indexOfField(S("MC"));
+                         if (mcColumn < from.column() || mcColumn > to.column())
+                             return;
+                         for (int r = from.row(); r <= to.row(); ++r) {
+                             const QString jp = BLL_1::PinyinInitials(m_list.value(r, S("MC")).toString());
+                             if (m_list.value(r, S("JP")).toString() != jp)
+                                 m_list.setValue(r, S("JP"), jp);
+                         }
+                         if (m_list.isOpen())
+                             m_modified = true;
+                     });
 }
 
 void PrescriptionSettings::saveSettings() const

@@ -22,6 +22,7 @@
 #include "forms/MemberWindows.h"
 #include "forms/PrescriptionWindows.h"
 #include "forms/ShiftHandoverForms.h"
+#include "forms/PrescriptionManagerForms.h"
 #include "forms/InsuranceWindows.h"
 #include "forms/ShellWindows.h"
 #include "forms/Skin.h"
@@ -88,6 +89,7 @@ int main(int argc, char **argv)
     MemberWindows::Register();
     PrescriptionWindows::Register();
     ShiftHandoverWindows::Register();
+    PrescriptionManagerWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();
