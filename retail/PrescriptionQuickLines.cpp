@@ -240,13 +240,13 @@ Db::Rows DoctorDrugList::drugMatches(const QString &text)
                        {text, text, QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%')});
 }
 
-void DoctorDrugList::enterDrug(int row, const Db::Row &drug)
+void DoctorDrugList::enterDrug(int row, const RowSet &drugs, int drugRow)
 {
-    if (row < 0 || row >= m_rows.rowCount())
+    if (row < 0 || row >= m_rows.rowCount() || drugRow < 0 || drugRow >= drugs.rowCount())
         return;
     const char *from[] = {"BM", "MC", "JP", "GG", "JXMC", "CDMC", "SCCJ", "JLDW"};
     for (int i = 0; i < kDrugColumns.size(); ++i)
-        m_rows.setValue(row, kDrugColumns[i], drug.value(S(from[i])));
+        m_rows.setValue(row, kDrugColumns[i], drugs.value(drugRow, S(from[i])));
 }
 
 bool DoctorDrugList::save()

@@ -4,6 +4,7 @@
 // list 自定义处方 (CF_YPXX) per prescription category, whose rows are copied into the lines.
 
 #include "Database.h"
+#include "RowSet.h"
 #include "RowSetModel.h"
 
 #include <QString>
@@ -61,8 +62,8 @@ public:
     void removeRow(int row);
     /// The enabled drugs whose barcode or code is the text or whose pinyin contains it.
     Db::Rows drugMatches(const QString &text);
-    /// Puts a found drug into the row.
-    void enterDrug(int row, const Db::Row &drug);
+    /// Puts drug `drugRow` of `drugs` (as drugMatches selects them) into the row.
+    void enterDrug(int row, const RowSet &drugs, int drugRow);
     /// 保存: rows without a drug go, the others are numbered by position; one transaction.
     bool save();
 

@@ -131,9 +131,9 @@ TEST_P(PrescriptionQuickLinesTest, TheDrugListOfACategoryIsTheDoctorsOwn)
     EXPECT_EQ(list.rows().value(row, "CFLB").toString(), "01");
     EXPECT_EQ(list.rows().value(row, "YSBM").toString(), "D01");
     EXPECT_EQ(list.rows().value(row, "ID").toString().size(), 16);
-    const Db::Rows found = list.drugMatches("amx");
-    ASSERT_EQ(found.size(), 1u);
-    list.enterDrug(row, found[0]);
+    const MapRowSet found = MapRowSet::fromRows(list.drugMatches("amx"));
+    ASSERT_EQ(found.rowCount(), 1);
+    list.enterDrug(row, found, 0);
     EXPECT_EQ(list.rows().value(row, "YPJP").toString(), "AMXLJN");
     list.rows().setValue(row, "YL", 1.5);
     list.rows().setValue(row, "PL", "tid");
