@@ -170,8 +170,11 @@ bool PrescriptionManager::changeState(const QString &to, const QString &extraCol
     const QString shown = m_rows.value(row, S("SFZT")).toString();
     int changed = 0;
     try {
-        changed = m_db.exec(S("update CFD_ZB set SFZT=?, ") + extraColumn + S("=? where ID=? and SFZT=?"),
-                            {to, extraValue, currentId(), shown});
+        if (extraColumn.isEmpty())
+            changed = m_db.exec(S("update CFD_ZB set SFZT=? where ID=? and SFZT=?"), {to, currentId(), shown});
+        else
+            changed = m_db.exec(S("update CFD_ZB set SFZT=?, ") + extraColumn + S("=? where ID=? and SFZT=?"),
+                                {to, extraValue, currentId(), shown});
     } catch (const Db::Error &e) {
         prompter().warn(S("【") + what + S("】失败，原因：") + e.message(), kCaption);
         return false;
@@ -188,8 +191,9 @@ bool PrescriptionManager::submit()
 {
     if (!buttons().submit)
         return false;
-    // The manager's submit counts as reviewed for the follow-up visit, unlike the form's.
-    return changeState(CfdStatus::Submitted, S("SH"), S("T"), S("提交处方"));
+    // Only the state: a submitted prescription is not reviewed, so the follow-up visit, which
+    // repeats reviewed ones, must not take it.
+    return changeState(CfdStatus::Submitted, QString(), QString(), S("提交处方"));
 }
 
 bool PrescriptionManager::receive()
@@ -242,14 +246,22 @@ bool PrescriptionManager::removeCurrent()
     if (!prompter().askYesNo(S("您确信要删除当前行吗?"), S("提示")))
         return false;
     const QString id = currentId();
-    m_rows.removeRow(row);
-    // The row has left the list already; a failing delete is not reported, as before.
-    for (const char *table : {"CFD_MX", "CFD_ZB"}) {
-        try {
-            m_db.exec(S("delete from ") + S(table) + S(" where ID=?"), {id});
-        } catch (const Db::Error &) {
-        }
+    // Lines and header go together or not at all, and the row leaves the list only then.
+    try {
+        Db::Transaction tx(m_db);
+        m_db.exec(S("delete from CFD_MX where ID=?"), {id});
+        m_db.exec(S("delete from CFD_ZB where ID=?"), {id});
+        tx.commit();
+    } catch (const Db::Error &e) {
+        BLL_2::MessageBoxWithReason(S("删除失败！"), e.message(), kCaption, BLL_2::MB_ICONWARNING);
+        return false;
     }
+    m_rows.removeRow(row);
+    for (size_t i = 0; i < m_all.size(); ++i)
+        if (m_all[i].text(S("ID")) == id) {
+            m_all.erase(m_all.begin() + qsizetype(i));
+            break;
+        }
     return true;
 }
 

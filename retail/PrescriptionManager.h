@@ -56,7 +56,7 @@ public:
     Buttons buttons() const;
     QString currentId() const;
 
-    /// 提交 (1 or 5 to 2, SH 'T') and 接收 (2 to 3, the operator as pharmacist), each only while the
+    /// 提交 (1 or 5 to 2; the reviewed flag SH stays) and 接收 (2 to 3, the operator as pharmacist), each only while the
     /// row's state is still the one shown. True when the row changed.
     bool submit();
     bool receive();
@@ -69,7 +69,8 @@ public:
     void writeOnSiteReview(const PrescriptionReviewResult &result);
 
     /// 删除 of the current row: the CFD Delete right, the maker unless "admin", the question;
-    /// then the row, its lines and its header go (errors of the two deletes ignored).
+    /// then its lines and header in one transaction ("删除失败！" and the reason on an error,
+    /// the row staying listed).
     bool removeCurrent();
 
     /// The reminder's question: a submitted prescription created after the latest listed one.

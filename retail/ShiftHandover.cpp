@@ -352,6 +352,7 @@ bool ShiftHandover::confirm(const QString &password)
         return false;
     }
     m_completed = true;
+    m_successorPassword = password;
     return true;
 }
 
@@ -373,8 +374,9 @@ void ShiftHandover::handOverSession()
     s.QX_DJ = row.text(S("QX_DJ"));
     s.QX_BM = row.text(S("QX_BM"));
     s.QX_QT = row.text(S("QX_QT"));
-    // The leaver's typed password must not unlock the screen for the successor.
-    s.LoginPassword.clear();
+    // The lock screen and the account-set switch compare with the session's password: it is
+    // the successor's now, proved at the confirm.
+    s.LoginPassword = m_successorPassword;
     FormDM->GlobalSettings.CostsHidden = DMForm::LacksOtherRight(false, S("SEE_CB"));
     DMForm::WriteOperationLog(S("进入[") + m_place + S("]-接班"));
 }

@@ -116,6 +116,7 @@ private:
     RowSetModel m_header, m_methods, m_overview, m_successors;
     double m_float = 0;
     QString m_successor;
+    QString m_successorPassword; ///< in memory only, for the session
     bool m_completed = false;
 };
 

@@ -67,7 +67,7 @@ PrescriptionQuickLinesPanel::PrescriptionQuickLinesPanel(PrescriptionRecord &rec
     const struct {
         const char *caption;
         int action;
-    } navButtons[] = {{"首行", 0}, {"上行", 1}, {"下行", 2}, {"尾行", 3}, {"增加", 4}, {"删除", 5}, {"选药", 6}};
+    } navButtons[] = {{"首行", 0}, {"上行", 1}, {"下行", 2}, {"尾行", 3}, {"增加", 4}, {"删除", 5}};
     for (const auto &n : navButtons) {
         auto *b = button(own, tools, "", S(n.caption));
         b->setObjectName(S("DBNavigator2_") + QString::number(n.action));
@@ -85,9 +85,6 @@ PrescriptionQuickLinesPanel::PrescriptionQuickLinesPanel(PrescriptionRecord &rec
                 m_drugList.removeRow(current);
                 current = qMin(current, rows.rowCount() - 1);
                 break;
-            case 6:
-                DMForm::ReportErrors([this] { chooseDrugs(); });
-                return;
             }
             if (current >= 0 && current < rows.rowCount())
                 rows.setCurrentRow(current);
@@ -133,6 +130,8 @@ PrescriptionQuickLinesPanel::PrescriptionQuickLinesPanel(PrescriptionRecord &rec
                 g.column(i).checkBox = true;
                 g.column(i).checkedValue = S("1");
                 g.column(i).uncheckedValue = S("0");
+            } else if (g.column(i).fieldName.compare(S("YPBM"), Qt::CaseInsensitive) == 0) {
+                g.column(i).editButton = true;
             }
         g.notifyChanged();
     }
@@ -175,6 +174,11 @@ PrescriptionQuickLinesPanel::PrescriptionQuickLinesPanel(PrescriptionRecord &rec
     connect(all, &QPushButton::clicked, this, [this] { m_drugList.setMarks(true); });
     connect(none, &QPushButton::clicked, this, [this] { m_drugList.setMarks(false); });
     connect(chosen, &QPushButton::clicked, this, &PrescriptionQuickLinesPanel::copyMarkedRows);
+    connect(DBGridEh2, &DataGrid::editButtonClicked, this, [this](int, int row) {
+        if (row >= 0 && row < m_drugList.rows().rowCount())
+            m_drugList.rows().setCurrentRow(row);
+        DMForm::ReportErrors([this] { chooseDrugs(); });
+    });
     connect(DBGridEh2->view(), &QTableView::doubleClicked, this, &PrescriptionQuickLinesPanel::copyCurrentRow);
     connect(edFilter, &QLineEdit::textChanged, this, [this] { applyFilter(); });
     connect(cbFilterField, &QComboBox::currentIndexChanged, this, [this] { applyFilter(); });

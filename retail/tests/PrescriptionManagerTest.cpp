@@ -135,7 +135,7 @@ TEST_P(PrescriptionManagerTest, SubmitAndReceiveChangeOnlyTheStateThatWasShown)
     EXPECT_EQ(prompter().last(), "【提交处方】成功！");
     const Db::Row r = db().first("select SFZT, SH from CFD_ZB where ID='CF01'");
     EXPECT_EQ(r.text("SFZT"), "2");
-    EXPECT_EQ(r.text("SH"), "T");
+    EXPECT_EQ(r.text("SH"), "F"); // submitted is not reviewed
 
     // Two pharmacists receive the same prescription: the second is refused.
     ASSERT_TRUE(first.locate("CF02"));
@@ -206,6 +206,25 @@ TEST_P(PrescriptionManagerTest, DeletesOwnPrescriptionsWithLinesAfterTheQuestion
     EXPECT_EQ(db().scalar("select count(*) from CFD_MX where ID='CF01'").toInt(), 0);
     EXPECT_EQ(db().scalar("select count(*) from CFD_MX").toInt(), 1);
     EXPECT_FALSE(m.locate("CF01"));
+}
+
+TEST_P(PrescriptionManagerTest, AFailedDeletionKeepsThePrescriptionWhole)
+{
+    env->dm().SessionOperator.LoginName = "admin";
+    PrescriptionManager m(db());
+    m.query(day());
+    ASSERT_TRUE(m.locate("CF01"));
+    // The header cannot go (a stand-in for any database error): the lines stay with it.
+    if (env->kind() == Db::Kind::SQLite)
+        db().exec("create trigger keep_cfd before delete on CFD_ZB begin select raise(abort, 'locked'); end");
+    else
+        db().exec("create function keep_cfd() returns trigger language plpgsql as $$ begin raise exception 'locked'; end $$;"
+                  "create trigger keep_cfd before delete on CFD_ZB for each row execute function keep_cfd()");
+    prompter().answer(PromptButton::Yes);
+    EXPECT_FALSE(m.removeCurrent());
+    EXPECT_TRUE(prompter().last().startsWith("删除失败！"));
+    EXPECT_EQ(db().scalar("select count(*) from CFD_MX where ID='CF01'").toInt(), 1);
+    EXPECT_TRUE(m.locate("CF01"));
 }
 
 TEST_P(PrescriptionManagerTest, ADeletionOfAnotherMakersPrescriptionIsRefused)

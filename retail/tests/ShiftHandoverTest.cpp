@@ -200,6 +200,7 @@ TEST_P(ShiftHandoverTest, ConfirmStampsTheShiftMovesTheFloatsAndHandsTheSessionO
     EXPECT_EQ(op.Code, "Y02");
     EXPECT_EQ(op.LoginName, "ljb");
     EXPECT_EQ(op.QX_CD, "'QT_XSMX'");
+    EXPECT_EQ(op.LoginPassword, "secret"); // the lock screen now asks for the successor's password
     const QStringList log = [&] {
         QStringList lines;
         db().forEach("select MC, CONTENT from GG_LOG order by ID", {}, [&](const Db::Row &r) {
