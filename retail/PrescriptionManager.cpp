@@ -11,6 +11,7 @@
 #include "Rights.h"
 #include "StockPosting.h"
 
+#include <QColor>
 #include <QDir>
 
 namespace {
@@ -39,6 +40,13 @@ QDateTime dayEnd(const QDate &d) { return QDateTime(d, QTime(23, 59, 59)); }
 } // namespace
 
 // ---- the manager -------------------------------------------------------------------------------
+
+QVariant PrescriptionManagerRows::data(const QModelIndex &index, int role) const
+{
+    if (role == Qt::ForegroundRole && index.isValid() && value(index.row(), S("SFZT")).toString() == CfdStatus::Returned)
+        return QColor(Qt::red);
+    return RowSetModel::data(index, role);
+}
 
 QStringList PrescriptionManager::StateNames()
 {

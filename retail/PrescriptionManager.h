@@ -14,6 +14,12 @@
 #include <QString>
 #include <QStringList>
 
+/// The manager's list: a returned prescription (state 5) is drawn red.
+class PrescriptionManagerRows : public RowSetModel {
+public:
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+};
+
 /// The manager's rules; the window shows `rows()` and calls these.
 class PrescriptionManager {
 public:
@@ -84,7 +90,7 @@ private:
     bool changeState(const QString &to, const QString &extraColumn, const QString &extraValue, const QString &what);
 
     Db::Connection &m_db;
-    RowSetModel m_rows;
+    PrescriptionManagerRows m_rows;
     Db::Rows m_all;
     QString m_filter;
     QDateTime m_latest;

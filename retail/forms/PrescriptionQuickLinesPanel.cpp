@@ -60,7 +60,8 @@ PrescriptionQuickLinesPanel::PrescriptionQuickLinesPanel(PrescriptionRecord &rec
     tv_lb = new QTreeWidget(own);
     tv_lb->setObjectName(S("tv_lb"));
     tv_lb->setHeaderHidden(true);
-    tv_lb->setMaximumWidth(180);
+    tv_lb->setMinimumWidth(150);
+    tv_lb->setMaximumWidth(220);
     ownLayout->addWidget(tv_lb);
     auto *right = new QVBoxLayout;
     auto *tools = new QHBoxLayout;

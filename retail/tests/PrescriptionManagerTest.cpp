@@ -7,6 +7,8 @@
 #include "IniFile.h"
 #include "PrescriptionManager.h"
 
+#include <QColor>
+
 class PrescriptionManagerTest : public SalesTestBase {
 protected:
     void prepare() override
@@ -86,6 +88,8 @@ TEST_P(PrescriptionManagerTest, QueriesByStateNumberAndTypedTextsAndKeepsTheLate
     EXPECT_EQ(m.currentId(), "CF05");
     EXPECT_EQ(m.latestCreation(), QDateTime(QDate(2024, 6, 3), QTime(9, 40)));
     EXPECT_EQ(m.rows().value(1, "SFZTMC").toString(), "处方提交");
+    EXPECT_EQ(m.rows().data(m.rows().index(4, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red)); // returned
+    EXPECT_FALSE(m.rows().data(m.rows().index(0, 0), Qt::ForegroundRole).isValid());
     m.setFilter("赵");
     EXPECT_EQ(ids(m.rows()), QStringList{"CF05"});
 }

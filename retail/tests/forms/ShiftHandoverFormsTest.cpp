@@ -7,6 +7,7 @@
 #include "forms/XS_XSD_POSForm.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -40,6 +41,8 @@ TEST_P(ShiftHandoverFormsTest, TheSuccessorTakesOverTheCounter)
         form.show();
         form.DBLookupComboboxEh_GBR->setCurrentIndex(form.DBLookupComboboxEh_GBR->findData("Y02"));
         EXPECT_EQ(form.edGBR->text(), "李接班");
+        if (const QByteArray dir = qgetenv("VM_SHOTS"); !dir.isEmpty())
+            form.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("handover.png"));
         QTest::keyClicks(form.Edit_Password, "secret");
         prompter().answer(PromptButton::Yes);
         form.btJB->click();
