@@ -329,6 +329,12 @@ bool ShiftHandover::confirm(const QString &password)
         return false;
 
     const QString me = operatorName();
+    struct Busy {
+        const std::function<void(bool)> &f;
+        explicit Busy(const std::function<void(bool)> &fn) : f(fn) { if (f) f(true); }
+        ~Busy() { if (f) f(false); }
+    };
+    std::optional<Busy> hourglass(std::in_place, busy);
     try {
         Db::Transaction tx(m_db);
         for (int k = ShiftTotals::Sales; k <= ShiftTotals::TopUps; ++k) {
@@ -348,9 +354,11 @@ bool ShiftHandover::confirm(const QString &password)
         tx.commit();
     } catch (const Db::Error &e) {
         m_header.setValue(S("SJ"), QVariant());
+        hourglass.reset();
         BLL_2::MessageBoxWithReason(S("交(接)班失败！"), e.message(), S("提示："), BLL_2::MB_ICONWARNING);
         return false;
     }
+    hourglass.reset();
     m_completed = true;
     m_successorPassword = password;
     return true;

@@ -85,6 +85,8 @@ public:
     /// 确认交班: the successor and password checks, the question, then the stamp, the floats and
     /// the handover rows in one transaction. True when handed over.
     bool confirm(const QString &password);
+    /// Told true before the handover's transaction and false after it (the window's hourglass).
+    std::function<void(bool)> busy;
     bool completed() const { return m_completed; }
     /// Closing after a completed handover: the log line under the leaver, the session switched to
     /// the successor's employee row, the log line under the successor. Nothing otherwise.

@@ -191,6 +191,12 @@ TFormXS_JBD::TFormXS_JBD(QWidget *owner, const QString &place) : QDialog(owner)
         return;
     }
     ShiftHandover &h = *m_handover;
+    h.busy = [](bool on) {
+        if (on)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
     Edit_ID->setText(h.number());
     rq->setText(Db::toDate(h.header().value(S("RQ"))).toString(S("yyyy-MM-dd")));
     DBGridEh1->setDataSet(&h.overview());

@@ -369,6 +369,14 @@ TEST_P(PrescriptionManagerTest, SettingsAreWrittenBeforeTheListIsChecked)
     EXPECT_EQ(db().scalar("select JP from BM_CF where BM='YF' and MC='含服'").toString(), "HF");
     EXPECT_EQ(db().scalar("select count(*) from BM_CF where BM='YF'").toInt(), before + 1);
     EXPECT_TRUE(s.closeQuery());
+
+    // A name typed into the grid keeps its initials too, and counts as a change.
+    const int typed = s.appendRow();
+    s.list().setData(s.list().index(typed, s.list().indexOfField("MC")), "舌下");
+    EXPECT_EQ(s.list().value(typed, "JP").toString(), "SX");
+    prompter().answer(PromptButton::No);
+    EXPECT_FALSE(s.closeQuery());
+    EXPECT_EQ(prompter().last(), "数据没有保存，您确信要退出吗");
 }
 
 VM_INSTANTIATE_DB_TEST(PrescriptionManagerTest);

@@ -219,8 +219,11 @@ TEST_P(ShiftHandoverTest, AFailedWriteLeavesTheShiftOpen)
     h->chooseSuccessor("Y02");
     // The number is taken meanwhile: the insert fails after the stamps, all of it rolls back.
     db().exec("insert into JBD_ZB(ID,SH) values(?,'T')", {h->number()});
+    QList<bool> busy;
+    h->busy = [&busy](bool on) { busy << on; };
     env->prompter().answer(PromptButton::Yes);
     EXPECT_FALSE(h->confirm("secret"));
+    EXPECT_EQ(busy, (QList<bool>{true, false})); // the hourglass is gone before the message
     EXPECT_TRUE(env->prompter().last().startsWith("交(接)班失败！"));
     EXPECT_EQ(db().scalar("select count(*) from XSD_ZB where ID_JBD=?", {h->number()}).toInt(), 0);
     EXPECT_DOUBLE_EQ(db().scalar("select CSJE from BM_YG where BM='Y02'").toDouble(), 15);
