@@ -217,7 +217,18 @@ int DoctorDrugList::appendRow()
         return -1;
     const int count = m_rows.rowCount();
     const int row = m_rows.appendRow();
-    m_rows.setValue(row, S("ID"), DMForm::NewRandomId(count + 1).left(16));
+    // The first 16 characters of the random id would keep only the seed's leading zeros, so rows
+    // added within one millisecond would share a key: the time and the seed's last three digits.
+    QString id;
+    for (int seed = count + 1;; ++seed) {
+        id = DMForm::NewRandomId(seed).left(13) + QString::number(seed % 1000).rightJustified(3, QLatin1Char('0'));
+        bool taken = false;
+        for (int r = 0; r < m_rows.rowCount() && !taken; ++r)
+            taken = r != row && m_rows.value(r, S("ID")).toString() == id;
+        if (!taken)
+            break;
+    }
+    m_rows.setValue(row, S("ID"), id);
     m_rows.setValue(row, S("NB"), count + 1);
     m_rows.setValue(row, S("XZ"), 0);
     m_rows.setValue(row, S("CFLB"), m_category);

@@ -5,6 +5,8 @@
 #include "Prescription.h"
 #include "PrescriptionQuickLines.h"
 
+#include <QSet>
+
 class PrescriptionQuickLinesTest : public SalesTestBase {
 protected:
     void prepare() override
@@ -149,6 +151,21 @@ TEST_P(PrescriptionQuickLinesTest, TheDrugListOfACategoryIsTheDoctorsOwn)
     EXPECT_EQ(stored[0].integer("NB"), 1);
     EXPECT_EQ(stored[1].integer("NB"), 2);
     EXPECT_EQ(db().scalar("select count(*) from CF_YPXX").toInt(), 4);
+}
+
+TEST_P(PrescriptionQuickLinesTest, RowsAddedAtOnceGetKeysOfTheirOwn)
+{
+    DoctorDrugList list(db());
+    list.openCategory("01");
+    QSet<QString> ids;
+    for (int i = 0; i < 30; ++i) {
+        const int row = list.appendRow();
+        list.rows().setValue(row, "YPBM", "Y001");
+        ids.insert(list.rows().value(row, "ID").toString());
+    }
+    EXPECT_EQ(ids.size(), 30);
+    EXPECT_TRUE(list.save());
+    EXPECT_EQ(db().scalar("select count(*) from CF_YPXX").toInt(), 30);
 }
 
 TEST_P(PrescriptionQuickLinesTest, RowsAreCopiedIntoThePrescriptionWithTheirTotal)
