@@ -46,6 +46,8 @@ void playWithMultimedia(const QString &file)
 
 } // namespace
 
+void PlaySound::PlayFile(const QString &file) { playWithMultimedia(file); }
+
 struct TPlaySoundThread::State {
     struct Announcement {
         QString word;

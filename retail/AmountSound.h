@@ -26,6 +26,10 @@ QString SoundFolder();
 /// the program's); tests listen through these.
 void SetPlayer(Player player, const QString &folder = {});
 
+/// Plays one file through Qt Multimedia on the calling thread and returns at its end; a file that
+/// does not load plays nothing.
+void PlayFile(const QString &file);
+
 /// Blocks until every queued announcement has played.
 void WaitUntilIdle();
 

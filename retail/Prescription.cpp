@@ -680,6 +680,67 @@ std::optional<Report::Document> PrescriptionRecord::printDocument(bool *preview)
     return DMForm::LayoutBillPrint(bill, preview, &problems);
 }
 
+// ---- follow-up visit ---------------------------------------------------------------------------
+
+void PrescriptionRecord::replaceLines(const RowSet &source)
+{
+    if (!editable())
+        return;
+    for (int row = m_lines.rowCount() - 1; row >= 0; --row) {
+        m_lines.setCurrentRow(row);
+        m_lines.removeRow(row);
+    }
+    m_fillingLines = true;
+    for (int r = 0; r < source.rowCount(); ++r) {
+        const int row = appendLine();
+        if (row < 0)
+            break;
+        for (const QString &c : Prescription::kLineColumns)
+            m_lines.setValue(row, c, source.value(r, c));
+    }
+    m_fillingLines = false;
+    if (m_lines.rowCount() > 0)
+        m_lines.setCurrentRow(0);
+}
+
+bool PrescriptionRecord::followUpVisit(QString *focusField)
+{
+    if (!isOpen() || m_veterinary)
+        return false;
+    QString source;
+    if (m_new) {
+        const QString patient = text(m_header, 0, "BM");
+        if (BLL_2::CheckSelected(patient, S("会员"))) {
+            if (focusField)
+                *focusField = S("XM");
+            return false;
+        }
+        const Db::Row latest = m_db.first(
+            m_db.dialect().limit(S("select ID, JBBM, ZDJG, BZ from CFD_ZB where BM=? and ID<>? and SH='T' order by RQ desc"), 1),
+            {patient, text(m_header, 0, "ID")});
+        if (latest.count() == 0) {
+            prompter().warn(S("未找到该会员历史处方记录！"), kCaption);
+            return false;
+        }
+        for (const char *f : {"JBBM", "ZDJG", "BZ"})
+            m_header.setValue(0, S(f), latest.value(S(f)));
+        source = latest.text(S("ID"));
+    } else {
+        source = text(m_header, 0, "ID");
+        const Db::Row from = m_db.first(S("select * from CFD_ZB where ID=?"), {source});
+        setNumberText(DMForm::NextBillNumber(Prescription::kKind));
+        if (!openNumber() || !m_new)
+            return false;
+        for (const char *f : {"BM", "XM", "XB", "SR", "NL", "DZ", "DH", "SFZH", "CFLY", "CFLX", "CFYS", "TPRY", "JBBM",
+                              "ZDJG", "BZ"})
+            m_header.setValue(0, S(f), from.value(S(f)));
+    }
+    const MapRowSet lines = MapRowSet::fromRows(
+        m_db.select(S("select ") + Prescription::kLineColumns.join(S(",")) + S(" from CFD_MX where ID=? order by NB"), {source}));
+    replaceLines(lines);
+    return true;
+}
+
 // ---- the review dialogs' checks --------------------------------------------------------------
 
 namespace PrescriptionReview {

@@ -41,6 +41,12 @@ struct PrescriptionReviewResult {
 
 namespace Prescription {
 inline const QString kKind = QStringLiteral("CFD");
+/// The columns a prescription line shares with the templates and the doctor's drug list.
+inline const QStringList kLineColumns = {
+    QStringLiteral("YPBM"), QStringLiteral("YPMC"), QStringLiteral("YPGG"), QStringLiteral("JXMC"),
+    QStringLiteral("SCCJ"), QStringLiteral("CDMC"), QStringLiteral("JLDW"), QStringLiteral("YL"),
+    QStringLiteral("DW"),   QStringLiteral("YF"),   QStringLiteral("PL"),   QStringLiteral("TS"),
+    QStringLiteral("JL"),   QStringLiteral("ZL")};
 /// The kind of the review (Default.ini [CFD] SFLX) and of the pharmacist's proof ([CFD] YZLX).
 enum class ReviewMode { Remote = 0, OnSite = 1 };
 enum class VerifyMode { Fingerprint = 0, Password = 1 };
@@ -164,6 +170,14 @@ public:
     void clearDefault();
     /// Closing: false when the operator keeps unsaved changes.
     bool closeQuery();
+    /// 复诊: a new prescription takes the patient's latest passed one (diagnosis, result, remark
+    /// and lines); a saved one is repeated under the next number with its patient and people.
+    /// Nothing is saved. False, having said why, when there is no source (`focusField` "XM" when
+    /// the patient is missing).
+    bool followUpVisit(QString *focusField = nullptr);
+    /// Replaces every line by `source` rows (the line columns of Prescription::kLineColumns),
+    /// in their order, without the quantity formula; the cursor on the first line.
+    void replaceLines(const RowSet &source);
 
     // ---- pictures (slots 1 to 5) ---------------------------------------------------------------
     QByteArray picture(int slot) const;

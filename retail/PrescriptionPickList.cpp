@@ -73,19 +73,24 @@ void PrescriptionPickList::setFilter(const QString &text)
 
 void PrescriptionPickList::applyFilter()
 {
-    Db::Rows shown;
-    for (const Db::Row &r : m_all) {
-        bool keep = m_filter.isEmpty();
-        for (const char *f : {"XM", "DZ", "DH", "ID", "CFLY", "CFLX", "CFYS", "SFYS"})
-            keep = keep || r.text(S(f)).contains(m_filter, Qt::CaseInsensitive);
-        if (keep)
-            shown.push_back(r);
-    }
-    m_rows.load(shown);
+    m_rows.load(FilterRows(m_all, m_filter));
     for (int row = 0; row < m_rows.rowCount(); ++row)
         m_rows.setValue(row, S("SFZTMC"), CfdStatus::Name(m_rows.value(row, S("SFZT")).toString()));
     if (m_rows.rowCount() > 0)
         m_rows.setCurrentRow(0);
+}
+
+Db::Rows PrescriptionPickList::FilterRows(const Db::Rows &rows, const QString &text)
+{
+    Db::Rows shown;
+    for (const Db::Row &r : rows) {
+        bool keep = text.isEmpty();
+        for (const char *f : {"XM", "DZ", "DH", "ID", "CFLY", "CFLX", "CFYS", "SFYS"})
+            keep = keep || r.text(S(f)).contains(text, Qt::CaseInsensitive);
+        if (keep)
+            shown.push_back(r);
+    }
+    return shown;
 }
 
 bool PrescriptionPickList::locate(const QString &id)

@@ -32,6 +32,9 @@ public:
     /// doctor or pharmacist contains the text; empty shows all.
     void setFilter(const QString &text);
     QString filter() const { return m_filter; }
+    /// The rows whose patient, address, phone, number, source, type, doctor or pharmacist
+    /// contains the text (without regard to case); all for an empty text.
+    static Db::Rows FilterRows(const Db::Rows &rows, const QString &text);
     /// Puts the cursor on the row of the number; false when it is not listed.
     bool locate(const QString &id);
 

@@ -22,6 +22,8 @@
 #include "forms/StockWindows.h"
 #include "forms/MemberWindows.h"
 #include "forms/PrescriptionWindows.h"
+#include "forms/ShiftHandoverForms.h"
+#include "forms/PrescriptionManagerForms.h"
 #include "forms/InsuranceWindows.h"
 #include "forms/ShellWindows.h"
 #include "forms/Skin.h"
@@ -88,6 +90,8 @@ int main(int argc, char **argv)
     StockWindows::Register();
     MemberWindows::Register();
     PrescriptionWindows::Register();
+    ShiftHandoverWindows::Register();
+    PrescriptionManagerWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();

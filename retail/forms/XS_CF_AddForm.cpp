@@ -9,6 +9,7 @@
 #include "NumberFormat.h"
 #include "PickListRecords.h"
 #include "forms/PrescriptionCamera.h"
+#include "forms/PrescriptionQuickLinesPanel.h"
 #include "ProgramFiles.h"
 #include "ReportErrors.h"
 #include "forms/ReportPreview.h"
@@ -439,6 +440,27 @@ void TFormXS_CF_Add::build()
     nav->addStretch();
     layout->addLayout(nav);
 
+    if (!m_veterinary) {
+        m_quick = new PrescriptionQuickLinesPanel(*m_record, units, usages, frequencies, this);
+        layout->addWidget(m_quick, 1);
+        connect(m_quick, &PrescriptionQuickLinesPanel::linesFilled, this, [this] {
+            BillRowSet &lines = m_record->lines();
+            if (lines.currentRow() >= 0 && lines.currentRow() < lines.rowCount())
+                DBGridEh1->setCurrentIndex(m_linesModel->index(lines.currentRow(), m_linesModel->columnOf(S("YPBM"))));
+            DMForm::ReportErrors([this] { refreshStock(); });
+        });
+        connect(m_quick, &PrescriptionQuickLinesPanel::followUpDone, this, [this] {
+            m_showing = true;
+            Edit_ID->setText(m_record->header().value(0, S("ID")).toString());
+            m_showing = false;
+            showOpenedRecord();
+        });
+        connect(m_quick, &PrescriptionQuickLinesPanel::focusField, this, [this](const QString &field) {
+            if (QWidget *w = m_editors.value(field))
+                w->setFocus();
+        });
+    }
+
     auto *pictures = new QGroupBox(S("图片"), this);
     auto *pl = new QGridLayout(pictures);
     for (int slot = 1; slot <= 5; ++slot) {
@@ -537,6 +559,18 @@ void TFormXS_CF_Add::showHeader()
     m_showing = false;
 }
 
+void TFormXS_CF_Add::showOpenedRecord()
+{
+    m_showing = true;
+    DateTimePicker_RQ->setDateTime(m_record->header().value(0, S("RQ")).toDateTime());
+    const int i = int(m_departmentCodes.indexOf(m_record->header().value(0, S("BMBM")).toString()));
+    DBLookupComboboxEh_BM->setCurrentIndex(i);
+    m_showing = false;
+    departmentChanged();
+    showHeader();
+    applyState();
+}
+
 void TFormXS_CF_Add::Edit_IDExit()
 {
     DMForm::ReportErrors([this] {
@@ -549,14 +583,7 @@ void TFormXS_CF_Add::Edit_IDExit()
             applyState();
             return;
         }
-        m_showing = true;
-        DateTimePicker_RQ->setDateTime(m_record->header().value(0, S("RQ")).toDateTime());
-        const int i = int(m_departmentCodes.indexOf(m_record->header().value(0, S("BMBM")).toString()));
-        DBLookupComboboxEh_BM->setCurrentIndex(i);
-        m_showing = false;
-        departmentChanged();
-        showHeader();
-        applyState();
+        showOpenedRecord();
         if (m_record->isNew() && m_record->lines().rowCount() > 0)
             DBGridEh1->setCurrentIndex(m_linesModel->index(0, m_linesModel->columnOf(S("YPBM"))));
     });
@@ -572,6 +599,8 @@ void TFormXS_CF_Add::applyState()
         w->setEnabled(c.editorsEnabled);
     DateTimePicker_RQ->setEnabled(c.dateEnabled);
     m_linesModel->setReadOnly(!c.editorsEnabled);
+    if (m_quick)
+        m_quick->recordShown();
     updatePictureButtons();
     refreshStock();
 }
@@ -650,6 +679,8 @@ void TFormXS_CF_Add::diagnosisTyped()
         }
         m_record->setDiagnosis(code, name);
         showHeader();
+        if (m_quick)
+            m_quick->diagnosisChanged();
     });
 }
 
@@ -660,6 +691,8 @@ void TFormXS_CF_Add::btChoiceJBClick()
         if (m_record->editable() && DMForm::ChooseDisease(code, name, QString())) {
             m_record->setDiagnosis(code, name);
             showHeader();
+            if (m_quick)
+                m_quick->diagnosisChanged();
         }
     });
 }

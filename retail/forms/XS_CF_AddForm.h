@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class PrescriptionQuickLinesPanel;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
@@ -56,6 +57,8 @@ public:
     ~TFormXS_CF_Add() override;
 
     PrescriptionRecord &record() { return *m_record; }
+    /// Templates, 复诊 and the doctor's drug list; null on the veterinary form.
+    PrescriptionQuickLinesPanel *quickLines() { return m_quick; }
     /// Replaces the review dialogs (tests): they return the dialog's result, or empty on cancel.
     std::function<std::optional<PrescriptionReviewResult>()> remoteReview;
     std::function<std::optional<PrescriptionReviewResult>()> onSiteReview;
@@ -105,6 +108,7 @@ private:
     void diagnosisTyped();
     void chooseDrugs(int row);
     bool saveWithFocus(int purpose);
+    void showOpenedRecord();
 
     bool m_veterinary;
     std::unique_ptr<PrescriptionRecord> m_record;
@@ -121,6 +125,7 @@ private:
     QPushButton *btSubmit = nullptr;
     QComboBox *m_doctor = nullptr;
     QComboBox *m_dispenser = nullptr;
+    PrescriptionQuickLinesPanel *m_quick = nullptr;
     QHash<QString, QWidget *> m_editors; ///< header field -> editor
     QList<QWidget *> m_inputs;           ///< enabled only while editable
     QList<QPushButton *> m_capture, m_choice, m_delete, m_browse;
