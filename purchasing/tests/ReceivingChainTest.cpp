@@ -4,6 +4,7 @@
 #include "ReceiptTestBase.h"
 
 #include "BillModel.h"
+#include "DeliveryTakeover.h"
 #include "FakeHttpServer.h"
 #include "PurchaseAcceptance.h"
 #include "PurchaseOrder.h"
@@ -459,6 +460,93 @@ TEST_P(ReceivingTakeOverTest, AnUpstreamBillFillsLinesOfItsKnownProductsAndSkips
     EXPECT_EQ(lines.value(1, "YPBM").toString(), "Y002");
     EXPECT_TRUE(lines.value(1, "SCPH").toString().isEmpty()) << "no batch for a drug not costed by batch";
     EXPECT_TRUE(prompter().records().empty() || !prompter().last().contains("PX"));
+}
+
+// The receipt's three take-overs of upstream deliveries.
+TEST_P(ReceivingTakeOverTest, TheReceiptTakesOverUpstreamYonyouAndSupervisionBills)
+{
+    TFormDM &dm = env->dm();
+    for (int i = 1; i <= 5; ++i)
+        dm.InstallSettings.MakerDomain[i] = QStringLiteral("maker%1.test").arg(i);
+    dm.SessionOperator.LineNo = 1;
+    dm.InstallSettings.DrugTraceBase = "http://trace.test/api/DrugTrace/";
+    dm.DefaultIni->WriteString("SK", "ServerAddr", "upstream.example");
+    BLL_3::InitServerAddress();
+    db().exec("update BM_YP set YYBM='U-1' where BM='Y001'");
+    db().exec("update BM_YP set YYBM='C-2' where BM='Y002'");
+
+    BillModel model(PurchaseReceipt::Kind());
+    PurchaseReceipt::Services rs;
+    QList<int> asked;
+    rs.chooseDeliveryBill = [&asked](int source, const QString &, QString &type, QString &id, QString &sender) {
+        asked << source;
+        type = "101";
+        id = "B1";
+        sender = "E02";
+        return true;
+    };
+    rs.showText = [this](const QString &, const QString &prompt, const QString &text) { shown << prompt + text; };
+    auto *receipt = new PurchaseReceipt(model, rs);
+    BillRowSet &lines = model.lines();
+
+    answer(R"([{"spid":"PX","shl":"5","dj":"9"},{"spid":"P1","pihao":"U1","baozhiqi":"2024-02-01","sxrq":"2026-02-01","shl":"20","dj":"2.2"}])");
+    ASSERT_TRUE(model.openNumber("RK1"));
+    ASSERT_TRUE(receipt->takeOverSkBill());
+    ASSERT_EQ(lines.rowCount(), 1) << "a product that is not ours leaves no line";
+    EXPECT_EQ(lines.value(0, "SCPH").toString(), "U1");
+    EXPECT_DOUBLE_EQ(lines.value(0, "SL").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(lines.value(0, "JE").toDouble(), 44);
+    EXPECT_EQ(lines.value(0, "CKBM").toString(), "0101");
+
+    answer(R"({"retcode":"1","list":[{"product_id":"U-1","product_code":"","batch_no":" L1 ","manufacture_date":"20240101",)"
+           R"("expires_date":"20260101","quantity":4,"price":2,"amount":8.5,"retail_price":5},)"
+           R"({"product_id":"","product_code":"C-2","quantity":2,"price":1,"amount":2,"retail_price":2.5},)"
+           R"({"product_id":"none","product_code":"none","quantity":9}]})");
+    ASSERT_TRUE(model.openNumber("RK2"));
+    ASSERT_TRUE(receipt->takeOverYonyouBill());
+    ASSERT_EQ(lines.rowCount(), 2) << "matched by product id or product code";
+    EXPECT_EQ(lines.value(0, "SCPH").toString(), "L1");
+    EXPECT_DOUBLE_EQ(lines.value(0, "JE").toDouble(), 8.5) << "the relay's amount stands";
+    EXPECT_DOUBLE_EQ(lines.value(0, "LSJ").toDouble(), 5);
+    EXPECT_EQ(lines.value(1, "YPBM").toString(), "Y002");
+
+    answer(R"({"retcode":"0","retmsg":"没有权限"})");
+    ASSERT_TRUE(model.openNumber("RK3"));
+    EXPECT_FALSE(receipt->takeOverYonyouBill());
+    EXPECT_EQ(prompter().last(), "没有权限");
+
+    QJsonArray items;
+    for (const char *code : {"81000010000000000001", "81000010000000000002", "81000010000000000003"})
+        items.append(QJsonObject{{"code", code}, {"prodName", "阿莫"}, {"produceBatchNo", "PB9"}});
+    answer(QJsonDocument(QJsonObject{{"code", 0}, {"message", items}}).toJson(QJsonDocument::Compact));
+    ASSERT_TRUE(model.openNumber("RK4"));
+    ASSERT_TRUE(receipt->takeOverSupervisionBill());
+    ASSERT_EQ(lines.rowCount(), 1);
+    EXPECT_DOUBLE_EQ(lines.value(0, "SL").toDouble(), 3);
+    ASSERT_EQ(model.traceCodes().rowCount(), 3);
+    EXPECT_EQ(model.traceCodes().value(2, "CODE").toString(), "81000010000000000003");
+    EXPECT_EQ(model.traceCodes().value(0, "UID").toString(), lines.value(0, "UID").toString());
+    EXPECT_EQ(model.header().text("DWBM"), "G02");
+    EXPECT_EQ(asked, QList<int>({0, 1, 1, 2}));
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_P(ReceivingTakeOverTest, AnEmptyOrFailedListQueryLeavesTheDialogsListAsItWas)
+{
+    env->dm().DefaultIni->WriteString("SK", "ServerAddr", "upstream.example");
+    BLL_3::InitServerAddress();
+    RowSetModel list;
+    DeliveryTakeover::PrepareList(DeliveryTakeover::Source::Upstream, list);
+    answer(R"([{"djbh":"CK2","rq":"2024-03-02"},{"djbh":"CK1","rq":"2024-03-01"}])");
+    DeliveryTakeover::FillList(DeliveryTakeover::Source::Upstream, "01", "2024-03-01", "2024-03-31", list);
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.value(0, "ID").toString(), "CK1") << "in date order";
+    EXPECT_EQ(DeliveryTakeover::ChosenId(list), "CK1");
+    answer("");
+    DeliveryTakeover::FillList(DeliveryTakeover::Source::Upstream, "01", "2024-03-01", "2024-03-31", list);
+    EXPECT_EQ(list.rowCount(), 2);
+    list.clearRows();
+    EXPECT_EQ(DeliveryTakeover::ChosenId(list), "") << "no row: nothing chosen";
 }
 
 VM_INSTANTIATE_DB_TEST(ReceivingChainTest);
