@@ -312,6 +312,17 @@ bool ReceivingNote::headerText(const QString &field, QVariant &value)
         applySupplier(value.toString(), true);
         return false; // the look-up filled the header itself
     }
+    // Departure and arrival times are typed as text.
+    if ((field == QLatin1String("QYSJ") || field == QLatin1String("DHSJ")) && value.typeId() == QMetaType::QString) {
+        const QString text = value.toString().trimmed();
+        if (text.isEmpty()) {
+            value = QVariant();
+            return true;
+        }
+        if (!BLL_2::IsValidDate(text, field == QLatin1String("QYSJ") ? QStringLiteral("起运时间") : QStringLiteral("到货时间")))
+            return false;
+        value = BLL_2::ParseDateTimeText(text);
+    }
     return true;
 }
 

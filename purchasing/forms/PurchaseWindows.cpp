@@ -4,6 +4,7 @@
 #include "forms/BillWindows.h"
 #include "forms/CG_DHDForm.h"
 #include "forms/CG_RKDForm.h"
+#include "forms/CG_SHDForm.h"
 
 namespace PurchaseWindows {
 
@@ -14,6 +15,11 @@ void Register()
                                        BillWindows::Viewer::Own);
     PurchaseOrder::RegisterStarterTemplate();
     BillWindows::Register<TFormCG_DHD>(QStringLiteral("CG_DHD"), QStringLiteral("DHD"), [] { return new TFormCG_DHD; },
+                                       BillWindows::Viewer::None);
+    ReceivingNote::RegisterStarterTemplates();
+    BillWindows::Register<TFormCG_SHD>(QStringLiteral("CG_SHD"), QStringLiteral("SHD"), [] { return new TFormCG_SHD; },
+                                       BillWindows::Viewer::None);
+    BillWindows::Register<TFormCG_YSD>(QStringLiteral("CG_YSD"), QStringLiteral("YSD"), [] { return new TFormCG_YSD; },
                                        BillWindows::Viewer::None);
     // The approval centre reviews an order under the review's caption; its voucher button prints.
     OpenDJForm::RegisterBillViewer(QStringLiteral("DHD"), [](const QString &billId, bool review) {
