@@ -549,9 +549,10 @@ TFormCG_YSD::TFormCG_YSD(QWidget *parent)
     // "当前行药品验收情况：" — the quality columns of the current line.
     auto *panel = new QWidget(this);
     panel->setObjectName(S("Panel_Quality"));
-    auto *row = new QHBoxLayout(panel);
+    auto *row = new QGridLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(QStringLiteral("当前行药品验收情况："), panel));
+    row->addWidget(new QLabel(QStringLiteral("当前行药品验收情况："), panel), 0, 0);
+    int at = 0;
     const QStringList good{QStringLiteral("合格"), QStringLiteral("不合格")};
     const QStringList have{QStringLiteral("有"), QStringLiteral("无")};
     const struct {
@@ -561,7 +562,10 @@ TFormCG_YSD::TFormCG_YSD(QWidget *parent)
                    {"CY_BQ", "抽样标签", 1}, {"CY_SMS", "抽样说明书", 2},  {"CY_HGZ", "合格证", 2}, {"JYBGS", "检验报告书", 2},
                    {"ZLZK", "质量状况", 1},  {"YSJL", "验收结论", 1}};
     for (const auto &q : quality) {
-        row->addWidget(new QLabel(QString::fromUtf8(q.label), panel));
+        // Two rows of five after the caption.
+        const int line = at / 5, column = 1 + (at % 5) * 2;
+        ++at;
+        row->addWidget(new QLabel(QString::fromUtf8(q.label), panel), line, column);
         const QString field = S(q.field);
         QWidget *box = nullptr;
         if (q.choices == 0) {
@@ -585,7 +589,7 @@ TFormCG_YSD::TFormCG_YSD(QWidget *parent)
             box = c;
         }
         box->setObjectName(S("DB_") + field);
-        row->addWidget(box);
+        row->addWidget(box, line, column + 1);
         m_quality.append({box, field});
         m_editors << box;
     }
@@ -593,9 +597,9 @@ TFormCG_YSD::TFormCG_YSD(QWidget *parent)
     btSign->setObjectName(S("btSign"));
     btPicture = new QPushButton(QStringLiteral("图片"), panel);
     btPicture->setObjectName(S("btPicture"));
-    row->addWidget(btSign);
-    row->addWidget(btPicture);
-    row->addStretch(1);
+    row->addWidget(btSign, 0, 11);
+    row->addWidget(btPicture, 1, 11);
+    row->setColumnStretch(12, 1);
     m_editors << btSign;
     if (auto *top = qobject_cast<QBoxLayout *>(QWidget::layout()))
         top->insertWidget(top->count() - 1, panel);

@@ -107,6 +107,7 @@ TFormGSP_YPJSBGD_Add::TFormGSP_YPJSBGD_Add(QWidget *owner, RowSet *rows)
         row->addWidget(new QLabel(QStringLiteral("意见"), box));
         Edit_YJ[i] = new QLineEdit(box);
         Edit_YJ[i]->setObjectName(S("DBEdit_YJ") + n);
+        Edit_YJ[i]->setMinimumWidth(220);
         row->addWidget(Edit_YJ[i], 1);
         row->addWidget(new QLabel(RejectionReport::Signer(i + 1), box));
         Edit_QZ[i] = new QLineEdit(box);
