@@ -22,7 +22,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -453,14 +452,17 @@ void TFormGSP_CheckPic::loadClick(int slot)
     if (m_readOnly || m_pictures.currentRow() < 0)
         return;
     TCapture::InstallFileDialogs();
-    const QString path = TCapture::Dialogs().open ? TCapture::Dialogs().open(S("JPG"), S("JPG files (*.JPG)|*.JPG")) : QString();
+    const QString path = TCapture::Dialogs().open ? TCapture::Dialogs().open(S("JPG"), S("JPG files (*.JPG *.jpg)")) : QString();
     if (path.isEmpty())
         return;
-    QImageReader reader(path, "JPG");
-    const QImage image = reader.read();
-    if (image.isNull())
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return;
-    m_pictures.setValue(m_pictures.currentRow(), QStringLiteral("PIC%1").arg(slot), TCapture::JpegOf(image));
+    // The file's own JPEG data is kept; a file that is no JPEG picture changes nothing.
+    const QByteArray data = file.readAll();
+    if (QImage::fromData(data, "JPG").isNull())
+        return;
+    m_pictures.setValue(m_pictures.currentRow(), QStringLiteral("PIC%1").arg(slot), data);
     setButtons();
 }
 

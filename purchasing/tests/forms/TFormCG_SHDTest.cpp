@@ -8,7 +8,11 @@
 #include "forms/DataGrid.h"
 #include "forms/GSP_YPJSBGDForms.h"
 #include "forms/ShowPicForm.h"
+#include "PictureCapture.h"
 #include "RejectionReport.h"
+
+#include <QFile>
+#include <QImage>
 
 #include <QApplication>
 #include <QComboBox>
@@ -102,7 +106,26 @@ TEST_P(TFormCG_SHDTest, TheAcceptanceTakesScansAndItsPicturesAreReadOnlyOnceAudi
         TFormGSP_CheckPic window(&form, readOnly, pictures);
         EXPECT_TRUE(window.slotButton(0, 0)->isEnabled());
         EXPECT_FALSE(window.slotButton(0, 3)->isEnabled());
-        pictures.setValue(pictures.currentRow(), "PIC0", QByteArray("jpeg"));
+        // "选择" keeps a JPEG file's data and ignores a file that is none.
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString jpegFile = env->folder() + "/check.jpg", textFile = env->folder() + "/check.txt";
+        ASSERT_TRUE(image.save(jpegFile, "JPG"));
+        QFile text(textFile);
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("no picture");
+        text.close();
+        QString answer = textFile;
+        TCapture::Dialogs().open = [&answer](const QString &, const QString &) { return answer; };
+        window.slotButton(0, 1)->click();
+        EXPECT_FALSE(window.slotButton(0, 3)->isEnabled());
+        answer = jpegFile;
+        window.slotButton(0, 1)->click();
+        EXPECT_TRUE(window.slotButton(0, 3)->isEnabled());
+        QFile stored(jpegFile);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        EXPECT_EQ(pictures.value(pictures.currentRow(), "PIC0").toByteArray(), stored.readAll());
+        TCapture::Dialogs().open = nullptr;
     }
     {
         TFormGSP_CheckPic window(&form, readOnly, pictures);
