@@ -147,6 +147,23 @@ TEST_P(ReceivingChainTest, UnderGspCheckGoodsReachStockThroughNoteAcceptanceAndR
     EXPECT_EQ(PurchaseOrder::ReceiptOf(db(), "DH1"), "RK1") << "the order is not un-audited under its receipt";
 }
 
+// Only an order lifts the note's GSP rule, and only until another number is entered.
+TEST_P(ReceivingChainTest, TheGspRuleIsLiftedByATakenOrderAndReArmedByAnotherNumber)
+{
+    auditedOrder("DH1", 10);
+    env->dm().GlobalSettings.GspCheck = true;
+    db().exec("update BM_YP set SY_FLAG='F' where BM='Y002'"); // no first-business approval needed
+    ASSERT_TRUE(noteModel->openNumber("SH1"));
+    chosen["DHD_ZB"] = "DH1";
+    ASSERT_TRUE(note->takeOverOrder());
+    EXPECT_TRUE(note->enterDrug("Y002", DrugEntry::PickList)) << prompter().last().toStdString();
+    ASSERT_TRUE(noteModel->openNumber("SH2"));
+    prompter().clear();
+    EXPECT_FALSE(note->enterDrug("Y002", DrugEntry::PickList));
+    EXPECT_TRUE(prompter().last().startsWith("根据GSP要求，必须先采购才能收货！"));
+    EXPECT_FALSE(note->fromSource());
+}
+
 TEST_P(ReceivingChainTest, ANewNoteTakesTheConclusionsAndTheDefaultSupplierAndCreatesOneWhenThereIsNone)
 {
     ASSERT_TRUE(noteModel->openNumber("SH1"));
