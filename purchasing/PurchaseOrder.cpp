@@ -906,7 +906,9 @@ QString PurchaseOrder::ReceiptOf(Db::Connection &db, const QString &orderId)
 {
     if (orderId.trimmed().isEmpty())
         return {};
-    const Db::Row receipt = db.first(db.dialect().limit(S("select ID from RKD_ZB where ID_DHD=? order by ID"), 1), {orderId});
+    // Directly, or through its receiving note and acceptance.
+    const Db::Row receipt = db.first(db.dialect().limit(S("select ID from RKD_ZB where ID_DHD=? or LY_DHD=? order by ID"), 1),
+                                     {orderId, orderId});
     return receipt.count() > 0 ? receipt.text(S("ID")) : QString();
 }
 

@@ -77,7 +77,7 @@ BillKind PurchaseReceipt::Kind()
     k.caption = QStringLiteral("采购入库单");
     k.hasSettlement = true;
     k.priceSide = PriceChain::Side::Purchase;
-    k.sourceReferences = {{S("ID_DHD"), S("DHD_ZB")}};
+    k.sourceReferences = {{S("ID_DHD"), S("DHD_ZB")}, {S("ID_YSD"), S("YSD_ZB")}};
     k.auditedEditable = {S("PJHM"), S("PJLX"), S("BZ")};
     k.headerDefaults = [](BillModel &m) {
         if (PurchaseReceipt *r = of(m))
@@ -961,21 +961,33 @@ bool PurchaseReceipt::takeOverSource(Source source)
     const QString number = m_services.chooseSourceBill
                                ? m_services.chooseSourceBill(S(spec.header), QString::fromUtf8(spec.caption), spec.mode).trimmed()
                                : QString();
-    if (source == Source::Order)
+    // The receipt keeps the source it was made from; an acceptance also hands on the order it
+    // came from (LY_DHD), whose received quantities the audit moves.
+    if (source == Source::Order) {
         h.setValue(0, S("ID_DHD"), number);
-    else if (source == Source::Acceptance)
+        h.setValue(0, S("ID_YSD"), QString());
+        h.setValue(0, S("LY_DHD"), number);
+    } else if (source == Source::Acceptance) {
         m_fromAcceptance = !number.isEmpty();
-    else
         h.setValue(0, S("ID_DHD"), QString());
+        h.setValue(0, S("ID_YSD"), number);
+        h.setValue(0, S("LY_DHD"), QString());
+    } else {
+        h.setValue(0, S("ID_DHD"), QString());
+        h.setValue(0, S("ID_YSD"), QString());
+        h.setValue(0, S("LY_DHD"), QString());
+    }
     if (number.isEmpty())
         return false;
 
     Db::Rows sourceLines;
     try {
-        const Db::Row sourceHeader = db().first(S("select DWBM,DWMC from ") + S(spec.header) + S(" where ID=?"), {number});
+        const Db::Row sourceHeader = db().first(S("select * from ") + S(spec.header) + S(" where ID=?"), {number});
         if (sourceHeader.count() > 0) {
             h.setValue(0, S("DWBM"), sourceHeader.value(S("DWBM")));
             h.setValue(0, S("DWMC"), sourceHeader.value(S("DWMC")));
+            if (source == Source::Acceptance)
+                h.setValue(0, S("LY_DHD"), col(sourceHeader, "LY_DHD"));
         }
         sourceLines = db().select(S("select * from ") + S(spec.lines) + S(" where ID=? order by NB"), {number});
     } catch (const Db::Error &e) {

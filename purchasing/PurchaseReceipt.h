@@ -63,6 +63,12 @@ public:
         std::function<void(const QString &title)> exportLines;
         /// The batch, production date and expiry of a supervision code from the trace platform.
         std::function<bool(const QString &code, QString &batch, QString &made, QString &expires)> traceCodeBatch;
+        /// A delivery take-over dialog (DeliveryTakeover::Source as `source`) for the stock
+        /// department or the supplier's enterprise code: true with the chosen bill's number (and,
+        /// from the supervision network, its type and sender).
+        std::function<bool(int source, const QString &argument, QString &type, QString &id, QString &sender)> chooseDeliveryBill;
+        /// The list of supervision codes without a drug (caption, heading, text).
+        std::function<void(const QString &caption, const QString &prompt, const QString &text)> showText;
     };
 
     /// The receipt's kind for the bill frame: tables, price chain, source order and hooks.
@@ -130,6 +136,15 @@ public:
     void deleteCurrentLine();
     /// Copies the lines of an order, an acceptance or another receipt. True when a bill was chosen.
     bool takeOverSource(Source source);
+    /// "时空软件上游企业出库单(&S)": the lines of an upstream supplier's outbound bill whose products
+    /// are ours (by SKBM); the others are skipped. True when a bill was taken.
+    bool takeOverSkBill();
+    /// "用友软件上游企业出库单(&S)": the lines of an upstream 用友 outbound bill (by YYBM).
+    bool takeOverYonyouBill();
+    /// "电子监管网上游企业出库单(&U)": a line per run of one drug among the bill's supervision codes,
+    /// with a code row for each; the codes without a drug are listed, and none after the first
+    /// of them becomes a line.
+    bool takeOverSupervisionBill();
     /// TFormCG_RKD.LastSupplierPrice on the current line: the supplier's latest price (0: none).
     double lastSupplierPrice();
     /// Totals of the header and the footers' discount amounts.

@@ -109,7 +109,11 @@ void ReceiptPosting::postLines(RowSet &header, RowSet &lines, bool audit, const 
         QString drug;
         QVariant xh;
     };
-    const QString orderId = text(header, 0, "ID_DHD").trimmed();
+    // The order the goods were bought under: taken over directly, or carried through the
+    // receiving note and the acceptance.
+    QString orderId = text(header, 0, "ID_DHD").trimmed();
+    if (orderId.isEmpty())
+        orderId = text(header, 0, "LY_DHD").trimmed();
     std::vector<OrderLine> orderLines;
     if (!orderId.isEmpty())
         m_db.forEach(QStringLiteral("select YPBM,XH from DHD_MX where ID=? order by YPBM,XH"), {orderId},

@@ -112,6 +112,12 @@ struct BillKind {
     /// uploads). True refuses before anything is written, so a refused audit leaves the stored
     /// bill as it was.
     std::function<bool(BillModel &)> checkAuditSave;
+    /// Inside the save's transaction, after the bill's datasets are written under `number`: rows
+    /// of the kind's own tables that go with the bill (the acceptance's inspection pictures).
+    /// Throws Db::Error to refuse, which rolls the save back.
+    std::function<void(Db::Connection &db, BillModel &bill, const QString &number)> saveDependents;
+    /// Inside the delete's transaction, before the lines: those rows removed.
+    std::function<void(Db::Connection &db, BillModel &bill, const QString &number)> deleteDependents;
     /// Before the audit (`audit` true) or un-audit transaction opens; the place for questions.
     /// True refuses, its message shown. What the answers decide goes to BillModel::actionNotes().
     std::function<bool(BillModel &, bool audit)> checkAudit;

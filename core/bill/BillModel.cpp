@@ -574,6 +574,8 @@ bool BillModel::saveBill(bool silent, bool forAudit)
         }
         markSources();
         writeDependents(number);
+        if (m_kind.saveDependents)
+            m_kind.saveDependents(*m_db, *this, number);
         tx.commit();
     } catch (const std::exception &e) {
         failWithReason(QStringLiteral("保存失败！"), errorText(e));
@@ -739,6 +741,8 @@ bool BillModel::deleteBill()
             if (m_kind.hasSettlement)
                 m_db->exec(QStringLiteral("delete from ") + m_kind.settlementTable() + QStringLiteral(" where ID=?"),
                            {number});
+            if (m_kind.deleteDependents)
+                m_kind.deleteDependents(*m_db, *this, number);
             if (m_kind.hasLines)
                 m_db->exec(QStringLiteral("delete from ") + m_kind.lineTable() + QStringLiteral(" where ID=?"), {number});
             m_db->exec(QStringLiteral("delete from ") + m_kind.headerTable() + QStringLiteral(" where ID=?"), {number});

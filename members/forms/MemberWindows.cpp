@@ -15,6 +15,7 @@
 #include "forms/TFormDJQ.h"
 #include "forms/TFormMemberBill.h"
 #include "forms/TFormSendSMS.h"
+#include "forms/TFormShowPicture.h"
 #include "forms/TFormZpcx.h"
 #include "forms/TFormZL_HYJB.h"
 
@@ -24,6 +25,7 @@ void Register()
 {
     CardIssue::RegisterStarterTemplate();
     MemberBillWindows::Register();
+    TFormShowPicture::InstallAsViewer();
     WindowRegistry &r = WindowRegistry::instance();
     r.registerSingle(QStringLiteral("FZ_HY"), [] { return new TFormHY; });
     r.registerSingle(QStringLiteral("FZ_SendSMS"), [] { return new TFormSendSMS; });

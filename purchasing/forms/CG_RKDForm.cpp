@@ -1,5 +1,9 @@
 #include "forms/CG_RKDForm.h"
 
+#include "UpstreamService.h"
+#include "forms/BusinessHelperWidgets.h"
+#include "forms/CX_DeliveryForms.h"
+
 #include "forms/MdiTabs.h"
 
 #include "ApiService.h"
@@ -112,6 +116,10 @@ TFormCG_RKD::~TFormCG_RKD() = default;
 PurchaseReceipt::Services TFormCG_RKD::services()
 {
     PurchaseReceipt::Services s;
+    s.chooseDeliveryBill = [this](int source, const QString &argument, QString &type, QString &id, QString &sender) {
+        return PurchaseDialogs::ChooseDeliveryBill(this, source, argument, type, id, sender);
+    };
+    s.showText = [](const QString &caption, const QString &prompt, const QString &text) { BLL_2::ShowTextDialog(caption, prompt, text); };
     s.chooseSourceBill = [this](const QString &table, const QString &caption, int mode) {
         // The columns the clerk chooses by, under the headers' own titles.
         RowSetModel list;
@@ -277,6 +285,16 @@ void TFormCG_RKD::buildHeader()
     const QString items[3] = {QStringLiteral("采购订货单(&D)"), QStringLiteral("采购验收单(&D)"), QStringLiteral("采购入库单(&R)")};
     for (int i = 0; i < 3; ++i)
         connect(menu->addAction(items[i]), &QAction::triggered, this, [this, i] { PopupMenu1_DHDClick(i); });
+    menu->addSeparator();
+    connect(menu->addAction(QStringLiteral("用友软件上游企业出库单(&S)")), &QAction::triggered, this,
+            [this] { m_receipt->takeOverYonyouBill(); });
+    QAction *upstream = menu->addAction(QStringLiteral("时空软件上游企业出库单(&S)"));
+    upstream->setObjectName(S("PopupMenu1_SK_CKD"));
+    // Without an upstream address there is no one to ask.
+    upstream->setEnabled(BLL_3::InitServerAddress());
+    connect(upstream, &QAction::triggered, this, [this] { m_receipt->takeOverSkBill(); });
+    connect(menu->addAction(QStringLiteral("电子监管网上游企业出库单(&U)")), &QAction::triggered, this,
+            [this] { m_receipt->takeOverSupervisionBill(); });
     tbCK->setMenu(menu);
     tbSZBL = new QToolButton(this);
     tbSZBL->setObjectName(S("tbSZBL"));

@@ -5,6 +5,9 @@
 #include "forms/CG_DHDForm.h"
 #include "forms/CG_RKDForm.h"
 #include "forms/CG_THDForm.h"
+#include "forms/CG_SHDForm.h"
+#include "forms/GSP_YPJSBGDForms.h"
+#include "WindowRegistry.h"
 
 namespace PurchaseWindows {
 
@@ -16,6 +19,12 @@ void Register()
     PurchaseOrder::RegisterStarterTemplate();
     BillWindows::Register<TFormCG_DHD>(QStringLiteral("CG_DHD"), QStringLiteral("DHD"), [] { return new TFormCG_DHD; },
                                        BillWindows::Viewer::None);
+    ReceivingNote::RegisterStarterTemplates();
+    BillWindows::Register<TFormCG_SHD>(QStringLiteral("CG_SHD"), QStringLiteral("SHD"), [] { return new TFormCG_SHD; },
+                                       BillWindows::Viewer::None);
+    BillWindows::Register<TFormCG_YSD>(QStringLiteral("CG_YSD"), QStringLiteral("YSD"), [] { return new TFormCG_YSD; },
+                                       BillWindows::Viewer::None);
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_YPJSBGD"), [] { return new TFormGSP_YPJSBGD_List; });
     // The approval centre reviews an order under the review's caption; its voucher button prints.
     OpenDJForm::RegisterBillViewer(QStringLiteral("DHD"), [](const QString &billId, bool review) {
         TFormCG_DHD form;

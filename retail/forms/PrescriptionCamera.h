@@ -1,16 +1,13 @@
 #pragma once
-// One picture of a paper prescription: from the camera when this computer has one (a preview
-// with a 拍照 button), else from a JPEG file the operator chooses.
+// One picture of a paper prescription: taken with the camera configured for this computer
+// (TCapture::TakePicture), or chosen from a JPEG file.
 
 #include <QByteArray>
 
 class QWidget;
 
 namespace PrescriptionCamera {
-/// True when a camera is present.
-bool HasCamera();
-/// A JPEG taken with the camera, or chosen from a file where no camera exists; empty when the
-/// operator cancelled or nothing could be read.
+/// A JPEG of slot `slot` taken with the configured camera; empty when nothing was saved.
 QByteArray TakePicture(QWidget *owner, int slot);
 /// A JPEG file chosen by the operator (filter "JPG files (*.JPG)"); empty when cancelled.
 QByteArray ChooseJpegFile(QWidget *owner);

@@ -1,4 +1,6 @@
-#include "ShowPicForm.h"
+#include "forms/ShowPicForm.h"
+
+#include "DataModule.h"
 
 #include <QFont>
 #include <QLabel>
@@ -25,8 +27,26 @@ TFormShowPic::TFormShowPic(QWidget *owner, const QByteArray &picture, bool revie
     close->setObjectName(QStringLiteral("btClose"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(close, 0, Qt::AlignRight);
-    resize(800, 600);
+    const IniFile *ini = FormDM ? FormDM->DefaultIni.get() : nullptr;
+    resize(OpeningSize(ini ? ini->ReadInteger(objectName(), QStringLiteral("width"), 0) : 0,
+                       ini ? ini->ReadInteger(objectName(), QStringLiteral("height"), 0) : 0));
+    if (owner)
+        move(owner->window()->geometry().center() - rect().center());
     scale();
+}
+
+QSize TFormShowPic::OpeningSize(int storedWidth, int storedHeight)
+{
+    return {storedWidth >= 512 ? storedWidth : 512, storedHeight >= 445 ? storedHeight : 445};
+}
+
+void TFormShowPic::done(int result)
+{
+    if (IniFile *ini = FormDM ? FormDM->DefaultIni.get() : nullptr) {
+        ini->WriteInteger(objectName(), QStringLiteral("width"), width());
+        ini->WriteInteger(objectName(), QStringLiteral("height"), height());
+    }
+    QDialog::done(result);
 }
 
 void TFormShowPic::resizeEvent(QResizeEvent *event)
