@@ -10,6 +10,7 @@
 #include "forms/DrugSideTableWindows.h"
 #include "forms/MessageBoxPrompter.h"
 #include "forms/OpeningStockWindows.h"
+#include "forms/PriceMaintenanceWindows.h"
 #include "forms/OrganisationWindows.h"
 #include "forms/ClassificationWindows.h"
 #include "forms/PartnerWindows.h"
@@ -73,6 +74,7 @@ int main(int argc, char **argv)
     SessionWindows::Register();
     AdminWindows::Register();
     OpeningStockWindows::Register();
+    PriceMaintenanceWindows::Register();
     DrugWindows::Register();
     DrugSideTableWindows::Register();
     AccountWindows::Register();
