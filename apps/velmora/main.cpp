@@ -11,6 +11,8 @@
 #include "forms/MessageBoxPrompter.h"
 #include "forms/OpeningStockWindows.h"
 #include "forms/PriceMaintenanceWindows.h"
+#include "forms/DrugMappingWindows.h"
+#include "DrugMappingUpstream.h"
 #include "forms/OrganisationWindows.h"
 #include "forms/ClassificationWindows.h"
 #include "forms/PartnerWindows.h"
@@ -75,6 +77,8 @@ int main(int argc, char **argv)
     AdminWindows::Register();
     OpeningStockWindows::Register();
     PriceMaintenanceWindows::Register();
+    DrugMappingWindows::Register();
+    DrugMappingUpstream::Install();
     DrugWindows::Register();
     DrugSideTableWindows::Register();
     AccountWindows::Register();
