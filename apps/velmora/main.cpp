@@ -12,6 +12,7 @@
 #include "forms/OpeningStockWindows.h"
 #include "forms/PriceMaintenanceWindows.h"
 #include "forms/DrugMappingWindows.h"
+#include "forms/BarcodeLabelsWindows.h"
 #include "DrugMappingUpstream.h"
 #include "forms/OrganisationWindows.h"
 #include "forms/ClassificationWindows.h"
@@ -79,6 +80,7 @@ int main(int argc, char **argv)
     PriceMaintenanceWindows::Register();
     DrugMappingWindows::Register();
     DrugMappingUpstream::Install();
+    BarcodeLabelsWindows::Register();
     DrugWindows::Register();
     DrugSideTableWindows::Register();
     AccountWindows::Register();

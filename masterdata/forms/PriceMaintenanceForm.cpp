@@ -123,7 +123,7 @@ TFormPriceManager::TFormPriceManager(QWidget *parent) : QWidget(parent)
     Reported([&] {
         DMForm::ApplyGridLayout(DBGridEh1->gridLayout(), kLayoutKey, QString());
         RowSetModel departments;
-        DMForm::OpenDepartments(departments, true, true, QStringLiteral("全部"));
+        DMForm::OpenDepartments(departments, true, true, QStringLiteral("ALL"));
         for (int r = 0; r < departments.rowCount(); ++r)
             DBLookupComboboxEh_BM->addItem(departments.value(r, QStringLiteral("MC")).toString(),
                                            departments.value(r, QStringLiteral("BM")).toString());
