@@ -13,6 +13,7 @@
 #include "forms/PriceMaintenanceWindows.h"
 #include "forms/DrugMappingWindows.h"
 #include "forms/BarcodeLabelsWindows.h"
+#include "forms/OpeningBalancesWindows.h"
 #include "DrugMappingUpstream.h"
 #include "forms/OrganisationWindows.h"
 #include "forms/ClassificationWindows.h"
@@ -81,6 +82,7 @@ int main(int argc, char **argv)
     DrugMappingWindows::Register();
     DrugMappingUpstream::Install();
     BarcodeLabelsWindows::Register();
+    OpeningBalancesWindows::Register();
     DrugWindows::Register();
     DrugSideTableWindows::Register();
     AccountWindows::Register();
