@@ -459,7 +459,11 @@ TFormQC_KMD::TFormQC_KMD(QWidget *parent)
     connect(ButtonTest, &QPushButton::clicked, this, &TFormQC_KMD::ButtonTestClick);
     connect(btGetData, &QPushButton::clicked, this, &TFormQC_KMD::btGetDataClick);
     // The grid's dataset follows the bill's current line.
-    connect(&lineData(), &RowSetModel::currentRowChanged, this, [this] { refreshPullButton(); });
+    connect(&lineData(), &RowSetModel::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row < model().lines().rowCount() && model().lines().currentRow() != row)
+            model().lines().setCurrentRow(row);
+        refreshPullButton();
+    });
     connect(&model(), &BillModel::stateChanged, this, [this] {
         prepareFields();
         refreshPullButton();
@@ -538,8 +542,11 @@ void TFormQC_KMD::tv_kmChange()
         return;
     reported([&] {
         const int row = OpeningAccountBalances::LocateAccount(model(), node->data(0, kPathRole).toString());
-        if (row >= 0)
+        if (row >= 0) {
             model().lines().setCurrentRow(row);
+            lineData().setCurrentRow(row);
+        }
+        refreshPullButton();
     });
 }
 
