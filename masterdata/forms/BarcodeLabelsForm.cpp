@@ -132,9 +132,7 @@ BarcodePrintWindow::BarcodePrintWindow(ListKind kind, const QString &objectName,
             const int row = m_list.rows().currentRow();
             Reported([&] {
                 if (!m_list.addDrug(text, 2, chooseDrug))
-                    QTimer::singleShot(0, this, [this, row] {
-                        DBGridEh1->view()->setCurrentIndex(DBGridEh1->view()->model()->index(row, 1));
-                    });
+                    QTimer::singleShot(0, this, [this, row] { focusDrugCell(row); });
             });
         };
     if (DataField *f = m_list.rows().field(QStringLiteral("YPTM")))
@@ -171,12 +169,16 @@ BarcodePrintWindow::BarcodePrintWindow(ListKind kind, const QString &objectName,
     DBGridEh1->gridLayout().notifyChanged();
     takeSelection();
     resize(900, 520);
-    QTimer::singleShot(0, this, [this] {
-        DBGridEh1->setFocus();
-        const int column = m_list.kind() == ListKind::Labels ? 1 : 1;
-        if (DBGridEh1->view()->model()->rowCount() > 0)
-            DBGridEh1->view()->setCurrentIndex(DBGridEh1->view()->model()->index(0, column));
-    });
+    QTimer::singleShot(0, this, [this] { focusDrugCell(0); });
+}
+
+void BarcodePrintWindow::focusDrugCell(int row)
+{
+    QTableView *view = DBGridEh1->view();
+    const int column = DBGridEh1->gridLayout().indexOfField(QStringLiteral("YPBM"));
+    DBGridEh1->setFocus();
+    if (column >= 0 && view->model() && row >= 0 && row < view->model()->rowCount())
+        view->setCurrentIndex(view->model()->index(row, column));
 }
 
 void BarcodePrintWindow::takeSelection()

@@ -40,6 +40,8 @@ protected:
     /// The list's department and category from the boxes.
     void takeSelection();
     void refreshFooter();
+    /// The cursor on the drug cell of `row`.
+    void focusDrugCell(int row);
 
     BarcodeLabels::PrintList m_list;
     QComboBox *DBLookupComboboxEh_BM = nullptr;

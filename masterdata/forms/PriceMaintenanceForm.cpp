@@ -3,6 +3,7 @@
 #include "CodeLookups.h"
 #include "DataModule.h"
 #include "IniFile.h"
+#include "NumberEntry.h"
 #include "ListFilters.h"
 #include "GridRules.h"
 #include "forms/CategoryTreeView.h"
@@ -116,6 +117,10 @@ TFormPriceManager::TFormPriceManager(QWidget *parent) : QWidget(parent)
     DBGridEh1 = new DataGrid(split);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setDataSet(&m_list.rows());
+    // A typed price is a number that fits, or it is not taken.
+    DMForm::HookBcdSetText(m_list.rows(), [](EntryField &field, const QString &text) {
+        DMForm::SetFieldFromText(field, text, QString());
+    });
     split->setStretchFactor(1, 1);
     split->setSizes({180, 700});
     layout->addWidget(split, 1);
