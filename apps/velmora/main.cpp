@@ -10,6 +10,11 @@
 #include "forms/DrugSideTableWindows.h"
 #include "forms/MessageBoxPrompter.h"
 #include "forms/OpeningStockWindows.h"
+#include "forms/PriceMaintenanceWindows.h"
+#include "forms/DrugMappingWindows.h"
+#include "forms/BarcodeLabelsWindows.h"
+#include "forms/OpeningBalancesWindows.h"
+#include "DrugMappingUpstream.h"
 #include "forms/OrganisationWindows.h"
 #include "forms/ClassificationWindows.h"
 #include "forms/PartnerWindows.h"
@@ -76,6 +81,11 @@ int main(int argc, char **argv)
     SessionWindows::Register();
     AdminWindows::Register();
     OpeningStockWindows::Register();
+    PriceMaintenanceWindows::Register();
+    DrugMappingWindows::Register();
+    DrugMappingUpstream::Install();
+    BarcodeLabelsWindows::Register();
+    OpeningBalancesWindows::Register();
     DrugWindows::Register();
     DrugSideTableWindows::Register();
     AccountWindows::Register();

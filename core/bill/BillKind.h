@@ -85,6 +85,9 @@ struct BillKind {
     /// header has them, the operator's department and person, settlement method, machine,
     /// ZDZK 100, FS 1).
     std::function<void(BillModel &)> headerDefaults;
+    /// The lines of a new bill, once its line set is open, where the kind makes them itself (the
+    /// opening account bill lists the chart); in place of the blank first line.
+    std::function<void(BillModel &)> newBillLines;
     /// Defaults of a new line, after ID, NB and XH.
     std::function<void(BillModel &, int row)> lineDefaults;
     /// Header fields an audited bill still takes (the receipt's invoice number, invoice kind and

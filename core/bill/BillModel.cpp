@@ -331,7 +331,9 @@ void BillModel::startNew(const QString &number)
         m_insurance.openEmpty(*m_db);
     if (m_kind.hasLines) {
         m_lines.openEmpty(*m_db);
-        if (m_kind.blankFirstLine)
+        if (m_kind.newBillLines)
+            m_kind.newBillLines(*this);
+        else if (m_kind.blankFirstLine)
             appendLine();
     }
     applyReadOnly();

@@ -63,6 +63,8 @@ const TableRow kRows[] = {
     {"DFD", "DFD_ZB,兑现积分单", "", "", "TFormHY_DFD", M},
     {"JBD", "JBD_ZB,交接班单", "", "", "TFormXS204", M},
     {"JZPZ", "JZPZ_ZB,记账凭证", "ZW_JZPZ", "登记记账凭证", "TFormZW_Jzpz", S},
+    {"QCWLD", "QCWLD_ZB,期初往来余额单", "ZT_WLYE", "期初往来余额", "TFormQC_WLD", S},
+    {"QCKMD", "QCKMD_ZB,期初会计科目余额单", "ZT_KMYE", "期初科目余额", "TFormQC_KMD", S},
 };
 
 QHash<QString, BillWindowFactory> &windows()

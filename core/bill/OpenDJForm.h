@@ -30,7 +30,8 @@ struct BillKindEntry {
     BillWindowKind Window = BillWindowKind::Single;
 };
 
-/// The 33 kinds in the order they are searched.
+/// The kinds in the order they are searched: the 33 of old, then the opening partner and
+/// account bills.
 const std::vector<BillKindEntry> &BillKindTable();
 /// The first entry whose match text contains `key` (exact, case-sensitive); null when none
 /// does or `key` is empty.

@@ -130,6 +130,20 @@ TEST_P(BillModelTest, ANewBillTakesTheNextNumberAndTheDefaults)
     EXPECT_EQ(DMForm::NextBillNumber("TST"), expected);
 }
 
+TEST_P(BillModelTest, AKindThatMakesItsOwnLinesGetsNoBlankOne)
+{
+    BillKind k = testbill::kind();
+    k.newBillLines = [](BillModel &bill) {
+        for (const char *drug : {"Y1", "Y2"})
+            bill.lines().setValue(bill.appendLine(), "YPBM", drug);
+    };
+    auto m = model(k);
+    ASSERT_TRUE(m->addNew());
+    ASSERT_EQ(m->lines().rowCount(), 2) << "the hook runs once the line set is open";
+    EXPECT_EQ(m->lines().value(1, "YPBM").toString(), "Y2");
+    EXPECT_EQ(m->lines().value(1, "ID").toString(), m->billId());
+}
+
 TEST_P(BillModelTest, ASaveWritesEveryDatasetInOneTransaction)
 {
     auto m = model();

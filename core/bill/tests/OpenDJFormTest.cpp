@@ -10,16 +10,20 @@
 using vmtest::DbTest;
 using namespace OpenDJForm;
 
-TEST(BillKindTableTest, ThirtyThreeKindsInTheirOrder)
+TEST(BillKindTableTest, TheKindsInTheirOrder)
 {
     const std::vector<BillKindEntry> &table = BillKindTable();
-    ASSERT_EQ(table.size(), 33u);
+    ASSERT_EQ(table.size(), 35u);
     for (size_t i = 0; i < table.size(); ++i) {
         EXPECT_EQ(table[i].No, int(i) + 1);
         EXPECT_TRUE(table[i].MatchText.startsWith(table[i].Kind + "_ZB,")) << table[i].MatchText.toStdString();
     }
     EXPECT_EQ(table[3].MatchText, "YSD_ZB,采购验改单");
     EXPECT_EQ(table[32].RightCaption, "登记记账凭证");
+    // The opening partner and account bills come after the older kinds, so their numbers stay.
+    EXPECT_EQ(table[33].Kind, "QCWLD");
+    EXPECT_EQ(table[33].RightCode, "ZT_WLYE");
+    EXPECT_EQ(table[34].FormClass, "TFormQC_KMD");
     int modal = 0, withoutRight = 0;
     for (const BillKindEntry &e : table) {
         modal += e.Window == BillWindowKind::Modal;
@@ -37,7 +41,7 @@ TEST(BillKindTableTest, AKeyFindsTheFirstEntryContainingIt)
     } cases[] = {
         {"XSD_ZB", 8}, {"XSD", 8},        {"DRD", 15},      {"DCD", 15},      {"销售退货单", 9}, {"退货单", 6},
         {"入库单", 5}, {"其它入库单", 20}, {"订货单", 2},    {"ZB", 1},        {"单", 1},         {"记账凭证", 33},
-        {"JZPZ_ZB", 33}, {"xsd", 0},      {"", 0},          {"NOPE", 0},
+        {"JZPZ_ZB", 33}, {"QCWLD", 34},   {"期初会计科目余额单", 35}, {"xsd", 0},      {"", 0},          {"NOPE", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.key.toStdString());

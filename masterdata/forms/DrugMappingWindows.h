@@ -1,0 +1,6 @@
+#pragma once
+// Registers the foreign drug table's window for its menu item.
+
+namespace DrugMappingWindows {
+void Register();
+}
