@@ -14,6 +14,7 @@
 #include "forms/ClassificationWindows.h"
 #include "forms/PartnerWindows.h"
 #include "forms/SessionWindows.h"
+#include "forms/PurchaseReportForms.h"
 #include "forms/PurchaseWindows.h"
 #include "forms/SalesWindows.h"
 #include "forms/RetailWindows.h"
@@ -80,6 +81,7 @@ int main(int argc, char **argv)
     ClassificationWindows::Register();
     PartnerWindows::Register();
     PurchaseWindows::Register();
+    PurchaseReportWindows::Register();
     SalesWindows::Register();
     RetailWindows::Register();
     SettlementWindows::Register();

@@ -1,0 +1,472 @@
+#include "forms/ReportWindow.h"
+
+#include "CodeLookups.h"
+#include "DataModule.h"
+#include "GridRules.h"
+#include "OpenDJForm.h"
+#include "Prompter.h"
+#include "ReportErrors.h"
+#include "ReportLayout.h"
+#include "ReportPrintFormats.h"
+#include "forms/CodeLookupWidgets.h"
+#include "forms/DataGrid.h"
+#include "forms/DataSetOutput.h"
+#include "forms/FormFont.h"
+#include "forms/Keyboard.h"
+#include "forms/MdiTabs.h"
+#include "forms/PeriodChoice.h"
+#include "forms/ReportPreview.h"
+#include "forms/SetDisplayStyleForm.h"
+#include "forms/TFormChart.h"
+#include "forms/TFormCX_TJ.h"
+#include "forms/TFormPrintFormat_ALL.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+ReportWindow::ReportWindow(const Options &options, QWidget *parent) : QWidget(parent), m_options(options)
+{
+    setObjectName(options.objectName);
+    setWindowTitle(options.caption);
+    setFont(DMForm::FormFont());
+    m_result.setObjectName(QStringLiteral("ClientDataSet1"));
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    addAction(tbHZ, "tbHZ", QStringLiteral("汇总[&H]"), &ReportWindow::tbHZClick);
+    if (options.chart)
+        addAction(tbChart, "tbChart", QStringLiteral("图表[&C]"), &ReportWindow::tbChartClick);
+    if (!options.conditionKey.isEmpty())
+        addAction(tbTJ, "tbTJ", QStringLiteral("条件[&T]"), &ReportWindow::tbTJClick);
+    addAction(tbDC, "tbDC", QStringLiteral("导出[&O]"), &ReportWindow::tbDCClick);
+    addAction(tbPrint, "tbPrint", QStringLiteral("打印[&P]"), &ReportWindow::tbPrintClick);
+    if (!options.printKey.isEmpty())
+        addAction(tbPrintFormat, "tbPrintFormat", QStringLiteral("格式[&G]"), &ReportWindow::tbPrintFormatClick);
+    addAction(tbBL, "tbBL", QStringLiteral("表栏[&B]"), &ReportWindow::tbBLClick);
+    addAction(tbExit, "tbExit", QStringLiteral("退出[&E]"), &ReportWindow::tbExitClick);
+
+    const QDate work = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
+    DateTimePicker1 = new QDateEdit(work, this);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker2 = new QDateEdit(work, this);
+    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
+    for (QDateEdit *d : {DateTimePicker1, DateTimePicker2}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    m_period = ReportFrame::Period::of(work, work);
+    ComboBox_sd = new QComboBox(this);
+    ComboBox_sd->setObjectName(QStringLiteral("ComboBox_sd"));
+    DMForm::FillPeriodNames(ComboBox_sd);
+    connect(ComboBox_sd, &QComboBox::textActivated, this, &ReportWindow::ComboBox_sdChange);
+
+    m_panel = new QGridLayout;
+    m_panel->addWidget(new QLabel(QStringLiteral("日期范围："), this), 0, 0);
+    m_panel->addWidget(DateTimePicker1, 0, 1);
+    m_panel->addWidget(new QLabel(QStringLiteral("至"), this), 0, 2);
+    m_panel->addWidget(DateTimePicker2, 0, 3);
+    m_panel->addWidget(ComboBox_sd, 0, 4);
+    m_panelColumn = 5;
+    if (options.departments) {
+        DBLookupComboboxEh_BM = new QComboBox(this);
+        DBLookupComboboxEh_BM->setObjectName(QStringLiteral("DBLookupComboboxEh_BM"));
+        DMForm::ReportErrors([&] {
+            DMForm::OpenDepartments(m_departments, false, true, QStringLiteral("ALL"));
+            for (int r = 0; r < m_departments.rowCount(); ++r)
+                DBLookupComboboxEh_BM->addItem(m_departments.value(r, "MC").toString(), m_departments.value(r, "BM"));
+            DBLookupComboboxEh_BM->setCurrentIndex(DBLookupComboboxEh_BM->findData(QStringLiteral("%")));
+        });
+        addFilter(QStringLiteral("部门："), DBLookupComboboxEh_BM);
+    }
+    if (!options.printKey.isEmpty())
+        DMForm::ReportErrors([&] { m_format = DMForm::ResolveReportPrintFormat(options.printKey); });
+
+    DBGridEh1 = new DataGrid(this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->gridLayout().setReadOnly(true);
+    connect(DBGridEh1->view(), &QAbstractItemView::doubleClicked, this, &ReportWindow::DBGridEh1DblClick);
+
+    auto *main = new QVBoxLayout(this);
+    main->addWidget(ToolBar1);
+    auto *panel = new QHBoxLayout;
+    panel->addLayout(m_panel);
+    panel->addStretch(1);
+    main->addLayout(panel);
+    main->addWidget(DBGridEh1, 1);
+}
+
+// The grid goes before the result it shows.
+ReportWindow::~ReportWindow() { delete DBGridEh1; }
+
+void ReportWindow::addAction(QAction *&action, const char *name, const QString &caption, void (ReportWindow::*slot)())
+{
+    action = DMForm::AddToolBarAction(ToolBar1, QIcon(), caption);
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, slot);
+}
+
+void ReportWindow::addFilter(const QString &label, QWidget *control)
+{
+    auto *l = new QLabel(label, this);
+    l->setBuddy(control);
+    m_panel->addWidget(l, 0, m_panelColumn++);
+    m_panel->addWidget(control, 0, m_panelColumn++);
+}
+
+void ReportWindow::addCategoryList()
+{
+    DBLookupComboboxEh_LB = new QComboBox(this);
+    DBLookupComboboxEh_LB->setObjectName(QStringLiteral("DBLookupComboboxEh_LB"));
+    DMForm::ReportErrors([&] {
+        DMForm::IndentTree(m_categories, QStringLiteral("select * from BM_YPLB where QY_FLAG='T' order by BM"), {},
+                           QStringLiteral("ALL"));
+        for (int r = 0; r < m_categories.rowCount(); ++r)
+            DBLookupComboboxEh_LB->addItem(m_categories.value(r, "MC").toString(), m_categories.value(r, "BM"));
+        DBLookupComboboxEh_LB->setCurrentIndex(DBLookupComboboxEh_LB->findData(QStringLiteral("%")));
+    });
+    addFilter(QStringLiteral("药品类别："), DBLookupComboboxEh_LB);
+}
+
+void ReportWindow::addWarehouseList()
+{
+    DBLookupComboboxEh_CK = new QComboBox(this);
+    DBLookupComboboxEh_CK->setObjectName(QStringLiteral("DBLookupComboboxEh_CK"));
+    addFilter(QStringLiteral("仓库："), DBLookupComboboxEh_CK);
+    if (DBLookupComboboxEh_BM)
+        connect(DBLookupComboboxEh_BM, &QComboBox::currentIndexChanged, this,
+                &ReportWindow::DBLookupComboboxEh_BMKeyValueChanged);
+    DBLookupComboboxEh_BMKeyValueChanged();
+}
+
+void ReportWindow::DBLookupComboboxEh_BMKeyValueChanged()
+{
+    if (!DBLookupComboboxEh_CK)
+        return;
+    DBLookupComboboxEh_CK->clear();
+    const QString dept = departmentCode();
+    DBLookupComboboxEh_CK->setEnabled(dept != QLatin1String("%"));
+    if (dept == QLatin1String("%")) {
+        DBLookupComboboxEh_CK->addItem(QStringLiteral("全部"), QStringLiteral("%"));
+    } else {
+        DMForm::ReportErrors([&] {
+            DMForm::OpenWarehouses(m_warehouses, dept, QStringLiteral("ALL"));
+            for (int r = 0; r < m_warehouses.rowCount(); ++r)
+                DBLookupComboboxEh_CK->addItem(m_warehouses.value(r, "MC").toString(), m_warehouses.value(r, "BM"));
+        });
+    }
+    DBLookupComboboxEh_CK->setCurrentIndex(DBLookupComboboxEh_CK->findData(QStringLiteral("%")));
+}
+
+void ReportWindow::setRanking(const QList<QPair<QString, QString>> &entries, const QString &codeField)
+{
+    RadioGroup1 = new QGroupBox(QStringLiteral("排行榜类型"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    rankButtons = new QButtonGroup(this);
+    auto *row = new QHBoxLayout(RadioGroup1);
+    m_rankFields.clear();
+    m_rankCode = codeField;
+    for (const auto &e : entries) {
+        auto *b = new QRadioButton(e.first, RadioGroup1);
+        rankButtons->addButton(b, int(m_rankFields.size()));
+        row->addWidget(b);
+        m_rankFields << e.second;
+    }
+    auto *b = new QRadioButton(QStringLiteral("不使用排行榜功能"), RadioGroup1);
+    rankButtons->addButton(b, int(m_rankFields.size()));
+    row->addWidget(b);
+    m_rankFields << codeField;
+    rankButtons->button(0)->setChecked(true);
+    m_panel->addWidget(RadioGroup1, 1, 0, 1, -1);
+    connect(rankButtons, &QButtonGroup::idClicked, this, &ReportWindow::RadioGroup1Click);
+}
+
+void ReportWindow::RadioGroup1Click()
+{
+    const int i = rankButtons ? rankButtons->checkedId() : -1;
+    if (i < 0 || i >= m_rankFields.size() || m_table.totalsRow() < 0)
+        return;
+    m_table.rank(m_rankFields[i], m_rankCode);
+}
+
+QString ReportWindow::warehouseCode() const
+{
+    if (!DBLookupComboboxEh_CK || DBLookupComboboxEh_CK->currentIndex() < 0)
+        return QStringLiteral("%");
+    return DBLookupComboboxEh_CK->currentData().toString();
+}
+
+void ReportWindow::defineResult(const std::vector<ReportFrame::Column> &columns, const QString &costColumns, bool ranked)
+{
+    m_costColumns = costColumns;
+    m_table.define(columns, ranked);
+    DBGridEh1->setDataSet(&m_result);
+    applyLayout();
+}
+
+void ReportWindow::applyLayout()
+{
+    DMForm::ReportErrors([&] { DMForm::ApplyGridLayout(DBGridEh1->gridLayout(), objectName(), m_costColumns); });
+}
+
+void ReportWindow::setGroupings(const std::vector<ReportFrame::Grouping> &groupings, int preferred,
+                                const QString &codeField, const QString &nameField)
+{
+    m_groupings = groupings;
+    m_codeField = codeField;
+    m_nameField = nameField;
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    for (const ReportFrame::Grouping &g : groupings)
+        ComboBox1->addItem(g.name);
+    ComboBox1->setCurrentIndex(preferred);
+    addFilter(QStringLiteral("汇总方式："), ComboBox1);
+    connect(ComboBox1, &QComboBox::activated, this, &ReportWindow::ComboBox1Change);
+    ComboBox1Change();
+}
+
+const ReportFrame::Grouping *ReportWindow::grouping() const
+{
+    const int i = ComboBox1 ? ComboBox1->currentIndex() : -1;
+    return i >= 0 && i < int(m_groupings.size()) ? &m_groupings[size_t(i)] : nullptr;
+}
+
+void ReportWindow::retitle(const QString &field, const QString &title, bool visible)
+{
+    if (DataField *f = m_result.field(field)) {
+        f->label = title;
+        f->visible = visible;
+    }
+    GridLayout &grid = DBGridEh1->gridLayout();
+    const int c = grid.indexOfField(field);
+    if (c >= 0) {
+        GridLayout::Update update(grid);
+        grid.column(c).title = title;
+        grid.column(c).visible = visible;
+        grid.notifyChanged();
+    }
+    m_result.fieldsChanged();
+}
+
+void ReportWindow::ComboBox1Change()
+{
+    const ReportFrame::Grouping *g = grouping();
+    m_table.clear();
+    if (!g)
+        return;
+    if (g->dateLike) {
+        retitle(m_codeField, g->name, true);
+        retitle(m_nameField, g->name, false);
+    } else {
+        retitle(m_codeField, g->name + QStringLiteral("编码"), true);
+        retitle(m_nameField, g->name + QStringLiteral("名称"), true);
+    }
+    groupingChanged();
+}
+
+void ReportWindow::setChart(const QString &title, const QString &labelField, const QString &valueField,
+                            ReportChart::RowFilter filter)
+{
+    m_chartTitle = title;
+    m_chartLabel = labelField;
+    m_chartValue = valueField;
+    m_chartFilter = std::move(filter);
+}
+
+void ReportWindow::setDrugPictureField(const QString &field)
+{
+    m_pictureField = field;
+    DBGridEh1->setToolTip(QStringLiteral("双击－显示药品图例(片)"));
+}
+
+void ReportWindow::setBillFields(const QString &kindField, const QString &idField)
+{
+    m_billKindField = kindField;
+    m_billIdField = idField;
+    DBGridEh1->setToolTip(QStringLiteral("双击－打开单据"));
+}
+
+void ReportWindow::choosePeriod(const QString &periodName)
+{
+    ComboBox_sd->setCurrentText(periodName);
+    ComboBox_sdChange(periodName);
+}
+
+QString ReportWindow::departmentCode() const
+{
+    if (!DBLookupComboboxEh_BM || DBLookupComboboxEh_BM->currentIndex() < 0)
+        return QStringLiteral("%");
+    return DBLookupComboboxEh_BM->currentData().toString();
+}
+
+QString ReportWindow::categoryCode() const
+{
+    if (!DBLookupComboboxEh_LB || DBLookupComboboxEh_LB->currentIndex() < 0)
+        return QStringLiteral("%");
+    return DBLookupComboboxEh_LB->currentData().toString();
+}
+
+ReportFrame::Filter ReportWindow::standardFilter(const QString &deptColumn, const QString &categoryColumn,
+                                                 const QString &warehouseColumn) const
+{
+    ReportFrame::Filter f;
+    f.condition(m_condition);
+    if (m_options.departments)
+        f.department(deptColumn, departmentCode());
+    if (DBLookupComboboxEh_CK)
+        f.equals(warehouseColumn, warehouseCode());
+    if (DBLookupComboboxEh_LB)
+        f.codePrefix(categoryColumn, categoryCode());
+    f.drugVisibility();
+    return f;
+}
+
+void ReportWindow::tbHZClick()
+{
+    m_period = ReportFrame::Period::of(DateTimePicker1->date(), DateTimePicker2->date());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DBGridEh1->setUpdatesEnabled(false);
+    DMForm::ReportErrors([&] {
+        run();
+        RadioGroup1Click();
+    });
+    DBGridEh1->setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
+    if (m_result.rowCount() > 0)
+        m_result.setCurrentRow(0);
+}
+
+void ReportWindow::tbTJClick()
+{
+    DMForm::ReportErrors([&] {
+        TFormCX_TJ dialog(this, {}, m_options.conditionKey);
+        if (dialog.exec() == QDialog::Accepted)
+            m_condition = dialog.condition();
+    });
+}
+
+void ReportWindow::tbChartClick()
+{
+    if (!m_result.isOpen())
+        return;
+    TFormChart chart(this, m_chartTitle, m_chartLabel, m_chartValue, m_chartFilter, &m_result);
+    chart.exec();
+}
+
+QString ReportWindow::outputTitle() const { return windowTitle(); }
+
+QString ReportWindow::pageHeader() const
+{
+    return QStringLiteral("日期范围:") + m_period.from + QStringLiteral("至") + m_period.to;
+}
+
+std::optional<QVariant> ReportWindow::reportVariable(const QString &name) const
+{
+    if (name == QStringLiteral("起始日期"))
+        return m_period.from;
+    if (name == QStringLiteral("截止日期"))
+        return m_period.to;
+    if (name == QStringLiteral("部门"))
+        return DBLookupComboboxEh_BM ? DBLookupComboboxEh_BM->currentText().trimmed() : QString();
+    if (name == QStringLiteral("名称") && grouping())
+        return grouping()->name;
+    return std::nullopt;
+}
+
+void ReportWindow::tbDCClick()
+{
+    if (m_result.isOpen())
+        DMForm::ExportGridToExcel(*DBGridEh1, outputTitle(), QStringLiteral("黑体"), 18, this);
+}
+
+std::optional<Report::Document> ReportWindow::templateDocument()
+{
+    if (m_options.printKey.isEmpty())
+        return std::nullopt;
+    Report::Template report;
+    m_format = DMForm::ResolveReportPrintFormat(m_options.printKey, report);
+    if (m_format.fileName.isEmpty())
+        return std::nullopt;
+    Report::ReportData data;
+    data.addRowSet(QStringLiteral("SQL_1"), m_result);
+    data.setValueRequest([this](const QString &name) { return reportVariable(name); });
+    return Report::layoutReport(report, data);
+}
+
+void ReportWindow::tbPrintClick()
+{
+    if (!m_result.isOpen())
+        return;
+    DMForm::ReportErrors([&] {
+        if (const std::optional<Report::Document> document = templateDocument()) {
+            if (Report::printReport(*document, m_format.preview, this) && !m_format.preview)
+                FormDM->prompter().inform(QStringLiteral("打印完成！"), QStringLiteral("提示："));
+            return;
+        }
+        const QDate work = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
+        DMForm::PrintDataSetTable(outputTitle(), pageHeader(),
+                                  QStringLiteral("制表日期：") + work.toString(QStringLiteral("yyyy-MM-dd")),
+                                  *DBGridEh1->gridLayout().tableModel(), 9, printsLandscape(), titleAlignment(), 0, this);
+    });
+}
+
+void ReportWindow::tbPrintFormatClick()
+{
+    DMForm::ReportErrors([&] {
+        Report::ReportData data;
+        data.addRowSet(QStringLiteral("SQL_1"), m_result);
+        data.setValueRequest([this](const QString &name) { return reportVariable(name); });
+        DMForm::EditPrintFormats(QStringLiteral("BB"), m_options.printKey, this, &data);
+        m_format = DMForm::ResolveReportPrintFormat(m_options.printKey);
+    });
+}
+
+void ReportWindow::tbBLClick()
+{
+    DMForm::ReportErrors([&] { DMForm::EditGridColumns(DBGridEh1, objectName(), m_costColumns); });
+}
+
+void ReportWindow::tbExitClick() { DMForm::CloseForm(this); }
+
+void ReportWindow::ComboBox_sdChange(const QString &periodName)
+{
+    DMForm::ApplyPeriod(periodName, DateTimePicker1, DateTimePicker2);
+}
+
+void ReportWindow::DBGridEh1DblClick()
+{
+    const int row = m_result.currentRow();
+    if (!m_result.isOpen() || row < 0 || row >= m_result.rowCount())
+        return;
+    if (!m_pictureField.isEmpty()) {
+        const QString code = m_result.value(row, m_pictureField).toString();
+        if (!code.isEmpty())
+            DMForm::ShowDrugPicture(code, QString());
+    } else if (!m_billIdField.isEmpty()) {
+        const QString id = m_result.value(row, m_billIdField).toString();
+        if (!id.isEmpty())
+            DMForm::ReportErrors([&] {
+                OpenDJForm::OpenBillByKind(m_result.value(row, m_billKindField).toString(), id, 0);
+            });
+    }
+}
+
+void ReportWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Enter moves to the next control, except in the grid.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier &&
+        !DBGridEh1->isAncestorOf(QApplication::focusWidget())) {
+        focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

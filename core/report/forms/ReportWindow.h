@@ -1,0 +1,162 @@
+#pragma once
+// The window of every summary report: the tool bar, the period and department panel with the
+// report's own filters, the read-only result grid over an in-memory result (ReportFrame.h), the
+// conditions dialog, printing through the report's template or as the quick table, export, the
+// column set-up, the chart window and the drill-down of a row. A report derives from it, declares
+// its result columns, filters and groupings in its constructor and assembles the result in run().
+
+#include "PrintFormats.h"
+#include "ReportChart.h"
+#include "ReportLayout.h"
+#include "ReportFrame.h"
+#include "RowSetModel.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class DataGrid;
+class QAction;
+class QButtonGroup;
+class QGroupBox;
+class QComboBox;
+class QDateEdit;
+class QGridLayout;
+class QLabel;
+class QToolBar;
+
+class ReportWindow : public QWidget {
+    Q_OBJECT
+public:
+    struct Options {
+        QString objectName;   ///< also the key of the operator's column layout
+        QString caption;
+        QString conditionKey; ///< the conditions dialog's key; empty: no 条件
+        QString printKey;     ///< the report template's key (family "BB"); empty: the quick table only
+        bool chart = false;   ///< 图表
+        bool departments = true;
+    };
+    explicit ReportWindow(const Options &options, QWidget *parent = nullptr);
+    ~ReportWindow() override;
+
+    RowSetModel &result() { return m_result; }
+    ReportFrame::ResultTable &table() { return m_table; }
+    /// The period of the last run (the pickers' when none ran yet).
+    const ReportFrame::Period &period() const { return m_period; }
+    /// The chosen department code ("%" for 全部).
+    QString departmentCode() const;
+    /// The chosen category code ("%" for 全部, and without a category list).
+    QString categoryCode() const;
+    /// The chosen warehouse code ("%" for 全部, and without a warehouse list).
+    QString warehouseCode() const;
+    /// The conditions dialog's last condition.
+    const SqlCondition &condition() const { return m_condition; }
+    /// The chosen grouping; null when none is chosen.
+    const ReportFrame::Grouping *grouping() const;
+    /// The result laid out in the report template of the print key (the rows as "SQL_1", the
+    /// variables of reportVariable); none without a template. Throws Db::Error.
+    std::optional<Report::Document> templateDocument();
+
+    QToolBar *ToolBar1 = nullptr;
+    QAction *tbHZ = nullptr, *tbChart = nullptr, *tbTJ = nullptr, *tbDC = nullptr, *tbPrint = nullptr,
+            *tbPrintFormat = nullptr, *tbBL = nullptr, *tbExit = nullptr;
+    QDateEdit *DateTimePicker1 = nullptr, *DateTimePicker2 = nullptr;
+    QComboBox *ComboBox_sd = nullptr, *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_CK = nullptr,
+              *DBLookupComboboxEh_LB = nullptr, *ComboBox1 = nullptr;
+    QGroupBox *RadioGroup1 = nullptr;
+    QButtonGroup *rankButtons = nullptr;
+    DataGrid *DBGridEh1 = nullptr;
+
+public slots:
+    /// 汇总: the period texts, the wait cursor, the report's run, the first row.
+    void tbHZClick();
+    void tbTJClick();
+    void tbChartClick();
+    void tbDCClick();
+    void tbPrintClick();
+    void tbPrintFormatClick();
+    void tbBLClick();
+    void tbExitClick();
+    void ComboBox_sdChange(const QString &periodName);
+    void ComboBox1Change();
+    /// The department changed: the warehouse list becomes the department's, or 全部 alone.
+    void DBLookupComboboxEh_BMKeyValueChanged();
+    /// Ranks the rows in memory by the chosen entry (排行榜类型).
+    void RadioGroup1Click();
+    void DBGridEh1DblClick();
+
+protected:
+    /// Assembles the result; runs inside the error report with the period set.
+    virtual void run() = 0;
+    /// The report's template variables beyond 起始日期, 截止日期, 部门 (and 名称 of a grouping).
+    virtual std::optional<QVariant> reportVariable(const QString &name) const;
+    /// The title of the quick table and of the export.
+    virtual QString outputTitle() const;
+    /// The page header of the quick table.
+    virtual QString pageHeader() const;
+    /// The quick table's orientation and title alignment.
+    virtual bool printsLandscape() const { return false; }
+    virtual int titleAlignment() const { return 0; }
+    /// A grouping choice changed (after the frame retitled the code and name columns).
+    virtual void groupingChanged() {}
+
+    // ---- what a report declares in its constructor ------------------------------------------
+    /// The result's columns, then the grid over them with the operator's layout.
+    void defineResult(const std::vector<ReportFrame::Column> &columns, const QString &costColumns = {},
+                      bool ranked = false);
+    /// A labelled control of the report's own in the condition panel.
+    void addFilter(const QString &label, QWidget *control);
+    /// The category list 药品类别 over the enabled rows of BM_YPLB, with 全部.
+    void addCategoryList();
+    /// The warehouse list 仓库 of the chosen department, 全部 alone while the department is 全部.
+    void addWarehouseList();
+    /// The ranking 排行榜类型: entries of a caption and the key field, the last one
+    /// 不使用排行榜功能 on `codeField`; run again at the end of every summary. Needs a result
+    /// defined with its ranking columns.
+    void setRanking(const QList<QPair<QString, QString>> &entries, const QString &codeField);
+    /// The grouping choices (汇总方式); `preferred` is chosen at the start. The code and name
+    /// fields are retitled by the choice.
+    void setGroupings(const std::vector<ReportFrame::Grouping> &groupings, int preferred,
+                      const QString &codeField = QStringLiteral("BM"), const QString &nameField = QStringLiteral("MC"));
+    /// What 图表 shows: the title, the label and default value fields, the rows drawn.
+    void setChart(const QString &title, const QString &labelField, const QString &valueField,
+                  ReportChart::RowFilter filter);
+    /// Double-click shows the drug picture of the row's drug (hint "双击－显示药品图例(片)").
+    void setDrugPictureField(const QString &field);
+    /// Double-click opens the row's bill through the opener (hint "双击－打开单据").
+    void setBillFields(const QString &kindField, const QString &idField);
+    /// A period name chosen by code, applied as by the operator.
+    void choosePeriod(const QString &periodName);
+    /// The standard conditions of a run: the dialog's condition, the department on `deptColumn`,
+    /// and the drug visibility on "Y.BJ"; with a category list the category on `categoryColumn`,
+    /// with a warehouse list the chosen warehouse on `warehouseColumn`.
+    ReportFrame::Filter standardFilter(const QString &deptColumn = QStringLiteral("Z.BMBM"),
+                                       const QString &categoryColumn = QStringLiteral("Y.LB"),
+                                       const QString &warehouseColumn = QStringLiteral("M.CKBM")) const;
+    /// The layout of the grid after a run: numbers, the operator's columns, hidden costs.
+    void applyLayout();
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void addAction(QAction *&action, const char *name, const QString &caption, void (ReportWindow::*slot)());
+    void retitle(const QString &field, const QString &title, bool visible);
+
+    Options m_options;
+    RowSetModel m_result;
+    ReportFrame::ResultTable m_table{m_result};
+    ReportFrame::Period m_period;
+    SqlCondition m_condition;
+    PrintFormats::Resolution m_format;
+    QString m_costColumns;
+    QGridLayout *m_panel = nullptr;
+    int m_panelColumn = 0;
+    RowSetModel m_departments, m_categories, m_warehouses;
+    QStringList m_rankFields;
+    QString m_rankCode;
+    std::vector<ReportFrame::Grouping> m_groupings;
+    QString m_codeField, m_nameField;
+    QString m_chartTitle, m_chartLabel, m_chartValue;
+    ReportChart::RowFilter m_chartFilter;
+    QString m_pictureField, m_billKindField, m_billIdField;
+};
