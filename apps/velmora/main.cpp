@@ -20,6 +20,7 @@
 #include "forms/RetailWindows.h"
 #include "forms/SettlementWindows.h"
 #include "forms/StockWindows.h"
+#include "forms/StockLedgerForm.h"
 #include "forms/MemberWindows.h"
 #include "forms/PrescriptionWindows.h"
 #include "forms/InsuranceWindows.h"
@@ -86,6 +87,7 @@ int main(int argc, char **argv)
     RetailWindows::Register();
     SettlementWindows::Register();
     StockWindows::Register();
+    StockLedgerWindows::Register();
     MemberWindows::Register();
     PrescriptionWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
