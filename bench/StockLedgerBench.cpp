@@ -172,14 +172,14 @@ struct AccountSet {
 std::map<Db::Kind, AccountSet> g_sets;
 
 // `count` movements of `drug`: receipts of 10 at 2.00 and sales of 9 at a cost of 2.00, in turn,
-// one bill a minute apart through 2024.
+// one bill every 30 seconds, within 2024 up to a million movements.
 void fill(Db::Connection &db, const QString &drug, int count)
 {
     const int receipts = (count + 1) / 2, sales = count / 2;
     Db::Transaction tx(db);
     if (db.kind() == Db::Kind::SQLite) {
         const QString series = QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i+1<?) ");
-        const QString date = QStringLiteral("datetime('2024-01-01 00:00:00','+'||(i*2+%1)||' minutes')");
+        const QString date = QStringLiteral("datetime('2024-01-01 00:00:00','+'||(i*60+%1)||' seconds')");
         db.exec("insert into RKD_ZB(ID,RQ,SH,BMBM,BMMC,DWMC,JBRMC,ZY) " + series + "select ?||'R'||i," + date.arg(0) +
                     ",'T','01','总部','供应商','张三','' from n",
                 {receipts, drug});
@@ -187,20 +187,20 @@ void fill(Db::Connection &db, const QString &drug, int count)
                 "'0101',10,2,20 from n",
                 {receipts, drug, drug});
         db.exec("insert into XSD_ZB(ID,RQ,SH,BMBM,BMMC,DWMC,JBRMC,ZY,ZCB,ZML) " + series + "select ?||'S'||i," +
-                    date.arg(1) + ",'T','01','总部','客户','张三','',18,9 from n",
+                    date.arg(30) + ",'T','01','总部','客户','张三','',18,9 from n",
                 {sales, drug});
         db.exec("insert into XSD_MX(ID,XH,YPBM,SCPH,CKBM,SL,CBJJ,XSCB,XSML) " + series + "select ?||'S'||i,1,?,'',"
                 "'0101',9,2,18,9 from n",
                 {sales, drug, drug});
     } else {
-        const QString date = QStringLiteral("timestamp '2024-01-01 00:00:00'+(i*2+%1)*interval '1 minute'");
+        const QString date = QStringLiteral("timestamp '2024-01-01 00:00:00'+(i*60+%1)*interval '1 second'");
         db.exec("insert into RKD_ZB(ID,RQ,SH,BMBM,BMMC,DWMC,JBRMC,ZY) select ?::text||'R'||i," + date.arg(0) +
                     ",'T','01','总部','供应商','张三','' from generate_series(0,?::int-1) i",
                 {drug, receipts});
         db.exec("insert into RKD_MX(ID,NB,YPBM,SCPH,CKBM,SL,DJ,JE) select ?::text||'R'||i,1,?,'','0101',10,2,20 "
                 "from generate_series(0,?::int-1) i",
                 {drug, drug, receipts});
-        db.exec("insert into XSD_ZB(ID,RQ,SH,BMBM,BMMC,DWMC,JBRMC,ZY,ZCB,ZML) select ?::text||'S'||i," + date.arg(1) +
+        db.exec("insert into XSD_ZB(ID,RQ,SH,BMBM,BMMC,DWMC,JBRMC,ZY,ZCB,ZML) select ?::text||'S'||i," + date.arg(30) +
                     ",'T','01','总部','客户','张三','',18,9 from generate_series(0,?::int-1) i",
                 {drug, sales});
         db.exec("insert into XSD_MX(ID,XH,YPBM,SCPH,CKBM,SL,CBJJ,XSCB,XSML) select ?::text||'S'||i,1,?,'','0101',"

@@ -96,11 +96,12 @@ struct Sums {
 };
 
 // A total row: each sum only when above 0, the prices from the sums.
-Row totalRow(int sort, const QDateTime &date, const QString &label, const Sums &s)
+Row totalRow(int sort, const QDate &day, const QString &label, const Sums &s)
 {
     Row r;
     r.sort = sort;
-    r.date = date;
+    r.day = day;
+    r.time = QTime(0, 0);
     r.kind = QStringLiteral("【") + label + QStringLiteral("】");
     const auto positive = [](double v) -> std::optional<double> {
         v = ReportFrame::kept(v);
@@ -186,7 +187,6 @@ Result Summarise(const Conditions &c)
         return result;
     }
     Db::Connection &db = FormDM->MainConnection;
-    const QDateTime from(c.from, QTime(0, 0));
     const QDate yearStart(c.to.year(), 1, 1);
     result.toText = c.to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
     // A year with an audited opening-stock bill starts there; without one the whole history counts.
@@ -204,6 +204,8 @@ Result Summarise(const Conditions &c)
     const ReportFrame::Period period{result.fromText, result.toText};
 
     std::vector<Row> moves;
+    std::vector<qint64> keys;
+    const qint64 fromKey = qint64(c.from.toJulianDay()) * 86400;
     Sums before, during;
     for (const Source &s : kSources) {
         ReportFrame::Filter filter;
@@ -223,7 +225,19 @@ Result Summarise(const Conditions &c)
             Row row;
             row.sort = s.sort;
             row.id = r.value(0).toString();
-            row.date = Db::toDateTime(r.value(1));
+            const QVariant date = r.value(1);
+            if (date.metaType().id() == QMetaType::QDateTime) {
+                const QDateTime d = date.toDateTime();
+                row.day = d.date();
+                row.time = d.time();
+            } else {
+                // The stored text "yyyy-MM-dd HH:mm:ss".
+                const QString t = date.toString();
+                row.day = Db::toDate(date);
+                row.time = t.size() >= 19 ? QTime(QStringView(t).mid(11, 2).toInt(), QStringView(t).mid(14, 2).toInt(),
+                                                  QStringView(t).mid(17, 2).toInt())
+                                          : QTime(0, 0);
+            }
             row.batch = r.value(2).toString();
             row.handler = r.value(3).toString();
             const QString name = r.value(5).toString();
@@ -261,38 +275,45 @@ Result Summarise(const Conditions &c)
                 row.outAmount = a;
                 break;
             }
-            if (row.date < from) {
+            const qint64 key = qint64(row.day.toJulianDay()) * 86400 + row.time.msecsSinceStartOfDay() / 1000;
+            if (key < fromKey) {
                 before.add(row);
                 return;
             }
             during.add(row);
             moves.push_back(std::move(row));
+            keys.push_back(key);
         });
     }
 
     // The totals: the opening at the start of the from-date, the period and the closing after
     // every movement of the to-date.
-    const QDateTime toMidnight(c.to, QTime(0, 0));
     Sums closing = before;
     closing.add(during);
-    Row opening = totalRow(0, from, QStringLiteral("期初合计"), before);
-    Row periodTotal = totalRow(98, toMidnight, QStringLiteral("本期合计"), during);
-    Row closingTotal = totalRow(99, toMidnight, QStringLiteral("期未合计"), closing);
+    Row opening = totalRow(0, c.from, QStringLiteral("期初合计"), before);
+    Row periodTotal = totalRow(98, c.to, QStringLiteral("本期合计"), during);
+    Row closingTotal = totalRow(99, c.to, QStringLiteral("期未合计"), closing);
 
-    std::sort(moves.begin(), moves.end(), [](const Row &a, const Row &b) {
-        if (a.date != b.date)
-            return a.date < b.date;
-        if (a.sort != b.sort)
-            return a.sort < b.sort;
-        if (a.id != b.id)
-            return a.id < b.id;
-        return a.batch < b.batch;
+    // Sorted by a key without time zones (seconds of the day count), ties by source, bill, batch.
+    std::vector<std::pair<qint64, int>> order;
+    order.reserve(moves.size());
+    for (size_t i = 0; i < moves.size(); ++i)
+        order.emplace_back(keys[i], int(i));
+    std::sort(order.begin(), order.end(), [&moves](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        const Row &x = moves[size_t(a.second)], &y = moves[size_t(b.second)];
+        if (x.sort != y.sort)
+            return x.sort < y.sort;
+        if (x.id != y.id)
+            return x.id < y.id;
+        return x.batch < y.batch;
     });
     // The period and closing rows come after every movement of the to-date, whatever its time.
     result.rows.reserve(moves.size() + 3);
     result.rows.push_back(std::move(opening));
-    for (Row &m : moves)
-        result.rows.push_back(std::move(m));
+    for (const auto &o : order)
+        result.rows.push_back(std::move(moves[size_t(o.second)]));
     result.rows.push_back(std::move(periodTotal));
     result.rows.push_back(std::move(closingTotal));
 

@@ -29,12 +29,15 @@ struct Conditions {
 /// total, 99 the closing total. Empty cells are unset.
 struct Row {
     int sort = 0;
-    QDateTime date;
+    QDate day; ///< the bill's date and time, kept apart: a local date-time per row costs time-zone look-ups
+    QTime time;
     QString kind; ///< 单据类型 (LX)
     QString id, note, batch, handler;
     std::optional<double> inQuantity, inPrice, inAmount;
     std::optional<double> outQuantity, outPrice, outAmount;
     std::optional<double> quantity, averageCost, value;
+
+    QDateTime date() const { return QDateTime(day, time); }
 };
 
 enum class Outcome {

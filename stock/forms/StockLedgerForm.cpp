@@ -250,7 +250,7 @@ void TFormCX_TZ::run()
     for (const StockLedger::Row &r : m_last.rows) {
         const int row = m.appendRow();
         m.setValue(row, "SORT", r.sort);
-        m.setValue(row, "RQ", r.date);
+        m.setValue(row, "RQ", r.date());
         m.setValue(row, "LX", r.kind);
         m.setValue(row, "ID", r.id);
         m.setValue(row, "ZY", r.note);
