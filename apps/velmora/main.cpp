@@ -21,6 +21,7 @@
 #include "forms/SettlementWindows.h"
 #include "forms/StockWindows.h"
 #include "forms/StockLedgerForm.h"
+#include "forms/StockReportForms.h"
 #include "forms/MemberWindows.h"
 #include "forms/PrescriptionWindows.h"
 #include "forms/InsuranceWindows.h"
@@ -88,6 +89,7 @@ int main(int argc, char **argv)
     SettlementWindows::Register();
     StockWindows::Register();
     StockLedgerWindows::Register();
+    StockReportWindows::Register();
     MemberWindows::Register();
     PrescriptionWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);

@@ -72,12 +72,16 @@ ReportWindow::ReportWindow(const Options &options, QWidget *parent) : QWidget(pa
     connect(ComboBox_sd, &QComboBox::textActivated, this, &ReportWindow::ComboBox_sdChange);
 
     m_panel = new QGridLayout;
-    m_panel->addWidget(new QLabel(QStringLiteral("日期范围："), this), 0, 0);
+    auto *fromLabel = new QLabel(QStringLiteral("日期范围："), this);
+    auto *toLabel = new QLabel(QStringLiteral("至"), this);
+    m_panel->addWidget(fromLabel, 0, 0);
     m_panel->addWidget(DateTimePicker1, 0, 1);
-    m_panel->addWidget(new QLabel(QStringLiteral("至"), this), 0, 2);
+    m_panel->addWidget(toLabel, 0, 2);
     m_panel->addWidget(DateTimePicker2, 0, 3);
     m_panel->addWidget(ComboBox_sd, 0, 4);
-    ComboBox_sd->setVisible(options.periods);
+    ComboBox_sd->setVisible(options.dates && options.periods);
+    for (QWidget *w : std::initializer_list<QWidget *>{fromLabel, toLabel, DateTimePicker1, DateTimePicker2})
+        w->setVisible(options.dates);
     m_panelColumn = 5;
     if (options.departments) {
         DBLookupComboboxEh_BM = new QComboBox(this);

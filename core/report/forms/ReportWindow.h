@@ -36,6 +36,7 @@ public:
         QString printKey;     ///< the report template's key (family "BB"); empty: the quick table only
         bool chart = false;   ///< 图表
         bool departments = true;
+        bool dates = true;       ///< the period's dates (snapshot reports have none)
         bool periods = true;     ///< the period names (时段选择) beside the dates
         bool columnSetUp = true; ///< 表栏
         bool noClinics = false;  ///< departments of kind 科室 left out of the department list
