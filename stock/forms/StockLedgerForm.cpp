@@ -85,7 +85,8 @@ TFormCX_TZ::TFormCX_TZ(QWidget *parent) : ReportWindow(ledgerOptions(), parent)
     m_drugs.open();
     DMForm::AddField(m_batches, QStringLiteral("SCPH"), QStringLiteral("生产批号"), FieldKind::Text, 20, 0, true);
     m_batches.open();
-    DBGridEh2 = DBGridEh1; // the ledger grid keeps the frame's grid; the drug list is the frame's second
+    // The frame's grid shows the ledger under the name DBGridEh2; the drug list takes DBGridEh1.
+    DBGridEh2 = DBGridEh1;
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh2"));
     auto *drugGrid = new DataGrid(this);
     drugGrid->setObjectName(QStringLiteral("DBGridEh1"));
