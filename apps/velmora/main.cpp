@@ -25,6 +25,8 @@
 #include "forms/RetailWindows.h"
 #include "forms/SettlementWindows.h"
 #include "forms/StockWindows.h"
+#include "forms/StockLedgerForm.h"
+#include "forms/StockReportForms.h"
 #include "forms/MemberWindows.h"
 #include "forms/PrescriptionWindows.h"
 #include "forms/ShiftHandoverForms.h"
@@ -98,6 +100,8 @@ int main(int argc, char **argv)
     RetailWindows::Register();
     SettlementWindows::Register();
     StockWindows::Register();
+    StockLedgerWindows::Register();
+    StockReportWindows::Register();
     MemberWindows::Register();
     PrescriptionWindows::Register();
     ShiftHandoverWindows::Register();

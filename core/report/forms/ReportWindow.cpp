@@ -54,7 +54,8 @@ ReportWindow::ReportWindow(const Options &options, QWidget *parent) : QWidget(pa
     addAction(tbPrint, "tbPrint", QStringLiteral("打印[&P]"), &ReportWindow::tbPrintClick);
     if (!options.printKey.isEmpty())
         addAction(tbPrintFormat, "tbPrintFormat", QStringLiteral("格式[&G]"), &ReportWindow::tbPrintFormatClick);
-    addAction(tbBL, "tbBL", QStringLiteral("表栏[&B]"), &ReportWindow::tbBLClick);
+    if (options.columnSetUp)
+        addAction(tbBL, "tbBL", QStringLiteral("表栏[&B]"), &ReportWindow::tbBLClick);
     addAction(tbExit, "tbExit", QStringLiteral("退出[&E]"), &ReportWindow::tbExitClick);
 
     const QDate work = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
@@ -73,17 +74,22 @@ ReportWindow::ReportWindow(const Options &options, QWidget *parent) : QWidget(pa
     connect(ComboBox_sd, &QComboBox::textActivated, this, &ReportWindow::ComboBox_sdChange);
 
     m_panel = new QGridLayout;
-    m_panel->addWidget(new QLabel(QStringLiteral("日期范围："), this), 0, 0);
+    auto *fromLabel = new QLabel(QStringLiteral("日期范围："), this);
+    auto *toLabel = new QLabel(QStringLiteral("至"), this);
+    m_panel->addWidget(fromLabel, 0, 0);
     m_panel->addWidget(DateTimePicker1, 0, 1);
-    m_panel->addWidget(new QLabel(QStringLiteral("至"), this), 0, 2);
+    m_panel->addWidget(toLabel, 0, 2);
     m_panel->addWidget(DateTimePicker2, 0, 3);
     m_panel->addWidget(ComboBox_sd, 0, 4);
+    ComboBox_sd->setVisible(options.dates && options.periods);
+    for (QWidget *w : std::initializer_list<QWidget *>{fromLabel, toLabel, DateTimePicker1, DateTimePicker2})
+        w->setVisible(options.dates);
     m_panelColumn = 5;
     if (options.departments) {
         DBLookupComboboxEh_BM = new QComboBox(this);
         DBLookupComboboxEh_BM->setObjectName(QStringLiteral("DBLookupComboboxEh_BM"));
         DMForm::ReportErrors([&] {
-            DMForm::OpenDepartments(m_departments, false, true, QStringLiteral("ALL"));
+            DMForm::OpenDepartments(m_departments, options.noClinics, true, QStringLiteral("ALL"));
             for (int r = 0; r < m_departments.rowCount(); ++r)
                 DBLookupComboboxEh_BM->addItem(m_departments.value(r, "MC").toString(), m_departments.value(r, "BM"));
             DBLookupComboboxEh_BM->setCurrentIndex(DBLookupComboboxEh_BM->findData(QStringLiteral("%")));
@@ -115,6 +121,24 @@ void ReportWindow::addAction(QAction *&action, const char *name, const QString &
     action = DMForm::AddToolBarAction(ToolBar1, QIcon(), caption);
     action->setObjectName(QLatin1String(name));
     connect(action, &QAction::triggered, this, slot);
+}
+
+QAction *ReportWindow::addReportButton(const char *name, const QString &caption)
+{
+    QAction *before = tbChart ? tbChart : tbTJ ? tbTJ : tbDC;
+    const QList<QAction *> actions = ToolBar1->actions();
+    if (m_lastReportButton) {
+        const qsizetype i = actions.indexOf(m_lastReportButton);
+        before = i + 1 < actions.size() ? actions[i + 1] : nullptr;
+    }
+    QAction *action = DMForm::AddToolBarAction(ToolBar1, QIcon(), caption);
+    action->setObjectName(QLatin1String(name));
+    if (before) {
+        ToolBar1->removeAction(action);
+        ToolBar1->insertAction(before, action);
+    }
+    m_lastReportButton = action;
+    return action;
 }
 
 void ReportWindow::addFilter(const QString &label, QWidget *control)
@@ -488,11 +512,15 @@ void ReportWindow::tbPrintClick()
                 FormDM->prompter().inform(QStringLiteral("打印完成！"), QStringLiteral("提示："));
             return;
         }
-        const QDate work = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
-        DMForm::PrintDataSetTable(outputTitle(), pageHeader(),
-                                  QStringLiteral("制表日期：") + work.toString(QStringLiteral("yyyy-MM-dd")),
-                                  *DBGridEh1->gridLayout().tableModel(), 9, printsLandscape(), titleAlignment(), 0, this);
+        DMForm::PrintDataSetTable(outputTitle(), pageHeader(), pageFooter(), *DBGridEh1->gridLayout().tableModel(),
+                                  paperSize(), printsLandscape(), titleAlignment(), 0, this);
     });
+}
+
+QString ReportWindow::pageFooter() const
+{
+    const QDate work = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
+    return QStringLiteral("制表日期：") + work.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 void ReportWindow::tbPrintFormatClick()

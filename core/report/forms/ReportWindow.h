@@ -38,6 +38,10 @@ public:
         QString printKey;     ///< the report template's key (family "BB"); empty: the quick table only
         bool chart = false;   ///< 图表
         bool departments = true;
+        bool dates = true;       ///< the period's dates (snapshot reports have none)
+        bool periods = true;     ///< the period names (时段选择) beside the dates
+        bool columnSetUp = true; ///< 表栏
+        bool noClinics = false;  ///< departments of kind 科室 left out of the department list
     };
     explicit ReportWindow(const Options &options, QWidget *parent = nullptr);
     ~ReportWindow() override;
@@ -112,6 +116,9 @@ protected:
     /// The quick table's orientation and title alignment.
     virtual bool printsLandscape() const { return false; }
     virtual int titleAlignment() const { return 0; }
+    /// The quick table's paper (9 A4, 8 A3) and page footer ("制表日期：" and the working date).
+    virtual int paperSize() const { return 9; }
+    virtual QString pageFooter() const;
     /// A grouping choice changed (after the frame retitled the code and name columns).
     virtual void groupingChanged() {}
 
@@ -119,6 +126,8 @@ protected:
     /// The result's columns, then the grid over them with the operator's layout.
     void defineResult(const std::vector<ReportFrame::Column> &columns, const QString &costColumns = {},
                       bool ranked = false);
+    /// A report button of the tool bar, after 汇总 and the report buttons before it.
+    QAction *addReportButton(const char *name, const QString &caption);
     /// A labelled control of the report's own in the condition panel.
     void addFilter(const QString &label, QWidget *control);
     /// The category list 药品类别 over the enabled rows of BM_YPLB, with 全部.
@@ -169,6 +178,7 @@ private:
     PrintFormats::Resolution m_format;
     QString m_costColumns;
     QGridLayout *m_panel = nullptr;
+    QAction *m_lastReportButton = nullptr;
     int m_panelColumn = 0;
     RowSetModel m_departments, m_categories, m_warehouses;
     QStringList m_rankFields;

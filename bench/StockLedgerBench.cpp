@@ -1,0 +1,323 @@
+// What the stock ledger of one drug and the re-costing of one of its movements cost over
+// 500,000 and 1,000,000 movements of that drug (times VELMORA_BENCH_SCALE): receipts and sales,
+// one line a bill, spread over one year. `Ledger` is the summary (fifteen sources, totals and
+// running balance); `Recost` re-costs one sale of the drug on the summary shown and runs the
+// summary again, as the window does. `capi_ms` is the floor of the summary through the database's own C API (sqlite3,
+// libpq): the two sources that hold rows read with the same joins, sorted, and the balance walked.
+//
+//   VELMORA_BENCH_SCALE=1 bench/StockLedgerBench              (SQLite)
+//   tools/test-postgres bench/StockLedgerBench                 (both kinds)
+#include "TestEnv.h"
+
+#include "DataModule.h"
+#include "StockLedger.h"
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+double scale()
+{
+    bool ok = false;
+    const double s = qEnvironmentVariable("VELMORA_BENCH_SCALE").toDouble(&ok);
+    return ok && s > 0 ? s : 1.0;
+}
+
+int scaled(int full, int minimum) { return std::max(minimum, int(std::lround(full * scale()))); }
+
+struct Move {
+    std::string date, id;
+    int sort;
+    double quantity, amount;
+};
+
+// The balance walk the floor shares between the two kinds.
+double walk(std::vector<Move> &moves)
+{
+    std::sort(moves.begin(), moves.end(), [](const Move &a, const Move &b) {
+        if (a.date != b.date)
+            return a.date < b.date;
+        if (a.sort != b.sort)
+            return a.sort < b.sort;
+        return a.id < b.id;
+    });
+    double quantity = 0, value = 0;
+    for (const Move &m : moves) {
+        quantity += m.sort < 8 ? m.quantity : -m.quantity;
+        value += m.sort < 8 ? m.amount : -m.amount;
+    }
+    return quantity + value;
+}
+
+const char *const kFloor[] = {
+    "select Z.RQ,Z.ID,M.SL,M.JE from RKD_ZB Z,RKD_MX M where Z.ID=M.ID and Z.SH='T' and Z.RQ between $1 and $2 "
+    "and M.YPBM=$3 and Z.BMBM like '01%' and M.CKBM='0101'",
+    "select Z.RQ,Z.ID,M.SL,M.XSCB from XSD_ZB Z,XSD_MX M where Z.ID=M.ID and Z.SH='T' and Z.RQ between $1 and $2 "
+    "and M.YPBM=$3 and Z.BMBM like '01%' and M.CKBM='0101'",
+};
+
+class SqliteFloor {
+public:
+    explicit SqliteFloor(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("sqlite3_open_v2");
+        for (const char *sql : kFloor) {
+            sqlite3_stmt *s = nullptr;
+            std::string text = sql;
+            for (const char *p : {"$1", "$2", "$3"})
+                text.replace(text.find(p), 2, std::string("?") + p[1]);
+            if (sqlite3_prepare_v2(m_db, text.c_str(), -1, &s, nullptr) != SQLITE_OK)
+                throw std::runtime_error(sqlite3_errmsg(m_db));
+            m_statements.push_back(s);
+        }
+    }
+    ~SqliteFloor()
+    {
+        for (sqlite3_stmt *s : m_statements)
+            sqlite3_finalize(s);
+        sqlite3_close(m_db);
+    }
+    double run(const std::string &drug)
+    {
+        std::vector<Move> moves;
+        int sort = 2;
+        for (sqlite3_stmt *s : m_statements) {
+            sqlite3_bind_text(s, 1, "1899-01-01 00:00:00", -1, SQLITE_STATIC);
+            sqlite3_bind_text(s, 2, "2024-12-31 23:59:59", -1, SQLITE_STATIC);
+            sqlite3_bind_text(s, 3, drug.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(s) == SQLITE_ROW)
+                moves.push_back({reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
+                                 reinterpret_cast<const char *>(sqlite3_column_text(s, 1)), sort,
+                                 sqlite3_column_double(s, 2), sqlite3_column_double(s, 3)});
+            sqlite3_reset(s);
+            sort = 8;
+        }
+        return walk(moves);
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    std::vector<sqlite3_stmt *> m_statements;
+};
+
+class PgFloor {
+public:
+    explicit PgFloor(const Db::ConnectionParams &p)
+    {
+        const std::string conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
+                                         .arg(p.host)
+                                         .arg(p.port)
+                                         .arg(p.database, p.user, p.password)
+                                         .toStdString();
+        m_db = PQconnectdb(conninfo.c_str());
+        if (PQstatus(m_db) != CONNECTION_OK)
+            throw std::runtime_error(PQerrorMessage(m_db));
+        int i = 0;
+        for (const char *sql : kFloor) {
+            const std::string name = "floor" + std::to_string(i++);
+            PGresult *r = PQprepare(m_db, name.c_str(), sql, 0, nullptr);
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+            if (!ok)
+                throw std::runtime_error(PQerrorMessage(m_db));
+        }
+    }
+    ~PgFloor() { PQfinish(m_db); }
+    double run(const std::string &drug)
+    {
+        std::vector<Move> moves;
+        const char *values[] = {"1899-01-01 00:00:00", "2024-12-31 23:59:59", drug.c_str()};
+        for (int i = 0; i < 2; ++i) {
+            const std::string name = "floor" + std::to_string(i);
+            PGresult *r = PQexecPrepared(m_db, name.c_str(), 3, values, nullptr, nullptr, 0);
+            if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+                const std::string message = PQerrorMessage(m_db);
+                PQclear(r);
+                throw std::runtime_error(message);
+            }
+            for (int row = 0; row < PQntuples(r); ++row)
+                moves.push_back({PQgetvalue(r, row, 0), PQgetvalue(r, row, 1), i == 0 ? 2 : 8,
+                                 std::atof(PQgetvalue(r, row, 2)), std::atof(PQgetvalue(r, row, 3))});
+            PQclear(r);
+        }
+        return walk(moves);
+    }
+
+private:
+    PGconn *m_db = nullptr;
+};
+
+struct AccountSet {
+    std::unique_ptr<vmtest::TestEnv> env;
+    std::function<double(const std::string &)> floor;
+    int full = 0; ///< movements of the larger drug
+};
+
+std::map<Db::Kind, AccountSet> g_sets;
+
+// `count` movements of `drug`: receipts of 10 at 2.00 and sales of 9 at a cost of 2.00, in turn,
+// one bill every 30 seconds, within 2024 up to a million movements.
+void fill(Db::Connection &db, const QString &drug, int count)
+{
+    const int receipts = (count + 1) / 2, sales = count / 2;
+    Db::Transaction tx(db);
+    if (db.kind() == Db::Kind::SQLite) {
+        const QString series = QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i+1<?) ");
+        const QString date = QStringLiteral("datetime('2024-01-01 00:00:00','+'||(i*60+%1)||' seconds')");
+        db.exec("insert into RKD_ZB(ID,RQ,SH,BMBM,BMMC,DWMC,JBRMC,ZY) " + series + "select ?||'R'||i," + date.arg(0) +
+                    ",'T','01','总部','供应商','张三','' from n",
+                {receipts, drug});
+        db.exec("insert into RKD_MX(ID,NB,YPBM,SCPH,CKBM,SL,DJ,JE) " + series + "select ?||'R'||i,1,?,'',"
+                "'0101',10,2,20 from n",
+                {receipts, drug, drug});
+        db.exec("insert into XSD_ZB(ID,RQ,SH,BMBM,BMMC,DWMC,JBRMC,ZY,ZCB,ZML) " + series + "select ?||'S'||i," +
+                    date.arg(30) + ",'T','01','总部','客户','张三','',18,9 from n",
+                {sales, drug});
+        db.exec("insert into XSD_MX(ID,XH,YPBM,SCPH,CKBM,SL,CBJJ,XSCB,XSML) " + series + "select ?||'S'||i,1,?,'',"
+                "'0101',9,2,18,9 from n",
+                {sales, drug, drug});
+    } else {
+        const QString date = QStringLiteral("timestamp '2024-01-01 00:00:00'+(i*60+%1)*interval '1 second'");
+        db.exec("insert into RKD_ZB(ID,RQ,SH,BMBM,BMMC,DWMC,JBRMC,ZY) select ?::text||'R'||i," + date.arg(0) +
+                    ",'T','01','总部','供应商','张三','' from generate_series(0,?::int-1) i",
+                {drug, receipts});
+        db.exec("insert into RKD_MX(ID,NB,YPBM,SCPH,CKBM,SL,DJ,JE) select ?::text||'R'||i,1,?,'','0101',10,2,20 "
+                "from generate_series(0,?::int-1) i",
+                {drug, drug, receipts});
+        db.exec("insert into XSD_ZB(ID,RQ,SH,BMBM,BMMC,DWMC,JBRMC,ZY,ZCB,ZML) select ?::text||'S'||i," + date.arg(30) +
+                    ",'T','01','总部','客户','张三','',18,9 from generate_series(0,?::int-1) i",
+                {drug, sales});
+        db.exec("insert into XSD_MX(ID,XH,YPBM,SCPH,CKBM,SL,CBJJ,XSCB,XSML) select ?::text||'S'||i,1,?,'','0101',"
+                "9,2,18,9 from generate_series(0,?::int-1) i",
+                {drug, drug, sales});
+    }
+    tx.commit();
+}
+
+AccountSet &accountSet(Db::Kind kind)
+{
+    AccountSet &set = g_sets[kind];
+    if (!set.env) {
+        set.env = std::make_unique<vmtest::TestEnv>(kind);
+        set.full = scaled(1000000, 2000);
+        Db::Connection &db = set.env->db();
+        db.exec("delete from BM_YP");
+        db.exec("insert into BM_YP(BM,MC,CB_FLAG,QY_FLAG) values('H','半','M','T'),('F','全','M','T')");
+        db.exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
+                "values('01','0101','主仓库','H','',0,0,0,0,0,0,0,0),('01','0101','主仓库','F','',0,0,0,0,0,0,0,0)");
+        fill(db, QStringLiteral("H"), set.full / 2);
+        fill(db, QStringLiteral("F"), set.full);
+        db.exec("analyze");
+        if (kind == Db::Kind::SQLite) {
+            auto floor = std::make_shared<SqliteFloor>(set.env->database().params().file);
+            set.floor = [floor](const std::string &drug) { return floor->run(drug); };
+        } else {
+            auto floor = std::make_shared<PgFloor>(set.env->database().params());
+            set.floor = [floor](const std::string &drug) { return floor->run(drug); };
+        }
+    }
+    FormDM = &set.env->dm();
+    FormDM->GlobalSettings.PriceDecimals = 2;
+    FormDM->GlobalSettings.QuantityDecimals = 2;
+    return set;
+}
+
+StockLedger::Conditions conditions(const QString &drug)
+{
+    StockLedger::Conditions c;
+    c.from = QDate(2024, 1, 1);
+    c.to = QDate(2024, 12, 31);
+    c.department = QStringLiteral("01");
+    c.warehouse = QStringLiteral("0101");
+    c.drug = drug;
+    return c;
+}
+
+void ledger(benchmark::State &state, Db::Kind kind, bool half, bool recost)
+{
+    AccountSet &set = accountSet(kind);
+    const QString drug = half ? QStringLiteral("H") : QStringLiteral("F");
+    const int movements = half ? set.full / 2 : set.full;
+    double frame = 0, capi = 0;
+    size_t rows = 0;
+    int round = 0;
+    for (auto _ : state) {
+        // Re-costing starts from a summary on the screen: only the re-costing and the summary
+        // after it are timed.
+        StockLedger::Result r;
+        if (recost)
+            r = StockLedger::Summarise(conditions(drug));
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!recost)
+            r = StockLedger::Summarise(conditions(drug));
+        if (recost) {
+            // The last sale of the drug at a new cost, then the summary again.
+            const auto sale = std::find_if(r.rows.rbegin(), r.rows.rend(),
+                                           [](const StockLedger::Row &row) { return row.sort == 8; });
+            if (sale == r.rows.rend() || !StockLedger::CheckRecost(*sale).isEmpty()) {
+                state.SkipWithError("no sale to re-cost");
+                break;
+            }
+            StockLedger::Recost(*sale, drug, ++round % 2 ? 2.1 : 2);
+            r = StockLedger::Summarise(conditions(drug));
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        rows = r.rows.size();
+        const auto t2 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(set.floor(drug.toStdString()));
+        const auto t3 = std::chrono::steady_clock::now();
+        const double f = std::chrono::duration<double>(t1 - t0).count();
+        frame += f;
+        capi += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(f);
+    }
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["movements"] = movements;
+    state.counters["rows"] = double(rows);
+    state.counters["capi_ms"] = capi / n * 1000;
+    state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
+}
+
+void registerKind(Db::Kind kind, const std::string &name)
+{
+    for (const bool recost : {false, true})
+        for (const bool half : {true, false})
+            benchmark::RegisterBenchmark(
+                (name + (recost ? "/Recost/" : "/Ledger/") + (half ? "HalfMovements" : "AllMovements")).c_str(),
+                [kind, half, recost](benchmark::State &s) { ledger(s, kind, half, recost); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("VELMORA_HOME", QByteArray());
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    registerKind(Db::Kind::SQLite, "SQLite");
+    if (vmtest::haveServer())
+        registerKind(Db::Kind::PostgreSQL, "PostgreSQL");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_sets.clear();
+    return 0;
+}

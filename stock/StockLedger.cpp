@@ -1,0 +1,493 @@
+#include "StockLedger.h"
+
+#include "DataModule.h"
+#include "ReportFrame.h"
+#include "Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace StockLedger {
+
+namespace {
+
+enum class Side { In, Out, Stocktake, ValueOut };
+enum class Note { Name, TransferIn, TransferOut };
+
+// One movement source: where its rows come from and how they enter the ledger.
+struct Source {
+    int sort;
+    const char *kind;
+    const char *tables;   // from clause
+    const char *join;     // fixed where clause (joins, extra states)
+    const char *drug;     // drug column
+    const char *batch;    // batch column
+    const char *handler;  // handler column, or "''"
+    const char *name;     // the name the note is completed with
+    const char *quantity, *price, *amount;
+    const char *dept, *warehouse;
+    Side side;
+    Note note = Note::Name;
+};
+
+const Source kSources[] = {
+    {1, "期初库存单", "QCKCD_ZB Z,QCKCD_MX M", "Z.ID=M.ID", "M.YPBM", "M.SCPH", "null", "Z.BMMC", "M.SL", "M.DJ", "M.JE",
+     "Z.BMBM", "M.CKBM", Side::In},
+    {2, "采购入库单", "RKD_ZB Z,RKD_MX M", "Z.ID=M.ID", "M.YPBM", "M.SCPH", "Z.JBRMC", "Z.DWMC", "M.SL", "M.DJ",
+     "M.JE", "Z.BMBM", "M.CKBM", Side::In},
+    {3, "拆零单", "CLD_ZB Z,CLD_MX M", "Z.ID=M.ID", "M.YPBM", "M.SCPH", "Z.JBRMC", "Z.BMMC", "M.SL", "M.DJ", "M.JE",
+     "Z.BMBM", "Z.CKBM", Side::In},
+    {4, "组装单", "ASS_ZB Z", "1=1", "Z.YPBM", "Z.SCPH", "Z.JBRMC", "Z.BMMC", "Z.SL", "Z.DJ", "Z.JE", "Z.BMBM",
+     "Z.CKBM", Side::In},
+    {5, "销售退货单", "XTD_ZB Z,XTD_MX M", "Z.ID=M.ID", "M.YPBM", "M.SCPH", "Z.JBRMC", "Z.DWMC", "M.SL", "M.CBJJ",
+     "M.XSCB", "Z.BMBM", "M.CKBM", Side::In},
+    {6, "调拨单", "DBD_ZB Z,DBD_MX M", "Z.ID=M.ID and Z.YS='T'", "M.YPBM", "M.SCPH", "Z.JBRMC", "Z.DCBMMC", "M.SL",
+     "M.DJ", "M.JE", "Z.DRBMBM", "Z.DRCKBM", Side::In, Note::TransferIn},
+    {7, "报溢单", "BYD_ZB Z,BYD_MX M", "Z.ID=M.ID", "M.YPBM", "M.SCPH", "Z.JBRMC", "Z.BMMC", "M.SL", "M.DJ", "M.JE",
+     "Z.BMBM", "Z.CKBM", Side::In},
+    {8, "销售出库单", "XSD_ZB Z,XSD_MX M", "Z.ID=M.ID", "M.YPBM", "M.SCPH", "Z.JBRMC", "Z.DWMC", "M.SL", "M.CBJJ",
+     "M.XSCB", "Z.BMBM", "M.CKBM", Side::Out},
+    {9, "采购退货单", "THD_ZB Z,THD_MX M", "Z.ID=M.ID", "M.YPBM", "M.SCPH", "Z.JBRMC", "Z.DWMC", "M.SL", "M.DJ",
+     "M.JE", "Z.BMBM", "M.CKBM", Side::Out},
+    {10, "盘点单", "PDD_ZB Z,PDD_MX M", "Z.ID=M.ID", "M.YPBM", "M.SCPH", "Z.JBRMC", "Z.BMMC", "M.SL", "M.DJ", "M.JE",
+     "Z.BMBM", "Z.CKBM", Side::Stocktake},
+    {11, "报损单", "BSD_ZB Z,BSD_MX M", "Z.ID=M.ID", "M.YPBM", "M.SCPH", "Z.JBRMC", "Z.BMMC", "M.SL", "M.DJ", "M.JE",
+     "Z.BMBM", "Z.CKBM", Side::Out},
+    {12, "拆零单", "CLD_ZB Z", "1=1", "Z.YPBM", "Z.SCPH", "Z.JBRMC", "Z.BMMC", "Z.SL", "Z.DJ", "Z.JE", "Z.BMBM",
+     "Z.CKBM", Side::Out},
+    {13, "组装单", "ASS_ZB Z,ASS_MX M", "Z.ID=M.ID", "M.YPBM", "M.SCPH", "Z.JBRMC", "Z.BMMC", "M.SL", "M.DJ", "M.JE",
+     "Z.BMBM", "Z.CKBM", Side::Out},
+    {14, "调拨单", "DBD_ZB Z,DBD_MX M", "Z.ID=M.ID", "M.YPBM", "M.SCPH", "Z.JBRMC", "Z.DRBMMC", "M.SL", "M.CBJJ",
+     "M.DBCB", "Z.DCBMBM", "Z.DCCKBM", Side::Out, Note::TransferOut},
+    {15, "库存调整单", "TZD_ZB Z,TZD_MX M", "Z.ID=M.ID", "M.YPBM", "M.SCPH", "Z.JBRMC", "Z.BMMC", "null", "null",
+     "M.JE", "Z.BMBM", "Z.CKBM", Side::ValueOut},
+};
+
+std::optional<double> number(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    return v.toDouble();
+}
+
+double price(double amount, double quantity)
+{
+    return DMForm::RoundTo(FormDM->GlobalSettings.PriceDecimals, QString(), amount / quantity);
+}
+
+double money(double value) { return DMForm::RoundMoney(QString(), value); }
+
+struct Sums {
+    double inQuantity = 0, inAmount = 0, outQuantity = 0, outAmount = 0;
+    void add(const Row &r)
+    {
+        inQuantity += r.inQuantity.value_or(0);
+        inAmount += r.inAmount.value_or(0);
+        outQuantity += r.outQuantity.value_or(0);
+        outAmount += r.outAmount.value_or(0);
+    }
+    void add(const Sums &s)
+    {
+        inQuantity += s.inQuantity;
+        inAmount += s.inAmount;
+        outQuantity += s.outQuantity;
+        outAmount += s.outAmount;
+    }
+};
+
+// A total row: each sum only when above 0, the prices from the sums.
+Row totalRow(int sort, const QDate &day, const QString &label, const Sums &s)
+{
+    Row r;
+    r.sort = sort;
+    r.day = day;
+    r.time = QTime(0, 0);
+    r.kind = QStringLiteral("【") + label + QStringLiteral("】");
+    const auto positive = [](double v) -> std::optional<double> {
+        v = ReportFrame::kept(v);
+        return v > 0 ? std::optional<double>(v) : std::nullopt;
+    };
+    r.inQuantity = positive(s.inQuantity);
+    r.inAmount = positive(s.inAmount);
+    r.outQuantity = positive(s.outQuantity);
+    r.outAmount = positive(s.outAmount);
+    if (s.inQuantity > 0)
+        r.inPrice = price(s.inAmount, s.inQuantity);
+    if (s.outQuantity > 0)
+        r.outPrice = price(s.outAmount, s.outQuantity);
+    return r;
+}
+
+// The fixed list of kinds that can be re-costed, with their table key and columns.
+struct Recostable {
+    const char *kind;
+    const char *key;
+    const char *lineKey;
+    bool outgoing;
+};
+
+const Recostable kRecostable[] = {
+    {"销售出库单", "XSD", "XH", true}, {"销售退货单", "XTD", "XH", false}, {"调拨单", "DBD", "NB", true},
+    {"报损单", "BSD", "NB", true},     {"报溢单", "BYD", "NB", false},     {"盘点单", "PDD", "NB", false},
+    {"期初库存单", "QCKCD", "XH", false},
+};
+
+const Recostable *recostable(const QString &kind)
+{
+    for (const Recostable &r : kRecostable)
+        if (kind == QString::fromUtf8(r.kind))
+            return &r;
+    return nullptr;
+}
+
+QString recostableList() { return QStringLiteral("销售出库单.销售退货单.调拨单.报损单.报溢单.盘点单及期初库存单"); }
+
+// The stock row of a key (the batch when given, else the first one), appended when missing;
+// its value then moves by `change` and the average cost follows.
+void moveStockValue(Db::Connection &db, const QString &dept, const QString &warehouse, const QString &warehouseName,
+                    const QString &drug, const QString &batch, double change)
+{
+    QString where = QStringLiteral("BMBM=? and CKBM=? and YPBM=?");
+    Db::Params params{dept, warehouse, drug};
+    if (!batch.isEmpty()) {
+        where += QStringLiteral(" and SCPH=?");
+        params << batch;
+    }
+    const Db::Rows rows = db.select(
+        db.dialect().limit(QStringLiteral("select SCPH,KCSL,KCJE from KC_KCDTB where ") + where + " order by SCPH", 1),
+        params);
+    QString rowBatch = batch;
+    double quantity = 0, value = 0;
+    if (rows.empty()) {
+        db.exec(QStringLiteral("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,KCJE,CBJJ,YDSL,JCSL,JRSL) "
+                               "values(?,?,?,?,?,0,0,0,0,0,0,0)"),
+                {dept, warehouse, warehouseName, drug, batch.isEmpty() ? QStringLiteral("") : batch});
+    } else {
+        rowBatch = rows.front().text("SCPH");
+        quantity = rows.front().number("KCSL");
+        value = rows.front().number("KCJE");
+    }
+    value = money(value + change);
+    if (quantity > 0)
+        db.exec(QStringLiteral("update KC_KCDTB set KCJE=?,CBJJ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
+                {value, DMForm::RoundTo(FormDM->GlobalSettings.PriceDecimals, QStringLiteral("成本均价"), value / quantity),
+                 dept, warehouse, drug, rowBatch.isEmpty() ? QStringLiteral("") : rowBatch});
+    else
+        db.exec(QStringLiteral("update KC_KCDTB set KCJE=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
+                {value, dept, warehouse, drug, rowBatch.isEmpty() ? QStringLiteral("") : rowBatch});
+}
+
+} // namespace
+
+Result Summarise(const Conditions &c)
+{
+    Result result;
+    if (c.drug.isEmpty()) {
+        result.outcome = Outcome::NoDrug;
+        return result;
+    }
+    Db::Connection &db = FormDM->MainConnection;
+    const QDate yearStart(c.to.year(), 1, 1);
+    result.toText = c.to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+    // A year with an audited opening-stock bill starts there; without one the whole history counts.
+    const bool opened =
+        !db.select(db.dialect().limit(QStringLiteral("select ID from QCKCD_ZB where SH='T' and RQ between ? and ?"), 1),
+                   {yearStart.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"),
+                    QString::number(c.to.year()) + QStringLiteral("-12-31 23:59:59")})
+             .empty();
+    if (opened && c.from.year() != c.to.year()) {
+        result.outcome = Outcome::CrossYear;
+        return result;
+    }
+    result.fromText = opened ? yearStart.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")
+                             : QStringLiteral("1899-01-01 00:00:00");
+    const ReportFrame::Period period{result.fromText, result.toText};
+
+    std::vector<Row> moves;
+    std::vector<qint64> keys;
+    const qint64 fromKey = qint64(c.from.toJulianDay()) * 86400;
+    Sums before, during;
+    for (const Source &s : kSources) {
+        ReportFrame::Filter filter;
+        filter.equals(QLatin1String(s.drug), c.drug);
+        if (c.department != QLatin1String("%"))
+            filter.equals(QLatin1String(s.warehouse), c.warehouse);
+        filter.equals(QLatin1String(s.batch), c.batch);
+        filter.department(QLatin1String(s.dept), c.department);
+        ReportFrame::Statement st;
+        st.select = QStringLiteral("select Z.ID,Z.RQ,%1,%2,Z.ZY,%3,%4,%5,%6 from %7")
+                        .arg(QLatin1String(s.batch), QLatin1String(s.handler), QLatin1String(s.name),
+                             QLatin1String(s.quantity), QLatin1String(s.price), QLatin1String(s.amount),
+                             QLatin1String(s.tables));
+        st.where = QLatin1String(s.join);
+        const SqlCondition sql = st.build(period, filter);
+        db.forEach(sql.text, sql.params, [&](const Db::Row &r) {
+            Row row;
+            row.sort = s.sort;
+            row.id = r.value(0).toString();
+            const QVariant date = r.value(1);
+            if (date.metaType().id() == QMetaType::QDateTime) {
+                const QDateTime d = date.toDateTime();
+                row.day = d.date();
+                row.time = d.time();
+            } else {
+                // The stored text "yyyy-MM-dd HH:mm:ss".
+                const QString t = date.toString();
+                row.day = Db::toDate(date);
+                row.time = t.size() >= 19 ? QTime(QStringView(t).mid(11, 2).toInt(), QStringView(t).mid(14, 2).toInt(),
+                                                  QStringView(t).mid(17, 2).toInt())
+                                          : QTime(0, 0);
+            }
+            row.batch = r.value(2).toString();
+            row.handler = r.value(3).toString();
+            const QString name = r.value(5).toString();
+            row.note = r.value(4).toString();
+            switch (s.note) {
+            case Note::Name:
+                row.note += QLatin1Char('-') + name;
+                break;
+            case Note::TransferIn:
+                row.note += QStringLiteral("-从[") + name + QStringLiteral("]调入");
+                break;
+            case Note::TransferOut:
+                row.note += QStringLiteral("-调出至[") + name + QStringLiteral("]");
+                break;
+            }
+            row.kind = QString::fromUtf8(s.kind);
+            const std::optional<double> q = number(r.value(6)), p = number(r.value(7)), a = number(r.value(8));
+            switch (s.side) {
+            case Side::In:
+                row.inQuantity = q, row.inPrice = p, row.inAmount = a;
+                break;
+            case Side::Out:
+                row.outQuantity = q, row.outPrice = p, row.outAmount = a;
+                break;
+            case Side::Stocktake:
+                if (q.value_or(0) > 0) {
+                    row.inQuantity = q, row.inPrice = p, row.inAmount = a;
+                } else {
+                    row.outQuantity = q ? std::optional<double>(-*q) : std::nullopt;
+                    row.outPrice = p;
+                    row.outAmount = a ? std::optional<double>(-*a) : std::nullopt;
+                }
+                break;
+            case Side::ValueOut:
+                row.outAmount = a;
+                break;
+            }
+            const qint64 key = qint64(row.day.toJulianDay()) * 86400 + row.time.msecsSinceStartOfDay() / 1000;
+            if (key < fromKey) {
+                before.add(row);
+                return;
+            }
+            during.add(row);
+            moves.push_back(std::move(row));
+            keys.push_back(key);
+        });
+    }
+
+    // The totals: the opening at the start of the from-date, the period and the closing after
+    // every movement of the to-date.
+    Sums closing = before;
+    closing.add(during);
+    Row opening = totalRow(0, c.from, QStringLiteral("期初合计"), before);
+    Row periodTotal = totalRow(98, c.to, QStringLiteral("本期合计"), during);
+    Row closingTotal = totalRow(99, c.to, QStringLiteral("期未合计"), closing);
+
+    // Sorted by a key without time zones (seconds of the day count), ties by source, bill, batch.
+    std::vector<std::pair<qint64, int>> order;
+    order.reserve(moves.size());
+    for (size_t i = 0; i < moves.size(); ++i)
+        order.emplace_back(keys[i], int(i));
+    std::sort(order.begin(), order.end(), [&moves](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        const Row &x = moves[size_t(a.second)], &y = moves[size_t(b.second)];
+        if (x.sort != y.sort)
+            return x.sort < y.sort;
+        if (x.id != y.id)
+            return x.id < y.id;
+        return x.batch < y.batch;
+    });
+    // The period and closing rows come after every movement of the to-date, whatever its time.
+    result.rows.reserve(moves.size() + 3);
+    result.rows.push_back(std::move(opening));
+    for (const auto &o : order)
+        result.rows.push_back(std::move(moves[size_t(o.second)]));
+    result.rows.push_back(std::move(periodTotal));
+    result.rows.push_back(std::move(closingTotal));
+
+    double quantity = 0, value = 0;
+    for (Row &r : result.rows) {
+        if (r.sort < 98) {
+            quantity += r.inQuantity.value_or(0) - r.outQuantity.value_or(0);
+            value += r.inAmount.value_or(0) - r.outAmount.value_or(0);
+        }
+        quantity = ReportFrame::kept(quantity);
+        value = ReportFrame::kept(value);
+        if (value != 0)
+            r.value = value;
+        if (quantity != 0)
+            r.quantity = quantity;
+        if (quantity > 0.0001)
+            r.averageCost = price(value, quantity);
+    }
+    result.closingQuantity = quantity;
+    result.closingValue = value;
+    return result;
+}
+
+const QStringList &RecostableKinds()
+{
+    static const QStringList kinds = [] {
+        QStringList out;
+        for (const Recostable &r : kRecostable)
+            out << QString::fromUtf8(r.kind);
+        return out;
+    }();
+    return kinds;
+}
+
+Refusal CheckUpdateStockRow(const Conditions &c, const QString &costing)
+{
+    if (c.department.isEmpty() || c.department == QLatin1String("%"))
+        return QStringLiteral("请先选择具体的[部门]作为条件汇总！");
+    if (c.warehouse.isEmpty() || c.warehouse == QLatin1String("%"))
+        return QStringLiteral("请先选择具体的[仓库]作为条件汇总！");
+    if (costing == QLatin1String("A") && c.batch.isEmpty())
+        return QStringLiteral("请先选择具体的[生产批号]作为条件汇总！");
+    return {};
+}
+
+Refusal UpdateStockRow(const Conditions &c, const QString &warehouseName, const QString &costing,
+                       double closingQuantity, double closingValue)
+{
+    if (Refusal refusal = CheckUpdateStockRow(c, costing); !refusal.isEmpty())
+        return refusal;
+    Db::Connection &db = FormDM->MainConnection;
+    QString where = QStringLiteral("BMBM=? and CKBM=? and YPBM=?");
+    Db::Params params{c.department, c.warehouse, c.drug};
+    if (!c.batch.isEmpty()) {
+        where += QStringLiteral(" and SCPH=?");
+        params << c.batch;
+    }
+    Db::Transaction tx(db);
+    const Db::Rows rows = db.select(
+        db.dialect().limit(QStringLiteral("select SCPH,YDSL,JCSL,JRSL,CBJJ from KC_KCDTB where ") + where +
+                               QStringLiteral(" order by SCPH"),
+                           1),
+        params);
+    QString batch = c.batch;
+    double reserved = 0, lent = 0, borrowed = 0;
+    if (rows.empty()) {
+        db.exec(QStringLiteral("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,KCJE,CBJJ,YDSL,JCSL,JRSL) "
+                               "values(?,?,?,?,?,0,0,0,0,0,0,0)"),
+                {c.department, c.warehouse, warehouseName, c.drug, c.batch.isEmpty() ? QStringLiteral("") : c.batch});
+    } else {
+        batch = rows.front().text("SCPH");
+        reserved = rows.front().number("YDSL");
+        lent = rows.front().number("JCSL");
+        borrowed = rows.front().number("JRSL");
+    }
+    const double quantity = closingQuantity;
+    // The reservations stay out of what can be sold, as every other writer of the row keeps it.
+    const double available = ReportFrame::kept(quantity - reserved - lent + borrowed);
+    QString sql = QStringLiteral("update KC_KCDTB set KCSL=?,KYSL=?,KCJE=?");
+    Db::Params values{quantity, available, closingValue};
+    if (quantity > 0.0001) {
+        sql += QStringLiteral(",CBJJ=?");
+        values << price(closingValue, quantity);
+    }
+    sql += QStringLiteral(" where BMBM=? and CKBM=? and YPBM=? and SCPH=?");
+    values << c.department << c.warehouse << c.drug << (batch.isEmpty() ? QStringLiteral("") : batch);
+    db.exec(sql, values);
+    tx.commit();
+    return {};
+}
+
+Refusal CheckRecost(const Row &row)
+{
+    const Recostable *kind = row.sort > 0 && row.sort < 98 ? recostable(row.kind) : nullptr;
+    if (!kind)
+        return QStringLiteral("[重摊成本]仅适用于") + recostableList() + QStringLiteral("！");
+    if (QLatin1String(kind->key) == QLatin1String("QCKCD"))
+        return {};
+    Db::Connection &db = FormDM->MainConnection;
+    const Db::Rows header =
+        db.select(QStringLiteral("select PZH from %1_ZB where ID=?").arg(QLatin1String(kind->key)), {row.id});
+    if (!header.empty() && !header.front().text("PZH").trimmed().isEmpty())
+        return QStringLiteral("该单据已记帐,不能再重新分摊成本！");
+    return {};
+}
+
+void Recost(const Row &row, const QString &drug, double p)
+{
+    const Recostable *kind = recostable(row.kind);
+    if (!kind)
+        return;
+    const QString key = QLatin1String(kind->key);
+    const bool transfer = key == QLatin1String("DBD");
+    const bool sale = key == QLatin1String("XSD") || key == QLatin1String("XTD");
+    const QString priceColumn = transfer || sale ? QStringLiteral("CBJJ") : QStringLiteral("DJ");
+    const QString costColumn = transfer ? QStringLiteral("DBCB") : sale ? QStringLiteral("XSCB") : QStringLiteral("JE");
+    const QString lineKey = QLatin1String(kind->lineKey);
+
+    Db::Connection &db = FormDM->MainConnection;
+    Db::Transaction tx(db);
+    const Db::Row header = db.first(QStringLiteral("select * from %1_ZB where ID=?").arg(key), {row.id});
+    QString lineSql = QStringLiteral("select * from %1_MX where ID=? and YPBM=?").arg(key);
+    Db::Params lineParams{row.id, drug};
+    if (!row.batch.isEmpty()) {
+        lineSql += QStringLiteral(" and SCPH=?");
+        lineParams << row.batch;
+    }
+    const Db::Rows lines = db.select(lineSql + QStringLiteral(" order by ") + lineKey, lineParams);
+    double total = 0;
+    QString lineWarehouse, lineWarehouseName;
+    for (const Db::Row &line : lines) {
+        const double old = line.number(costColumn);
+        const double d = money(old - line.number("SL") * p);
+        total += d;
+        lineWarehouse = line.has("CKBM") ? line.text("CKBM") : QString();
+        lineWarehouseName = line.has("CKMC") ? line.text("CKMC") : QString();
+        QString sql = QStringLiteral("update %1_MX set %2=?,%3=?").arg(key, priceColumn, costColumn);
+        Db::Params values{p, money(old - d)};
+        if (transfer) {
+            sql += QStringLiteral(",DBCE=?");
+            values << money(line.number("DBCE") + d);
+        } else if (sale) {
+            sql += QStringLiteral(",XSML=?");
+            values << money(line.number("XSML") + d);
+        }
+        sql += QStringLiteral(" where ID=? and %1=?").arg(lineKey);
+        values << row.id << line.value(lineKey);
+        db.exec(sql, values);
+    }
+    total = money(total);
+    if (transfer)
+        db.exec(QStringLiteral("update DBD_ZB set ZCB=?,ZCE=? where ID=?"),
+                {money(header.number("ZCB") - total), money(header.number("ZCE") + total), row.id});
+    else if (sale)
+        db.exec(QStringLiteral("update %1_ZB set ZCB=?,ZML=? where ID=?").arg(key),
+                {money(header.number("ZCB") - total), money(header.number("ZML") + total), row.id});
+    else
+        db.exec(QStringLiteral("update %1_ZB set ZJE=? where ID=?").arg(key),
+                {money(header.number("ZJE") - total), row.id});
+
+    // The value of the stock row the bill moved, and for a transfer the receiving row too.
+    QString dept, warehouse, warehouseName;
+    if (transfer) {
+        dept = header.text("DCBMBM"), warehouse = header.text("DCCKBM"), warehouseName = header.text("DCCKMC");
+    } else if (sale || key == QLatin1String("QCKCD")) {
+        dept = header.text("BMBM"), warehouse = lineWarehouse, warehouseName = lineWarehouseName;
+    } else {
+        dept = header.text("BMBM"), warehouse = header.text("CKBM"), warehouseName = header.text("CKMC");
+    }
+    moveStockValue(db, dept, warehouse, warehouseName, drug, row.batch, kind->outgoing ? total : -total);
+    if (transfer)
+        moveStockValue(db, header.text("DRBMBM"), header.text("DRCKBM"), header.text("DRCKMC"), drug, row.batch,
+                       -total);
+    tx.commit();
+}
+
+} // namespace StockLedger

@@ -1,0 +1,87 @@
+#pragma once
+// The drug stock ledger (药品进销存台帐): every audited stock movement of one drug, optionally one
+// batch, in a department and warehouse up to the end of a period, with the opening, period and
+// closing totals and the running balance; overwriting the stock row with the closing balance
+// (更新库存) and re-costing one movement at a new unit cost (重摊成本). No widgets: the window
+// (forms/StockLedgerForm.h) shows what these return and asks what they need.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace StockLedger {
+
+/// The conditions of a summary. Department and warehouse "%" mean all (the department then
+/// limited to the operator's); an empty batch means all batches.
+struct Conditions {
+    QDate from, to;
+    QString department = QStringLiteral("%");
+    QString warehouse = QStringLiteral("%");
+    QString drug;
+    QString batch;
+};
+
+/// One ledger row. `sort` 0 is the opening total, 1 to 15 the movement sources, 98 the period
+/// total, 99 the closing total. Empty cells are unset.
+struct Row {
+    int sort = 0;
+    QDate day; ///< the bill's date and time, kept apart: a local date-time per row costs time-zone look-ups
+    QTime time;
+    QString kind; ///< 单据类型 (LX)
+    QString id, note, batch, handler;
+    std::optional<double> inQuantity, inPrice, inAmount;
+    std::optional<double> outQuantity, outPrice, outAmount;
+    std::optional<double> quantity, averageCost, value;
+
+    QDateTime date() const { return QDateTime(day, time); }
+};
+
+enum class Outcome {
+    Done,
+    NoDrug,    ///< no drug chosen: nothing happens
+    CrossYear, ///< "日期范围不能跨年度！": the ledger stays empty
+};
+
+struct Result {
+    Outcome outcome = Outcome::Done;
+    std::vector<Row> rows; ///< in the order of date, source, bill and batch
+    double closingQuantity = 0, closingValue = 0;
+    QString fromText, toText; ///< the range the sources were read over
+};
+
+/// The sixteen steps of a run short of the window: the year rule, the fifteen sources (set-based,
+/// through the connection's kept statements), the three total rows and the running balance.
+/// The period and closing rows sort after every movement of the last day. Throws Db::Error.
+Result Summarise(const Conditions &conditions);
+
+/// The message of a refused update or re-costing; empty when it went through.
+using Refusal = QString;
+
+/// The bill kinds a movement can be re-costed on, by their 单据类型 text.
+const QStringList &RecostableKinds();
+
+/// The refusal of 更新库存 before it is asked: an unchosen department, warehouse, or (costing
+/// 'A') batch.
+Refusal CheckUpdateStockRow(const Conditions &conditions, const QString &costing);
+
+/// 更新库存: the stock row of the summary's department, warehouse, drug and batch takes the
+/// closing balance (appended when there is none). `warehouseName` is the warehouse list's text,
+/// `costing` the drug's CB_FLAG. Refuses an unchosen department, warehouse, or (costing 'A') batch.
+/// The available quantity is kept as KCSL − YDSL − JCSL + JRSL. Throws Db::Error.
+Refusal UpdateStockRow(const Conditions &conditions, const QString &warehouseName, const QString &costing,
+                       double closingQuantity, double closingValue);
+
+/// Checks a row before asking for the new cost: the kind must be re-costable and the bill not
+/// booked (PZH empty). Throws Db::Error.
+Refusal CheckRecost(const Row &row);
+
+/// 重摊成本: the lines of the row's bill for the drug (and the row's batch) are costed at `price`,
+/// their difference moves the header totals and the value of the stock row(s) the bill touched;
+/// all in one transaction. Throws Db::Error (rolled back).
+void Recost(const Row &row, const QString &drug, double price);
+
+} // namespace StockLedger

@@ -1,0 +1,235 @@
+// The stock ledger on both kinds: the movements of every source in order with the three totals
+// and the running balance, the year rule, the stock-row update and the re-costing of a sale and a
+// transfer with the stock values they move.
+#include "StockLedger.h"
+
+#include "TestEnv.h"
+
+using StockLedger::Conditions;
+using StockLedger::Outcome;
+
+class StockLedgerTest : public vmtest::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (!env)
+            return;
+        env->dm().GlobalSettings.PriceDecimals = 2;
+        env->dm().GlobalSettings.QuantityDecimals = 2;
+        env->dm().WorkDate = QDate(2024, 6, 30);
+        db().exec("delete from BM_YP");
+        db().exec("insert into BM_YP(BM,MC,JP,LB,CB_FLAG,QY_FLAG) values('Y001','阿莫西林胶囊','AMXLJN','01','A','T')");
+        // Department 01, warehouse 0101: receipt, two sales, a return, a loss, a transfer out,
+        // a stocktake loss and a late overage on the last day; one unaudited sale.
+        bill("RKD", "R1", "2024-06-01 10:00:00", "01", "0101", "SL,DJ,JE", "100,2,200", true, "DWMC");
+        bill("XSD", "S1", "2024-06-02 09:00:00", "01", "0101", "SL,CBJJ,XSCB,XSML", "30,2,60,30", true, "DWMC");
+        bill("XSD", "S2", "2024-06-03 15:00:00", "01", "0101", "SL,CBJJ,XSCB,XSML", "20,2,40,20", true, "DWMC");
+        bill("XSD", "S9", "2024-06-03 16:00:00", "01", "0101", "SL,CBJJ,XSCB,XSML", "7,2,14,7", true, "DWMC", "F");
+        db().exec("update XSD_ZB set ZCB=40,ZML=20 where ID='S2'");
+        bill("XTD", "T1", "2024-06-04 10:00:00", "01", "0101", "SL,CBJJ,XSCB", "5,2,10", true, "DWMC");
+        bill("BSD", "L1", "2024-06-05 10:00:00", "01", "0101", "SL,DJ,JE", "2,2,4", false, "BMMC");
+        db().exec("insert into DBD_ZB(ID,RQ,SH,YS,DCBMBM,DCBMMC,DCCKBM,DCCKMC,DRBMBM,DRBMMC,DRCKBM,DRCKMC,JBRMC,ZY,"
+                  "ZCB,ZCE) values('D1','2024-06-06 10:00:00','T','T','01','总部','0101','主仓库','02','分店','0201',"
+                  "'分店仓','张三','调拨',20,5)");
+        db().exec("insert into DBD_MX(ID,NB,YPBM,SCPH,SL,DJ,JE,CBJJ,DBCB,DBCE) "
+                  "values('D1',1,'Y001','B1',10,2.5,25,2,20,5)");
+        bill("PDD", "P1", "2024-06-07 10:00:00", "01", "0101", "SL,DJ,JE", "-1,2,-2", false, "BMMC");
+        bill("BYD", "O1", "2024-06-30 23:30:00", "01", "0101", "SL,DJ,JE", "1,2,2", false, "BMMC");
+        db().exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,KCJE,CBJJ,YDSL,JCSL,JRSL) "
+                  "values('01','0101','主仓库','Y001','B1',44,40,88,2,3,1,2),"
+                  "('02','0201','分店仓','Y001','B1',10,10,20,2,0,0,0)");
+    }
+    Db::Connection &db() { return env->db(); }
+
+    // An audited (or not) bill of one line of drug Y001 batch B1; `lineWarehouse` puts the
+    // warehouse on the line, otherwise on the header.
+    void bill(const QString &key, const QString &id, const QString &date, const QString &dept, const QString &wh,
+              const QString &columns, const QString &values, bool lineWarehouse, const QString &nameColumn,
+              const QString &audited = "T")
+    {
+        const QString whColumn = lineWarehouse ? QString() : QStringLiteral(",CKBM");
+        const QString whValue = lineWarehouse ? QString() : QStringLiteral(",'%1'").arg(wh);
+        db().exec(QStringLiteral("insert into %1_ZB(ID,RQ,SH,BMBM,ZY,%2%3%4) values(?,?,?,?,'摘要','对方'%5%6)")
+                      .arg(key, nameColumn,
+                           key == "QCKCD" ? QString() : QStringLiteral(",JBRMC"), whColumn,
+                           key == "QCKCD" ? QString() : QStringLiteral(",'张三'"), whValue),
+                  {id, date, audited, dept});
+        const QString lineNo = key == "XSD" || key == "XTD" || key == "QCKCD" ? "XH" : "NB";
+        db().exec(QStringLiteral("insert into %1_MX(ID,%2,YPBM,SCPH%3,%4) values(?,1,'Y001','B1'%5,%6)")
+                      .arg(key, lineNo, lineWarehouse ? QStringLiteral(",CKBM") : QString(), columns,
+                           lineWarehouse ? QStringLiteral(",'%1'").arg(wh) : QString(), values),
+                  {id});
+    }
+
+    static Conditions store01(const QDate &from = QDate(2024, 6, 3), const QDate &to = QDate(2024, 6, 30))
+    {
+        Conditions c;
+        c.from = from;
+        c.to = to;
+        c.department = "01";
+        c.warehouse = "0101";
+        c.drug = "Y001";
+        return c;
+    }
+    static double val(const std::optional<double> &v) { return v.value_or(-999); }
+};
+
+TEST_P(StockLedgerTest, ListsTheMovementsWithTotalsAndRunningBalance)
+{
+    const StockLedger::Result r = StockLedger::Summarise(store01());
+    ASSERT_EQ(r.outcome, Outcome::Done);
+    EXPECT_EQ(r.fromText, "1899-01-01 00:00:00");
+    EXPECT_EQ(r.toText, "2024-06-30 23:59:59");
+    struct Expected {
+        int sort;
+        const char *kind, *id;
+        double inQ, inA, outQ, outA, balanceQ, balanceV;
+    };
+    // -999 stands for an empty cell.
+    const Expected expected[] = {
+        {0, "【期初合计】", "", 100, 200, 30, 60, 70, 140},
+        {8, "销售出库单", "S2", -999, -999, 20, 40, 50, 100},
+        {5, "销售退货单", "T1", 5, 10, -999, -999, 55, 110},
+        {11, "报损单", "L1", -999, -999, 2, 4, 53, 106},
+        {14, "调拨单", "D1", -999, -999, 10, 20, 43, 86},
+        {10, "盘点单", "P1", -999, -999, 1, 2, 42, 84},
+        {7, "报溢单", "O1", 1, 2, -999, -999, 43, 86},
+        {98, "【本期合计】", "", 6, 12, 33, 66, 43, 86},
+        {99, "【期未合计】", "", 106, 212, 63, 126, 43, 86},
+    };
+    ASSERT_EQ(r.rows.size(), std::size(expected));
+    for (size_t i = 0; i < r.rows.size(); ++i) {
+        const StockLedger::Row &row = r.rows[i];
+        const Expected &e = expected[i];
+        SCOPED_TRACE(testing::Message() << "row " << i << " " << e.kind);
+        EXPECT_EQ(row.sort, e.sort);
+        EXPECT_EQ(row.kind, QString::fromUtf8(e.kind));
+        EXPECT_EQ(row.id, QString::fromUtf8(e.id));
+        EXPECT_DOUBLE_EQ(val(row.inQuantity), e.inQ);
+        EXPECT_DOUBLE_EQ(val(row.inAmount), e.inA);
+        EXPECT_DOUBLE_EQ(val(row.outQuantity), e.outQ);
+        EXPECT_DOUBLE_EQ(val(row.outAmount), e.outA);
+        EXPECT_DOUBLE_EQ(val(row.quantity), e.balanceQ);
+        EXPECT_DOUBLE_EQ(val(row.value), e.balanceV);
+        EXPECT_DOUBLE_EQ(val(row.averageCost), 2);
+    }
+    EXPECT_EQ(r.rows[4].note, "调拨-调出至[分店]");
+    EXPECT_EQ(r.rows[1].handler, "张三");
+    EXPECT_DOUBLE_EQ(val(r.rows[0].inPrice), 2);
+    EXPECT_DOUBLE_EQ(r.closingQuantity, 43);
+    EXPECT_DOUBLE_EQ(r.closingValue, 86);
+
+    // The receiving side of the accepted transfer, in its own department.
+    Conditions branch = store01();
+    branch.department = "02";
+    branch.warehouse = "%";
+    const StockLedger::Result in = StockLedger::Summarise(branch);
+    ASSERT_EQ(in.rows.size(), 4u);
+    EXPECT_EQ(in.rows[1].note, "调拨-从[总部]调入");
+    EXPECT_DOUBLE_EQ(val(in.rows[1].inAmount), 25);
+    EXPECT_DOUBLE_EQ(in.closingQuantity, 10);
+    // Nothing before the period: the opening row stays empty.
+    EXPECT_FALSE(in.rows[0].inQuantity || in.rows[0].quantity || in.rows[0].value);
+
+    Conditions none = store01();
+    none.drug.clear();
+    EXPECT_EQ(StockLedger::Summarise(none).outcome, Outcome::NoDrug);
+    Conditions otherBatch = store01();
+    otherBatch.batch = "B2";
+    EXPECT_EQ(StockLedger::Summarise(otherBatch).rows.size(), 3u);
+}
+
+TEST_P(StockLedgerTest, AnOpeningStockBillStartsTheYear)
+{
+    bill("RKD", "R0", "2023-12-20 10:00:00", "01", "0101", "SL,DJ,JE", "500,1,500", true, "DWMC");
+    bill("QCKCD", "Q1", "2024-01-01 00:00:00", "01", "0101", "SL,DJ,JE", "10,2,20", true, "BMMC");
+    EXPECT_EQ(StockLedger::Summarise(store01(QDate(2023, 12, 1))).outcome, Outcome::CrossYear);
+    const StockLedger::Result r = StockLedger::Summarise(store01());
+    ASSERT_EQ(r.outcome, Outcome::Done);
+    EXPECT_EQ(r.fromText, "2024-01-01 00:00:00");
+    // The 2023 receipt is left out; the opening bill joins the year's movements.
+    EXPECT_DOUBLE_EQ(r.closingQuantity, 53);
+    EXPECT_DOUBLE_EQ(r.closingValue, 106);
+}
+
+TEST_P(StockLedgerTest, UpdatesTheStockRowWithTheClosingBalance)
+{
+    struct Case {
+        const char *dept, *wh, *costing, *batch, *refusal;
+    };
+    const Case refused[] = {
+        {"%", "%", "M", "", "请先选择具体的[部门]作为条件汇总！"},
+        {"01", "%", "M", "", "请先选择具体的[仓库]作为条件汇总！"},
+        {"01", "0101", "A", "", "请先选择具体的[生产批号]作为条件汇总！"},
+    };
+    for (const Case &c : refused) {
+        Conditions k = store01();
+        k.department = c.dept, k.warehouse = c.wh, k.batch = c.batch;
+        EXPECT_EQ(StockLedger::UpdateStockRow(k, "主仓库", c.costing, 1, 1), QString::fromUtf8(c.refusal));
+    }
+    Conditions k = store01();
+    k.batch = "B1";
+    const StockLedger::Result r = StockLedger::Summarise(k);
+    EXPECT_EQ(StockLedger::UpdateStockRow(k, "主仓库", "A", r.closingQuantity, r.closingValue), QString());
+    const Db::Row row = db().first("select KCSL,KYSL,KCJE,CBJJ from KC_KCDTB where BMBM='01' and SCPH='B1'");
+    EXPECT_DOUBLE_EQ(row.number("KCSL"), 43);
+    EXPECT_DOUBLE_EQ(row.number("KYSL"), 41); // 43 − 3 reserved − 1 lent + 2 borrowed
+    EXPECT_DOUBLE_EQ(row.number("KCJE"), 86);
+    EXPECT_DOUBLE_EQ(row.number("CBJJ"), 2);
+
+    // A moving-average drug without a batch writes the row of the empty batch.
+    Conditions m = store01();
+    EXPECT_EQ(StockLedger::UpdateStockRow(m, "主仓库", "M", 5, 12.5), QString());
+    m.warehouse = "0102";
+    EXPECT_EQ(StockLedger::UpdateStockRow(m, "副仓库", "M", 5, 12.5), QString());
+    const Db::Row added = db().first("select CKMC,SCPH,KCSL,CBJJ from KC_KCDTB where CKBM='0102'");
+    EXPECT_EQ(added.text("CKMC"), "副仓库");
+    EXPECT_EQ(added.text("SCPH"), "");
+    EXPECT_DOUBLE_EQ(added.number("CBJJ"), 2.5);
+}
+
+TEST_P(StockLedgerTest, RecostsASaleAndATransfer)
+{
+    StockLedger::Result r = StockLedger::Summarise(store01());
+    // Totals rows, a receipt and a booked bill are refused.
+    EXPECT_TRUE(StockLedger::CheckRecost(r.rows.front()).startsWith("[重摊成本]仅适用于"));
+    StockLedger::Row receipt;
+    receipt.sort = 2, receipt.kind = "采购入库单", receipt.id = "R1";
+    EXPECT_EQ(StockLedger::CheckRecost(receipt), "[重摊成本]仅适用于销售出库单.销售退货单.调拨单.报损单.报溢单.盘点单及期初库存单！");
+    db().exec("update BSD_ZB set PZH='记-1' where ID='L1'");
+    EXPECT_EQ(StockLedger::CheckRecost(r.rows[3]), "该单据已记帐,不能再重新分摊成本！");
+
+    // The sale at its own cost changes nothing.
+    const StockLedger::Row sale = r.rows[1];
+    ASSERT_EQ(StockLedger::CheckRecost(sale), QString());
+    StockLedger::Recost(sale, "Y001", 2);
+    EXPECT_DOUBLE_EQ(db().first("select KCJE from KC_KCDTB where BMBM='01'").number("KCJE"), 88);
+
+    StockLedger::Recost(sale, "Y001", 2.1);
+    const Db::Row line = db().first("select CBJJ,XSCB,XSML from XSD_MX where ID='S2'");
+    EXPECT_DOUBLE_EQ(line.number("CBJJ"), 2.1);
+    EXPECT_DOUBLE_EQ(line.number("XSCB"), 42);
+    EXPECT_DOUBLE_EQ(line.number("XSML"), 18);
+    const Db::Row header = db().first("select ZCB,ZML from XSD_ZB where ID='S2'");
+    EXPECT_DOUBLE_EQ(header.number("ZCB"), 42);
+    EXPECT_DOUBLE_EQ(header.number("ZML"), 18);
+    Db::Row stock = db().first("select KCJE,CBJJ from KC_KCDTB where BMBM='01'");
+    EXPECT_DOUBLE_EQ(stock.number("KCJE"), 86); // 88 − 2 more taken out
+    EXPECT_DOUBLE_EQ(stock.number("CBJJ"), 1.95);
+    r = StockLedger::Summarise(store01());
+    EXPECT_DOUBLE_EQ(r.closingValue, 84);
+
+    // The transfer moves its difference from the sending row to the receiving row.
+    StockLedger::Recost(r.rows[4], "Y001", 2.5);
+    const Db::Row t = db().first("select CBJJ,DBCB,DBCE from DBD_MX where ID='D1'");
+    EXPECT_DOUBLE_EQ(t.number("DBCB"), 25);
+    EXPECT_DOUBLE_EQ(t.number("DBCE"), 0);
+    const Db::Row th = db().first("select ZCB,ZCE from DBD_ZB where ID='D1'");
+    EXPECT_DOUBLE_EQ(th.number("ZCB"), 25);
+    EXPECT_DOUBLE_EQ(th.number("ZCE"), 0);
+    EXPECT_DOUBLE_EQ(db().first("select KCJE from KC_KCDTB where BMBM='01'").number("KCJE"), 81);
+    EXPECT_DOUBLE_EQ(db().first("select KCJE from KC_KCDTB where BMBM='02'").number("KCJE"), 25);
+}
+
+VM_INSTANTIATE_DB_TEST(StockLedgerTest);
