@@ -82,21 +82,32 @@ const char *const kGenerationItems[] = {"批发价生成幅度", "零售价生�
 // The assembly's window keeps the name of its number series.
 QString TFormKC_Bill::formClass(const QString &code) { return S("TFormKC_") + (code == QLatin1String("ASS") ? S("ZZD") : code); }
 
-TFormKC_Bill::TFormKC_Bill(const QString &code, QWidget *parent)
-    : BillFormBase(StockBills::KindOf(code), formClass(code), parent), m_code(code), m_flow(StockBills::FlowOf(code))
+void InstallStockBillServices()
 {
-    setWindowTitle(model().kind().caption);
     StockBills::Services &s = StockBills::services();
     s.printDocument = [](const Report::Document &document, bool preview) {
         return Report::printReport(document, preview, nullptr);
     };
     s.exportLines = [](BillModel &bill, const QString &title) {
         // The window of the bill being exported holds its grid.
-        for (QWidget *w : QApplication::topLevelWidgets())
-            for (auto *form : w->findChildren<TFormKC_Bill *>())
-                if (&form->model() == &bill)
-                    DMForm::ExportGridToExcel(*form->lineGrid(), title, QStringLiteral("黑体"), 18, form);
+        const auto exportFrom = [&](BillFormBase *form) {
+            if (&form->model() == &bill)
+                DMForm::ExportGridToExcel(*form->lineGrid(), title, QStringLiteral("黑体"), 18, form);
+        };
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *own = qobject_cast<BillFormBase *>(w))
+                exportFrom(own);
+            for (auto *form : w->findChildren<BillFormBase *>())
+                exportFrom(form);
+        }
     };
+}
+
+TFormKC_Bill::TFormKC_Bill(const QString &code, QWidget *parent)
+    : BillFormBase(StockBills::KindOf(code), formClass(code), parent), m_code(code), m_flow(StockBills::FlowOf(code))
+{
+    setWindowTitle(model().kind().caption);
+    InstallStockBillServices();
     buildHeader();
     buildGrid();
     try {
