@@ -861,6 +861,20 @@ bool Receive(Db::Connection &db, const RowSet &listed, const RowSet &lines, bool
     return runAction(db, confirm ? S("确认收货") : S("取消收货"), [&] { RecordReceipt(db, listed, lines, confirm, transport); });
 }
 
+bool LatestPurchaseAcceptance(Db::Connection &db, const QString &drug, const QString &batch, QString &id, bool &audited)
+{
+    const Db::Rows rows = db.select(
+        db.dialect().limit(S("select ID,SH from YSD_ZB Z where exists(select 1 from YSD_MX where YPBM=? and SCPH=? and ID=Z.ID) "
+                             "order by RQ desc"),
+                           1),
+        {drug, batch});
+    if (rows.empty())
+        return false;
+    id = rows.front().text(S("ID"));
+    audited = rows.front().text(S("SH")) == QLatin1String("T");
+    return true;
+}
+
 void FillAcceptanceDefaults(RowSet &lines)
 {
     static const QList<QPair<const char *, const char *>> defaults{{"CY_WG", "合格"}, {"CY_BZ", "合格"},  {"CY_BQ", "合格"},

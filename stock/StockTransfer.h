@@ -97,6 +97,10 @@ bool Receive(Db::Connection &db, const RowSet &listed, const RowSet &lines, bool
 /// longer the listed one.
 void RecordReceipt(Db::Connection &db, const RowSet &listed, const RowSet &lines, bool confirm, const Transport &transport);
 
+/// The newest purchase acceptance (`YSD_ZB` by date) with a line of the drug's batch: its
+/// number and whether it is audited; false when there is none.
+bool LatestPurchaseAcceptance(Db::Connection &db, const QString &drug, const QString &batch, QString &id, bool &audited);
+
 /// The defaults of the acceptance fields of every line whose field is empty.
 void FillAcceptanceDefaults(RowSet &lines);
 

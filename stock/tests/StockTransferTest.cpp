@@ -477,4 +477,24 @@ TEST_P(StockTransferTest, ThePrintValuesAreThePageSubtotalAndTheSendingStock)
     EXPECT_FALSE(StockTransfer::PrintVariable(*bill, "ZJE", lines, 2).has_value());
 }
 
+TEST_P(StockTransferTest, TheNewestPurchaseAcceptanceOfABatchIsFound)
+{
+    db().exec("insert into YSD_ZB(ID,RQ,SH) values('YS1',?,'T'),('YS2',?,'F'),('YS3',?,'T')",
+              {day(kToday.addDays(-9)), day(kToday.addDays(-2)), day(kToday)});
+    db().exec("insert into YSD_MX(ID,XH,YPBM,SCPH) values('YS1',1,'Y001','B1'),('YS2',1,'Y001','B1'),('YS3',1,'Y001','B2')");
+    const struct {
+        const char *batch;
+        bool found;
+        const char *id;
+        bool audited;
+    } cases[] = {{"B1", true, "YS2", false}, {"B2", true, "YS3", true}, {"B9", false, "", false}};
+    for (const auto &c : cases) {
+        QString id;
+        bool audited = false;
+        EXPECT_EQ(StockTransfer::LatestPurchaseAcceptance(db(), "Y001", c.batch, id, audited), c.found) << c.batch;
+        EXPECT_EQ(id, c.id);
+        EXPECT_EQ(audited, c.audited) << c.batch;
+    }
+}
+
 VM_INSTANTIATE_DB_TEST(StockTransferTest);

@@ -200,8 +200,8 @@ TEST_P(TFormKC_DBDTest, TheWindowsOwnKeysBarcodesAndDrugPicture)
     EXPECT_DOUBLE_EQ(m.lines().value(0, "DJ").toDouble(), 3.5) << "a price typed into the box";
 
     auto *view = form.lineGrid()->view();
-    const QModelIndex cell = view->model()->index(0, 1);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    const QModelIndex cell = view->model()->index(0, 3); // the drug name, which is not edited
+    emit view->doubleClicked(cell);
     EXPECT_EQ(pictures, QStringList{"Y001/01"});
 
     auto *reference = form.findChild<QToolButton *>("tbCK");
