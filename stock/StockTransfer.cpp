@@ -287,6 +287,22 @@ void post(const BillPosting &p)
     }
 }
 
+// With PH_Auto the operator picks the batch of a newly entered drug among several.
+void chooseEntryBatch(BillModel &bill, int row)
+{
+    BillRowSet &lines = bill.lines();
+    if (!FormDM->GlobalSettings.PH_Auto || !EntryBatchChooser() || text(lines, row, S("CB")) != QLatin1String("A"))
+        return;
+    Db::Connection &db = bill.connection();
+    const int batches = db.scalar(S("select count(*) from KC_KCDTB where BMBM=? and CKBM=? and YPBM=? and KYSL>0"),
+                                  {sendingDepartment(db, bill.header()), bill.header().value(0, S("DCCKBM")),
+                                   text(lines, row, S("YPBM"))})
+                            .toInt();
+    ChosenBatch chosen;
+    if (batches > 1 && EntryBatchChooser()(bill, row, chosen))
+        TakeBatch(bill, row, chosen);
+}
+
 // The near-expiry question of every such line, before the audit's transaction opens.
 bool declinedNearExpiry(BillModel &bill)
 {
@@ -390,6 +406,7 @@ BillKind Kind()
             batchSupplier(m, row);
             applyPrice(m, row);
             splitQuantity(lines, row);
+            chooseEntryBatch(m, row);
         } else if (field == QLatin1String("SL")) {
             const int before = lines.rowCount();
             const QVariant price = lines.value(row, S("DJ"));
@@ -596,6 +613,12 @@ void TakeBatch(BillModel &bill, int row, const ChosenBatch &chosen)
     if (!chosen.shelf.trimmed().isEmpty())
         lines.setValue(row, S("HWBH"), chosen.shelf);
     batchPriced(bill, row);
+}
+
+BatchChooser &EntryBatchChooser()
+{
+    static BatchChooser chooser;
+    return chooser;
 }
 
 TraceCodeBatch &TraceCodeLookup()

@@ -47,6 +47,10 @@ struct ChosenBatch {
     double cost = 0;
 };
 void TakeBatch(BillModel &bill, int row, const ChosenBatch &chosen);
+/// The batch pick-list a drug entry opens when Public/PH_Auto is on and the sending warehouse
+/// has more than one batch of the drug (the window installs it); false when nothing was chosen.
+using BatchChooser = std::function<bool(BillModel &bill, int row, ChosenBatch &chosen)>;
+BatchChooser &EntryBatchChooser();
 /// The service's batch of a supervision code not yet received here; false when it has none.
 using TraceCodeBatch = std::function<bool(const QString &code, QString &batch)>;
 /// A supervision code typed or scanned: refused when the bill has it already; a code received

@@ -40,6 +40,18 @@ namespace {
 QString S(const char *s) { return QString::fromUtf8(s); }
 void setCombo(QComboBox *box, const QString &code) { box->setCurrentIndex(box->findData(code)); }
 
+// The batch pick-list of the sending warehouse for a line's drug.
+bool chooseBatch(BillModel &bill, int row, StockTransfer::ChosenBatch &chosen)
+{
+    TChoiceSCPH rec;
+    rec.CKBM = bill.header().text(S("DCCKBM"));
+    if (!DMForm::ChooseBatch(rec, StockBills::StockDepartment(bill), bill.lines().value(row, S("YPBM")).toString().trimmed(),
+                             S("DBD"), Db::toDateTime(bill.header().value(0, S("RQ"))).date(), true))
+        return false;
+    chosen = {rec.SCPH, rec.SCRQ, rec.YXQZ, rec.DWBM, rec.DWMC, rec.HWBH, rec.CBJJ};
+    return true;
+}
+
 struct LineColumn {
     const char *field;
     const char *title;
@@ -62,6 +74,7 @@ TFormKC_DBD::TFormKC_DBD(QWidget *parent) : BillFormBase(StockTransfer::Kind(), 
 {
     setWindowTitle(S("调拨单"));
     InstallStockBillServices();
+    StockTransfer::EntryBatchChooser() = chooseBatch;
     const QString remembered = FormDM->DefaultIni ? FormDM->DefaultIni->ReadString(S("DBD"), S("SYJG"), S("成本价")) : S("成本价");
     model().setProperty("priceCaption", DMForm::LacksOtherRight(false, S("YJDB")) ? S("成本价") : remembered);
     buildHeader();
@@ -458,12 +471,9 @@ void TFormKC_DBD::DBGridEh1Columns9EditButtonClick()
     }
     if (lines.value(row, S("CB")).toString() != QLatin1String("A"))
         return;
-    TChoiceSCPH rec;
-    rec.CKBM = model().header().text(S("DCCKBM"));
-    if (!DMForm::ChooseBatch(rec, StockBills::StockDepartment(model()), drug, S("DBD"),
-                             Db::toDateTime(model().header().value(0, S("RQ"))).date(), true))
-        return;
-    StockTransfer::TakeBatch(model(), row, {rec.SCPH, rec.SCRQ, rec.YXQZ, rec.DWBM, rec.DWMC, rec.HWBH, rec.CBJJ});
+    StockTransfer::ChosenBatch chosen;
+    if (chooseBatch(model(), row, chosen))
+        StockTransfer::TakeBatch(model(), row, chosen);
 }
 
 void TFormKC_DBD::copyFrom(const QString &source)

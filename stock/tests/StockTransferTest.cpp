@@ -497,4 +497,29 @@ TEST_P(StockTransferTest, TheNewestPurchaseAcceptanceOfABatchIsFound)
     }
 }
 
+TEST_P(StockTransferTest, WithAutomaticBatchChoiceADrugOfSeveralBatchesAsksForOne)
+{
+    addStock("B1", 5, kToday.addMonths(6), 2);
+    int asked = 0;
+    StockTransfer::EntryBatchChooser() = [&asked](BillModel &, int, StockTransfer::ChosenBatch &chosen) {
+        ++asked;
+        chosen.batch = "B2";
+        chosen.cost = 3;
+        return true;
+    };
+    env->dm().GlobalSettings.PH_Auto = true;
+    auto bill = newTransfer();
+    line(*bill, "Y001", 1);
+    EXPECT_EQ(asked, 0) << "one batch needs no choice";
+    addStock("B2", 10, kToday.addMonths(12), 3);
+    line(*bill, "Y001", 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(bill->lines().value(1, "SCPH").toString(), "B2");
+    EXPECT_DOUBLE_EQ(bill->lines().value(1, "DJ").toDouble(), 3);
+    env->dm().GlobalSettings.PH_Auto = false;
+    line(*bill, "Y001", 1);
+    EXPECT_EQ(asked, 1) << "without the setting the earliest batch is taken";
+    StockTransfer::EntryBatchChooser() = nullptr;
+}
+
 VM_INSTANTIATE_DB_TEST(StockTransferTest);
