@@ -1,4 +1,5 @@
 #include "StockBills.h"
+#include "StockTransfer.h"
 
 #include "BatchAllocation.h"
 #include "BillModel.h"
@@ -732,6 +733,12 @@ Report::Document Layout(BillModel &bill, bool *preview, QStringList *problems)
     const double total = h.hasColumn(S("ZJE")) && FlowOf(code) != Flow::Prices ? h.value(0, S("ZJE")).toDouble() : 0.0;
     DMForm::BillPrint print{code, templateFile(templateName(code)),
                             &h, h.columns(), &bill.lines(), printTitle(code, bill.kind().caption), total, {}};
+    if (code == QLatin1String("DBD"))
+        print.own = [&bill](int rowsPerPage) -> DMForm::BillOwnVariables {
+            return [&bill, rowsPerPage](const QString &name) {
+                return StockTransfer::PrintVariable(bill, name, bill.lines(), rowsPerPage);
+            };
+        };
     if (code == QLatin1String("ORD") || code == QLatin1String("OCD"))
         print.own = [&bill](int) -> DMForm::BillOwnVariables {
             return [&bill](const QString &name) -> std::optional<QVariant> {

@@ -2,6 +2,8 @@
 
 #include "BillModel.h"
 #include "BillState.h"
+#include "ApiService.h"
+#include "BarcodeBoxEntry.h"
 #include "BusinessHelpers.h"
 #include "DataModule.h"
 #include "Database.h"
@@ -10,6 +12,8 @@
 #include "StockBills.h"
 #include "StockPosting.h"
 #include "SupervisionCodes.h"
+
+#include <QDateTime>
 
 #include <cmath>
 
@@ -283,6 +287,22 @@ void post(const BillPosting &p)
     }
 }
 
+// With PH_Auto the operator picks the batch of a newly entered drug among several.
+void chooseEntryBatch(BillModel &bill, int row)
+{
+    BillRowSet &lines = bill.lines();
+    if (!FormDM->GlobalSettings.PH_Auto || !EntryBatchChooser() || text(lines, row, S("CB")) != QLatin1String("A"))
+        return;
+    Db::Connection &db = bill.connection();
+    const int batches = db.scalar(S("select count(*) from KC_KCDTB where BMBM=? and CKBM=? and YPBM=? and KYSL>0"),
+                                  {sendingDepartment(db, bill.header()), bill.header().value(0, S("DCCKBM")),
+                                   text(lines, row, S("YPBM"))})
+                            .toInt();
+    ChosenBatch chosen;
+    if (batches > 1 && EntryBatchChooser()(bill, row, chosen))
+        TakeBatch(bill, row, chosen);
+}
+
 // The near-expiry question of every such line, before the audit's transaction opens.
 bool declinedNearExpiry(BillModel &bill)
 {
@@ -386,6 +406,7 @@ BillKind Kind()
             batchSupplier(m, row);
             applyPrice(m, row);
             splitQuantity(lines, row);
+            chooseEntryBatch(m, row);
         } else if (field == QLatin1String("SL")) {
             const int before = lines.rowCount();
             const QVariant price = lines.value(row, S("DJ"));
@@ -417,6 +438,29 @@ BillKind Kind()
         } else {
             frameChanged(m, row, field);
         }
+    };
+    k.lineFieldText = [](BillModel &m, int row, const QString &field, QVariant &value) {
+        BillRowSet &lines = m.lines();
+        if (field == QLatin1String("YPBM")) {
+            const QString typed = value.toString().trimmed();
+            if (typed.isEmpty())
+                return true;
+            if (!text(lines, row, S("UID")).isEmpty()) {
+                FormDM->prompter().warn(S("该行已输入有[电子监管码]，不能再修改[药品编码]！"), kHint);
+                return false;
+            }
+            if (DMForm::IsTraceCode(typed)) {
+                lines.setCurrentRow(row);
+                EnterTraceCode(m, typed, TraceCodeLookup());
+                return false;
+            }
+            return true;
+        }
+        if (field == QLatin1String("SCPH")) {
+            EnterBatch(m, row, value.toString());
+            return false; // the rule filled the line itself, or dropped the text
+        }
+        return true;
     };
     k.lineDefaults = [](BillModel &m, int row) {
         if (FormDM->GlobalSettings.GspCheck)
@@ -497,6 +541,250 @@ void FillFromStock(BillModel &bill, const QString &category)
     if (lines.rowCount() > 0)
         lines.setCurrentRow(0);
     bill.recalcTotals();
+}
+
+namespace {
+
+// The batch cost rule: a batch without cost takes the drug's purchase price where negative
+// stock is allowed.
+double batchCost(double cost, const QString &drug)
+{
+    if (cost == 0 && FormDM->GlobalSettings.ALLOW_FKC)
+        return BLL_2::DrugNumber(S("JJ"), drug);
+    return cost;
+}
+
+QVariant dateOf(const QString &text) { return text.trimmed().isEmpty() ? QVariant() : QVariant(Db::toDateTime(text)); }
+
+// The line that takes the next drug of a bulk entry: the current one while it has no drug.
+int targetLine(BillModel &bill)
+{
+    BillRowSet &lines = bill.lines();
+    int row = lines.currentRow();
+    if (row < 0 || !text(lines, row, S("YPBM")).isEmpty())
+        row = bill.appendLine();
+    return row;
+}
+
+// The price of a line after its batch changed: the batch cost for the cost column.
+void batchPriced(BillModel &bill, int row)
+{
+    if (priceField(bill) == QLatin1String("CBJJ"))
+        applyPrice(bill, row);
+    bill.recalcTotals();
+}
+
+} // namespace
+
+bool EnterBatch(BillModel &bill, int row, const QString &typed)
+{
+    BillRowSet &lines = bill.lines();
+    if (!bill.isOpen() || bill.isAudited() || row < 0)
+        return false;
+    const QString drug = text(lines, row, S("YPBM"));
+    if (BLL_2::CheckFilled(drug, S("药品编码")) || text(lines, row, S("CB")) != QLatin1String("A"))
+        return false;
+    const QString batch = DMForm::ExtractCodeFromUrl(typed.trimmed());
+    Db::Connection &db = bill.connection();
+    const Db::Row r = db.first(StockPosting::kRowLookup,
+                               {sendingDepartment(db, bill.header()), bill.header().value(0, S("DCCKBM")).toString(), drug, batch});
+    const bool found = r.count() > 0;
+    for (const char *f : {"SCRQ", "YXQZ", "DWBM", "DWMC"})
+        lines.setValue(row, S(f), found ? r.value(S(f)) : QVariant());
+    if (found && !r.text(S("HWBH")).trimmed().isEmpty())
+        lines.setValue(row, S("HWBH"), r.value(S("HWBH")));
+    lines.setValue(row, S("SCPH"), batch);
+    lines.setValue(row, S("CBJJ"), batchCost(found ? r.number(S("CBJJ")) : 0.0, drug));
+    batchPriced(bill, row);
+    return true;
+}
+
+void TakeBatch(BillModel &bill, int row, const ChosenBatch &chosen)
+{
+    BillRowSet &lines = bill.lines();
+    if (!bill.isOpen() || bill.isAudited() || row < 0)
+        return;
+    lines.setValue(row, S("SCPH"), chosen.batch);
+    lines.setValue(row, S("SCRQ"), dateOf(chosen.made));
+    lines.setValue(row, S("YXQZ"), dateOf(chosen.expires));
+    lines.setValue(row, S("DWBM"), chosen.supplierCode);
+    lines.setValue(row, S("DWMC"), chosen.supplierName);
+    lines.setValue(row, S("CBJJ"), chosen.cost);
+    if (!chosen.shelf.trimmed().isEmpty())
+        lines.setValue(row, S("HWBH"), chosen.shelf);
+    batchPriced(bill, row);
+}
+
+BatchChooser &EntryBatchChooser()
+{
+    static BatchChooser chooser;
+    return chooser;
+}
+
+TraceCodeBatch &TraceCodeLookup()
+{
+    static TraceCodeBatch lookup = ServiceTraceCodeBatch;
+    return lookup;
+}
+
+bool ServiceTraceCodeBatch(const QString &code, QString &batch)
+{
+    // A service that does not answer leaves the batch to the earliest-expiry rule.
+    QString made, expires;
+    try {
+        return ApiService::GetTraceCodeBatch(code, S("AllocateWareHouseOut"), batch, made, expires);
+    } catch (const std::exception &) {
+        batch.clear();
+        return false;
+    }
+}
+
+bool EnterTraceCode(BillModel &bill, const QString &code, const TraceCodeBatch &batchOfCode)
+{
+    if (!bill.isOpen() || bill.isAudited() || missingSides(bill, false))
+        return false;
+    BillRowSet &codes = bill.traceCodes();
+    for (int r = 0; r < codes.rowCount(); ++r)
+        if (text(codes, r, S("CODE")) == code) {
+            FormDM->prompter().warn(S("该电子监管码重复(已扫过)！"), kHint);
+            return false;
+        }
+    Db::Connection &db = bill.connection();
+    QString drug, batch;
+    const Db::Rows received =
+        db.select(db.dialect().limit(S("select YPBM,SCPH from JG_JGDTB where CODE=? and ZT=1 and SH=?"), 1), {code, S("T")});
+    if (!received.empty()) {
+        drug = received.front().text(S("YPBM")).trimmed();
+        batch = received.front().text(S("SCPH"));
+    } else {
+        if (!batchOfCode || !batchOfCode(code, batch))
+            batch.clear();
+        const SqlCondition found = DMForm::DrugEntryCondition(db.dialect(), DrugEntry::TraceCode, code, S("Y."));
+        Db::Params params = found.params;
+        params << S("T");
+        const Db::Rows drugs =
+            db.select(db.dialect().limit(S("select Y.BM from BM_YP Y where ") + found.text + S(" and Y.QY_FLAG=? order by Y.LB,Y.BM"), 1),
+                      params);
+        if (drugs.empty()) {
+            FormDM->prompter().warn(S("无符合条件的药品！"), kHint);
+            return false;
+        }
+        drug = drugs.front().text(S("BM")).trimmed();
+    }
+    BillRowSet &lines = bill.lines();
+    const int row = targetLine(bill);
+    if (row < 0)
+        return false;
+    lines.setCurrentRow(row);
+    lines.edit(row, S("YPBM"), drug);
+    if (text(lines, row, S("YPBM")).isEmpty())
+        return false;
+    if (!batch.trimmed().isEmpty() && text(lines, row, S("CB")) == QLatin1String("A"))
+        EnterBatch(bill, row, batch);
+    lines.setCurrentRow(row);
+    BLL_2::AddTraceCodeRow(lines, codes, S("DCD"), bill.billId(), bill.header().text(S("DCBMBM")), code, 2);
+    return true;
+}
+
+bool CopyLines(BillModel &bill, const QString &source, const QString &sourceId)
+{
+    if (!bill.isOpen() || bill.isAudited() || missingSides(bill, true) || sourceId.isEmpty())
+        return false;
+    Db::Connection &db = bill.connection();
+    BillRowSet &lines = bill.lines();
+    const QString field = priceField(bill);
+    const bool receipt = source == QLatin1String("RKD");
+    if (!receipt && source != QLatin1String("DBD") && source != QLatin1String("BHD"))
+        return false;
+    const QString table = source + S("_MX");
+    const Db::Rows rows = db.select(
+        receipt ? S("select M.*,Y.JXQX,Y.PFJ,Y.LSJ,Y.HYJ,Y.P1,Y.P2,Y.P3,Y.P4,Y.P5 from RKD_MX M,BM_YP Y where M.ID=? and M.YPBM=Y.BM "
+                    "order by M.NB")
+                : S("select M.*,Y.YXQX as YX_QX,Y.JXQX as JX_QX,Y.CB_FLAG,Y.JG_FLAG,Y.PFJ,Y.LSJ,Y.HYJ,Y.P1,Y.P2,Y.P3,Y.P4,Y.P5 from ")
+                      + table + S(" M,BM_YP Y where M.ID=? and M.YPBM=Y.BM order by M.NB"),
+        {sourceId});
+    const int first = lines.currentRow() >= 0 && text(lines, lines.currentRow(), S("YPBM")).isEmpty() ? lines.currentRow()
+                                                                                                        : lines.rowCount();
+    static const char *const kDrugColumns[] = {"YPBM", "YPTM", "YPMC", "YPGG", "JXMC", "CDMC", "SCCJ", "PZWH", "JLDW", "MJSL"};
+    for (const Db::Row &r : rows) {
+        const QString drug = r.text(S("YPBM")).trimmed();
+        if (receipt) {
+            const int row = targetLine(bill);
+            for (const char *f : kDrugColumns)
+                lines.setValue(row, S(f), r.value(S(f)));
+            for (const char *f : {"SCPH", "SCRQ", "YXQX", "JXQX", "YXQZ", "HWBH", "SL", "JS", "SS", "CB"})
+                lines.setValue(row, S(f), r.value(S(f)));
+            lines.setValue(row, S("CBJJ"), r.number(S("DJ")));
+            if (field == QLatin1String("CBJJ")) {
+                lines.setValue(row, S("DJ"), r.number(S("DJ")));
+                lines.setValue(row, S("JE"), r.number(S("JE")));
+            } else {
+                lines.setValue(row, S("DJ"), departmentPrice(bill, drug, field));
+                amount(bill, row);
+            }
+            lines.setCurrentRow(row);
+            continue;
+        }
+        // The quantity comes from the sending warehouse's batches, earliest expiry first, as far
+        // as they have it available.
+        const Db::Rows batches = db.select(S("select * from KC_KCDTB where BMBM=? and CKBM=? and YPBM=? and KYSL>0 "
+                                             "order by YXQZ,SCPH asc"),
+                                           {sendingDepartment(db, bill.header()), bill.header().value(0, S("DCCKBM")), drug});
+        const int decimals = FormDM->GlobalSettings.QuantityDecimals;
+        double rest = DMForm::RoundTo(decimals, S("数量"), r.number(S("SL")));
+        std::size_t next = 0;
+        do {
+            const int row = targetLine(bill);
+            for (const char *f : kDrugColumns)
+                lines.setValue(row, S(f), r.value(S(f)));
+            lines.setValue(row, S("YXQX"), r.value(S("YX_QX")));
+            lines.setValue(row, S("JXQX"), r.value(S("JX_QX")));
+            lines.setValue(row, S("CB"), r.value(S("CB_FLAG")));
+            lines.setValue(row, S("JG"), r.value(S("JG_FLAG")));
+            double cost = 0, quantity = rest;
+            if (next < batches.size()) {
+                const Db::Row &b = batches[next++];
+                quantity = std::min(rest, b.number(S("KYSL")));
+                for (const char *f : {"SCPH", "SCRQ", "YXQZ", "HWBH"})
+                    lines.setValue(row, S(f), b.value(S(f)));
+                cost = b.number(S("CBJJ"));
+            }
+            cost = batchCost(cost, drug);
+            lines.setValue(row, S("SL"), quantity);
+            lines.setValue(row, S("CBJJ"), cost);
+            lines.setValue(row, S("DJ"), field == QLatin1String("CBJJ") ? cost : departmentPrice(bill, drug, field));
+            amount(bill, row);
+            splitQuantity(lines, row);
+            lines.setCurrentRow(row);
+            rest = DMForm::RoundTo(decimals, S("数量"), rest - quantity);
+        } while (rest > 0);
+    }
+    if (first < lines.rowCount())
+        lines.setCurrentRow(first);
+    bill.recalcTotals();
+    return true;
+}
+
+std::optional<QVariant> PrintVariable(BillModel &bill, const QString &name, const RowSet &lines, int rowsPerPage)
+{
+    const int per = rowsPerPage > 0 ? rowsPerPage : 7;
+    if (name.compare(QLatin1String("AllRows"), Qt::CaseInsensitive) == 0)
+        return QVariant(per);
+    const int current = std::max(0, lines.currentRow());
+    if (name.compare(QLatin1String("CurrentXJ"), Qt::CaseInsensitive) == 0) {
+        double sum = 0;
+        for (int row = current - current % per; row <= current && row < lines.rowCount(); ++row)
+            sum += number(lines, row, S("JE"));
+        return QVariant(DMForm::RoundTo(2, QString(), sum));
+    }
+    if (name.compare(QLatin1String("KCSL"), Qt::CaseInsensitive) == 0) {
+        Db::Connection &db = bill.connection();
+        return QVariant(db.scalar(S("select sum(KCSL) from KC_KCDTB where BMBM=? and CKBM=? and YPBM=?"),
+                                  {sendingDepartment(db, bill.header()), bill.header().value(0, S("DCCKBM")),
+                                   lines.rowCount() > 0 ? text(lines, current, S("YPBM")) : QString()})
+                            .toDouble());
+    }
+    return std::nullopt;
 }
 
 QString StateText(const RowSet &header, int row)
@@ -594,6 +882,20 @@ bool Receive(Db::Connection &db, const RowSet &listed, const RowSet &lines, bool
     if (!confirm && !FormDM->prompter().askYesNo(S("您确信要执行[取消收货]吗?"), kHint))
         return false;
     return runAction(db, confirm ? S("确认收货") : S("取消收货"), [&] { RecordReceipt(db, listed, lines, confirm, transport); });
+}
+
+bool LatestPurchaseAcceptance(Db::Connection &db, const QString &drug, const QString &batch, QString &id, bool &audited)
+{
+    const Db::Rows rows = db.select(
+        db.dialect().limit(S("select ID,SH from YSD_ZB Z where exists(select 1 from YSD_MX where YPBM=? and SCPH=? and ID=Z.ID) "
+                             "order by RQ desc"),
+                           1),
+        {drug, batch});
+    if (rows.empty())
+        return false;
+    id = rows.front().text(S("ID"));
+    audited = rows.front().text(S("SH")) == QLatin1String("T");
+    return true;
 }
 
 void FillAcceptanceDefaults(RowSet &lines)

@@ -72,9 +72,11 @@ QStringList CodesInStock(const QString &department, const QString &drugCode, con
 void RewriteTransferReceipt(Db::Connection &db, const QString &transferId, const QString &receivingDepartment)
 {
     db.exec(QStringLiteral("delete from JG_JGDTB where DJLX='DRD' and DJID=?"), {transferId});
+    // The codes come in an hour after they went out, so that a code's history stays in order.
     db.exec(QStringLiteral("insert into JG_JGDTB(DJLX,DJID,BMBM,YPBM,SCPH,UID,CODE,ZT,SH,SJ,CZY,Upload) "
-                           "select 'DRD',DJID,?,YPBM,SCPH,UID,CODE,1,'T',SJ,CZY,0 from JG_JGDTB "
-                           "where DJLX='DCD' and DJID=?"),
+                           "select 'DRD',DJID,?,YPBM,SCPH,UID,CODE,1,'T',%1,CZY,0 from JG_JGDTB "
+                           "where DJLX='DCD' and DJID=?")
+                .arg(db.dialect().addHours(QStringLiteral("SJ"), 1)),
             {receivingDepartment, transferId});
 }
 

@@ -46,7 +46,8 @@ std::optional<DrugBatch> IncomingDrugBatch(const QString &code);
 QStringList CodesInStock(const QString &department, const QString &drugCode, const QString &batch);
 
 /// The receiving side of a transfer taking effect: the transfer's DRD rows are replaced by copies
-/// of its DCD rows for the receiving department, came in (ZT 1), audited, not yet uploaded. Run
+/// of its DCD rows for the receiving department, came in (ZT 1) an hour after they went out (SJ),
+/// audited, not yet uploaded. Run
 /// inside the transaction of the audit or acceptance.
 void RewriteTransferReceipt(Db::Connection &db, const QString &transferId, const QString &receivingDepartment);
 

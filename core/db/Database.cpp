@@ -85,6 +85,13 @@ QString Dialect::addDays(const QString &dateExpr, const QString &days) const
     return QStringLiteral("(%1 + (%2) * interval '1 day')").arg(dateExpr, days);
 }
 
+QString Dialect::addHours(const QString &dateExpr, int hours) const
+{
+    if (m_kind == Kind::SQLite)
+        return QStringLiteral("datetime(%1, '%2 hours')").arg(dateExpr).arg(hours);
+    return QStringLiteral("(%1 + %2 * interval '1 hour')").arg(dateExpr).arg(hours);
+}
+
 QString Dialect::dateText(const QString &expr) const
 {
     if (m_kind == Kind::SQLite)

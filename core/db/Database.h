@@ -77,6 +77,8 @@ public:
     QString identityType() const;
     /// Expression of a date-time shifted by a whole number of days (days may be an expression).
     QString addDays(const QString &dateExpr, const QString &days) const;
+    /// The same shifted by a whole number of hours (a constant).
+    QString addHours(const QString &dateExpr, int hours) const;
     /// An insert of `columns` (bound in that order) that updates the other columns of the row
     /// with the same key instead of failing.
     QString upsert(const QString &table, const QStringList &columns, const QStringList &keyColumns) const;

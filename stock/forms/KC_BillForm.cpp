@@ -79,10 +79,12 @@ const char *const kGenerationItems[] = {"批发价生成幅度", "零售价生�
 
 } // namespace
 
+void TFormKC_Bill::installServices() { InstallStockBillServices(); }
+
 // The assembly's window keeps the name of its number series.
 QString TFormKC_Bill::formClass(const QString &code) { return S("TFormKC_") + (code == QLatin1String("ASS") ? S("ZZD") : code); }
 
-void TFormKC_Bill::installServices()
+void InstallStockBillServices()
 {
     StockBills::Services &s = StockBills::services();
     s.printDocument = [](const Report::Document &document, bool preview) {
@@ -90,10 +92,16 @@ void TFormKC_Bill::installServices()
     };
     s.exportLines = [](BillModel &bill, const QString &title) {
         // The window of the bill being exported holds its grid.
-        for (QWidget *w : QApplication::topLevelWidgets())
+        const auto exportFrom = [&](BillFormBase *form) {
+            if (&form->model() == &bill)
+                DMForm::ExportGridToExcel(*form->lineGrid(), title, QStringLiteral("黑体"), 18, form);
+        };
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *own = qobject_cast<BillFormBase *>(w))
+                exportFrom(own);
             for (auto *form : w->findChildren<BillFormBase *>())
-                if (&form->model() == &bill)
-                    DMForm::ExportGridToExcel(*form->lineGrid(), title, QStringLiteral("黑体"), 18, form);
+                exportFrom(form);
+        }
     };
 }
 
@@ -101,7 +109,7 @@ TFormKC_Bill::TFormKC_Bill(const QString &code, QWidget *parent)
     : BillFormBase(StockBills::KindOf(code), formClass(code), parent), m_code(code), m_flow(StockBills::FlowOf(code))
 {
     setWindowTitle(model().kind().caption);
-    installServices();
+    InstallStockBillServices();
     buildHeader();
     buildGrid();
     try {

@@ -17,6 +17,10 @@ class QRadioButton;
 class QPushButton;
 class QToolButton;
 
+/// Points the stock bills' printing and export at the windows (the report printer, the grid of
+/// the bill's window in "黑体" 18).
+void InstallStockBillServices();
+
 class TFormKC_Bill : public BillFormBase {
     Q_OBJECT
 public:

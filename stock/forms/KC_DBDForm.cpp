@@ -8,8 +8,18 @@
 #include "StockBills.h"
 #include "StockPosting.h"
 #include "StockTransfer.h"
+#include "BarcodeBoxEntry.h"
+#include "SourceBillList.h"
+#include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
 #include "forms/DrugPickLists.h"
+#include "forms/KC_BillForm.h"
+#include "forms/Keyboard.h"
+#include "forms/SetDisplayStyleForm.h"
+#include "forms/TFormCX_CKDJ.h"
+#include "forms/TFormKc006.h"
+#include "forms/TFormPrintFormat_ALL.h"
+#include "forms/TFormSearchYP.h"
 #include "forms/TFormSign.h"
 
 #include <QCloseEvent>
@@ -19,13 +29,28 @@
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
 QString S(const char *s) { return QString::fromUtf8(s); }
 void setCombo(QComboBox *box, const QString &code) { box->setCurrentIndex(box->findData(code)); }
+
+// The batch pick-list of the sending warehouse for a line's drug.
+bool chooseBatch(BillModel &bill, int row, StockTransfer::ChosenBatch &chosen)
+{
+    TChoiceSCPH rec;
+    rec.CKBM = bill.header().text(S("DCCKBM"));
+    if (!DMForm::ChooseBatch(rec, StockBills::StockDepartment(bill), bill.lines().value(row, S("YPBM")).toString().trimmed(),
+                             S("DBD"), Db::toDateTime(bill.header().value(0, S("RQ"))).date(), true))
+        return false;
+    chosen = {rec.SCPH, rec.SCRQ, rec.YXQZ, rec.DWBM, rec.DWMC, rec.HWBH, rec.CBJJ};
+    return true;
+}
 
 struct LineColumn {
     const char *field;
@@ -37,7 +62,7 @@ struct LineColumn {
 const LineColumn kColumns[] = {
     {"NB", "序号", 36, false, false},        {"YPBM", "药品编码", 90, true, true},    {"YPTM", "药品条码", 100, false, false},
     {"YPMC", "药品名称", 150, false, false}, {"YPGG", "规格", 90, false, false},      {"JXMC", "剂型", 50, false, false},
-    {"SCCJ", "生产厂家", 120, false, false}, {"SCPH", "生产批号", 80, true, false},   {"SCRQ", "生产日期", 80, false, false},
+    {"SCCJ", "生产厂家", 120, false, false}, {"SCPH", "生产批号", 80, true, true},   {"SCRQ", "生产日期", 80, false, false},
     {"YXQZ", "有效期至", 80, false, false},  {"JLDW", "单位", 40, false, false},      {"SL", "数量", 70, true, true},
     {"JS", "整件数", 60, true, false},       {"SS", "散装数", 60, true, false},       {"DJ", "调拨价", 60, true, false},
     {"JE", "调拨金额", 70, true, false},     {"DBCB", "调拨成本", 70, false, false},  {"DBCE", "调拨差额", 70, false, false},
@@ -48,10 +73,34 @@ const LineColumn kColumns[] = {
 TFormKC_DBD::TFormKC_DBD(QWidget *parent) : BillFormBase(StockTransfer::Kind(), S("TFormKC_DBD"), parent)
 {
     setWindowTitle(S("调拨单"));
+    InstallStockBillServices();
+    StockTransfer::EntryBatchChooser() = chooseBatch;
     const QString remembered = FormDM->DefaultIni ? FormDM->DefaultIni->ReadString(S("DBD"), S("SYJG"), S("成本价")) : S("成本价");
     model().setProperty("priceCaption", DMForm::LacksOtherRight(false, S("YJDB")) ? S("成本价") : remembered);
     buildHeader();
     buildGrid();
+    try {
+        DMForm::OpenHotKeys(S("DBD"), m_keys);
+    } catch (const Db::Error &) {
+        // Without the key table the window still works through its controls.
+    }
+    auto *tbCK = addToolButton(S("tbCK"), S("参考[&K]"));
+    auto *menu = new QMenu(tbCK);
+    const auto source = [this, menu](const char *name, const char *caption, const char *kind) {
+        QAction *a = menu->addAction(S(caption));
+        a->setObjectName(S(name));
+        connect(a, &QAction::triggered, this, [this, k = S(kind)] { copyFrom(k); });
+    };
+    source("PopupMenu1_RKD", "入库单(&R)", "RKD");
+    source("PopupMenu1_DBD", "调拨单(&D)", "DBD");
+    source("PopupMenu1_BHD", "补货单(&B)", "BHD");
+    tbCK->setMenu(menu);
+    tbCK->setPopupMode(QToolButton::InstantPopup);
+    auto *tbSZBL = addToolButton(S("tbSZBL"), S("表栏[&B]"));
+    auto *tbHotKey = addToolButton(S("tbHotKey"), S("热键[&H]"));
+    connect(tbSZBL, &QToolButton::clicked, this, &TFormKC_DBD::tbSZBLClick);
+    connect(tbHotKey, &QToolButton::clicked, this, &TFormKC_DBD::tbHotKeyClick);
+    connect(lineGrid()->view(), &QAbstractItemView::doubleClicked, this, &TFormKC_DBD::DBGridEh1DblClick);
     connect(&model(), &BillModel::stateChanged, this, [this] { refreshOwnControls(); });
     connect(&model().header(), &QAbstractItemModel::dataChanged, this, [this] { refreshOwnControls(); });
     m_built = true;
@@ -99,8 +148,12 @@ void TFormKC_DBD::buildReviewPanel()
     btSign->setObjectName(S("btSign"));
     auto *btAllPassed = new QPushButton(S("全部合格(&H)"), this);
     btAllPassed->setObjectName(S("btAllPassed"));
+    auto *btScan = new QPushButton(S("扫码复核(&F)"), this);
+    btScan->setObjectName(S("btScan"));
     strip->addWidget(btSign);
     strip->addWidget(btAllPassed);
+    strip->addWidget(btScan);
+    connect(btScan, &QPushButton::clicked, this, &TFormKC_DBD::btScanClick);
     strip->addStretch();
     connect(btSign, &QPushButton::clicked, this, &TFormKC_DBD::btSignClick);
     connect(btAllPassed, &QPushButton::clicked, this, &TFormKC_DBD::btAllPassedClick);
@@ -242,6 +295,8 @@ void TFormKC_DBD::buildGrid()
         const QString field = lineButtonField(column, row);
         if (field == QLatin1String("YPBM"))
             DBGridEh1Columns1EditButtonClick();
+        else if (field == QLatin1String("SCPH"))
+            DBGridEh1Columns9EditButtonClick();
         else if (field == QLatin1String("SL"))
             DBGridEh1Columns13EditButtonClick();
     });
@@ -374,17 +429,169 @@ void TFormKC_DBD::Edit_CodebarKeyPress()
         return;
     BillRowSet &lines = model().lines();
     int row = lines.currentRow();
-    if (text.startsWith(QLatin1Char('+'))) {
-        if (row >= 0)
-            lines.edit(row, S("SL"), text.mid(1));
+    try {
+        if (DMForm::IsQuantityEntry(text)) {
+            if (row >= 0)
+                lines.edit(row, S("SL"), text.mid(1));
+            return;
+        }
+        if (DMForm::IsPriceEntry(text) && DBComboBox_JG->isEnabled()) {
+            if (row >= 0)
+                lines.edit(row, S("DJ"), text.toDouble());
+            return;
+        }
+        if (DMForm::IsTraceCode(text)) {
+            StockTransfer::EnterTraceCode(model(), text, StockTransfer::TraceCodeLookup());
+            return;
+        }
+        // A barcode the drug's barcodes know gives its code; any other text is looked up as typed.
+        const QString drug = BLL_2::DrugCodeOfBarcode(text);
+        if (row < 0 || !lines.value(row, S("YPBM")).toString().isEmpty())
+            row = model().appendLine();
+        if (row >= 0) {
+            lines.setCurrentRow(row);
+            lines.edit(row, S("YPBM"), drug.isEmpty() ? text : drug);
+        }
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+    }
+}
+
+void TFormKC_DBD::DBGridEh1Columns9EditButtonClick()
+{
+    BillRowSet &lines = model().lines();
+    const int row = lines.currentRow();
+    if (!model().controls().editable || row < 0)
+        return;
+    const QString drug = lines.value(row, S("YPBM")).toString().trimmed();
+    if (drug.isEmpty()) {
+        FormDM->prompter().warn(S("请先填写[药品编码]！"), S("提示："));
+        focusLineField(S("YPBM"));
         return;
     }
-    if (row < 0 || !lines.value(row, S("YPBM")).toString().isEmpty())
-        row = model().appendLine();
-    if (row >= 0) {
-        lines.setCurrentRow(row);
-        lines.edit(row, S("YPBM"), text);
+    if (lines.value(row, S("CB")).toString() != QLatin1String("A"))
+        return;
+    StockTransfer::ChosenBatch chosen;
+    if (chooseBatch(model(), row, chosen))
+        StockTransfer::TakeBatch(model(), row, chosen);
+}
+
+void TFormKC_DBD::copyFrom(const QString &source)
+{
+    if (!model().controls().editable)
+        return;
+    BillRowSet &h = model().header();
+    for (const auto &[field, caption] : {std::pair{"DCBMBM", "调出部门"}, std::pair{"DCCKBM", "调出仓库"},
+                                         std::pair{"DRBMBM", "调入部门"}, std::pair{"DRCKBM", "调入仓库"}})
+        if (h.text(S(field)).trimmed().isEmpty()) {
+            FormDM->prompter().warn(S("请先填写[") + S(caption) + S("]！"), S("提示："));
+            return;
+        }
+    const bool replenishment = source == QLatin1String("BHD");
+    // A replenishment list is the receiving department's; its goods still leave the sending one.
+    const QString department = StockPosting::StockDepartment(FormDM->MainConnection, h.text(replenishment ? S("DRBMBM") : S("DCBMBM")));
+    const QString table = source + S("_ZB");
+    const QString caption = source == QLatin1String("RKD") ? S("采购入库单") : replenishment ? S("销售补货单") : S("调拨单");
+    try {
+        RowSetModel list;
+        SourceBillList::describeColumns(list, table);
+        TFormCX_CKDJ dialog(this, department, QString(), table, caption, &list, 1);
+        dialog.exec();
+        if (dialog.SelectedBillId.isEmpty())
+            return;
+        StockTransfer::CopyLines(model(), source, dialog.SelectedBillId);
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
     }
+}
+
+void TFormKC_DBD::btScanClick()
+{
+    if (model().isOpen())
+        DMForm::SearchDrug(model().lines(), 2);
+}
+
+void TFormKC_DBD::DBGridEh1DblClick()
+{
+    const int row = model().lines().currentRow();
+    if (!model().isOpen() || row < 0)
+        return;
+    DMForm::ShowDrugPicture(model().lines().value(row, S("YPBM")).toString().trimmed(), StockBills::StockDepartment(model()));
+}
+
+void TFormKC_DBD::tbSZBLClick()
+{
+    DMForm::EditGridColumns(lineGrid(), S("DBD"), S("[DJ][JE][DBCB][DBCE]"));
+    // The review quantity shows only in a review that needs it.
+    GridLayout &layout = lineGrid()->gridLayout();
+    const int review = layout.indexOfField(S("FHSL"));
+    if (review >= 0) {
+        GridLayout::Update update(layout);
+        layout.column(review).visible = model().reviewMode() && FormDM->GlobalSettings.FH_NEED;
+    }
+}
+
+void TFormKC_DBD::tbHotKeyClick() { DMForm::EditHotKeys(S("DBD"), &m_keys); }
+
+void TFormKC_DBD::keyPressEvent(QKeyEvent *event)
+{
+    const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_keys);
+    if (command == 0 || model().reviewMode()) {
+        BillFormBase::keyPressEvent(event);
+        return;
+    }
+    const bool open = model().isOpen();
+    const bool editable = open && !model().isAudited();
+    bool handled = true;
+    switch (command) {
+    case 101: findChild<QLineEdit *>(S("Edit_ID"))->setFocus(); break;
+    case 421: DMForm::EditPrintFormats(S("DJ"), S("DBD"), this); break;
+    case 701: PriorBillClick(); break;
+    case 702: NextBillClick(); break;
+    case 404: if (open) DBGridEh1DblClick(); break;
+    case 409: if (open) DMForm::SearchDrug(model().lines(), 0); break;
+    case 102: if (editable) findChild<QWidget *>(S("DateTimePicker1"))->setFocus(); break;
+    case 131: if (editable) DBLookupComboboxEh_DCBM->setFocus(); break;
+    case 132: if (editable) DBLookupComboboxEh_DRBM->setFocus(); break;
+    case 161: if (editable) DBLookupComboboxEh_JBR->setFocus(); break;
+    case 301: if (editable) Edit_Codebar->setFocus(); break;
+    case 352:
+        if (auto *remark = findChild<QWidget *>(S("Edit_BZ")); editable && remark)
+            remark->setFocus();
+        break;
+    case 361: if (editable) focusLineField(S("YPBM")); break;
+    case 402:
+        if (editable) {
+            focusLineField(S("YPBM"));
+            DBGridEh1Columns1EditButtonClick();
+        }
+        break;
+    case 403:
+        if (editable) {
+            focusLineField(S("SCPH"));
+            DBGridEh1Columns9EditButtonClick();
+        }
+        break;
+    case 405: if (editable) DBGridEh1Columns13EditButtonClick(); break;
+    case 410:
+        if (editable && model().lines().currentRow() >= 0) {
+            TFormKc006 dialog(this, model().lines().value(model().lines().currentRow(), S("YPBM")).toString(), QString());
+            dialog.exec();
+        }
+        break;
+    case 501: if (editable && model().controls().audit) btOKClick(); break;
+    case 502: if (open && model().isAudited() && model().controls().unaudit) btNotOKClick(); break;
+    case 801:
+        if (editable && model().lines().currentRow() >= 0)
+            model().lines().removeRow(model().lines().currentRow());
+        break;
+    default: handled = false;
+    }
+    if (handled) {
+        event->accept();
+        return;
+    }
+    BillFormBase::keyPressEvent(event);
 }
 
 void TFormKC_DBD::DBGridEh1Columns1EditButtonClick()

@@ -4,6 +4,7 @@
 // drug pick-list of the sending warehouse's stock and "全部调拨" of a drug category. The rules are
 // StockTransfer's and the stock bill frame's.
 
+#include "HotKeys.h"
 #include "RowSetModel.h"
 #include "forms/BillFormBase.h"
 
@@ -34,10 +35,21 @@ public slots:
     void btSignClick();
     /// 全部合格(&H): every line passes its review today.
     void btAllPassedClick();
+    /// 扫码复核(&F): the scan re-check of the lines' quantities.
+    void btScanClick();
+    /// The batch pick-list of the current line (hot key 403).
+    void DBGridEh1Columns9EditButtonClick();
+    /// 参考[&K]: lines from a purchase receipt ("RKD"), a transfer ("DBD") or a replenishment
+    /// list ("BHD").
+    void copyFrom(const QString &source);
+    void DBGridEh1DblClick();
+    void tbSZBLClick();
+    void tbHotKeyClick();
 
 protected:
     void updateControls() override;
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildHeader();
@@ -48,6 +60,7 @@ private:
     void buildReviewPanel();
     void showReviewOfLine();
 
+    THotKeyTable m_keys;
     RowSetModel m_sendingDepartments, m_receivingDepartments, m_sendingWarehouses, m_receivingWarehouses, m_employees,
         m_categories;
     bool m_built = false;

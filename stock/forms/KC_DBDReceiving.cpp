@@ -1,5 +1,7 @@
 #include "forms/KC_DBDReceiving.h"
 
+#include "forms/CodeLookupWidgets.h"
+
 #include "BusinessHelpers.h"
 #include "CodeLookups.h"
 #include "DataModule.h"
@@ -121,6 +123,10 @@ void TFormKC_DRList::build()
         btSign->setObjectName(S("btSign"));
         bar->addWidget(btSign);
         connect(btSign, &QPushButton::clicked, this, &TFormKC_DRList::btSignClick);
+        btPicture = new QPushButton(S("图片"), this);
+        btPicture->setObjectName(S("btPicture"));
+        bar->addWidget(btPicture);
+        connect(btPicture, &QPushButton::clicked, this, &TFormKC_DRList::btPictureClick);
     }
     tbExit = tool("tbExit", "退出[&E]");
     bar->addStretch();
@@ -364,6 +370,28 @@ void TFormKC_DRList::btSignClick()
     if (!BLL_2::SignOff(code, name, m_bills.value(m_bills.currentRow(), S("DRBMBM")).toString(), S("验收岗"))) {
         m_lines.setValue(row, S("YSR2"), name);
         showCurrentLine();
+    }
+}
+
+void TFormKC_DRList::btPictureClick()
+{
+    const int row = m_lines.currentRow();
+    if (row < 0)
+        return;
+    const QString drug = m_lines.value(row, S("YPBM")).toString().trimmed();
+    const QString batch = m_lines.value(row, S("SCPH")).toString();
+    try {
+        QString id;
+        bool audited = false;
+        if (!StockTransfer::LatestPurchaseAcceptance(FormDM->MainConnection, drug, batch, id, audited)) {
+            FormDM->prompter().inform(S("未找到该药品的验收记录！"));
+            return;
+        }
+        MapRowSet line = MapRowSet::fromRows(
+            FormDM->MainConnection.select(S("select * from YSD_MX where ID=? and YPBM=? and SCPH=?"), {id, drug, batch}));
+        DMForm::ShowInspectionPictures(this, line, audited);
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
     }
 }
 

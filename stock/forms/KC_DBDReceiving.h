@@ -54,6 +54,8 @@ public slots:
     void Edit_WD1Exit();
     void Edit_WD2Exit();
     void btSignClick();
+    /// 图片: the inspection-report pictures of the newest purchase acceptance of the line's batch.
+    void btPictureClick();
     void tbExitClick();
 
 protected:
@@ -71,7 +73,7 @@ private:
     QDateEdit *DateTimePicker1 = nullptr, *DateTimePicker2 = nullptr;
     QRadioButton *rb1 = nullptr, *rb2 = nullptr;
     QToolButton *tbHZ = nullptr, *tbGetHWBH = nullptr, *tbExit = nullptr;
-    QPushButton *sbCmd = nullptr, *btSign = nullptr;
+    QPushButton *sbCmd = nullptr, *btSign = nullptr, *btPicture = nullptr;
     QLineEdit *Edit_WD1 = nullptr, *Edit_WD2 = nullptr;
     QLabel *lbYSR2 = nullptr;
     QList<QPair<QString, QComboBox *>> m_panel; ///< acceptance fields of the current line

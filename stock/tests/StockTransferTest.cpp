@@ -350,4 +350,176 @@ TEST_P(StockTransferTest, TheReceiptAndAcceptanceRightsAreChecked)
     EXPECT_EQ(flags(bill->billId()), "TFF");
 }
 
+TEST_P(StockTransferTest, ATypedBatchIsTakenOnlyOnBatchManagedLinesWithItsRowsCost)
+{
+    addStock("B1", 5, kToday.addMonths(6), 2);
+    addStock("B2", 10, kToday.addMonths(12), 3);
+    auto bill = newTransfer();
+    line(*bill, "Y001", 2);
+    BillRowSet &lines = bill->lines();
+    const struct {
+        const char *typed, *batch;
+        double cost;
+        bool dated;
+    } cases[] = {{"B2", "B2", 3, true}, {"https://trace.example/q?ph=B1", "B1", 2, true}, {"NOPE", "NOPE", 0, false}};
+    for (const auto &c : cases) {
+        lines.edit(0, "SCPH", QString::fromUtf8(c.typed));
+        EXPECT_EQ(lines.value(0, "SCPH").toString(), c.batch) << c.typed;
+        EXPECT_DOUBLE_EQ(lines.value(0, "CBJJ").toDouble(), c.cost) << c.typed;
+        EXPECT_DOUBLE_EQ(lines.value(0, "DJ").toDouble(), c.cost) << "the cost column prices by the batch";
+        EXPECT_DOUBLE_EQ(lines.value(0, "JE").toDouble(), 2 * c.cost);
+        EXPECT_EQ(lines.value(0, "YXQZ").isNull(), !c.dated) << c.typed;
+    }
+    EXPECT_EQ(lines.value(0, "DWMC").toString(), "") << "no row, no supplier";
+    line(*bill, "Y002", 1);
+    lines.edit(1, "SCPH", "X1");
+    EXPECT_EQ(lines.value(1, "SCPH").toString(), "") << "a line without batches drops the text";
+}
+
+TEST_P(StockTransferTest, AScannedTraceCodeFillsALineWithItsBatchAndIsRefusedTheSecondTime)
+{
+    addStock("B1", 5, kToday.addMonths(6), 2);
+    addStock("B2", 10, kToday.addMonths(12), 3);
+    db().exec("update BM_YP set ID='8123456' where BM='Y001'");
+    db().exec("insert into JG_JGDTB(DJLX,DJID,BMBM,YPBM,SCPH,UID,CODE,ZT,SH,SJ,CZY,Upload) "
+              "values('RKD','R1','01','Y001','B2','U9','81234560000000000001',1,'T',?,'张三',0)",
+              {day(kToday)});
+    QStringList asked;
+    StockTransfer::TraceCodeLookup() = [&asked](const QString &code, QString &batch) {
+        asked << code;
+        batch = "B1";
+        return true;
+    };
+    auto bill = newTransfer();
+    BillRowSet &lines = bill->lines();
+    // A code received into stock gives its drug and batch; the service is not asked.
+    EXPECT_FALSE(lines.edit(0, "YPBM", "81234560000000000001"));
+    EXPECT_EQ(lines.value(0, "YPBM").toString(), "Y001");
+    EXPECT_EQ(lines.value(0, "SCPH").toString(), "B2");
+    EXPECT_TRUE(asked.isEmpty());
+    // Another of the same product: the service's batch, on a new line.
+    EXPECT_TRUE(StockTransfer::EnterTraceCode(*bill, "81234560000000000002", StockTransfer::TraceCodeLookup()));
+    ASSERT_EQ(lines.rowCount(), 2);
+    EXPECT_EQ(lines.value(1, "SCPH").toString(), "B1");
+    EXPECT_EQ(asked, QStringList{"81234560000000000002"});
+    BillRowSet &codes = bill->traceCodes();
+    ASSERT_EQ(codes.rowCount(), 2);
+    EXPECT_EQ(codes.value(0, "DJLX").toString(), "DCD");
+    EXPECT_EQ(codes.value(0, "UID").toString(), lines.value(0, "UID").toString());
+    EXPECT_FALSE(lines.value(0, "UID").toString().isEmpty());
+
+    EXPECT_FALSE(StockTransfer::EnterTraceCode(*bill, "81234560000000000002", StockTransfer::TraceCodeLookup()));
+    EXPECT_EQ(prompter().last(), "该电子监管码重复(已扫过)！");
+    EXPECT_EQ(codes.rowCount(), 2);
+    EXPECT_FALSE(lines.edit(0, "YPBM", "Y002"));
+    EXPECT_EQ(prompter().last(), "该行已输入有[电子监管码]，不能再修改[药品编码]！");
+    EXPECT_EQ(lines.value(0, "YPBM").toString(), "Y001");
+    StockTransfer::TraceCodeLookup() = StockTransfer::ServiceTraceCodeBatch;
+}
+
+TEST_P(StockTransferTest, CopiedTransferLinesTakeTheAvailableSendingBatchesFirstExpiryFirst)
+{
+    addStock("B2", 10, kToday.addMonths(12), 3);
+    addStock("B1", 5, kToday.addMonths(6), 2);
+    db().exec("update KC_KCDTB set KYSL=3 where SCPH='B1'"); // 2 of B1 are held for an open bill
+    db().exec("insert into DBD_MX(ID,NB,YPBM,YPMC,JLDW,MJSL,SL) values('OLD1',1,'Y001','阿莫西林胶囊','盒',10,12)");
+    db().exec("insert into RKD_MX(ID,NB,YPBM,YPMC,SCPH,CB,SL,DJ,JE,MJSL) values('RK1',1,'Y001','阿莫西林胶囊','P9','A',4,2.5,10,10)");
+    auto bill = newTransfer();
+    ASSERT_TRUE(StockTransfer::CopyLines(*bill, "DBD", "OLD1"));
+    BillRowSet &lines = bill->lines();
+    ASSERT_EQ(lines.rowCount(), 2) << "the first copied line takes the empty line";
+    EXPECT_EQ(lines.value(0, "SCPH").toString(), "B1");
+    EXPECT_DOUBLE_EQ(lines.value(0, "SL").toDouble(), 3) << "what is available, not what is on hand";
+    EXPECT_EQ(lines.value(1, "SCPH").toString(), "B2");
+    EXPECT_DOUBLE_EQ(lines.value(1, "SL").toDouble(), 9);
+    EXPECT_DOUBLE_EQ(lines.value(1, "DJ").toDouble(), 3);
+    EXPECT_EQ(lines.value(1, "CB").toString(), "A") << "the drug's flag";
+    EXPECT_DOUBLE_EQ(bill->header().value(0, "ZSL").toDouble(), 12);
+    EXPECT_DOUBLE_EQ(bill->header().value(0, "ZCB").toDouble(), 3 * 2 + 9 * 3);
+
+    ASSERT_TRUE(StockTransfer::CopyLines(*bill, "RKD", "RK1"));
+    ASSERT_EQ(lines.rowCount(), 3);
+    EXPECT_EQ(lines.value(2, "SCPH").toString(), "P9");
+    EXPECT_DOUBLE_EQ(lines.value(2, "CBJJ").toDouble(), 2.5) << "the purchase price is the cost";
+    EXPECT_DOUBLE_EQ(lines.value(2, "JE").toDouble(), 10);
+    EXPECT_EQ(lines.currentRow(), 2) << "the first copied line becomes current";
+}
+
+TEST_P(StockTransferTest, CopyingAndTheStockRowsNeedBothSides)
+{
+    auto bill = newTransfer();
+    bill->header().setValue(0, "DRCKBM", QVariant());
+    EXPECT_FALSE(StockTransfer::CopyLines(*bill, "DBD", "OLD1"));
+    EXPECT_EQ(prompter().last(), "请先填写[调入仓库]！");
+}
+
+TEST_P(StockTransferTest, ThePrintValuesAreThePageSubtotalAndTheSendingStock)
+{
+    addStock("B1", 5, kToday.addMonths(6), 2);
+    addStock("B2", 10, kToday.addMonths(12), 3);
+    auto bill = newTransfer();
+    line(*bill, "Y001", 1);
+    line(*bill, "Y001", 2);
+    line(*bill, "Y001", 4);
+    BillRowSet &lines = bill->lines();
+    ASSERT_EQ(lines.rowCount(), 3);
+    const double je[] = {lines.value(0, "JE").toDouble(), lines.value(1, "JE").toDouble(), lines.value(2, "JE").toDouble()};
+    const struct {
+        int current;
+        double subtotal;
+    } cases[] = {{0, je[0]}, {1, je[0] + je[1]}, {2, je[2]}};
+    for (const auto &c : cases) {
+        lines.setCurrentRow(c.current);
+        EXPECT_DOUBLE_EQ(StockTransfer::PrintVariable(*bill, "CurrentXJ", lines, 2)->toDouble(), c.subtotal) << c.current;
+        EXPECT_DOUBLE_EQ(StockTransfer::PrintVariable(*bill, "KCSL", lines, 2)->toDouble(), 15);
+    }
+    EXPECT_EQ(StockTransfer::PrintVariable(*bill, "AllRows", lines, 0)->toInt(), 7);
+    EXPECT_FALSE(StockTransfer::PrintVariable(*bill, "ZJE", lines, 2).has_value());
+}
+
+TEST_P(StockTransferTest, TheNewestPurchaseAcceptanceOfABatchIsFound)
+{
+    db().exec("insert into YSD_ZB(ID,RQ,SH) values('YS1',?,'T'),('YS2',?,'F'),('YS3',?,'T')",
+              {day(kToday.addDays(-9)), day(kToday.addDays(-2)), day(kToday)});
+    db().exec("insert into YSD_MX(ID,XH,YPBM,SCPH) values('YS1',1,'Y001','B1'),('YS2',1,'Y001','B1'),('YS3',1,'Y001','B2')");
+    const struct {
+        const char *batch;
+        bool found;
+        const char *id;
+        bool audited;
+    } cases[] = {{"B1", true, "YS2", false}, {"B2", true, "YS3", true}, {"B9", false, "", false}};
+    for (const auto &c : cases) {
+        QString id;
+        bool audited = false;
+        EXPECT_EQ(StockTransfer::LatestPurchaseAcceptance(db(), "Y001", c.batch, id, audited), c.found) << c.batch;
+        EXPECT_EQ(id, c.id);
+        EXPECT_EQ(audited, c.audited) << c.batch;
+    }
+}
+
+TEST_P(StockTransferTest, WithAutomaticBatchChoiceADrugOfSeveralBatchesAsksForOne)
+{
+    addStock("B1", 5, kToday.addMonths(6), 2);
+    int asked = 0;
+    StockTransfer::EntryBatchChooser() = [&asked](BillModel &, int, StockTransfer::ChosenBatch &chosen) {
+        ++asked;
+        chosen.batch = "B2";
+        chosen.cost = 3;
+        return true;
+    };
+    env->dm().GlobalSettings.PH_Auto = true;
+    auto bill = newTransfer();
+    line(*bill, "Y001", 1);
+    EXPECT_EQ(asked, 0) << "one batch needs no choice";
+    addStock("B2", 10, kToday.addMonths(12), 3);
+    line(*bill, "Y001", 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(bill->lines().value(1, "SCPH").toString(), "B2");
+    EXPECT_DOUBLE_EQ(bill->lines().value(1, "DJ").toDouble(), 3);
+    env->dm().GlobalSettings.PH_Auto = false;
+    line(*bill, "Y001", 1);
+    EXPECT_EQ(asked, 1) << "without the setting the earliest batch is taken";
+    StockTransfer::EntryBatchChooser() = nullptr;
+}
+
 VM_INSTANTIATE_DB_TEST(StockTransferTest);

@@ -360,6 +360,7 @@ TEST_P(SupervisionCodesTest, TheReceivingSideOfATransferGetsTheSentCodes)
         EXPECT_EQ(rows[i].text("UID"), "120000001");
         EXPECT_EQ(rows[i].text("SCPH"), "B1");
     }
+    EXPECT_EQ(Db::toDateTime(rows[0].value("SJ")), QDateTime(QDate(2024, 3, 1), QTime(11, 0))) << "an hour after it went out";
     EXPECT_EQ(env->db().scalar("select count(*) from JG_JGDTB where DJLX='DCD'").toInt(), 3);
 }
 

@@ -13,6 +13,11 @@ DrugPictureViewer &viewer()
     static DrugPictureViewer v;
     return v;
 }
+InspectionPictureViewer &inspectionViewer()
+{
+    static InspectionPictureViewer v;
+    return v;
+}
 } // namespace
 
 void FillDistinctDbCombo(const QString &sqlTail, QComboBox *combo)
@@ -41,5 +46,13 @@ void ShowDrugPicture(const QString &drugCode, const QString &deptCode)
 }
 
 void SetDrugPictureViewer(DrugPictureViewer v) { viewer() = std::move(v); }
+
+void ShowInspectionPictures(QWidget *owner, RowSet &line, bool readOnly)
+{
+    if (inspectionViewer())
+        inspectionViewer()(owner, line, readOnly);
+}
+
+void SetInspectionPictureViewer(InspectionPictureViewer v) { inspectionViewer() = std::move(v); }
 
 } // namespace DMForm

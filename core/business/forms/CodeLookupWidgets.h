@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QWidget;
+class RowSet;
 
 namespace DMForm {
 
@@ -24,5 +25,12 @@ void ShowDrugPicture(const QString &drugCode, const QString &deptCode);
 /// Runs the viewer over `owner` and frees it.
 using DrugPictureViewer = std::function<void(QWidget *owner, const QString &drugCode, const QString &deptCode)>;
 void SetDrugPictureViewer(DrugPictureViewer viewer);
+
+/// Shows the inspection-report pictures of one purchase acceptance line (`YSD_MX`, current row
+/// of `line`) modally, read-only when that acceptance is audited. The window is the GSP
+/// subsystem's, which hands it over with SetInspectionPictureViewer; without one nothing is shown.
+using InspectionPictureViewer = std::function<void(QWidget *owner, RowSet &line, bool readOnly)>;
+void ShowInspectionPictures(QWidget *owner, RowSet &line, bool readOnly);
+void SetInspectionPictureViewer(InspectionPictureViewer viewer);
 
 } // namespace DMForm

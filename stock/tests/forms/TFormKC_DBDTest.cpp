@@ -7,8 +7,13 @@
 #include "OpenDJForm.h"
 #include "StockBillTest.h"
 #include "WindowRegistry.h"
+#include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
 
+#include <QMenu>
+#include <QTableView>
+
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,6 +175,42 @@ TEST_P(TFormKC_DBDTest, AReviewedTransferIsAuditedOnlyInItsReviewOnceEveryLinePa
     ASSERT_EQ(prompter().last(), "审核通过成功！");
     EXPECT_EQ(db().scalar("select FHJL from DBD_MX where ID=?", {id}).toString(), "合格");
     EXPECT_DOUBLE_EQ(received().number("KCSL"), 4);
+}
+
+TEST_P(TFormKC_DBDTest, TheWindowsOwnKeysBarcodesAndDrugPicture)
+{
+    db().exec("insert into YP_YPDM(YPTM,YPBM) values('6900000000017','Y001')");
+    QStringList pictures;
+    DMForm::SetDrugPictureViewer([&](QWidget *, const QString &drug, const QString &dept) { pictures << drug + "/" + dept; });
+    TFormKC_DBD form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.findChild<QToolButton *>("tbADD")->click();
+    BillModel &m = form.model();
+    choose(form, "DBLookupComboboxEh_DRBM", "02");
+
+    QTest::keyClick(&form, Qt::Key_2, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form.findChild<QComboBox *>("DBLookupComboboxEh_DRBM"));
+    QTest::keyClick(&form, Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form.findChild<QComboBox *>("DBLookupComboboxEh_DCBM"));
+
+    scan(form, "6900000000017");
+    ASSERT_EQ(m.lines().value(0, "YPBM").toString(), "Y001") << "a known barcode gives its drug";
+    scan(form, "3.5");
+    EXPECT_DOUBLE_EQ(m.lines().value(0, "DJ").toDouble(), 3.5) << "a price typed into the box";
+
+    auto *view = form.lineGrid()->view();
+    const QModelIndex cell = view->model()->index(0, 3); // the drug name, which is not edited
+    emit view->doubleClicked(cell);
+    EXPECT_EQ(pictures, QStringList{"Y001/01"});
+
+    auto *reference = form.findChild<QToolButton *>("tbCK");
+    ASSERT_TRUE(reference && reference->menu());
+    QStringList items;
+    for (QAction *a : reference->menu()->actions())
+        items << a->text();
+    EXPECT_EQ(items, (QStringList{"入库单(&R)", "调拨单(&D)", "补货单(&B)"}));
+    DMForm::SetDrugPictureViewer(nullptr);
 }
 
 VM_INSTANTIATE_DB_TEST(TFormKC_DBDTest);
