@@ -19,6 +19,7 @@
 #include "forms/SalesWindows.h"
 #include "forms/RetailWindows.h"
 #include "forms/SettlementWindows.h"
+#include "forms/AccountReportForms.h"
 #include "forms/StockWindows.h"
 #include "forms/MemberWindows.h"
 #include "forms/PrescriptionWindows.h"
@@ -85,6 +86,7 @@ int main(int argc, char **argv)
     SalesWindows::Register();
     RetailWindows::Register();
     SettlementWindows::Register();
+    AccountReportWindows::Register();
     StockWindows::Register();
     MemberWindows::Register();
     PrescriptionWindows::Register();

@@ -1,0 +1,51 @@
+#pragma once
+// The account reports on the report frame: the receipts and payments journal (bill by bill, as
+// the settlement lines of twelve bill kinds record the money) and its two summaries, by a
+// grouping and by settlement method.
+
+#include "ReportFrame.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace AccountReports {
+
+/// A bill kind whose settlement lines (code + "_JS") record money received or paid.
+struct MoneyKind {
+    QString code;    ///< header table code + "_ZB", lines code + "_JS"
+    QString name;    ///< the opener's name of the kind
+    bool increase;   ///< money received (金额|增加) or paid (金额|减少)
+    int sort;        ///< rank within one date
+    bool partner;    ///< the header has a partner (DWMC)
+};
+
+/// The twelve kinds in the order they are read.
+const QList<MoneyKind> &MoneyKinds();
+/// The bill-kind choices of the journal: 全部, then the kinds as the combo lists them.
+QStringList JournalKindChoices();
+
+// ---- 收款付款情况分析表 ------------------------------------------------------------------------
+std::vector<ReportFrame::Column> JournalColumns();
+/// The journal: one row per audited bill of the period whose lines that pass `filter` sum to
+/// non-zero, the sum in ZJ or JS by kind; `kindName` 全部 reads every kind. The total row
+/// ("合 计", Sort 99) is dated `today`; rows are ordered by date, rank and number.
+void Journal(ReportFrame::ResultTable &table, const ReportFrame::Period &period, const ReportFrame::Filter &filter,
+             const QString &kindName, const QDate &today);
+
+// ---- 收款付款情况汇总表 / 收款付款情况明细表 ---------------------------------------------------
+/// BM and MC, then the fifteen amounts (SK_XDD ... SK_HJ, FK_DHD ... FK_HJ, SFKJE).
+std::vector<ReportFrame::Column> SummaryColumns(bool byMethod);
+/// The groupings of the summary: 部门, 日期, 年月, 经办人, 制单人, 审核人.
+std::vector<ReportFrame::Grouping> SummaryGroupings(const Db::Dialect &dialect);
+/// The summary by the grouping's key and name expressions (by method: J.BM and J.MC): one row per
+/// group with the sums by kind, the side totals and the balance, the total row "合  计" first.
+void Summary(ReportFrame::ResultTable &table, const ReportFrame::Period &period, const ReportFrame::Filter &filter,
+             const QString &keyExpression, const QString &nameExpression);
+
+/// Registers the starter templates of the report keys.
+void RegisterTemplates();
+
+} // namespace AccountReports
