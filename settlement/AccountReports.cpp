@@ -2,9 +2,13 @@
 
 #include "DataModule.h"
 #include "PrintFormats.h"
+#include "Prompter.h"
 
 #include <QDateTime>
 #include <QFile>
+
+#include <algorithm>
+#include <cmath>
 
 namespace AccountReports {
 
@@ -194,9 +198,253 @@ void Summary(ReportFrame::ResultTable &table, const ReportFrame::Period &period,
     table.model().setSort(S("BM"));
 }
 
+// ---- 应收应付账款分析表 ------------------------------------------------------------------------
+
+namespace {
+
+const char *const kAccounts[] = {"YS", "YF", "US", "UF"};
+enum Amount { YS_ZJ, YS_JS, YS_YE, YF_ZJ, YF_JS, YF_YE, US_ZJ, US_JS, US_YE, UF_ZJ, UF_JS, UF_YE, AmountCount };
+
+struct StatementRow {
+    int sort = 0;
+    QDateTime date;
+    QString kind, id, summary;
+    double amount[AmountCount] = {};
+    double open = 0;
+};
+
+QString amountField(int i)
+{
+    static const char *const parts[] = {"_ZJ", "_JS", "_YE"};
+    return S(kAccounts[i / 3]) + S(parts[i % 3]);
+}
+
+bool nonZero(double v) { return std::abs(ReportFrame::kept(v)) >= 0.00005; }
+
+// The balance of every account the row moves, from the sums `sum` of increases and decreases.
+void balances(StatementRow &row, const double *sum, bool onlyMoved)
+{
+    for (int a = 0; a < 4; ++a) {
+        if (onlyMoved && !nonZero(row.amount[a * 3]) && !nonZero(row.amount[a * 3 + 1]))
+            continue;
+        row.amount[a * 3 + 2] = ReportFrame::kept(sum[a * 3] - sum[a * 3 + 1]);
+    }
+}
+
+void write(RowSetModel &m, const StatementRow &r)
+{
+    const int row = m.appendRow();
+    m.setValue(row, S("SORT"), r.sort);
+    if (r.date.isValid())
+        m.setValue(row, S("RQ"), r.date);
+    m.setValue(row, S("LX"), r.kind);
+    if (!r.id.isEmpty())
+        m.setValue(row, S("ID"), r.id);
+    if (!r.summary.isEmpty())
+        m.setValue(row, S("ZY"), r.summary);
+    for (int i = 0; i < AmountCount; ++i)
+        if (nonZero(r.amount[i]))
+            m.setValue(row, amountField(i), ReportFrame::kept(r.amount[i]));
+    if (nonZero(r.open))
+        m.setValue(row, S("BDWJS"), ReportFrame::kept(r.open));
+}
+
+} // namespace
+
+std::vector<Column> StatementColumns()
+{
+    std::vector<Column> out{{S("SORT"), QString(), FieldKind::Integer, 0, 0, false, false},
+                            {S("RQ"), S("单据日期"), FieldKind::DateTime, 10, 10, true, false},
+                            text("LX", "单据类型", 16, 0),
+                            text("ID", "单据编号", 16, 0),
+                            text("ZY", "摘要", 50, 16)};
+    static const char *const titles[] = {"应收账款", "应付账款", "预收账款", "预付账款"};
+    static const char *const parts[] = {"|增加", "|减少", "|累计余额"};
+    for (int i = 0; i < AmountCount; ++i)
+        out.push_back({amountField(i), S(titles[i / 3]) + S(parts[i % 3]), FieldKind::Bcd, 0, 10, true, false});
+    out.push_back(amount("BDWJS", "本单未结算"));
+    return out;
+}
+
+std::optional<double> PartnerStatement(ReportFrame::ResultTable &table, const StatementRun &run)
+{
+    Db::Connection &db = FormDM->MainConnection;
+    table.clear();
+    RowSetModel &m = table.model();
+    const QDate yearStart(run.to.year(), 1, 1);
+    const bool opening =
+        db.first(db.dialect().limit(S("select ID from QCWLD_ZB where RQ>=? and RQ<? and SH='T'"), 1),
+                 {QDateTime(yearStart, QTime()), QDateTime(yearStart.addYears(1), QTime())})
+            .count() > 0;
+    if (opening && run.from.year() != run.to.year()) {
+        FormDM->prompter().warn(S("日期范围不能跨年度！"), S("提示："));
+        return std::nullopt;
+    }
+    const ReportFrame::Period read = ReportFrame::Period::of(opening ? yearStart : QDate(1899, 1, 1), run.to);
+    std::vector<StatementRow> rows;
+    auto source = [&](const QString &sql, bool needsPartner, const std::function<void(const Db::Row &, StatementRow &)> &fill) {
+        QString text = sql + S(" and RQ between ? and ? and SH='T'");
+        Db::Params params{read.from, read.to};
+        if (!run.partner.isEmpty()) {
+            text += S(" and DWBM=?");
+            params << run.partner;
+        } else if (needsPartner) {
+            text += S(" and DWBM is not null and DWBM<>''");
+        }
+        db.forEach(text, params, [&](const Db::Row &r) {
+            StatementRow row;
+            row.date = Db::toDateTime(r.value(S("RQ")));
+            row.id = r.text(S("ID"));
+            row.summary = r.text(S("ZY"));
+            fill(r, row);
+            rows.push_back(row);
+        });
+    };
+    auto num = [](const Db::Row &r, const char *column) { return r.value(S(column)).toDouble(); };
+
+    // Opening-balance bills: one row per bill, date and line kind.
+    {
+        QString text = S("select Z.ID,Z.RQ,M.KXLX,sum(M.YJS),sum(M.WJS) from QCWLD_ZB Z,QCWLD_MX M where Z.ID=M.ID"
+                         " and Z.SH='T' and Z.RQ between ? and ?");
+        Db::Params params{read.from, read.to};
+        if (!run.partner.isEmpty()) {
+            text += S(" and M.DWBM=?");
+            params << run.partner;
+        }
+        text += S(" group by Z.ID,Z.RQ,M.KXLX");
+        db.forEach(text, params, [&](const Db::Row &r) {
+            StatementRow row;
+            row.sort = 1;
+            row.kind = S("期初往来单");
+            row.id = r.value(0).toString();
+            row.date = Db::toDateTime(r.value(1));
+            const QString kind = r.value(2).toString();
+            static const char *const kinds[] = {"应收账款", "应付账款", "预收账款", "预付账款"};
+            for (int a = 0; a < 4; ++a)
+                if (kind == S(kinds[a]))
+                    row.amount[a * 3] = r.value(3).toDouble();
+            row.open = r.value(4).toDouble();
+            rows.push_back(row);
+        });
+    }
+    const QString cols = S("select ID,RQ,ZY,");
+    source(cols + S("YJS,XJS,WJS from RKD_ZB where 1=1"), false, [&](const Db::Row &r, StatementRow &row) {
+        row.sort = 2, row.kind = S("采购入库单");
+        row.amount[YF_ZJ] = num(r, "YJS"), row.amount[YF_JS] = num(r, "XJS"), row.open = num(r, "WJS");
+    });
+    source(cols + S("YJS,XJS,WJS from THD_ZB where 1=1"), false, [&](const Db::Row &r, StatementRow &row) {
+        row.sort = 3, row.kind = S("采购退货单");
+        row.amount[YS_ZJ] = num(r, "YJS"), row.amount[YS_JS] = num(r, "XJS"), row.open = num(r, "WJS");
+    });
+    // Stored value used in a sale lowers the advance received, not the receivable; refunded by a
+    // return it raises it.
+    source(cols + S("YJS,XJS,WJS,CZJE from XSD_ZB where 1=1"), false, [&](const Db::Row &r, StatementRow &row) {
+        row.sort = 4, row.kind = S("销售出库单"), row.date = QDateTime(row.date.date(), QTime());
+        row.amount[YS_ZJ] = num(r, "YJS"), row.amount[YS_JS] = num(r, "XJS") - num(r, "CZJE");
+        row.amount[US_JS] = num(r, "CZJE"), row.open = num(r, "WJS");
+    });
+    source(cols + S("YJS,XJS,WJS,CZJE from XTD_ZB where 1=1"), false, [&](const Db::Row &r, StatementRow &row) {
+        row.sort = 5, row.kind = S("销售退货单"), row.date = QDateTime(row.date.date(), QTime());
+        row.amount[YF_ZJ] = num(r, "YJS"), row.amount[YF_JS] = num(r, "XJS") - num(r, "CZJE");
+        row.amount[US_ZJ] = num(r, "CZJE"), row.open = num(r, "WJS");
+    });
+    source(cols + S("ZJE,WJS,BJ,YSE,YFE from SKD_ZB where 1=1"), false, [&](const Db::Row &r, StatementRow &row) {
+        row.sort = 6, row.kind = S("收款单");
+        if (r.text(S("BJ")) == S("T")) {
+            row.amount[US_ZJ] = num(r, "ZJE"), row.open = num(r, "WJS");
+        } else {
+            row.amount[YS_JS] = std::max(0.0, num(r, "YSE"));
+            row.amount[UF_JS] = std::max(0.0, num(r, "YFE"));
+        }
+    });
+    source(cols + S("ZJE,WJS,BJ,YSE,YFE from FKD_ZB where 1=1"), false, [&](const Db::Row &r, StatementRow &row) {
+        row.sort = 7, row.kind = S("付款单");
+        if (r.text(S("BJ")) == S("T")) {
+            row.amount[UF_ZJ] = num(r, "ZJE"), row.open = num(r, "WJS");
+        } else {
+            row.amount[YF_JS] = std::max(0.0, num(r, "YFE"));
+            row.amount[US_JS] = std::max(0.0, num(r, "YSE"));
+        }
+    });
+    source(cols + S("ZJE,LX from HXD_ZB where 1=1"), false, [&](const Db::Row &r, StatementRow &row) {
+        row.sort = 8, row.kind = S("核销单");
+        const double v = num(r, "ZJE");
+        static const Amount pairs[][2] = {{US_JS, YS_JS}, {UF_JS, YF_JS}, {YS_JS, YF_JS}};
+        const int type = r.value(S("LX")).toInt();
+        if (type >= 0 && type < 3)
+            row.amount[pairs[type][0]] = v, row.amount[pairs[type][1]] = v;
+    });
+    source(cols + S("HJ from CZD_ZB where 1=1"), false, [&](const Db::Row &r, StatementRow &row) {
+        row.sort = 9, row.kind = S("充值单"), row.amount[US_ZJ] = num(r, "HJ");
+    });
+    source(cols + S("ZJE,XJS,WJS from SRD_ZB where 1=1"), true, [&](const Db::Row &r, StatementRow &row) {
+        row.sort = 10, row.kind = S("收入单");
+        row.amount[YS_ZJ] = num(r, "ZJE"), row.amount[YS_JS] = num(r, "XJS"), row.open = num(r, "WJS");
+    });
+    source(cols + S("ZJE,XJS,WJS from ZCD_ZB where 1=1"), true, [&](const Db::Row &r, StatementRow &row) {
+        row.sort = 11, row.kind = S("支出单");
+        row.amount[YF_ZJ] = num(r, "ZJE"), row.amount[YF_JS] = num(r, "XJS"), row.open = num(r, "WJS");
+    });
+    source(cols + S("YJS,WJS from DHD_ZB where YJS>0"), true, [&](const Db::Row &r, StatementRow &row) {
+        row.sort = 13, row.kind = S("采购订货单"), row.amount[UF_ZJ] = num(r, "YJS"), row.open = num(r, "WJS");
+    });
+    source(cols + S("YJS,WJS from XDD_ZB where YJS>0"), true, [&](const Db::Row &r, StatementRow &row) {
+        row.sort = 13, row.kind = S("销售订货单"), row.amount[US_ZJ] = num(r, "YJS"), row.open = num(r, "WJS");
+    });
+
+    std::stable_sort(rows.begin(), rows.end(), [](const StatementRow &a, const StatementRow &b) {
+        if (a.date != b.date)
+            return a.date < b.date;
+        if (a.sort != b.sort)
+            return a.sort < b.sort;
+        return a.id < b.id;
+    });
+    double before[AmountCount] = {}, within[AmountCount] = {};
+    const QDateTime from(run.from, QTime());
+    std::vector<StatementRow> shown;
+    for (StatementRow &r : rows) {
+        if (r.date < from) {
+            for (int i = 0; i < AmountCount; ++i)
+                before[i] += r.amount[i];
+            continue;
+        }
+        double sum[AmountCount];
+        for (int i = 0; i < AmountCount; ++i) {
+            within[i] += r.amount[i];
+            sum[i] = before[i] + within[i];
+        }
+        balances(r, sum, true);
+        shown.push_back(r);
+    }
+    StatementRow first;
+    first.kind = S("期初发生额及余额");
+    StatementRow period, total;
+    period.sort = 88, period.kind = S("本期发生额");
+    total.sort = 99, total.kind = S("累计发生额及余额");
+    // Shown as the day; they sort after every row of that day.
+    period.date = total.date = QDateTime(run.today, QTime(23, 59, 59));
+    for (int a = 0; a < 4; ++a)
+        for (int i : {a * 3, a * 3 + 1}) {
+            first.amount[i] = before[i];
+            period.amount[i] = within[i];
+            total.amount[i] = before[i] + within[i];
+        }
+    balances(first, first.amount, false);
+    balances(total, total.amount, false);
+    write(m, first);
+    for (const StatementRow &r : shown)
+        write(m, r);
+    write(m, period);
+    write(m, total);
+    m.setSort(S("RQ,SORT,ID"));
+    if (m.rowCount() > 0)
+        m.setCurrentRow(0);
+    return ReportFrame::kept(total.amount[YS_YE] - total.amount[YF_YE] - total.amount[US_YE] + total.amount[UF_YE]);
+}
+
 void RegisterTemplates()
 {
-    for (const char *key : {"JS107", "JS101", "JS102"}) {
+    for (const char *key : {"JS107", "JS101", "JS102", "JS106"}) {
         QFile file(S(":/settlement/templates/%1.xml").arg(S(key)));
         if (file.open(QIODevice::ReadOnly))
             PrintFormats::setStarterTemplate(PrintFormats::Family::Report, S(key), file.readAll());

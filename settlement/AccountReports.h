@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace AccountReports {
@@ -44,6 +45,27 @@ std::vector<ReportFrame::Grouping> SummaryGroupings(const Db::Dialect &dialect);
 /// group with the sums by kind, the side totals and the balance, the total row "合  计" first.
 void Summary(ReportFrame::ResultTable &table, const ReportFrame::Period &period, const ReportFrame::Filter &filter,
              const QString &keyExpression, const QString &nameExpression);
+
+// ---- 应收应付账款分析表 ------------------------------------------------------------------------
+/// SORT, RQ, LX, ID, ZY, increase, decrease and running balance of 应收账款, 应付账款, 预收账款 and
+/// 预付账款 (YS_, YF_, US_, UF_ + ZJ, JS, YE), BDWJS.
+std::vector<ReportFrame::Column> StatementColumns();
+
+/// One statement run: the period and the partner (empty: every partner).
+struct StatementRun {
+    QDate from, to;
+    QString partner;
+    QDate today; ///< the date of the period and cumulative rows
+};
+
+/// The partner statement: every audited bill that moves the partner's four accounts, read from
+/// 1 January of the to-date's year when that year has an audited opening-balance bill, else
+/// from the beginning; what lies before the from-date goes into the opening row, each bill of
+/// the period shows the balances of the accounts it moves, then the period and cumulative rows.
+/// Returns the net balance (receivable − payable − advance received + advance paid); a period
+/// across two years while the to-date's year has an opening-balance bill warns
+/// "日期范围不能跨年度！", leaves the result empty and returns nothing.
+std::optional<double> PartnerStatement(ReportFrame::ResultTable &table, const StatementRun &run);
 
 /// Registers the starter templates of the report keys.
 void RegisterTemplates();

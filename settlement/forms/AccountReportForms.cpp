@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 
 namespace {
@@ -39,6 +41,7 @@ QComboBox *namedBox(QWidget *owner, const char *name)
 }
 
 QPointer<TFormJS107> g_journal;
+QPointer<TFormJS106> g_statement;
 
 } // namespace
 
@@ -240,6 +243,68 @@ void TFormJS102::openJournal()
     journal->tbHZClick();
 }
 
+// ---- 应收应付账款分析表 ------------------------------------------------------------------------
+
+TFormJS106::TFormJS106(QWidget *parent)
+    : ReportWindow({S("FormJS106"), S("应收应付账款分析表"), {}, S("JS106"), false, false}, parent)
+{
+    addSupplierBox(S("往来单位："), S("无符合条件的往来单位！"));
+    defineResult(AccountReports::StatementColumns());
+    setBillFields(S("LX"), S("ID"));
+    g_statement = this;
+}
+
+TFormJS106::~TFormJS106()
+{
+    if (g_statement == this)
+        g_statement = nullptr;
+}
+
+TFormJS106 *TFormJS106::Instance() { return g_statement; }
+
+TFormJS106 *TFormJS106::ShowOrCreate()
+{
+    if (g_statement) {
+        DMForm::ActivateMdiTab(g_statement);
+        g_statement->show();
+        return g_statement;
+    }
+    auto *statement = new TFormJS106;
+    statement->choosePeriod(S("本月"));
+    if (!DMForm::ShowMdiChild(statement))
+        statement->show();
+    return statement;
+}
+
+void TFormJS106::showPartner(const QString &code, const QString &name)
+{
+    Edit_GHSBM->setText(code);
+    stGHSMC->setText(name);
+    tbHZClick();
+}
+
+void TFormJS106::run()
+{
+    const std::optional<double> net = AccountReports::PartnerStatement(
+        table(), {DateTimePicker1->date(), DateTimePicker2->date(), supplierCode(), QDate::currentDate()});
+    if (net)
+        m_net = *net;
+    applyLayout();
+}
+
+std::optional<QVariant> TFormJS106::reportVariable(const QString &name) const
+{
+    if (name == S("起始日期"))
+        return DateTimePicker1->date().toString(S("yyyy-MM-dd"));
+    if (name == S("截止日期"))
+        return DateTimePicker2->date().toString(S("yyyy-MM-dd"));
+    if (name == S("往来余额"))
+        return m_net;
+    if (name == S("往来单位"))
+        return stGHSMC->text();
+    return std::nullopt;
+}
+
 // ---- registration -------------------------------------------------------------------------------
 
 namespace AccountReportWindows {
@@ -251,6 +316,7 @@ void Register()
     r.registerSingle(S("JS_SFKHZB"), [] { return new TFormJS101; });
     r.registerSingle(S("JS_SFKMXB"), [] { return new TFormJS102; });
     r.registerSingle(S("JS_SFKFXB"), [] { return new TFormJS107; });
+    r.registerSingle(S("JS_YSYFKFXB"), [] { return new TFormJS106; });
 }
 
 } // namespace AccountReportWindows

@@ -2,7 +2,8 @@
 // The account report windows on the report window frame: 收款付款情况分析表 (TFormJS107), the
 // journal of money received and paid bill by bill, and its summaries 收款付款情况汇总表
 // (TFormJS101, by a grouping) and 收款付款情况明细表 (TFormJS102, by settlement method, whose
-// double-click opens the journal for the method).
+// double-click opens the journal for the method); 应收应付账款分析表 (TFormJS106), the statement of
+// a partner's four accounts.
 
 #include "AccountReports.h"
 #include "RowSetModel.h"
@@ -72,6 +73,30 @@ public slots:
 
 protected:
     void run() override;
+};
+
+/// 应收应付账款分析表: the statement of one partner (or of all) over a period.
+class TFormJS106 : public ReportWindow {
+    Q_OBJECT
+public:
+    explicit TFormJS106(QWidget *parent = nullptr);
+    ~TFormJS106() override;
+    static TFormJS106 *Instance();
+    /// The open statement shown, or a new one created, shown and set to 本月.
+    static TFormJS106 *ShowOrCreate();
+    /// Sets the partner and runs the statement.
+    void showPartner(const QString &code, const QString &name);
+    /// The net balance of the last run (0 before the first).
+    double netBalance() const { return m_net; }
+
+protected:
+    void run() override;
+    std::optional<QVariant> reportVariable(const QString &name) const override;
+    bool printsLandscape() const override { return true; }
+    int titleAlignment() const override { return 1; }
+
+private:
+    double m_net = 0;
 };
 
 namespace AccountReportWindows {

@@ -146,3 +146,106 @@ TEST_P(AccountReportsTest, TheSummaryGroupsByDayOrByMaker)
 } // namespace
 
 VM_INSTANTIATE_DB_TEST(AccountReportsTest);
+
+namespace {
+
+// ---- the partner statement -----------------------------------------------------------------------
+
+class PartnerStatementTest : public vmtest::DbTest {
+protected:
+    void SetUp() override
+    {
+        vmtest::DbTest::SetUp();
+        if (!env)
+            return;
+        Db::Connection &d = env->db();
+        d.exec("insert into XSD_ZB(ID,RQ,DWBM,YJS,XJS,WJS,CZJE,SH) values"
+               "('X0','2024-05-20 10:00:00','P1',100,30,70,10,'T'),('X1','2024-06-01 14:00:00','P1',200,0,200,0,'T'),"
+               "('X9','2024-06-02 10:00:00','P1',999,0,999,0,'F'),('X8','2024-06-02 10:00:00','P2',999,0,999,0,'T')");
+        d.exec("insert into CZD_ZB(ID,RQ,DWBM,HJ,SH) values('C1','2024-05-25 10:00:00','P1',50,'T')");
+        d.exec("insert into SKD_ZB(ID,RQ,DWBM,ZJE,WJS,BJ,YSE,YFE,SH) values"
+               "('S1','2024-06-05 10:00:00','P1',150,0,'F',150,0,'T'),('S2','2024-06-06 10:00:00','P1',80,80,'T',0,0,'T')");
+        d.exec("insert into HXD_ZB(ID,RQ,DWBM,ZJE,LX,SH) values"
+               "('H1','2024-06-07 10:00:00','P1',40,0,'T'),('H2','2024-06-07 11:00:00','P1',5,3,'T')");
+        d.exec("insert into RKD_ZB(ID,RQ,DWBM,YJS,XJS,WJS,SH) values('R1','2024-06-08 10:00:00','P1',60,60,0,'T')");
+        // Without a partner: left out of the statement of every partner.
+        d.exec("insert into SRD_ZB(ID,RQ,ZJE,XJS,WJS,SH) values('I1','2024-06-08 10:00:00',500,0,500,'T')");
+        result = std::make_unique<RowSetModel>();
+        table = std::make_unique<ResultTable>(*result);
+        table->define(AccountReports::StatementColumns());
+    }
+
+    std::optional<double> statement(const QDate &from, const QDate &to, const QString &partner)
+    {
+        return AccountReports::PartnerStatement(*table, {from, to, partner, QDate(2024, 6, 30)});
+    }
+
+    /// "LX/ID" followed by the named fields that are not empty.
+    QStringList rows(const QStringList &fields)
+    {
+        QStringList out;
+        for (int r = 0; r < result->rowCount(); ++r) {
+            QString line = result->value(r, "LX").toString() + "/" + result->value(r, "ID").toString();
+            for (const QString &f : fields)
+                if (!result->value(r, f).isNull())
+                    line += " " + f + "=" + result->value(r, f).toString();
+            out << line;
+        }
+        return out;
+    }
+
+    std::unique_ptr<RowSetModel> result;
+    std::unique_ptr<ResultTable> table;
+};
+
+TEST_P(PartnerStatementTest, OpeningRowBillsWithRunningBalancesAndTheClosingBalance)
+{
+    const std::optional<double> net = statement(QDate(2024, 6, 1), QDate(2024, 6, 30), "P1");
+    ASSERT_TRUE(net.has_value());
+    // The closing receivable 90 less the advance received 80.
+    EXPECT_DOUBLE_EQ(*net, 10.0);
+    EXPECT_EQ(rows({"YS_ZJ", "YS_JS", "YS_YE", "YF_ZJ", "YF_JS", "YF_YE", "US_ZJ", "US_JS", "US_YE", "BDWJS"}),
+              (QStringList{
+                  "期初发生额及余额/ YS_ZJ=100 YS_JS=20 YS_YE=80 US_ZJ=50 US_JS=10 US_YE=40",
+                  "销售出库单/X1 YS_ZJ=200 YS_YE=280 BDWJS=200",
+                  "收款单/S1 YS_JS=150 YS_YE=130",
+                  "收款单/S2 US_ZJ=80 US_YE=120 BDWJS=80",
+                  "核销单/H1 YS_JS=40 YS_YE=90 US_JS=40 US_YE=80",
+                  "核销单/H2",
+                  "采购入库单/R1 YF_ZJ=60 YF_JS=60", // a balance of exactly zero shows empty
+                  "本期发生额/ YS_ZJ=200 YS_JS=190 YF_ZJ=60 YF_JS=60 US_ZJ=80 US_JS=40",
+                  "累计发生额及余额/ YS_ZJ=300 YS_JS=210 YS_YE=90 YF_ZJ=60 YF_JS=60 US_ZJ=130 US_JS=50 US_YE=80",
+              }));
+    // The sale is listed by its day.
+    EXPECT_EQ(result->value(1, "RQ").toDateTime(), QDateTime(QDate(2024, 6, 1), QTime()));
+}
+
+TEST_P(PartnerStatementTest, EveryPartnerTogetherLeavesOutBillsWithoutPartner)
+{
+    ASSERT_TRUE(statement(QDate(2024, 6, 1), QDate(2024, 6, 30), "").has_value());
+    const QStringList all = rows({});
+    EXPECT_TRUE(all.contains("销售出库单/X8"));
+    EXPECT_FALSE(all.contains("收入单/I1"));
+    EXPECT_FALSE(all.contains("销售出库单/X9"));
+}
+
+TEST_P(PartnerStatementTest, AnOpeningBalanceBillStartsTheYearAndRefusesAPeriodAcrossYears)
+{
+    Db::Connection &d = env->db();
+    d.exec("insert into QCWLD_ZB(ID,RQ,SH) values('Q1','2024-01-01 00:00:00','T')");
+    d.exec("insert into QCWLD_MX(ID,XH,DWBM,KXLX,YJS,WJS) values('Q1',1,'P1','应收账款',30,30),('Q1',2,'P1','其它',0,5)");
+    d.exec("insert into XSD_ZB(ID,RQ,DWBM,YJS,XJS,WJS,CZJE,SH) values('X7','2023-12-20 10:00:00','P1',1000,0,1000,0,'T')");
+    EXPECT_FALSE(statement(QDate(2023, 12, 1), QDate(2024, 6, 30), "P1").has_value());
+    EXPECT_EQ(env->prompter().last(), "日期范围不能跨年度！");
+    EXPECT_EQ(result->rowCount(), 0);
+    // The sale of 2023 is no longer read; the opening bill counts before the period.
+    ASSERT_TRUE(statement(QDate(2024, 1, 1), QDate(2024, 6, 30), "P1").has_value());
+    const QStringList lines = rows({"YS_ZJ", "BDWJS"});
+    EXPECT_TRUE(lines.contains("期初往来单/Q1 YS_ZJ=30 BDWJS=30")) << lines.join("\n").toStdString();
+    EXPECT_TRUE(lines.contains("期初往来单/Q1 BDWJS=5")) << lines.join("\n").toStdString();
+    EXPECT_FALSE(lines.join(" ").contains("X7"));
+}
+
+} // namespace
+
+VM_INSTANTIATE_DB_TEST(PartnerStatementTest);

@@ -169,8 +169,9 @@ void ReportWindow::DBLookupComboboxEh_BMKeyValueChanged()
     DBLookupComboboxEh_CK->setCurrentIndex(DBLookupComboboxEh_CK->findData(QStringLiteral("%")));
 }
 
-void ReportWindow::addSupplierBox()
+void ReportWindow::addSupplierBox(const QString &label, const QString &notFound)
 {
+    m_partnerNotFound = notFound;
     Edit_GHSBM = new QLineEdit(this);
     Edit_GHSBM->setObjectName(QStringLiteral("Edit_GHSBM"));
     btChoiceGHS = new QToolButton(this);
@@ -181,7 +182,7 @@ void ReportWindow::addSupplierBox()
     stGHSMC->setFrameShape(QFrame::Panel);
     stGHSMC->setFrameShadow(QFrame::Sunken);
     stGHSMC->setMinimumWidth(120);
-    addFilter(QStringLiteral("供货商："), Edit_GHSBM);
+    addFilter(label, Edit_GHSBM);
     m_panel->addWidget(btChoiceGHS, 0, m_panelColumn++);
     m_panel->addWidget(stGHSMC, 0, m_panelColumn++);
     connect(Edit_GHSBM, &QLineEdit::textEdited, stGHSMC, &QLabel::clear);
@@ -200,7 +201,7 @@ void ReportWindow::Edit_GHSBMExit()
                                         {text, QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%')});
         int chosen = 0;
         if (rows.empty()) {
-            FormDM->prompter().warn(QStringLiteral("无符合条件的供货商！"), QStringLiteral("提示："));
+            FormDM->prompter().warn(m_partnerNotFound, QStringLiteral("提示："));
             chosen = -1;
         } else if (rows.size() > 1) {
             const auto &among = ConditionPickers::instance().amongPartners;

@@ -43,7 +43,8 @@ TEST_P(AccountReportFormsTest, EveryAccountReportOpensFromItsMenuItem)
     AccountReportWindows::Register();
     const std::pair<const char *, const char *> items[] = {{"JS_SFKHZB", "收款付款情况汇总表"},
                                                            {"JS_SFKMXB", "收款付款情况明细表"},
-                                                           {"JS_SFKFXB", "收款付款情况分析表"}};
+                                                           {"JS_SFKFXB", "收款付款情况分析表"},
+                                                           {"JS_YSYFKFXB", "应收应付账款分析表"}};
     for (const auto &[item, caption] : items) {
         SCOPED_TRACE(item);
         ASSERT_NE(MainMenuTable::Find(item), nullptr);
@@ -108,6 +109,27 @@ TEST_P(AccountReportFormsTest, TheShippedTemplatesPrintTheRowsAndConditions)
         for (const QString &text : texts)
             EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
     }
+}
+
+TEST_P(AccountReportFormsTest, ThePartnerStatementOpensOnAPartnerAndPrintsItsBalance)
+{
+    AccountReportWindows::Register();
+    env->db().exec("update XSD_ZB set YJS=100,XJS=100,WJS=0,CZJE=0");
+    env->db().exec("update SKD_ZB set BJ='T',ZJE=200,WJS=200");
+    std::unique_ptr<TFormJS106> w(TFormJS106::ShowOrCreate());
+    EXPECT_EQ(TFormJS106::ShowOrCreate(), w.get());
+    w->DateTimePicker1->setDate(QDate(2024, 6, 1));
+    w->DateTimePicker2->setDate(QDate(2024, 6, 1));
+    w->showPartner("P1", "甲公司");
+    // Receivable 100 − 100 settled, advance received 200.
+    EXPECT_DOUBLE_EQ(w->netBalance(), -200.0);
+    EXPECT_EQ(w->result().rowCount(), 5);
+    const std::optional<Report::Document> document = w->templateDocument();
+    ASSERT_TRUE(document.has_value());
+    EXPECT_TRUE(document->problems.isEmpty()) << document->problems.join("; ").toStdString();
+    const QString page = document->pages[0].texts().join(' ');
+    for (const char *text : {"往来单位：甲公司", "往来余额：-200", "X1", "S1", "累计发生额及余额"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.toStdString();
 }
 
 } // namespace
