@@ -2,7 +2,11 @@
 
 #include "DataModule.h"
 #include "PrintFormats.h"
+#include "ListFilters.h"
+#include "NumberFormat.h"
 #include "Prompter.h"
+#include "Rights.h"
+#include "SettlementBills.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -440,6 +444,183 @@ std::optional<double> PartnerStatement(ReportFrame::ResultTable &table, const St
     if (m.rowCount() > 0)
         m.setCurrentRow(0);
     return ReportFrame::kept(total.amount[YS_YE] - total.amount[YF_YE] - total.amount[US_YE] + total.amount[UF_YE]);
+}
+
+// ---- 应收应付账款明细表 and the account statements ------------------------------------------------
+
+SqlCondition PartnerListCondition(int partnerKind, int debt, const QString &department, const QString &filterCaption,
+                                  const QString &filterText, bool seeAllMembers)
+{
+    ReportFrame::Filter f;
+    if (partnerKind >= 1 && partnerKind <= 4)
+        f.text(S(" and DWLX=%1").arg(partnerKind));
+    static const char *const debts[] = {"", " and WLYE<0", " and WLYE>0", " and (WLYE=0 or WLYE is null)"};
+    if (debt >= 1 && debt <= 3)
+        f.text(S(debts[debt]));
+    const bool chosen = !department.isEmpty() && department != S("%");
+    // Suppliers are never limited to the operator's departments; members only without SEE_ALL_HY.
+    if (partnerKind >= 1 && (chosen || (partnerKind >= 2 && !seeAllMembers)))
+        f.department(S("LLBM"), department);
+    f.condition(BLL_1::PartnerFilterClause(filterCaption, filterText, QString(), 0));
+    SqlCondition c = f.sql();
+    c.text = c.text.trimmed();
+    if (c.text.startsWith(S("and ")))
+        c.text = c.text.mid(4);
+    return c;
+}
+
+QList<double> PartnerTotals(const SqlCondition &condition)
+{
+    QString sql = S("select sum(YUSYE),sum(YUFYE),sum(YINSYE),sum(YINFYE),sum(WLYE) from BM_WLDW");
+    if (!condition.text.isEmpty())
+        sql += S(" where ") + condition.text;
+    const Db::Row r = FormDM->MainConnection.first(sql, condition.params);
+    QList<double> out;
+    for (int i = 0; i < 5; ++i)
+        out << (i < r.count() ? ReportFrame::kept(r.value(i).toDouble()) : 0.0);
+    return out;
+}
+
+QString NetBalanceText(int debt, double balance)
+{
+    switch (debt) {
+    case 0:
+        return balance >= 0 ? DMForm::FormatNumber(12, 2, false, balance)
+                            : S("(") + DMForm::FormatNumber(12, 2, false, -balance) + S(")");
+    case 1:
+        return DMForm::FormatNumber(12, 2, false, -balance);
+    case 2:
+        return DMForm::FormatNumber(12, 2, false, balance);
+    default:
+        return {};
+    }
+}
+
+QString AccountCaption(Account account)
+{
+    static const char *const captions[] = {"应收账款分析", "应付账款分析", "预收账款分析", "预付账款分析"};
+    return S(captions[int(account)]);
+}
+
+std::vector<Column> AccountColumns(Account account)
+{
+    std::vector<Column> out{{S("SORT"), QString(), FieldKind::Integer, 0, 0, false, false},
+                            {S("RQ"), S("单据日期"), FieldKind::DateTime, 10, 10, true, false},
+                            text("LX", "单据类型", 16, 0),
+                            text("ID", "单据编号", 16, 0),
+                            amount("YJS", "应结算"),
+                            amount("EJS", "已结算"),
+                            amount("WJS", "未结算")};
+    if (account == Account::AdvanceReceived)
+        for (const Column &c : {amount("CZE", "充值"), amount("XFE", "消费"), amount("JYE", "余额")})
+            out.push_back(c);
+    out.push_back(text("JBRMC", "经办人", 10, 0));
+    out.push_back(text("BZ", "备注", 50, 0));
+    return out;
+}
+
+void AccountStatement(ReportFrame::ResultTable &table, Account account, const QString &partner, const QDate &workDate)
+{
+    Db::Connection &db = FormDM->MainConnection;
+    table.clear();
+    RowSetModel &m = table.model();
+    const QDateTime start(Settlement::StartDate(db, workDate), QTime());
+    static const char *const openingKinds[] = {"应收账款", "应付账款", "预收账款", "预付账款"};
+    auto rowFrom = [&](const Db::Row &r, int sort, const QString &kind) {
+        const int row = m.appendRow();
+        m.setValue(row, S("SORT"), sort);
+        m.setValue(row, S("LX"), kind);
+        m.setValue(row, S("ID"), r.text(S("ID")));
+        m.setValue(row, S("RQ"), Db::toDateTime(r.value(S("RQ"))));
+        m.setValue(row, S("JBRMC"), r.text(S("JBRMC")));
+        m.setValue(row, S("BZ"), r.text(S("BZ")));
+        return row;
+    };
+    auto money = [&](int row, const char *field, const QVariant &v) {
+        if (!v.isNull())
+            m.setValue(row, S(field), ReportFrame::kept(v.toDouble()));
+    };
+    db.forEach(S("select Z.ID,Z.RQ,M.YJS,M.EJS,M.WJS,M.JBRMC,M.BZ from QCWLD_ZB Z,QCWLD_MX M where Z.ID=M.ID"
+                 " and Z.RQ>=? and M.WJS<>0 and M.KXLX=? and M.DWBM=? and Z.SH='T'"),
+               {start, S(openingKinds[int(account)]), partner}, [&](const Db::Row &r) {
+                   const int row = rowFrom(r, 0, S("期初往来余额单"));
+                   money(row, "YJS", r.value(S("YJS")));
+                   money(row, "EJS", r.value(S("EJS")));
+                   money(row, "WJS", r.value(S("WJS")));
+               });
+    struct Source {
+        const char *table, *condition;
+        int sort;
+        const char *kind, *amount;
+    };
+    std::vector<Source> sources;
+    switch (account) {
+    case Account::Receivable:
+        sources = {{"XSD_ZB", "WJS<>0", 1, "销售出库单", "YJS"}, {"THD_ZB", "WJS<>0", 2, "采购退货单", "YJS"},
+                   {"SRD_ZB", "WJS<>0", 3, "收入单", "ZJE"}};
+        break;
+    case Account::Payable:
+        sources = {{"RKD_ZB", "WJS<>0", 1, "采购入库单", "YJS"}, {"XTD_ZB", "WJS<>0", 2, "销售退货单", "YJS"},
+                   {"ZCD_ZB", "WJS<>0", 3, "支出单", "ZJE"}};
+        break;
+    case Account::AdvanceReceived:
+        sources = {{"SKD_ZB", "BJ='T' and WJS<>0", 1, "收款单", "ZJE"}};
+        break;
+    case Account::AdvancePaid:
+        sources = {{"FKD_ZB", "BJ='T' and WJS<>0", 1, "付款单", "ZJE"}, {"DHD_ZB", "WJS<>0", 5, "采购订货单", "YJS"}};
+        break;
+    }
+    auto bills = [&](const Source &src) {
+        db.forEach(S("select ID,RQ,%1 as AMOUNT,EJS,WJS,JBRMC,BZ from %2 where DWBM=? and RQ>=? and SH='T' and %3")
+                       .arg(S(src.amount), S(src.table), S(src.condition)),
+                   {partner, start}, [&](const Db::Row &r) {
+                       const int row = rowFrom(r, src.sort, S(src.kind));
+                       money(row, "YJS", r.value(S("AMOUNT")));
+                       money(row, "EJS", r.value(S("EJS")));
+                       money(row, "WJS", r.value(S("WJS")));
+                   });
+    };
+    for (const Source &src : sources)
+        bills(src);
+    if (account == Account::AdvanceReceived) {
+        db.forEach(S("select ID,RQ,HJ,JBRMC,BZ from CZD_ZB where DWBM=? and RQ>=? and SH='T'"), {partner, start},
+                   [&](const Db::Row &r) { money(rowFrom(r, 2, S("充值单")), "CZE", r.value(S("HJ"))); });
+        // One row per stored-value card line, so a bill paid twice by card shows twice.
+        const std::pair<const char *, int> cards[] = {{"XSD", 3}, {"XTD", 4}};
+        for (const auto &[code, sort] : cards)
+            db.forEach(S("select Z.ID,Z.RQ,J.JSJE,Z.JBRMC,Z.BZ from %1_ZB Z,%1_JS J where Z.ID=J.ID and J.LX=2"
+                         " and Z.DWBM=? and Z.RQ>=? and Z.SH='T'")
+                           .arg(S(code)),
+                       {partner, start}, [&](const Db::Row &r) {
+                           const double v = r.value(S("JSJE")).toDouble();
+                           money(rowFrom(r, sort, S(sort == 3 ? "销售出库单" : "销售退货单")), "XFE",
+                                 sort == 3 ? v : -v);
+                       });
+        bills({"XDD_ZB", "WJS<>0", 5, "销售订货单", "YJS"});
+    }
+    double open = 0, topUps = 0, spent = 0;
+    const bool advance = account == Account::AdvanceReceived;
+    for (int row = 0; row < m.rowCount(); ++row) {
+        const double w = m.value(row, S("WJS")).toDouble();
+        open += w;
+        if (advance) {
+            const double c = m.value(row, S("CZE")).toDouble(), x = m.value(row, S("XFE")).toDouble();
+            topUps += c;
+            spent += x;
+            m.setValue(row, S("JYE"), ReportFrame::kept(w + c - x));
+        }
+    }
+    const int total = m.appendRow();
+    m.setValue(total, S("LX"), S("合  计"));
+    m.setValue(total, S("WJS"), ReportFrame::kept(open));
+    if (advance) {
+        m.setValue(total, S("CZE"), ReportFrame::kept(topUps));
+        m.setValue(total, S("XFE"), ReportFrame::kept(spent));
+        m.setValue(total, S("JYE"), ReportFrame::kept(open + topUps - spent));
+    }
+    m.setSort(S("RQ,SORT,ID"));
+    if (m.rowCount() > 0)
+        m.setCurrentRow(0);
 }
 
 void RegisterTemplates()

@@ -67,6 +67,26 @@ struct StatementRun {
 /// "日期范围不能跨年度！", leaves the result empty and returns nothing.
 std::optional<double> PartnerStatement(ReportFrame::ResultTable &table, const StatementRun &run);
 
+// ---- 应收应付账款明细表 and the account statements ------------------------------------------------
+/// The conditions of the partner list: partner kind (0 全部, 1 供货商 ... 4 普通客户), who owes whom
+/// (0 全部, 1 我欠对方, 2 对方欠我, 3 互不欠款), the partner's department (% for 全部) and the text
+/// filter. With 全部 departments the members' kinds are limited to the operator's departments
+/// unless `seeAllMembers`.
+SqlCondition PartnerListCondition(int partnerKind, int debt, const QString &department, const QString &filterCaption,
+                                  const QString &filterText, bool seeAllMembers);
+/// The sums of YUSYE, YUFYE, YINSYE, YINFYE and WLYE over the partners the condition selects.
+QList<double> PartnerTotals(const SqlCondition &condition);
+/// The 合计 text of a partner's net balance by who owes whom.
+QString NetBalanceText(int debt, double balance);
+
+/// The four account statements: receivables, payables, advances received, advances paid.
+enum class Account { Receivable, Payable, AdvanceReceived, AdvancePaid };
+QString AccountCaption(Account account);
+std::vector<ReportFrame::Column> AccountColumns(Account account);
+/// The partner's open items of the account from the start date of the working date's year, the
+/// total row ("合  计") first.
+void AccountStatement(ReportFrame::ResultTable &table, Account account, const QString &partner, const QDate &workDate);
+
 /// Registers the starter templates of the report keys.
 void RegisterTemplates();
 

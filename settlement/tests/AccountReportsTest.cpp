@@ -4,6 +4,7 @@
 
 #include "AccountReports.h"
 #include "DataModule.h"
+#include "PagedList.h"
 
 using ReportFrame::Filter;
 using ReportFrame::Period;
@@ -249,3 +250,122 @@ TEST_P(PartnerStatementTest, AnOpeningBalanceBillStartsTheYearAndRefusesAPeriodA
 } // namespace
 
 VM_INSTANTIATE_DB_TEST(PartnerStatementTest);
+
+// ---- the partner list and the account statements -------------------------------------------------
+
+namespace {
+
+class PartnerAccountsTest : public vmtest::DbTest {
+protected:
+    void SetUp() override
+    {
+        vmtest::DbTest::SetUp();
+        if (!env)
+            return;
+        Db::Connection &d = env->db();
+        d.exec("delete from BM_WLDW");
+        // 45 suppliers owing 1 each, and three members in two departments.
+        for (int i = 1; i <= 45; ++i)
+            d.exec(QString("insert into BM_WLDW(BM,MC,DWLX,LLBM,YINSYE,WLYE,QY_FLAG) values('G%1','供%1',1,'01',1,1,'T')")
+                       .arg(i, 2, 10, QChar('0')));
+        d.exec("insert into BM_WLDW(BM,MC,DWLX,LLBM,YUSYE,WLYE,QY_FLAG) values('H1','会员一',3,'0101',10,-10,'T'),"
+               "('H2','会员二',3,'02',0,0,'T'),('H3','会员三',3,'0102',0,null,'T')");
+        result = std::make_unique<RowSetModel>();
+        table = std::make_unique<ResultTable>(*result);
+    }
+    QStringList codes(const SqlCondition &c, int pageSize, int page, int &pages, int &records)
+    {
+        QStringList out;
+        for (const Db::Row &r : BLL_1::OpenPagedQuery("BM_WLDW", "BM", "*", c, pageSize, page, pages, records))
+            out << r.text("BM");
+        return out;
+    }
+    std::unique_ptr<RowSetModel> result;
+    std::unique_ptr<ResultTable> table;
+};
+
+TEST_P(PartnerAccountsTest, TheListPagesThePartnersAndTotalsTheWholeSelection)
+{
+    const SqlCondition suppliers = AccountReports::PartnerListCondition(1, 0, "%", "全部", "", false);
+    int pages = 0, records = 0;
+    const QStringList first = codes(suppliers, 20, 1, pages, records);
+    EXPECT_EQ(first.size(), 20);
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(records, 45);
+    EXPECT_EQ(codes(suppliers, 20, 3, pages, records), (QStringList{"G41", "G42", "G43", "G44", "G45"}));
+    EXPECT_EQ(AccountReports::PartnerTotals(suppliers), (QList<double>{0, 0, 45, 0, 45}));
+
+    struct Case {
+        int kind, debt;
+        const char *department, *caption, *text;
+        QStringList expected;
+    };
+    const std::vector<Case> cases{
+        {3, 1, "%", "全部", "", {"H1"}},
+        {3, 3, "%", "全部", "", {"H2", "H3"}}, // 互不欠款 takes an empty balance too
+        {3, 0, "01", "全部", "", {"H1", "H3"}},
+        {3, 0, "%", "名称", "二", {"H2"}},
+        {1, 2, "%", "编码", "G4", {"G40", "G41", "G42", "G43", "G44", "G45"}},
+    };
+    for (const Case &c : cases) {
+        const SqlCondition cond = AccountReports::PartnerListCondition(c.kind, c.debt, c.department, c.caption, c.text, false);
+        EXPECT_EQ(codes(cond, 0, 1, pages, records), c.expected) << c.kind << "/" << c.debt << "/" << c.department;
+    }
+    // Members are limited to the operator's departments unless SEE_ALL_HY; suppliers never.
+    TSessionOperator &s = env->dm().SessionOperator;
+    s.LoginName = "zhang";
+    s.QX_BM = "'0101'";
+    EXPECT_EQ(codes(AccountReports::PartnerListCondition(3, 0, "%", "全部", "", false), 0, 1, pages, records),
+              (QStringList{"H1"}));
+    EXPECT_EQ(codes(AccountReports::PartnerListCondition(3, 0, "%", "全部", "", true), 0, 1, pages, records).size(), 3);
+    EXPECT_EQ(codes(AccountReports::PartnerListCondition(1, 0, "%", "全部", "", false), 0, 1, pages, records).size(), 45);
+}
+
+TEST_P(PartnerAccountsTest, NetBalanceTextsByWhoOwesWhom)
+{
+    EXPECT_EQ(AccountReports::NetBalanceText(0, -12.5), "(12.50)");
+    EXPECT_EQ(AccountReports::NetBalanceText(0, 3), "3.00");
+    EXPECT_EQ(AccountReports::NetBalanceText(1, -12.5), "12.50");
+    EXPECT_EQ(AccountReports::NetBalanceText(2, 7), "7.00");
+    EXPECT_EQ(AccountReports::NetBalanceText(3, 7), "");
+    EXPECT_EQ(AccountReports::NetBalanceText(0, 0), "");
+}
+
+TEST_P(PartnerAccountsTest, TheAdvanceStatementCountsTopUpsAndCardPayments)
+{
+    Db::Connection &d = env->db();
+    d.exec("insert into SKD_ZB(ID,RQ,DWBM,ZJE,EJS,WJS,BJ,SH) values('S1','2024-03-01 10:00:00','H1',500,0,500,'T','T'),"
+           "('S2','2024-03-01 10:00:00','H1',90,0,90,'F','T')");
+    d.exec("insert into CZD_ZB(ID,RQ,DWBM,HJ,SH) values('C1','2024-03-02 10:00:00','H1',300,'T')");
+    d.exec("insert into XSD_ZB(ID,RQ,DWBM,YJS,WJS,SH) values('X1','2024-03-03 10:00:00','H1',200,0,'T')");
+    d.exec("insert into XSD_JS(ID,XH,BM,MC,JSJE,LX) values('X1',1,'09','储值卡',200,2),('X1',2,'01','现金',5,0)");
+    d.exec("insert into XTD_ZB(ID,RQ,DWBM,YJS,WJS,SH) values('T1','2024-03-04 10:00:00','H1',50,0,'T')");
+    d.exec("insert into XTD_JS(ID,XH,BM,MC,JSJE,LX) values('T1',1,'09','储值卡',50,2)");
+    table->define(AccountReports::AccountColumns(AccountReports::Account::AdvanceReceived));
+    AccountReports::AccountStatement(*table, AccountReports::Account::AdvanceReceived, "H1", QDate(2024, 6, 1));
+    QStringList rows;
+    for (int r = 0; r < result->rowCount(); ++r)
+        rows << result->value(r, "LX").toString() + "/" + result->value(r, "ID").toString() + "/" +
+                    result->value(r, "JYE").toString();
+    EXPECT_EQ(rows, (QStringList{"合  计//650", "收款单/S1/500", "充值单/C1/300", "销售出库单/X1/-200", "销售退货单/T1/50"}));
+
+    // Receivables: only items from 1 January of a year with an opening-balance bill.
+    d.exec("insert into XSD_ZB(ID,RQ,DWBM,YJS,EJS,WJS,SH) values('X2','2023-12-30 10:00:00','H1',80,0,80,'T'),"
+           "('X3','2024-02-01 10:00:00','H1',70,20,50,'T')");
+    table->define(AccountReports::AccountColumns(AccountReports::Account::Receivable));
+    auto receivables = [&] {
+        AccountReports::AccountStatement(*table, AccountReports::Account::Receivable, "H1", QDate(2024, 6, 1));
+        QStringList out;
+        for (int r = 0; r < result->rowCount(); ++r)
+            out << result->value(r, "ID").toString() + "/" + result->value(r, "WJS").toString();
+        return out;
+    };
+    EXPECT_EQ(receivables(), (QStringList{"/130", "X2/80", "X3/50"}));
+    d.exec("insert into QCWLD_ZB(ID,RQ,SH) values('Q1','2024-01-01 00:00:00','T')");
+    d.exec("insert into QCWLD_MX(ID,XH,DWBM,KXLX,YJS,EJS,WJS) values('Q1',1,'H1','应收账款',30,0,30)");
+    EXPECT_EQ(receivables(), (QStringList{"/80", "Q1/30", "X3/50"}));
+}
+
+} // namespace
+
+VM_INSTANTIATE_DB_TEST(PartnerAccountsTest);
