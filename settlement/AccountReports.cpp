@@ -625,7 +625,7 @@ void AccountStatement(ReportFrame::ResultTable &table, Account account, const QS
 
 void RegisterTemplates()
 {
-    for (const char *key : {"JS107", "JS101", "JS102", "JS106"}) {
+    for (const char *key : {"JS107", "JS101", "JS102", "JS106", "JS103"}) {
         QFile file(S(":/settlement/templates/%1.xml").arg(S(key)));
         if (file.open(QIODevice::ReadOnly))
             PrintFormats::setStarterTemplate(PrintFormats::Family::Report, S(key), file.readAll());

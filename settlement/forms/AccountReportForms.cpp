@@ -5,6 +5,7 @@
 #include "Prompter.h"
 #include "ReportErrors.h"
 #include "WindowRegistry.h"
+#include "forms/AccountListForms.h"
 #include "forms/DataGrid.h"
 #include "forms/MdiTabs.h"
 
@@ -317,6 +318,7 @@ void Register()
     r.registerSingle(S("JS_SFKMXB"), [] { return new TFormJS102; });
     r.registerSingle(S("JS_SFKFXB"), [] { return new TFormJS107; });
     r.registerSingle(S("JS_YSYFKFXB"), [] { return new TFormJS106; });
+    r.registerSingle(S("JS_YSYFKMXB"), [] { return new TFormJS103; });
 }
 
 } // namespace AccountReportWindows

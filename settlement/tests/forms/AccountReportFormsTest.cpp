@@ -4,6 +4,7 @@
 
 #include "MainMenuTable.h"
 #include "TestEnv.h"
+#include "IniFile.h"
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 
@@ -44,7 +45,8 @@ TEST_P(AccountReportFormsTest, EveryAccountReportOpensFromItsMenuItem)
     const std::pair<const char *, const char *> items[] = {{"JS_SFKHZB", "收款付款情况汇总表"},
                                                            {"JS_SFKMXB", "收款付款情况明细表"},
                                                            {"JS_SFKFXB", "收款付款情况分析表"},
-                                                           {"JS_YSYFKFXB", "应收应付账款分析表"}};
+                                                           {"JS_YSYFKFXB", "应收应付账款分析表"},
+                                                           {"JS_YSYFKMXB", "应收应付账款明细表"}};
     for (const auto &[item, caption] : items) {
         SCOPED_TRACE(item);
         ASSERT_NE(MainMenuTable::Find(item), nullptr);
@@ -135,3 +137,79 @@ TEST_P(AccountReportFormsTest, ThePartnerStatementOpensOnAPartnerAndPrintsItsBal
 } // namespace
 
 VM_INSTANTIATE_DB_TEST(AccountReportFormsTest);
+
+#include "forms/AccountListForms.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace {
+
+class AccountListFormsTest : public vmtest::DbTest {
+protected:
+    void SetUp() override
+    {
+        vmtest::DbTest::SetUp();
+        if (!env)
+            return;
+        Db::Connection &d = env->db();
+        d.exec("delete from BM_WLDW");
+        for (int i = 1; i <= 45; ++i)
+            d.exec(QString("insert into BM_WLDW(BM,MC,DWLX,YINFYE,WLYE,QY_FLAG) values('G%1','供%1',1,2,-2,'T')")
+                       .arg(i, 2, 10, QChar('0')));
+        d.exec("insert into RKD_ZB(ID,RQ,DWBM,YJS,XJS,WJS,SH) values('R1','2024-06-01 10:00:00','G01',2,0,2,'T')");
+    }
+};
+
+TEST_P(AccountListFormsTest, PagesWithPageTotalsThenFilterTotalsAndOpensTheStatements)
+{
+    env->dm().DefaultIni->WriteInteger("FormJS103", "PageSize", 20);
+    TFormJS103 w;
+    EXPECT_TRUE(w.RB1x[1]->isChecked());
+    EXPECT_EQ(w.list().rowCount(), 20);
+    EXPECT_EQ(w.lbPageTotal->text(), "第1页 共3页 记录总数：45");
+    EXPECT_EQ(w.footerOf("YINFYE"), "40.00");
+    // 全部 shows a negative net balance in parentheses.
+    EXPECT_EQ(w.list().value(0, "HJYE").toString(), "(2.00)");
+    w.spNext->click();
+    EXPECT_EQ(w.footerOf("YINFYE"), "90.00");
+    EXPECT_EQ(w.list().value(0, "BM").toString(), "G21");
+    w.RB2x[1]->click();
+    EXPECT_EQ(w.footerOf("HJYE"), "40.00"); // 我欠对方: the net balance as a positive figure
+    EXPECT_EQ(w.list().value(0, "HJYE").toString(), "2.00");
+    w.Edit_PageSize->setText("x");
+    emit w.Edit_PageSize->editingFinished();
+    EXPECT_EQ(w.list().rowCount(), 45);
+    EXPECT_FALSE(w.spNext->isEnabled());
+
+    TFormJS30x payables(&w, AccountReports::Account::Payable, "供01", "G01");
+    EXPECT_EQ(payables.windowTitle(), "应付账款分析-供01");
+    ASSERT_EQ(payables.rows().rowCount(), 2);
+    EXPECT_EQ(payables.rows().value(1, "ID").toString(), "R1");
+
+    w.list().setCurrentRow(0);
+    w.DBGridEh1DblClick();
+    std::unique_ptr<TFormJS106> statement(TFormJS106::Instance());
+    ASSERT_NE(statement, nullptr);
+    EXPECT_EQ(statement->supplierCode(), "G01");
+}
+
+TEST_P(AccountListFormsTest, WithoutTheSupplierRightTheListStartsOnMembers)
+{
+    TSessionOperator &s = env->dm().SessionOperator;
+    s.LoginName = "zhang";
+    s.QX_QT = "HY_SEE";
+    TFormJS103 w;
+    EXPECT_FALSE(w.RB1x[1]->isEnabled());
+    EXPECT_TRUE(w.RB1x[3]->isChecked());
+    s.QX_QT = "";
+    TFormJS103 none;
+    EXPECT_TRUE(none.RB1x[4]->isChecked());
+    EXPECT_FALSE(none.RB1x[3]->isEnabled());
+}
+
+} // namespace
+
+VM_INSTANTIATE_DB_TEST(AccountListFormsTest);
