@@ -623,6 +623,120 @@ void AccountStatement(ReportFrame::ResultTable &table, Account account, const QS
         m.setCurrentRow(0);
 }
 
+// ---- 未结清业务单据清册 ------------------------------------------------------------------------
+
+std::vector<Column> OpenItemColumns()
+{
+    return {{S("SORT"), QString(), FieldKind::Integer, 0, 0, false, false},
+            {S("RQ"), S("单据日期"), FieldKind::DateTime, 10, 10, true, false},
+            text("LX", "单据类型", 16, 0),
+            text("ID", "单据编号", 16, 0),
+            text("ZY", "摘要", 50, 16),
+            amount("YJS", "应结算"),
+            amount("EJS", "已结算"),
+            amount("WJS", "未结算"),
+            text("DWMC", "往来单位", 50, 20),
+            text("JBRMC", "经办人", 10, 0),
+            text("BZ", "备注", 200, 50)};
+}
+
+void OpenItemRegister(ReportFrame::ResultTable &table, const OpenItemRun &run)
+{
+    Db::Connection &db = FormDM->MainConnection;
+    table.clear();
+    RowSetModel &m = table.model();
+    const int kind = std::clamp(run.kind, 0, 3);
+    // Advances have no settle-by date.
+    const bool overdue = run.overdueOnly && kind < 2;
+    const ReportFrame::Period range = ReportFrame::Period::of(Settlement::StartDate(db, run.cutOff), run.cutOff);
+    const QDateTime dueBefore(run.workDate, QTime());
+    ReportFrame::Filter common;
+    if (!run.partner.isEmpty())
+        common.equals(S("DWBM"), run.partner);
+    common.department(S("BMBM"), run.department);
+    auto money = [&](int row, const char *field, const QVariant &v) {
+        if (!v.isNull())
+            m.setValue(row, S(field), ReportFrame::kept(v.toDouble()));
+    };
+    auto fill = [&](const Db::Row &r, int row) {
+        money(row, "YJS", r.value(S("AMOUNT")));
+        money(row, "EJS", r.value(S("EJS")));
+        money(row, "WJS", r.value(S("WJS")));
+        m.setValue(row, S("DWMC"), r.text(S("DWMC")));
+        m.setValue(row, S("JBRMC"), r.text(S("JBRMC")));
+        m.setValue(row, S("BZ"), r.text(S("BZ")));
+    };
+
+    static const char *const openingKinds[] = {"应收账款", "应付账款", "预收账款", "预付账款"};
+    {
+        SqlCondition sql{S("select DJLX,DJID,DJRQ,ZY,BZ,YJS as AMOUNT,EJS,WJS,DWMC,JBRMC from QCWLD_MX"
+                           " where KXLX=? and WJS<>0"),
+                         {S(openingKinds[kind])}};
+        sql += common.sql();
+        if (overdue) {
+            sql.text += S(" and JSQZ<?");
+            sql.params << dueBefore;
+        }
+        sql.text += S(" and ID in (select ID from QCWLD_ZB where SH='T' and RQ between ? and ?)");
+        sql.params << range.from << range.to;
+        db.forEach(sql.text, sql.params, [&](const Db::Row &r) {
+            const int row = m.appendRow();
+            m.setValue(row, S("SORT"), 0);
+            m.setValue(row, S("LX"), r.text(S("DJLX")));
+            m.setValue(row, S("ID"), r.text(S("DJID")));
+            m.setValue(row, S("RQ"), Db::toDateTime(r.value(S("DJRQ"))));
+            const QString zy = r.text(S("ZY"));
+            m.setValue(row, S("ZY"), zy.isEmpty() ? S("期初往来余额") : S("期初往来余额-") + zy);
+            fill(r, row);
+        });
+    }
+    struct Source {
+        const char *table, *due, *condition;
+        int sort;
+        const char *kind, *amount;
+    };
+    // `due`: the settle-by column, or empty when the kind has none (left out of the overdue view).
+    static const std::vector<Source> sources[] = {
+        {{"XSD_ZB", "SKQZ", "", 1, "销售出库单", "YJS"}, {"THD_ZB", "SKQZ", "", 2, "采购退货单", "YJS"},
+         {"SRD_ZB", "", "", 3, "收入单", "ZJE"}},
+        {{"RKD_ZB", "FKQZ", "", 1, "采购入库单", "YJS"}, {"XTD_ZB", "FKQZ", "", 2, "销售退货单", "YJS"},
+         {"ZCD_ZB", "", "", 3, "支出单", "ZJE"}},
+        {{"XDD_ZB", "", "", 1, "销售订货单", "YJS"}, {"SKD_ZB", "", " and BJ='T'", 1, "收款单", "ZJE"}},
+        {{"DHD_ZB", "", "", 1, "采购订货单", "YJS"}, {"FKD_ZB", "", " and BJ='T'", 1, "付款单", "ZJE"}},
+    };
+    for (const Source &src : sources[kind]) {
+        if (overdue && !*src.due)
+            continue;
+        SqlCondition sql{S("select ID,RQ,ZY,BZ,%1 as AMOUNT,EJS,WJS,DWMC,JBRMC from %2 where SH='T' and WJS<>0"
+                           " and RQ between ? and ?%3")
+                             .arg(S(src.amount), S(src.table), S(src.condition)),
+                         {range.from, range.to}};
+        sql += common.sql();
+        if (overdue) {
+            sql.text += S(" and %1<?").arg(S(src.due));
+            sql.params << dueBefore;
+        }
+        db.forEach(sql.text, sql.params, [&](const Db::Row &r) {
+            const int row = m.appendRow();
+            m.setValue(row, S("SORT"), src.sort);
+            m.setValue(row, S("LX"), S(src.kind));
+            m.setValue(row, S("ID"), r.text(S("ID")));
+            m.setValue(row, S("RQ"), Db::toDateTime(r.value(S("RQ"))));
+            m.setValue(row, S("ZY"), r.text(S("ZY")));
+            fill(r, row);
+        });
+    }
+    double open = 0;
+    for (int row = 0; row < m.rowCount(); ++row)
+        open += m.value(row, S("WJS")).toDouble();
+    const int total = m.appendRow();
+    m.setValue(total, S("LX"), S("合  计"));
+    m.setValue(total, S("WJS"), ReportFrame::kept(open));
+    m.setSort(S("RQ,SORT,ID"));
+    if (m.rowCount() > 0)
+        m.setCurrentRow(0);
+}
+
 void RegisterTemplates()
 {
     for (const char *key : {"JS107", "JS101", "JS102", "JS106", "JS103"}) {

@@ -87,6 +87,23 @@ std::vector<ReportFrame::Column> AccountColumns(Account account);
 /// total row ("合  计") first.
 void AccountStatement(ReportFrame::ResultTable &table, Account account, const QString &partner, const QDate &workDate);
 
+// ---- 未结清业务单据清册 ------------------------------------------------------------------------
+std::vector<ReportFrame::Column> OpenItemColumns();
+/// One run of the register: the kind of money (0 应收账款, 1 应付帐款, 2 预收帐款, 3 预付帐款), the
+/// cut-off date, the partner (empty: all) and department (% : the operator's), and for the first
+/// two kinds whether only items whose settle-by date lies before the working date count.
+struct OpenItemRun {
+    int kind = 0;
+    QDate cutOff;
+    QString partner;
+    QString department = QStringLiteral("%");
+    bool overdueOnly = false;
+    QDate workDate;
+};
+/// The open items (WJS not 0) of audited bills and opening-balance bills dated from the start
+/// date of the cut-off's year to the end of the cut-off date; the total row "合  计" first.
+void OpenItemRegister(ReportFrame::ResultTable &table, const OpenItemRun &run);
+
 /// Registers the starter templates of the report keys.
 void RegisterTemplates();
 

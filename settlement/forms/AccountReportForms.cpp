@@ -10,6 +10,13 @@
 #include "forms/MdiTabs.h"
 
 #include <QApplication>
+
+#include <algorithm>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -306,6 +313,60 @@ std::optional<QVariant> TFormJS106::reportVariable(const QString &name) const
     return std::nullopt;
 }
 
+// ---- 未结清业务单据清册 ------------------------------------------------------------------------
+
+TFormJS108::TFormJS108(QWidget *parent)
+    : ReportWindow({S("FormJS108"), S("未结清业务单据清册"), {}, {}, false, true, false}, parent)
+{
+    auto *box = new QGroupBox(S("款项类型"), this);
+    box->setObjectName(S("RadioGroup1"));
+    auto *grid = new QGridLayout(box);
+    RadioGroup1Buttons = new QButtonGroup(this);
+    const char *const kinds[] = {"应收账款", "应付帐款", "预收帐款", "预付帐款"};
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new QRadioButton(S(kinds[i]), box);
+        RadioGroup1Buttons->addButton(b, i);
+        grid->addWidget(b, i / 2, i % 2);
+    }
+    RadioGroup1Buttons->button(0)->setChecked(true);
+    addFilter(QString(), box);
+    CheckBox1 = new QCheckBox(S("仅汇总已过结算期单据"), this);
+    CheckBox1->setObjectName(S("CheckBox1"));
+    addFilter(QString(), CheckBox1);
+    addSupplierBox(S("往来单位："), S("无符合条件的往来单位！"));
+    defineResult(AccountReports::OpenItemColumns());
+    setBillFields(S("LX"), S("ID"));
+    connect(RadioGroup1Buttons, &QButtonGroup::idClicked, this, &TFormJS108::RadioGroup1Click);
+}
+
+int TFormJS108::kind() const { return std::max(0, RadioGroup1Buttons->checkedId()); }
+
+void TFormJS108::RadioGroup1Click()
+{
+    const bool dated = kind() < 2;
+    CheckBox1->setVisible(dated);
+    if (!dated)
+        CheckBox1->setChecked(false);
+}
+
+void TFormJS108::run()
+{
+    AccountReports::OpenItemRun r;
+    r.kind = kind();
+    r.cutOff = DateTimePicker2->date();
+    r.partner = supplierCode();
+    r.department = departmentCode();
+    r.overdueOnly = CheckBox1->isChecked();
+    r.workDate = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
+    AccountReports::OpenItemRegister(table(), r);
+    applyLayout();
+}
+
+QString TFormJS108::outputTitle() const
+{
+    return windowTitle() + QLatin1Char('-') + RadioGroup1Buttons->checkedButton()->text();
+}
+
 // ---- registration -------------------------------------------------------------------------------
 
 namespace AccountReportWindows {
@@ -319,6 +380,7 @@ void Register()
     r.registerSingle(S("JS_SFKFXB"), [] { return new TFormJS107; });
     r.registerSingle(S("JS_YSYFKFXB"), [] { return new TFormJS106; });
     r.registerSingle(S("JS_YSYFKMXB"), [] { return new TFormJS103; });
+    r.registerSingle(S("CX_WJQDJQC"), [] { return new TFormJS108; });
 }
 
 } // namespace AccountReportWindows

@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 
 /// The handler, maker and auditor boxes over the employees of the chosen department, reset to
@@ -97,6 +99,24 @@ protected:
 
 private:
     double m_net = 0;
+};
+
+/// 未结清业务单据清册: the open items of one kind of money up to a cut-off date.
+class TFormJS108 : public ReportWindow {
+    Q_OBJECT
+public:
+    explicit TFormJS108(QWidget *parent = nullptr);
+    QButtonGroup *RadioGroup1Buttons = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    int kind() const;
+
+public slots:
+    void RadioGroup1Click();
+
+protected:
+    void run() override;
+    QString outputTitle() const override;
+    QString pageHeader() const override { return {}; }
 };
 
 namespace AccountReportWindows {

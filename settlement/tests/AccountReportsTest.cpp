@@ -369,3 +369,93 @@ TEST_P(PartnerAccountsTest, TheAdvanceStatementCountsTopUpsAndCardPayments)
 } // namespace
 
 VM_INSTANTIATE_DB_TEST(PartnerAccountsTest);
+
+// ---- the register of open items -------------------------------------------------------------------
+
+namespace {
+
+class OpenItemRegisterTest : public vmtest::DbTest {
+protected:
+    void SetUp() override
+    {
+        vmtest::DbTest::SetUp();
+        if (!env)
+            return;
+        Db::Connection &d = env->db();
+        d.exec("insert into XSD_ZB(ID,RQ,BMBM,DWBM,DWMC,YJS,EJS,WJS,SKQZ,SH) values"
+               "('X1','2024-05-01 09:00:00','01','P1','甲',100,0,100,'2024-05-10 00:00:00','T'),"
+               "('X2','2024-05-01 10:00:00','01','P1','甲',50,0,50,'2024-05-25 00:00:00','T'),"
+               "('X3','2024-05-01 11:00:00','01','P1','甲',30,0,30,null,'T'),"
+               "('X4','2024-05-02 23:30:00','01','P2','乙',20,0,20,'2024-05-03 00:00:00','T'),"
+               "('X5','2024-05-01 12:00:00','01','P1','甲',10,10,0,'2024-05-02 00:00:00','T'),"
+               "('X6','2024-05-01 12:00:00','01','P1','甲',10,0,10,'2024-05-02 00:00:00','F'),"
+               "('X7','2024-05-03 08:00:00','01','P1','甲',10,0,10,'2024-05-02 00:00:00','T')");
+        d.exec("insert into SRD_ZB(ID,RQ,BMBM,DWBM,ZJE,EJS,WJS,SH) values('I1','2024-05-01 08:00:00','01','P1',40,0,40,'T')");
+        d.exec("insert into XDD_ZB(ID,RQ,BMBM,DWBM,YJS,EJS,WJS,SH) values('O1','2024-05-01 08:00:00','01','P1',60,0,60,'T')");
+        d.exec("insert into SKD_ZB(ID,RQ,BMBM,DWBM,ZJE,EJS,WJS,BJ,SH) values"
+               "('S1','2024-05-01 08:00:00','01','P1',70,0,70,'T','T'),('S2','2024-05-01 08:00:00','01','P1',70,0,70,'F','T')");
+        result = std::make_unique<RowSetModel>();
+        table = std::make_unique<ResultTable>(*result);
+        table->define(AccountReports::OpenItemColumns());
+    }
+    QStringList ids(AccountReports::OpenItemRun run)
+    {
+        AccountReports::OpenItemRegister(*table, run);
+        QStringList out;
+        for (int r = 0; r < result->rowCount(); ++r)
+            out << (result->value(r, "ID").toString().isEmpty() ? result->value(r, "LX").toString() + "=" +
+                                                                       result->value(r, "WJS").toString()
+                                                                 : result->value(r, "ID").toString());
+        return out;
+    }
+    std::unique_ptr<RowSetModel> result;
+    std::unique_ptr<ResultTable> table;
+};
+
+TEST_P(OpenItemRegisterTest, OverdueItemsAreThoseDueBeforeTheWorkingDateWithAnOpenAmount)
+{
+    AccountReports::OpenItemRun run;
+    run.cutOff = QDate(2024, 5, 2);
+    run.workDate = QDate(2024, 5, 20);
+    // Up to the cut-off, whatever the time of day; the income bill listed while all items count.
+    EXPECT_EQ(ids(run), (QStringList{"合  计=240", "I1", "X1", "X2", "X3", "X4"}));
+    run.overdueOnly = true;
+    EXPECT_EQ(ids(run), (QStringList{"合  计=120", "X1", "X4"}));
+    // The overdue view compares with the working date, not the cut-off.
+    run.workDate = QDate(2024, 5, 30);
+    EXPECT_EQ(ids(run), (QStringList{"合  计=170", "X1", "X2", "X4"}));
+    run.cutOff = QDate(2024, 5, 31);
+    EXPECT_EQ(ids(run), (QStringList{"合  计=180", "X1", "X2", "X4", "X7"}));
+    run.partner = "P2";
+    EXPECT_EQ(ids(run), (QStringList{"合  计=20", "X4"}));
+}
+
+TEST_P(OpenItemRegisterTest, AdvancesHaveNoOverdueViewAndOpeningItemsFollowTheYear)
+{
+    AccountReports::OpenItemRun run;
+    run.kind = 2;
+    run.cutOff = QDate(2024, 5, 31);
+    run.workDate = QDate(2024, 5, 31);
+    run.overdueOnly = true;
+    EXPECT_EQ(ids(run), (QStringList{"合  计=130", "O1", "S1"}));
+
+    Db::Connection &d = env->db();
+    d.exec("insert into QCWLD_ZB(ID,RQ,SH) values('Q1','2024-01-01 00:00:00','T'),('Q0','2023-01-01 00:00:00','T')");
+    d.exec("insert into QCWLD_MX(ID,XH,DWBM,KXLX,YJS,EJS,WJS,DJLX,DJID,DJRQ,ZY,JSQZ) values"
+           "('Q1',1,'P1','应收账款',5,0,5,'QCWLD_YS','QD1','2023-12-01 00:00:00','',null),"
+           "('Q0',1,'P1','应收账款',7,0,7,'QCWLD_YS','QD0','2022-12-01 00:00:00','旧','2023-01-01 00:00:00')");
+    d.exec("insert into XSD_ZB(ID,RQ,BMBM,DWBM,YJS,EJS,WJS,SH) values('X8','2023-06-01 09:00:00','01','P1',9,0,9,'T')");
+    run.kind = 0;
+    run.overdueOnly = false;
+    run.cutOff = QDate(2024, 5, 2);
+    // The year of an opening-balance bill: its items and bills from 1 January only.
+    EXPECT_EQ(ids(run), (QStringList{"合  计=245", "QD1", "I1", "X1", "X2", "X3", "X4"}));
+    EXPECT_EQ(result->value(1, "ZY").toString(), "期初往来余额");
+    run.cutOff = QDate(2023, 12, 31);
+    EXPECT_EQ(ids(run), (QStringList{"合  计=16", "QD0", "X8"}));
+    EXPECT_EQ(result->value(1, "ZY").toString(), "期初往来余额-旧");
+}
+
+} // namespace
+
+VM_INSTANTIATE_DB_TEST(OpenItemRegisterTest);

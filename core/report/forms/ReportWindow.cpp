@@ -73,12 +73,20 @@ ReportWindow::ReportWindow(const Options &options, QWidget *parent) : QWidget(pa
     connect(ComboBox_sd, &QComboBox::textActivated, this, &ReportWindow::ComboBox_sdChange);
 
     m_panel = new QGridLayout;
-    m_panel->addWidget(new QLabel(QStringLiteral("日期范围："), this), 0, 0);
-    m_panel->addWidget(DateTimePicker1, 0, 1);
-    m_panel->addWidget(new QLabel(QStringLiteral("至"), this), 0, 2);
-    m_panel->addWidget(DateTimePicker2, 0, 3);
-    m_panel->addWidget(ComboBox_sd, 0, 4);
-    m_panelColumn = 5;
+    if (options.period) {
+        m_panel->addWidget(new QLabel(QStringLiteral("日期范围："), this), 0, 0);
+        m_panel->addWidget(DateTimePicker1, 0, 1);
+        m_panel->addWidget(new QLabel(QStringLiteral("至"), this), 0, 2);
+        m_panel->addWidget(DateTimePicker2, 0, 3);
+        m_panel->addWidget(ComboBox_sd, 0, 4);
+        m_panelColumn = 5;
+    } else {
+        DateTimePicker1->hide();
+        ComboBox_sd->hide();
+        m_panel->addWidget(new QLabel(QStringLiteral("截止日期："), this), 0, 0);
+        m_panel->addWidget(DateTimePicker2, 0, 1);
+        m_panelColumn = 2;
+    }
     if (options.departments) {
         DBLookupComboboxEh_BM = new QComboBox(this);
         DBLookupComboboxEh_BM->setObjectName(QStringLiteral("DBLookupComboboxEh_BM"));

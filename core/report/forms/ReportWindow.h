@@ -38,6 +38,7 @@ public:
         QString printKey;     ///< the report template's key (family "BB"); empty: the quick table only
         bool chart = false;   ///< 图表
         bool departments = true;
+        bool period = true;   ///< false: one cut-off date (DateTimePicker2, "截止日期：") alone
     };
     explicit ReportWindow(const Options &options, QWidget *parent = nullptr);
     ~ReportWindow() override;

@@ -9,6 +9,9 @@
 #include "forms/DataGrid.h"
 
 #include <QAction>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 
@@ -46,7 +49,8 @@ TEST_P(AccountReportFormsTest, EveryAccountReportOpensFromItsMenuItem)
                                                            {"JS_SFKMXB", "收款付款情况明细表"},
                                                            {"JS_SFKFXB", "收款付款情况分析表"},
                                                            {"JS_YSYFKFXB", "应收应付账款分析表"},
-                                                           {"JS_YSYFKMXB", "应收应付账款明细表"}};
+                                                           {"JS_YSYFKMXB", "应收应付账款明细表"},
+                                                           {"CX_WJQDJQC", "未结清业务单据清册"}};
     for (const auto &[item, caption] : items) {
         SCOPED_TRACE(item);
         ASSERT_NE(MainMenuTable::Find(item), nullptr);
@@ -111,6 +115,25 @@ TEST_P(AccountReportFormsTest, TheShippedTemplatesPrintTheRowsAndConditions)
         for (const QString &text : texts)
             EXPECT_TRUE(page.contains(text)) << text.toStdString() << "\n" << page.toStdString();
     }
+}
+
+TEST_P(AccountReportFormsTest, TheRegisterHidesTheOverdueBoxForAdvancesAndListsOpenItems)
+{
+    env->db().exec("update XSD_ZB set YJS=100,EJS=0,WJS=100");
+    TFormJS108 w;
+    EXPECT_FALSE(w.DateTimePicker1->isVisibleTo(&w));
+    w.CheckBox1->setChecked(true);
+    w.RadioGroup1Buttons->button(2)->click();
+    EXPECT_FALSE(w.CheckBox1->isChecked());
+    EXPECT_FALSE(w.CheckBox1->isVisibleTo(&w));
+    w.RadioGroup1Buttons->button(0)->click();
+    EXPECT_TRUE(w.CheckBox1->isVisibleTo(&w));
+    w.DateTimePicker2->setDate(QDate(2024, 6, 1));
+    w.tbHZ->trigger();
+    ASSERT_EQ(w.result().rowCount(), 2);
+    EXPECT_EQ(w.result().value(0, "LX").toString(), "合  计");
+    EXPECT_EQ(w.result().value(1, "ID").toString(), "X1");
+    EXPECT_EQ(w.DBGridEh1->toolTip(), "双击－打开单据");
 }
 
 TEST_P(AccountReportFormsTest, ThePartnerStatementOpensOnAPartnerAndPrintsItsBalance)
