@@ -24,6 +24,7 @@
 #include "forms/SalesWindows.h"
 #include "forms/RetailWindows.h"
 #include "forms/SettlementWindows.h"
+#include "forms/AccountReportForms.h"
 #include "forms/StockWindows.h"
 #include "forms/StockLedgerForm.h"
 #include "forms/StockReportForms.h"
@@ -99,6 +100,7 @@ int main(int argc, char **argv)
     SalesWindows::Register();
     RetailWindows::Register();
     SettlementWindows::Register();
+    AccountReportWindows::Register();
     StockWindows::Register();
     StockLedgerWindows::Register();
     StockReportWindows::Register();

@@ -74,17 +74,25 @@ ReportWindow::ReportWindow(const Options &options, QWidget *parent) : QWidget(pa
     connect(ComboBox_sd, &QComboBox::textActivated, this, &ReportWindow::ComboBox_sdChange);
 
     m_panel = new QGridLayout;
-    auto *fromLabel = new QLabel(QStringLiteral("日期范围："), this);
-    auto *toLabel = new QLabel(QStringLiteral("至"), this);
-    m_panel->addWidget(fromLabel, 0, 0);
-    m_panel->addWidget(DateTimePicker1, 0, 1);
-    m_panel->addWidget(toLabel, 0, 2);
-    m_panel->addWidget(DateTimePicker2, 0, 3);
-    m_panel->addWidget(ComboBox_sd, 0, 4);
-    ComboBox_sd->setVisible(options.dates && options.periods);
-    for (QWidget *w : std::initializer_list<QWidget *>{fromLabel, toLabel, DateTimePicker1, DateTimePicker2})
-        w->setVisible(options.dates);
-    m_panelColumn = 5;
+    if (options.period) {
+        auto *fromLabel = new QLabel(QStringLiteral("日期范围："), this);
+        auto *toLabel = new QLabel(QStringLiteral("至"), this);
+        m_panel->addWidget(fromLabel, 0, 0);
+        m_panel->addWidget(DateTimePicker1, 0, 1);
+        m_panel->addWidget(toLabel, 0, 2);
+        m_panel->addWidget(DateTimePicker2, 0, 3);
+        m_panel->addWidget(ComboBox_sd, 0, 4);
+        ComboBox_sd->setVisible(options.dates && options.periods);
+        for (QWidget *w : std::initializer_list<QWidget *>{fromLabel, toLabel, DateTimePicker1, DateTimePicker2})
+            w->setVisible(options.dates);
+        m_panelColumn = 5;
+    } else {
+        DateTimePicker1->hide();
+        ComboBox_sd->hide();
+        m_panel->addWidget(new QLabel(QStringLiteral("截止日期："), this), 0, 0);
+        m_panel->addWidget(DateTimePicker2, 0, 1);
+        m_panelColumn = 2;
+    }
     if (options.departments) {
         DBLookupComboboxEh_BM = new QComboBox(this);
         DBLookupComboboxEh_BM->setObjectName(QStringLiteral("DBLookupComboboxEh_BM"));
@@ -193,8 +201,9 @@ void ReportWindow::DBLookupComboboxEh_BMKeyValueChanged()
     DBLookupComboboxEh_CK->setCurrentIndex(DBLookupComboboxEh_CK->findData(QStringLiteral("%")));
 }
 
-void ReportWindow::addSupplierBox()
+void ReportWindow::addSupplierBox(const QString &label, const QString &notFound)
 {
+    m_partnerNotFound = notFound;
     Edit_GHSBM = new QLineEdit(this);
     Edit_GHSBM->setObjectName(QStringLiteral("Edit_GHSBM"));
     btChoiceGHS = new QToolButton(this);
@@ -205,7 +214,7 @@ void ReportWindow::addSupplierBox()
     stGHSMC->setFrameShape(QFrame::Panel);
     stGHSMC->setFrameShadow(QFrame::Sunken);
     stGHSMC->setMinimumWidth(120);
-    addFilter(QStringLiteral("供货商："), Edit_GHSBM);
+    addFilter(label, Edit_GHSBM);
     m_panel->addWidget(btChoiceGHS, 0, m_panelColumn++);
     m_panel->addWidget(stGHSMC, 0, m_panelColumn++);
     connect(Edit_GHSBM, &QLineEdit::textEdited, stGHSMC, &QLabel::clear);
@@ -224,7 +233,7 @@ void ReportWindow::Edit_GHSBMExit()
                                         {text, QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%')});
         int chosen = 0;
         if (rows.empty()) {
-            FormDM->prompter().warn(QStringLiteral("无符合条件的供货商！"), QStringLiteral("提示："));
+            FormDM->prompter().warn(m_partnerNotFound, QStringLiteral("提示："));
             chosen = -1;
         } else if (rows.size() > 1) {
             const auto &among = ConditionPickers::instance().amongPartners;

@@ -42,6 +42,7 @@ public:
         bool periods = true;     ///< the period names (时段选择) beside the dates
         bool columnSetUp = true; ///< 表栏
         bool noClinics = false;  ///< departments of kind 科室 left out of the department list
+        bool period = true;   ///< false: one cut-off date (DateTimePicker2, "截止日期：") alone
     };
     explicit ReportWindow(const Options &options, QWidget *parent = nullptr);
     ~ReportWindow() override;
@@ -134,8 +135,10 @@ protected:
     void addCategoryList();
     /// The warehouse list 仓库 of the chosen department, 全部 alone while the department is 全部.
     void addWarehouseList();
-    /// The supplier box 供货商 (code, pick button, name).
-    void addSupplierBox();
+    /// The supplier box 供货商 (code, pick button, name); a partner box of another label names its
+    /// own refusal of a text without match.
+    void addSupplierBox(const QString &label = QStringLiteral("供货商："),
+                        const QString &notFound = QStringLiteral("无符合条件的供货商！"));
     /// The marketing classes 营销分类: 全部, then the enabled rows of BM_YXFL by code.
     void addMarketingClassList();
     /// The ranking 排行榜类型: entries of a caption and the key field, the last one
@@ -188,4 +191,5 @@ private:
     QString m_chartTitle, m_chartLabel, m_chartValue;
     ReportChart::RowFilter m_chartFilter;
     QString m_pictureField, m_billKindField, m_billIdField;
+    QString m_partnerNotFound;
 };
