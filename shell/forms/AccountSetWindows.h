@@ -3,7 +3,7 @@
 
 namespace AccountSetWindows {
 
-/// Registers the backup (XT_Backup) and restore (XT_Restore) dialogs unless a window is
+/// Registers the backup (XT_Backup), restore (XT_Restore) and upgrade (XT_UpdateDB) dialogs unless a window is
 /// registered for the item already. The exit question's backup opens XT_Backup too.
 void Register();
 

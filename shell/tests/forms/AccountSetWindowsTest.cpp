@@ -2,12 +2,14 @@
 #include "forms/AccountSetWindows.h"
 #include "forms/TFormZT_Backup.h"
 #include "forms/TFormZT_Restore.h"
+#include "forms/TFormZT_UpdateDB.h"
 
 #include "TestEnv.h"
 #include "WindowRegistry.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -35,7 +37,8 @@ TEST_P(AccountSetWindowsTest, TheMenuItemsHaveTheirDialogs)
 {
     AccountSetWindows::Register();
     const WindowRegistry &r = WindowRegistry::instance();
-    ASSERT_TRUE(r.contains("XT_Backup") && r.contains("XT_Restore"));
+    ASSERT_TRUE(r.contains("XT_Backup") && r.contains("XT_Restore") && r.contains("XT_UpdateDB"));
+    EXPECT_EQ(r.find("XT_UpdateDB")->Kind, TWindowKind::Modal);
     EXPECT_EQ(r.find("XT_Backup")->Kind, TWindowKind::Modal);
     EXPECT_EQ(r.find("XT_Restore")->Kind, TWindowKind::Modal);
 }
@@ -90,6 +93,26 @@ TEST_P(AccountSetWindowsTest, BackupThenRestoreThroughTheDialogs)
     EXPECT_EQ(env->db().scalar("select count(*) from BM_CK").toInt(), 1);
     // The grid shows the log as the backup held it: written before its own row.
     EXPECT_EQ(grid->rowCount(), 0);
+}
+
+TEST_P(AccountSetWindowsTest, TheUpgradeDialogShowsItsScriptOnlyToTheAdministrator)
+{
+    struct Case {
+        int mode;
+        QString login, caption;
+        bool editable;
+    } cases[] = {{2, "admin", "账套升级", true}, {2, "zhang", "账套升级", false}, {1, "admin", "升级数据库", false}};
+    for (const Case &c : cases) {
+        env->dm().SessionOperator.LoginName = c.login;
+        TFormZT_UpdateDB dialog(env->dm(), c.mode);
+        EXPECT_EQ(dialog.windowTitle(), c.caption);
+        EXPECT_EQ(child<QPushButton>(&dialog, "tbOpen")->isEnabled(), c.editable);
+        EXPECT_EQ(child<QCheckBox>(&dialog, "CheckBox1")->isEnabled(), c.editable);
+        EXPECT_EQ(child<QPlainTextEdit>(&dialog, "Memo1")->isReadOnly(), !c.editable);
+    }
+    TFormZT_UpdateDB dialog(env->dm(), 2);
+    QTest::mouseClick(child<QPushButton>(&dialog, "tbStart"), Qt::LeftButton);
+    EXPECT_EQ(env->prompter().last(), "账套升级成功！");
 }
 
 VM_INSTANTIATE_DB_TEST(AccountSetWindowsTest);
