@@ -1,5 +1,7 @@
 #include "AccountSetBuilder.h"
 
+#include <QSet>
+
 #include "DataModule.h"
 #include "DrugTextIndex.h"
 #include "TsvFile.h"
@@ -220,6 +222,15 @@ bool AccountSetBuilder::LoadCatalogueAndSampleData(bool demo)
         }
     }
 
+    CopyCatalogue();
+    return true;
+}
+
+void AccountSetBuilder::CopyCatalogue()
+{
+    Db::Transaction tx(m_db);
+    m_db.exec(QStringLiteral("delete from GG_TB_ZB"));
+    m_db.exec(QStringLiteral("delete from GG_TB_MX"));
     // The catalogue copy: every table whatever IsUse says, then every column; each in one batch.
     const QStringList zbColumns = m_db.columns(QStringLiteral("GG_TB_ZB"));
     const QStringList mxColumns = m_db.columns(QStringLiteral("GG_TB_MX"));
@@ -231,14 +242,12 @@ bool AccountSetBuilder::LoadCatalogueAndSampleData(bool demo)
             marks << QStringLiteral("?");
         }
         const QString sql = QStringLiteral("insert into %1(%2) values(%3)").arg(table, cols.join(','), marks.join(','));
-        Db::Transaction tx(m_db);
         for (int r = 0; r < rowCount; ++r) {
             Db::Params params;
             for (const QString &c : targetColumns)
                 params << valueOf(c, r);
             m_db.exec(sql, params);
         }
-        tx.commit();
     };
 
     insertAll(QStringLiteral("GG_TB_ZB"), zbColumns,
@@ -253,7 +262,64 @@ bool AccountSetBuilder::LoadCatalogueAndSampleData(bool demo)
                   return row.has(c) ? row.value(c) : QVariant();
               },
               int(m_rawColumns.size()));
-    return true;
+    tx.commit();
+}
+
+QStringList AccountSetBuilder::UpgradeAccountSetTables()
+{
+    QStringList failures;
+    auto run = [&](const QString &sql) {
+        QString error;
+        if (!m_db.tryExec(sql, &error))
+            failures << sql + QStringLiteral("：") + error;
+    };
+    for (const CatalogueTable &t : tablesInUse()) {
+        const auto it = m_columns.find(t.TableName.toUpper());
+        if (it == m_columns.end())
+            continue;
+        if (!m_db.tableExists(t.TableName)) {
+            run(CreateTableFromCatalogue(t.TableName));
+            for (const QString &sql : SchemaCatalogue::afterCreateStatements(m_db.kind(), t.TableName, it->second))
+                run(sql);
+            continue;
+        }
+        QSet<QString> have;
+        for (const QString &c : m_db.columns(t.TableName))
+            have.insert(c.toUpper());
+        for (const CatalogueColumn &c : it->second)
+            if (!have.contains(c.MC.toUpper()))
+                run(SchemaCatalogue::addColumnStatement(m_db.kind(), t.TableName, c));
+        // The file kind does not enforce text widths; the server does.
+        if (m_db.kind() == Db::Kind::PostgreSQL) {
+            std::map<QString, int> widths;
+            m_db.forEach(QStringLiteral("select column_name,character_maximum_length from information_schema.columns "
+                                        "where table_schema=current_schema() and table_name=? "
+                                        "and data_type='character varying'"),
+                         {t.TableName.toLower()}, [&widths](const Db::Row &r) {
+                             widths[r.text(QStringLiteral("column_name")).toUpper()] =
+                                 r.integer(QStringLiteral("character_maximum_length"));
+                         });
+            for (const CatalogueColumn &c : it->second) {
+                const auto w = widths.find(c.MC.toUpper());
+                if (c.LX == QLatin1String("varchar") && w != widths.end() && w->second > 0 && w->second < c.KD)
+                    run(QStringLiteral("alter table %1 alter column %2 type varchar(%3)")
+                            .arg(m_db.dialect().checkedIdent(t.TableName), m_db.dialect().checkedIdent(c.MC))
+                            .arg(c.KD));
+            }
+        }
+    }
+    // An index already there fails harmlessly.
+    for (const QString &sql : kFixedIndexes)
+        m_db.tryExec(sql);
+    DrugTextIndex::create(m_db);
+    if (m_db.tableExists(QStringLiteral("GG_TB_ZB")) && m_db.tableExists(QStringLiteral("GG_TB_MX"))) {
+        try {
+            CopyCatalogue();
+        } catch (const Db::Error &e) {
+            failures << QStringLiteral("GG_TB_ZB/GG_TB_MX：") + e.message();
+        }
+    }
+    return failures;
 }
 
 bool CreateServerAccountSet(const Db::ConnectionParams &target, Db::Connection *catalogue, const TFormDM *installation,

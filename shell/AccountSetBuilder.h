@@ -39,6 +39,15 @@ public:
     /// catalogue. False when the operator stopped at a failing table.
     bool LoadCatalogueAndSampleData(bool demo);
 
+    /// Brings an existing account set up to the catalogue without touching its rows: creates the
+    /// tables in use that it lacks, adds the columns its tables lack, widens (server kind) the
+    /// text columns narrower than the catalogue's, makes the fixed indexes and copies the
+    /// catalogue into GG_TB_ZB and GG_TB_MX again. Running it again changes nothing. Returns the
+    /// statements that failed, each with its reason.
+    QStringList UpgradeAccountSetTables();
+    /// Replaces the rows of GG_TB_ZB and GG_TB_MX with the catalogue, in one transaction.
+    void CopyCatalogue();
+
     /// The tables the demo rule keeps out of a working database (a substring test on this text).
     static const QString kDemoOnlyTables;
     /// The fifteen line tables that get the extra columns.

@@ -186,6 +186,19 @@ QString createTableStatement(Db::Kind kind, const QString &tableName, const std:
     return sql;
 }
 
+QString addColumnStatement(Db::Kind kind, const QString &tableName, const CatalogueColumn &column)
+{
+    CatalogueColumn c = column;
+    if (c.LX == QLatin1String("identity"))
+        c.LX = QStringLiteral("int");
+    const Db::Dialect dialect(kind);
+    QString sql = QStringLiteral("alter table ") + dialect.checkedIdent(tableName) + QStringLiteral(" add ")
+                  + dialect.ident(c.MC) + QLatin1Char(' ') + typeOf(kind, c);
+    if (c.MR == QLatin1String("@@datetime"))
+        return sql; // SQLite adds no column with a non-constant default; new rows get it from the program
+    return c.MR.isEmpty() ? sql + QStringLiteral(" null") : sql + QLatin1Char(' ') + c.MR;
+}
+
 QStringList afterCreateStatements(Db::Kind kind, const QString &tableName, const std::vector<CatalogueColumn> &columns)
 {
     QStringList out;

@@ -43,6 +43,9 @@ void fillFromBuiltIn(Db::Connection &catalogue);
 /// are NOT NULL and form the primary key "<table>_INDEX"; a table without such a column gets an
 /// empty key list, which the database rejects.
 QString createTableStatement(Db::Kind kind, const QString &tableName, const std::vector<CatalogueColumn> &columns);
+/// "alter table <table> add <column> <type> null": a column added to a table that has rows is
+/// nullable whatever the catalogue says, so the rows already there stay valid.
+QString addColumnStatement(Db::Kind kind, const QString &tableName, const CatalogueColumn &column);
 /// Statements to run after the table is created (the file kind's auto-numbering of an identity
 /// column that is not the table's single key).
 QStringList afterCreateStatements(Db::Kind kind, const QString &tableName, const std::vector<CatalogueColumn> &columns);

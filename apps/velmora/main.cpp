@@ -6,6 +6,7 @@
 #include "Startup.h"
 #include "forms/AccountWindows.h"
 #include "forms/AdminWindows.h"
+#include "forms/AccountSetWindows.h"
 #include "forms/DrugWindows.h"
 #include "forms/DrugSideTableWindows.h"
 #include "forms/MessageBoxPrompter.h"
@@ -83,6 +84,7 @@ int main(int argc, char **argv)
     ShellWindows::Register();
     SessionWindows::Register();
     AdminWindows::Register();
+    AccountSetWindows::Register();
     OpeningStockWindows::Register();
     PriceMaintenanceWindows::Register();
     DrugMappingWindows::Register();

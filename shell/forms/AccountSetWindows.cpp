@@ -1,0 +1,34 @@
+#include "forms/AccountSetWindows.h"
+
+#include "DataModule.h"
+#include "WindowRegistry.h"
+#include "forms/TFormZT_Backup.h"
+#include "forms/TFormZT_Restore.h"
+#include "forms/TFormZT_UpdateDB.h"
+#include "MainMenuTable.h"
+
+namespace AccountSetWindows {
+
+void Register()
+{
+    WindowRegistry &r = WindowRegistry::instance();
+    if (!r.contains(QStringLiteral("XT_Backup")))
+        r.registerModal(QStringLiteral("XT_Backup"), [](QWidget *owner) {
+            TFormZT_Backup dialog(*FormDM, owner);
+            return dialog.exec();
+        });
+    if (!r.contains(QStringLiteral("XT_Restore")))
+        r.registerModal(QStringLiteral("XT_Restore"), [](QWidget *owner) {
+            TFormZT_Restore dialog(*FormDM, owner);
+            return dialog.exec();
+        });
+    if (!r.contains(QStringLiteral("XT_UpdateDB")))
+        r.registerModal(QStringLiteral("XT_UpdateDB"), [](QWidget *owner) {
+            const TMenuRow *row = MainMenuTable::Find(QStringLiteral("XT_UpdateDB"));
+            const int mode = row && !row->Arguments.isEmpty() ? row->Arguments.first().toInt() : 2;
+            TFormZT_UpdateDB dialog(*FormDM, mode, owner);
+            return dialog.exec();
+        });
+}
+
+} // namespace AccountSetWindows
