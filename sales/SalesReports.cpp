@@ -1,0 +1,404 @@
+#include "SalesReports.h"
+
+#include "DataModule.h"
+#include "PrintFormats.h"
+#include "Prompter.h"
+#include "Rights.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace SalesReports {
+
+using ReportFrame::Column;
+using ReportFrame::Grouping;
+using ReportFrame::Merge;
+using ReportFrame::Statement;
+
+namespace {
+
+Column text(const char *name, const char *label, int size, int width)
+{
+    return {QString::fromUtf8(name), QString::fromUtf8(label), FieldKind::Text, size, width, true, false};
+}
+
+Column amount(const char *name, const char *label, int width = 10, bool cost = false)
+{
+    return {QString::fromUtf8(name), QString::fromUtf8(label), FieldKind::Bcd, 0, width, true, cost};
+}
+
+bool isGrouped(Kind r) { return r == Kind::OrderSummary || r == Kind::SalesSummary; }
+
+const QString kDrugColumns = QStringLiteral("Y.BM,Y.MC,Y.GG,Y.JXMC,Y.SCCJ,Y.JLDW");
+const QStringList kDrugFields{"YPBM", "YPMC", "YPGG", "JXMC", "SCCJ", "JLDW"};
+const QStringList kOrderValues{"DHSL", "DHJE", "DHSE", "DHHJ", "YFSL", "WFSL"};
+
+std::vector<Column> drugColumns()
+{
+    return {text("YPBM", "药品编码", 20, 10), text("YPMC", "药品名称", 255, 20), text("YPGG", "规格", 50, 10),
+            text("JXMC", "剂型", 10, 6),      text("SCCJ", "生产厂家", 50, 20),  text("JLDW", "单位", 10, 4)};
+}
+
+std::vector<Column> orderValues()
+{
+    return {amount("DHSL", "订货|数量"), amount("DHJE", "订货|金额"), amount("DHSE", "订货|税额"),
+            amount("DHHJ", "订货|合计"), amount("YFSL", "已发货数量"), amount("WFSL", "未发货数量")};
+}
+
+/// Sales or returns of the net-sales reports, by their table prefix.
+Statement statement(const QString &columns, const QString &tables, const QString &joins, const Grouping *g,
+                    const QString &groupBy)
+{
+    Statement s;
+    s.select = QStringLiteral("select ") + columns + QStringLiteral(" from ") + tables + (g ? g->table : QString());
+    s.where = joins + (g ? g->join : QString());
+    s.groupBy = groupBy;
+    return s;
+}
+
+QString netTables(const char *prefix, bool partners)
+{
+    return QStringLiteral("%1_ZB Z,%1_MX M").arg(QLatin1String(prefix)) +
+           (partners ? QStringLiteral(",BM_WLDW W,BM_YP Y") : QStringLiteral(",BM_YP Y"));
+}
+
+/// The columns `columns` of each row, in that order (the returns' cost and margin are merged
+/// apart from their quantities and amounts).
+Db::Rows pick(const Db::Rows &rows, const QList<int> &columns)
+{
+    Db::Rows out;
+    out.reserve(rows.size());
+    for (const Db::Row &row : rows) {
+        QSqlRecord record;
+        for (int c : columns) {
+            QSqlField field(row.record().field(c));
+            field.setValue(row.value(c));
+            record.append(field);
+        }
+        out.emplace_back(record);
+    }
+    return out;
+}
+
+/// The gross margin rate of a row: margin ÷ net amount × 100 by the two-decimal rule, only when
+/// the net amount is above zero.
+void marginRate(ReportFrame::ResultTable &table, RowSetModel &m, int row, const char *amountField)
+{
+    const double net = table.number(row, QLatin1String(amountField));
+    if (net > 0)
+        m.setValue(row, "XSMLL", ReportFrame::twoDecimals(table.number(row, "XSML") / net * 100));
+    else
+        m.setValue(row, "XSMLL", QVariant());
+}
+
+} // namespace
+
+QString Caption(Kind r)
+{
+    switch (r) {
+    case Kind::OrderSummary:
+        return QStringLiteral("销售订单汇总表");
+    case Kind::OrderDrugs:
+        return QStringLiteral("销售订单明细表");
+    case Kind::Replenishment:
+        return QStringLiteral("销售补货明细表");
+    case Kind::SalesSummary:
+        return QStringLiteral("销售开单汇总表");
+    case Kind::SalesDrugs:
+        return QStringLiteral("销售开单明细表");
+    case Kind::SalesByHour:
+        break;
+    }
+    return QStringLiteral("销售开单日报表");
+}
+
+QString ConditionKey(Kind r)
+{
+    switch (r) {
+    case Kind::OrderSummary:
+        return QStringLiteral("XS_001");
+    case Kind::OrderDrugs:
+        return QStringLiteral("XS_002");
+    case Kind::SalesSummary:
+        return QStringLiteral("XS_101");
+    case Kind::SalesDrugs:
+        return QStringLiteral("XS_102");
+    default:
+        return {};
+    }
+}
+
+QString PrintKey(Kind r)
+{
+    switch (r) {
+    case Kind::Replenishment:
+        return QStringLiteral("XS111");
+    case Kind::SalesSummary:
+        return QStringLiteral("XS101");
+    case Kind::SalesDrugs:
+        return QStringLiteral("XS102");
+    case Kind::SalesByHour:
+        return QStringLiteral("XS108");
+    default:
+        return {};
+    }
+}
+
+bool Ranked(Kind r) { return r == Kind::SalesSummary || r == Kind::SalesDrugs || r == Kind::SalesByHour; }
+
+std::vector<Column> Columns(Kind r)
+{
+    std::vector<Column> out;
+    auto add = [&out](std::initializer_list<Column> cs) { out.insert(out.end(), cs.begin(), cs.end()); };
+    switch (r) {
+    case Kind::OrderSummary:
+        out = {text("BM", "", 15, 10), text("MC", "", 50, 20)};
+        for (const Column &c : orderValues())
+            out.push_back(c);
+        break;
+    case Kind::OrderDrugs:
+        out = drugColumns();
+        for (const Column &c : orderValues())
+            out.push_back(c);
+        break;
+    case Kind::Replenishment:
+        out = drugColumns();
+        add({amount("BHSL", "补货数量"), amount("BHJE", "补货金额"), text("GHSMC", "最近一次供货商", 50, 20)});
+        break;
+    case Kind::SalesSummary:
+        out = {text("BM", "", 15, 10), text("MC", "", 50, 20)};
+        add({amount("XSJE", "销售出库|金额"), amount("XSSE", "销售出库|税额"), amount("XSHJ", "销售出库|合计"),
+             amount("THJE", "销售退货|金额"), amount("THSE", "销售退货|税额"), amount("THHJ", "销售退货|合计"),
+             amount("SXJE", "实际销售|金额"), amount("SXSE", "实际销售|税额"), amount("SXHJ", "实际销售|合计"),
+             amount("XSCB", "实际销售|成本", 10, true), amount("XSML", "实际销售|毛利", 10, true),
+             amount("XSMLL", "实际销售|毛利率(%)", 10, true)});
+        break;
+    case Kind::SalesDrugs:
+        out = drugColumns();
+        add({amount("XSSL", "销售出库|数量"), amount("XSJE", "销售出库|金额"), amount("THSL", "销售退货|数量"),
+             amount("THJE", "销售退货|金额"), amount("SXSL", "实际销售|数量"), amount("SXJE", "实际销售|金额"),
+             amount("XSCB", "实际销售|成本", 10, true), amount("XSML", "实际销售|毛利", 10, true),
+             amount("XSMLL", "实际销售|毛利率(%)", 10, true), amount("KCSL", "库存数量")});
+        break;
+    case Kind::SalesByHour: {
+        Column hour{QStringLiteral("SDBM"), QStringLiteral("时段"), FieldKind::Integer, 0, 4, false, false};
+        out = {hour, text("YYSD", "营业时段", 10, 8)};
+        add({amount("XSSL", "销售|数量"), amount("XSJE", "销售|金额"), amount("THSL", "退货|数量"),
+             amount("THJE", "退货|金额"), amount("SXSL", "实际销售|数量"), amount("SXJE", "实际销售|金额"),
+             amount("XSCB", "实际销售|成本", 10, true), amount("XSML", "实际销售|毛利", 10, true),
+             amount("XSMLL", "实际销售|毛利率(%)", 10, true)});
+        break;
+    }
+    }
+    return out;
+}
+
+QList<QPair<QString, QString>> Rankings(Kind r)
+{
+    QList<QPair<QString, QString>> out;
+    if (r == Kind::SalesDrugs || r == Kind::SalesByHour)
+        out.append({QStringLiteral("销售数量排行榜"), QStringLiteral("SXSL")});
+    if (Ranked(r))
+        out.append({{QStringLiteral("销售金额排行榜"), QStringLiteral("SXJE")},
+                    {QStringLiteral("销售毛利排行榜"), QStringLiteral("XSML")},
+                    {QStringLiteral("销售毛利率排行榜"), QStringLiteral("XSMLL")},
+                    {QStringLiteral("不使用排行榜功能"), RankCode(r)}});
+    return out;
+}
+
+QString RankCode(Kind r)
+{
+    if (r == Kind::SalesDrugs)
+        return QStringLiteral("YPBM");
+    if (r == Kind::SalesByHour)
+        return QStringLiteral("SDBM");
+    return QStringLiteral("BM");
+}
+
+std::vector<Grouping> Groupings(Kind r, const Db::Dialect &d)
+{
+    const Grouping dept = Grouping::columns(QStringLiteral("部门"), QStringLiteral("Z.BMBM"), QStringLiteral("Z.BMMC"));
+    const Grouping day = Grouping::day(d, QStringLiteral("日期"), QStringLiteral("Z.RQ"));
+    const Grouping month = Grouping::month(d, QStringLiteral("年月"), QStringLiteral("Z.RQ"));
+    const Grouping customer =
+        Grouping::columns(QStringLiteral("客户"), QStringLiteral("Z.DWBM"), QStringLiteral("Z.DWMC"));
+    const Grouping handler =
+        Grouping::columns(QStringLiteral("经办人"), QStringLiteral("Z.JBRBM"), QStringLiteral("Z.JBRMC"));
+    const Grouping category = Grouping::columns(QStringLiteral("药品类别"), QStringLiteral("L.BM"), QStringLiteral("L.MC"),
+                                                QStringLiteral(",BM_YPLB L "), QStringLiteral(" and Y.LB=L.BM "));
+    if (r == Kind::OrderSummary)
+        return {dept, day, month, customer, handler, category};
+    if (r == Kind::SalesSummary)
+        return {dept,
+                Grouping::columns(QStringLiteral("仓库"), QStringLiteral("M.CKBM"), QStringLiteral("M.CKMC")),
+                day,
+                month,
+                customer,
+                handler,
+                category,
+                Grouping::columns(QStringLiteral("单位类别"), QStringLiteral("D.BM"), QStringLiteral("D.MC"),
+                                  QStringLiteral(",BM_DWLB D "), QStringLiteral(" and W.LB=D.BM ")),
+                Grouping::columns(QStringLiteral("会员级别"), QStringLiteral("J.BM"), QStringLiteral("J.MC"),
+                                  QStringLiteral(",BM_HYJB J "), QStringLiteral(" and W.HYJB=J.BM "))};
+    return {};
+}
+
+int DefaultGrouping(Kind r) { return isGrouped(r) ? 1 + (r == Kind::SalesSummary) : -1; }
+
+QString TotalsField(Kind r, bool nameShown)
+{
+    if (r == Kind::SalesByHour)
+        return QStringLiteral("YYSD");
+    if (!isGrouped(r))
+        return QStringLiteral("YPMC");
+    return nameShown ? QStringLiteral("MC") : QStringLiteral("BM");
+}
+
+QString TotalsLabel(Kind r)
+{
+    return isGrouped(r) || r == Kind::SalesByHour ? QStringLiteral("合计") : QStringLiteral("合  计");
+}
+
+QString HourOf(const Db::Dialect &d, const QString &column)
+{
+    if (d.kind() == Db::Kind::SQLite)
+        return QStringLiteral("cast(substr(%1,12,2) as integer)").arg(column);
+    return QStringLiteral("cast(extract(hour from %1) as integer)").arg(column);
+}
+
+QString HourLabel(int hour) { return QString::number(hour).leftJustified(2, QLatin1Char(' ')) + QStringLiteral("点"); }
+
+bool Summarise(Kind r, ReportFrame::ResultTable &table, const Run &run)
+{
+    Db::Connection &db = FormDM->MainConnection;
+    const Grouping *g = run.grouping;
+    if (isGrouped(r) && !g) {
+        FormDM->prompter().warn(QStringLiteral("请选择汇总方式！"), QStringLiteral("提示："));
+        return false;
+    }
+    if (r == Kind::SalesSummary && run.allDepartments && g->code == QLatin1String("M.CKBM")) {
+        FormDM->prompter().warn(QStringLiteral("请选择[部门]！"), QStringLiteral("提示："));
+        return false;
+    }
+    table.clear();
+    const bool nameShown = g && !g->dateLike;
+    auto rows = [&](const Statement &s) {
+        const SqlCondition sql = s.build(run.period, run.filter);
+        return db.select(sql.text, sql.params);
+    };
+    const QString partnerJoins = QStringLiteral("Z.ID=M.ID and Z.DWBM=W.BM and M.YPBM=Y.BM");
+    QStringList summed;
+    switch (r) {
+    case Kind::OrderSummary:
+    case Kind::OrderDrugs: {
+        const QString sums = QStringLiteral(",sum(M.SL),sum(M.JE),sum(M.SE),sum(M.HJ),sum(M.YFSL),sum(M.WFSL)");
+        const QString keys = g ? g->expression() : kDrugColumns;
+        const QStringList fields = (g ? QStringList{"BM", "MC"} : kDrugFields) + kOrderValues;
+        table.setKey(fields.front());
+        table.append(rows(statement(keys + sums, QStringLiteral("XDD_ZB Z,XDD_MX M,BM_WLDW W,BM_YP Y"), partnerJoins, g,
+                                    keys)),
+                     fields);
+        summed = kOrderValues;
+        break;
+    }
+    case Kind::Replenishment: {
+        const QString keys = QStringLiteral("Y.BM,Y.MC,Y.GG,Y.JXMC,Y.SCCJ,Y.GHSMC,Y.JLDW");
+        table.setKey(QStringLiteral("YPBM"));
+        table.append(rows(statement(keys + QStringLiteral(",sum(M.SL),sum(M.JE)"), QStringLiteral("BHD_ZB Z,BHD_MX M,BM_YP Y"),
+                                    QStringLiteral("Z.ID=M.ID and M.YPBM=Y.BM"), nullptr, keys)),
+                     {"YPBM", "YPMC", "YPGG", "JXMC", "SCCJ", "GHSMC", "JLDW", "BHSL", "BHJE"});
+        summed = QStringList{"BHSL", "BHJE"};
+        break;
+    }
+    case Kind::SalesSummary: {
+        const QString keys = g->expression();
+        const QString sums = QStringLiteral(",sum(M.JE),sum(M.SE),sum(M.HJ),sum(M.XSCB),sum(M.XSML)");
+        table.setKey(QStringLiteral("BM"));
+        table.append(rows(statement(keys + sums, netTables("XSD", true), partnerJoins, g, keys)),
+                     {"BM", "MC", "XSJE", "XSSE", "XSHJ", "XSCB", "XSML"});
+        const Db::Rows returns = rows(statement(keys + sums, netTables("XTD", true), partnerJoins, g, keys));
+        table.merge(returns, {"BM", "MC"}, {"THJE", "THSE", "THHJ"}, Merge::Write);
+        // The returns' cost and margin come off the sales'.
+        table.merge(pick(returns, {0, 1, 5, 6}), {"BM", "MC"}, {"XSCB", "XSML"}, Merge::Subtract);
+        table.derive([&](RowSetModel &m, int row) {
+            const double je = ReportFrame::kept(table.number(row, "XSJE") - table.number(row, "THJE"));
+            const double se = ReportFrame::kept(table.number(row, "XSSE") - table.number(row, "THSE"));
+            m.setValue(row, "SXJE", je);
+            m.setValue(row, "SXSE", se);
+            m.setValue(row, "SXHJ", ReportFrame::kept(je + se));
+            marginRate(table, m, row, "SXJE");
+        });
+        summed = QStringList{"XSJE", "XSSE", "XSHJ", "THJE", "THSE", "THHJ", "SXJE", "SXSE", "SXHJ", "XSCB", "XSML"};
+        break;
+    }
+    case Kind::SalesDrugs:
+    case Kind::SalesByHour: {
+        const bool byHour = r == Kind::SalesByHour;
+        const QString keys = byHour ? HourOf(db.dialect(), QStringLiteral("Z.RQ")) : kDrugColumns;
+        const QStringList descriptive = byHour ? QStringList{"SDBM"} : kDrugFields;
+        const QString sums = QStringLiteral(",sum(M.SL),sum(M.JE),sum(M.XSCB),sum(M.XSML)");
+        const QString joins = byHour ? QStringLiteral("Z.ID=M.ID and M.YPBM=Y.BM") : partnerJoins;
+        table.setKey(descriptive.front());
+        table.append(rows(statement(keys + sums, netTables("XSD", !byHour), joins, nullptr, keys)),
+                     descriptive + QStringList{"XSSL", "XSJE", "XSCB", "XSML"});
+        const Db::Rows returns = rows(statement(keys + sums, netTables("XTD", !byHour), joins, nullptr, keys));
+        const int n = int(descriptive.size());
+        QList<int> names, written, costs;
+        for (int i = 0; i < n; ++i)
+            names << i;
+        written = names + QList<int>{n, n + 1};
+        costs = names + QList<int>{n + 2, n + 3};
+        table.merge(pick(returns, written), descriptive, {"THSL", "THJE"}, Merge::Write);
+        table.merge(pick(returns, costs), descriptive, {"XSCB", "XSML"}, Merge::Subtract);
+        if (!byHour) {
+            // The available stock of the drugs already listed; other drugs are not added.
+            QString sql = QStringLiteral("select YPBM,sum(KYSL) from KC_KCDTB ");
+            QVariantList params;
+            if (!run.stockDepartment.isEmpty()) {
+                sql += QStringLiteral("where BMBM=? ");
+                params << run.stockDepartment;
+            } else {
+                const ScopeClause scope = DMForm::DepartmentScopeClause(QStringLiteral("BMBM"), QStringLiteral("where"));
+                sql += scope.clause + QLatin1Char(' ');
+                params += scope.params;
+            }
+            sql += QStringLiteral("group by YPBM having sum(KYSL)<>0");
+            QHash<QString, int> rowOf;
+            RowSetModel &m = table.model();
+            for (int row = 0; row < m.rowCount(); ++row)
+                rowOf.insert(m.value(row, "YPBM").toString(), row);
+            for (const Db::Row &stock : db.select(sql, params))
+                if (const auto it = rowOf.constFind(stock.value(0).toString()); it != rowOf.constEnd())
+                    m.setValue(*it, "KCSL", ReportFrame::kept(stock.value(1).toDouble()));
+        }
+        table.derive([&](RowSetModel &m, int row) {
+            m.setValue(row, "SXSL", ReportFrame::kept(table.number(row, "XSSL") - table.number(row, "THSL")));
+            m.setValue(row, "SXJE", ReportFrame::kept(table.number(row, "XSJE") - table.number(row, "THJE")));
+            marginRate(table, m, row, "SXJE");
+            if (byHour)
+                m.setValue(row, "YYSD", HourLabel(m.value(row, "SDBM").toInt()));
+        });
+        summed = QStringList{"XSSL", "XSJE", "THSL", "THJE", "SXSL", "SXJE", "XSCB", "XSML"};
+        break;
+    }
+    }
+    const bool rated = Ranked(r);
+    table.finish(summed, TotalsField(r, nameShown), TotalsLabel(r), [&](RowSetModel &m, int row) {
+        if (rated)
+            marginRate(table, m, row, "SXJE");
+    });
+    return true;
+}
+
+void RegisterTemplates()
+{
+    for (Kind r : {Kind::Replenishment, Kind::SalesSummary, Kind::SalesDrugs, Kind::SalesByHour}) {
+        QFile file(QStringLiteral(":/sales/templates/%1.xml").arg(PrintKey(r)));
+        if (file.open(QIODevice::ReadOnly))
+            PrintFormats::setStarterTemplate(PrintFormats::Family::Report, PrintKey(r), file.readAll());
+    }
+}
+
+} // namespace SalesReports

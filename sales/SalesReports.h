@@ -1,0 +1,65 @@
+#pragma once
+// The sales reports on the report frame: sales orders by a grouping and by drug, replenishment
+// lists by drug, and sales net of returns by a grouping, by drug (with the available stock) and by
+// the hour of one day, with cost, margin, margin rate and a ranking.
+
+#include "ReportFrame.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <vector>
+
+namespace SalesReports {
+
+enum class Kind {
+    OrderSummary,  ///< 销售订单汇总表
+    OrderDrugs,    ///< 销售订单明细表
+    Replenishment, ///< 销售补货明细表
+    SalesSummary,  ///< 销售开单汇总表
+    SalesDrugs,    ///< 销售开单明细表
+    SalesByHour,   ///< 销售开单日报表
+};
+
+QString Caption(Kind report);
+/// The conditions dialog's key ("XS_001" ...); empty for a report without conditions.
+QString ConditionKey(Kind report);
+/// The report template's key ("XS101" ...); empty for a report printed as the quick table only.
+QString PrintKey(Kind report);
+/// The result's columns in order.
+std::vector<ReportFrame::Column> Columns(Kind report);
+/// The result has the ranking columns 名次 and Sort.
+bool Ranked(Kind report);
+/// The ranking entries (caption, key field) and the code field of 不使用排行榜功能.
+QList<QPair<QString, QString>> Rankings(Kind report);
+QString RankCode(Kind report);
+/// The grouping choices of a summary report (none for the others) and the one it starts on.
+std::vector<ReportFrame::Grouping> Groupings(Kind report, const Db::Dialect &dialect);
+int DefaultGrouping(Kind report);
+/// The field and text of the totals row.
+QString TotalsField(Kind report, bool nameShown);
+QString TotalsLabel(Kind report);
+/// The hour of a date-time column as an integer.
+QString HourOf(const Db::Dialect &dialect, const QString &column);
+/// The label of an hour row: the digits padded to two characters, then "点" ("9 点", "14点").
+QString HourLabel(int hour);
+
+/// One run: the period, the filter the window built, the grouping of a summary report, whether
+/// the department is 全部, and for the drug report the department whose stock is shown.
+struct Run {
+    ReportFrame::Period period;
+    ReportFrame::Filter filter;
+    const ReportFrame::Grouping *grouping = nullptr;
+    bool allDepartments = true;
+    QString stockDepartment; ///< empty: the operator's departments
+};
+
+/// Fills the result: the statements, the merge of returns, the derived columns, the totals row.
+/// A summary without grouping ("请选择汇总方式！") and the sales summary by warehouse over all
+/// departments ("请选择[部门]！") warn and leave the result as it was; false then. Throws Db::Error.
+bool Summarise(Kind report, ReportFrame::ResultTable &table, const Run &run);
+
+/// Registers the starter templates of the report keys.
+void RegisterTemplates();
+
+} // namespace SalesReports

@@ -1,0 +1,200 @@
+// The sales reports: sales net of returns by grouping, by drug and by hour to the cent, cost and
+// margin net of returns, the margin rate rule, the ranking, orders and replenishment lists.
+#include "TestEnv.h"
+
+#include "DataModule.h"
+#include "SalesReports.h"
+
+using namespace SalesReports;
+using ReportFrame::Period;
+using ReportFrame::ResultTable;
+
+namespace {
+
+std::string joined(const QStringList &rows) { return rows.join(QStringLiteral(" | ")).toStdString(); }
+
+class SalesReportsTest : public vmtest::DbTest {
+protected:
+    void SetUp() override
+    {
+        vmtest::DbTest::SetUp();
+        if (!env)
+            return;
+        Db::Connection &d = env->db();
+        d.exec("delete from BM_YP");
+        d.exec("delete from BM_YPLB");
+        d.exec("delete from BM_WLDW");
+        d.exec("insert into BM_YPLB(BM,MC,FL,CC,QY_FLAG) values('01','西药','*',0,'T'),('02','中药','*',0,'T')");
+        d.exec("insert into BM_YP(BM,MC,GG,LB,BJ,QY_FLAG) values('Y1','阿莫西林','0.25g','01',null,'T'),"
+               "('Y2','麻黄碱','10mg','01','*','T'),('Y3','板蓝根','10g','02',null,'T'),('Y4','维C','1g','02',null,'T')");
+        d.exec("insert into BM_WLDW(BM,MC,DWLX,QY_FLAG) values('K1','甲药店',2,'T'),('K2','乙诊所',2,'T')");
+        // Sales of one day at different hours, an unaudited bill and one of another day.
+        d.exec("insert into XSD_ZB(ID,RQ,BMBM,BMMC,DWBM,DWMC,JBRBM,JBRMC,SH) values"
+               "('S1','2024-06-01 09:15:00','01','总部','K1','甲药店','E1','张三','T'),"
+               "('S2','2024-06-01 14:40:00','0101','一店','K2','乙诊所','E2','李四','T'),"
+               "('S3','2024-06-01 15:00:00','01','总部','K1','甲药店','E1','张三','F'),"
+               "('S4','2024-06-02 10:00:00','01','总部','K1','甲药店','E1','张三','T')");
+        d.exec("insert into XSD_MX(ID,XH,YPBM,SL,JE,SE,HJ,XSCB,XSML,CKBM,CKMC) values"
+               "('S1',1,'Y1',10,12.30,1.60,13.90,8.10,4.20,'0101','主仓'),"
+               "('S1',2,'Y3',3,7.77,1.01,8.78,5.55,2.22,'0101','主仓'),"
+               "('S2',1,'Y1',5,6.15,0.80,6.95,4.05,2.10,'010101','门店仓'),"
+               "('S2',2,'Y2',1,9.99,1.30,11.29,9.00,0.99,'010101','门店仓'),"
+               "('S3',1,'Y1',100,100,13,113,80,20,'0101','主仓'),"
+               "('S4',1,'Y1',100,100,13,113,80,20,'0101','主仓')");
+        // Y3 fully returned, Y4 returned without a sale in the period.
+        d.exec("insert into XTD_ZB(ID,RQ,BMBM,BMMC,DWBM,DWMC,JBRBM,JBRMC,SH) values"
+               "('T1','2024-06-01 16:05:00','01','总部','K1','甲药店','E1','张三','T'),"
+               "('T2','2024-06-01 09:30:00','01','总部','K2','乙诊所','E2','李四','T')");
+        d.exec("insert into XTD_MX(ID,XH,YPBM,SL,JE,SE,HJ,XSCB,XSML,CKBM,CKMC) values"
+               "('T1',1,'Y3',3,7.77,1.01,8.78,5.55,2.22,'0101','主仓'),"
+               "('T2',1,'Y4',2,4.44,0.58,5.02,5.00,-0.56,'0101','主仓')");
+        d.exec("insert into KC_KCDTB(BMBM,CKBM,YPBM,SCPH,KCSL,KYSL) values('01','0101','Y1','P1',50,40),"
+               "('01','0101','Y4','P1',7,7),('0101','010101','Y1','P2',9,9),('01','0101','Y9','P1',3,3)");
+        d.exec("insert into XDD_ZB(ID,RQ,BMBM,BMMC,DWBM,DWMC,JBRBM,JBRMC,SH) values"
+               "('D1','2024-06-01','01','总部','K1','甲药店','E1','张三','T'),"
+               "('D2','2024-06-01','01','总部','K1','甲药店','E1','张三','F'),"
+               "('D3','2024-06-01','01','总部','K9','已删客户','E1','张三','T')");
+        d.exec("insert into XDD_MX(ID,NB,YPBM,SL,JE,SE,HJ,YFSL,WFSL) values"
+               "('D1',1,'Y1',20,24.60,3.20,27.80,20,0),('D1',2,'Y3',10,25.90,3.37,29.27,4,6),"
+               "('D2',1,'Y1',99,99,0,99,0,99),('D3',1,'Y1',1,1,0,1,0,1)");
+        d.exec("insert into BHD_ZB(ID,RQ,BMBM,SH) values('B1','2024-06-01','0101','T'),('B2','2024-06-01','0101','F')");
+        d.exec("insert into BHD_MX(ID,NB,YPBM,SL,JE) values('B1',1,'Y3',12,30.36),('B2',1,'Y1',1,1)");
+        result = std::make_unique<RowSetModel>();
+        table = std::make_unique<ResultTable>(*result);
+    }
+
+    bool summarise(Kind report, const QString &groupingName = {}, const QString &department = "%")
+    {
+        table->define(Columns(report), Ranked(report));
+        groupings = Groupings(report, env->db().dialect());
+        SalesReports::Run run;
+        const bool bare = report == Kind::OrderSummary || report == Kind::OrderDrugs || report == Kind::Replenishment;
+        run.period = Period::of(QDate(2024, 6, 1), QDate(2024, 6, 1), bare);
+        run.filter.department("Z.BMBM", department).drugVisibility();
+        for (const auto &g : groupings)
+            if (g.name == groupingName)
+                run.grouping = &g;
+        run.allDepartments = department == "%";
+        if (!run.allDepartments)
+            run.stockDepartment = department;
+        return Summarise(report, *table, run);
+    }
+    /// Each row as the code and the given fields ("-" for an empty cell).
+    std::string rows(const QString &codeField, const QStringList &fields)
+    {
+        QStringList out;
+        for (int r = 0; r < result->rowCount(); ++r) {
+            QStringList cells{result->value(r, codeField).toString()};
+            for (const QString &f : fields) {
+                const QVariant v = result->value(r, f);
+                cells << (v.isNull() ? QStringLiteral("-") : QString::number(v.toDouble(), 'f', 2));
+            }
+            out << cells.join('/');
+        }
+        return out.join(QStringLiteral(" | ")).toStdString();
+    }
+    double billed(const char *prefix, const char *drug)
+    {
+        return env->db()
+            .scalar(QStringLiteral("select sum(M.JE) from %1_ZB Z,%1_MX M where Z.ID=M.ID and Z.SH='T' and M.YPBM=? "
+                                   "and Z.RQ between '2024-06-01 00:00:00' and '2024-06-01 23:59:59'")
+                        .arg(prefix),
+                    {QString::fromLatin1(drug)})
+            .toDouble();
+    }
+    std::unique_ptr<RowSetModel> result;
+    std::unique_ptr<ResultTable> table;
+    std::vector<ReportFrame::Grouping> groupings;
+};
+
+TEST_P(SalesReportsTest, NetSalesByDrugEqualTheBillsAndRank)
+{
+    // Y2 is marked '*' and hidden from the test operator only without SEE_ALL_YP; admin sees it.
+    ASSERT_TRUE(summarise(Kind::SalesDrugs));
+    table->rank("SXJE", RankCode(Kind::SalesDrugs));
+    // Totals first; then by net amount: Y1 18.45, Y2 9.99, Y4 only returned (-4.44), and Y3 fully
+    // returned last: an empty net amount ranks below a negative one.
+    EXPECT_EQ(rows("YPBM", {"XSSL", "XSJE", "THSL", "THJE", "SXSL", "SXJE", "XSCB", "XSML", "XSMLL", "KCSL", "IsMC"}),
+              joined({"/19.00/36.21/5.00/12.21/14.00/24.00/16.15/7.85/32.71/-/-",
+                      "Y1/15.00/18.45/-/-/15.00/18.45/12.15/6.30/34.15/49.00/1.00",
+                      "Y2/1.00/9.99/-/-/1.00/9.99/9.00/0.99/9.91/-/2.00",
+                      "Y4/-/-/2.00/4.44/-2.00/-4.44/-5.00/0.56/-/7.00/3.00",
+                      "Y3/3.00/7.77/3.00/7.77/-/-/-/-/-/-/4.00"}));
+    EXPECT_EQ(result->value(0, "YPMC").toString(), "合  计");
+    for (const char *drug : {"Y1", "Y3"}) {
+        const int row = [&] {
+            for (int r = 0; r < result->rowCount(); ++r)
+                if (result->value(r, "YPBM").toString() == drug)
+                    return r;
+            return -1;
+        }();
+        ASSERT_GE(row, 0);
+        EXPECT_NEAR(table->number(row, "SXJE"), billed("XSD", drug) - billed("XTD", drug), 0.00001) << drug;
+    }
+    // By the code the rows are in code order and keep their ranks.
+    table->rank("YPBM", RankCode(Kind::SalesDrugs));
+    EXPECT_EQ(rows("YPBM", {"IsMC"}), joined({"/-", "Y1/1.00", "Y2/2.00", "Y3/4.00", "Y4/3.00"}));
+    // The same run again gives the same rows.
+    ASSERT_TRUE(summarise(Kind::SalesDrugs));
+    EXPECT_EQ(result->rowCount(), 5);
+
+    // One department: its sales, and the stock of that department only.
+    ASSERT_TRUE(summarise(Kind::SalesDrugs, {}, "0101"));
+    EXPECT_EQ(rows("YPBM", {"SXJE", "KCSL"}), joined({"Y1/6.15/9.00", "Y2/9.99/-", "/16.14/-"}));
+}
+
+TEST_P(SalesReportsTest, SalesSummaryByGrouping)
+{
+    ASSERT_TRUE(summarise(Kind::SalesSummary, "客户"));
+    // K1: S1 sold 20.07 (margin 6.42), T1 returned 7.77 (margin 2.22); K2: S2 16.14, T2 4.44.
+    EXPECT_EQ(rows("BM", {"XSJE", "THJE", "SXJE", "SXHJ", "XSCB", "XSML", "XSMLL"}),
+              joined({"K1/20.07/7.77/12.30/13.90/8.10/4.20/34.15", "K2/16.14/4.44/11.70/13.22/8.05/3.65/31.20",
+                      "/36.21/12.21/24.00/27.12/16.15/7.85/32.71"}));
+    EXPECT_EQ(result->value(2, "MC").toString(), "合计");
+
+    ASSERT_TRUE(summarise(Kind::SalesSummary, "日期"));
+    EXPECT_EQ(rows("BM", {"SXJE"}), joined({"2024-06-01/24.00", "合计/24.00"}));
+    ASSERT_TRUE(summarise(Kind::SalesSummary, "部门"));
+    // 01 sold 20.07 and took back 12.21.
+    EXPECT_EQ(rows("BM", {"SXJE", "XSML", "XSMLL"}),
+              joined({"01/7.86/4.76/60.56", "0101/16.14/3.09/19.14", "/24.00/7.85/32.71"}));
+    ASSERT_TRUE(summarise(Kind::SalesSummary, "仓库", "01"));
+    EXPECT_EQ(rows("BM", {"SXJE"}), joined({"0101/7.86", "010101/16.14", "/24.00"}));
+}
+
+TEST_P(SalesReportsTest, RefusalsLeaveTheResult)
+{
+    EXPECT_FALSE(summarise(Kind::SalesSummary, "仓库", "%"));
+    EXPECT_FALSE(summarise(Kind::SalesSummary, "无此分组"));
+    EXPECT_FALSE(summarise(Kind::OrderSummary, "无此分组"));
+    EXPECT_EQ(result->rowCount(), 0);
+}
+
+TEST_P(SalesReportsTest, SalesByHour)
+{
+    ASSERT_TRUE(summarise(Kind::SalesByHour));
+    table->rank("SDBM", RankCode(Kind::SalesByHour));
+    EXPECT_EQ(rows("YYSD", {"XSJE", "THJE", "SXJE", "XSMLL"}),
+              joined({"合计/36.21/12.21/24.00/32.71", "9 点/20.07/4.44/15.63/44.66", "14点/16.14/-/16.14/19.14",
+                           "16点/-/7.77/-7.77/-"}));
+    EXPECT_EQ(HourLabel(0), "0 点");
+}
+
+TEST_P(SalesReportsTest, OrdersAndReplenishment)
+{
+    ASSERT_TRUE(summarise(Kind::OrderDrugs));
+    // Only the audited order of an existing customer; a fully delivered line has no undelivered quantity.
+    EXPECT_EQ(rows("YPBM", {"DHSL", "DHJE", "DHHJ", "YFSL", "WFSL"}),
+              joined({"Y1/20.00/24.60/27.80/20.00/-", "Y3/10.00/25.90/29.27/4.00/6.00",
+                           "/30.00/50.50/57.07/24.00/6.00"}));
+    ASSERT_TRUE(summarise(Kind::OrderSummary, "药品类别"));
+    EXPECT_EQ(rows("BM", {"DHJE"}), joined({"01/24.60", "02/25.90", "/50.50"}));
+    ASSERT_TRUE(summarise(Kind::OrderSummary, "日期"));
+    EXPECT_EQ(result->value(result->rowCount() - 1, "BM").toString(), "合计");
+    ASSERT_TRUE(summarise(Kind::Replenishment));
+    EXPECT_EQ(rows("YPBM", {"BHSL", "BHJE"}), joined({"Y3/12.00/30.36", "/12.00/30.36"}));
+}
+
+VM_INSTANTIATE_DB_TEST(SalesReportsTest);
+
+} // namespace
