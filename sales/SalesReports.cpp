@@ -392,12 +392,94 @@ bool Summarise(Kind r, ReportFrame::ResultTable &table, const Run &run)
     return true;
 }
 
+std::vector<Column> SupplierSalesColumns()
+{
+    std::vector<Column> out = drugColumns();
+    out[5].size = 4;
+    for (const Column &c : {amount("RKSL", "入库|数量"), amount("RKJE", "入库|金额"), amount("XSSL", "销售|数量"),
+                            amount("XSJE", "销售|金额"), amount("XSCB", "销售|成本", 10, true),
+                            amount("XSML", "销售|毛利", 10, true), amount("KCSL", "库存|数量"),
+                            amount("KCJE", "库存|金额")})
+        out.push_back(c);
+    return out;
+}
+
+QList<QPair<QString, QString>> SupplierSalesRankings()
+{
+    return {{QStringLiteral("销售数量排行榜"), QStringLiteral("XSSL")}, {QStringLiteral("销售金额排行榜"), QStringLiteral("XSJE")},
+            {QStringLiteral("销售毛利排行榜"), QStringLiteral("XSML")}, {QStringLiteral("库存数量排行榜"), QStringLiteral("KCSL")},
+            {QStringLiteral("库存金额排行榜"), QStringLiteral("KCJE")}, {QStringLiteral("不使用排行榜功能"), QStringLiteral("YPBM")}};
+}
+
+void SummariseSupplierSales(ReportFrame::ResultTable &table, const ReportFrame::Period &period,
+                            const QString &department, const QString &supplier, const QString &method)
+{
+    Db::Connection &db = FormDM->MainConnection;
+    ReportFrame::Filter filter;
+    filter.department(QStringLiteral("Z.BMBM"), department).equals(QStringLiteral("Y.GHSBM"), supplier).drugVisibility();
+    ReportFrame::Filter sold = filter;
+    sold.equals(QStringLiteral("Z.JSFSBM"), method);
+    auto rows = [&](const char *prefix, const QString &sums, const ReportFrame::Filter &f) {
+        const Statement s = statement(kDrugColumns + sums, QStringLiteral("%1_ZB Z,%1_MX M,BM_YP Y").arg(QLatin1String(prefix)),
+                                      QStringLiteral("Z.ID=M.ID and M.YPBM=Y.BM"), nullptr, kDrugColumns);
+        const SqlCondition sql = s.build(period, f);
+        return db.select(sql.text, sql.params);
+    };
+    table.clear();
+    table.setKey(QStringLiteral("YPBM"));
+    const QString quantities = QStringLiteral(",sum(M.SL),sum(M.JE)");
+    const QString sales = QStringLiteral(",sum(M.SL),sum(M.JE),sum(M.XSCB),sum(M.XSML)");
+    const QStringList saleFields{"XSSL", "XSJE", "XSCB", "XSML"};
+    table.append(rows("RKD", quantities, filter), kDrugFields + QStringList{"RKSL", "RKJE"});
+    table.merge(rows("THD", quantities, filter), kDrugFields, {"RKSL", "RKJE"}, Merge::Subtract);
+    table.merge(rows("XSD", sales, sold), kDrugFields, saleFields, Merge::Write);
+    table.merge(rows("XTD", sales, sold), kDrugFields, saleFields, Merge::Subtract);
+    // The stock rows have no date: the department rule is on their own department.
+    SqlCondition stock;
+    stock.text = QStringLiteral("select ") + kDrugColumns +
+                 QStringLiteral(",sum(Z.KCSL),sum(Z.KCJE) from KC_KCDTB Z,BM_YP Y where Z.YPBM=Y.BM");
+    stock += filter.sql();
+    stock.text += QStringLiteral(" group by ") + kDrugColumns + QStringLiteral(" having sum(Z.KCSL)<>0");
+    table.merge(db.select(stock.text, stock.params), kDrugFields, {"KCSL", "KCJE"}, Merge::Write);
+    table.finish({"RKSL", "RKJE", "XSSL", "XSJE", "XSCB", "XSML", "KCSL", "KCJE"}, QStringLiteral("YPMC"),
+                 QStringLiteral("合  计"));
+}
+
+Db::Rows SlowMovers(const SlowMoverRun &run)
+{
+    bool isNumber = false;
+    const double threshold = run.threshold.trimmed().toDouble(&isNumber);
+    ReportFrame::Filter stockDept, salesDept;
+    stockDept.department(QStringLiteral("BMBM"), run.department);
+    salesDept.department(QStringLiteral("Z.BMBM"), run.department);
+    ReportFrame::Filter drugs;
+    drugs.equals(QStringLiteral("Y.YXFL"), run.marketingClass)
+        .codePrefix(QStringLiteral("Y.LB"), run.category)
+        .equals(QStringLiteral("Y.GHSBM"), run.supplier)
+        .drugVisibility();
+    SqlCondition sql;
+    sql.text = QStringLiteral("select L.BM,L.MC,L.GG,L.JXMC,L.SCCJ,L.JLDW,X.XS_SL,L.KC_SL,L.KC_JE,L.LB from (") +
+               QStringLiteral("select Y.BM,Y.MC,Y.GG,Y.JXMC,Y.SCCJ,Y.JLDW,Y.LB,K.YPBM,K.KC_SL,K.KC_JE from BM_YP Y ") +
+               QStringLiteral("inner join (select YPBM,sum(KCSL) as KC_SL,sum(KCJE) as KC_JE from KC_KCDTB where KCSL>0");
+    sql += stockDept.sql();
+    sql.text += QStringLiteral(" group by YPBM having sum(KCSL)>0) K on Y.BM=K.YPBM where Y.QY_FLAG='T'");
+    sql += drugs.sql();
+    sql.text += QStringLiteral(") L left join (select M.YPBM,sum(M.SL) as XS_SL from XSD_ZB Z,XSD_MX M where Z.ID=M.ID "
+                               "and Z.RQ between ? and ?");
+    sql.params << run.period.from << run.period.to;
+    sql += salesDept.sql();
+    sql.text += QStringLiteral(" and Z.SH='T' group by M.YPBM) X on L.BM=X.YPBM where X.XS_SL is null or X.XS_SL<?"
+                               " order by L.LB,L.BM");
+    sql.params << (isNumber ? threshold : 0.0);
+    return FormDM->MainConnection.select(sql.text, sql.params);
+}
+
 void RegisterTemplates()
 {
-    for (Kind r : {Kind::Replenishment, Kind::SalesSummary, Kind::SalesDrugs, Kind::SalesByHour}) {
-        QFile file(QStringLiteral(":/sales/templates/%1.xml").arg(PrintKey(r)));
+    for (const char *key : {"XS111", "XS101", "XS102", "XS108", "XS104"}) {
+        QFile file(QStringLiteral(":/sales/templates/%1.xml").arg(QLatin1String(key)));
         if (file.open(QIODevice::ReadOnly))
-            PrintFormats::setStarterTemplate(PrintFormats::Family::Report, PrintKey(r), file.readAll());
+            PrintFormats::setStarterTemplate(PrintFormats::Family::Report, QLatin1String(key), file.readAll());
     }
 }
 

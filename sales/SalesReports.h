@@ -59,6 +59,32 @@ struct Run {
 /// departments ("请选择[部门]！") warn and leave the result as it was; false then. Throws Db::Error.
 bool Summarise(Kind report, ReportFrame::ResultTable &table, const Run &run);
 
+// ---- 供货商销售分析表 and 滞销药品明细表 ------------------------------------------------------------
+
+/// The columns of the supplier sales analysis and its ranking entries.
+std::vector<ReportFrame::Column> SupplierSalesColumns();
+QList<QPair<QString, QString>> SupplierSalesRankings();
+
+/// For every drug whose own supplier code is `supplier`: receipts net of purchase returns, sales
+/// net of sales returns (only those settled by `method` unless it is "%") and the stock, all in
+/// the departments of `department` ("%": the operator's). Throws Db::Error.
+void SummariseSupplierSales(ReportFrame::ResultTable &table, const ReportFrame::Period &period,
+                            const QString &department, const QString &supplier, const QString &method);
+
+/// What the slow-mover list is asked for.
+struct SlowMoverRun {
+    ReportFrame::Period period;
+    QString department = QStringLiteral("%");
+    QString category = QStringLiteral("%");
+    QString marketingClass = QStringLiteral("全部");
+    QString supplier;
+    QString threshold; ///< not a number counts as 0
+};
+/// The drugs in use with a positive quantity on hand whose audited sales quantity in the period
+/// (sales outbound only) is absent or below the threshold, by category and code: BM, MC, GG, JXMC,
+/// SCCJ, JLDW, XS_SL, KC_SL, KC_JE, LB. Throws Db::Error.
+Db::Rows SlowMovers(const SlowMoverRun &run);
+
 /// Registers the starter templates of the report keys.
 void RegisterTemplates();
 

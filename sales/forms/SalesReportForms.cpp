@@ -4,11 +4,20 @@
 #include "CodeLookups.h"
 #include "forms/CodePickLists.h"
 #include "DataModule.h"
+#include "GridRules.h"
 #include "Prompter.h"
 #include "ReportErrors.h"
+#include "ListFilters.h"
 #include "WindowRegistry.h"
+#include "forms/DataGrid.h"
+#include "forms/PagedListWidgets.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,6 +201,167 @@ void SalesReportWindow::groupingChanged()
         choosePeriod(m_report == Kind::OrderSummary ? QStringLiteral("上旬") : QStringLiteral("今年"));
 }
 
+// ---- 供货商销售分析表 --------------------------------------------------------------------------------
+
+TFormXS104::TFormXS104(QWidget *parent)
+    : ReportWindow({QStringLiteral("FormXS104"), QStringLiteral("供货商销售分析表"), {}, QStringLiteral("XS104"), false, true},
+                   parent)
+{
+    const QDate work = DateTimePicker2->date();
+    DateTimePicker1->setDate(QDate(work.year(), 1, 1));
+    DBLookupComboBox_JSFS = new QComboBox(this);
+    DBLookupComboBox_JSFS->setObjectName(QStringLiteral("DBLookupComboBox_JSFS"));
+    DMForm::ReportErrors([&] {
+        DBLookupComboBox_JSFS->addItem(QStringLiteral("全部"), QStringLiteral("%"));
+        for (const Db::Row &m :
+             FormDM->MainConnection.select(QStringLiteral("select BM,MC from BM_JSFS where QY_FLAG='T' order by BM")))
+            DBLookupComboBox_JSFS->addItem(m.text("MC"), m.text("BM"));
+    });
+    addFilter(QStringLiteral("结算方式："), DBLookupComboBox_JSFS);
+    CheckBox1 = new QCheckBox(QStringLiteral("不显示销售数量零的药品"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    addFilter(QString(), CheckBox1);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TFormXS104::CheckBox1Click);
+    defineResult(SalesReports::SupplierSalesColumns(), QStringLiteral("[RKSL][RKJE]"), true);
+    setRanking(SalesReports::SupplierSalesRankings(), QStringLiteral("YPBM"));
+
+    // The supplier list beside the result.
+    ComboBox_FilterItems = new QComboBox(this);
+    ComboBox_FilterItems->setObjectName(QStringLiteral("ComboBox_FilterItems"));
+    BLL_1::FillPartnerFilterCombo(ComboBox_FilterItems, 0);
+    Edit_FilterContent = new QLineEdit(this);
+    Edit_FilterContent->setObjectName(QStringLiteral("Edit_FilterContent"));
+    connect(ComboBox_FilterItems, &QComboBox::currentIndexChanged, Edit_FilterContent, &QLineEdit::clear);
+    connect(ComboBox_FilterItems, &QComboBox::currentIndexChanged, this, &TFormXS104::Edit_FilterContentChange);
+    connect(Edit_FilterContent, &QLineEdit::textChanged, this, &TFormXS104::Edit_FilterContentChange);
+    DMForm::AddField(m_suppliers, QStringLiteral("BM"), QStringLiteral("编码"), FieldKind::Text, 20, 10, true);
+    DMForm::AddField(m_suppliers, QStringLiteral("MC"), QStringLiteral("名称"), FieldKind::Text, 100, 20, true);
+    m_suppliers.open();
+    DBGridEh_Left = new DataGrid(this);
+    DBGridEh_Left->setObjectName(QStringLiteral("DBGridEh_Left"));
+    DBGridEh_Left->gridLayout().setReadOnly(true);
+    DBGridEh_Left->setDataSet(&m_suppliers);
+    DBGridEh_Left->setToolTip(QStringLiteral("双击汇总"));
+    connect(DBGridEh_Left->view(), &QAbstractItemView::doubleClicked, this, &ReportWindow::tbHZClick);
+
+    auto *side = new QWidget(this);
+    auto *sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    auto *filter = new QHBoxLayout;
+    filter->addWidget(new QLabel(QStringLiteral("过    滤："), side));
+    filter->addWidget(ComboBox_FilterItems);
+    filter->addWidget(Edit_FilterContent, 1);
+    sideLayout->addLayout(filter);
+    sideLayout->addWidget(DBGridEh_Left, 1);
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(side);
+    layout()->replaceWidget(DBGridEh1, splitter);
+    splitter->addWidget(DBGridEh1);
+    splitter->setStretchFactor(1, 1);
+    static_cast<QVBoxLayout *>(layout())->setStretchFactor(splitter, 1);
+    Edit_FilterContentChange();
+}
+
+// The supplier grid goes before the list it shows.
+TFormXS104::~TFormXS104() { delete DBGridEh_Left; }
+
+void TFormXS104::Edit_FilterContentChange()
+{
+    DMForm::ReportErrors([&] {
+        m_suppliers.load(BLL_1::OpenPartnerList(ComboBox_FilterItems->currentText(), Edit_FilterContent->text(), 1));
+    });
+}
+
+void TFormXS104::run()
+{
+    const int row = m_suppliers.currentRow();
+    const QString code = row >= 0 && row < m_suppliers.rowCount() ? m_suppliers.value(row, "BM").toString() : QString();
+    if (code.isEmpty()) {
+        FormDM->prompter().warn(QStringLiteral("请选择供货商！"), QStringLiteral("提示："));
+        return;
+    }
+    m_supplierName = m_suppliers.value(row, "MC").toString();
+    {
+        const QSignalBlocker block(CheckBox1);
+        CheckBox1->setChecked(false);
+    }
+    CheckBox1Click();
+    SalesReports::SummariseSupplierSales(table(), period(), departmentCode(), code,
+                                         DBLookupComboBox_JSFS->currentData().toString());
+    applyLayout();
+}
+
+void TFormXS104::CheckBox1Click()
+{
+    // Rows are hidden in the grid only: prints and exports of the result stay whole.
+    RowSetModel &m = result();
+    const bool only = CheckBox1->isChecked();
+    for (int row = 0; row < m.rowCount(); ++row)
+        DBGridEh1->view()->setRowHidden(row, only && !(m.value(row, "XSSL").toDouble() > 0));
+}
+
+QString TFormXS104::pageHeader() const
+{
+    return QStringLiteral("销售日期:") + period().from + QStringLiteral("至") + period().to;
+}
+
+std::optional<QVariant> TFormXS104::reportVariable(const QString &name) const
+{
+    if (name == QStringLiteral("供货商"))
+        return m_supplierName;
+    return ReportWindow::reportVariable(name);
+}
+
+// ---- 滞销药品明细表 ----------------------------------------------------------------------------------
+
+TFormXS105::TFormXS105(QWidget *parent)
+    : ReportWindow({QStringLiteral("FormXS105"), QStringLiteral("滞销药品明细表"), {}, {}, false, true}, parent)
+{
+    addCategoryList();
+    addSupplierBox();
+    Edit_XL = new QLineEdit(this);
+    Edit_XL->setObjectName(QStringLiteral("Edit_XL"));
+    Edit_XL->setText(FormDM->DefaultIni
+                         ? FormDM->DefaultIni->ReadString(QStringLiteral("Public"), QStringLiteral("Unsalable_Alert_Qunatity"),
+                                                          QStringLiteral("0"))
+                         : QStringLiteral("0"));
+    addFilter(QStringLiteral("销量小于："), Edit_XL);
+    addMarketingClassList();
+    using ReportFrame::Column;
+    defineResult({{"BM", "药品编码", FieldKind::Text, 20, 11},
+                  {"MC", "药品名称", FieldKind::Text, 255, 21},
+                  {"GG", "规格", FieldKind::Text, 50, 12},
+                  {"JXMC", "剂型", FieldKind::Text, 10, 12},
+                  {"SCCJ", "生产厂家", FieldKind::Text, 50, 21},
+                  {"JLDW", "单位", FieldKind::Text, 10, 4},
+                  {"XS_SL", "销售数量", FieldKind::Bcd, 0, 10},
+                  {"KC_SL", "库存数量", FieldKind::Bcd, 0, 10},
+                  {"KC_JE", "库存金额", FieldKind::Bcd, 0, 10, true, true}},
+                 QStringLiteral("[KC_JE]"));
+    setDrugPictureField(QStringLiteral("BM"));
+}
+
+TFormXS105::~TFormXS105()
+{
+    if (FormDM->DefaultIni)
+        FormDM->DefaultIni->WriteString(QStringLiteral("Public"), QStringLiteral("Unsalable_Alert_Qunatity"), Edit_XL->text());
+}
+
+void TFormXS105::run()
+{
+    SalesReports::SlowMoverRun r;
+    r.period = period();
+    r.department = departmentCode();
+    r.category = categoryCode();
+    r.marketingClass = marketingClass();
+    r.supplier = supplierCode();
+    r.threshold = Edit_XL->text();
+    table().clear();
+    const Db::Rows rows = SalesReports::SlowMovers(r);
+    table().append(rows, {"BM", "MC", "GG", "JXMC", "SCCJ", "JLDW", "XS_SL", "KC_SL", "KC_JE"});
+    applyLayout();
+}
+
 // ---- registration -------------------------------------------------------------------------------
 
 namespace SalesReportWindows {
@@ -206,6 +376,8 @@ void Register()
     r.registerSingle(QStringLiteral("XS_KD_HZB"), [] { return new TFormXS101; });
     r.registerSingle(QStringLiteral("XS_KD_MXB"), [] { return new TFormXS102; });
     r.registerSingle(QStringLiteral("XS_KD_RBB"), [] { return new TFormXS108; });
+    r.registerSingle(QStringLiteral("XS_GHSXSFX"), [] { return new TFormXS104; });
+    r.registerSingle(QStringLiteral("XS_ZX"), [] { return new TFormXS105; });
 }
 
 } // namespace SalesReportWindows

@@ -6,6 +6,7 @@
 #include "SalesReports.h"
 #include "forms/ReportWindow.h"
 
+class QCheckBox;
 class QLineEdit;
 class QToolButton;
 
@@ -73,6 +74,52 @@ class TFormXS108 : public SalesReportWindow {
     Q_OBJECT
 public:
     explicit TFormXS108(QWidget *parent = nullptr) : SalesReportWindow(SalesReports::Kind::SalesByHour, parent) {}
+};
+
+/// 供货商销售分析表: the drugs of the supplier chosen in the supplier list, received, sold and in
+/// stock, with a ranking.
+class TFormXS104 : public ReportWindow {
+    Q_OBJECT
+public:
+    explicit TFormXS104(QWidget *parent = nullptr);
+    ~TFormXS104() override;
+
+    RowSetModel &suppliers() { return m_suppliers; }
+    DataGrid *DBGridEh_Left = nullptr;
+    QComboBox *ComboBox_FilterItems = nullptr, *DBLookupComboBox_JSFS = nullptr;
+    QLineEdit *Edit_FilterContent = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+
+public slots:
+    void Edit_FilterContentChange();
+    /// 不显示销售数量零的药品: only rows with a positive net sales quantity are shown.
+    void CheckBox1Click();
+
+protected:
+    void run() override;
+    QString pageHeader() const override;
+    bool printsLandscape() const override { return true; }
+    int titleAlignment() const override { return 1; }
+    std::optional<QVariant> reportVariable(const QString &name) const override;
+
+private:
+    RowSetModel m_suppliers;
+    QString m_supplierName;
+};
+
+/// 滞销药品明细表: the drugs in stock that sold less than the threshold in the period.
+class TFormXS105 : public ReportWindow {
+    Q_OBJECT
+public:
+    explicit TFormXS105(QWidget *parent = nullptr);
+    ~TFormXS105() override;
+
+    QLineEdit *Edit_XL = nullptr;
+
+protected:
+    void run() override;
+    bool printsLandscape() const override { return true; }
+    int titleAlignment() const override { return 1; }
 };
 
 namespace SalesReportWindows {

@@ -195,6 +195,59 @@ TEST_P(SalesReportsTest, OrdersAndReplenishment)
     EXPECT_EQ(rows("YPBM", {"BHSL", "BHJE"}), joined({"Y3/12.00/30.36", "/12.00/30.36"}));
 }
 
+TEST_P(SalesReportsTest, SupplierSalesFollowTheDrugsOwnSupplier)
+{
+    Db::Connection &d = env->db();
+    d.exec("update BM_YP set GHSBM='G1' where BM in ('Y1','Y3','Y4')");
+    d.exec("update XSD_ZB set JSFSBM='01' where ID='S1'");
+    d.exec("update XSD_ZB set JSFSBM='02' where ID='S2'");
+    d.exec("update XTD_ZB set JSFSBM='01'");
+    // Y1 received from G2 still counts for G1 (the drug's own supplier); Y2 (of no supplier) never.
+    d.exec("insert into RKD_ZB(ID,RQ,BMBM,DWBM,SH) values('R1','2024-06-01 08:00:00','01','G2','T'),"
+           "('R2','2024-06-01 08:00:00','01','G1','F')");
+    d.exec("insert into RKD_MX(ID,NB,YPBM,SL,JE) values('R1',1,'Y1',30,33.30),('R1',2,'Y2',5,40),('R2',1,'Y3',9,9)");
+    d.exec("insert into THD_ZB(ID,RQ,BMBM,DWBM,SH) values('P1','2024-06-01 12:00:00','01','G2','T')");
+    d.exec("insert into THD_MX(ID,XH,NB,YPBM,SL,JE) values('P1',1,1,'Y1',2,2.22)");
+    d.exec("update KC_KCDTB set KCJE=KCSL*1.1");
+    table->define(SupplierSalesColumns(), true);
+    const Period period = Period::of(QDate(2024, 6, 1), QDate(2024, 6, 1));
+    SummariseSupplierSales(*table, period, "%", "G1", "%");
+    EXPECT_EQ(rows("YPBM", {"RKSL", "RKJE", "XSSL", "XSJE", "XSML", "KCSL", "KCJE"}),
+              joined({"Y1/28.00/31.08/15.00/18.45/6.30/59.00/64.90", "Y3/-/-/-/-/-/-/-",
+                      "Y4/-/-/-2.00/-4.44/0.56/7.00/7.70", "/28.00/31.08/13.00/14.01/6.86/66.00/72.60"}));
+    // A settlement method limits the sales figures only.
+    SummariseSupplierSales(*table, period, "%", "G1", "02");
+    EXPECT_EQ(rows("YPBM", {"RKSL", "XSSL", "XSJE", "KCSL"}),
+              joined({"Y1/28.00/5.00/6.15/59.00", "Y4/-/-/-/7.00", "/28.00/5.00/6.15/66.00"}));
+}
+
+TEST_P(SalesReportsTest, SlowMoversAreBelowTheThreshold)
+{
+    struct Case {
+        const char *threshold;
+        const char *department;
+        QStringList drugs;
+    } cases[] = {
+        // Y1 sold 15 in the period; Y4 and Y9 have none (Y9 is no drug in use: not listed).
+        {"0", "%", {"Y4"}},
+        {"15", "%", {"Y4"}},
+        {"15.5", "%", {"Y1", "Y4"}},
+        {"abc", "%", {"Y4"}},
+        // Department 0101 sold 5 of Y1 and keeps 9.
+        {"6", "0101", {"Y1"}},
+    };
+    for (const Case &c : cases) {
+        SlowMoverRun run;
+        run.period = Period::of(QDate(2024, 6, 1), QDate(2024, 6, 1));
+        run.threshold = c.threshold;
+        run.department = c.department;
+        QStringList drugs;
+        for (const Db::Row &row : SlowMovers(run))
+            drugs << row.text("BM");
+        EXPECT_EQ(joined(drugs), joined(c.drugs)) << c.threshold << " " << c.department;
+    }
+}
+
 VM_INSTANTIATE_DB_TEST(SalesReportsTest);
 
 } // namespace
