@@ -474,6 +474,168 @@ Db::Rows SlowMovers(const SlowMoverRun &run)
     return FormDM->MainConnection.select(sql.text, sql.params);
 }
 
+int CommissionMode()
+{
+    return FormDM->DefaultIni ? FormDM->DefaultIni->ReadInteger(QStringLiteral("Public"), QStringLiteral("TC"), 0) : 0;
+}
+
+std::vector<Column> CommissionColumns()
+{
+    return {text("BM", "员工|编码", 8, 8),          text("MC", "员工|名称", 10, 10),
+            amount("SL", "销售|数量"),              amount("JE", "销售|金额"),
+            amount("LR", "销售|毛利", 10, true),    amount("TC_SL", "数量提成"),
+            amount("TC_JE", "金额提成"),            amount("TC_LR", "毛利提成", 10, true),
+            amount("TC_HJ", "提成合计")};
+}
+
+std::vector<Column> CommissionLineColumns()
+{
+    return {{QStringLiteral("SORT"), QStringLiteral("类别"), FieldKind::Integer, 0, 2, false, false},
+            {QStringLiteral("RQ"), QStringLiteral("单据日期"), FieldKind::DateTime, 0, 10, true, false},
+            text("LX", "单据类型", 10, 10),
+            text("ID", "单据编号", 16, 14),
+            text("YPBM", "药品编码", 20, 10),
+            text("YPMC", "药品名称", 30, 20),
+            text("YPGG", "规格", 20, 10),
+            text("JXMC", "剂型", 10, 6),
+            text("SCCJ", "生产厂家", 50, 16),
+            text("JLDW", "单位", 4, 4),
+            amount("SL", "销售情况|数量"),
+            amount("DJ", "销售情况|单价"),
+            amount("JE", "销售情况|金额"),
+            amount("LR", "销售情况|毛利", 10, true),
+            amount("TCL_SL", "提成率|数量"),
+            amount("TCL_JE", "提成率|金额(%)"),
+            amount("TCL_LR", "提成率|毛利(%)"),
+            amount("TCE_SL", "数量提成"),
+            amount("TCE_JE", "金额提成"),
+            amount("TCE_LR", "毛利提成", 10, true),
+            amount("TCE_HJ", "提成合计")};
+}
+
+namespace {
+
+/// The rate table, its join and the line conditions of sales and of returns for a commission mode.
+struct CommissionSource {
+    QString rates, join, saleLines, returnLines;
+};
+
+CommissionSource commissionSource(int mode)
+{
+    if (mode == 0)
+        return {QStringLiteral("BM_YG Y"), QStringLiteral("Z.JBRBM=Y.BM"), QStringLiteral(" and M.ZP='F'"),
+                QStringLiteral(" and M.ZP='F'")};
+    // A gift line counts only when it carries no quantity; drugs without any rate are left out.
+    return {QStringLiteral("BM_YP Y"), QStringLiteral("M.YPBM=Y.BM and (Y.TCL_SL>0 or Y.TCL_JE>0 or Y.TCL_LR>0)"),
+            QStringLiteral(" and (M.ZP='F' or (M.ZP='T' and M.SL=0))"), QStringLiteral(" and M.ZP='F'")};
+}
+
+/// "select <columns> from <prefix>_ZB Z,<prefix>_MX M,<rates> where ..." over the run's period and
+/// departments, the line conditions of sales or returns, and `tail` with its values.
+SqlCondition commissionStatement(const CommissionRun &run, const QString &columns, bool returns, const QString &tail,
+                                 const QVariantList &tailParams)
+{
+    const CommissionSource src = commissionSource(run.mode);
+    ReportFrame::Filter dept;
+    dept.department(QStringLiteral("Z.BMBM"), run.department);
+    SqlCondition sql;
+    sql.text = QStringLiteral("select ") + columns + QStringLiteral(" from %1_ZB Z,%1_MX M,").arg(returns ? "XTD" : "XSD") +
+               src.rates + QStringLiteral(" where Z.ID=M.ID and Z.SH='T'");
+    sql += dept.sql();
+    sql.text += QStringLiteral(" and Z.RQ between ? and ? and ") + src.join + (returns ? src.returnLines : src.saleLines);
+    sql.params << run.period.from << run.period.to;
+    if (!run.ownEmployee.isEmpty()) {
+        sql.text += QStringLiteral(" and Z.JBRBM=?");
+        sql.params << run.ownEmployee;
+    }
+    sql.text += tail;
+    sql.params += tailParams;
+    return sql;
+}
+
+bool nonZero(double v) { return std::abs(v) >= 0.00005; }
+
+} // namespace
+
+void SummariseCommissions(ReportFrame::ResultTable &table, const CommissionRun &run)
+{
+    Db::Connection &db = FormDM->MainConnection;
+    const QString columns = QStringLiteral("Z.JBRBM,Z.JBRMC,sum(M.SL),sum(M.JE),sum(M.XSML),sum(M.SL*Y.TCL_SL),"
+                                           "sum(M.JE*Y.TCL_JE/100),sum(M.XSML*Y.TCL_LR/100)");
+    const QString group = QStringLiteral(" group by Z.JBRBM,Z.JBRMC");
+    const QStringList values{"SL", "JE", "LR", "TC_SL", "TC_JE", "TC_LR"};
+    table.clear();
+    table.setKey(QStringLiteral("BM"));
+    const SqlCondition sales = commissionStatement(run, columns, false, group, {});
+    table.append(db.select(sales.text, sales.params), QStringList{"BM", "MC"} + values);
+    const SqlCondition returns = commissionStatement(run, columns, true, group, {});
+    table.merge(db.select(returns.text, returns.params), {"BM", "MC"}, values, Merge::Subtract);
+    table.derive([&](RowSetModel &m, int row) {
+        double total = 0;
+        for (const char *f : {"TC_SL", "TC_JE", "TC_LR"})
+            total += table.number(row, QLatin1String(f));
+        m.setValue(row, "TC_HJ", nonZero(total) ? QVariant(ReportFrame::kept(total)) : QVariant());
+    });
+    table.finish({"TC_SL", "TC_JE", "TC_LR", "TC_HJ"}, QStringLiteral("MC"), QStringLiteral("合  计"));
+    table.rank(QStringLiteral("TC_HJ"), QStringLiteral("BM"));
+}
+
+void CommissionLines(ReportFrame::ResultTable &table, const CommissionRun &run, const QString &employee)
+{
+    Db::Connection &db = FormDM->MainConnection;
+    const QString columns = QStringLiteral("Z.ID,Z.RQ,M.YPBM,M.YPMC,M.YPGG,M.JXMC,M.SCCJ,M.JLDW,M.SL,M.DJ,M.JE,M.XSML,"
+                                           "Y.TCL_SL,Y.TCL_JE,Y.TCL_LR,M.SL*Y.TCL_SL,M.JE*Y.TCL_JE/100,M.XSML*Y.TCL_LR/100");
+    table.clear();
+    RowSetModel &m = table.model();
+    const QStringList drug{"YPBM", "YPMC", "YPGG", "JXMC", "SCCJ", "JLDW"};
+    const QStringList numbers{"SL", "DJ", "JE", "LR", "TCL_SL", "TCL_JE", "TCL_LR", "TCE_SL", "TCE_JE", "TCE_LR"};
+    for (const bool returns : {false, true}) {
+        CommissionRun lines = run;
+        lines.ownEmployee.clear();
+        const SqlCondition sql =
+            commissionStatement(lines, columns, returns, QStringLiteral(" and Z.JBRBM=?"), {employee});
+        for (const Db::Row &r : db.select(sql.text, sql.params)) {
+            const int row = m.appendRow();
+            m.setValue(row, "SORT", returns ? 2 : 1);
+            m.setValue(row, "ID", r.value(0));
+            m.setValue(row, "RQ", r.value(1));
+            m.setValue(row, "LX", returns ? QStringLiteral("销售退货单") : QStringLiteral("销售出库单"));
+            for (int i = 0; i < drug.size(); ++i)
+                m.setValue(row, drug[i], r.value(2 + i));
+            double commission = 0;
+            for (int i = 0; i < numbers.size(); ++i) {
+                double v = r.value(8 + i).toDouble();
+                // A return takes quantity, amount, margin and commissions back; price and rates stay.
+                if (returns && numbers[i] != QLatin1String("DJ") && !numbers[i].startsWith(QLatin1String("TCL")))
+                    v = -v;
+                if (numbers[i].startsWith(QLatin1String("TCE")))
+                    commission += v;
+                if (nonZero(v))
+                    m.setValue(row, numbers[i], ReportFrame::kept(v));
+            }
+            m.setValue(row, "TCE_HJ", ReportFrame::kept(commission));
+        }
+    }
+    // SORT orders a sale before a return of the same time; the frame's totals would take it for
+    // the ranking flag, so the totals are added here.
+    const QStringList summed{"TCE_SL", "TCE_JE", "TCE_LR", "TCE_HJ"};
+    std::vector<double> totals(size_t(summed.size()), 0.0);
+    for (int row = 0; row < m.rowCount(); ++row)
+        for (int i = 0; i < summed.size(); ++i) {
+            const double v = table.number(row, summed[i]);
+            totals[size_t(i)] += v;
+            if (!nonZero(v))
+                m.setValue(row, summed[i], QVariant());
+        }
+    const int total = m.appendRow();
+    m.setValue(total, "LX", QStringLiteral("合计"));
+    for (int i = 0; i < summed.size(); ++i)
+        if (nonZero(totals[size_t(i)]))
+            m.setValue(total, summed[i], ReportFrame::kept(totals[size_t(i)]));
+    m.setSort(QStringLiteral("RQ,SORT,ID"));
+    m.setCurrentRow(m.rowCount() > 0 ? 0 : -1);
+}
+
 void RegisterTemplates()
 {
     for (const char *key : {"XS111", "XS101", "XS102", "XS108", "XS104"}) {

@@ -85,6 +85,26 @@ struct SlowMoverRun {
 /// SCCJ, JLDW, XS_SL, KC_SL, KC_JE, LB. Throws Db::Error.
 Db::Rows SlowMovers(const SlowMoverRun &run);
 
+// ---- 员工提成明细表 and 提成分析 -------------------------------------------------------------------
+
+/// What a commission run is asked for.
+struct CommissionRun {
+    ReportFrame::Period period;
+    QString department = QStringLiteral("%"); ///< a code takes its sub-departments; "%" the operator's
+    int mode = 0;                             ///< Default.ini Public/TC: 0 the employee's rates, else the drug's
+    QString ownEmployee;                      ///< non-empty: only bills whose person in charge is this code
+};
+/// The commission mode of Default.ini (section Public, key TC).
+int CommissionMode();
+std::vector<ReportFrame::Column> CommissionColumns();
+std::vector<ReportFrame::Column> CommissionLineColumns();
+/// Per person in charge: quantity, amount, margin and the three commissions of the audited sales
+/// less the returns, their total, ranked by it (highest first), and the totals row. Throws Db::Error.
+void SummariseCommissions(ReportFrame::ResultTable &table, const CommissionRun &run);
+/// The sale and return lines of one person in charge with rates and commissions (returns negated),
+/// by date, sales before returns, and the totals row. Throws Db::Error.
+void CommissionLines(ReportFrame::ResultTable &table, const CommissionRun &run, const QString &employee);
+
 /// Registers the starter templates of the report keys.
 void RegisterTemplates();
 

@@ -10,9 +10,13 @@
 #include "ListFilters.h"
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
+#include "forms/DataSetOutput.h"
 #include "forms/PagedListWidgets.h"
+#include "Rights.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QToolBar>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QSplitter>
@@ -362,6 +366,88 @@ void TFormXS105::run()
     applyLayout();
 }
 
+// ---- 员工提成明细表 and 提成分析 -------------------------------------------------------------------
+
+TFormXS107::TFormXS107(QWidget *parent)
+    : ReportWindow({QStringLiteral("FormXS107"), QStringLiteral("员工提成明细表"), {}, {}, false, true}, parent),
+      m_mode(SalesReports::CommissionMode())
+{
+    defineResult(SalesReports::CommissionColumns(), QString(), true);
+    BitBtn_FX = new QAction(QStringLiteral("提成分析[&F]"), this);
+    BitBtn_FX->setObjectName(QStringLiteral("BitBtn_FX"));
+    ToolBar1->insertAction(tbExit, BitBtn_FX);
+    connect(BitBtn_FX, &QAction::triggered, this, &TFormXS107::BitBtn_FXClick);
+    connect(DBGridEh1->view(), &QAbstractItemView::doubleClicked, this, &TFormXS107::BitBtn_FXClick);
+}
+
+void TFormXS107::run()
+{
+    SalesReports::CommissionRun r;
+    r.period = period();
+    r.department = departmentCode();
+    r.mode = m_mode;
+    // Without SEE_ALL_TC an operator sees the bills he is in charge of, and no one else's.
+    if (DMForm::LacksOtherRight(false, QStringLiteral("SEE_ALL_TC")))
+        r.ownEmployee = FormDM->SessionOperator.Code;
+    m_department = r.department;
+    SalesReports::SummariseCommissions(table(), r);
+    applyLayout();
+}
+
+void TFormXS107::BitBtn_FXClick()
+{
+    const int row = result().currentRow();
+    if (row < 0 || row >= result().rowCount())
+        return;
+    const QString employee = result().value(row, "BM").toString();
+    if (employee.isEmpty())
+        return;
+    const ReportFrame::Period p = ReportFrame::Period::of(DateTimePicker1->date(), DateTimePicker2->date());
+    TFormCX_TCFX analysis(this, employee, p.from, p.to, m_department);
+    analysis.exec();
+}
+
+TFormCX_TCFX::TFormCX_TCFX(QWidget *parent, const QString &employee, const QString &from, const QString &to,
+                           const QString &department)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormCX_TCFX"));
+    setWindowTitle(QStringLiteral("提成分析"));
+    auto *bar = new QToolBar(this);
+    tbDC = bar->addAction(QStringLiteral("导出[&O]"), this, &TFormCX_TCFX::tbDCClick);
+    tbPrint = bar->addAction(QStringLiteral("打印[&P]"), this, &TFormCX_TCFX::tbPrintClick);
+    tbExit = bar->addAction(QStringLiteral("退出[&E]"), this, &QDialog::reject);
+    m_table.define(SalesReports::CommissionLineColumns());
+    DBGridEh1 = new DataGrid(this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->gridLayout().setReadOnly(true);
+    DBGridEh1->setDataSet(&m_result);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(bar);
+    layout->addWidget(DBGridEh1, 1);
+    resize(1000, 560);
+    DMForm::ReportErrors([&] {
+        SalesReports::CommissionRun run;
+        run.period = {from, to};
+        run.department = department;
+        run.mode = SalesReports::CommissionMode();
+        SalesReports::CommissionLines(m_table, run, employee);
+        DMForm::ApplyGridLayout(DBGridEh1->gridLayout(), QString(), QString());
+    });
+}
+
+// The grid goes before the result it shows.
+TFormCX_TCFX::~TFormCX_TCFX() { delete DBGridEh1; }
+
+void TFormCX_TCFX::tbDCClick() { DMForm::ExportGridToExcel(*DBGridEh1, windowTitle(), QStringLiteral("黑体"), 18, this); }
+
+void TFormCX_TCFX::tbPrintClick()
+{
+    const QDate work = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
+    DMForm::PrintDataSetTable(windowTitle(), QString(), QStringLiteral("制表日期：") + work.toString(QStringLiteral("yyyy-MM-dd")),
+                              *DBGridEh1->gridLayout().tableModel(), 9, false, 0, 0, this);
+}
+
 // ---- registration -------------------------------------------------------------------------------
 
 namespace SalesReportWindows {
@@ -378,6 +464,7 @@ void Register()
     r.registerSingle(QStringLiteral("XS_KD_RBB"), [] { return new TFormXS108; });
     r.registerSingle(QStringLiteral("XS_GHSXSFX"), [] { return new TFormXS104; });
     r.registerSingle(QStringLiteral("XS_ZX"), [] { return new TFormXS105; });
+    r.registerSingle(QStringLiteral("XS_TC"), [] { return new TFormXS107; });
 }
 
 } // namespace SalesReportWindows

@@ -6,6 +6,8 @@
 #include "SalesReports.h"
 #include "forms/ReportWindow.h"
 
+#include <QDialog>
+
 class QCheckBox;
 class QLineEdit;
 class QToolButton;
@@ -120,6 +122,48 @@ protected:
     void run() override;
     bool printsLandscape() const override { return true; }
     int titleAlignment() const override { return 1; }
+};
+
+/// 员工提成明细表: the commission of each person in charge, ranked; 提成分析[&F] opens the lines.
+class TFormXS107 : public ReportWindow {
+    Q_OBJECT
+public:
+    explicit TFormXS107(QWidget *parent = nullptr);
+
+    QAction *BitBtn_FX = nullptr;
+
+public slots:
+    /// The commission analysis of the current row's employee (nothing on the totals row).
+    void BitBtn_FXClick();
+
+protected:
+    void run() override;
+    QString pageHeader() const override { return {}; }
+
+private:
+    int m_mode = 0;
+    QString m_department = QStringLiteral("%"); ///< of the last summary
+};
+
+/// 提成分析: the sale and return lines of one employee with the rates and commissions.
+class TFormCX_TCFX : public QDialog {
+    Q_OBJECT
+public:
+    TFormCX_TCFX(QWidget *parent, const QString &employee, const QString &from, const QString &to,
+                 const QString &department);
+    ~TFormCX_TCFX() override;
+
+    RowSetModel &result() { return m_result; }
+    QAction *tbDC = nullptr, *tbPrint = nullptr, *tbExit = nullptr;
+    DataGrid *DBGridEh1 = nullptr;
+
+public slots:
+    void tbDCClick();
+    void tbPrintClick();
+
+private:
+    RowSetModel m_result;
+    ReportFrame::ResultTable m_table{m_result};
 };
 
 namespace SalesReportWindows {

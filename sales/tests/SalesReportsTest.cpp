@@ -248,6 +248,66 @@ TEST_P(SalesReportsTest, SlowMoversAreBelowTheThreshold)
     }
 }
 
+TEST_P(SalesReportsTest, CommissionsNetOfReturnsRankedAndLimitedToOwnBills)
+{
+    Db::Connection &d = env->db();
+    d.exec("update XSD_MX set ZP='F'");
+    d.exec("update XTD_MX set ZP='F'");
+    // A gift line earns nothing by the employee's rates.
+    d.exec("insert into XSD_MX(ID,XH,YPBM,SL,JE,XSCB,XSML,ZP) values('S1',3,'Y1',2,0,1.62,-1.62,'T')");
+    d.exec("delete from BM_YG where BM in ('E1','E2','E3')");
+    d.exec("insert into BM_YG(BM,MC,TCL_SL,TCL_JE,TCL_LR) values('E1','张三',0.5,10,0),('E2','李四',0,0,50),"
+           "('E3','王五',1,1,1)");
+    table->define(CommissionColumns(), true);
+    CommissionRun run;
+    run.period = Period::of(QDate(2024, 6, 1), QDate(2024, 6, 1));
+    SummariseCommissions(*table, run);
+    // E1: 13 sold, 3 returned; E2: a return with a negative margin takes commission back.
+    EXPECT_EQ(rows("BM", {"SL", "JE", "LR", "TC_SL", "TC_JE", "TC_LR", "TC_HJ", "IsMC"}),
+              joined({"/-/-/-/5.00/1.23/1.82/8.05/-", "E1/10.00/12.30/4.20/5.00/1.23/-/6.23/1.00",
+                      "E2/4.00/11.70/3.65/-/-/1.82/1.82/2.00"}));
+    EXPECT_EQ(result->value(0, "MC").toString(), "合  计");
+    EXPECT_NEAR(table->number(0, "TC_HJ"), 8.055, 0.00001);
+
+    // Without SEE_ALL_TC the window asks for the operator's own bills only.
+    run.ownEmployee = "E2";
+    SummariseCommissions(*table, run);
+    EXPECT_EQ(rows("BM", {"TC_HJ"}), joined({"/1.82", "E2/1.82"}));
+
+    // By the drugs' rates only drugs with a rate count, and no return of a drug without one.
+    run.ownEmployee.clear();
+    run.mode = 1;
+    d.exec("update BM_YP set TCL_SL=1 where BM='Y1'");
+    SummariseCommissions(*table, run);
+    EXPECT_EQ(rows("BM", {"SL", "TC_SL", "TC_HJ", "IsMC"}),
+              joined({"/-/15.00/15.00/-", "E1/10.00/10.00/10.00/1.00", "E2/5.00/5.00/5.00/2.00"}));
+}
+
+TEST_P(SalesReportsTest, CommissionLinesOfOneEmployee)
+{
+    Db::Connection &d = env->db();
+    d.exec("update XSD_MX set ZP='F'");
+    d.exec("update XTD_MX set ZP='F'");
+    d.exec("update XTD_ZB set RQ='2024-06-01 09:15:00' where ID='T1'");
+    d.exec("update XTD_MX set YPMC='板蓝根' where ID='T1'");
+    d.exec("delete from BM_YG where BM='E1'");
+    d.exec("insert into BM_YG(BM,MC,TCL_SL,TCL_JE,TCL_LR) values('E1','张三',0.5,10,0)");
+    RowSetModel lines;
+    ResultTable t(lines);
+    t.define(CommissionLineColumns());
+    CommissionRun run;
+    run.period = Period::of(QDate(2024, 6, 1), QDate(2024, 6, 1));
+    CommissionLines(t, run, "E1");
+    QStringList got;
+    for (int r = 0; r < lines.rowCount(); ++r)
+        got << lines.value(r, "LX").toString() + "/" + lines.value(r, "YPBM").toString() + "/" +
+                   QString::number(lines.value(r, "SL").toDouble(), 'f', 2) + "/" +
+                   QString::number(lines.value(r, "TCE_HJ").toDouble(), 'f', 3);
+    // The return at the same time as the sale comes after it; it takes its commission back.
+    EXPECT_EQ(joined(got), joined({"合计//0.00/6.230", "销售出库单/Y1/10.00/6.230", "销售出库单/Y3/3.00/2.277",
+                                   "销售退货单/Y3/-3.00/-2.277"}));
+}
+
 VM_INSTANTIATE_DB_TEST(SalesReportsTest);
 
 } // namespace

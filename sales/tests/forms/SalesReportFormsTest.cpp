@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QTimer>
+#include <QApplication>
 
 namespace {
 
@@ -59,7 +61,7 @@ TEST_P(SalesReportFormsTest, EverySalesReportOpensFromItsMenuItem)
     const std::pair<const char *, const char *> items[] = {
         {"XS_DD_HZB", "销售订单汇总表"}, {"XS_DD_MXB", "销售订单明细表"}, {"XS_BH_MXB", "销售补货明细表"},
         {"XS_KD_HZB", "销售开单汇总表"}, {"XS_KD_MXB", "销售开单明细表"}, {"XS_KD_RBB", "销售开单日报表"},
-        {"XS_GHSXSFX", "供货商销售分析表"}, {"XS_ZX", "滞销药品明细表"}};
+        {"XS_GHSXSFX", "供货商销售分析表"}, {"XS_ZX", "滞销药品明细表"}, {"XS_TC", "员工提成明细表"}};
     for (const auto &[item, caption] : items) {
         SCOPED_TRACE(item);
         ASSERT_NE(MainMenuTable::Find(item), nullptr);
@@ -113,6 +115,44 @@ TEST_P(SalesReportFormsTest, SupplierAnalysisNeedsASupplier)
     // Both drugs of G1 with their net sales; the totals row first (no ranking chosen keeps code order).
     EXPECT_EQ(column(w, "YPBM"), (QStringList{"", "Y1", "Y3"}));
     EXPECT_DOUBLE_EQ(w.result().value(1, "XSSL").toDouble(), 9);
+}
+
+TEST_P(SalesReportFormsTest, CommissionsOfAnOperatorWithoutSeeAllAreHisOwn)
+{
+    Db::Connection &d = env->db();
+    d.exec("update XSD_ZB set JBRBM='E1',JBRMC='张三' where ID='S1'");
+    d.exec("update XSD_ZB set JBRBM='E2',JBRMC='李四' where ID='S2'");
+    d.exec("update XSD_MX set ZP='F'");
+    d.exec("delete from BM_YG where BM in ('E1','E2')");
+    d.exec("insert into BM_YG(BM,MC,TCL_JE) values('E1','张三',10),('E2','李四',10)");
+    {
+        TFormXS107 w;
+        runOn(w);
+        EXPECT_EQ(column(w, "BM"), (QStringList{"", "E2", "E1"}));
+        // The analysis of the current employee; the totals row opens nothing.
+        w.result().setCurrentRow(1);
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto *a = qobject_cast<TFormCX_TCFX *>(QApplication::activeModalWidget());
+            ASSERT_NE(a, nullptr);
+            shown = true;
+            // The line and the totals row.
+            EXPECT_EQ(a->result().rowCount(), 2);
+            EXPECT_EQ(a->result().value(1, "ID").toString(), "S2");
+            EXPECT_EQ(a->result().value(0, "LX").toString(), "合计");
+            a->reject();
+        });
+        w.BitBtn_FX->trigger();
+        EXPECT_TRUE(shown);
+    }
+    TSessionOperator &s = env->dm().SessionOperator;
+    s.LoginName = "zhang";
+    s.Code = "E1";
+    s.QX_BM = "'01'";
+    s.QX_QT = "";
+    TFormXS107 w;
+    runOn(w);
+    EXPECT_EQ(column(w, "BM"), (QStringList{"", "E1"}));
 }
 
 VM_INSTANTIATE_DB_TEST(SalesReportFormsTest);
