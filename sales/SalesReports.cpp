@@ -636,9 +636,123 @@ void CommissionLines(ReportFrame::ResultTable &table, const CommissionRun &run, 
     m.setCurrentRow(m.rowCount() > 0 ? 0 : -1);
 }
 
+Db::Rows ReceiptMethods()
+{
+    return FormDM->MainConnection.select(QStringLiteral(
+        "select BM,MC from BM_JSFS where (LX<9 and QY_FLAG='T') or BM in (select BM from XSD_JS union select BM from "
+        "XTD_JS union select BM from CZD_JS union select BM from SKD_JS) order by BM"));
+}
+
+std::vector<Column> ReceiptColumns(const Db::Rows &methods, const QString &groupLabel)
+{
+    std::vector<Column> out{{QStringLiteral("MC"), groupLabel, FieldKind::Text, 255, 16, true, false},
+                            amount("HJ", "合计")};
+    for (const Db::Row &m : methods)
+        out.push_back({QStringLiteral("J") + m.text("BM"), m.text("MC"), FieldKind::Bcd, 0, 10, true, false});
+    return out;
+}
+
+void SummariseReceipts(ReportFrame::ResultTable &table, const ReportFrame::Period &period, const QString &department,
+                       const QString &groupColumn)
+{
+    Db::Connection &db = FormDM->MainConnection;
+    RowSetModel &m = table.model();
+    table.clear();
+    table.setKey(QStringLiteral("MC"));
+    ReportFrame::Filter dept;
+    dept.department(QStringLiteral("Z.BMBM"), department);
+    QHash<QString, int> rowOf;
+    const QString pair = groupColumn + QStringLiteral(",J.BM");
+    for (const auto &[prefix, sign] : {std::pair{"XSD", 1}, std::pair{"XTD", -1}, std::pair{"CZD", 1}, std::pair{"SKD", 1}}) {
+        SqlCondition sql;
+        sql.text = QStringLiteral("select ") + pair + QStringLiteral(",sum(J.JSJE) from %1_ZB Z,%1_JS J ").arg(QLatin1String(prefix)) +
+                   QStringLiteral("where Z.ID=J.ID and Z.RQ between ? and ? and Z.SH='T'");
+        sql.params << period.from << period.to;
+        sql += dept.sql();
+        sql.text += QStringLiteral(" group by ") + pair;
+        for (const Db::Row &r : db.select(sql.text, sql.params)) {
+            const QString name = r.value(0).toString();
+            auto it = rowOf.find(name);
+            if (it == rowOf.end()) {
+                const int row = m.appendRow();
+                m.setValue(row, "MC", name);
+                it = rowOf.insert(name, row);
+            }
+            const double amount = sign * r.value(2).toDouble();
+            // Every amount counts in the row's total, so it equals what was received.
+            m.setValue(*it, "HJ", ReportFrame::kept(table.number(*it, "HJ") + amount));
+            const QString field = QStringLiteral("J") + r.value(1).toString();
+            if (m.indexOfField(field) >= 0)
+                m.setValue(*it, field, ReportFrame::kept(table.number(*it, field) + amount));
+        }
+    }
+    QStringList summed;
+    for (int c = 0; c < m.fieldCount(); ++c)
+        if (m.fieldAt(c).name != QLatin1String("MC"))
+            summed << m.fieldAt(c).name;
+    table.finish(summed, QStringLiteral("MC"), QStringLiteral("合计"));
+    m.setSort(QStringLiteral("HJ"));
+    m.setCurrentRow(m.rowCount() > 0 ? 0 : -1);
+}
+
+std::vector<Column> CustomerFlowColumns(const QString &groupLabel)
+{
+    return {{QStringLiteral("XM"), groupLabel, FieldKind::Text, 10, 12, true, false},
+            amount("ZJE", "总金额"),
+            amount("ZCB", "总成本", 10, true),
+            {QStringLiteral("KL"), QStringLiteral("客流(人次)"), FieldKind::Integer, 0, 8, true, false},
+            amount("KDJ", "客单价(元/人次)"),
+            amount("HYJE", "会员金额"),
+            {QStringLiteral("HYKL"), QStringLiteral("会员客流(人次)"), FieldKind::Integer, 0, 8, true, false},
+            amount("HYKDJ", "会员客单价(元/人次)"),
+            amount("HYXFZB", "会员消费占比(%)"),
+            amount("MLL", "毛利率(%)", 10, true),
+            amount("MLE", "毛利额", 10, true)};
+}
+
+void SummariseCustomerFlow(ReportFrame::ResultTable &table, const ReportFrame::Period &period,
+                           const QString &department, bool byDate)
+{
+    Db::Connection &db = FormDM->MainConnection;
+    const QString group = byDate ? db.dialect().dateText(QStringLiteral("Z.RQ")) : QStringLiteral("Z.JBRMC");
+    ReportFrame::Filter dept;
+    dept.department(QStringLiteral("Z.BMBM"), department);
+    auto rows = [&](const char *prefix, bool members) {
+        SqlCondition sql;
+        sql.text = QStringLiteral("select ") + group +
+                   (members ? QStringLiteral(",sum(Z.ZJE),count(1) from %1_ZB Z,BM_WLDW W where Z.DWBM=W.BM and W.DWLX=3 and ")
+                            : QStringLiteral(",sum(Z.ZJE),sum(Z.ZCB),sum(Z.ZML),count(1) from %1_ZB Z where "))
+                       .arg(QLatin1String(prefix)) +
+                   QStringLiteral("Z.SH='T' and Z.RQ between ? and ?");
+        sql.params << period.from << period.to;
+        sql += dept.sql();
+        sql.text += QStringLiteral(" group by ") + group;
+        return db.select(sql.text, sql.params);
+    };
+    table.clear();
+    table.setKey(QStringLiteral("XM"));
+    table.append(rows("XSD", false), {"XM", "ZJE", "ZCB", "MLE", "KL"});
+    table.merge(rows("XTD", false), {"XM"}, {"ZJE", "ZCB", "MLE", "KL"}, Merge::Subtract);
+    table.merge(rows("XSD", true), {"XM"}, {"HYJE", "HYKL"}, Merge::Write);
+    table.merge(rows("XTD", true), {"XM"}, {"HYJE", "HYKL"}, Merge::Subtract);
+    const auto ratios = [&table](RowSetModel &m, int row) {
+        const double total = table.number(row, "ZJE"), visits = table.number(row, "KL");
+        const double members = table.number(row, "HYJE"), memberVisits = table.number(row, "HYKL");
+        const auto set = [&](const char *field, bool ok, double value) {
+            m.setValue(row, field, ok ? QVariant(ReportFrame::twoDecimals(value)) : QVariant());
+        };
+        set("KDJ", visits > 0, visits > 0 ? total / visits : 0);
+        set("HYKDJ", memberVisits > 0, memberVisits > 0 ? members / memberVisits : 0);
+        set("MLL", total > 0, total > 0 ? table.number(row, "MLE") / total * 100 : 0);
+        set("HYXFZB", total > 0, total > 0 ? members / total * 100 : 0);
+    };
+    table.derive(ratios);
+    table.finish({"ZJE", "ZCB", "KL", "HYJE", "HYKL", "MLE"}, QStringLiteral("XM"), QStringLiteral("合计"), ratios);
+}
+
 void RegisterTemplates()
 {
-    for (const char *key : {"XS111", "XS101", "XS102", "XS108", "XS104"}) {
+    for (const char *key : {"XS111", "XS101", "XS102", "XS108", "XS104", "XS110"}) {
         QFile file(QStringLiteral(":/sales/templates/%1.xml").arg(QLatin1String(key)));
         if (file.open(QIODevice::ReadOnly))
             PrintFormats::setStarterTemplate(PrintFormats::Family::Report, QLatin1String(key), file.readAll());

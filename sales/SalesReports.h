@@ -105,6 +105,25 @@ void SummariseCommissions(ReportFrame::ResultTable &table, const CommissionRun &
 /// by date, sales before returns, and the totals row. Throws Db::Error.
 void CommissionLines(ReportFrame::ResultTable &table, const CommissionRun &run, const QString &employee);
 
+// ---- 销售收款明细表 and 销售客流分析表 -----------------------------------------------------------
+
+/// The settlement methods that get a column: the enabled ones of a type below 9, and every method
+/// that occurs in a settlement line (one disabled since included), in code order: BM, MC.
+Db::Rows ReceiptMethods();
+/// The receipts report's columns for those methods: MC, HJ, then "J" and the method code.
+std::vector<ReportFrame::Column> ReceiptColumns(const Db::Rows &methods, const QString &groupLabel);
+/// Per person or department (`groupColumn`: Z.JBRMC, Z.ZDR, Z.SHR or Z.BMBM's name Z.BMMC): the
+/// settlement amounts by method of audited sales, top-ups and receipt bills, less those of sales
+/// returns; HJ is every amount of the row. Throws Db::Error.
+void SummariseReceipts(ReportFrame::ResultTable &table, const ReportFrame::Period &period, const QString &department,
+                       const QString &groupColumn);
+
+std::vector<ReportFrame::Column> CustomerFlowColumns(const QString &groupLabel);
+/// Per day (`byDate`) or person in charge: net bill totals, cost, margin and visits, with the
+/// members' share and the ticket sizes. Throws Db::Error.
+void SummariseCustomerFlow(ReportFrame::ResultTable &table, const ReportFrame::Period &period,
+                           const QString &department, bool byDate);
+
 /// Registers the starter templates of the report keys.
 void RegisterTemplates();
 

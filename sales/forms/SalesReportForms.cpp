@@ -16,6 +16,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QToolBar>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -448,6 +450,130 @@ void TFormCX_TCFX::tbPrintClick()
                               *DBGridEh1->gridLayout().tableModel(), 9, false, 0, 0, this);
 }
 
+// ---- 销售收款明细表 -----------------------------------------------------------------------------
+
+namespace {
+
+QRadioButton *radio(QWidget *parent, const char *name, const char *caption)
+{
+    auto *b = new QRadioButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+} // namespace
+
+TFormXS109::TFormXS109(QWidget *parent)
+    : ReportWindow({QStringLiteral("FormXS109"), QStringLiteral("销售收款明细表"), {}, {}, false, true}, parent)
+{
+    RB1 = radio(this, "RB1", "按经办人汇总");
+    RB2 = radio(this, "RB2", "按制单人汇总");
+    RB3 = radio(this, "RB3", "按审核人汇总");
+    RB4 = radio(this, "RB4", "按部门汇总");
+    for (QRadioButton *b : {RB1, RB2, RB3, RB4})
+        addFilter(QString(), b);
+    const bool byHandler =
+        !FormDM->DefaultIni || FormDM->DefaultIni->ReadBool(QStringLiteral("XS109"), QStringLiteral("SumType"), true);
+    (byHandler ? RB1 : RB2)->setChecked(true);
+    Db::Rows methods;
+    DMForm::ReportErrors([&] { methods = SalesReports::ReceiptMethods(); });
+    defineResult(SalesReports::ReceiptColumns(methods, groupLabel()));
+    for (QRadioButton *b : {RB1, RB2, RB3, RB4})
+        connect(b, &QRadioButton::clicked, this, &TFormXS109::RB1Click);
+    RB1Click();
+}
+
+TFormXS109::~TFormXS109()
+{
+    if (FormDM->DefaultIni)
+        FormDM->DefaultIni->WriteBool(QStringLiteral("XS109"), QStringLiteral("SumType"), RB1->isChecked());
+}
+
+QString TFormXS109::groupColumn() const
+{
+    if (RB2->isChecked())
+        return QStringLiteral("Z.ZDR");
+    if (RB3->isChecked())
+        return QStringLiteral("Z.SHR");
+    if (RB4->isChecked())
+        return QStringLiteral("Z.BMMC");
+    return QStringLiteral("Z.JBRMC");
+}
+
+QString TFormXS109::groupLabel() const
+{
+    if (RB2->isChecked())
+        return QStringLiteral("制单人");
+    if (RB3->isChecked())
+        return QStringLiteral("审核人");
+    if (RB4->isChecked())
+        return QStringLiteral("部门");
+    return QStringLiteral("经办人");
+}
+
+void TFormXS109::RB1Click()
+{
+    table().clear();
+    retitle(QStringLiteral("MC"), groupLabel(), true);
+}
+
+void TFormXS109::run()
+{
+    SalesReports::SummariseReceipts(table(), period(), departmentCode(), groupColumn());
+    applyLayout();
+}
+
+// ---- 销售客流分析表 -----------------------------------------------------------------------------
+
+TFormXS110::TFormXS110(QWidget *parent)
+    : ReportWindow({QStringLiteral("FormXS110"), QStringLiteral("销售客流分析表"), {}, QStringLiteral("XS110"), false, true},
+                   parent)
+{
+    const QDate work = DateTimePicker2->date();
+    DateTimePicker1->setDate(QDate(work.year(), work.month(), 1));
+    RB1 = radio(this, "RB1", "按日期汇总");
+    RB2 = radio(this, "RB2", "按经办人汇总");
+    addFilter(QStringLiteral("汇总方式："), RB1);
+    addFilter(QString(), RB2);
+    RB1->setChecked(true);
+    defineResult(SalesReports::CustomerFlowColumns(QStringLiteral("销售日期")));
+    connect(RB1, &QRadioButton::clicked, this, &TFormXS110::RB1Click);
+    connect(RB2, &QRadioButton::clicked, this, &TFormXS110::RB1Click);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setPlainText(QStringLiteral("1、总金额指销售商品的金额合计（减去退货总金额）。\n"
+                                       "2、客流指销售开单单数合计（减去退货单单数）。\n"
+                                       "3、客单价=总金额/客流。\n"
+                                       "4、会员金额指会员购买商品的金额合计（减去会员退货总金额）。\n"
+                                       "5、会员客流指会员销售开单单数合计（减去会员退货单单数）。\n"
+                                       "6、会员客单价=会员金额/会员客流。\n"
+                                       "7、会员消费占比=会员金额/总金额。"));
+    Memo1->setMaximumHeight(120);
+    layout()->addWidget(Memo1);
+}
+
+void TFormXS110::RB1Click()
+{
+    table().clear();
+    retitle(QStringLiteral("XM"), RB1->isChecked() ? QStringLiteral("销售日期") : QStringLiteral("经办人"), true);
+}
+
+void TFormXS110::run()
+{
+    SalesReports::SummariseCustomerFlow(table(), period(), departmentCode(), RB1->isChecked());
+    applyLayout();
+}
+
+QString TFormXS110::pageHeader() const { return QStringLiteral("开单日期:") + period().from; }
+
+std::optional<QVariant> TFormXS110::reportVariable(const QString &name) const
+{
+    if (name == QStringLiteral("项目"))
+        return RB1->isChecked() ? QStringLiteral("销售日期") : QStringLiteral("经办人");
+    return ReportWindow::reportVariable(name);
+}
+
 // ---- registration -------------------------------------------------------------------------------
 
 namespace SalesReportWindows {
@@ -465,6 +591,8 @@ void Register()
     r.registerSingle(QStringLiteral("XS_GHSXSFX"), [] { return new TFormXS104; });
     r.registerSingle(QStringLiteral("XS_ZX"), [] { return new TFormXS105; });
     r.registerSingle(QStringLiteral("XS_TC"), [] { return new TFormXS107; });
+    r.registerSingle(QStringLiteral("XS_SK_MXB"), [] { return new TFormXS109; });
+    r.registerSingle(QStringLiteral("XS_KLFXB"), [] { return new TFormXS110; });
 }
 
 } // namespace SalesReportWindows

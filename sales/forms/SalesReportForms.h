@@ -9,6 +9,8 @@
 #include <QDialog>
 
 class QCheckBox;
+class QPlainTextEdit;
+class QRadioButton;
 class QLineEdit;
 class QToolButton;
 
@@ -164,6 +166,45 @@ public slots:
 private:
     RowSetModel m_result;
     ReportFrame::ResultTable m_table{m_result};
+};
+
+/// 销售收款明细表: the money received by settlement method, per person or department.
+class TFormXS109 : public ReportWindow {
+    Q_OBJECT
+public:
+    explicit TFormXS109(QWidget *parent = nullptr);
+    ~TFormXS109() override;
+
+    QRadioButton *RB1 = nullptr, *RB2 = nullptr, *RB3 = nullptr, *RB4 = nullptr;
+
+public slots:
+    /// A grouping was chosen: the result is emptied and its first column retitled.
+    void RB1Click();
+
+protected:
+    void run() override;
+
+private:
+    QString groupColumn() const;
+    QString groupLabel() const;
+};
+
+/// 销售客流分析表: net sales, visits and ticket size per day or person in charge, with the members'.
+class TFormXS110 : public ReportWindow {
+    Q_OBJECT
+public:
+    explicit TFormXS110(QWidget *parent = nullptr);
+
+    QRadioButton *RB1 = nullptr, *RB2 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+
+public slots:
+    void RB1Click();
+
+protected:
+    void run() override;
+    QString pageHeader() const override;
+    std::optional<QVariant> reportVariable(const QString &name) const override;
 };
 
 namespace SalesReportWindows {

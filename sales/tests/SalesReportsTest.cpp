@@ -308,6 +308,59 @@ TEST_P(SalesReportsTest, CommissionLinesOfOneEmployee)
                                    "销售退货单/Y3/-3.00/-2.277"}));
 }
 
+TEST_P(SalesReportsTest, ReceiptsByMethodIncludeADisabledMethod)
+{
+    Db::Connection &d = env->db();
+    d.exec("delete from BM_JSFS");
+    // 03 was disabled after it was used; 09 (several methods) never gets a column of its own.
+    d.exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('01','现金',0,'T'),('02','微信',0,'T'),('03','旧卡',0,'F'),"
+           "('09','多种',9,'T'),('04','停用未用',0,'F')");
+    d.exec("insert into XSD_JS(ID,XH,BM,JSJE) values('S1',1,'01',10),('S1',2,'03',12.90),('S2',1,'02',20),('S3',1,'01',999)");
+    d.exec("insert into XTD_JS(ID,XH,BM,JSJE) values('T1',1,'01',5),('T2',1,'02',3)");
+    d.exec("insert into CZD_ZB(ID,RQ,BMBM,BMMC,JBRMC,SH) values('C1','2024-06-01 11:00:00','01','总部','王五','T')");
+    d.exec("insert into CZD_JS(ID,XH,BM,JSJE) values('C1',1,'01',100)");
+    const Db::Rows methods = ReceiptMethods();
+    QStringList codes;
+    for (const Db::Row &m : methods)
+        codes << m.text("BM");
+    EXPECT_EQ(joined(codes), joined({"01", "02", "03"}));
+    table->define(ReceiptColumns(methods, "经办人"));
+    SummariseReceipts(*table, Period::of(QDate(2024, 6, 1), QDate(2024, 6, 1)), "%", "Z.JBRMC");
+    // Ascending by the row total; a person who took more back than he sold would come first.
+    EXPECT_EQ(rows("MC", {"HJ", "J01", "J02", "J03"}),
+              joined({"李四/17.00/-/17.00/-", "张三/17.90/5.00/-/12.90", "王五/100.00/100.00/-/-",
+                      "合计/134.90/105.00/17.00/12.90"}));
+    // The row total is what the person's bills received, the disabled method included.
+    const double received =
+        d.scalar("select sum(J.JSJE) from XSD_ZB Z,XSD_JS J where Z.ID=J.ID and Z.SH='T' and Z.JBRMC='张三' and "
+                 "Z.RQ between '2024-06-01 00:00:00' and '2024-06-01 23:59:59'")
+            .toDouble() -
+        d.scalar("select sum(J.JSJE) from XTD_ZB Z,XTD_JS J where Z.ID=J.ID and Z.SH='T' and Z.JBRMC='张三'").toDouble();
+    EXPECT_NEAR(table->number(1, "HJ"), received, 0.00001);
+}
+
+TEST_P(SalesReportsTest, CustomerFlowCountsBillsAndMembers)
+{
+    Db::Connection &d = env->db();
+    d.exec("update BM_WLDW set DWLX=3 where BM='K1'");
+    d.exec("update XSD_ZB set ZJE=20.07,ZCB=13.65,ZML=6.42 where ID='S1'");
+    d.exec("update XSD_ZB set ZJE=16.14,ZCB=13.05,ZML=3.09 where ID='S2'");
+    d.exec("update XTD_ZB set ZJE=7.77,ZCB=5.55,ZML=2.22 where ID='T1'");
+    d.exec("update XTD_ZB set ZJE=4.44,ZCB=5.00,ZML=-0.56 where ID='T2'");
+    d.exec("insert into XSD_ZB(ID,RQ,BMBM,DWBM,JBRMC,SH,ZJE,ZCB,ZML) values('S5','2024-06-01 18:00:00','01','K2','李四',"
+           "'T',10,8,2)");
+    const Period period = Period::of(QDate(2024, 6, 1), QDate(2024, 6, 1));
+    table->define(CustomerFlowColumns("销售日期"));
+    SummariseCustomerFlow(*table, period, "%", true);
+    const QStringList fields{"ZJE", "ZCB", "KL", "KDJ", "HYJE", "HYKL", "HYKDJ", "HYXFZB", "MLL", "MLE"};
+    // Three sales less two returns: one visit; the member bought and returned once: no ticket size.
+    EXPECT_EQ(rows("XM", fields), joined({"2024-06-01/34.00/24.15/1.00/34.00/12.30/-/-/36.18/28.97/9.85",
+                                          "合计/34.00/24.15/1.00/34.00/12.30/-/-/36.18/28.97/9.85"}));
+    SummariseCustomerFlow(*table, period, "%", false);
+    EXPECT_EQ(rows("XM", {"ZJE", "KL", "KDJ", "MLL"}),
+              joined({"张三/12.30/-/-/34.15", "李四/21.70/1.00/21.70/26.04", "合计/34.00/1.00/34.00/28.97"}));
+}
+
 VM_INSTANTIATE_DB_TEST(SalesReportsTest);
 
 } // namespace

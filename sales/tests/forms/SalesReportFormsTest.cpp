@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTimer>
 #include <QApplication>
 
@@ -61,7 +62,8 @@ TEST_P(SalesReportFormsTest, EverySalesReportOpensFromItsMenuItem)
     const std::pair<const char *, const char *> items[] = {
         {"XS_DD_HZB", "销售订单汇总表"}, {"XS_DD_MXB", "销售订单明细表"}, {"XS_BH_MXB", "销售补货明细表"},
         {"XS_KD_HZB", "销售开单汇总表"}, {"XS_KD_MXB", "销售开单明细表"}, {"XS_KD_RBB", "销售开单日报表"},
-        {"XS_GHSXSFX", "供货商销售分析表"}, {"XS_ZX", "滞销药品明细表"}, {"XS_TC", "员工提成明细表"}};
+        {"XS_GHSXSFX", "供货商销售分析表"}, {"XS_ZX", "滞销药品明细表"}, {"XS_TC", "员工提成明细表"},
+        {"XS_SK_MXB", "销售收款明细表"}, {"XS_KLFXB", "销售客流分析表"}};
     for (const auto &[item, caption] : items) {
         SCOPED_TRACE(item);
         ASSERT_NE(MainMenuTable::Find(item), nullptr);
@@ -70,7 +72,7 @@ TEST_P(SalesReportFormsTest, EverySalesReportOpensFromItsMenuItem)
         std::unique_ptr<QWidget> w(entry->Create());
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(caption));
     }
-    for (const char *key : {"XS101", "XS102", "XS104", "XS108", "XS111"})
+    for (const char *key : {"XS101", "XS102", "XS104", "XS108", "XS110", "XS111"})
         EXPECT_FALSE(PrintFormats::starterTemplate(PrintFormats::Family::Report, key).isEmpty()) << key;
 }
 
@@ -153,6 +155,25 @@ TEST_P(SalesReportFormsTest, CommissionsOfAnOperatorWithoutSeeAllAreHisOwn)
     TFormXS107 w;
     runOn(w);
     EXPECT_EQ(column(w, "BM"), (QStringList{"", "E1"}));
+}
+
+TEST_P(SalesReportFormsTest, ReceiptsGroupingEmptiesAndRetitles)
+{
+    Db::Connection &d = env->db();
+    d.exec("delete from BM_JSFS");
+    d.exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('01','现金',0,'T')");
+    d.exec("update XSD_ZB set JBRMC='张三',ZDR='李四'");
+    d.exec("insert into XSD_JS(ID,XH,BM,JSJE) values('S1',1,'01',12.30)");
+    TFormXS109 w;
+    ASSERT_TRUE(w.RB1->isChecked());
+    runOn(w);
+    EXPECT_EQ(column(w, "MC"), (QStringList{"张三", "合计"}));
+    w.RB2->click();
+    EXPECT_EQ(w.result().rowCount(), 0);
+    EXPECT_EQ(w.result().field("MC")->label, "制单人");
+    runOn(w);
+    EXPECT_EQ(column(w, "MC"), (QStringList{"李四", "合计"}));
+    EXPECT_DOUBLE_EQ(w.result().value(0, "J01").toDouble(), 12.30);
 }
 
 VM_INSTANTIATE_DB_TEST(SalesReportFormsTest);
