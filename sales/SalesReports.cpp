@@ -474,6 +474,33 @@ Db::Rows SlowMovers(const SlowMoverRun &run)
     return FormDM->MainConnection.select(sql.text, sql.params);
 }
 
+std::vector<Column> PrescriptionSalesColumns()
+{
+    std::vector<Column> out = drugColumns();
+    out[2].size = 20;
+    out[5].size = 4;
+    for (const Column &c : {amount("XSSL", "销售数量"), amount("XSJE", "销售金额"), amount("XSCB", "销售成本", 10, true),
+                            amount("XSML", "销售毛利", 10, true), amount("XSMLL", "销售毛利率(%)", 10, true)})
+        out.push_back(c);
+    out.push_back({QStringLiteral("Sort"), QStringLiteral("Sort"), FieldKind::Integer, 0, 2, false, false});
+    return out;
+}
+
+void SummarisePrescriptionSales(ReportFrame::ResultTable &table, const ReportFrame::Period &period,
+                                const ReportFrame::Filter &filter)
+{
+    const Statement s = statement(kDrugColumns + QStringLiteral(",sum(M.SL),sum(M.JE),sum(M.XSCB),sum(M.XSML)"),
+                                  QStringLiteral("XSD_ZB Z,XSD_MX M,CFD_ZB C,BM_YP Y"),
+                                  QStringLiteral("Z.ID=M.ID and C.ID=Z.ID_CFD and M.YPBM=Y.BM"), nullptr, kDrugColumns);
+    const SqlCondition sql = s.build(period, filter);
+    table.clear();
+    table.setKey(QStringLiteral("YPBM"));
+    table.append(FormDM->MainConnection.select(sql.text, sql.params), kDrugFields + QStringList{"XSSL", "XSJE", "XSCB", "XSML"});
+    const auto rate = [&table](RowSetModel &m, int row) { marginRate(table, m, row, "XSJE"); };
+    table.derive(rate);
+    table.finish({"XSSL", "XSJE", "XSCB", "XSML"}, QStringLiteral("YPMC"), QStringLiteral("合  计"), rate);
+}
+
 int CommissionMode()
 {
     return FormDM->DefaultIni ? FormDM->DefaultIni->ReadInteger(QStringLiteral("Public"), QStringLiteral("TC"), 0) : 0;
@@ -752,7 +779,7 @@ void SummariseCustomerFlow(ReportFrame::ResultTable &table, const ReportFrame::P
 
 void RegisterTemplates()
 {
-    for (const char *key : {"XS111", "XS101", "XS102", "XS108", "XS104", "XS110"}) {
+    for (const char *key : {"XS111", "XS101", "XS102", "XS108", "XS104", "XS110", "XS103"}) {
         QFile file(QStringLiteral(":/sales/templates/%1.xml").arg(QLatin1String(key)));
         if (file.open(QIODevice::ReadOnly))
             PrintFormats::setStarterTemplate(PrintFormats::Family::Report, QLatin1String(key), file.readAll());

@@ -85,6 +85,15 @@ struct SlowMoverRun {
 /// SCCJ, JLDW, XS_SL, KC_SL, KC_JE, LB. Throws Db::Error.
 Db::Rows SlowMovers(const SlowMoverRun &run);
 
+// ---- 处方销售明细表 ---------------------------------------------------------------------------------
+
+std::vector<ReportFrame::Column> PrescriptionSalesColumns();
+/// The audited sales bills linked to a prescription, by drug, with the margin rate; `filter` holds
+/// the department, category, prescription people, type and source and drug visibility. Throws
+/// Db::Error.
+void SummarisePrescriptionSales(ReportFrame::ResultTable &table, const ReportFrame::Period &period,
+                                const ReportFrame::Filter &filter);
+
 // ---- 员工提成明细表 and 提成分析 -------------------------------------------------------------------
 
 /// What a commission run is asked for.

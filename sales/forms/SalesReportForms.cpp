@@ -574,6 +574,77 @@ std::optional<QVariant> TFormXS110::reportVariable(const QString &name) const
     return ReportWindow::reportVariable(name);
 }
 
+// ---- 处方销售明细表 ---------------------------------------------------------------------------------
+
+TFormXS103::TFormXS103(QWidget *parent)
+    : ReportWindow({QStringLiteral("FormXS103"), QStringLiteral("处方销售明细表"), {}, QStringLiteral("XS103"), false, true},
+                   parent)
+{
+    addCategoryList();
+    auto combo = [this](QComboBox *&c, const char *name, const char *label) {
+        c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->setEditable(true);
+        addFilter(QString::fromUtf8(label), c);
+    };
+    combo(ComboBox_SFYS, "ComboBox_SFYS", "审方药师：");
+    combo(ComboBox_TPRY, "ComboBox_TPRY", "调配人员：");
+    combo(ComboBox_CFYS, "ComboBox_CFYS", "处方医师：");
+    combo(ComboBox_CFLX, "ComboBox_CFLX", "处方类型：");
+    combo(ComboBox_CFLY, "ComboBox_CFLY", "处方来源：");
+    DMForm::ReportErrors([&] {
+        for (const auto &[list, c] : {std::pair{"LY", ComboBox_CFLY}, std::pair{"LX", ComboBox_CFLX}}) {
+            c->addItem(QString());
+            for (const Db::Row &r : FormDM->MainConnection.select(
+                     QStringLiteral("select MC from BM_CF where BM=? order by XH"), {QLatin1String(list)}))
+                c->addItem(r.text("MC"));
+        }
+    });
+    defineResult(SalesReports::PrescriptionSalesColumns());
+    setDrugPictureField(QStringLiteral("YPBM"));
+    if (DBLookupComboboxEh_BM)
+        connect(DBLookupComboboxEh_BM, &QComboBox::currentIndexChanged, this, &TFormXS103::FillEmployeesByPost);
+    FillEmployeesByPost();
+}
+
+void TFormXS103::FillEmployeesByPost()
+{
+    DMForm::ReportErrors([&] {
+        for (const auto &[post, c] : {std::pair{"处方开据岗", ComboBox_CFYS}, std::pair{"处方调配岗", ComboBox_TPRY}}) {
+            QString sql = QStringLiteral("select MC from BM_YG where GW like ?");
+            Db::Params params{QStringLiteral("%") + QString::fromUtf8(post) + QStringLiteral("%")};
+            if (departmentCode() != QLatin1String("%")) {
+                sql += QStringLiteral(" and BMBM=?");
+                params << departmentCode();
+            }
+            sql += QStringLiteral(" order by BMBM,BM");
+            c->clear();
+            c->addItem(QString());
+            for (const Db::Row &r : FormDM->MainConnection.select(sql, params))
+                c->addItem(r.text("MC"));
+        }
+    });
+}
+
+void TFormXS103::run()
+{
+    ReportFrame::Filter f;
+    f.department(QStringLiteral("Z.BMBM"), departmentCode()).codePrefix(QStringLiteral("Y.LB"), categoryCode());
+    for (const auto &[column, c] : {std::pair{"C.CFYS", ComboBox_CFYS}, std::pair{"C.SFYS", ComboBox_SFYS},
+                                    std::pair{"C.TPRY", ComboBox_TPRY}, std::pair{"C.CFLX", ComboBox_CFLX},
+                                    std::pair{"C.CFLY", ComboBox_CFLY}})
+        if (const QString text = c->currentText(); !text.isEmpty())
+            f.equals(QLatin1String(column), text);
+    f.drugVisibility();
+    SalesReports::SummarisePrescriptionSales(table(), period(), f);
+    applyLayout();
+}
+
+QString TFormXS103::pageHeader() const
+{
+    return QStringLiteral("开单日期:") + period().from + QStringLiteral("至") + period().to;
+}
+
 // ---- registration -------------------------------------------------------------------------------
 
 namespace SalesReportWindows {
@@ -591,6 +662,7 @@ void Register()
     r.registerSingle(QStringLiteral("XS_GHSXSFX"), [] { return new TFormXS104; });
     r.registerSingle(QStringLiteral("XS_ZX"), [] { return new TFormXS105; });
     r.registerSingle(QStringLiteral("XS_TC"), [] { return new TFormXS107; });
+    r.registerSingle(QStringLiteral("XS_CFMXB"), [] { return new TFormXS103; });
     r.registerSingle(QStringLiteral("XS_SK_MXB"), [] { return new TFormXS109; });
     r.registerSingle(QStringLiteral("XS_KLFXB"), [] { return new TFormXS110; });
 }

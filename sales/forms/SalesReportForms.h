@@ -207,6 +207,25 @@ protected:
     std::optional<QVariant> reportVariable(const QString &name) const override;
 };
 
+/// 处方销售明细表: sales with a prescription by drug, filtered by the prescription's people, type
+/// and source.
+class TFormXS103 : public ReportWindow {
+    Q_OBJECT
+public:
+    explicit TFormXS103(QWidget *parent = nullptr);
+
+    QComboBox *ComboBox_SFYS = nullptr, *ComboBox_TPRY = nullptr, *ComboBox_CFYS = nullptr, *ComboBox_CFLX = nullptr,
+              *ComboBox_CFLY = nullptr;
+
+public slots:
+    /// The doctors and dispensers of the chosen department.
+    void FillEmployeesByPost();
+
+protected:
+    void run() override;
+    QString pageHeader() const override;
+};
+
 namespace SalesReportWindows {
 
 /// Registers the report windows for their menu items and the report templates.

@@ -361,6 +361,25 @@ TEST_P(SalesReportsTest, CustomerFlowCountsBillsAndMembers)
               joined({"张三/12.30/-/-/34.15", "李四/21.70/1.00/21.70/26.04", "合计/34.00/1.00/34.00/28.97"}));
 }
 
+TEST_P(SalesReportsTest, PrescriptionSalesOnlyOfBillsWithAPrescription)
+{
+    Db::Connection &d = env->db();
+    d.exec("insert into CFD_ZB(ID,CFYS,SFYS,CFLX,CFLY) values('CF1','王医生','赵药师','普通','门诊')");
+    d.exec("update XSD_ZB set ID_CFD='CF1' where ID='S1'");
+    table->define(PrescriptionSalesColumns());
+    const Period period = Period::of(QDate(2024, 6, 1), QDate(2024, 6, 1));
+    ReportFrame::Filter f;
+    f.department("Z.BMBM", "%").drugVisibility();
+    SummarisePrescriptionSales(*table, period, f);
+    EXPECT_EQ(rows("YPBM", {"XSSL", "XSJE", "XSML", "XSMLL"}),
+              joined({"Y1/10.00/12.30/4.20/34.15", "Y3/3.00/7.77/2.22/28.57", "/13.00/20.07/6.42/31.99"}));
+    // The pharmacist's name matches exactly as typed.
+    ReportFrame::Filter other = f;
+    other.equals("C.SFYS", "赵");
+    SummarisePrescriptionSales(*table, period, other);
+    EXPECT_EQ(rows("YPBM", {"XSJE"}), joined({"/-"}));
+}
+
 VM_INSTANTIATE_DB_TEST(SalesReportsTest);
 
 } // namespace

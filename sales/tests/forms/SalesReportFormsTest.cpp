@@ -63,7 +63,8 @@ TEST_P(SalesReportFormsTest, EverySalesReportOpensFromItsMenuItem)
         {"XS_DD_HZB", "销售订单汇总表"}, {"XS_DD_MXB", "销售订单明细表"}, {"XS_BH_MXB", "销售补货明细表"},
         {"XS_KD_HZB", "销售开单汇总表"}, {"XS_KD_MXB", "销售开单明细表"}, {"XS_KD_RBB", "销售开单日报表"},
         {"XS_GHSXSFX", "供货商销售分析表"}, {"XS_ZX", "滞销药品明细表"}, {"XS_TC", "员工提成明细表"},
-        {"XS_SK_MXB", "销售收款明细表"}, {"XS_KLFXB", "销售客流分析表"}};
+        {"XS_SK_MXB", "销售收款明细表"}, {"XS_KLFXB", "销售客流分析表"},
+        {"XS_CFMXB", "处方销售明细表"}};
     for (const auto &[item, caption] : items) {
         SCOPED_TRACE(item);
         ASSERT_NE(MainMenuTable::Find(item), nullptr);
@@ -72,7 +73,7 @@ TEST_P(SalesReportFormsTest, EverySalesReportOpensFromItsMenuItem)
         std::unique_ptr<QWidget> w(entry->Create());
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(caption));
     }
-    for (const char *key : {"XS101", "XS102", "XS104", "XS108", "XS110", "XS111"})
+    for (const char *key : {"XS101", "XS102", "XS103", "XS104", "XS108", "XS110", "XS111"})
         EXPECT_FALSE(PrintFormats::starterTemplate(PrintFormats::Family::Report, key).isEmpty()) << key;
 }
 
