@@ -82,6 +82,8 @@ Db::Rows pick(const Db::Rows &rows, const QList<int> &columns)
     return out;
 }
 
+bool nonZero(double v) { return std::abs(v) >= 0.00005; }
+
 /// The gross margin rate of a row: margin ÷ net amount × 100 by the two-decimal rule, only when
 /// the net amount is above zero.
 void marginRate(ReportFrame::ResultTable &table, RowSetModel &m, int row, const char *amountField)
@@ -501,6 +503,95 @@ void SummarisePrescriptionSales(ReportFrame::ResultTable &table, const ReportFra
     table.finish({"XSSL", "XSJE", "XSCB", "XSML"}, QStringLiteral("YPMC"), QStringLiteral("合  计"), rate);
 }
 
+Db::Rows TopDepartments()
+{
+    return FormDM->MainConnection.select(
+        QStringLiteral("select BM,MC from BM_BM where FL='*' and QY_FLAG='T' order by BM"));
+}
+
+std::vector<Column> ItemSummaryColumns(const Db::Rows &departments)
+{
+    std::vector<Column> out{text("BM", "药品编码", 20, 10),  text("TM", "药品条码", 30, 12), text("MC", "药品名称", 255, 20),
+                            text("GG", "规格", 50, 10),      text("JXMC", "剂型", 10, 6),    text("CDMC", "产地", 50, 10),
+                            text("SCCJ", "生产厂家", 50, 16), text("LBMC", "商品分类", 50, 10), text("JLDW", "单位", 10, 4),
+                            text("YXFL", "营销分类", 10, 8), amount("PFJ", "批发价"),        amount("LSJ", "零售价"),
+                            amount("HYJ", "会员价"),         amount("JHJ", "进货价", 10, true), amount("KCHJ", "库存合计"),
+                            amount("XSHJ", "销售合计")};
+    for (const Db::Row &d : departments) {
+        out.push_back({QStringLiteral("KC") + d.text("BM"), d.text("MC") + QStringLiteral("|库存"), FieldKind::Bcd, 0, 10,
+                       true, false});
+        out.push_back({QStringLiteral("XS") + d.text("BM"), d.text("MC") + QStringLiteral("|销售"), FieldKind::Bcd, 0, 10,
+                       true, false});
+    }
+    return out;
+}
+
+void SummariseItems(ReportFrame::ResultTable &table, const ReportFrame::Period &period, const Db::Rows &departments,
+                    const ItemFilter &filter)
+{
+    Db::Connection &db = FormDM->MainConnection;
+    ReportFrame::Filter drugs;
+    drugs.contains(QStringLiteral("Y.BM"), filter.code)
+        .contains(QStringLiteral("Y.TM"), filter.barcode)
+        .contains(QStringLiteral("Y.MC"), filter.name)
+        .contains(QStringLiteral("Y.JP"), filter.initials)
+        .contains(QStringLiteral("Y.SCCJ"), filter.manufacturer)
+        .drugVisibility();
+    // (drug, department) quantities, summed into the top-level department whose code begins the row's.
+    QHash<QString, QHash<QString, double>> stock, sales;
+    auto collect = [&](const QString &select, const QVariantList &params, QHash<QString, QHash<QString, double>> &into) {
+        SqlCondition sql{select, params};
+        sql += drugs.sql();
+        sql.text += QStringLiteral(" group by Y.BM,X.BMBM");
+        for (const Db::Row &r : db.select(sql.text, sql.params))
+            for (const Db::Row &d : departments)
+                if (r.value(1).toString().startsWith(d.text("BM")))
+                    into[r.value(0).toString()][d.text("BM")] += r.value(2).toDouble();
+    };
+    collect(QStringLiteral("select Y.BM,X.BMBM,sum(X.KCSL) from KC_KCDTB X,BM_YP Y where X.YPBM=Y.BM"), {}, stock);
+    collect(QStringLiteral("select Y.BM,X.BMBM,sum(M.SL) from XSD_ZB X,XSD_MX M,BM_YP Y where X.ID=M.ID and "
+                           "M.YPBM=Y.BM and X.SH='T' and X.RQ between ? and ?"),
+            {period.from, period.to}, sales);
+    table.clear();
+    table.setKey(QStringLiteral("BM"));
+    RowSetModel &m = table.model();
+    SqlCondition list{QStringLiteral("select Y.BM,Y.TM,Y.MC,Y.GG,Y.JXMC,Y.CDMC,Y.SCCJ,L.MC,Y.JLDW,Y.YXFL,Y.PFJ,Y.LSJ,Y.HYJ,"
+                                     "Y.JJ from BM_YP Y,BM_YPLB L where Y.LB=L.BM"),
+                      {}};
+    list += drugs.sql();
+    list.text += QStringLiteral(" order by Y.BM");
+    const QStringList fields{"BM", "TM", "MC", "GG", "JXMC", "CDMC", "SCCJ", "LBMC", "JLDW", "YXFL", "PFJ", "LSJ", "HYJ", "JHJ"};
+    for (const Db::Row &r : db.select(list.text, list.params)) {
+        const QString code = r.value(0).toString();
+        if (!stock.contains(code) && !sales.contains(code))
+            continue;
+        const int row = m.appendRow();
+        for (int i = 0; i < fields.size(); ++i) {
+            const QVariant v = r.value(i);
+            if (i < 10)
+                m.setValue(row, fields[i], v);
+            else if (nonZero(v.toDouble()))
+                m.setValue(row, fields[i], ReportFrame::kept(v.toDouble()));
+        }
+        double kc = 0, xs = 0;
+        for (const Db::Row &d : departments) {
+            const QString dept = d.text("BM");
+            const double k = stock.value(code).value(dept), x = sales.value(code).value(dept);
+            kc += k;
+            xs += x;
+            if (nonZero(k))
+                m.setValue(row, QStringLiteral("KC") + dept, ReportFrame::kept(k));
+            if (nonZero(x))
+                m.setValue(row, QStringLiteral("XS") + dept, ReportFrame::kept(x));
+        }
+        if (nonZero(kc))
+            m.setValue(row, "KCHJ", ReportFrame::kept(kc));
+        if (nonZero(xs))
+            m.setValue(row, "XSHJ", ReportFrame::kept(xs));
+    }
+    m.setCurrentRow(m.rowCount() > 0 ? 0 : -1);
+}
+
 int CommissionMode()
 {
     return FormDM->DefaultIni ? FormDM->DefaultIni->ReadInteger(QStringLiteral("Public"), QStringLiteral("TC"), 0) : 0;
@@ -579,8 +670,6 @@ SqlCondition commissionStatement(const CommissionRun &run, const QString &column
     sql.params += tailParams;
     return sql;
 }
-
-bool nonZero(double v) { return std::abs(v) >= 0.00005; }
 
 } // namespace
 

@@ -94,6 +94,22 @@ std::vector<ReportFrame::Column> PrescriptionSalesColumns();
 void SummarisePrescriptionSales(ReportFrame::ResultTable &table, const ReportFrame::Period &period,
                                 const ReportFrame::Filter &filter);
 
+// ---- 单品销售汇总表 ---------------------------------------------------------------------------------
+
+/// The top-level departments in use (BM, MC), whose subtrees get a stock and a sales column.
+Db::Rows TopDepartments();
+/// The item summary's columns: the drug, KCHJ, XSHJ, then KC and XS followed by each code.
+std::vector<ReportFrame::Column> ItemSummaryColumns(const Db::Rows &departments);
+/// The drug entries of the item summary (each matched as "contains"; empty: no condition).
+struct ItemFilter {
+    QString code, barcode, name, initials, manufacturer;
+};
+/// Per drug with a category row: the quantity on hand and the gross sales quantity of the period
+/// of each top-level department's subtree and their totals, pivoted in memory (no temporary
+/// tables). Throws Db::Error.
+void SummariseItems(ReportFrame::ResultTable &table, const ReportFrame::Period &period, const Db::Rows &departments,
+                    const ItemFilter &filter);
+
 // ---- 员工提成明细表 and 提成分析 -------------------------------------------------------------------
 
 /// What a commission run is asked for.

@@ -645,6 +645,41 @@ QString TFormXS103::pageHeader() const
     return QStringLiteral("开单日期:") + period().from + QStringLiteral("至") + period().to;
 }
 
+// ---- 单品销售汇总表 ---------------------------------------------------------------------------------
+
+TFormXS114::TFormXS114(QWidget *parent)
+    : ReportWindow({QStringLiteral("FormXS114"), QStringLiteral("单品销售汇总表"), {}, {}, false, false}, parent)
+{
+    auto entry = [this](QLineEdit *&e, const char *name, const char *label) {
+        e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        addFilter(QString::fromUtf8(label), e);
+    };
+    entry(Edit_YPBM, "Edit_YPBM", "药品编码：");
+    entry(Edit_YPTM, "Edit_YPTM", "药品条码：");
+    entry(Edit_YPMC, "Edit_YPMC", "药品名称：");
+    entry(Edit_YPJP, "Edit_YPJP", "药品简拼：");
+    entry(Edit_SCCJ, "Edit_SCCJ", "生产厂家：");
+    DMForm::ReportErrors([&] { m_departments = SalesReports::TopDepartments(); });
+    defineResult(SalesReports::ItemSummaryColumns(m_departments));
+    setDrugPictureField(QStringLiteral("BM"));
+    connect(DBGridEh1, &DataGrid::titleClicked, this,
+            [this](int column) { DMForm::SortGridByColumn(DBGridEh1->gridLayout(), column); });
+}
+
+void TFormXS114::run()
+{
+    SalesReports::ItemFilter f{Edit_YPBM->text().trimmed(), Edit_YPTM->text().trimmed(), Edit_YPMC->text().trimmed(),
+                               Edit_YPJP->text().trimmed(), Edit_SCCJ->text().trimmed()};
+    SalesReports::SummariseItems(table(), period(), m_departments, f);
+    applyLayout();
+}
+
+QString TFormXS114::pageHeader() const
+{
+    return QStringLiteral("开单日期:") + period().from + QStringLiteral("至") + period().to;
+}
+
 // ---- registration -------------------------------------------------------------------------------
 
 namespace SalesReportWindows {
@@ -663,6 +698,7 @@ void Register()
     r.registerSingle(QStringLiteral("XS_ZX"), [] { return new TFormXS105; });
     r.registerSingle(QStringLiteral("XS_TC"), [] { return new TFormXS107; });
     r.registerSingle(QStringLiteral("XS_CFMXB"), [] { return new TFormXS103; });
+    r.registerSingle(QStringLiteral("XS_KD_DP_HZB"), [] { return new TFormXS114; });
     r.registerSingle(QStringLiteral("XS_SK_MXB"), [] { return new TFormXS109; });
     r.registerSingle(QStringLiteral("XS_KLFXB"), [] { return new TFormXS110; });
 }

@@ -226,6 +226,23 @@ protected:
     QString pageHeader() const override;
 };
 
+/// 单品销售汇总表: stock and sales of each drug per top-level department.
+class TFormXS114 : public ReportWindow {
+    Q_OBJECT
+public:
+    explicit TFormXS114(QWidget *parent = nullptr);
+
+    QLineEdit *Edit_YPBM = nullptr, *Edit_YPTM = nullptr, *Edit_YPMC = nullptr, *Edit_YPJP = nullptr,
+              *Edit_SCCJ = nullptr;
+
+protected:
+    void run() override;
+    QString pageHeader() const override;
+
+private:
+    Db::Rows m_departments;
+};
+
 namespace SalesReportWindows {
 
 /// Registers the report windows for their menu items and the report templates.

@@ -380,6 +380,29 @@ TEST_P(SalesReportsTest, PrescriptionSalesOnlyOfBillsWithAPrescription)
     EXPECT_EQ(rows("YPBM", {"XSJE"}), joined({"/-"}));
 }
 
+TEST_P(SalesReportsTest, ItemSummaryPivotsDepartmentSubtreesOnBothKinds)
+{
+    Db::Connection &d = env->db();
+    d.exec("delete from BM_BM");
+    d.exec("insert into BM_BM(BM,MC,FL,QY_FLAG) values('01','总部','*','T'),('0101','一店','01','T'),('02','二部','*','T')");
+    d.exec("insert into KC_KCDTB(BMBM,CKBM,YPBM,SCPH,KCSL) values('02','0201','Y3','P9',4)");
+    const Db::Rows departments = TopDepartments();
+    ASSERT_EQ(departments.size(), 2u);
+    table->define(ItemSummaryColumns(departments));
+    const Period period = Period::of(QDate(2024, 6, 1), QDate(2024, 6, 1));
+    // A second run on the same connection gives the same rows: nothing is left behind.
+    for (int run = 0; run < 2; ++run) {
+        SummariseItems(*table, period, departments, {});
+        EXPECT_EQ(rows("BM", {"KCHJ", "XSHJ", "KC01", "XS01", "KC02", "XS02"}),
+                  joined({"Y1/59.00/15.00/59.00/15.00/-/-", "Y2/-/1.00/-/1.00/-/-", "Y3/4.00/3.00/-/3.00/4.00/-",
+                          "Y4/7.00/-/7.00/-/-/-"}));
+    }
+    ItemFilter byName;
+    byName.name = "板蓝";
+    SummariseItems(*table, period, departments, byName);
+    EXPECT_EQ(rows("BM", {"KCHJ"}), joined({"Y3/4.00"}));
+}
+
 VM_INSTANTIATE_DB_TEST(SalesReportsTest);
 
 } // namespace
