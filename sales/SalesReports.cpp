@@ -6,6 +6,8 @@
 #include "Rights.h"
 
 #include <QFile>
+
+#include <cmath>
 #include <QHash>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -590,6 +592,43 @@ void SummariseItems(ReportFrame::ResultTable &table, const ReportFrame::Period &
             m.setValue(row, "XSHJ", ReportFrame::kept(xs));
     }
     m.setCurrentRow(m.rowCount() > 0 ? 0 : -1);
+}
+
+std::vector<Column> ItemSalesColumns()
+{
+    std::vector<Column> out{text("BMBM", "部门编码", 20, 8), text("BMMC", "部门名称", 50, 12), text("YPBM", "药品编码", 20, 10),
+                            text("YPTM", "药品条码", 30, 12), text("YPJP", "药品简拼", 30, 8),   text("YPMC", "药品名称", 255, 20),
+                            text("YPGG", "规格", 50, 10),     text("JXMC", "剂型", 10, 6),       text("CDMC", "产地", 50, 10),
+                            text("SCCJ", "生产厂家", 50, 16), text("JLDW", "单位", 10, 4),       amount("XSSL", "销售数量"),
+                            amount("XSDJ", "销售单价"),       amount("XSJE", "销售金额"),        amount("XSCB", "销售成本", 10, true),
+                            amount("XSML", "销售毛利", 10, true), amount("KCSL", "库存数量")};
+    out[4].visible = false;
+    return out;
+}
+
+void SummariseItemSales(ReportFrame::ResultTable &table, const ReportFrame::Period &period,
+                        const ReportFrame::Filter &filter)
+{
+    const QString keys = QStringLiteral("B.BM,B.MC,Y.BM,Y.TM,Y.JP,Y.MC,Y.GG,Y.JXMC,Y.CDMC,Y.SCCJ,Y.JLDW");
+    const Statement inner = statement(keys + QStringLiteral(",sum(M.SL),sum(M.JE),sum(M.XSCB),sum(M.XSML)"),
+                                      QStringLiteral("XSD_ZB Z,XSD_MX M,BM_BM B,BM_YP Y"),
+                                      QStringLiteral("Z.ID=M.ID and Z.BMBM=B.BM and M.YPBM=Y.BM"), nullptr, keys);
+    SqlCondition sql = inner.build(period, filter);
+    sql.text = QStringLiteral("select X.*,K.KCSL from (") + sql.text.replace(QStringLiteral("select ") + keys,
+               QStringLiteral("select B.BM as BMBM,B.MC as BMMC,Y.BM as YPBM,Y.TM as YPTM,Y.JP as YPJP,Y.MC as YPMC,"
+                              "Y.GG as YPGG,Y.JXMC,Y.CDMC,Y.SCCJ,Y.JLDW")) +
+               QStringLiteral(") X left join (select BMBM,YPBM,sum(KYSL) as KCSL from KC_KCDTB group by BMBM,YPBM) K "
+                              "on X.BMBM=K.BMBM and X.YPBM=K.YPBM order by X.BMBM,X.YPBM");
+    table.clear();
+    table.append(FormDM->MainConnection.select(sql.text, sql.params),
+                 {"BMBM", "BMMC", "YPBM", "YPTM", "YPJP", "YPMC", "YPGG", "JXMC", "CDMC", "SCCJ", "JLDW", "XSSL", "XSJE",
+                  "XSCB", "XSML", "KCSL"});
+    const double scale = std::pow(10.0, FormDM->GlobalSettings.PriceDecimals);
+    table.derive([&](RowSetModel &m, int row) {
+        const double quantity = table.number(row, "XSSL");
+        m.setValue(row, "XSDJ",
+                   quantity > 0 ? QVariant(std::trunc(table.number(row, "XSJE") / quantity * scale + 0.5) / scale) : QVariant());
+    });
 }
 
 int CommissionMode()

@@ -110,6 +110,16 @@ struct ItemFilter {
 void SummariseItems(ReportFrame::ResultTable &table, const ReportFrame::Period &period, const Db::Rows &departments,
                     const ItemFilter &filter);
 
+// ---- 单品销售分析表 ---------------------------------------------------------------------------------
+
+std::vector<ReportFrame::Column> ItemSalesColumns();
+/// Audited sales per department and drug with the department's available stock of the drug and
+/// the unit price (amount ÷ quantity at the price decimals, empty without a positive quantity);
+/// `filter` holds the department, persons, category, marketing class and drug visibility.
+/// Throws Db::Error.
+void SummariseItemSales(ReportFrame::ResultTable &table, const ReportFrame::Period &period,
+                        const ReportFrame::Filter &filter);
+
 // ---- 员工提成明细表 and 提成分析 -------------------------------------------------------------------
 
 /// What a commission run is asked for.

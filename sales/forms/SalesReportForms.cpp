@@ -680,6 +680,89 @@ QString TFormXS114::pageHeader() const
     return QStringLiteral("开单日期:") + period().from + QStringLiteral("至") + period().to;
 }
 
+// ---- 单品销售分析表 ---------------------------------------------------------------------------------
+
+TFormXS112::TFormXS112(QWidget *parent)
+    : ReportWindow({QStringLiteral("FormXS112"), QStringLiteral("单品销售分析表"), {}, {}, false, true}, parent)
+{
+    addCategoryList();
+    addMarketingClassList();
+    auto combo = [this](QComboBox *&c, const char *name, const char *label) {
+        c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        addFilter(QString::fromUtf8(label), c);
+    };
+    combo(DBLookupComboBox_JBR, "DBLookupComboBox_JBR", "经办人：");
+    combo(DBLookupComboBox_ZDR, "DBLookupComboBox_ZDR", "制单人：");
+    combo(DBLookupComboBox_SHR, "DBLookupComboBox_SHR", "审核人：");
+    combo(ComboBox_FilterItems, "ComboBox_FilterItems", "过滤：");
+    ComboBox_FilterItems->addItems({QStringLiteral("全部"), QStringLiteral("编码"), QStringLiteral("条码"), QStringLiteral("名称"),
+                                    QStringLiteral("简拼"), QStringLiteral("规格"), QStringLiteral("剂型"),
+                                    QStringLiteral("生产厂家")});
+    Edit_FilterContent = new QLineEdit(this);
+    Edit_FilterContent->setObjectName(QStringLiteral("Edit_FilterContent"));
+    addFilter(QString(), Edit_FilterContent);
+    connect(Edit_FilterContent, &QLineEdit::textChanged, this, &TFormXS112::Edit_FilterContentChange);
+    connect(ComboBox_FilterItems, &QComboBox::currentIndexChanged, this, &TFormXS112::Edit_FilterContentChange);
+    defineResult(SalesReports::ItemSalesColumns(), QStringLiteral("[XSCB][XSML]"));
+    setDrugPictureField(QStringLiteral("YPBM"));
+    if (DBLookupComboboxEh_BM)
+        connect(DBLookupComboboxEh_BM, &QComboBox::currentIndexChanged, this,
+                &TFormXS112::DBLookupComboboxEh_BMKeyValueChanged);
+    DBLookupComboboxEh_BMKeyValueChanged();
+}
+
+void TFormXS112::DBLookupComboboxEh_BMKeyValueChanged()
+{
+    DMForm::ReportErrors([&] {
+        DMForm::OpenEmployees(m_employees, departmentCode() == QLatin1String("%") ? QString() : departmentCode(), QString(),
+                              QStringLiteral("ALL"));
+        for (QComboBox *c : {DBLookupComboBox_JBR, DBLookupComboBox_ZDR, DBLookupComboBox_SHR}) {
+            c->clear();
+            for (int r = 0; r < m_employees.rowCount(); ++r)
+                c->addItem(m_employees.value(r, "MC").toString(), m_employees.value(r, "BM"));
+            c->setCurrentIndex(c->findData(QStringLiteral("%")));
+        }
+    });
+}
+
+void TFormXS112::run()
+{
+    ReportFrame::Filter f;
+    f.department(QStringLiteral("Z.BMBM"), departmentCode());
+    // The person in charge by code; the maker and the auditor by name.
+    if (DBLookupComboBox_JBR->currentData().toString() != QLatin1String("%"))
+        f.equals(QStringLiteral("Z.JBRBM"), DBLookupComboBox_JBR->currentData().toString());
+    if (DBLookupComboBox_ZDR->currentData().toString() != QLatin1String("%"))
+        f.equals(QStringLiteral("Z.ZDR"), DBLookupComboBox_ZDR->currentText());
+    if (DBLookupComboBox_SHR->currentData().toString() != QLatin1String("%"))
+        f.equals(QStringLiteral("Z.SHR"), DBLookupComboBox_SHR->currentText());
+    f.codePrefix(QStringLiteral("Y.LB"), categoryCode()).equals(QStringLiteral("Y.YXFL"), marketingClass()).drugVisibility();
+    SalesReports::SummariseItemSales(table(), period(), f);
+    applyLayout();
+    Edit_FilterContentChange();
+}
+
+void TFormXS112::Edit_FilterContentChange()
+{
+    static const char *columns[] = {"YPBM", "YPTM", "YPMC", "YPJP", "YPGG", "JXMC", "SCCJ"};
+    const QString text = Edit_FilterContent->text();
+    const int item = ComboBox_FilterItems->currentIndex();
+    RowSetModel &m = result();
+    for (int row = 0; row < m.rowCount(); ++row) {
+        bool shown = text.isEmpty();
+        for (int i = 0; i < 7 && !shown; ++i)
+            if (item == 0 || item == i + 1)
+                shown = m.value(row, columns[i]).toString().contains(text, Qt::CaseInsensitive);
+        DBGridEh1->view()->setRowHidden(row, !shown);
+    }
+}
+
+QString TFormXS112::pageHeader() const
+{
+    return QStringLiteral("开单日期:") + period().from + QStringLiteral("至") + period().to;
+}
+
 // ---- registration -------------------------------------------------------------------------------
 
 namespace SalesReportWindows {
@@ -699,6 +782,7 @@ void Register()
     r.registerSingle(QStringLiteral("XS_TC"), [] { return new TFormXS107; });
     r.registerSingle(QStringLiteral("XS_CFMXB"), [] { return new TFormXS103; });
     r.registerSingle(QStringLiteral("XS_KD_DP_HZB"), [] { return new TFormXS114; });
+    r.registerSingle(QStringLiteral("XS_KD_DP_FXB"), [] { return new TFormXS112; });
     r.registerSingle(QStringLiteral("XS_SK_MXB"), [] { return new TFormXS109; });
     r.registerSingle(QStringLiteral("XS_KLFXB"), [] { return new TFormXS110; });
 }

@@ -243,6 +243,30 @@ private:
     Db::Rows m_departments;
 };
 
+/// 单品销售分析表: sales per department and drug with the stock, filtered by the bill's persons.
+class TFormXS112 : public ReportWindow {
+    Q_OBJECT
+public:
+    explicit TFormXS112(QWidget *parent = nullptr);
+
+    QComboBox *DBLookupComboBox_JBR = nullptr, *DBLookupComboBox_ZDR = nullptr, *DBLookupComboBox_SHR = nullptr,
+              *ComboBox_FilterItems = nullptr;
+    QLineEdit *Edit_FilterContent = nullptr;
+
+public slots:
+    /// The persons of the chosen department, each list back on 全部.
+    void DBLookupComboboxEh_BMKeyValueChanged();
+    /// Shows the rows whose chosen column (any of them for 全部) contains the text.
+    void Edit_FilterContentChange();
+
+protected:
+    void run() override;
+    QString pageHeader() const override;
+
+private:
+    RowSetModel m_employees;
+};
+
 namespace SalesReportWindows {
 
 /// Registers the report windows for their menu items and the report templates.

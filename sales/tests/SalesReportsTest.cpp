@@ -403,6 +403,22 @@ TEST_P(SalesReportsTest, ItemSummaryPivotsDepartmentSubtreesOnBothKinds)
     EXPECT_EQ(rows("BM", {"KCHJ"}), joined({"Y3/4.00"}));
 }
 
+TEST_P(SalesReportsTest, ItemSalesPerDepartmentWithItsStockAndUnitPrice)
+{
+    Db::Connection &d = env->db();
+    d.exec("delete from BM_BM");
+    d.exec("insert into BM_BM(BM,MC,FL,QY_FLAG) values('01','总部','*','T'),('0101','一店','01','T')");
+    env->dm().GlobalSettings.PriceDecimals = 2;
+    table->define(ItemSalesColumns());
+    ReportFrame::Filter f;
+    f.department("Z.BMBM", "%").drugVisibility();
+    SummariseItemSales(*table, Period::of(QDate(2024, 6, 1), QDate(2024, 6, 1)), f);
+    // Stock per department and drug, not per stock department; 7.77 / 3 = 2.59.
+    EXPECT_EQ(rows("YPBM", {"XSSL", "XSDJ", "XSJE", "KCSL"}),
+              joined({"Y1/10.00/1.23/12.30/40.00", "Y3/3.00/2.59/7.77/-", "Y1/5.00/1.23/6.15/9.00", "Y2/1.00/9.99/9.99/-"}));
+    EXPECT_EQ(result->value(2, "BMBM").toString(), "0101");
+}
+
 VM_INSTANTIATE_DB_TEST(SalesReportsTest);
 
 } // namespace
