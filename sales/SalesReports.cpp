@@ -631,6 +631,56 @@ void SummariseItemSales(ReportFrame::ResultTable &table, const ReportFrame::Peri
     });
 }
 
+std::vector<Column> DrugTraceColumns()
+{
+    return {text("ID", "单据号码", 16, 14),
+            {QStringLiteral("RQ"), QStringLiteral("单据日期"), FieldKind::DateTime, 0, 10, true, false},
+            text("DWBM", "客户编码", 20, 10),
+            text("DWMC", "客户名称", 100, 20),
+            text("DZ", "地址", 100, 20),
+            text("DH", "电话", 30, 10),
+            text("SJ", "手机", 30, 10),
+            text("SCPH", "生产批号", 20, 10),
+            {QStringLiteral("YXQZ"), QStringLiteral("有效期至"), FieldKind::DateTime, 0, 10, true, false},
+            amount("SL", "数量"),
+            amount("DJ", "单价"),
+            amount("JE", "金额"),
+            amount("XSCB", "销售成本", 10, true),
+            amount("XSML", "销售毛利", 10, true),
+            text("BMMC", "部门", 50, 12)};
+}
+
+Db::Rows DrugTrace(const ReportFrame::Period &period, const QString &drugCode, const QString &batch)
+{
+    Statement s;
+    s.select = QStringLiteral("select Z.ID as ID,Z.RQ,Z.DWBM,Z.DWMC,W.DZ,W.DH,W.SJ,M.SCPH,M.YXQZ,M.SL,M.DJ,M.JE,M.XSCB,M.XSML,"
+                              "Z.BMMC from XSD_ZB Z,XSD_MX M,BM_WLDW W");
+    s.where = QStringLiteral("Z.ID=M.ID and Z.DWBM=W.BM");
+    s.orderBy = QStringLiteral("Z.RQ desc,Z.ID desc");
+    ReportFrame::Filter f;
+    f.department(QStringLiteral("Z.BMBM"), QStringLiteral("%"));
+    // An empty drug code shows nothing rather than every drug.
+    f.text(QStringLiteral(" and M.YPBM=?"));
+    SqlCondition sql = s.build(period, f);
+    // The drug's value comes after the scope's and the dates'.
+    sql.params << drugCode;
+    if (!batch.isEmpty() && batch != QStringLiteral("全部")) {
+        sql.text.replace(QStringLiteral(" order by "), QStringLiteral(" and M.SCPH=? order by "));
+        sql.params << batch;
+    }
+    return FormDM->MainConnection.select(sql.text, sql.params);
+}
+
+QStringList SoldBatches(const QString &drugCode)
+{
+    QStringList out;
+    for (const Db::Row &r : FormDM->MainConnection.select(
+             QStringLiteral("select distinct SCPH from XSD_MX where YPBM=? and SCPH is not null and SCPH<>'' order by SCPH"),
+             {drugCode}))
+        out << r.text("SCPH");
+    return out;
+}
+
 int CommissionMode()
 {
     return FormDM->DefaultIni ? FormDM->DefaultIni->ReadInteger(QStringLiteral("Public"), QStringLiteral("TC"), 0) : 0;

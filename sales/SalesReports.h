@@ -120,6 +120,16 @@ std::vector<ReportFrame::Column> ItemSalesColumns();
 void SummariseItemSales(ReportFrame::ResultTable &table, const ReportFrame::Period &period,
                         const ReportFrame::Filter &filter);
 
+// ---- 药品销售流向表 ---------------------------------------------------------------------------------
+
+std::vector<ReportFrame::Column> DrugTraceColumns();
+/// Every audited sale line of one drug in the period in the operator's departments, newest
+/// first, with the customer's address and phones; `batch` (unless empty or 全部) limits to it.
+/// Throws Db::Error.
+Db::Rows DrugTrace(const ReportFrame::Period &period, const QString &drugCode, const QString &batch);
+/// Every batch ever sold of the drug.
+QStringList SoldBatches(const QString &drugCode);
+
 // ---- 员工提成明细表 and 提成分析 -------------------------------------------------------------------
 
 /// What a commission run is asked for.

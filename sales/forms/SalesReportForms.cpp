@@ -763,6 +763,95 @@ QString TFormXS112::pageHeader() const
     return QStringLiteral("开单日期:") + period().from + QStringLiteral("至") + period().to;
 }
 
+// ---- 药品销售流向表 ---------------------------------------------------------------------------------
+
+TFormXS106::TFormXS106(QWidget *parent)
+    : ReportWindow({QStringLiteral("FormXS106"), QStringLiteral("药品销售流向表"), {}, {}, false, false}, parent)
+{
+    const QDate work = DateTimePicker2->date();
+    DateTimePicker1->setDate(QDate(work.year(), 1, 1));
+    ComboBox2 = new QComboBox(this);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->setEditable(true);
+    addFilter(QStringLiteral("生产批号："), ComboBox2);
+    defineResult(SalesReports::DrugTraceColumns());
+    connect(&result(), &RowSetModel::currentRowChanged, this, &TFormXS106::SQL_ZBAfterScroll);
+    connect(DBGridEh1, &DataGrid::titleClicked, this,
+            [this](int column) { DMForm::SortGridByColumn(DBGridEh1->gridLayout(), column); });
+
+    ComboBox_FilterItems = new QComboBox(this);
+    ComboBox_FilterItems->setObjectName(QStringLiteral("ComboBox_FilterItems"));
+    BLL_1::FillDrugFilterCombo(ComboBox_FilterItems);
+    Edit_FilterContent = new QLineEdit(this);
+    Edit_FilterContent->setObjectName(QStringLiteral("Edit_FilterContent"));
+    connect(ComboBox_FilterItems, &QComboBox::currentIndexChanged, Edit_FilterContent, &QLineEdit::clear);
+    connect(Edit_FilterContent, &QLineEdit::textChanged, this, &TFormXS106::Edit_FilterContentChange);
+    const char *fields[][2] = {{"BM", "药品编码"}, {"MC", "药品名称"}, {"GG", "规格"},
+                               {"JXMC", "剂型"},   {"SCCJ", "生产厂家(产地)"}, {"JLDW", "单位"}};
+    for (const auto &f : fields)
+        DMForm::AddField(m_drugs, QString::fromUtf8(f[0]), QString::fromUtf8(f[1]), FieldKind::Text, 50, 0, true);
+    m_drugs.open();
+    DBGridEh_YP = new DataGrid(this);
+    DBGridEh_YP->setObjectName(QStringLiteral("DBGridEh_YP"));
+    DBGridEh_YP->gridLayout().setReadOnly(true);
+    DBGridEh_YP->setDataSet(&m_drugs);
+    DBGridEh_YP->setToolTip(QStringLiteral("双击查询"));
+    connect(DBGridEh_YP->view(), &QAbstractItemView::doubleClicked, this, &ReportWindow::tbHZClick);
+
+    auto *side = new QWidget(this);
+    auto *sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    auto *filter = new QHBoxLayout;
+    filter->addWidget(new QLabel(QStringLiteral("过滤："), side));
+    filter->addWidget(ComboBox_FilterItems);
+    filter->addWidget(Edit_FilterContent, 1);
+    sideLayout->addLayout(filter);
+    sideLayout->addWidget(DBGridEh_YP, 1);
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(side);
+    layout()->replaceWidget(DBGridEh1, splitter);
+    splitter->addWidget(DBGridEh1);
+    splitter->setStretchFactor(1, 1);
+    static_cast<QVBoxLayout *>(layout())->setStretchFactor(splitter, 1);
+    Edit_FilterContentChange();
+}
+
+// The drug grid goes before the list it shows.
+TFormXS106::~TFormXS106() { delete DBGridEh_YP; }
+
+void TFormXS106::Edit_FilterContentChange()
+{
+    DMForm::ReportErrors([&] {
+        BLL_1::OpenDrugList(ComboBox_FilterItems->currentText(), Edit_FilterContent->text(), m_drugList, 0);
+        m_drugs.load(m_drugList.visibleRows());
+    });
+}
+
+void TFormXS106::SQL_ZBAfterScroll()
+{
+    const int row = m_drugs.currentRow();
+    if (row < 0 || row >= m_drugs.rowCount() || result().rowCount() == 0)
+        return;
+    const QString typed = ComboBox2->currentText();
+    DMForm::ReportErrors([&] {
+        const QSignalBlocker block(ComboBox2);
+        ComboBox2->clear();
+        ComboBox2->addItems(SalesReports::SoldBatches(m_drugs.value(row, "BM").toString()));
+        ComboBox2->setCurrentText(typed);
+    });
+}
+
+void TFormXS106::run()
+{
+    const int row = m_drugs.currentRow();
+    const QString code = row >= 0 && row < m_drugs.rowCount() ? m_drugs.value(row, "BM").toString() : QString();
+    table().clear();
+    table().append(SalesReports::DrugTrace(period(), code, ComboBox2->currentText().trimmed()),
+                   {"ID", "RQ", "DWBM", "DWMC", "DZ", "DH", "SJ", "SCPH", "YXQZ", "SL", "DJ", "JE", "XSCB", "XSML", "BMMC"});
+    applyLayout();
+    SQL_ZBAfterScroll();
+}
+
 // ---- registration -------------------------------------------------------------------------------
 
 namespace SalesReportWindows {
@@ -783,6 +872,7 @@ void Register()
     r.registerSingle(QStringLiteral("XS_CFMXB"), [] { return new TFormXS103; });
     r.registerSingle(QStringLiteral("XS_KD_DP_HZB"), [] { return new TFormXS114; });
     r.registerSingle(QStringLiteral("XS_KD_DP_FXB"), [] { return new TFormXS112; });
+    r.registerSingle(QStringLiteral("XS_LXB"), [] { return new TFormXS106; });
     r.registerSingle(QStringLiteral("XS_SK_MXB"), [] { return new TFormXS109; });
     r.registerSingle(QStringLiteral("XS_KLFXB"), [] { return new TFormXS110; });
 }

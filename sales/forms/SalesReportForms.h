@@ -3,6 +3,7 @@
 // (TFormXS002), 销售补货明细表 (TFormXS111), 销售开单汇总表 (TFormXS101), 销售开单明细表 (TFormXS102)
 // and 销售开单日报表 (TFormXS108).
 
+#include "ListFilters.h"
 #include "SalesReports.h"
 #include "forms/ReportWindow.h"
 
@@ -265,6 +266,34 @@ protected:
 
 private:
     RowSetModel m_employees;
+};
+
+/// 药品销售流向表: every sale of the drug chosen in the drug list, newest first.
+class TFormXS106 : public ReportWindow {
+    Q_OBJECT
+public:
+    explicit TFormXS106(QWidget *parent = nullptr);
+    ~TFormXS106() override;
+
+    RowSetModel &drugs() { return m_drugs; }
+    DataGrid *DBGridEh_YP = nullptr;
+    QComboBox *ComboBox_FilterItems = nullptr, *ComboBox2 = nullptr;
+    QLineEdit *Edit_FilterContent = nullptr;
+
+public slots:
+    void Edit_FilterContentChange();
+    /// The batches ever sold of the current drug.
+    void SQL_ZBAfterScroll();
+
+protected:
+    void run() override;
+    QString pageHeader() const override { return {}; }
+    bool printsLandscape() const override { return true; }
+    int titleAlignment() const override { return 1; }
+
+private:
+    RowSetModel m_drugs;
+    BLL_1::DrugList m_drugList;
 };
 
 namespace SalesReportWindows {

@@ -419,6 +419,25 @@ TEST_P(SalesReportsTest, ItemSalesPerDepartmentWithItsStockAndUnitPrice)
     EXPECT_EQ(result->value(2, "BMBM").toString(), "0101");
 }
 
+TEST_P(SalesReportsTest, DrugTraceNewestFirstAndByBatch)
+{
+    Db::Connection &d = env->db();
+    d.exec("update XSD_MX set SCPH='P1' where ID='S1' and YPBM='Y1'");
+    d.exec("update XSD_MX set SCPH='P2' where ID='S2' and YPBM='Y1'");
+    const Period period = Period::of(QDate(2024, 6, 1), QDate(2024, 6, 2));
+    const auto ids = [&](const QString &drug, const QString &batch) {
+        QStringList out;
+        for (const Db::Row &r : DrugTrace(period, drug, batch))
+            out << r.text("ID");
+        return joined(out);
+    };
+    EXPECT_EQ(ids("Y1", "全部"), joined({"S4", "S2", "S1"}));
+    EXPECT_EQ(ids("Y1", "P1"), joined({"S1"}));
+    EXPECT_EQ(ids("Y1", "P9"), joined({}));
+    EXPECT_EQ(ids("", ""), joined({}));
+    EXPECT_EQ(joined(SoldBatches("Y1")), joined({"P1", "P2"}));
+}
+
 VM_INSTANTIATE_DB_TEST(SalesReportsTest);
 
 } // namespace

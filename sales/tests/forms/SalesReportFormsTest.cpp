@@ -65,7 +65,7 @@ TEST_P(SalesReportFormsTest, EverySalesReportOpensFromItsMenuItem)
         {"XS_GHSXSFX", "供货商销售分析表"}, {"XS_ZX", "滞销药品明细表"}, {"XS_TC", "员工提成明细表"},
         {"XS_SK_MXB", "销售收款明细表"}, {"XS_KLFXB", "销售客流分析表"},
         {"XS_CFMXB", "处方销售明细表"}, {"XS_KD_DP_HZB", "单品销售汇总表"},
-        {"XS_KD_DP_FXB", "单品销售分析表"}};
+        {"XS_KD_DP_FXB", "单品销售分析表"}, {"XS_LXB", "药品销售流向表"}};
     for (const auto &[item, caption] : items) {
         SCOPED_TRACE(item);
         ASSERT_NE(MainMenuTable::Find(item), nullptr);
