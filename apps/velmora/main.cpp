@@ -22,6 +22,7 @@
 #include "forms/SessionWindows.h"
 #include "forms/PurchaseReportForms.h"
 #include "forms/PurchaseWindows.h"
+#include "forms/SalesReportForms.h"
 #include "forms/SalesWindows.h"
 #include "forms/RetailWindows.h"
 #include "forms/SettlementWindows.h"
@@ -100,6 +101,7 @@ int main(int argc, char **argv)
     PurchaseWindows::Register();
     PurchaseReportWindows::Register();
     SalesWindows::Register();
+    SalesReportWindows::Register();
     RetailWindows::Register();
     SettlementWindows::Register();
     AccountReportWindows::Register();

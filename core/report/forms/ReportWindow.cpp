@@ -441,7 +441,7 @@ ReportFrame::Filter ReportWindow::standardFilter(const QString &deptColumn, cons
 
 void ReportWindow::tbHZClick()
 {
-    m_period = ReportFrame::Period::of(DateTimePicker1->date(), DateTimePicker2->date());
+    m_period = ReportFrame::Period::of(DateTimePicker1->date(), DateTimePicker2->date(), m_bareDates);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DBGridEh1->setUpdatesEnabled(false);
     DMForm::ReportErrors([&] {
@@ -469,6 +469,18 @@ void ReportWindow::tbChartClick()
         return;
     TFormChart chart(this, m_chartTitle, m_chartLabel, m_chartValue, m_chartFilter, &m_result);
     chart.exec();
+}
+
+void ReportWindow::useSingleDate(const QString &label)
+{
+    // One day is the whole period: the second picker follows the first, unseen.
+    if (auto *l = qobject_cast<QLabel *>(m_panel->itemAtPosition(0, 0)->widget()))
+        l->setText(label);
+    m_panel->itemAtPosition(0, 2)->widget()->hide();
+    DateTimePicker2->hide();
+    ComboBox_sd->hide();
+    DateTimePicker2->setDate(DateTimePicker1->date());
+    connect(DateTimePicker1, &QDateEdit::dateChanged, DateTimePicker2, &QDateEdit::setDate);
 }
 
 QString ReportWindow::outputTitle() const { return windowTitle(); }

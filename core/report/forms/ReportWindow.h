@@ -156,6 +156,13 @@ protected:
     void setDrugPictureField(const QString &field);
     /// Double-click opens the row's bill through the opener (hint "双击－打开单据").
     void setBillFields(const QString &kindField, const QString &idField);
+    /// The field's title in the result and the grid, and whether it shows.
+    void retitle(const QString &field, const QString &title, bool visible);
+    /// The period's texts are the two dates without a time of day.
+    void setBareDates(bool bare) { m_bareDates = bare; }
+    /// One date, labelled `label`, is the whole period: the range's second picker and the period
+    /// list are not shown.
+    void useSingleDate(const QString &label);
     /// A period name chosen by code, applied as by the operator.
     void choosePeriod(const QString &periodName);
     /// The standard conditions of a run: the dialog's condition, the department on `deptColumn`,
@@ -171,9 +178,9 @@ protected:
 
 private:
     void addAction(QAction *&action, const char *name, const QString &caption, void (ReportWindow::*slot)());
-    void retitle(const QString &field, const QString &title, bool visible);
 
     Options m_options;
+    bool m_bareDates = false;
     RowSetModel m_result;
     ReportFrame::ResultTable m_table{m_result};
     ReportFrame::Period m_period;
