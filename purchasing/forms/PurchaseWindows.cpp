@@ -8,11 +8,33 @@
 #include "forms/CG_SHDForm.h"
 #include "forms/GSP_YPJSBGDForms.h"
 #include "WindowRegistry.h"
+#include "DataModule.h"
+#include "RowSet.h"
+#include "forms/CodeLookupWidgets.h"
 
 namespace PurchaseWindows {
 
 void Register()
 {
+    // Other windows (the transfer's acceptance) show an acceptance line's pictures here, to be
+    // looked at and printed: only the acceptance itself stores changes to them.
+    DMForm::SetInspectionPictureViewer([](QWidget *owner, RowSet &line, bool) {
+        const int row = qMax(0, line.currentRow());
+        if (row >= line.rowCount())
+            return;
+        const QString id = line.value(row, QStringLiteral("ID")).toString();
+        const int serial = line.value(row, QStringLiteral("XH")).toInt();
+        MapRowSet pictures = MapRowSet::fromRows(FormDM->MainConnection.select(
+            QStringLiteral("select * from YSD_TP where ID=? and SN=?"), {id, serial}));
+        if (pictures.rowCount() == 0) {
+            const int r = pictures.appendRow();
+            pictures.setValue(r, QStringLiteral("ID"), id);
+            pictures.setValue(r, QStringLiteral("SN"), serial);
+        }
+        pictures.setCurrentRow(0);
+        TFormGSP_CheckPic dialog(owner, QStringLiteral("T"), pictures);
+        dialog.exec();
+    });
     PurchaseReceipt::RegisterStarterTemplate();
     BillWindows::Register<TFormCG_RKD>(QStringLiteral("CG_RKD"), QStringLiteral("RKD"), [] { return new TFormCG_RKD; },
                                        BillWindows::Viewer::Own);

@@ -6,7 +6,9 @@
 
 #include "ReceiptTestBase.h"
 #include "forms/DataGrid.h"
+#include "forms/CodeLookupWidgets.h"
 #include "forms/GSP_YPJSBGDForms.h"
+#include "forms/PurchaseWindows.h"
 #include "forms/ShowPicForm.h"
 #include "PictureCapture.h"
 #include "RejectionReport.h"
@@ -143,6 +145,25 @@ TEST_P(TFormCG_SHDTest, TheAcceptanceTakesScansAndItsPicturesAreReadOnlyOnceAudi
     for (int b = 0; b < 5; ++b)
         EXPECT_EQ(window.slotButton(1, b)->isEnabled(), b >= 3) << b;
     EXPECT_FALSE(window.slotButton(2, 0)->isEnabled());
+}
+
+TEST_P(TFormCG_SHDTest, AnotherWindowShowsAnAcceptanceLinesPicturesReadOnly)
+{
+    PurchaseWindows::Register();
+    db().exec("insert into YSD_TP(ID,SN,PIC0) values('Y1',2,?)", {QByteArray("jpeg")});
+    MapRowSet line = MapRowSet::fromRows(db().select("select 'Y1' as ID, 2 as XH"));
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        auto *window = qobject_cast<TFormGSP_CheckPic *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(window);
+        shown = true;
+        EXPECT_TRUE(window->slotButton(0, 3)->isEnabled()) << "the stored picture can be viewed";
+        EXPECT_FALSE(window->slotButton(0, 0)->isEnabled()) << "nothing is taken where nothing is stored";
+        EXPECT_FALSE(window->slotButton(0, 2)->isEnabled());
+        window->reject();
+    });
+    DMForm::ShowInspectionPictures(nullptr, line, false);
+    EXPECT_TRUE(shown);
 }
 
 TEST_P(TFormCG_SHDTest, TheViewerOpensAtLeastAtItsSmallestSizeAndKeepsTheSizeItClosedWith)
