@@ -143,6 +143,8 @@ void TFormKC_PDD::buildHeader()
     tbSZBL = addToolButton(S("tbSZBL"), S("表栏[&B]"));
     tbHotKey = addToolButton(S("tbHotKey"), S("热键[&H]"));
     sbLPYP = addToolButton(S("sbLPYP"), S("漏盘药品[&L]"));
+    auto *exit = addToolButton(S("tbExit"), S("退出[&E]"));
+    connect(exit, &QToolButton::clicked, this, [this] { DMForm::CloseForm(this); });
     connect(tbSZBL, &QToolButton::clicked, this, &TFormKC_PDD::tbSZBLClick);
     connect(tbHotKey, &QToolButton::clicked, this, &TFormKC_PDD::tbHotKeyClick);
     connect(sbLPYP, &QToolButton::clicked, this, &TFormKC_PDD::sbLPYPClick);

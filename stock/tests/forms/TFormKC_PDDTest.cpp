@@ -162,6 +162,11 @@ TEST_P(TFormKC_PDDTest, TheStocktakingBillIsAMenuItemAndTheOpenersWindow)
     EXPECT_TRUE(WindowRegistry::instance().contains("KC_PDD"));
     EXPECT_TRUE(OpenDJForm::HasBillWindow("PDD"));
     EXPECT_TRUE(OpenDJForm::HasBillViewer("PDD"));
+    // The window closes by its own button (Alt+E), as every bill window does.
+    TFormKC_PDD form;
+    auto *exit = form.findChild<QToolButton *>("tbExit");
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(exit->text(), "退出[&E]");
 }
 
 VM_INSTANTIATE_DB_TEST(TFormKC_PDDTest);
