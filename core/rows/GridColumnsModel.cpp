@@ -89,6 +89,11 @@ QVariant GridColumnsModel::data(const QModelIndex &index, int role) const
         if (role == Qt::DisplayRole || role == Qt::EditRole)
             return {};
     }
+    if (role == Qt::ForegroundRole && m_grid.cellColour()) {
+        const QVariant colour = m_grid.cellColour()(index.row(), c.fieldName);
+        if (colour.isValid())
+            return colour;
+    }
     return m_dataSet->data(m_dataSet->index(index.row(), fi), role);
 }
 

@@ -8,6 +8,8 @@
 #include "RowSetModel.h"
 
 #include <QObject>
+
+#include <functional>
 #include <QPointer>
 #include <QString>
 
@@ -100,6 +102,12 @@ public:
     bool footerShown() const { return m_footer; }
     void setFooterShown(bool on);
 
+    /// The text colour of a cell (a QColor; an invalid value leaves the grid's own), asked for
+    /// every cell drawn: a report marks its rows or cells by their values.
+    using CellColour = std::function<QVariant(int row, const QString &field)>;
+    void setCellColour(CellColour colour) { m_cellColour = std::move(colour); }
+    const CellColour &cellColour() const { return m_cellColour; }
+
     /// Collects changes: layoutChanged() is sent once, at the outermost endUpdate().
     void beginUpdate() { ++m_updateDepth; }
     void endUpdate();
@@ -132,4 +140,5 @@ private:
     bool m_readOnly = false;
     bool m_footer = false;
     int m_updateDepth = 0;
+    CellColour m_cellColour;
 };

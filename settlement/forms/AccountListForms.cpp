@@ -23,6 +23,7 @@
 #include "forms/TFormPrintFormat_ALL.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -189,6 +190,12 @@ TFormJS103::TFormJS103(QWidget *parent) : QWidget(parent)
     DBGridEh1->setObjectName(S("DBGridEh1"));
     DBGridEh1->gridLayout().setReadOnly(true);
     DBGridEh1->setDataSet(&m_list);
+    // Under 全部 a partner we owe shows its net balance red (and in brackets).
+    DBGridEh1->gridLayout().setCellColour([this](int row, const QString &field) -> QVariant {
+        return field == QLatin1String("HJYE") && debtKind() == 0 && m_list.value(row, S("WLYE")).toDouble() < 0
+                   ? QVariant(QColor(Qt::red))
+                   : QVariant();
+    });
     DBGridEh1->setToolTip(S("双击 － 应收应付账款分析"));
     DBGridEh1->gridLayout().setFooterShown(true);
     connect(DBGridEh1->view(), &QAbstractItemView::doubleClicked, this, &TFormJS103::DBGridEh1DblClick);

@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -259,6 +260,10 @@ TFormJS106::TFormJS106(QWidget *parent)
     addSupplierBox(S("往来单位："), S("无符合条件的往来单位！"));
     defineResult(AccountReports::StatementColumns());
     setBillFields(S("LX"), S("ID"));
+    // A bill still partly unsettled is drawn red in every column.
+    DBGridEh1->gridLayout().setCellColour([this](int row, const QString &) -> QVariant {
+        return result().value(row, S("BDWJS")).toDouble() != 0 ? QVariant(QColor(Qt::red)) : QVariant();
+    });
     g_statement = this;
 }
 

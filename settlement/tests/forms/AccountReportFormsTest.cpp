@@ -4,6 +4,8 @@
 
 #include "MainMenuTable.h"
 #include "TestEnv.h"
+#include <QTableView>
+#include <QColor>
 #include "IniFile.h"
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
@@ -149,6 +151,14 @@ TEST_P(AccountReportFormsTest, ThePartnerStatementOpensOnAPartnerAndPrintsItsBal
     // Receivable 100 − 100 settled, advance received 200.
     EXPECT_DOUBLE_EQ(w->netBalance(), -200.0);
     EXPECT_EQ(w->result().rowCount(), 5);
+    // The advance receipt still open is drawn red in every column, the settled sale is not.
+    QAbstractItemModel *cells = w->DBGridEh1->view()->model();
+    for (int r = 0; r < w->result().rowCount(); ++r) {
+        const bool open = w->result().value(r, "BDWJS").toDouble() != 0;
+        for (int c = 0; c < cells->columnCount(); ++c)
+            EXPECT_EQ(cells->data(cells->index(r, c), Qt::ForegroundRole).value<QColor>() == QColor(Qt::red), open)
+                << r << " " << c;
+    }
     const std::optional<Report::Document> document = w->templateDocument();
     ASSERT_TRUE(document.has_value());
     EXPECT_TRUE(document->problems.isEmpty()) << document->problems.join("; ").toStdString();
@@ -194,14 +204,19 @@ TEST_P(AccountListFormsTest, PagesWithPageTotalsThenFilterTotalsAndOpensTheState
     EXPECT_EQ(w.list().rowCount(), 20);
     EXPECT_EQ(w.lbPageTotal->text(), "第1页 共3页 记录总数：45");
     EXPECT_EQ(w.footerOf("YINFYE"), "40.00");
-    // 全部 shows a negative net balance in parentheses.
+    // 全部 shows a negative net balance in parentheses and red; 我欠对方 does not colour it.
     EXPECT_EQ(w.list().value(0, "HJYE").toString(), "(2.00)");
+    QAbstractItemModel *cells = w.DBGridEh1->view()->model();
+    const int net = w.DBGridEh1->gridLayout().indexOfField("HJYE"), code = w.DBGridEh1->gridLayout().indexOfField("BM");
+    EXPECT_EQ(cells->data(cells->index(0, net), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_FALSE(cells->data(cells->index(0, code), Qt::ForegroundRole).isValid());
     w.spNext->click();
     EXPECT_EQ(w.footerOf("YINFYE"), "90.00");
     EXPECT_EQ(w.list().value(0, "BM").toString(), "G21");
     w.RB2x[1]->click();
     EXPECT_EQ(w.footerOf("HJYE"), "40.00"); // 我欠对方: the net balance as a positive figure
     EXPECT_EQ(w.list().value(0, "HJYE").toString(), "2.00");
+    EXPECT_FALSE(cells->data(cells->index(0, net), Qt::ForegroundRole).isValid());
     w.Edit_PageSize->setText("x");
     emit w.Edit_PageSize->editingFinished();
     EXPECT_EQ(w.list().rowCount(), 45);
