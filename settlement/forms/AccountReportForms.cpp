@@ -338,7 +338,7 @@ TFormJS108::TFormJS108(QWidget *parent)
     CheckBox1 = new QCheckBox(S("仅汇总已过结算期单据"), this);
     CheckBox1->setObjectName(S("CheckBox1"));
     addFilter(QString(), CheckBox1);
-    addSupplierBox(S("往来单位："), S("无符合条件的往来单位！"));
+    addSupplierBox(S("往来单位："), S("无符合条件的往来单位！"), true);
     defineResult(AccountReports::OpenItemColumns());
     setBillFields(S("LX"), S("ID"));
     connect(RadioGroup1Buttons, &QButtonGroup::idClicked, this, &TFormJS108::RadioGroup1Click);
@@ -389,3 +389,7 @@ void Register()
 }
 
 } // namespace AccountReportWindows
+
+QString TFormJS107::pageFooter() const { return S("制表日期：") + QDate::currentDate().toString(S("yyyy-MM-dd")); }
+
+QString TFormJS106::pageFooter() const { return S("制表日期：") + QDate::currentDate().toString(S("yyyy-MM-dd")); }

@@ -50,6 +50,9 @@ protected:
     std::optional<QVariant> reportVariable(const QString &name) const override;
     bool printsLandscape() const override { return true; }
     int titleAlignment() const override { return 1; }
+    int paperSize() const override { return 8; }
+    /// Dated with the computer's date, not the working date.
+    QString pageFooter() const override;
 };
 
 class TFormJS101 : public ReportWindow {
@@ -96,6 +99,9 @@ protected:
     std::optional<QVariant> reportVariable(const QString &name) const override;
     bool printsLandscape() const override { return true; }
     int titleAlignment() const override { return 1; }
+    int paperSize() const override { return 8; }
+    /// Dated with the computer's date, not the working date.
+    QString pageFooter() const override;
 
 private:
     double m_net = 0;

@@ -201,9 +201,10 @@ void ReportWindow::DBLookupComboboxEh_BMKeyValueChanged()
     DBLookupComboboxEh_CK->setCurrentIndex(DBLookupComboboxEh_CK->findData(QStringLiteral("%")));
 }
 
-void ReportWindow::addSupplierBox(const QString &label, const QString &notFound)
+void ReportWindow::addSupplierBox(const QString &label, const QString &notFound, bool byPhone)
 {
     m_partnerNotFound = notFound;
+    m_partnerByPhone = byPhone;
     Edit_GHSBM = new QLineEdit(this);
     Edit_GHSBM->setObjectName(QStringLiteral("Edit_GHSBM"));
     btChoiceGHS = new QToolButton(this);
@@ -229,8 +230,14 @@ void ReportWindow::Edit_GHSBMExit()
         return;
     DMForm::ReportErrors([&] {
         Db::Connection &db = FormDM->MainConnection;
-        const Db::Rows rows = db.select(QStringLiteral("select * from BM_WLDW where BM=?\nor ") + db.dialect().likeCaseless("JP"),
-                                        {text, QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%')});
+        const QString contains = QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%');
+        const Db::Rows rows =
+            m_partnerByPhone
+                ? db.select(QStringLiteral("select * from BM_WLDW where QY_FLAG='T' and (BM=? or ") + db.dialect().likeCaseless("JP")
+                                + QStringLiteral(" or ") + db.dialect().likeCaseless("DH") + QStringLiteral(" or ")
+                                + db.dialect().likeCaseless("SJ") + QLatin1Char(')'),
+                            {text, contains, contains, contains})
+                : db.select(QStringLiteral("select * from BM_WLDW where BM=?\nor ") + db.dialect().likeCaseless("JP"), {text, contains});
         int chosen = 0;
         if (rows.empty()) {
             FormDM->prompter().warn(m_partnerNotFound, QStringLiteral("提示："));

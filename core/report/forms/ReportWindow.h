@@ -137,8 +137,9 @@ protected:
     void addWarehouseList();
     /// The supplier box 供货商 (code, pick button, name); a partner box of another label names its
     /// own refusal of a text without match.
+    /// `byPhone`: the text also matches the telephone or mobile number, of enabled partners only.
     void addSupplierBox(const QString &label = QStringLiteral("供货商："),
-                        const QString &notFound = QStringLiteral("无符合条件的供货商！"));
+                        const QString &notFound = QStringLiteral("无符合条件的供货商！"), bool byPhone = false);
     /// The marketing classes 营销分类: 全部, then the enabled rows of BM_YXFL by code.
     void addMarketingClassList();
     /// The ranking 排行榜类型: entries of a caption and the key field, the last one
@@ -199,4 +200,5 @@ private:
     ReportChart::RowFilter m_chartFilter;
     QString m_pictureField, m_billKindField, m_billIdField;
     QString m_partnerNotFound;
+    bool m_partnerByPhone = false;
 };

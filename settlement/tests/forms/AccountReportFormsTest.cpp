@@ -4,6 +4,7 @@
 
 #include "MainMenuTable.h"
 #include "TestEnv.h"
+#include <QLineEdit>
 #include <QTableView>
 #include <QColor>
 #include "IniFile.h"
@@ -136,6 +137,22 @@ TEST_P(AccountReportFormsTest, TheRegisterHidesTheOverdueBoxForAdvancesAndListsO
     EXPECT_EQ(w.result().value(0, "LX").toString(), "合  计");
     EXPECT_EQ(w.result().value(1, "ID").toString(), "X1");
     EXPECT_EQ(w.DBGridEh1->toolTip(), "双击－打开单据");
+}
+
+TEST_P(AccountReportFormsTest, TheRegistersPartnerBoxFindsAnEnabledPartnerByItsPhone)
+{
+    env->db().exec("insert into BM_WLDW(BM,MC,JP,DH,SJ,QY_FLAG) values('P7','乙公司','YGS','0351-7654321','13900000001','T'),"
+                   "('P8','丙公司','BGS','0351-7654321','','F')");
+    struct Case {
+        const char *typed, *code;
+    } cases[] = {{"13900000001", "P7"}, {"7654321", "P7"}, {"ygs", "P7"}, {"P8", ""}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TFormJS108 w;
+        w.Edit_GHSBM->setText(c.typed);
+        w.Edit_GHSBMExit();
+        EXPECT_EQ(w.Edit_GHSBM->text(), c.code) << "the disabled partner is not found";
+    }
 }
 
 TEST_P(AccountReportFormsTest, ThePartnerStatementOpensOnAPartnerAndPrintsItsBalance)
