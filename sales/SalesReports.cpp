@@ -207,8 +207,7 @@ QList<QPair<QString, QString>> Rankings(Kind r)
     if (Ranked(r))
         out.append({{QStringLiteral("销售金额排行榜"), QStringLiteral("SXJE")},
                     {QStringLiteral("销售毛利排行榜"), QStringLiteral("XSML")},
-                    {QStringLiteral("销售毛利率排行榜"), QStringLiteral("XSMLL")},
-                    {QStringLiteral("不使用排行榜功能"), RankCode(r)}});
+                    {QStringLiteral("销售毛利率排行榜"), QStringLiteral("XSMLL")}});
     return out;
 }
 
@@ -412,7 +411,7 @@ QList<QPair<QString, QString>> SupplierSalesRankings()
 {
     return {{QStringLiteral("销售数量排行榜"), QStringLiteral("XSSL")}, {QStringLiteral("销售金额排行榜"), QStringLiteral("XSJE")},
             {QStringLiteral("销售毛利排行榜"), QStringLiteral("XSML")}, {QStringLiteral("库存数量排行榜"), QStringLiteral("KCSL")},
-            {QStringLiteral("库存金额排行榜"), QStringLiteral("KCJE")}, {QStringLiteral("不使用排行榜功能"), QStringLiteral("YPBM")}};
+            {QStringLiteral("库存金额排行榜"), QStringLiteral("KCJE")}};
 }
 
 void SummariseSupplierSales(ReportFrame::ResultTable &table, const ReportFrame::Period &period,

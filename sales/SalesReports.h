@@ -30,7 +30,7 @@ QString PrintKey(Kind report);
 std::vector<ReportFrame::Column> Columns(Kind report);
 /// The result has the ranking columns 名次 and Sort.
 bool Ranked(Kind report);
-/// The ranking entries (caption, key field) and the code field of 不使用排行榜功能.
+/// The ranking entries (caption, key field); the report window adds 不使用排行榜功能 after them.
 QList<QPair<QString, QString>> Rankings(Kind report);
 QString RankCode(Kind report);
 /// The grouping choices of a summary report (none for the others) and the one it starts on.

@@ -89,6 +89,12 @@ TEST_P(SalesReportFormsTest, NetSalesByDrugRankedFromTheToolBar)
     // 销售金额排行榜 puts Y3 (27.77) before Y1 (11.07), the totals row first.
     w.rankButtons->button(1)->click();
     EXPECT_EQ(column(w, "YPBM"), (QStringList{"", "Y3", "Y1"}));
+    // One 不使用排行榜功能, the last choice.
+    QStringList captions;
+    for (QAbstractButton *b : w.rankButtons->buttons())
+        captions << b->text();
+    EXPECT_EQ(captions.count("不使用排行榜功能"), 1);
+    EXPECT_EQ(captions.last(), "不使用排行榜功能");
     EXPECT_EQ(column(w, "IsMC"), (QStringList{"", "1", "2"}));
 }
 
