@@ -34,12 +34,13 @@ void GridColumnsModel::connectDataSet()
     m_connections << connect(ds, &QAbstractItemModel::rowsRemoved, this, [this] { endRemoveRows(); });
     m_connections << connect(ds, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     m_connections << connect(ds, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
-    // A sort moves rows: the view's persistent indexes follow their records.
+    // A sort moves rows: the view's persistent indexes follow their records. The change is told
+    // as a row sort, so the column header keeps its sections (their widths) as they are.
     auto proxyPersistent = std::make_shared<QModelIndexList>();
     auto sourcePersistent = std::make_shared<QList<QPersistentModelIndex>>();
     m_connections << connect(ds, &QAbstractItemModel::layoutAboutToBeChanged, this,
                              [this, proxyPersistent, sourcePersistent] {
-                                 emit layoutAboutToBeChanged();
+                                 emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
                                  *proxyPersistent = persistentIndexList();
                                  sourcePersistent->clear();
                                  for (const QModelIndex &p : *proxyPersistent)
@@ -54,7 +55,7 @@ void GridColumnsModel::connectDataSet()
         changePersistentIndexList(*proxyPersistent, moved);
         proxyPersistent->clear();
         sourcePersistent->clear();
-        emit layoutChanged();
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     });
     m_connections << connect(ds, &QAbstractItemModel::columnsInserted, this, [this] { refreshColumns(); });
     m_connections << connect(ds, &QAbstractItemModel::headerDataChanged, this, [this] { refreshColumns(); });

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QApplication>
+#include <QTableView>
 
 namespace {
 
@@ -187,3 +188,21 @@ TEST_P(SalesReportFormsTest, ReceiptsGroupingEmptiesAndRetitles)
 VM_INSTANTIATE_DB_TEST(SalesReportFormsTest);
 
 } // namespace
+
+TEST_P(SalesReportFormsTest, ARankedRunKeepsTheColumnsWidths)
+{
+    // Ranking sorts the rows; the grid's columns must keep their widths (they fell to 0, which
+    // left a ranked report drawn empty).
+    TFormXS102 w;
+    w.resize(1200, 500);
+    w.show();
+    QApplication::processEvents();
+    QTableView *view = w.DBGridEh1->view();
+    const int before = view->columnWidth(0);
+    ASSERT_GT(before, 0);
+    runOn(w);
+    EXPECT_EQ(view->columnWidth(0), before);
+    w.rankButtons->button(1)->click();
+    EXPECT_EQ(view->columnWidth(0), before);
+    EXPECT_EQ(view->model()->index(1, 0).data().toString(), "Y3");
+}
