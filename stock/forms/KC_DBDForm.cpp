@@ -15,6 +15,7 @@
 #include "forms/DrugPickLists.h"
 #include "forms/KC_BillForm.h"
 #include "forms/Keyboard.h"
+#include "forms/MdiTabs.h"
 #include "forms/SetDisplayStyleForm.h"
 #include "forms/TFormCX_CKDJ.h"
 #include "forms/TFormKc006.h"
@@ -98,6 +99,8 @@ TFormKC_DBD::TFormKC_DBD(QWidget *parent) : BillFormBase(StockTransfer::Kind(), 
     tbCK->setPopupMode(QToolButton::InstantPopup);
     auto *tbSZBL = addToolButton(S("tbSZBL"), S("表栏[&B]"));
     auto *tbHotKey = addToolButton(S("tbHotKey"), S("热键[&H]"));
+    auto *tbExit = addToolButton(S("tbExit"), S("退出[&E]"));
+    connect(tbExit, &QToolButton::clicked, this, [this] { DMForm::CloseForm(this); });
     connect(tbSZBL, &QToolButton::clicked, this, &TFormKC_DBD::tbSZBLClick);
     connect(tbHotKey, &QToolButton::clicked, this, &TFormKC_DBD::tbHotKeyClick);
     connect(lineGrid()->view(), &QAbstractItemView::doubleClicked, this, &TFormKC_DBD::DBGridEh1DblClick);

@@ -139,6 +139,11 @@ TEST_P(TFormKC_DBDTest, TheTransferAndItsReceivingWindowsAreMenuItemsAndTheOpene
         EXPECT_TRUE(WindowRegistry::instance().contains(item)) << item;
     EXPECT_TRUE(OpenDJForm::HasBillWindow("DBD"));
     EXPECT_TRUE(OpenDJForm::HasBillViewer("DBD"));
+    // The transfer closes by its own button (Alt+E), as every bill window does.
+    TFormKC_DBD form;
+    auto *exit = form.findChild<QToolButton *>("tbExit");
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(exit->text(), "退出[&E]");
 }
 
 TEST_P(TFormKC_DBDTest, AReviewedTransferIsAuditedOnlyInItsReviewOnceEveryLinePassed)
