@@ -5,6 +5,7 @@
 //
 //   VELMORA_BENCH_SCALE=1 bench/DrugPickListBench            (SQLite)
 //   tools/test-postgres bench/DrugPickListBench               (both kinds)
+#include "BenchScale.h"
 #include "TestEnv.h"
 
 #include "DataModule.h"
@@ -31,13 +32,6 @@
 #include <random>
 
 namespace {
-
-double scale()
-{
-    bool ok = false;
-    const double s = qEnvironmentVariable("VELMORA_BENCH_SCALE").toDouble(&ok);
-    return ok && s > 0 ? s : 1.0;
-}
 
 int scaled(int full, int minimum) { return std::max(minimum, int(std::lround(full * scale()))); }
 

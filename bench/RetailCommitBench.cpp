@@ -8,6 +8,7 @@
 //
 //   VELMORA_BENCH_SCALE=1 bench/RetailCommitBench              (SQLite)
 //   tools/test-postgres bench/RetailCommitBench                 (both kinds)
+#include "BenchScale.h"
 #include "TestEnv.h"
 
 #include "BillModel.h"
@@ -31,13 +32,6 @@
 #include <vector>
 
 namespace {
-
-double scale()
-{
-    bool ok = false;
-    const double s = qEnvironmentVariable("VELMORA_BENCH_SCALE").toDouble(&ok);
-    return ok && s > 0 ? s : 1.0;
-}
 
 constexpr int kLines = 5;
 constexpr int kBatches = 10;

@@ -7,6 +7,7 @@
 //
 //   VELMORA_BENCH_SCALE=1 bench/RetailReturnCommitBench        (SQLite)
 //   tools/test-postgres bench/RetailReturnCommitBench           (both kinds)
+#include "BenchScale.h"
 #include "TestEnv.h"
 
 #include "BillModel.h"
@@ -30,13 +31,6 @@
 #include <vector>
 
 namespace {
-
-double scale()
-{
-    bool ok = false;
-    const double s = qEnvironmentVariable("VELMORA_BENCH_SCALE").toDouble(&ok);
-    return ok && s > 0 ? s : 1.0;
-}
 
 constexpr int kLines = 5;
 constexpr int kBatches = 10;

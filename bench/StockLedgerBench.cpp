@@ -7,6 +7,7 @@
 //
 //   VELMORA_BENCH_SCALE=1 bench/StockLedgerBench              (SQLite)
 //   tools/test-postgres bench/StockLedgerBench                 (both kinds)
+#include "BenchScale.h"
 #include "TestEnv.h"
 
 #include "DataModule.h"
@@ -30,13 +31,6 @@
 #include <vector>
 
 namespace {
-
-double scale()
-{
-    bool ok = false;
-    const double s = qEnvironmentVariable("VELMORA_BENCH_SCALE").toDouble(&ok);
-    return ok && s > 0 ? s : 1.0;
-}
 
 int scaled(int full, int minimum) { return std::max(minimum, int(std::lround(full * scale()))); }
 
