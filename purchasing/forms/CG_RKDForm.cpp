@@ -607,8 +607,10 @@ void TFormCG_RKD::PopupMenu1_DHDClick(int item)
     static const PurchaseReceipt::Source sources[3] = {PurchaseReceipt::Source::Order,
                                                        PurchaseReceipt::Source::Acceptance,
                                                        PurchaseReceipt::Source::Receipt};
-    if (item >= 0 && item < 3)
+    if (item >= 0 && item < 3) {
         m_receipt->takeOverSource(sources[item]);
+        focusTakenLines();
+    }
 }
 
 void TFormCG_RKD::WholeDiscountClick()

@@ -194,7 +194,10 @@ void TFormReceivingBase::build(const QStringList &sourceItems)
         // Without an upstream address there is no one to ask.
         if (sourceItems[i].startsWith(QStringLiteral("时空")))
             action->setEnabled(BLL_3::InitServerAddress());
-        connect(action, &QAction::triggered, this, [this, i] { sourceChosen(i); });
+        connect(action, &QAction::triggered, this, [this, i] {
+            sourceChosen(i);
+            focusTakenLines();
+        });
     }
     tbCK->setMenu(menu);
     tbImport = tool("tbImport", QStringLiteral("导入[&I]"));

@@ -461,6 +461,22 @@ void BillFormBase::focusNewLine()
         }
 }
 
+void BillFormBase::focusTakenLines()
+{
+    QTableView *view = DBGridEh1->view();
+    QAbstractItemModel *cells = view->model();
+    if (!m_model->controls().editable || cells->rowCount() == 0)
+        return;
+    view->setFocus();
+    if (view->currentIndex().isValid())
+        return;
+    for (int c = 0; c < cells->columnCount(); ++c)
+        if (!view->isColumnHidden(c) && (cells->flags(cells->index(0, c)) & Qt::ItemIsEditable)) {
+            view->setCurrentIndex(cells->index(0, c));
+            return;
+        }
+}
+
 void BillFormBase::tbSaveClick()
 {
     commitEdits();

@@ -98,6 +98,8 @@ protected:
     /// Where a new bill starts: the first cell typed into (the drug) of its empty line; bills
     /// whose lines come from their partner start at the partner instead.
     virtual void focusNewLine();
+    // After lines were taken over from another bill the clerk goes on in them, not in the button.
+    void focusTakenLines();
     /// Appends a blank line to an editable bill; false when the bill refuses or the last line
     /// is still blank (it becomes the current line).
     bool appendBlankLine();

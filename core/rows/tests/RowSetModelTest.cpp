@@ -122,6 +122,12 @@ TEST(RowSetModelTest, TypedTextConvertsByKindOrGoesThroughTheHook)
     EXPECT_TRUE(m.setText(0, "RQ", "2024-02-29"));
     EXPECT_EQ(m.value(0, "RQ").toString(), "2024-02-29");
     EXPECT_FALSE(m.setText(0, "RQ", "2024-02-30"));
+    for (const char *typed : {"20240301", "2024/3/1", "2024.03.01", "2024-3-1"}) {
+        EXPECT_TRUE(m.setText(0, "RQ", typed)) << typed;
+        EXPECT_EQ(m.value(0, "RQ").toString(), "2024-03-01") << typed;
+    }
+    EXPECT_FALSE(m.setText(0, "RQ", "20240230"));
+    EXPECT_FALSE(m.setText(0, "RQ", "261201")) << "a two-digit year is not guessed";
     EXPECT_TRUE(m.setData(m.index(0, 3), QString("甲"), Qt::EditRole));
     EXPECT_EQ(m.value(0, "MC").toString(), "甲");
     EXPECT_EQ(m.data(m.index(0, 0), Qt::EditRole).toString(), "");
