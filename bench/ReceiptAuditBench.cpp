@@ -8,6 +8,7 @@
 //   VELMORA_BENCH_SCALE=1 bench/ReceiptAuditBench              (SQLite)
 //   tools/test-postgres bench/ReceiptAuditBench                 (both kinds)
 #include "BenchScale.h"
+#include "CApi.h"
 #include "TestEnv.h"
 
 #include "DataModule.h"
@@ -49,15 +50,10 @@ struct Line {
     double quantity = 0, amount = 0, price = 0;
 };
 
-class SqliteAudit {
+class SqliteAudit : CApi::SqliteConnection {
 public:
-    explicit SqliteAudit(const QString &file)
+    explicit SqliteAudit(const QString &file) : SqliteConnection(file)
     {
-        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("sqlite3_open_v2");
-        sqlite3_busy_timeout(m_db, 15000);
-        // As Db::Connection opens the file: WAL, commits not synced each time.
-        sqlite3_exec(m_db, "pragma synchronous=NORMAL", nullptr, nullptr, nullptr);
         m_begin = prepare("begin immediate");
         m_commit = prepare("commit");
         m_guard = prepare("update RKD_ZB set SH='T',SHR=?2 where ID=?1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
@@ -73,121 +69,80 @@ public:
         m_drug = prepare("update BM_YP set YXQX=?2,GZJ=?3,JJ=?3,GHSBM=?4,GHSMC=?5 where BM=?1");
         m_balance = prepare("update BM_WLDW set YINFYE=coalesce(YINFYE,0)+?2,WLYE=coalesce(WLYE,0)-?2 where BM=?1");
     }
-    ~SqliteAudit()
-    {
-        for (sqlite3_stmt *s : m_statements)
-            sqlite3_finalize(s);
-        sqlite3_close(m_db);
-    }
 
     void audit(const std::string &id)
     {
         step(m_begin);
-        text(m_guard, 1, id);
-        text(m_guard, 2, "管理员");
+        bindText(m_guard, 1, id);
+        bindText(m_guard, 2, "管理员");
         step(m_guard);
         if (sqlite3_changes(m_db) != 1)
             throw std::runtime_error("guard");
-        text(m_header, 1, id);
+        bindText(m_header, 1, id);
         if (sqlite3_step(m_header) != SQLITE_ROW)
             throw std::runtime_error("header");
-        const std::string date = column(m_header, 0), supplier = column(m_header, 1), supplierName = column(m_header, 2);
+        const std::string date = columnText(m_header, 0), supplier = columnText(m_header, 1), supplierName = columnText(m_header, 2);
         const double unpaid = sqlite3_column_double(m_header, 3);
         sqlite3_reset(m_header);
         std::vector<Line> lines;
-        text(m_lines, 1, id);
+        bindText(m_lines, 1, id);
         while (sqlite3_step(m_lines) == SQLITE_ROW) {
             Line l;
-            l.drug = column(m_lines, 0);
-            l.batch = column(m_lines, 1);
-            l.warehouse = column(m_lines, 2);
-            l.warehouseName = column(m_lines, 3);
+            l.drug = columnText(m_lines, 0);
+            l.batch = columnText(m_lines, 1);
+            l.warehouse = columnText(m_lines, 2);
+            l.warehouseName = columnText(m_lines, 3);
             l.quantity = sqlite3_column_double(m_lines, 4);
             l.amount = sqlite3_column_double(m_lines, 5);
             l.price = sqlite3_column_double(m_lines, 6);
-            l.made = column(m_lines, 7);
-            l.shelf = column(m_lines, 8);
-            l.expires = column(m_lines, 9);
-            l.slot = column(m_lines, 10);
-            l.remark = column(m_lines, 11);
+            l.made = columnText(m_lines, 7);
+            l.shelf = columnText(m_lines, 8);
+            l.expires = columnText(m_lines, 9);
+            l.slot = columnText(m_lines, 10);
+            l.remark = columnText(m_lines, 11);
             lines.push_back(std::move(l));
         }
         sqlite3_reset(m_lines);
         for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
             const Line &l = *it;
-            text(m_stock, 1, l.warehouse);
-            text(m_stock, 2, l.warehouseName);
-            text(m_stock, 3, l.drug);
-            text(m_stock, 4, l.batch);
+            bindText(m_stock, 1, l.warehouse);
+            bindText(m_stock, 2, l.warehouseName);
+            bindText(m_stock, 3, l.drug);
+            bindText(m_stock, 4, l.batch);
             sqlite3_bind_double(m_stock, 5, l.quantity);
             sqlite3_bind_double(m_stock, 6, l.amount);
-            text(m_stock, 7, l.made);
+            bindText(m_stock, 7, l.made);
             sqlite3_bind_int(m_stock, 8, std::atoi(l.shelf.c_str()));
-            text(m_stock, 9, l.expires);
-            text(m_stock, 10, date);
-            text(m_stock, 11, supplier);
-            text(m_stock, 12, supplierName);
-            text(m_stock, 13, l.slot);
-            text(m_stock, 14, l.remark);
+            bindText(m_stock, 9, l.expires);
+            bindText(m_stock, 10, date);
+            bindText(m_stock, 11, supplier);
+            bindText(m_stock, 12, supplierName);
+            bindText(m_stock, 13, l.slot);
+            bindText(m_stock, 14, l.remark);
             if (sqlite3_step(m_stock) != SQLITE_ROW || sqlite3_column_double(m_stock, 0) < 0)
                 throw std::runtime_error("stock");
             sqlite3_reset(m_stock);
-            text(m_drug, 1, l.drug);
+            bindText(m_drug, 1, l.drug);
             sqlite3_bind_int(m_drug, 2, 730);
             sqlite3_bind_double(m_drug, 3, l.price);
-            text(m_drug, 4, supplier);
-            text(m_drug, 5, supplierName);
+            bindText(m_drug, 4, supplier);
+            bindText(m_drug, 5, supplierName);
             step(m_drug);
         }
-        text(m_balance, 1, supplier);
+        bindText(m_balance, 1, supplier);
         sqlite3_bind_double(m_balance, 2, unpaid);
         step(m_balance);
         step(m_commit);
     }
 
 private:
-    sqlite3_stmt *prepare(const char *sql)
-    {
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(m_db));
-        m_statements.push_back(s);
-        return s;
-    }
-    void step(sqlite3_stmt *s)
-    {
-        const int rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-            throw std::runtime_error(std::string("step: ") + sqlite3_errmsg(m_db));
-    }
-    static void text(sqlite3_stmt *s, int i, const std::string &v)
-    {
-        sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
-    }
-    static std::string column(sqlite3_stmt *s, int i)
-    {
-        const unsigned char *t = sqlite3_column_text(s, i);
-        return t ? std::string(reinterpret_cast<const char *>(t), size_t(sqlite3_column_bytes(s, i))) : std::string();
-    }
-
-    sqlite3 *m_db = nullptr;
-    std::vector<sqlite3_stmt *> m_statements;
     sqlite3_stmt *m_begin, *m_commit, *m_guard, *m_header, *m_lines, *m_stock, *m_drug, *m_balance;
 };
 
-class PgAudit {
+class PgAudit : CApi::PgConnection {
 public:
-    explicit PgAudit(const Db::ConnectionParams &p)
+    explicit PgAudit(const Db::ConnectionParams &p) : PgConnection(p)
     {
-        const std::string info = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
-                                     .arg(p.host)
-                                     .arg(p.port)
-                                     .arg(p.user, p.password, p.database)
-                                     .toStdString();
-        m_db = PQconnectdb(info.c_str());
-        if (PQstatus(m_db) != CONNECTION_OK)
-            throw std::runtime_error(PQerrorMessage(m_db));
         command("set datestyle to ISO, YMD");
         prepare("guard", "update RKD_ZB set SH='T',SHR=$2 where ID=$1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
         prepare("header", "select RQ,DWBM,DWMC,WJS from RKD_ZB where ID=$1");
@@ -209,7 +164,6 @@ public:
                         "from unnest($1::text[],$2::numeric[]) as u(bm,j) where b.BM between u.bm and u.bm");
         prepare("balance", "update BM_WLDW set YINFYE=coalesce(YINFYE,0)+$2,WLYE=coalesce(WLYE,0)-$2 where BM=$1");
     }
-    ~PgAudit() { PQfinish(m_db); }
 
     void audit(const std::string &id)
     {
@@ -273,38 +227,7 @@ private:
         }
         return out + "}";
     }
-    void command(const char *sql)
-    {
-        PGresult *r = PQexec(m_db, sql);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        PQclear(r);
-        if (!ok)
-            throw std::runtime_error(PQerrorMessage(m_db));
-    }
-    void prepare(const char *name, const char *sql)
-    {
-        PGresult *r = PQprepare(m_db, name, sql, 0, nullptr);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        PQclear(r);
-        if (!ok)
-            throw std::runtime_error(std::string("prepare: ") + PQerrorMessage(m_db));
-    }
-    PGresult *run(const char *name, const std::vector<std::string> &params)
-    {
-        std::vector<const char *> values;
-        for (const std::string &p : params)
-            values.push_back(p.c_str());
-        PGresult *r = PQexecPrepared(m_db, name, int(values.size()), values.data(), nullptr, nullptr, 0);
-        const ExecStatusType status = PQresultStatus(r);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const std::string message = PQerrorMessage(m_db);
-            PQclear(r);
-            throw std::runtime_error("execute " + std::string(name) + ": " + message);
-        }
-        return r;
-    }
 
-    PGconn *m_db = nullptr;
 };
 
 struct AccountSet {

@@ -8,6 +8,7 @@
 //   VELMORA_BENCH_SCALE=1 bench/RetailReturnCommitBench        (SQLite)
 //   tools/test-postgres bench/RetailReturnCommitBench           (both kinds)
 #include "BenchScale.h"
+#include "CApi.h"
 #include "TestEnv.h"
 
 #include "BillModel.h"
@@ -43,14 +44,10 @@ struct Line {
 // The audit of one saved return as its minimal statements: the save's header update, then in one
 // transaction the state guard, one relative stock update per line back into its batch, the
 // return's codes, the customer's payable and the member's account taken back.
-class SqliteCommit {
+class SqliteCommit : CApi::SqliteConnection {
 public:
-    explicit SqliteCommit(const QString &file)
+    explicit SqliteCommit(const QString &file) : SqliteConnection(file)
     {
-        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("sqlite3_open_v2");
-        sqlite3_busy_timeout(m_db, 15000);
-        sqlite3_exec(m_db, "pragma synchronous=NORMAL", nullptr, nullptr, nullptr);
         m_begin = prepare("begin immediate");
         m_commit = prepare("commit");
         m_save = prepare("update XTD_ZB set RQ=datetime('now'),PJLX='0' where ID=?");
@@ -64,24 +61,18 @@ public:
                             "LJXF=coalesce(LJXF,0)-?3,LJJF=coalesce(LJJF,0)-?4,SYJF=coalesce(SYJF,0)-?4 where BM=?1");
         m_header = prepare("select DWBM,WJS,YJS,BCJF from XTD_ZB where ID=?");
     }
-    ~SqliteCommit()
-    {
-        for (sqlite3_stmt *s : m_statements)
-            sqlite3_finalize(s);
-        sqlite3_close(m_db);
-    }
     void commit(const std::string &id)
     {
         step(m_begin);
-        bind(m_save, 1, id);
+        bindText(m_save, 1, id);
         step(m_save);
         step(m_commit);
         step(m_begin);
-        bind(m_guard, 1, id);
+        bindText(m_guard, 1, id);
         step(m_guard);
         if (sqlite3_changes(m_db) != 1)
             throw std::runtime_error("guard");
-        bind(m_header, 1, id);
+        bindText(m_header, 1, id);
         if (sqlite3_step(m_header) != SQLITE_ROW)
             throw std::runtime_error("header");
         const std::string customer = reinterpret_cast<const char *>(sqlite3_column_text(m_header, 0));
@@ -89,24 +80,24 @@ public:
                      points = sqlite3_column_double(m_header, 3);
         sqlite3_reset(m_header);
         std::vector<Line> lines;
-        bind(m_lines, 1, id);
+        bindText(m_lines, 1, id);
         while (sqlite3_step(m_lines) == SQLITE_ROW)
-            lines.push_back({text(m_lines, 0), text(m_lines, 1), text(m_lines, 2), sqlite3_column_double(m_lines, 3),
+            lines.push_back({columnText(m_lines, 0), columnText(m_lines, 1), columnText(m_lines, 2), sqlite3_column_double(m_lines, 3),
                              sqlite3_column_double(m_lines, 4)});
         sqlite3_reset(m_lines);
         for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-            bind(m_stock, 1, it->warehouse);
-            bind(m_stock, 2, it->drug);
-            bind(m_stock, 3, it->batch);
+            bindText(m_stock, 1, it->warehouse);
+            bindText(m_stock, 2, it->drug);
+            bindText(m_stock, 3, it->batch);
             sqlite3_bind_double(m_stock, 4, it->quantity);
             sqlite3_bind_double(m_stock, 5, it->cost);
             if (sqlite3_step(m_stock) != SQLITE_ROW)
                 throw std::runtime_error("stock");
             sqlite3_reset(m_stock);
         }
-        bind(m_codes, 1, id);
+        bindText(m_codes, 1, id);
         step(m_codes);
-        bind(m_partner, 1, customer);
+        bindText(m_partner, 1, customer);
         sqlite3_bind_double(m_partner, 2, unpaid);
         sqlite3_bind_double(m_partner, 3, due);
         sqlite3_bind_double(m_partner, 4, points);
@@ -115,46 +106,14 @@ public:
     }
 
 private:
-    sqlite3_stmt *prepare(const char *sql)
-    {
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(m_db));
-        m_statements.push_back(s);
-        return s;
-    }
-    void step(sqlite3_stmt *s)
-    {
-        const int rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-            throw std::runtime_error(sqlite3_errmsg(m_db));
-    }
-    static void bind(sqlite3_stmt *s, int i, const std::string &v) { sqlite3_bind_text(s, i, v.c_str(), -1, SQLITE_TRANSIENT); }
-    static std::string text(sqlite3_stmt *s, int i)
-    {
-        const unsigned char *t = sqlite3_column_text(s, i);
-        return t ? reinterpret_cast<const char *>(t) : std::string();
-    }
-
-    sqlite3 *m_db = nullptr;
-    std::vector<sqlite3_stmt *> m_statements;
     sqlite3_stmt *m_begin = nullptr, *m_commit = nullptr, *m_save = nullptr, *m_guard = nullptr, *m_lines = nullptr,
                  *m_stock = nullptr, *m_codes = nullptr, *m_partner = nullptr, *m_header = nullptr;
 };
 
-class PgCommit {
+class PgCommit : CApi::PgConnection {
 public:
-    explicit PgCommit(const Db::ConnectionParams &p)
+    explicit PgCommit(const Db::ConnectionParams &p) : PgConnection(p)
     {
-        const std::string info = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
-                                     .arg(p.host)
-                                     .arg(p.port)
-                                     .arg(p.user, p.password, p.database)
-                                     .toStdString();
-        m_db = PQconnectdb(info.c_str());
-        if (PQstatus(m_db) != CONNECTION_OK)
-            throw std::runtime_error(PQerrorMessage(m_db));
         prepare("save", "update XTD_ZB set RQ=now(),PJLX='0' where ID=$1");
         prepare("guard", "update XTD_ZB set SH='T',SHR='管理员' where ID=$1 and coalesce(SH,'')='F'");
         prepare("header", "select DWBM,WJS,YJS,BCJF from XTD_ZB where ID=$1");
@@ -168,7 +127,6 @@ public:
         prepare("partner", "update BM_WLDW set YINFYE=coalesce(YINFYE,0)+$2,WLYE=coalesce(WLYE,0)-$2,"
                            "LJXF=coalesce(LJXF,0)-$3,LJJF=coalesce(LJJF,0)-$4,SYJF=coalesce(SYJF,0)-$4 where BM=$1");
     }
-    ~PgCommit() { PQfinish(m_db); }
     void commit(const std::string &id)
     {
         PQclear(run("save", {id}));
@@ -188,38 +146,6 @@ public:
         command("commit");
     }
 
-private:
-    void command(const char *sql)
-    {
-        PGresult *r = PQexec(m_db, sql);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        PQclear(r);
-        if (!ok)
-            throw std::runtime_error(PQerrorMessage(m_db));
-    }
-    void prepare(const char *name, const char *sql)
-    {
-        PGresult *r = PQprepare(m_db, name, sql, 0, nullptr);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        PQclear(r);
-        if (!ok)
-            throw std::runtime_error(std::string("prepare: ") + PQerrorMessage(m_db));
-    }
-    PGresult *run(const char *name, const std::vector<std::string> &params)
-    {
-        std::vector<const char *> values;
-        for (const std::string &p : params)
-            values.push_back(p.c_str());
-        PGresult *r = PQexecPrepared(m_db, name, int(values.size()), values.data(), nullptr, nullptr, 0);
-        const ExecStatusType status = PQresultStatus(r);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const std::string message = PQerrorMessage(m_db);
-            PQclear(r);
-            throw std::runtime_error("execute " + std::string(name) + ": " + message);
-        }
-        return r;
-    }
-    PGconn *m_db = nullptr;
 };
 
 struct AccountSet {

@@ -7,6 +7,7 @@
 //   VELMORA_BENCH_SCALE=1 bench/ReturnAuditBench              (SQLite)
 //   tools/test-postgres bench/ReturnAuditBench                 (both kinds)
 #include "BenchScale.h"
+#include "CApi.h"
 #include "TestEnv.h"
 
 #include "BillModel.h"
@@ -39,14 +40,10 @@ constexpr int kLines = 50;
 // The floor: the header guard, header and lines read, one relative stock update per line (its
 // average cost folded in, the available quantity returned for the check), the codes and the
 // supplier's balance; on the server the per-line work as one array statement.
-class SqliteAudit {
+class SqliteAudit : CApi::SqliteConnection {
 public:
-    explicit SqliteAudit(const QString &file)
+    explicit SqliteAudit(const QString &file) : SqliteConnection(file)
     {
-        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("sqlite3_open_v2");
-        sqlite3_busy_timeout(m_db, 15000);
-        sqlite3_exec(m_db, "pragma synchronous=NORMAL", nullptr, nullptr, nullptr);
         m_begin = prepare("begin immediate");
         m_commit = prepare("commit");
         m_guard = prepare("update THD_ZB set SH='T',SHR='管理员' where ID=?1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
@@ -59,24 +56,18 @@ public:
         m_codes = prepare("update JG_JGDTB set SH='T' where DJLX='THD' and DJID=?");
         m_balance = prepare("update BM_WLDW set YINSYE=coalesce(YINSYE,0)+?2,WLYE=coalesce(WLYE,0)+?2 where BM=?1");
     }
-    ~SqliteAudit()
-    {
-        for (sqlite3_stmt *s : m_statements)
-            sqlite3_finalize(s);
-        sqlite3_close(m_db);
-    }
 
     void audit(const std::string &id)
     {
         step(m_begin);
-        text(m_guard, 1, id);
+        bindText(m_guard, 1, id);
         step(m_guard);
         if (sqlite3_changes(m_db) != 1)
             throw std::runtime_error("guard");
-        text(m_header, 1, id);
+        bindText(m_header, 1, id);
         if (sqlite3_step(m_header) != SQLITE_ROW)
             throw std::runtime_error("header");
-        const std::string supplier = column(m_header, 0);
+        const std::string supplier = columnText(m_header, 0);
         const double open = sqlite3_column_double(m_header, 1);
         sqlite3_reset(m_header);
         struct Line {
@@ -85,76 +76,41 @@ public:
             int shelf;
         };
         std::vector<Line> lines;
-        text(m_lines, 1, id);
+        bindText(m_lines, 1, id);
         while (sqlite3_step(m_lines) == SQLITE_ROW)
-            lines.push_back({column(m_lines, 0), column(m_lines, 1), column(m_lines, 2), column(m_lines, 5),
-                             column(m_lines, 7), sqlite3_column_double(m_lines, 3), sqlite3_column_double(m_lines, 4),
+            lines.push_back({columnText(m_lines, 0), columnText(m_lines, 1), columnText(m_lines, 2), columnText(m_lines, 5),
+                             columnText(m_lines, 7), sqlite3_column_double(m_lines, 3), sqlite3_column_double(m_lines, 4),
                              sqlite3_column_int(m_lines, 6)});
         sqlite3_reset(m_lines);
         for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-            text(m_stock, 1, it->warehouse);
-            text(m_stock, 2, it->drug);
-            text(m_stock, 3, it->batch);
+            bindText(m_stock, 1, it->warehouse);
+            bindText(m_stock, 2, it->drug);
+            bindText(m_stock, 3, it->batch);
             sqlite3_bind_double(m_stock, 4, it->quantity);
             sqlite3_bind_double(m_stock, 5, it->amount);
-            text(m_stock, 6, it->made);
+            bindText(m_stock, 6, it->made);
             sqlite3_bind_int(m_stock, 7, it->shelf);
-            text(m_stock, 8, it->expires);
+            bindText(m_stock, 8, it->expires);
             if (sqlite3_step(m_stock) != SQLITE_ROW || sqlite3_column_double(m_stock, 0) < 0)
                 throw std::runtime_error("stock");
             sqlite3_reset(m_stock);
         }
-        text(m_codes, 1, id);
+        bindText(m_codes, 1, id);
         step(m_codes);
-        text(m_balance, 1, supplier);
+        bindText(m_balance, 1, supplier);
         sqlite3_bind_double(m_balance, 2, open);
         step(m_balance);
         step(m_commit);
     }
 
 private:
-    sqlite3_stmt *prepare(const char *sql)
-    {
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(m_db));
-        m_statements.push_back(s);
-        return s;
-    }
-    void step(sqlite3_stmt *s)
-    {
-        const int rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-            throw std::runtime_error(std::string("step: ") + sqlite3_errmsg(m_db));
-    }
-    static void text(sqlite3_stmt *s, int i, const std::string &v)
-    {
-        sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
-    }
-    static std::string column(sqlite3_stmt *s, int i)
-    {
-        const unsigned char *t = sqlite3_column_text(s, i);
-        return t ? std::string(reinterpret_cast<const char *>(t), size_t(sqlite3_column_bytes(s, i))) : std::string();
-    }
-
-    sqlite3 *m_db = nullptr;
-    std::vector<sqlite3_stmt *> m_statements;
     sqlite3_stmt *m_begin, *m_commit, *m_guard, *m_header, *m_lines, *m_stock, *m_codes, *m_balance;
 };
 
-class PgAudit {
+class PgAudit : CApi::PgConnection {
 public:
-    explicit PgAudit(const Db::ConnectionParams &p)
+    explicit PgAudit(const Db::ConnectionParams &p) : PgConnection(p)
     {
-        const std::string info = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
-                                     .arg(p.host)
-                                     .arg(p.port)
-                                     .arg(p.user, p.password, p.database)
-                                     .toStdString();
-        m_db = PQconnectdb(info.c_str());
-        if (PQstatus(m_db) != CONNECTION_OK)
-            throw std::runtime_error(PQerrorMessage(m_db));
         command("set datestyle to ISO, YMD");
         prepare("guard", "update THD_ZB set SH='T',SHR='管理员' where ID=$1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
         prepare("header", "select DWBM,WJS from THD_ZB where ID=$1");
@@ -170,7 +126,6 @@ public:
         prepare("codes", "update JG_JGDTB set SH='T' where DJLX='THD' and DJID=$1");
         prepare("balance", "update BM_WLDW set YINSYE=coalesce(YINSYE,0)+$2,WLYE=coalesce(WLYE,0)+$2 where BM=$1");
     }
-    ~PgAudit() { PQfinish(m_db); }
 
     void audit(const std::string &id)
     {
@@ -223,38 +178,7 @@ private:
         }
         return out + "}";
     }
-    void command(const char *sql)
-    {
-        PGresult *r = PQexec(m_db, sql);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        PQclear(r);
-        if (!ok)
-            throw std::runtime_error(PQerrorMessage(m_db));
-    }
-    void prepare(const char *name, const char *sql)
-    {
-        PGresult *r = PQprepare(m_db, name, sql, 0, nullptr);
-        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        PQclear(r);
-        if (!ok)
-            throw std::runtime_error(std::string("prepare: ") + PQerrorMessage(m_db));
-    }
-    PGresult *run(const char *name, const std::vector<std::string> &params)
-    {
-        std::vector<const char *> values;
-        for (const std::string &p : params)
-            values.push_back(p.c_str());
-        PGresult *r = PQexecPrepared(m_db, name, int(values.size()), values.data(), nullptr, nullptr, 0);
-        const ExecStatusType status = PQresultStatus(r);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const std::string message = PQerrorMessage(m_db);
-            PQclear(r);
-            throw std::runtime_error("execute " + std::string(name) + ": " + message);
-        }
-        return r;
-    }
 
-    PGconn *m_db = nullptr;
 };
 
 struct AccountSet {

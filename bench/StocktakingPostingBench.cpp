@@ -8,6 +8,7 @@
 //   VELMORA_BENCH_SCALE=1 bench/StocktakingPostingBench      (SQLite)
 //   tools/test-postgres bench/StocktakingPostingBench        (both kinds)
 #include "BenchScale.h"
+#include "CApi.h"
 #include "TestEnv.h"
 
 #include "BillModel.h"
@@ -43,14 +44,10 @@ struct Line {
 
 // ---- the floor: the database's own C API ------------------------------------------------------
 
-class SqliteAudit {
+class SqliteAudit : CApi::SqliteConnection {
 public:
-    explicit SqliteAudit(const QString &file)
+    explicit SqliteAudit(const QString &file) : SqliteConnection(file)
     {
-        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("sqlite3_open_v2");
-        sqlite3_busy_timeout(m_db, 15000);
-        sqlite3_exec(m_db, "pragma synchronous=NORMAL", nullptr, nullptr, nullptr);
         m_begin = prepare("begin immediate");
         m_commit = prepare("commit");
         m_guard = prepare("update PDD_ZB set SH='T',SHR='管理员' where ID=?1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
@@ -59,12 +56,6 @@ public:
                           "KCJE=round(coalesce(KCJE,0)+?4,4),CBJJ=case when coalesce(KCSL,0)+?3>0 then "
                           "round((coalesce(KCJE,0)+?4)/(coalesce(KCSL,0)+?3),2) else CBJJ end "
                           "where BMBM='01' and CKBM='0101' and YPBM=?1 and SCPH=?2 returning KCSL,KYSL");
-    }
-    ~SqliteAudit()
-    {
-        for (sqlite3_stmt *s : m_statements)
-            sqlite3_finalize(s);
-        sqlite3_close(m_db);
     }
     void audit(const std::string &id)
     {
@@ -97,39 +88,14 @@ public:
     }
 
 private:
-    sqlite3_stmt *prepare(const char *sql)
-    {
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(m_db));
-        m_statements.push_back(s);
-        return s;
-    }
-    void step(sqlite3_stmt *s)
-    {
-        const int rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-            throw std::runtime_error(std::string("step: ") + sqlite3_errmsg(m_db));
-    }
-    static void bindText(sqlite3_stmt *s, int i, const std::string &v) { sqlite3_bind_text(s, i, v.c_str(), -1, SQLITE_TRANSIENT); }
-
-    sqlite3 *m_db = nullptr;
-    std::vector<sqlite3_stmt *> m_statements;
     sqlite3_stmt *m_begin = nullptr, *m_commit = nullptr, *m_guard = nullptr, *m_lines = nullptr, *m_stock = nullptr;
 };
 
 // On the server the rows move in one statement over arrays, as the stock rule does there.
-class PgAudit {
+class PgAudit : CApi::PgConnection {
 public:
-    explicit PgAudit(const Db::ConnectionParams &p)
+    explicit PgAudit(const Db::ConnectionParams &p) : PgConnection(p)
     {
-        const std::string conninfo = "host=" + p.host.toStdString() + " port=" + std::to_string(p.port) + " dbname="
-                                     + p.database.toStdString() + " user=" + p.user.toStdString() + " password="
-                                     + p.password.toStdString();
-        m_db = PQconnectdb(conninfo.c_str());
-        if (PQstatus(m_db) != CONNECTION_OK)
-            throw std::runtime_error(PQerrorMessage(m_db));
         prepare("guard", "update PDD_ZB set SH='T',SHR='管理员' where ID=$1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
         prepare("lines", "select YPBM,SCPH,ZMSL,SL,JE from PDD_MX where ID=$1 and FLAG='T' order by NB");
         prepare("stock",
@@ -139,10 +105,9 @@ public:
                 "where k.BMBM='01' and k.CKBM='0101' and k.YPBM=m.d and k.SCPH=m.b "
                 "returning k.KCSL-m.q-m.z as drift,k.KYSL");
     }
-    ~PgAudit() { PQfinish(m_db); }
     void audit(const std::string &id)
     {
-        PQclear(exec("begin"));
+        command("begin");
         PGresult *g = run("guard", {id});
         if (std::string(PQcmdTuples(g)) != "1")
             throw std::runtime_error("guard");
@@ -163,30 +128,10 @@ public:
             if (std::fabs(std::atof(PQgetvalue(s, r, 0))) > 0.000001 || std::atof(PQgetvalue(s, r, 1)) < 0)
                 throw std::runtime_error("refused");
         PQclear(s);
-        PQclear(exec("commit"));
+        command("commit");
     }
 
 private:
-    void prepare(const char *name, const char *sql) { PQclear(check(PQprepare(m_db, name, sql, 0, nullptr))); }
-    PGresult *exec(const char *sql) { return check(PQexec(m_db, sql)); }
-    PGresult *run(const char *name, const std::vector<std::string> &params)
-    {
-        std::vector<const char *> values;
-        for (const std::string &p : params)
-            values.push_back(p.c_str());
-        return check(PQexecPrepared(m_db, name, int(values.size()), values.data(), nullptr, nullptr, 0));
-    }
-    PGresult *check(PGresult *r)
-    {
-        const ExecStatusType status = PQresultStatus(r);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const std::string message = PQerrorMessage(m_db);
-            PQclear(r);
-            throw std::runtime_error(message);
-        }
-        return r;
-    }
-    PGconn *m_db = nullptr;
 };
 
 // ---- the account sets -------------------------------------------------------------------------

@@ -1,0 +1,120 @@
+// The benchmarks' floor: one connection through the database's own C API (sqlite3, libpq), its
+// statements prepared once and kept for the connection's life. A floor class derives from one
+// of these and prepares its statements in its constructor.
+#pragma once
+
+#include "Database.h"
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace CApi {
+
+class SqliteConnection {
+public:
+    SqliteConnection(const SqliteConnection &) = delete;
+    SqliteConnection &operator=(const SqliteConnection &) = delete;
+
+protected:
+    // As Db::Connection opens the file: WAL, commits not synced each time, a writer waits.
+    explicit SqliteConnection(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("sqlite3_open_v2");
+        sqlite3_busy_timeout(m_db, 15000);
+        sqlite3_exec(m_db, "pragma synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
+    ~SqliteConnection()
+    {
+        for (sqlite3_stmt *s : m_statements)
+            sqlite3_finalize(s);
+        sqlite3_close(m_db);
+    }
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("prepare: ") + sqlite3_errmsg(m_db));
+        m_statements.push_back(s);
+        return s;
+    }
+    // Runs a statement whose rows are not read, and resets it for the next run.
+    void step(sqlite3_stmt *s)
+    {
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            throw std::runtime_error(std::string("step: ") + sqlite3_errmsg(m_db));
+    }
+    static void bindText(sqlite3_stmt *s, int i, const std::string &v)
+    {
+        sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
+    }
+    static std::string columnText(sqlite3_stmt *s, int i)
+    {
+        const unsigned char *t = sqlite3_column_text(s, i);
+        return t ? std::string(reinterpret_cast<const char *>(t), size_t(sqlite3_column_bytes(s, i))) : std::string();
+    }
+
+    sqlite3 *m_db = nullptr;
+
+private:
+    std::vector<sqlite3_stmt *> m_statements;
+};
+
+class PgConnection {
+public:
+    PgConnection(const PgConnection &) = delete;
+    PgConnection &operator=(const PgConnection &) = delete;
+
+protected:
+    explicit PgConnection(const Db::ConnectionParams &p)
+    {
+        // Values as keywords, so a password with a space or a quote reaches the server as it is.
+        const std::string host = p.host.toStdString(), port = std::to_string(p.port), user = p.user.toStdString(),
+                          password = p.password.toStdString(), database = p.database.toStdString();
+        const char *keys[] = {"host", "port", "user", "password", "dbname", nullptr};
+        const char *values[] = {host.c_str(), port.c_str(), user.c_str(), password.c_str(), database.c_str(), nullptr};
+        m_db = PQconnectdbParams(keys, values, 0);
+        if (PQstatus(m_db) != CONNECTION_OK)
+            throw std::runtime_error(PQerrorMessage(m_db));
+    }
+    ~PgConnection() { PQfinish(m_db); }
+    void command(const char *sql) { PQclear(check(PQexec(m_db, sql), sql)); }
+    void prepare(const char *name, const char *sql)
+    {
+        PQclear(check(PQprepare(m_db, name, sql, 0, nullptr), std::string("prepare ") + name));
+    }
+    // The caller clears the result.
+    PGresult *run(const char *name, const std::vector<std::string> &params)
+    {
+        std::vector<const char *> values;
+        values.reserve(params.size());
+        for (const std::string &v : params)
+            values.push_back(v.c_str());
+        return check(PQexecPrepared(m_db, name, int(values.size()), values.data(), nullptr, nullptr, 0),
+                     std::string("execute ") + name);
+    }
+
+    PGconn *m_db = nullptr;
+
+private:
+    PGresult *check(PGresult *r, const std::string &what)
+    {
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            const std::string message = PQerrorMessage(m_db);
+            PQclear(r);
+            throw std::runtime_error(what + ": " + message);
+        }
+        return r;
+    }
+};
+
+} // namespace CApi
