@@ -2,6 +2,7 @@
 
 #include "BusinessHelpers.h"
 #include "DataModule.h"
+#include "GspGates.h"
 #include "NumberEntry.h"
 #include "NumberFormat.h"
 #include "Rounding.h"
@@ -68,6 +69,30 @@ bool acceptNumber(LineRecord &line, const QString &name, const QString &label, i
 }
 
 } // namespace
+
+bool DrugAdmitted(const Db::Row &drug, const QString &departmentScope, const QString &supplierScope)
+{
+    const QString caption = BLL_2::kCheckCaption;
+    const QString category = col(drug, "JYFL").toString().trimmed();
+    if (!category.isEmpty()) {
+        if (!departmentScope.isEmpty() && !departmentScope.contains(category)) {
+            FormDM->prompter().warn(QStringLiteral("该药品不属于本企业的经营范围！"), caption);
+            return false;
+        }
+        if (!supplierScope.isEmpty() && !supplierScope.contains(category)) {
+            FormDM->prompter().warn(QStringLiteral("该药品不属于当前供货商的经营范围！"), caption);
+            return false;
+        }
+    }
+    const QDateTime approvalValid = BLL_2::ParseDateTimeText(col(drug, "PWXQ").toString().trimmed());
+    if (approvalValid.isValid() && approvalValid.date() < FormDM->WorkDate) {
+        FormDM->prompter().warn(QStringLiteral("该药品批准文件的效期已过！"), caption);
+        return false;
+    }
+    const QVariant enforce = col(drug, "SY_FLAG");
+    return !DMForm::DrugFirstApprovalMissing(drug.text(S("BM")), enforce.isNull() || enforce.toString() == QLatin1String("T"));
+}
+
 
 QString PriceColumn()
 {

@@ -16,6 +16,11 @@
 
 namespace PurchaseBill {
 
+/// A drug may be bought: its business category (JYFL) within the department's and the supplier's
+/// scope where those are set, its approval (PWXQ) valid on the working date and its first-approval
+/// record in place; a refusal is told to the operator.
+bool DrugAdmitted(const Db::Row &drug, const QString &departmentScope, const QString &supplierScope);
+
 /// The line column that takes a purchase price (JJ_GZFS; "DJ" for anything else).
 QString PriceColumn();
 

@@ -1,4 +1,5 @@
 #include "PurchaseOrder.h"
+#include "PurchaseBill.h"
 
 #include "BarcodeBoxEntry.h"
 #include "BusinessHelpers.h"
@@ -403,24 +404,7 @@ bool PurchaseOrder::supplierAndDepartmentFilled()
 
 bool PurchaseOrder::drugAdmitted(const Db::Row &drug)
 {
-    const QString category = colText(drug, "JYFL");
-    if (!category.isEmpty()) {
-        if (!m_departmentScope.isEmpty() && !m_departmentScope.contains(category)) {
-            prompter().warn(QStringLiteral("该药品不属于本企业的经营范围！"), kCaption);
-            return false;
-        }
-        if (!m_supplierScope.isEmpty() && !m_supplierScope.contains(category)) {
-            prompter().warn(QStringLiteral("该药品不属于当前供货商的经营范围！"), kCaption);
-            return false;
-        }
-    }
-    const QDateTime approvalValid = BLL_2::ParseDateTimeText(colText(drug, "PWXQ"));
-    if (approvalValid.isValid() && approvalValid.date() < FormDM->WorkDate) {
-        prompter().warn(QStringLiteral("该药品批准文件的效期已过！"), kCaption);
-        return false;
-    }
-    const QVariant enforce = col(drug, "SY_FLAG");
-    return !DMForm::DrugFirstApprovalMissing(drug.text(S("BM")), enforce.isNull() || enforce.toString() == QLatin1String("T"));
+    return PurchaseBill::DrugAdmitted(drug, m_departmentScope, m_supplierScope);
 }
 
 bool PurchaseOrder::enterDrug(int row, const QString &rawText, bool exact)
