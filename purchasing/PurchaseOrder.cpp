@@ -1,4 +1,5 @@
 #include "PurchaseOrder.h"
+#include "BillDepartment.h"
 #include "PurchaseBill.h"
 
 #include "BarcodeBoxEntry.h"
@@ -311,23 +312,9 @@ void PurchaseOrder::setLastSupplierPrices(bool on)
 
 void PurchaseOrder::departmentChanged()
 {
-    BillRowSet &h = m_model.header();
-    const QString department = h.rowCount() > 0 ? h.text(S("BMBM")).trimmed() : QString();
-    m_stockDepartment.clear();
-    m_departmentScope.clear();
-    if (department.isEmpty())
-        return;
-    try {
-        Db::Connection &db = m_model.connection();
-        const Db::Row row = db.first(S("select * from BM_BM where BM=?"), {department});
-        if (row.count() > 0 && !m_model.isAudited())
-            h.setValue(0, S("BMMC"), row.text(S("MC")).trimmed());
-        m_stockDepartment = BLL_2::StockDepartment(department, row.count() > 0 ? &row : nullptr);
-        m_departmentScope = colText(db.first(S("select JYFW from BM_BM where BM=?"), {m_stockDepartment}), "JYFW");
-    } catch (const Db::Error &) {
-        if (m_stockDepartment.isEmpty())
-            m_stockDepartment = department;
-    }
+    const BillDepartment d = ReadBillDepartment(m_model, true);
+    m_stockDepartment = d.stockCode;
+    m_departmentScope = d.scope;
 }
 
 void PurchaseOrder::settlementMethodChanged()

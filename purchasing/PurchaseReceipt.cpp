@@ -1,4 +1,5 @@
 #include "PurchaseReceipt.h"
+#include "BillDepartment.h"
 
 #include "PurchaseBill.h"
 
@@ -329,30 +330,12 @@ void PurchaseReceipt::repriceLines()
 
 void PurchaseReceipt::departmentChanged()
 {
-    BillRowSet &h = m_model.header();
-    const QString department = h.rowCount() > 0 ? h.text(S("BMBM")).trimmed() : QString();
-    m_stockDepartment.clear();
-    m_stockDepartmentName.clear();
-    m_departmentScope.clear();
-    m_defaultWarehouseCode.clear();
-    m_defaultWarehouseName.clear();
-    if (department.isEmpty())
-        return;
-    try {
-        const Db::Row row = db().first(S("select * from BM_BM where BM=?"), {department});
-        if (row.count() > 0 && !m_model.isAudited())
-            h.setValue(0, S("BMMC"), row.text(S("MC")).trimmed());
-        m_stockDepartment = BLL_2::StockDepartment(department, row.count() > 0 ? &row : nullptr);
-        const Db::Row stock = db().first(S("select * from BM_BM where BM=?"), {m_stockDepartment});
-        m_stockDepartmentName = colText(stock, "MC");
-        m_departmentScope = colText(stock, "JYFW");
-        const BLL_2::Warehouse w = BLL_2::DefaultWarehouse(m_stockDepartment);
-        m_defaultWarehouseCode = w.code;
-        m_defaultWarehouseName = w.name;
-    } catch (const Db::Error &) {
-        if (m_stockDepartment.isEmpty())
-            m_stockDepartment = department;
-    }
+    const BillDepartment d = ReadBillDepartment(m_model, true);
+    m_stockDepartment = d.stockCode;
+    m_stockDepartmentName = d.stockName;
+    m_departmentScope = d.scope;
+    m_defaultWarehouseCode = d.warehouse.code;
+    m_defaultWarehouseName = d.warehouse.name;
 }
 
 void PurchaseReceipt::settlementMethodChanged()

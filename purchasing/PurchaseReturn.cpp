@@ -1,4 +1,5 @@
 #include "PurchaseReturn.h"
+#include "BillDepartment.h"
 
 #include "PurchaseBill.h"
 
@@ -267,25 +268,10 @@ void PurchaseReturn::repriceLines()
 
 void PurchaseReturn::departmentChanged()
 {
-    BillRowSet &h = m_model.header();
-    const QString department = h.rowCount() > 0 ? h.text(S("BMBM")).trimmed() : QString();
-    m_stockDepartment.clear();
-    m_defaultWarehouseCode.clear();
-    m_defaultWarehouseName.clear();
-    if (department.isEmpty())
-        return;
-    try {
-        const Db::Row row = m_model.connection().first(S("select * from BM_BM where BM=?"), {department});
-        if (row.count() > 0 && !m_model.isAudited())
-            h.setValue(0, S("BMMC"), row.text(S("MC")).trimmed());
-        m_stockDepartment = BLL_2::StockDepartment(department, row.count() > 0 ? &row : nullptr);
-        const BLL_2::Warehouse w = BLL_2::DefaultWarehouse(m_stockDepartment);
-        m_defaultWarehouseCode = w.code;
-        m_defaultWarehouseName = w.name;
-    } catch (const Db::Error &) {
-        if (m_stockDepartment.isEmpty())
-            m_stockDepartment = department;
-    }
+    const BillDepartment d = ReadBillDepartment(m_model, true);
+    m_stockDepartment = d.stockCode;
+    m_defaultWarehouseCode = d.warehouse.code;
+    m_defaultWarehouseName = d.warehouse.name;
 }
 
 void PurchaseReturn::settlementMethodChanged()

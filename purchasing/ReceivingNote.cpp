@@ -1,4 +1,5 @@
 #include "ReceivingNote.h"
+#include "BillDepartment.h"
 #include "PurchaseBill.h"
 
 #include "BusinessHelpers.h"
@@ -288,23 +289,9 @@ bool ReceivingNote::applySupplier(const QString &rawText, bool typed)
 
 void ReceivingNote::departmentChanged()
 {
-    BillRowSet &h = m_model.header();
-    const QString department = h.rowCount() > 0 ? h.text(S("BMBM")).trimmed() : QString();
-    m_stockDepartment.clear();
-    m_departmentScope.clear();
-    if (department.isEmpty())
-        return;
-    try {
-        Db::Connection &db = m_model.connection();
-        const Db::Row row = db.first(S("select * from BM_BM where BM=?"), {department});
-        if (row.count() > 0 && !m_model.isAudited())
-            h.setValue(0, S("BMMC"), row.text(S("MC")).trimmed());
-        m_stockDepartment = BLL_2::StockDepartment(department, row.count() > 0 ? &row : nullptr);
-        m_departmentScope = colText(db.first(S("select JYFW from BM_BM where BM=?"), {m_stockDepartment}), "JYFW");
-    } catch (const Db::Error &) {
-        if (m_stockDepartment.isEmpty())
-            m_stockDepartment = department;
-    }
+    const BillDepartment d = ReadBillDepartment(m_model, true);
+    m_stockDepartment = d.stockCode;
+    m_departmentScope = d.scope;
 }
 
 bool ReceivingNote::headerText(const QString &field, QVariant &value)

@@ -1,4 +1,5 @@
 #include "Replenishment.h"
+#include "BillDepartment.h"
 
 #include "BarcodeBoxEntry.h"
 #include "BusinessHelpers.h"
@@ -97,19 +98,7 @@ void Replenishment::opened()
 
 void Replenishment::departmentChanged()
 {
-    BillRowSet &h = m_model.header();
-    const QString department = h.rowCount() > 0 ? h.text(S("BMBM")).trimmed() : QString();
-    m_stockDepartment.clear();
-    if (department.isEmpty())
-        return;
-    try {
-        const Db::Row row = m_model.connection().first(S("select * from BM_BM where BM=?"), {department});
-        if (row.count() > 0 && !m_model.isAudited())
-            h.setValue(0, S("BMMC"), row.text(S("MC")).trimmed());
-        m_stockDepartment = BLL_2::StockDepartment(department, row.count() > 0 ? &row : nullptr);
-    } catch (const Db::Error &) {
-        m_stockDepartment = department;
-    }
+    m_stockDepartment = ReadBillDepartment(m_model, false).stockCode;
 }
 
 bool Replenishment::headerText(const QString &, QVariant &) { return true; }
