@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextCodec>
+
+#include <shapefil.h>
 
 using vmtest::DbTest;
 namespace T = TableTransfer;
@@ -214,6 +217,32 @@ TEST_P(TableTransferTest, AppendReplaceAndAFailingRow)
 
     // No file: nothing happens.
     EXPECT_FALSE(T::ImportTable(db(), "BM_CK", folder.path(), FileKind::Dbf, true));
+}
+
+TEST_P(TableTransferTest, ADbaseTableWrittenElsewhereIsRead)
+{
+    // The old files: Chinese code page, date fields, and names cut to ten characters.
+    const QByteArray path = QFile::encodeName(T::FilePath(folder.path(), "BHD_ZB", FileKind::Dbf));
+    DBFHandle dbf = DBFCreateEx(path.constData(), "LDID/77");
+    ASSERT_NE(dbf, nullptr);
+    ASSERT_GE(DBFAddField(dbf, "ID", FTString, 16, 0), 0);
+    ASSERT_GE(DBFAddField(dbf, "RQ", FTDate, 8, 0), 0);
+    ASSERT_GE(DBFAddField(dbf, "BMMC", FTString, 50, 0), 0);
+    ASSERT_GE(DBFAddField(dbf, "ZSL", FTDouble, 14, 2), 0);
+    const QByteArray name = QTextCodec::codecForName("GB18030")->fromUnicode(QStringLiteral("药品部"));
+    DBFWriteStringAttribute(dbf, 0, 0, "BH1");
+    DBFWriteIntegerAttribute(dbf, 0, 1, 20240305);
+    DBFWriteStringAttribute(dbf, 0, 2, name.constData());
+    DBFWriteDoubleAttribute(dbf, 0, 3, 12.5);
+    DBFWriteStringAttribute(dbf, 1, 0, "BH2");
+    DBFWriteNULLAttribute(dbf, 1, 1);
+    DBFWriteNULLAttribute(dbf, 1, 2);
+    DBFWriteNULLAttribute(dbf, 1, 3);
+    DBFClose(dbf);
+
+    ASSERT_TRUE(T::ImportTable(db(), "BHD_ZB", folder.path(), FileKind::Dbf, false));
+    EXPECT_EQ(dump(db(), "BHD_ZB", "ID", {"BMBM", "JBRMC", "ZJE", "ID_XDD", "ZDR", "SHR", "PZH", "ZY", "BZ", "YY", "JBRBM", "ZJS", "ZSS"}),
+              QStringList({"'BH1'|2024-03-05 00:00:00|'药品部'|12.5000|'F'", "'BH2'|∅|∅|∅|'F'"}));
 }
 
 TEST_P(TableTransferTest, ValuesThatDoNotFitTheirColumnNameTheirRow)
