@@ -377,10 +377,21 @@ void WriteFile(const QString &path, FileKind kind, const TableRows &rows)
     case FileKind::Dbf:
         writeDbf(path, rows);
         return;
-    case FileKind::Excel:
+    case FileKind::Excel: {
+        // Written beside the old workbook, which is replaced only by a complete one.
+        const QString part = path + QStringLiteral(".part");
+        QFile::remove(part);
+        try {
+            writeExcel(part, rows);
+        } catch (...) {
+            QFile::remove(part);
+            throw;
+        }
         QFile::remove(path);
-        writeExcel(path, rows);
+        if (!QFile::rename(part, path))
+            throw FileError(QStringLiteral("无法写入文件[%1]").arg(path));
         return;
+    }
     case FileKind::Table:
         writeTable(path, rows);
         return;
