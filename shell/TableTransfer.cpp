@@ -155,8 +155,11 @@ std::vector<Column> TableColumns(Db::Connection &db, const QString &table)
                    described.push_back({r.text("MC"), typeOf(r.text("LX")), r.integer("KD"), r.integer("XSW"),
                                         r.text("AllowNull") == QLatin1String("F")});
                });
+    const QStringList names = db.columns(table);
+    if (names.isEmpty())
+        throw Db::Error(QStringLiteral("表[%1]不存在").arg(table));
     std::vector<Column> columns;
-    for (const QString &name : db.columns(table)) {
+    for (const QString &name : names) {
         Column c{name};
         for (const Column &d : described)
             if (d.name.compare(name, Qt::CaseInsensitive) == 0) {
