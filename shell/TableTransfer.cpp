@@ -65,11 +65,18 @@ QVariant valueFor(const QVariant &v, const Column &target, bool typedFile)
     case ColumnType::Integer: {
         if (id == QMetaType::Double || id == QMetaType::LongLong || id == QMetaType::Int)
             return qlonglong(std::llround(v.toDouble()));
+        const QString text = v.toString().trimmed();
+        if (text.isEmpty())
+            return QVariant();
         bool ok = false;
-        const qlonglong n = v.toString().trimmed().toLongLong(&ok);
-        if (!ok)
+        const qlonglong n = text.toLongLong(&ok);
+        if (ok)
+            return n;
+        // "12.0" as another program writes a whole number
+        const double d = text.toDouble(&ok);
+        if (!ok || d != std::floor(d))
             throw QStringLiteral("字段[%1]的值[%2]不是整数").arg(target.name, v.toString());
-        return n;
+        return qlonglong(d);
     }
     case ColumnType::Number: {
         if (id == QMetaType::Double || id == QMetaType::LongLong || id == QMetaType::Int)

@@ -252,16 +252,18 @@ TEST_P(TableTransferTest, ValuesThatDoNotFitTheirColumnNameTheirRow)
     } cases[] = {
         {"ID\tRQ\nA1\t2024-01-01\nA2\tsoon\n", "表[BHD_ZB]第2行：字段[RQ]的值[soon]不是日期"},
         {"ID\tZSL\nA1\tmany\n", "表[BHD_ZB]第1行：字段[ZSL]的值[many]不是数值"},
+        {"ID\tShortName\n1.0\tA\n2.5\tB\n", "表[GSP_BB]第2行：字段[ID]的值[2.5]不是整数"},
     };
     for (const Case &c : cases) {
-        writeTsv("BHD_ZB", c.file);
+        const QString table = c.reason.mid(2, c.reason.indexOf(']') - 2);
+        writeTsv(table, c.file);
         try {
-            T::ImportTable(db(), "BHD_ZB", folder.path(), FileKind::Table, false);
+            T::ImportTable(db(), table, folder.path(), FileKind::Table, false);
             ADD_FAILURE() << c.file.toStdString();
         } catch (const Db::Error &e) {
             EXPECT_EQ(e.message(), c.reason);
         }
-        EXPECT_EQ(db().scalar("select count(*) from BHD_ZB").toInt(), 0);
+        EXPECT_EQ(db().scalar("select count(*) from " + table).toInt(), 0);
     }
 }
 
