@@ -257,13 +257,14 @@ TEST_P(TableTransferTest, ValuesThatDoNotFitTheirColumnNameTheirRow)
     for (const Case &c : cases) {
         const QString table = c.reason.mid(2, c.reason.indexOf(']') - 2);
         writeTsv(table, c.file);
+        const int before = db().scalar("select count(*) from " + table).toInt();
         try {
             T::ImportTable(db(), table, folder.path(), FileKind::Table, false);
             ADD_FAILURE() << c.file.toStdString();
         } catch (const Db::Error &e) {
             EXPECT_EQ(e.message(), c.reason);
         }
-        EXPECT_EQ(db().scalar("select count(*) from " + table).toInt(), 0);
+        EXPECT_EQ(db().scalar("select count(*) from " + table).toInt(), before);
     }
 }
 
