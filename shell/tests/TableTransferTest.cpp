@@ -135,26 +135,32 @@ TEST(TableTransferFiles, DbaseNamesAreCutToTenBytesAndKeptApart)
 TEST_P(TableTransferTest, EveryFileKindCarriesTheRowsToAFreshAccountSet)
 {
     fillSamples();
-    vmtest::TestDatabase fresh(env->kind());
-    Db::Connection other;
-    other.open(fresh.params());
     ASSERT_EQ(dump(db(), "BHD_ZB", "ID").size(), 3);
-    for (FileKind kind : {FileKind::Table, FileKind::Excel, FileKind::Dbf}) {
-        SCOPED_TRACE(int(kind));
-        other.exec("delete from BHD_ZB");
-        other.exec("delete from GSP_BB");
-        for (const QString table : {"BHD_ZB", "GSP_BB"}) {
-            T::ExportTable(db(), table, folder.path(), kind);
-            ASSERT_TRUE(QFile::exists(T::FilePath(folder.path(), table, kind)));
-            EXPECT_TRUE(T::ImportTable(other, table, folder.path(), kind, false));
-        }
-        EXPECT_EQ(dump(other, "BHD_ZB", "ID"), dump(db(), "BHD_ZB", "ID"));
-        // Only our own file carries bytes; the other kinds leave the column empty.
-        if (kind == FileKind::Table) {
-            EXPECT_EQ(dump(other, "GSP_BB", "ID"), dump(db(), "GSP_BB", "ID"));
-        } else {
-            EXPECT_EQ(dump(other, "GSP_BB", "ID", {"FileData"}), dump(db(), "GSP_BB", "ID", {"FileData"}));
-            EXPECT_EQ(other.scalar("select count(*) from GSP_BB where FileData is not null").toInt(), 0);
+    // A fresh set of the same kind, and with a server at hand one of the other kind as well.
+    std::vector<Db::Kind> targets{env->kind()};
+    if (vmtest::haveServer())
+        targets.push_back(env->kind() == Db::Kind::SQLite ? Db::Kind::PostgreSQL : Db::Kind::SQLite);
+    for (Db::Kind target : targets) {
+        vmtest::TestDatabase fresh(target);
+        Db::Connection other;
+        other.open(fresh.params());
+        for (FileKind kind : {FileKind::Table, FileKind::Excel, FileKind::Dbf}) {
+            SCOPED_TRACE(QString("file kind %1 into kind %2").arg(int(kind)).arg(int(target)).toStdString());
+            other.exec("delete from BHD_ZB");
+            other.exec("delete from GSP_BB");
+            for (const QString table : {"BHD_ZB", "GSP_BB"}) {
+                T::ExportTable(db(), table, folder.path(), kind);
+                ASSERT_TRUE(QFile::exists(T::FilePath(folder.path(), table, kind)));
+                EXPECT_TRUE(T::ImportTable(other, table, folder.path(), kind, false));
+            }
+            EXPECT_EQ(dump(other, "BHD_ZB", "ID"), dump(db(), "BHD_ZB", "ID"));
+            // Only our own file carries bytes; the other kinds leave the column empty.
+            if (kind == FileKind::Table) {
+                EXPECT_EQ(dump(other, "GSP_BB", "ShortName"), dump(db(), "GSP_BB", "ShortName"));
+            } else {
+                EXPECT_EQ(dump(other, "GSP_BB", "ShortName", {"FileData"}), dump(db(), "GSP_BB", "ShortName", {"FileData"}));
+                EXPECT_EQ(other.scalar("select count(*) from GSP_BB where FileData is not null").toInt(), 0);
+            }
         }
     }
 }
