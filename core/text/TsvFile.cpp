@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 QString TsvFile::unescape(const QString &field, bool *isNull)
@@ -26,6 +28,32 @@ QString TsvFile::unescape(const QString &field, bool *isNull)
             out += QLatin1Char('\r');
         else
             out += n;
+    }
+    return out;
+}
+
+QString TsvFile::escape(const QVariant &value)
+{
+    if (value.isNull())
+        return QStringLiteral("\\N");
+    if (value.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("\\x") + QString::fromLatin1(value.toByteArray().toHex());
+    const QString text = value.toString();
+    QString out;
+    out.reserve(text.size() + 2);
+    if (text.startsWith(QLatin1Char('#')))
+        out += QLatin1Char('\\');
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\t'))
+            out += QLatin1String("\\t");
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QLatin1String("\\r");
+        else if (c == QLatin1Char('\\'))
+            out += QLatin1String("\\\\");
+        else
+            out += c;
     }
     return out;
 }
@@ -56,8 +84,19 @@ TsvFile TsvFile::parse(const QString &text, const QString &sourceName)
                 row << QVariant(QMetaType::fromType<QString>());
                 continue;
             }
+            const QString &field = fields.at(i);
+            if (field.startsWith(QLatin1String("\\x"))) {
+                const QByteArray hex = field.mid(2).toLatin1();
+                const bool isHex = hex.size() % 2 == 0
+                                   && std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(uchar(c)); });
+                if (!isHex)
+                    throw std::runtime_error(QStringLiteral("%1:%2: field %3 is no hex bytes")
+                                                 .arg(sourceName).arg(lineNo).arg(i + 1).toStdString());
+                row << QVariant(QByteArray::fromHex(hex));
+                continue;
+            }
             bool isNull = false;
-            const QString v = unescape(fields.at(i), &isNull);
+            const QString v = unescape(field, &isNull);
             row << (isNull ? QVariant(QMetaType::fromType<QString>()) : QVariant(v));
         }
         f.m_rows.push_back(row);

@@ -18,13 +18,17 @@ public:
     const QStringList &header() const { return m_header; }
     int rowCount() const { return int(m_rows.size()); }
     /// The field of a row by column name (case-insensitive); a null QVariant for `\N` or a column
-    /// the file lacks.
+    /// the file lacks. Fields are texts, except a `\x` field, which is its bytes (QByteArray).
     QVariant value(int row, const QString &column) const;
     QString text(int row, const QString &column) const { return value(row, column).toString(); }
     int columnIndex(const QString &column) const;
     const std::vector<QVariantList> &rows() const { return m_rows; }
 
     static QString unescape(const QString &field, bool *isNull);
+    /// A field as a file holds it: NULL as `\N`, bytes (QByteArray) as `\x` and their hex
+    /// digits, anything else as its text with tab, line breaks and backslash escaped and a
+    /// leading "#" written "\#" (so that a record never reads as a comment).
+    static QString escape(const QVariant &value);
 
 private:
     QStringList m_header;

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "WindowRegistry.h"
 #include "forms/TFormZT_Backup.h"
+#include "forms/TFormZT_InOut.h"
 #include "forms/TFormZT_Restore.h"
 #include "forms/TFormZT_UpdateDB.h"
 #include "MainMenuTable.h"
@@ -27,6 +28,11 @@ void Register()
             const TMenuRow *row = MainMenuTable::Find(QStringLiteral("XT_UpdateDB"));
             const int mode = row && !row->Arguments.isEmpty() ? row->Arguments.first().toInt() : 2;
             TFormZT_UpdateDB dialog(*FormDM, mode, owner);
+            return dialog.exec();
+        });
+    if (!r.contains(QStringLiteral("XT_InOut")))
+        r.registerModal(QStringLiteral("XT_InOut"), [](QWidget *owner) {
+            TFormZT_InOut dialog(*FormDM, owner);
             return dialog.exec();
         });
 }

@@ -228,6 +228,18 @@ TEST_P(AccountSetBuilderTest, TheInstallationGivesTheExtraColumnsAndTheSeedFolde
     EXPECT_EQ(count("T_SEED"), 1); // from ShareDATA of the program folder
 }
 
+TEST_P(AccountSetBuilderTest, SeedFilesCarryBytes)
+{
+    addTable(10, "T_PIC", {{"BM", "varchar", 10, "F"}, {"PIC", "image", 0, "T"}});
+    writeSeed("T_PIC", "BM\tPIC\n1\t\\x00ff10\n2\t\\N\n");
+    AccountSetBuilder b = builder();
+    ASSERT_TRUE(b.CreateAccountSetTables());
+    ASSERT_TRUE(b.LoadCatalogueAndSampleData(false));
+    EXPECT_TRUE(env->prompter().empty()) << env->prompter().last().toStdString();
+    EXPECT_EQ(env->db().scalar("select PIC from T_PIC where BM='1'").toByteArray(), QByteArray("\x00\xff\x10", 3));
+    EXPECT_TRUE(env->db().scalar("select PIC from T_PIC where BM='2'").isNull());
+}
+
 TEST_P(AccountSetBuilderTest, SeedRowsFollowTheDemoRule)
 {
     addTable(10, "BM_YP", codeTable());
