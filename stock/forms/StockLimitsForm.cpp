@@ -90,6 +90,9 @@ void TFormKc003::run()
     StockLimits::Limits(table(), r);
     m_filling = false;
     applyLayout();
+    if (result().rowCount() > 0)
+        result().setCurrentRow(0);
+    ClientDataSet1AfterScroll();
 }
 
 void TFormKc003::ClientDataSet1AfterScroll()
