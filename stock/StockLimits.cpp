@@ -49,8 +49,10 @@ void Limits(ReportFrame::ResultTable &table, const Run &run)
                               "left join (select K.YPBM,sum(K.KCSL) as SL from KC_KCDTB K where 1=1");
     sql += stock;
     sql.text += QStringLiteral(" group by K.YPBM) S on S.YPBM=Y.BM where Y.MAX_KC>0 and Y.QY_FLAG='T'");
+    // The root category too: drugs without a category code are never listed.
+    sql.text += QStringLiteral(" and Y.LB like ? escape '\\'");
+    sql.params << (run.category == QLatin1String("%") ? QString() : Db::escapeLike(run.category)) + QLatin1Char('%');
     ReportFrame::Filter f;
-    f.codePrefix(QStringLiteral("Y.LB"), run.category);
     f.equals(QStringLiteral("Y.GHSBM"), run.supplier);
     sql += f.sql();
     sql.text += QStringLiteral(" order by Y.LB,Y.BM");

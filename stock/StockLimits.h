@@ -25,8 +25,8 @@ struct Run {
 /// The stock condition of a run on the stock rows K, kept for the batches of a drug.
 SqlCondition StockCondition(const Run &run);
 
-/// The drugs in use with a maximum above 0 whose summed stock under the condition breaks the
-/// limit, in category and code order: YPBM, YPMC, YPGG, JXMC, SCCJ, JLDW, MAXSL, MINSL, KCSL and
+/// The drugs in use with a maximum above 0 and a category whose summed stock under the
+/// condition breaks the limit, in category and code order: YPBM, YPMC, YPGG, JXMC, SCCJ, JLDW, MAXSL, MINSL, KCSL and
 /// the difference CYSL. A department's limit of 0 leaves the drug's in force. Throws Db::Error.
 void Limits(ReportFrame::ResultTable &table, const Run &run);
 

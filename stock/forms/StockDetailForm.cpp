@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolButton>
 
 namespace {
 
@@ -52,8 +53,14 @@ private:
 
 } // namespace
 
-TFormKc008::TFormKc008(QWidget *parent) : StockRowsWindow(detailOptions(), QStringLiteral("报表显示类型："), false, parent)
+TFormKc008::TFormKc008(QWidget *parent) : StockRowsWindow(detailOptions(), QStringLiteral("报表显示类型："), QStringLiteral("供   货   商："), false, parent)
 {
+    // A second pick button for the supplier, as the operators know it.
+    BitBtn1 = new QToolButton(this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setText(QStringLiteral("..."));
+    addFilter(QString(), BitBtn1);
+    connect(BitBtn1, &QToolButton::clicked, this, &ReportWindow::btChoiceGHSClick);
     CheckBox_Price = new QCheckBox(QStringLiteral("分部门显示售价"), this);
     CheckBox_Price->setObjectName(QStringLiteral("CheckBox_Price"));
     if (FormDM->DefaultIni)

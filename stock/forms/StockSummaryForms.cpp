@@ -47,7 +47,8 @@ ReportWindow::Options summaryOptions()
 
 // ---- the shared frame of the stock-row reports -----------------------------------------------------
 
-StockRowsWindow::StockRowsWindow(const Options &options, const QString &displayLabel, bool sync, QWidget *parent)
+StockRowsWindow::StockRowsWindow(const Options &options, const QString &displayLabel, const QString &supplierLabel,
+                                 bool sync, QWidget *parent)
     : ReportWindow(options, parent)
 {
     m_allDepartments = !options.ownDepartments;
@@ -69,7 +70,7 @@ StockRowsWindow::StockRowsWindow(const Options &options, const QString &displayL
     ComboBox_CCTJ->addItems(StockSummary::StorageConditions());
     addFilter(QStringLiteral("存储条件："), ComboBox_CCTJ);
     addFilterLine();
-    addSupplierBox(QStringLiteral("供 货 商："));
+    addSupplierBox(supplierLabel);
     addMarketingClassList();
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -295,7 +296,7 @@ void StockRowsWindow::KCFBClick()
 
 // ---- 药品库存汇总表 ----------------------------------------------------------------------------
 
-TFormKc001::TFormKc001(QWidget *parent) : StockRowsWindow(summaryOptions(), QStringLiteral("显示类型："), true, parent)
+TFormKc001::TFormKc001(QWidget *parent) : StockRowsWindow(summaryOptions(), QStringLiteral("显示类型："), QStringLiteral("供 货 商："), true, parent)
 {
     if (tbSync)
         connect(tbSync, &QAction::triggered, this, &TFormKc001::tbSyncClick);

@@ -43,8 +43,10 @@ public slots:
     void KCFBClick();
 
 protected:
-    /// `displayLabel` labels the display type; `sync` adds 同步 (shown with an online store).
-    StockRowsWindow(const Options &options, const QString &displayLabel, bool sync, QWidget *parent);
+    /// `displayLabel` labels the display type and `supplierLabel` the supplier box; `sync` adds
+    /// 同步 (shown with an online store).
+    StockRowsWindow(const Options &options, const QString &displayLabel, const QString &supplierLabel, bool sync,
+                    QWidget *parent);
 
     /// The conditions of the panel, the title of the run set from them.
     StockSummary::Conditions conditions();

@@ -3,6 +3,7 @@
 // batch detail with the stock-row editor, the detail's price setting, colours and ledger
 // drill-down, and the stock limit report with the batches of the current drug.
 #include "forms/StockDetailForm.h"
+#include "forms/StockDrillDowns.h"
 #include "forms/StockLedgerForm.h"
 #include "forms/StockLimitsForm.h"
 #include "forms/StockReportForms.h"
@@ -141,6 +142,18 @@ TEST_P(TFormKc001Test, DeletingEmptyRowsNeedsTheRightAndTheAnswer)
 
     w.tbSyncClick();
     EXPECT_EQ(prompter().last(), "请先选择部门！");
+
+    // 补货 opens the list kept in Default.ini and keeps the one open at its close.
+    env->dm().DefaultIni->WriteString("XSD", "ID_BHD", "BH1");
+    QString opened;
+    StockDrillDowns::InstallSalesWindows({{}, [&opened](QWidget *, const QString &number) {
+                                              opened = number;
+                                              return QStringLiteral("BH2");
+                                          }});
+    w.tbBH->trigger();
+    StockDrillDowns::InstallSalesWindows({});
+    EXPECT_EQ(opened, "BH1");
+    EXPECT_EQ(env->dm().DefaultIni->ReadString("XSD", "ID_BHD", QString()), "BH2");
 }
 
 TEST_P(TFormKc001Test, TheBatchDetailOpensTheStockRowEditor)
