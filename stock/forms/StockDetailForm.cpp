@@ -106,7 +106,7 @@ void TFormKc008::tbBLClick()
 
 void TFormKc008::run()
 {
-    show(StockDetail::Detail(conditions(), CheckBox_Price->isChecked()));
+    showRows(StockDetail::Detail(conditions(), CheckBox_Price->isChecked()));
     hideSuppliers();
 }
 

@@ -135,7 +135,7 @@ StockSummary::Conditions StockRowsWindow::conditions()
     return c;
 }
 
-void StockRowsWindow::show(const Db::Rows &rows)
+void StockRowsWindow::showRows(const Db::Rows &rows)
 {
     m_rows.rows = rows;
     m_rows.open = true;
@@ -216,7 +216,7 @@ void StockRowsWindow::Edit_FilterContentChange()
     if (!m_ran)
         return;
     DBGridEh1->setUpdatesEnabled(false);
-    show(m_rows.rows);
+    showRows(m_rows.rows);
     DBGridEh1->setUpdatesEnabled(true);
     if (result().rowCount() > 0)
         result().setCurrentRow(0);
@@ -307,7 +307,7 @@ TFormKc001::TFormKc001(QWidget *parent) : StockRowsWindow(summaryOptions(), QStr
     setDrugPictureField(QStringLiteral("BM"));
 }
 
-void TFormKc001::run() { show(StockSummary::Summary(conditions())); }
+void TFormKc001::run() { showRows(StockSummary::Summary(conditions())); }
 
 DrugDrillDowns::DrugScope TFormKc001::rowScope() const
 {

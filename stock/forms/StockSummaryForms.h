@@ -13,7 +13,7 @@
 
 class QMenu;
 
-/// The frame of the two stock-row reports. A report fills its rows through show() and names the
+/// The frame of the two stock-row reports. A report fills its rows through showRows() and names the
 /// drug, department and warehouse a drill-down opens for.
 class StockRowsWindow : public ReportWindow {
     Q_OBJECT
@@ -51,7 +51,7 @@ protected:
     /// The conditions of the panel, the title of the run set from them.
     StockSummary::Conditions conditions();
     /// The rows of a run: kept for the drug filter, shown through it, totalled.
-    void show(const Db::Rows &rows);
+    void showRows(const Db::Rows &rows);
     /// The current row's drug, department, warehouse and batch for a drill-down; the drug code
     /// empty when there is no current row.
     virtual DrugDrillDowns::DrugScope rowScope() const = 0;

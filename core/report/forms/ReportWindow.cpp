@@ -160,7 +160,8 @@ void ReportWindow::addFilter(const QString &label, QWidget *control)
 void ReportWindow::addFilterLine()
 {
     ++m_panelRow;
-    m_panelColumn = 0;
+    // Under the dates when they show, else under the first condition.
+    m_panelColumn = m_options.period && !m_options.dates ? 5 : 0;
 }
 
 void ReportWindow::addCategoryList()
