@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QToolButton>
 
 namespace {
 
@@ -53,14 +52,8 @@ private:
 
 } // namespace
 
-TFormKc008::TFormKc008(QWidget *parent) : StockRowsWindow(detailOptions(), QStringLiteral("报表显示类型："), QStringLiteral("供   货   商："), false, parent)
+TFormKc008::TFormKc008(QWidget *parent) : StockRowsWindow(detailOptions(), QStringLiteral("报表显示类型："), QStringLiteral("供   货   商："), false, true, parent)
 {
-    // A second pick button for the supplier, as the operators know it.
-    BitBtn1 = new QToolButton(this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setText(QStringLiteral("..."));
-    addFilter(QString(), BitBtn1);
-    connect(BitBtn1, &QToolButton::clicked, this, &ReportWindow::btChoiceGHSClick);
     CheckBox_Price = new QCheckBox(QStringLiteral("分部门显示售价"), this);
     CheckBox_Price->setObjectName(QStringLiteral("CheckBox_Price"));
     if (FormDM->DefaultIni)

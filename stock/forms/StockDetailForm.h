@@ -14,7 +14,6 @@ public:
     ~TFormKc008() override;
 
     QCheckBox *CheckBox_Price = nullptr;
-    QToolButton *BitBtn1 = nullptr;
     QAction *KCTZ = nullptr;
     /// The colour of a result row by its batch's expiry.
     StockDetail::BatchColour rowColour(int row) const;

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,7 +49,7 @@ ReportWindow::Options summaryOptions()
 // ---- the shared frame of the stock-row reports -----------------------------------------------------
 
 StockRowsWindow::StockRowsWindow(const Options &options, const QString &displayLabel, const QString &supplierLabel,
-                                 bool sync, QWidget *parent)
+                                 bool sync, bool secondPick, QWidget *parent)
     : ReportWindow(options, parent)
 {
     m_allDepartments = !options.ownDepartments;
@@ -71,6 +72,13 @@ StockRowsWindow::StockRowsWindow(const Options &options, const QString &displayL
     addFilter(QStringLiteral("存储条件："), ComboBox_CCTJ);
     addFilterLine();
     addSupplierBox(supplierLabel);
+    if (secondPick) {
+        BitBtn1 = new QToolButton(this);
+        BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+        BitBtn1->setText(QStringLiteral("..."));
+        addFilter(QString(), BitBtn1);
+        connect(BitBtn1, &QToolButton::clicked, this, &ReportWindow::btChoiceGHSClick);
+    }
     addMarketingClassList();
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -296,7 +304,7 @@ void StockRowsWindow::KCFBClick()
 
 // ---- 药品库存汇总表 ----------------------------------------------------------------------------
 
-TFormKc001::TFormKc001(QWidget *parent) : StockRowsWindow(summaryOptions(), QStringLiteral("显示类型："), QStringLiteral("供 货 商："), true, parent)
+TFormKc001::TFormKc001(QWidget *parent) : StockRowsWindow(summaryOptions(), QStringLiteral("显示类型："), QStringLiteral("供 货 商："), true, false, parent)
 {
     if (tbSync)
         connect(tbSync, &QAction::triggered, this, &TFormKc001::tbSyncClick);

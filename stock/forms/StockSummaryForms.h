@@ -12,6 +12,7 @@
 #include <QDialog>
 
 class QMenu;
+class QToolButton;
 
 /// The frame of the two stock-row reports. A report fills its rows through showRows() and names the
 /// drug, department and warehouse a drill-down opens for.
@@ -21,6 +22,7 @@ public:
     QComboBox *ComboBox_CCTJ = nullptr, *ComboBox_FilterItems = nullptr;
     QLineEdit *Edit_FilterContent = nullptr;
     QAction *tbTZ = nullptr, *tbBH = nullptr, *tbSync = nullptr, *tbDelete = nullptr;
+    QToolButton *BitBtn1 = nullptr; ///< the second supplier pick button, where the report has one
     QMenu *PopupMenu1 = nullptr;
     QAction *RKJL = nullptr, *YDJL = nullptr, *XSJL = nullptr, *JCJL = nullptr, *JRJL = nullptr, *KCFB = nullptr;
 
@@ -44,9 +46,9 @@ public slots:
 
 protected:
     /// `displayLabel` labels the display type and `supplierLabel` the supplier box; `sync` adds
-    /// 同步 (shown with an online store).
+    /// 同步 (shown with an online store); `secondPick` a second pick button beside the supplier.
     StockRowsWindow(const Options &options, const QString &displayLabel, const QString &supplierLabel, bool sync,
-                    QWidget *parent);
+                    bool secondPick, QWidget *parent);
 
     /// The conditions of the panel, the title of the run set from them.
     StockSummary::Conditions conditions();
