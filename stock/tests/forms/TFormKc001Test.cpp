@@ -118,8 +118,12 @@ TEST_P(TFormKc001Test, TheSummaryRunsFiltersAndTotals)
     w.tbHZ->trigger();
     EXPECT_EQ(w.title(), "【总部】药品库存汇总表(主仓库)");
     EXPECT_DOUBLE_EQ(w.result().value(0, "KCSL").toDouble(), 10);
-    // The starter template prints the rows.
-    EXPECT_TRUE(w.templateDocument().has_value());
+    // The starter template prints the rows and the totals.
+    const std::optional<Report::Document> doc = w.templateDocument();
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_TRUE(doc->problems.isEmpty()) << doc->problems.join("; ").toStdString();
+    ASSERT_GE(doc->pageCount(), 1);
+    EXPECT_TRUE(doc->pages[0].texts().contains("库存合计：24")) << doc->pages[0].texts().join("|").toStdString();
 }
 
 TEST_P(TFormKc001Test, DeletingEmptyRowsNeedsTheRightAndTheAnswer)
@@ -254,6 +258,9 @@ TEST_P(TFormKc001Test, TheDetailColoursKeepsItsPriceSettingAndOpensTheLedgerOnTh
     EXPECT_TRUE(again.CheckBox_Price->isChecked());
     again.tbHZ->trigger();
     EXPECT_EQ(again.result().rowCount(), 0);
+    const std::optional<Report::Document> doc = again.templateDocument();
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_TRUE(doc->problems.isEmpty()) << doc->problems.join("; ").toStdString();
 }
 
 TEST_P(TFormKc001Test, TheLimitReportShowsTheBatchesOfTheCurrentDrug)
