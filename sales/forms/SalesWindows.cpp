@@ -8,6 +8,8 @@
 #include "WholesalePrint.h"
 #include "forms/WholesaleHeader.h"
 #include "forms/XS_BHDForm.h"
+#include "forms/CX_YDJLForm.h"
+#include "forms/StockDrillDowns.h"
 #include "forms/XS_DHDForm.h"
 #include "forms/XS_THDForm.h"
 #include "forms/YB_QrcodeForm.h"
@@ -19,6 +21,18 @@ namespace SalesWindows {
 void Register()
 {
     SalesOutbound::RegisterStarterTemplate();
+    // The stock reports open the reservations and the replenishment list of a drug through these.
+    StockDrillDowns::InstallSalesWindows(
+        {[](QWidget *owner, const QString &department, const QString &departmentName, const QString &drug,
+            const QString &drugName, const QString &batch) {
+             TFormCX_YDJL dialog(owner, department, departmentName, drug, drugName, batch);
+             dialog.exec();
+         },
+         [](QWidget *owner, const QString &number) {
+             TFormXS_BHD list(owner, number, QString());
+             list.exec();
+             return list.shownNumber();
+         }});
     BillWindows::Register<TFormXS_XSD>(QStringLiteral("XS_XSD"), QStringLiteral("XSD"), [] { return new TFormXS_XSD; },
                                        BillWindows::Viewer::None);
     TFormYB_Qrcode::RegisterInsuranceAdapter();

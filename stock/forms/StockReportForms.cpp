@@ -4,6 +4,7 @@
 #include "GridFooter.h"
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
+#include "forms/StockSummaryForms.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -130,6 +131,7 @@ void Register()
 {
     StockReports::RegisterTemplates();
     WindowRegistry::instance().registerSingle(QStringLiteral("KC_XQBJ"), [] { return new TFormKc002; });
+    StockSummaryWindows::Register();
 }
 
 } // namespace StockReportWindows

@@ -97,7 +97,7 @@ ReportWindow::ReportWindow(const Options &options, QWidget *parent) : QWidget(pa
         DBLookupComboboxEh_BM = new QComboBox(this);
         DBLookupComboboxEh_BM->setObjectName(QStringLiteral("DBLookupComboboxEh_BM"));
         DMForm::ReportErrors([&] {
-            DMForm::OpenDepartments(m_departments, options.noClinics, true, QStringLiteral("ALL"));
+            DMForm::OpenDepartments(m_departments, options.noClinics, options.ownDepartments, QStringLiteral("ALL"));
             for (int r = 0; r < m_departments.rowCount(); ++r)
                 DBLookupComboboxEh_BM->addItem(m_departments.value(r, "MC").toString(), m_departments.value(r, "BM"));
             DBLookupComboboxEh_BM->setCurrentIndex(DBLookupComboboxEh_BM->findData(QStringLiteral("%")));
@@ -153,8 +153,15 @@ void ReportWindow::addFilter(const QString &label, QWidget *control)
 {
     auto *l = new QLabel(label, this);
     l->setBuddy(control);
-    m_panel->addWidget(l, 0, m_panelColumn++);
-    m_panel->addWidget(control, 0, m_panelColumn++);
+    m_panel->addWidget(l, m_panelRow, m_panelColumn++);
+    m_panel->addWidget(control, m_panelRow, m_panelColumn++);
+}
+
+void ReportWindow::addFilterLine()
+{
+    ++m_panelRow;
+    // Under the dates when they show, else under the first condition.
+    m_panelColumn = m_options.period && !m_options.dates ? 5 : 0;
 }
 
 void ReportWindow::addCategoryList()
@@ -216,8 +223,8 @@ void ReportWindow::addSupplierBox(const QString &label, const QString &notFound,
     stGHSMC->setFrameShadow(QFrame::Sunken);
     stGHSMC->setMinimumWidth(120);
     addFilter(label, Edit_GHSBM);
-    m_panel->addWidget(btChoiceGHS, 0, m_panelColumn++);
-    m_panel->addWidget(stGHSMC, 0, m_panelColumn++);
+    m_panel->addWidget(btChoiceGHS, m_panelRow, m_panelColumn++);
+    m_panel->addWidget(stGHSMC, m_panelRow, m_panelColumn++);
     connect(Edit_GHSBM, &QLineEdit::textEdited, stGHSMC, &QLabel::clear);
     connect(Edit_GHSBM, &QLineEdit::editingFinished, this, &ReportWindow::Edit_GHSBMExit);
     connect(btChoiceGHS, &QToolButton::clicked, this, &ReportWindow::btChoiceGHSClick);
@@ -302,7 +309,7 @@ void ReportWindow::setRanking(const QList<QPair<QString, QString>> &entries, con
     row->addWidget(b);
     m_rankFields << codeField;
     rankButtons->button(0)->setChecked(true);
-    m_panel->addWidget(RadioGroup1, 1, 0, 1, -1);
+    m_panel->addWidget(RadioGroup1, m_panelRow + 1, 0, 1, -1);
     connect(rankButtons, &QButtonGroup::idClicked, this, &ReportWindow::RadioGroup1Click);
 }
 
@@ -512,8 +519,8 @@ std::optional<QVariant> ReportWindow::reportVariable(const QString &name) const
 
 void ReportWindow::tbDCClick()
 {
-    if (m_result.isOpen())
-        DMForm::ExportGridToExcel(*DBGridEh1, outputTitle(), QStringLiteral("黑体"), 18, this);
+    if (outputReady())
+        DMForm::ExportGridToExcel(*DBGridEh1, exportTitle(), QStringLiteral("黑体"), 18, this);
 }
 
 std::optional<Report::Document> ReportWindow::templateDocument()
@@ -532,7 +539,7 @@ std::optional<Report::Document> ReportWindow::templateDocument()
 
 void ReportWindow::tbPrintClick()
 {
-    if (!m_result.isOpen())
+    if (!outputReady())
         return;
     DMForm::ReportErrors([&] {
         if (const std::optional<Report::Document> document = templateDocument()) {

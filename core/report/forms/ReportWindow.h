@@ -43,6 +43,7 @@ public:
         bool columnSetUp = true; ///< 表栏
         bool noClinics = false;  ///< departments of kind 科室 left out of the department list
         bool period = true;   ///< false: one cut-off date (DateTimePicker2, "截止日期：") alone
+        bool ownDepartments = true; ///< the department list holds only the operator's departments
     };
     explicit ReportWindow(const Options &options, QWidget *parent = nullptr);
     ~ReportWindow() override;
@@ -112,6 +113,10 @@ protected:
     virtual std::optional<QVariant> reportVariable(const QString &name) const;
     /// The title of the quick table and of the export.
     virtual QString outputTitle() const;
+    /// The export's title where it differs from the print's.
+    virtual QString exportTitle() const { return outputTitle(); }
+    /// Whether print and export have rows to give (reports that must have run first say so).
+    virtual bool outputReady() const { return m_result.isOpen(); }
     /// The page header of the quick table.
     virtual QString pageHeader() const;
     /// The quick table's orientation and title alignment.
@@ -131,6 +136,8 @@ protected:
     QAction *addReportButton(const char *name, const QString &caption);
     /// A labelled control of the report's own in the condition panel.
     void addFilter(const QString &label, QWidget *control);
+    /// The filters added from now on go into a new line of the condition panel.
+    void addFilterLine();
     /// The category list 药品类别 over the enabled rows of BM_YPLB, with 全部.
     void addCategoryList();
     /// The warehouse list 仓库 of the chosen department, 全部 alone while the department is 全部.
@@ -191,6 +198,7 @@ private:
     QGridLayout *m_panel = nullptr;
     QAction *m_lastReportButton = nullptr;
     int m_panelColumn = 0;
+    int m_panelRow = 0;
     RowSetModel m_departments, m_categories, m_warehouses;
     QStringList m_rankFields;
     QString m_rankCode;
