@@ -513,7 +513,7 @@ std::optional<QVariant> ReportWindow::reportVariable(const QString &name) const
 void ReportWindow::tbDCClick()
 {
     if (m_result.isOpen())
-        DMForm::ExportGridToExcel(*DBGridEh1, outputTitle(), QStringLiteral("黑体"), 18, this);
+        DMForm::ExportGridToExcel(*DBGridEh1, exportTitle(), QStringLiteral("黑体"), 18, this);
 }
 
 std::optional<Report::Document> ReportWindow::templateDocument()

@@ -112,6 +112,8 @@ protected:
     virtual std::optional<QVariant> reportVariable(const QString &name) const;
     /// The title of the quick table and of the export.
     virtual QString outputTitle() const;
+    /// The export's title where it differs from the quick table's.
+    virtual QString exportTitle() const { return outputTitle(); }
     /// The page header of the quick table.
     virtual QString pageHeader() const;
     /// The quick table's orientation and title alignment.
