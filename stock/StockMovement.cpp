@@ -116,7 +116,8 @@ Outcome Summarise(ReportFrame::ResultTable &table, const Run &run, Texts &texts,
     texts.periodEnd = dayText(run.to) + QStringLiteral(" 23:59:59");
 
     // A year with an audited opening-stock bill takes its bills, whatever their day, and the range
-    // may not leave it; without one the whole history before the period counts.
+    // may not leave it; without one every earlier opening bill counts, also one dated inside a
+    // period that begins in an earlier year (it is no movement, so it would be lost otherwise).
     ReportFrame::Period opening;
     if (StockLedger::OpensYear(run.to.year())) {
         if (run.from.year() != run.to.year())
@@ -125,7 +126,7 @@ Outcome Summarise(ReportFrame::ResultTable &table, const Run &run, Texts &texts,
                    QString::number(run.to.year()) + QStringLiteral("-12-31 23:59:59")};
     } else {
         texts.openingStart = QStringLiteral("1899-01-01 00:00:00");
-        opening = {texts.openingStart, texts.openingEnd};
+        opening = {texts.openingStart, texts.periodEnd};
     }
     const bool quantities = run.mode == Mode::Quantity;
     table.append(StockLedger::OpeningByDrug(opening, run.scope, true),

@@ -202,11 +202,6 @@ QString TFormKc007::outputTitle() const
     return windowTitle() + QLatin1Char('-') + StockMovement::ModeText(mode());
 }
 
-QString TFormKc007::pageHeader() const
-{
-    return QStringLiteral("日期范围:") + m_texts.periodStart + QStringLiteral("至") + m_texts.periodEnd;
-}
-
 std::optional<QVariant> TFormKc007::reportVariable(const QString &name) const
 {
     if (name == QStringLiteral("仓库"))

@@ -50,7 +50,6 @@ protected:
     void run() override;
     QString outputTitle() const override;
     QString exportTitle() const override { return windowTitle(); }
-    QString pageHeader() const override;
     bool printsLandscape() const override { return true; }
     std::optional<QVariant> reportVariable(const QString &name) const override;
 

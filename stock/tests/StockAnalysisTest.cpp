@@ -351,7 +351,13 @@ TEST_P(StockMovementTest, TheOpeningFollowsTheYearRule)
     EXPECT_DOUBLE_EQ(cell(rowsByCode().at("Y001"), "QC"), -999);
     EXPECT_DOUBLE_EQ(cell(rowsByCode().at("Y001"), "QM"), 81);
 
-    openingBill("2024-12-01 00:00:00");
+    // An opening bill of 2023 inside such a period still opens it.
+    openingBill("2023-12-15 00:00:00");
+    ASSERT_EQ(run(Mode::Quantity, QDate(2023, 12, 1)), StockMovement::Outcome::Done);
+    EXPECT_DOUBLE_EQ(cell(rowsByCode().at("Y001"), "QC"), 10);
+    EXPECT_DOUBLE_EQ(cell(rowsByCode().at("Y001"), "QM"), 91);
+
+    db().exec("update QCKCD_ZB set RQ='2024-12-01 00:00:00'");
     EXPECT_EQ(run(Mode::Quantity, QDate(2023, 12, 1)), StockMovement::Outcome::CrossYear);
     EXPECT_EQ(model.rowCount(), 0);
     // From 1 January the bill's lines are the opening; the rest of the year's movements follow.
