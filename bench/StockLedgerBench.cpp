@@ -2,8 +2,11 @@
 // 500,000 and 1,000,000 movements of that drug (times VELMORA_BENCH_SCALE): receipts and sales,
 // one line a bill, spread over one year. `Ledger` is the summary (fifteen sources, totals and
 // running balance); `Recost` re-costs one sale of the drug on the summary shown and runs the
-// summary again, as the window does. `capi_ms` is the floor of the summary through the database's own C API (sqlite3,
-// libpq): the two sources that hold rows read with the same joins, sorted, and the balance walked.
+// summary again, as the window does. `Analysis` and `Movement` are the two reports over all
+// drugs of the drug's category, from July (so the first half year is rolled into the opening).
+// `capi_ms` is the floor through the database's own C API (sqlite3, libpq): for the ledger the two
+// sources that hold rows read with the same joins, sorted, and the balance walked; for the reports
+// the same two sources summed per drug over both half years.
 //
 //   VELMORA_BENCH_SCALE=1 bench/StockLedgerBench              (SQLite)
 //   tools/test-postgres bench/StockLedgerBench                 (both kinds)
@@ -11,7 +14,9 @@
 #include "TestEnv.h"
 
 #include "DataModule.h"
+#include "StockAnalysis.h"
 #include "StockLedger.h"
+#include "StockMovement.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -157,9 +162,117 @@ private:
     PGconn *m_db = nullptr;
 };
 
+// The reports' floor: the two sources summed per drug of a category, over each half year.
+const char *const kSumFloor[] = {
+    "select Y.BM,sum(M.SL),sum(M.JE) from RKD_ZB Z,RKD_MX M,BM_YP Y where Z.ID=M.ID and M.YPBM=Y.BM and Z.SH='T' "
+    "and Z.RQ between $1 and $2 and Z.BMBM like '01%' and M.CKBM='0101' and Y.CB_FLAG in ('A','M') "
+    "and Y.LB like $3 group by Y.BM",
+    "select Y.BM,sum(M.SL),sum(M.XSCB) from XSD_ZB Z,XSD_MX M,BM_YP Y where Z.ID=M.ID and M.YPBM=Y.BM and Z.SH='T' "
+    "and Z.RQ between $1 and $2 and Z.BMBM like '01%' and M.CKBM='0101' and Y.CB_FLAG in ('A','M') "
+    "and Y.LB like $3 group by Y.BM",
+};
+const char *const kHalves[][2] = {{"2024-01-01 00:00:00", "2024-06-30 23:59:59"},
+                                  {"2024-07-01 00:00:00", "2024-12-31 23:59:59"}};
+
+class SqliteSumFloor {
+public:
+    explicit SqliteSumFloor(const QString &file)
+    {
+        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("sqlite3_open_v2");
+        for (const char *sql : kSumFloor) {
+            std::string text = sql;
+            for (const char *p : {"$1", "$2", "$3"})
+                text.replace(text.find(p), 2, std::string("?") + p[1]);
+            sqlite3_stmt *s = nullptr;
+            if (sqlite3_prepare_v2(m_db, text.c_str(), -1, &s, nullptr) != SQLITE_OK)
+                throw std::runtime_error(sqlite3_errmsg(m_db));
+            m_statements.push_back(s);
+        }
+    }
+    ~SqliteSumFloor()
+    {
+        for (sqlite3_stmt *s : m_statements)
+            sqlite3_finalize(s);
+        sqlite3_close(m_db);
+    }
+    double run(const std::string &category)
+    {
+        std::map<std::string, double> perDrug;
+        for (const auto &half : kHalves)
+            for (sqlite3_stmt *s : m_statements) {
+                sqlite3_bind_text(s, 1, half[0], -1, SQLITE_STATIC);
+                sqlite3_bind_text(s, 2, half[1], -1, SQLITE_STATIC);
+                sqlite3_bind_text(s, 3, (category + "%").c_str(), -1, SQLITE_TRANSIENT);
+                while (sqlite3_step(s) == SQLITE_ROW)
+                    perDrug[reinterpret_cast<const char *>(sqlite3_column_text(s, 0))] +=
+                        sqlite3_column_double(s, 1) + sqlite3_column_double(s, 2);
+                sqlite3_reset(s);
+            }
+        double total = 0;
+        for (const auto &[drug, value] : perDrug)
+            total += value;
+        return total;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    std::vector<sqlite3_stmt *> m_statements;
+};
+
+class PgSumFloor {
+public:
+    explicit PgSumFloor(const Db::ConnectionParams &p)
+    {
+        const std::string conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
+                                         .arg(p.host)
+                                         .arg(p.port)
+                                         .arg(p.database, p.user, p.password)
+                                         .toStdString();
+        m_db = PQconnectdb(conninfo.c_str());
+        if (PQstatus(m_db) != CONNECTION_OK)
+            throw std::runtime_error(PQerrorMessage(m_db));
+        int i = 0;
+        for (const char *sql : kSumFloor) {
+            PGresult *r = PQprepare(m_db, ("sums" + std::to_string(i++)).c_str(), sql, 0, nullptr);
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+            if (!ok)
+                throw std::runtime_error(PQerrorMessage(m_db));
+        }
+    }
+    ~PgSumFloor() { PQfinish(m_db); }
+    double run(const std::string &category)
+    {
+        std::map<std::string, double> perDrug;
+        const std::string like = category + "%";
+        for (const auto &half : kHalves)
+            for (int i = 0; i < 2; ++i) {
+                const char *values[] = {half[0], half[1], like.c_str()};
+                PGresult *r = PQexecPrepared(m_db, ("sums" + std::to_string(i)).c_str(), 3, values, nullptr, nullptr, 0);
+                if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+                    const std::string message = PQerrorMessage(m_db);
+                    PQclear(r);
+                    throw std::runtime_error(message);
+                }
+                for (int row = 0; row < PQntuples(r); ++row)
+                    perDrug[PQgetvalue(r, row, 0)] += std::atof(PQgetvalue(r, row, 1)) + std::atof(PQgetvalue(r, row, 2));
+                PQclear(r);
+            }
+        double total = 0;
+        for (const auto &[drug, value] : perDrug)
+            total += value;
+        return total;
+    }
+
+private:
+    PGconn *m_db = nullptr;
+};
+
 struct AccountSet {
     std::unique_ptr<vmtest::TestEnv> env;
     std::function<double(const std::string &)> floor;
+    std::function<double(const std::string &)> sumFloor; ///< by category
     int full = 0; ///< movements of the larger drug
 };
 
@@ -213,6 +326,8 @@ AccountSet &accountSet(Db::Kind kind)
         Db::Connection &db = set.env->db();
         db.exec("delete from BM_YP");
         db.exec("insert into BM_YP(BM,MC,CB_FLAG,QY_FLAG) values('H','半','M','T'),('F','全','M','T')");
+        // Each drug its own category, so that a report over a category reads one drug's movements.
+        db.exec("update BM_YP set LB=case when BM='H' then '01' else '02' end");
         db.exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
                 "values('01','0101','主仓库','H','',0,0,0,0,0,0,0,0),('01','0101','主仓库','F','',0,0,0,0,0,0,0,0)");
         fill(db, QStringLiteral("H"), set.full / 2);
@@ -221,9 +336,13 @@ AccountSet &accountSet(Db::Kind kind)
         if (kind == Db::Kind::SQLite) {
             auto floor = std::make_shared<SqliteFloor>(set.env->database().params().file);
             set.floor = [floor](const std::string &drug) { return floor->run(drug); };
+            auto sums = std::make_shared<SqliteSumFloor>(set.env->database().params().file);
+            set.sumFloor = [sums](const std::string &category) { return sums->run(category); };
         } else {
             auto floor = std::make_shared<PgFloor>(set.env->database().params());
             set.floor = [floor](const std::string &drug) { return floor->run(drug); };
+            auto sums = std::make_shared<PgSumFloor>(set.env->database().params());
+            set.sumFloor = [sums](const std::string &category) { return sums->run(category); };
         }
     }
     FormDM = &set.env->dm();
@@ -288,6 +407,52 @@ void ledger(benchmark::State &state, Db::Kind kind, bool half, bool recost)
     state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
 }
 
+enum class Report { Analysis, Movement };
+
+// One report over the category of the half or the whole drug, July to December with the first
+// half year rolled into the opening; the working date is the period's end, so the analysis also
+// reads the stock rows.
+void report(benchmark::State &state, Db::Kind kind, bool half, Report which)
+{
+    AccountSet &set = accountSet(kind);
+    FormDM->WorkDate = QDate(2024, 12, 31);
+    const QString category = half ? QStringLiteral("01") : QStringLiteral("02");
+    StockLedger::DrugScope scope;
+    scope.department = QStringLiteral("01");
+    scope.warehouse = QStringLiteral("0101");
+    scope.category = category;
+    RowSetModel model;
+    ReportFrame::ResultTable table(model);
+    table.define(which == Report::Analysis ? StockAnalysis::Columns() : StockMovement::Columns());
+    double frame = 0, capi = 0, closing = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (which == Report::Analysis) {
+            StockAnalysis::Texts texts;
+            StockAnalysis::Summarise(table, {QDate(2024, 7, 1), QDate(2024, 12, 31), FormDM->WorkDate, scope}, texts);
+        } else {
+            StockMovement::Texts texts;
+            StockMovement::Summarise(table, {QDate(2024, 7, 1), QDate(2024, 12, 31), StockMovement::Mode::Quantity, scope},
+                                     texts);
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        // The totals row stands first.
+        closing = model.value(0, which == Report::Analysis ? "JCSL" : "QM").toDouble();
+        const auto t2 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(set.sumFloor(category.toStdString()));
+        const auto t3 = std::chrono::steady_clock::now();
+        const double f = std::chrono::duration<double>(t1 - t0).count();
+        frame += f;
+        capi += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(f);
+    }
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["movements"] = half ? set.full / 2 : set.full;
+    state.counters["closing"] = closing;
+    state.counters["capi_ms"] = capi / n * 1000;
+    state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
+}
+
 void registerKind(Db::Kind kind, const std::string &name)
 {
     for (const bool recost : {false, true})
@@ -295,6 +460,14 @@ void registerKind(Db::Kind kind, const std::string &name)
             benchmark::RegisterBenchmark(
                 (name + (recost ? "/Recost/" : "/Ledger/") + (half ? "HalfMovements" : "AllMovements")).c_str(),
                 [kind, half, recost](benchmark::State &s) { ledger(s, kind, half, recost); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    for (const Report which : {Report::Analysis, Report::Movement})
+        for (const bool half : {true, false})
+            benchmark::RegisterBenchmark((name + (which == Report::Analysis ? "/Analysis/" : "/Movement/") +
+                                          (half ? "HalfMovements" : "AllMovements"))
+                                             .c_str(),
+                                         [kind, half, which](benchmark::State &s) { report(s, kind, half, which); })
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
 }

@@ -190,11 +190,7 @@ Result Summarise(const Conditions &c)
     const QDate yearStart(c.to.year(), 1, 1);
     result.toText = c.to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
     // A year with an audited opening-stock bill starts there; without one the whole history counts.
-    const bool opened =
-        !db.select(db.dialect().limit(QStringLiteral("select ID from QCKCD_ZB where SH='T' and RQ between ? and ?"), 1),
-                   {yearStart.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"),
-                    QString::number(c.to.year()) + QStringLiteral("-12-31 23:59:59")})
-             .empty();
+    const bool opened = OpensYear(c.to.year());
     if (opened && c.from.year() != c.to.year()) {
         result.outcome = Outcome::CrossYear;
         return result;
@@ -335,6 +331,75 @@ Result Summarise(const Conditions &c)
     result.closingQuantity = quantity;
     result.closingValue = value;
     return result;
+}
+
+bool OpensYear(int year)
+{
+    Db::Connection &db = FormDM->MainConnection;
+    const QDate start(year, 1, 1);
+    return !db.select(db.dialect().limit(QStringLiteral("select ID from QCKCD_ZB where SH='T' and RQ between ? and ?"), 1),
+                      {start.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"),
+                       QString::number(year) + QStringLiteral("-12-31 23:59:59")})
+                .empty();
+}
+
+QString DrugColumns(bool withRetailPrice)
+{
+    return withRetailPrice ? QStringLiteral("Y.BM,Y.MC,Y.GG,Y.JXMC,Y.SCCJ,Y.JLDW,Y.LSJ")
+                           : QStringLiteral("Y.BM,Y.MC,Y.GG,Y.JXMC,Y.SCCJ,Y.JLDW");
+}
+
+namespace {
+
+// The grouped form of one source: its drug joined to BM_YP, the drug and stock conditions.
+Db::Rows sumSource(const Source &s, const QString &extra, const ReportFrame::Period &range, const DrugScope &scope,
+                   bool withRetailPrice)
+{
+    const QString drugs = DrugColumns(withRetailPrice);
+    ReportFrame::Filter filter;
+    filter.department(QLatin1String(s.dept), scope.department);
+    if (scope.department != QLatin1String("%"))
+        filter.equals(QLatin1String(s.warehouse), scope.warehouse);
+    filter.text(QStringLiteral(" and Y.CB_FLAG in ('A','M')"));
+    filter.drugVisibility();
+    filter.codePrefix(QStringLiteral("Y.LB"), scope.category);
+    filter.equals(QStringLiteral("Y.YXFL"), scope.marketingClass);
+    const QString quantity = QLatin1String(s.quantity) == QLatin1String("null") ? QStringLiteral("0")
+                                                                                : QLatin1String(s.quantity);
+    ReportFrame::Statement st;
+    st.select = QStringLiteral("select %1,sum(%2),sum(%3) from %4,BM_YP Y")
+                    .arg(drugs, quantity, QLatin1String(s.amount), QLatin1String(s.tables));
+    st.where = QLatin1String(s.join) + QStringLiteral(" and ") + QLatin1String(s.drug) + QStringLiteral("=Y.BM") + extra;
+    st.groupBy = drugs;
+    const SqlCondition sql = st.build(range, filter);
+    return FormDM->MainConnection.select(sql.text, sql.params);
+}
+
+const Source &sourceOf(int sort)
+{
+    for (const Source &s : kSources)
+        if (s.sort == sort)
+            return s;
+    return kSources[0];
+}
+
+} // namespace
+
+Db::Rows SumByDrug(Movement movement, const ReportFrame::Period &range, const DrugScope &scope, bool withRetailPrice)
+{
+    // The ledger's source of each movement, by its place among the sources.
+    static const int kSort[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 11, 12, 13, 14, 15};
+    QString extra;
+    if (movement == Movement::StocktakeGain)
+        extra = QStringLiteral(" and M.SL>0");
+    else if (movement == Movement::StocktakeLoss)
+        extra = QStringLiteral(" and M.SL<0");
+    return sumSource(sourceOf(kSort[int(movement)]), extra, range, scope, withRetailPrice);
+}
+
+Db::Rows OpeningByDrug(const ReportFrame::Period &range, const DrugScope &scope, bool withRetailPrice)
+{
+    return sumSource(sourceOf(1), {}, range, scope, withRetailPrice);
 }
 
 const QStringList &RecostableKinds()

@@ -5,6 +5,9 @@
 // (更新库存) and re-costing one movement at a new unit cost (重摊成本). No widgets: the window
 // (forms/StockLedgerForm.h) shows what these return and asks what they need.
 
+#include "Database.h"
+#include "ReportFrame.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -83,5 +86,52 @@ Refusal CheckRecost(const Row &row);
 /// their difference moves the header totals and the value of the stock row(s) the bill touched;
 /// all in one transaction. Throws Db::Error (rolled back).
 void Recost(const Row &row, const QString &drug, double price);
+
+/// Whether an audited opening-stock bill is dated in the year: the year's movements then start
+/// on its 1 January, and a range may not cross the year. Throws Db::Error.
+bool OpensYear(int year);
+
+/// A kind of movement as the reports over all drugs sum it: one of the ledger's sources, the
+/// stocktake split by the sign of its lines.
+enum class Movement {
+    Receipt,        ///< 采购入库单
+    SplitIn,        ///< 拆零单, the retail units made
+    AssemblyIn,     ///< 组装单, the assembled product (header)
+    SaleReturn,     ///< 销售退货单, at cost
+    TransferIn,     ///< 调拨单 accepted, receiving side
+    Overage,        ///< 报溢单
+    Sale,           ///< 销售出库单, at cost
+    PurchaseReturn, ///< 采购退货单
+    StocktakeGain,  ///< 盘点单 lines above 0
+    StocktakeLoss,  ///< 盘点单 lines below 0 (the sums are negative)
+    Loss,           ///< 报损单
+    SplitOut,       ///< 拆零单, the pack split (header)
+    AssemblyOut,    ///< 组装单, the components
+    TransferOut,    ///< 调拨单, sending side
+    ValueOut,       ///< 库存调整单: an amount without a quantity
+};
+
+/// The drugs and stock a report over all drugs reads: department "%" the operator's departments
+/// (the warehouse then ignored), a category code and those below it, a marketing class other
+/// than "全部". Only drugs costed 'A' or 'M'; drugs marked hidden only with SEE_ALL_YP.
+struct DrugScope {
+    QString department = QStringLiteral("%");
+    QString warehouse = QStringLiteral("%");
+    QString category = QStringLiteral("%");
+    QString marketingClass = QStringLiteral("全部");
+};
+
+/// The columns of BM_YP each per-drug row starts with.
+QString DrugColumns(bool withRetailPrice);
+
+/// Per drug, the quantity and amount of one kind of movement, over the audited bills dated in
+/// the range: one grouped statement through the kept statements. Each row is the drug columns
+/// then the two sums (the quantity 0 for ValueOut). Throws Db::Error.
+Db::Rows SumByDrug(Movement movement, const ReportFrame::Period &range, const DrugScope &scope,
+                   bool withRetailPrice);
+
+/// Per drug, the quantity and amount of the audited opening-stock lines dated in the range, in
+/// the same form. Throws Db::Error.
+Db::Rows OpeningByDrug(const ReportFrame::Period &range, const DrugScope &scope, bool withRetailPrice);
 
 } // namespace StockLedger

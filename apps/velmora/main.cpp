@@ -30,6 +30,7 @@
 #include "forms/StockWindows.h"
 #include "forms/StockLedgerForm.h"
 #include "forms/StockReportForms.h"
+#include "forms/StockAnalysisForm.h"
 #include "forms/MemberWindows.h"
 #include "forms/PrescriptionWindows.h"
 #include "forms/ShiftHandoverForms.h"
@@ -108,6 +109,7 @@ int main(int argc, char **argv)
     StockWindows::Register();
     StockLedgerWindows::Register();
     StockReportWindows::Register();
+    StockAnalysisWindows::Register();
     MemberWindows::Register();
     PrescriptionWindows::Register();
     ShiftHandoverWindows::Register();

@@ -177,6 +177,8 @@ void ResultTable::clear()
     m_model.clearRows();
     m_index.clear();
     m_finished = false;
+    m_allRows.clear();
+    m_filtered = false;
 }
 
 void ResultTable::indexRow(int row) { m_index.insert(keyText(m_model.value(row, m_key)), row); }
@@ -208,6 +210,8 @@ void ResultTable::merge(const Db::Rows &rows, const QStringList &descriptive, co
             const double v = r.value(n + i).toDouble();
             if (mode == Merge::Write)
                 m_model.setValue(row, values[i], kept(v));
+            else if (mode == Merge::Add)
+                m_model.setValue(row, values[i], kept(number(row, values[i]) + v));
             else
                 m_model.setValue(row, values[i], kept(number(row, values[i]) - v));
         }
@@ -265,6 +269,47 @@ void ResultTable::rank(const QString &keyField, const QString &codeField)
     for (int row = 0; row < m_model.rowCount(); ++row)
         if (row != totalsRow())
             indexRow(row);
+    m_model.setCurrentRow(m_model.rowCount() > 0 ? 0 : -1);
+}
+
+void ResultTable::showOnly(const std::function<bool(const RowSetModel &, int)> &accepts)
+{
+    const int fields = m_model.fieldCount();
+    if (m_filtered) {
+        // Every row back, in the order they were kept, before the new filter looks at them.
+        m_model.clearRows();
+        for (const auto &values : m_allRows) {
+            const int row = m_model.appendRow();
+            for (int f = 0; f < fields; ++f)
+                m_model.setValue(row, m_model.fieldAt(f).name, values[size_t(f)]);
+        }
+        m_allRows.clear();
+        m_filtered = false;
+    }
+    if (accepts) {
+        std::vector<std::vector<QVariant>> shown;
+        for (int row = 0; row < m_model.rowCount(); ++row) {
+            std::vector<QVariant> values(static_cast<size_t>(fields));
+            for (int f = 0; f < fields; ++f)
+                values[size_t(f)] = m_model.value(row, m_model.fieldAt(f).name);
+            if (accepts(m_model, row))
+                shown.push_back(values);
+            m_allRows.push_back(std::move(values));
+        }
+        m_filtered = true;
+        m_model.clearRows();
+        for (const auto &values : shown) {
+            const int row = m_model.appendRow();
+            for (int f = 0; f < fields; ++f)
+                m_model.setValue(row, m_model.fieldAt(f).name, values[size_t(f)]);
+        }
+    }
+    const QString sort = m_model.sort();
+    if (!sort.isEmpty())
+        m_model.setSort(sort);
+    m_index.clear();
+    for (int row = 0; row < m_model.rowCount(); ++row)
+        indexRow(row);
     m_model.setCurrentRow(m_model.rowCount() > 0 ? 0 : -1);
 }
 

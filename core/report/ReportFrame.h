@@ -101,6 +101,7 @@ struct Column {
 enum class Merge {
     Write,    ///< into their own columns
     Subtract, ///< subtracted from the columns they name
+    Add,      ///< added to what the columns already hold (an empty cell counts as 0)
 };
 
 /// The in-memory result of a summary over the caller's dataset. The first `keyColumns` fields of
@@ -134,6 +135,10 @@ public:
     /// `Sort` 0, and runs `totalsRule` on it (ratios from the totals).
     void finish(const QStringList &summed, const QString &labelField, const QString &label,
                 const std::function<void(RowSetModel &model, int row)> &totalsRule = {});
+    /// A display filter: only the rows `accepts` passes are shown, the others are kept aside
+    /// until the next filter (none: every row again) or `clear`. For a result already finished.
+    void showOnly(const std::function<bool(const RowSetModel &model, int row)> &accepts);
+
     /// The ranking by `keyField` (the largest value gets 1, the totals row none and first); by
     /// the code field `codeField` the rows are ordered by it and the earlier ranks stay.
     void rank(const QString &keyField, const QString &codeField);
@@ -152,6 +157,8 @@ private:
     QString m_key;
     QHash<QString, int> m_index;
     bool m_finished = false;
+    std::vector<std::vector<QVariant>> m_allRows; ///< every row while a display filter is on
+    bool m_filtered = false;
 };
 
 /// The two-decimal rule of ratios: × 100, + 0.5, the fraction cut toward zero, ÷ 100.

@@ -72,7 +72,8 @@ bool LedgerAllowed()
     return rights.isEmpty() || rights.contains(kLedgerItem);
 }
 
-void ShowLedger(const QString &department, const QString &warehouse, const QString &drug, const QString &batch)
+void ShowLedger(const QString &department, const QString &warehouse, const QString &drug, const QString &batch,
+                const QDate &from, const QDate &to)
 {
     if (drug.isEmpty() || !LedgerAllowed())
         return;
@@ -80,7 +81,7 @@ void ShowLedger(const QString &department, const QString &warehouse, const QStri
     if (!ledger)
         return;
     QApplication::processEvents();
-    ledger->showDrug(department, warehouse, drug, batch);
+    ledger->showDrug(department, warehouse, drug, batch, from, to);
 }
 
 void ShowReplenishment(QWidget *owner)

@@ -3,6 +3,7 @@
 // sales windows, which live above the stock windows and are installed by the sales windows'
 // registration (absent, the command does nothing, until then).
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -27,8 +28,9 @@ const SalesWindows &Sales();
 /// whose list holds its menu item.
 bool LedgerAllowed();
 /// The ledger for the drug: its open window brought forward, else one created for 本月; the
-/// department and warehouse when not "%", the batch when given; then its summary.
-void ShowLedger(const QString &department, const QString &warehouse, const QString &drug, const QString &batch = {});
+/// department and warehouse when not "%", the batch and the dates when given; then its summary.
+void ShowLedger(const QString &department, const QString &warehouse, const QString &drug, const QString &batch = {},
+                const QDate &from = {}, const QDate &to = {});
 
 /// 补货[&B]: the replenishment list kept under XSD/ID_BHD of Default.ini, and the number of the
 /// list open at its close kept there again.
