@@ -66,6 +66,7 @@ TFormZT_Clear::TFormZT_Clear(TFormDM &dm, QWidget *parent) : QDialog(parent), m_
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setDataSet(&m_rules.tables());
     GridLayout &g = DBGridEh1->gridLayout();
+    g.clearColumns();
     g.column(g.addColumn(QStringLiteral("TableName"), QStringLiteral("表名"), 120)).readOnly = true;
     g.column(g.addColumn(QStringLiteral("DisplayName"), QStringLiteral("表说明"), 200)).readOnly = true;
     g.column(g.addColumn(QStringLiteral("IsExecute"), QStringLiteral("选中"), 48)).checkBox = true;

@@ -99,6 +99,7 @@ TFormZT_JZ::TFormZT_JZ(TFormDM &dm, QWidget *parent) : QDialog(parent), m_rules(
     main->addLayout(top);
     main->addLayout(steps);
     main->addWidget(PanelSections);
+    main->addStretch(1);
 
     connect(rbALL, &QRadioButton::clicked, this, &TFormZT_JZ::rbALLClick);
     connect(rbPart, &QRadioButton::clicked, this, &TFormZT_JZ::rbALLClick);
