@@ -7,6 +7,7 @@
 #include "forms/AccountWindows.h"
 #include "forms/AdminWindows.h"
 #include "forms/AccountSetWindows.h"
+#include "forms/YearEndWindows.h"
 #include "forms/DrugWindows.h"
 #include "forms/DrugSideTableWindows.h"
 #include "forms/MessageBoxPrompter.h"
@@ -87,6 +88,7 @@ int main(int argc, char **argv)
     SessionWindows::Register();
     AdminWindows::Register();
     AccountSetWindows::Register();
+    YearEndWindows::Register();
     OpeningStockWindows::Register();
     PriceMaintenanceWindows::Register();
     DrugMappingWindows::Register();

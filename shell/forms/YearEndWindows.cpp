@@ -1,0 +1,25 @@
+#include "forms/YearEndWindows.h"
+
+#include "DataModule.h"
+#include "WindowRegistry.h"
+#include "forms/TFormZT_Clear.h"
+#include "forms/TFormZT_JZ.h"
+
+namespace YearEndWindows {
+
+void Register()
+{
+    WindowRegistry &r = WindowRegistry::instance();
+    if (!r.contains(QStringLiteral("XT_JZ")))
+        r.registerModal(QStringLiteral("XT_JZ"), [](QWidget *owner) {
+            TFormZT_JZ dialog(*FormDM, owner);
+            return dialog.exec();
+        });
+    if (!r.contains(QStringLiteral("ZT_Clear")))
+        r.registerModal(QStringLiteral("ZT_Clear"), [](QWidget *owner) {
+            TFormZT_Clear dialog(*FormDM, owner);
+            return dialog.exec();
+        });
+}
+
+} // namespace YearEndWindows
