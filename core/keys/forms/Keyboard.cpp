@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QToolBar>
 #include <QAbstractSpinBox>
@@ -173,7 +174,13 @@ protected:
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || watched != QApplication::focusWidget())
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier || !watched->isWidgetType())
+            return false;
+        auto *target = static_cast<QWidget *>(watched);
+        // Without a focused control (a report window just opened) the key goes to the main
+        // window itself; its active child still owns the letter.
+        const bool unfocused = !QApplication::focusWidget() && target->isWindow();
+        if (watched != QApplication::focusWidget() && !unfocused)
             return false;
         const int k = key->key();
         if (!((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)))
@@ -181,8 +188,11 @@ protected:
         // Only within the window that has the focus: a dialog a child opened (the print dialog
         // over a bill's preview) keeps its own letters.
         QMdiSubWindow *sub = nullptr;
-        for (QWidget *w = static_cast<QWidget *>(watched); w && !sub && !w->isWindow(); w = w->parentWidget())
+        for (QWidget *w = target; w && !sub && !w->isWindow(); w = w->parentWidget())
             sub = qobject_cast<QMdiSubWindow *>(w);
+        if (!sub && unfocused)
+            if (auto *area = target->findChild<QMdiArea *>())
+                sub = area->activeSubWindow();
         QAbstractButton *button = sub ? MnemonicButton(sub->widget(), k) : nullptr;
         if (!button)
             return false;

@@ -161,4 +161,16 @@ TEST(Keyboard, AltLetterInAChildPressesItsButton)
     dialogEdit->setFocus();
     QTest::keyClick(dialogEdit, Qt::Key_P, Qt::AltModifier);
     EXPECT_EQ(childPrints, 0);
+
+    // A child that has no focused control yet (a report window just opened) still owns its
+    // letters: the key reaches the main window, and the active child's button takes it.
+    dialog.close();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(&frame, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(adds, 2);
+    EXPECT_FALSE(assets->isVisible());
 }
