@@ -30,6 +30,8 @@
 #include "forms/StockWindows.h"
 #include "forms/StockLedgerForm.h"
 #include "forms/StockReportForms.h"
+#include "forms/StockLendingForms.h"
+#include "forms/TransferReportForms.h"
 #include "forms/MemberWindows.h"
 #include "forms/PrescriptionWindows.h"
 #include "forms/ShiftHandoverForms.h"
@@ -108,6 +110,8 @@ int main(int argc, char **argv)
     StockWindows::Register();
     StockLedgerWindows::Register();
     StockReportWindows::Register();
+    StockLendingWindows::Register();
+    TransferReportWindows::Register();
     MemberWindows::Register();
     PrescriptionWindows::Register();
     ShiftHandoverWindows::Register();

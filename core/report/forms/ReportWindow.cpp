@@ -182,24 +182,192 @@ void ReportWindow::addWarehouseList()
     DBLookupComboboxEh_BMKeyValueChanged();
 }
 
-void ReportWindow::DBLookupComboboxEh_BMKeyValueChanged()
+namespace {
+
+// A department's warehouses, or 全部 alone (and disabled) while the department is 全部; then 全部.
+void fillWarehouses(const QString &dept, QComboBox *warehouses)
 {
-    if (!DBLookupComboboxEh_CK)
-        return;
-    DBLookupComboboxEh_CK->clear();
-    const QString dept = departmentCode();
-    DBLookupComboboxEh_CK->setEnabled(dept != QLatin1String("%"));
+    warehouses->clear();
+    warehouses->setEnabled(dept != QLatin1String("%"));
     if (dept == QLatin1String("%")) {
-        DBLookupComboboxEh_CK->addItem(QStringLiteral("全部"), QStringLiteral("%"));
+        warehouses->addItem(QStringLiteral("全部"), QStringLiteral("%"));
     } else {
         DMForm::ReportErrors([&] {
-            DMForm::OpenWarehouses(m_warehouses, dept, QStringLiteral("ALL"));
-            for (int r = 0; r < m_warehouses.rowCount(); ++r)
-                DBLookupComboboxEh_CK->addItem(m_warehouses.value(r, "MC").toString(), m_warehouses.value(r, "BM"));
+            RowSetModel list;
+            DMForm::OpenWarehouses(list, dept, QStringLiteral("ALL"));
+            for (int r = 0; r < list.rowCount(); ++r)
+                warehouses->addItem(list.value(r, "MC").toString(), list.value(r, "BM"));
         });
     }
-    DBLookupComboboxEh_CK->setCurrentIndex(DBLookupComboboxEh_CK->findData(QStringLiteral("%")));
+    warehouses->setCurrentIndex(warehouses->findData(QStringLiteral("%")));
 }
+
+} // namespace
+
+void ReportWindow::DBLookupComboboxEh_BMKeyValueChanged()
+{
+    if (DBLookupComboboxEh_CK)
+        fillWarehouses(departmentCode(), DBLookupComboboxEh_CK);
+}
+
+QComboBox *ReportWindow::addDepartmentList(const char *name, const QString &label, bool ownScope)
+{
+    auto *list = new QComboBox(this);
+    list->setObjectName(QLatin1String(name));
+    DMForm::ReportErrors([&] {
+        RowSetModel departments;
+        DMForm::OpenDepartments(departments, m_options.noClinics, ownScope, QStringLiteral("ALL"));
+        for (int r = 0; r < departments.rowCount(); ++r)
+            list->addItem(departments.value(r, "MC").toString(), departments.value(r, "BM"));
+        list->setCurrentIndex(list->findData(QStringLiteral("%")));
+    });
+    addFilter(label, list);
+    return list;
+}
+
+QComboBox *ReportWindow::addWarehouseListFor(QComboBox *department, const char *name, const QString &label)
+{
+    auto *list = new QComboBox(this);
+    list->setObjectName(QLatin1String(name));
+    addFilter(label, list);
+    connect(department, &QComboBox::currentIndexChanged, list, [department, list] { fillWarehouses(codeOf(department), list); });
+    fillWarehouses(codeOf(department), list);
+    return list;
+}
+
+QString ReportWindow::codeOf(const QComboBox *list)
+{
+    if (!list || list->currentIndex() < 0)
+        return QStringLiteral("%");
+    return list->currentData().toString();
+}
+
+void ReportWindow::addDrugBox()
+{
+    Edit_YPBM = new QLineEdit(this);
+    Edit_YPBM->setObjectName(QStringLiteral("Edit_YPBM"));
+    btYPBM = new QToolButton(this);
+    btYPBM->setObjectName(QStringLiteral("btYPBM"));
+    btYPBM->setText(QStringLiteral("..."));
+    stYPMC = new QLabel(this);
+    stYPMC->setObjectName(QStringLiteral("stYPMC"));
+    stYPMC->setFrameShape(QFrame::Panel);
+    stYPMC->setFrameShadow(QFrame::Sunken);
+    stYPMC->setMinimumWidth(120);
+    addFilter(QStringLiteral("药品名称："), Edit_YPBM);
+    m_panel->addWidget(btYPBM, 0, m_panelColumn++);
+    m_panel->addWidget(stYPMC, 0, m_panelColumn++);
+    connect(Edit_YPBM, &QLineEdit::textEdited, stYPMC, &QLabel::clear);
+    connect(Edit_YPBM, &QLineEdit::editingFinished, this, [this] { Edit_YPBMExit(true); });
+    connect(btYPBM, &QToolButton::clicked, this, &ReportWindow::btYPBMClick);
+}
+
+void ReportWindow::Edit_YPBMExit(bool fromEntry)
+{
+    const QString text = Edit_YPBM->text().trimmed();
+    // Leaving the box again after a look-up asks nothing.
+    if (text.isEmpty() || (fromEntry && !stYPMC->text().isEmpty()))
+        return;
+    DMForm::ReportErrors([&] {
+        Db::Connection &db = FormDM->MainConnection;
+        QString sql = QStringLiteral("select * from BM_YP where BM=?");
+        Db::Params params{text};
+        if (fromEntry) {
+            const QString contains = QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%');
+            sql += QStringLiteral(" or TM=? or ") + db.dialect().likeCaseless("JP") + QStringLiteral(" or ")
+                   + db.dialect().likeCaseless("MC");
+            params << text << contains << contains;
+        }
+        const Db::Rows rows = db.select(sql + QStringLiteral(" order by LB,BM"), params, Db::Plan::PerValues);
+        if (rows.empty()) {
+            FormDM->prompter().warn(QStringLiteral("无符合条件的药品！"), QStringLiteral("提示："));
+            return;
+        }
+        int chosen = 0;
+        if (rows.size() > 1) {
+            const auto &among = ConditionPickers::instance().amongDrugs;
+            chosen = among ? among(rows) : 0;
+            if (chosen < 0)
+                return;
+        }
+        Edit_YPBM->setText(rows[size_t(chosen)].text("BM"));
+        stYPMC->setText(rows[size_t(chosen)].text("MC"));
+    });
+}
+
+void ReportWindow::btYPBMClick()
+{
+    QString code;
+    const auto &pick = ConditionPickers::instance().chooseDrug;
+    if (pick && pick(code)) {
+        Edit_YPBM->setText(code);
+        stYPMC->clear();
+        Edit_YPBMExit(false);
+    }
+}
+
+QString ReportWindow::drugCode() const { return Edit_YPBM ? Edit_YPBM->text().trimmed() : QString(); }
+
+void ReportWindow::addManufacturerBox()
+{
+    Edit_SCCJ = new QLineEdit(this);
+    Edit_SCCJ->setObjectName(QStringLiteral("Edit_SCCJ"));
+    btChoiceSCCJ = new QToolButton(this);
+    btChoiceSCCJ->setObjectName(QStringLiteral("btChoiceSCCJ"));
+    btChoiceSCCJ->setText(QStringLiteral("..."));
+    stSCCJ = new QLabel(this);
+    stSCCJ->setObjectName(QStringLiteral("stSCCJ"));
+    stSCCJ->setFrameShape(QFrame::Panel);
+    stSCCJ->setFrameShadow(QFrame::Sunken);
+    stSCCJ->setMinimumWidth(120);
+    addFilter(QStringLiteral("生产厂家："), Edit_SCCJ);
+    m_panel->addWidget(btChoiceSCCJ, 0, m_panelColumn++);
+    m_panel->addWidget(stSCCJ, 0, m_panelColumn++);
+    // The filter uses the name: a changed code has none until it is looked up again.
+    connect(Edit_SCCJ, &QLineEdit::textEdited, stSCCJ, &QLabel::clear);
+    connect(Edit_SCCJ, &QLineEdit::editingFinished, this, &ReportWindow::Edit_SCCJExit);
+    connect(btChoiceSCCJ, &QToolButton::clicked, this, &ReportWindow::btChoiceSCCJClick);
+}
+
+void ReportWindow::Edit_SCCJExit()
+{
+    const QString text = Edit_SCCJ->text().trimmed();
+    if (text.isEmpty() || !stSCCJ->text().isEmpty())
+        return;
+    DMForm::ReportErrors([&] {
+        Db::Connection &db = FormDM->MainConnection;
+        const Db::Rows rows =
+            db.select(QStringLiteral("select BM,MC from BM_SCCJ where BM=? or ") + db.dialect().likeCaseless("JP"),
+                      {text, QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%')});
+        if (rows.empty()) {
+            FormDM->prompter().warn(QStringLiteral("无符合条件的生产厂家！"), QStringLiteral("提示："));
+            return;
+        }
+        if (rows.size() == 1) {
+            Edit_SCCJ->setText(rows.front().text("BM"));
+            stSCCJ->setText(rows.front().text("MC"));
+            return;
+        }
+        QString code, name;
+        const auto &pick = ConditionPickers::instance().chooseManufacturer;
+        if (pick && pick(code, name, text)) {
+            Edit_SCCJ->setText(code);
+            stSCCJ->setText(name);
+        }
+    });
+}
+
+void ReportWindow::btChoiceSCCJClick()
+{
+    QString code, name;
+    const auto &pick = ConditionPickers::instance().chooseManufacturer;
+    if (pick && pick(code, name, QString())) {
+        Edit_SCCJ->setText(code);
+        stSCCJ->setText(name);
+    }
+}
+
+QString ReportWindow::manufacturerName() const { return stSCCJ ? stSCCJ->text().trimmed() : QString(); }
 
 void ReportWindow::addSupplierBox(const QString &label, const QString &notFound, bool byPhone)
 {

@@ -79,6 +79,9 @@ public:
     QLineEdit *Edit_GHSBM = nullptr;
     QToolButton *btChoiceGHS = nullptr;
     QLabel *stGHSMC = nullptr;
+    QLineEdit *Edit_YPBM = nullptr, *Edit_SCCJ = nullptr;
+    QToolButton *btYPBM = nullptr, *btChoiceSCCJ = nullptr;
+    QLabel *stYPMC = nullptr, *stSCCJ = nullptr;
     QGroupBox *RadioGroup1 = nullptr;
     QButtonGroup *rankButtons = nullptr;
     DataGrid *DBGridEh1 = nullptr;
@@ -103,6 +106,14 @@ public slots:
     /// among, none is refused ("无符合条件的供货商！").
     void Edit_GHSBMExit();
     void btChoiceGHSClick();
+    /// The typed drug: by code, and from the entry itself also by barcode, pinyin initials or
+    /// name; none is refused ("无符合条件的药品！"), several are chosen among.
+    void Edit_YPBMExit(bool fromEntry = true);
+    void btYPBMClick();
+    /// The typed manufacturer: by code, and from the entry itself also by pinyin initials; none
+    /// is refused ("无符合条件的生产厂家！"), several are chosen among in the pick-list.
+    void Edit_SCCJExit();
+    void btChoiceSCCJClick();
     void DBGridEh1DblClick();
 
 protected:
@@ -140,6 +151,22 @@ protected:
     /// `byPhone`: the text also matches the telephone or mobile number, of enabled partners only.
     void addSupplierBox(const QString &label = QStringLiteral("供货商："),
                         const QString &notFound = QStringLiteral("无符合条件的供货商！"), bool byPhone = false);
+    /// The drug box 药品名称 (code, pick button, name).
+    void addDrugBox();
+    /// The drug code typed or chosen (empty for none).
+    QString drugCode() const;
+    /// The manufacturer box 生产厂家 (code, pick button, name).
+    void addManufacturerBox();
+    /// The manufacturer's name looked up for the box; a code typed without leaving the box has
+    /// none.
+    QString manufacturerName() const;
+    /// A department list of the report's own beside the frame's (a transfer's two sides): the
+    /// departments with 全部, only the operator's with `ownScope`, clinics as the options say.
+    QComboBox *addDepartmentList(const char *name, const QString &label, bool ownScope);
+    /// The warehouse list of such a department list, as the frame's warehouse list behaves.
+    QComboBox *addWarehouseListFor(QComboBox *department, const char *name, const QString &label);
+    /// The code of a department or warehouse list ("%" for 全部 and for none).
+    static QString codeOf(const QComboBox *list);
     /// The marketing classes 营销分类: 全部, then the enabled rows of BM_YXFL by code.
     void addMarketingClassList();
     /// The ranking 排行榜类型: entries of a caption and the key field, the last one
