@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <cmath>
+
 namespace TransferReports {
 
 namespace {
@@ -133,7 +135,9 @@ QVariant AveragePrice(double amount, double quantity)
 {
     if (quantity <= 0)
         return {};
-    return ReportFrame::twoDecimals(ReportFrame::kept(amount / quantity));
+    // Worked from the ten-thousandths the result keeps, so that a half cent is exactly a half.
+    const double kept = std::round(amount / quantity * 10000);
+    return std::trunc(kept / 100 + 0.5) / 100;
 }
 
 void Summarise(Kind report, ReportFrame::ResultTable &table, const Run &run)
