@@ -53,6 +53,8 @@ public:
     const ReportFrame::Period &period() const { return m_period; }
     /// The chosen department code ("%" for 全部).
     QString departmentCode() const;
+    /// The code of a department or warehouse list ("%" for 全部 and for none).
+    static QString codeOf(const QComboBox *list);
     /// The chosen category code ("%" for 全部, and without a category list).
     QString categoryCode() const;
     /// The chosen warehouse code ("%" for 全部, and without a warehouse list).
@@ -165,8 +167,6 @@ protected:
     QComboBox *addDepartmentList(const char *name, const QString &label, bool ownScope);
     /// The warehouse list of such a department list, as the frame's warehouse list behaves.
     QComboBox *addWarehouseListFor(QComboBox *department, const char *name, const QString &label);
-    /// The code of a department or warehouse list ("%" for 全部 and for none).
-    static QString codeOf(const QComboBox *list);
     /// The marketing classes 营销分类: 全部, then the enabled rows of BM_YXFL by code.
     void addMarketingClassList();
     /// The ranking 排行榜类型: entries of a caption and the key field, the last one
