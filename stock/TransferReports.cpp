@@ -81,7 +81,7 @@ std::vector<ReportFrame::Column> Columns(Kind report, MoneyColumns money)
                 {"DBCB", "调拨成本", FieldKind::Bcd, 0, 10, money.cost},
                 {"DBCE", "调拨差额", FieldKind::Bcd, 0, 10, money.cost},
                 {"DBDJ", "调拨均价", FieldKind::Bcd, 0, 10, money.amount}};
-    return {{"RQ", "单据日期", FieldKind::DateTime, 0, 13},
+    return {{"RQ", "单据日期", FieldKind::DateTime, 0, 19},
             {"ID", "单据编号", FieldKind::Text, 16, 16},
             {"YPBM", "药品编码", FieldKind::Text, 20, 10},
             {"YPMC", "药品名称", FieldKind::Text, 255, 20},

@@ -39,6 +39,7 @@ TransferReportWindow::TransferReportWindow(Kind report, QWidget *parent)
     DBLookupComboboxEh_DRBM = addDepartmentList("DBLookupComboboxEh_DRBM", QStringLiteral("调入部门："), in);
     DBLookupComboboxEh_DRCK =
         addWarehouseListFor(DBLookupComboboxEh_DRBM, "DBLookupComboboxEh_DRCK", QStringLiteral("调入仓库："));
+    addFilterRow();
     addCategoryList();
     setBareDates(true);
     if (TransferReports::IsSummary(report)) {

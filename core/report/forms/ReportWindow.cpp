@@ -74,6 +74,7 @@ ReportWindow::ReportWindow(const Options &options, QWidget *parent) : QWidget(pa
     connect(ComboBox_sd, &QComboBox::textActivated, this, &ReportWindow::ComboBox_sdChange);
 
     m_panel = new QGridLayout;
+    m_row = m_panel;
     if (options.period) {
         auto *fromLabel = new QLabel(QStringLiteral("日期范围："), this);
         auto *toLabel = new QLabel(QStringLiteral("至"), this);
@@ -153,8 +154,20 @@ void ReportWindow::addFilter(const QString &label, QWidget *control)
 {
     auto *l = new QLabel(label, this);
     l->setBuddy(control);
-    m_panel->addWidget(l, 0, m_panelColumn++);
-    m_panel->addWidget(control, 0, m_panelColumn++);
+    m_row->addWidget(l, 0, m_panelColumn++);
+    m_row->addWidget(control, 0, m_panelColumn++);
+}
+
+void ReportWindow::addFilterRow()
+{
+    // A row of its own columns, left-aligned, so that its controls keep their widths.
+    auto *line = new QHBoxLayout;
+    m_row = new QGridLayout;
+    line->addLayout(m_row);
+    line->addStretch(1);
+    auto *main = static_cast<QVBoxLayout *>(layout());
+    main->insertLayout(main->indexOf(DBGridEh1), line);
+    m_panelColumn = 0;
 }
 
 void ReportWindow::addCategoryList()
@@ -255,8 +268,8 @@ void ReportWindow::addDrugBox()
     stYPMC->setFrameShadow(QFrame::Sunken);
     stYPMC->setMinimumWidth(120);
     addFilter(QStringLiteral("药品名称："), Edit_YPBM);
-    m_panel->addWidget(btYPBM, 0, m_panelColumn++);
-    m_panel->addWidget(stYPMC, 0, m_panelColumn++);
+    m_row->addWidget(btYPBM, 0, m_panelColumn++);
+    m_row->addWidget(stYPMC, 0, m_panelColumn++);
     connect(Edit_YPBM, &QLineEdit::textEdited, stYPMC, &QLabel::clear);
     connect(Edit_YPBM, &QLineEdit::editingFinished, this, [this] { Edit_YPBMExit(true); });
     connect(btYPBM, &QToolButton::clicked, this, &ReportWindow::btYPBMClick);
@@ -321,8 +334,8 @@ void ReportWindow::addManufacturerBox()
     stSCCJ->setFrameShadow(QFrame::Sunken);
     stSCCJ->setMinimumWidth(120);
     addFilter(QStringLiteral("生产厂家："), Edit_SCCJ);
-    m_panel->addWidget(btChoiceSCCJ, 0, m_panelColumn++);
-    m_panel->addWidget(stSCCJ, 0, m_panelColumn++);
+    m_row->addWidget(btChoiceSCCJ, 0, m_panelColumn++);
+    m_row->addWidget(stSCCJ, 0, m_panelColumn++);
     // The filter uses the name: a changed code has none until it is looked up again.
     connect(Edit_SCCJ, &QLineEdit::textEdited, stSCCJ, &QLabel::clear);
     connect(Edit_SCCJ, &QLineEdit::editingFinished, this, &ReportWindow::Edit_SCCJExit);
@@ -384,8 +397,8 @@ void ReportWindow::addSupplierBox(const QString &label, const QString &notFound,
     stGHSMC->setFrameShadow(QFrame::Sunken);
     stGHSMC->setMinimumWidth(120);
     addFilter(label, Edit_GHSBM);
-    m_panel->addWidget(btChoiceGHS, 0, m_panelColumn++);
-    m_panel->addWidget(stGHSMC, 0, m_panelColumn++);
+    m_row->addWidget(btChoiceGHS, 0, m_panelColumn++);
+    m_row->addWidget(stGHSMC, 0, m_panelColumn++);
     connect(Edit_GHSBM, &QLineEdit::textEdited, stGHSMC, &QLabel::clear);
     connect(Edit_GHSBM, &QLineEdit::editingFinished, this, &ReportWindow::Edit_GHSBMExit);
     connect(btChoiceGHS, &QToolButton::clicked, this, &ReportWindow::btChoiceGHSClick);
@@ -470,7 +483,7 @@ void ReportWindow::setRanking(const QList<QPair<QString, QString>> &entries, con
     row->addWidget(b);
     m_rankFields << codeField;
     rankButtons->button(0)->setChecked(true);
-    m_panel->addWidget(RadioGroup1, 1, 0, 1, -1);
+    m_panel->addWidget(RadioGroup1, m_panel->rowCount(), 0, 1, -1);
     connect(rankButtons, &QButtonGroup::idClicked, this, &ReportWindow::RadioGroup1Click);
 }
 

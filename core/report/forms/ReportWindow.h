@@ -144,6 +144,8 @@ protected:
     QAction *addReportButton(const char *name, const QString &caption);
     /// A labelled control of the report's own in the condition panel.
     void addFilter(const QString &label, QWidget *control);
+    /// The controls added after it go on a new row of the condition panel.
+    void addFilterRow();
     /// The category list 药品类别 over the enabled rows of BM_YPLB, with 全部.
     void addCategoryList();
     /// The warehouse list 仓库 of the chosen department, 全部 alone while the department is 全部.
@@ -216,6 +218,7 @@ private:
     PrintFormats::Resolution m_format;
     QString m_costColumns;
     QGridLayout *m_panel = nullptr;
+    QGridLayout *m_row = nullptr; ///< the panel row the next control goes on
     QAction *m_lastReportButton = nullptr;
     int m_panelColumn = 0;
     RowSetModel m_departments, m_categories, m_warehouses;

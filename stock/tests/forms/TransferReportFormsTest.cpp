@@ -153,9 +153,11 @@ TEST_P(TransferReportFormsTest, TheShippedTemplatesPrintTheRowsAndTheSides)
 {
     TFormKc106 summary;
     TFormKc107 lines;
+    TFormKc108 received; // its print-format row comes with the account set
     const std::pair<ReportWindow *, QStringList> cases[] = {
         {&summary, {"调出药品汇总表", "日期范围：2024-06-01 至 2024-06-01", "调出部门：全部", "合  计", "14.00", "3.33"}},
         {&lines, {"调出药品明细表", "调入部门：全部", "T1", "厂甲", "合计", "5.00"}},
+        {&received, {"调入药品汇总表", "调入部门：全部", "合  计", "14.00"}},
     };
     for (const auto &[w, texts] : cases) {
         runOn(*w);
