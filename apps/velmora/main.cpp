@@ -32,6 +32,8 @@
 #include "forms/StockLedgerForm.h"
 #include "forms/StockReportForms.h"
 #include "forms/StockAnalysisForm.h"
+#include "forms/StockLendingForms.h"
+#include "forms/TransferReportForms.h"
 #include "forms/MemberWindows.h"
 #include "forms/PrescriptionWindows.h"
 #include "forms/ShiftHandoverForms.h"
@@ -112,6 +114,8 @@ int main(int argc, char **argv)
     StockLedgerWindows::Register();
     StockReportWindows::Register();
     StockAnalysisWindows::Register();
+    StockLendingWindows::Register();
+    TransferReportWindows::Register();
     MemberWindows::Register();
     PrescriptionWindows::Register();
     ShiftHandoverWindows::Register();

@@ -31,6 +31,9 @@ void Register()
     };
     pickers.chooseDrug = [](QString &code) { return DMForm::ChooseOneDrug(code); };
     pickers.amongDrugs = [](const Db::Rows &rows) { return DMForm::ChooseAmongDrugs(rows); };
+    pickers.chooseManufacturer = [](QString &code, QString &name, const QString &filter) {
+        return DMForm::ChooseManufacturer(code, name, filter);
+    };
     pickers.amongPartners = [](const Db::Rows &rows) {
         RowSetModel query;
         query.load(rows);

@@ -70,7 +70,7 @@ StockRowsWindow::StockRowsWindow(const Options &options, const QString &displayL
     ComboBox_CCTJ->setObjectName(QStringLiteral("ComboBox_CCTJ"));
     ComboBox_CCTJ->addItems(StockSummary::StorageConditions());
     addFilter(QStringLiteral("存储条件："), ComboBox_CCTJ);
-    addFilterLine();
+    addFilterRow();
     addSupplierBox(supplierLabel);
     if (secondPick) {
         BitBtn1 = new QToolButton(this);

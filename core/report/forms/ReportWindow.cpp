@@ -74,6 +74,7 @@ ReportWindow::ReportWindow(const Options &options, QWidget *parent) : QWidget(pa
     connect(ComboBox_sd, &QComboBox::textActivated, this, &ReportWindow::ComboBox_sdChange);
 
     m_panel = new QGridLayout;
+    m_row = m_panel;
     if (options.period) {
         auto *fromLabel = new QLabel(QStringLiteral("日期范围："), this);
         auto *toLabel = new QLabel(QStringLiteral("至"), this);
@@ -153,15 +154,20 @@ void ReportWindow::addFilter(const QString &label, QWidget *control)
 {
     auto *l = new QLabel(label, this);
     l->setBuddy(control);
-    m_panel->addWidget(l, m_panelRow, m_panelColumn++);
-    m_panel->addWidget(control, m_panelRow, m_panelColumn++);
+    m_row->addWidget(l, 0, m_panelColumn++);
+    m_row->addWidget(control, 0, m_panelColumn++);
 }
 
-void ReportWindow::addFilterLine()
+void ReportWindow::addFilterRow()
 {
-    ++m_panelRow;
-    // Under the dates when they show, else under the first condition.
-    m_panelColumn = m_options.period && !m_options.dates ? 5 : 0;
+    // A row of its own columns, left-aligned, so that its controls keep their widths.
+    auto *line = new QHBoxLayout;
+    m_row = new QGridLayout;
+    line->addLayout(m_row);
+    line->addStretch(1);
+    auto *main = static_cast<QVBoxLayout *>(layout());
+    main->insertLayout(main->indexOf(DBGridEh1), line);
+    m_panelColumn = 0;
 }
 
 void ReportWindow::addCategoryList()
@@ -189,24 +195,192 @@ void ReportWindow::addWarehouseList()
     DBLookupComboboxEh_BMKeyValueChanged();
 }
 
-void ReportWindow::DBLookupComboboxEh_BMKeyValueChanged()
+namespace {
+
+// A department's warehouses, or 全部 alone (and disabled) while the department is 全部; then 全部.
+void fillWarehouses(const QString &dept, QComboBox *warehouses)
 {
-    if (!DBLookupComboboxEh_CK)
-        return;
-    DBLookupComboboxEh_CK->clear();
-    const QString dept = departmentCode();
-    DBLookupComboboxEh_CK->setEnabled(dept != QLatin1String("%"));
+    warehouses->clear();
+    warehouses->setEnabled(dept != QLatin1String("%"));
     if (dept == QLatin1String("%")) {
-        DBLookupComboboxEh_CK->addItem(QStringLiteral("全部"), QStringLiteral("%"));
+        warehouses->addItem(QStringLiteral("全部"), QStringLiteral("%"));
     } else {
         DMForm::ReportErrors([&] {
-            DMForm::OpenWarehouses(m_warehouses, dept, QStringLiteral("ALL"));
-            for (int r = 0; r < m_warehouses.rowCount(); ++r)
-                DBLookupComboboxEh_CK->addItem(m_warehouses.value(r, "MC").toString(), m_warehouses.value(r, "BM"));
+            RowSetModel list;
+            DMForm::OpenWarehouses(list, dept, QStringLiteral("ALL"));
+            for (int r = 0; r < list.rowCount(); ++r)
+                warehouses->addItem(list.value(r, "MC").toString(), list.value(r, "BM"));
         });
     }
-    DBLookupComboboxEh_CK->setCurrentIndex(DBLookupComboboxEh_CK->findData(QStringLiteral("%")));
+    warehouses->setCurrentIndex(warehouses->findData(QStringLiteral("%")));
 }
+
+} // namespace
+
+void ReportWindow::DBLookupComboboxEh_BMKeyValueChanged()
+{
+    if (DBLookupComboboxEh_CK)
+        fillWarehouses(departmentCode(), DBLookupComboboxEh_CK);
+}
+
+QComboBox *ReportWindow::addDepartmentList(const char *name, const QString &label, bool ownScope)
+{
+    auto *list = new QComboBox(this);
+    list->setObjectName(QLatin1String(name));
+    DMForm::ReportErrors([&] {
+        RowSetModel departments;
+        DMForm::OpenDepartments(departments, m_options.noClinics, ownScope, QStringLiteral("ALL"));
+        for (int r = 0; r < departments.rowCount(); ++r)
+            list->addItem(departments.value(r, "MC").toString(), departments.value(r, "BM"));
+        list->setCurrentIndex(list->findData(QStringLiteral("%")));
+    });
+    addFilter(label, list);
+    return list;
+}
+
+QComboBox *ReportWindow::addWarehouseListFor(QComboBox *department, const char *name, const QString &label)
+{
+    auto *list = new QComboBox(this);
+    list->setObjectName(QLatin1String(name));
+    addFilter(label, list);
+    connect(department, &QComboBox::currentIndexChanged, list, [department, list] { fillWarehouses(codeOf(department), list); });
+    fillWarehouses(codeOf(department), list);
+    return list;
+}
+
+QString ReportWindow::codeOf(const QComboBox *list)
+{
+    if (!list || list->currentIndex() < 0)
+        return QStringLiteral("%");
+    return list->currentData().toString();
+}
+
+void ReportWindow::addDrugBox()
+{
+    Edit_YPBM = new QLineEdit(this);
+    Edit_YPBM->setObjectName(QStringLiteral("Edit_YPBM"));
+    btYPBM = new QToolButton(this);
+    btYPBM->setObjectName(QStringLiteral("btYPBM"));
+    btYPBM->setText(QStringLiteral("..."));
+    stYPMC = new QLabel(this);
+    stYPMC->setObjectName(QStringLiteral("stYPMC"));
+    stYPMC->setFrameShape(QFrame::Panel);
+    stYPMC->setFrameShadow(QFrame::Sunken);
+    stYPMC->setMinimumWidth(120);
+    addFilter(QStringLiteral("药品名称："), Edit_YPBM);
+    m_row->addWidget(btYPBM, 0, m_panelColumn++);
+    m_row->addWidget(stYPMC, 0, m_panelColumn++);
+    connect(Edit_YPBM, &QLineEdit::textEdited, stYPMC, &QLabel::clear);
+    connect(Edit_YPBM, &QLineEdit::editingFinished, this, [this] { Edit_YPBMExit(true); });
+    connect(btYPBM, &QToolButton::clicked, this, &ReportWindow::btYPBMClick);
+}
+
+void ReportWindow::Edit_YPBMExit(bool fromEntry)
+{
+    const QString text = Edit_YPBM->text().trimmed();
+    // Leaving the box again after a look-up asks nothing.
+    if (text.isEmpty() || (fromEntry && !stYPMC->text().isEmpty()))
+        return;
+    DMForm::ReportErrors([&] {
+        Db::Connection &db = FormDM->MainConnection;
+        QString sql = QStringLiteral("select * from BM_YP where BM=?");
+        Db::Params params{text};
+        if (fromEntry) {
+            const QString contains = QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%');
+            sql += QStringLiteral(" or TM=? or ") + db.dialect().likeCaseless("JP") + QStringLiteral(" or ")
+                   + db.dialect().likeCaseless("MC");
+            params << text << contains << contains;
+        }
+        const Db::Rows rows = db.select(sql + QStringLiteral(" order by LB,BM"), params, Db::Plan::PerValues);
+        if (rows.empty()) {
+            FormDM->prompter().warn(QStringLiteral("无符合条件的药品！"), QStringLiteral("提示："));
+            return;
+        }
+        int chosen = 0;
+        if (rows.size() > 1) {
+            const auto &among = ConditionPickers::instance().amongDrugs;
+            chosen = among ? among(rows) : 0;
+            if (chosen < 0)
+                return;
+        }
+        Edit_YPBM->setText(rows[size_t(chosen)].text("BM"));
+        stYPMC->setText(rows[size_t(chosen)].text("MC"));
+    });
+}
+
+void ReportWindow::btYPBMClick()
+{
+    QString code;
+    const auto &pick = ConditionPickers::instance().chooseDrug;
+    if (pick && pick(code)) {
+        Edit_YPBM->setText(code);
+        stYPMC->clear();
+        Edit_YPBMExit(false);
+    }
+}
+
+QString ReportWindow::drugCode() const { return Edit_YPBM ? Edit_YPBM->text().trimmed() : QString(); }
+
+void ReportWindow::addManufacturerBox()
+{
+    Edit_SCCJ = new QLineEdit(this);
+    Edit_SCCJ->setObjectName(QStringLiteral("Edit_SCCJ"));
+    btChoiceSCCJ = new QToolButton(this);
+    btChoiceSCCJ->setObjectName(QStringLiteral("btChoiceSCCJ"));
+    btChoiceSCCJ->setText(QStringLiteral("..."));
+    stSCCJ = new QLabel(this);
+    stSCCJ->setObjectName(QStringLiteral("stSCCJ"));
+    stSCCJ->setFrameShape(QFrame::Panel);
+    stSCCJ->setFrameShadow(QFrame::Sunken);
+    stSCCJ->setMinimumWidth(120);
+    addFilter(QStringLiteral("生产厂家："), Edit_SCCJ);
+    m_row->addWidget(btChoiceSCCJ, 0, m_panelColumn++);
+    m_row->addWidget(stSCCJ, 0, m_panelColumn++);
+    // The filter uses the name: a changed code has none until it is looked up again.
+    connect(Edit_SCCJ, &QLineEdit::textEdited, stSCCJ, &QLabel::clear);
+    connect(Edit_SCCJ, &QLineEdit::editingFinished, this, &ReportWindow::Edit_SCCJExit);
+    connect(btChoiceSCCJ, &QToolButton::clicked, this, &ReportWindow::btChoiceSCCJClick);
+}
+
+void ReportWindow::Edit_SCCJExit()
+{
+    const QString text = Edit_SCCJ->text().trimmed();
+    if (text.isEmpty() || !stSCCJ->text().isEmpty())
+        return;
+    DMForm::ReportErrors([&] {
+        Db::Connection &db = FormDM->MainConnection;
+        const Db::Rows rows =
+            db.select(QStringLiteral("select BM,MC from BM_SCCJ where BM=? or ") + db.dialect().likeCaseless("JP"),
+                      {text, QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%')});
+        if (rows.empty()) {
+            FormDM->prompter().warn(QStringLiteral("无符合条件的生产厂家！"), QStringLiteral("提示："));
+            return;
+        }
+        if (rows.size() == 1) {
+            Edit_SCCJ->setText(rows.front().text("BM"));
+            stSCCJ->setText(rows.front().text("MC"));
+            return;
+        }
+        QString code, name;
+        const auto &pick = ConditionPickers::instance().chooseManufacturer;
+        if (pick && pick(code, name, text)) {
+            Edit_SCCJ->setText(code);
+            stSCCJ->setText(name);
+        }
+    });
+}
+
+void ReportWindow::btChoiceSCCJClick()
+{
+    QString code, name;
+    const auto &pick = ConditionPickers::instance().chooseManufacturer;
+    if (pick && pick(code, name, QString())) {
+        Edit_SCCJ->setText(code);
+        stSCCJ->setText(name);
+    }
+}
+
+QString ReportWindow::manufacturerName() const { return stSCCJ ? stSCCJ->text().trimmed() : QString(); }
 
 void ReportWindow::addSupplierBox(const QString &label, const QString &notFound, bool byPhone)
 {
@@ -223,8 +397,8 @@ void ReportWindow::addSupplierBox(const QString &label, const QString &notFound,
     stGHSMC->setFrameShadow(QFrame::Sunken);
     stGHSMC->setMinimumWidth(120);
     addFilter(label, Edit_GHSBM);
-    m_panel->addWidget(btChoiceGHS, m_panelRow, m_panelColumn++);
-    m_panel->addWidget(stGHSMC, m_panelRow, m_panelColumn++);
+    m_row->addWidget(btChoiceGHS, 0, m_panelColumn++);
+    m_row->addWidget(stGHSMC, 0, m_panelColumn++);
     connect(Edit_GHSBM, &QLineEdit::textEdited, stGHSMC, &QLabel::clear);
     connect(Edit_GHSBM, &QLineEdit::editingFinished, this, &ReportWindow::Edit_GHSBMExit);
     connect(btChoiceGHS, &QToolButton::clicked, this, &ReportWindow::btChoiceGHSClick);
@@ -309,7 +483,7 @@ void ReportWindow::setRanking(const QList<QPair<QString, QString>> &entries, con
     row->addWidget(b);
     m_rankFields << codeField;
     rankButtons->button(0)->setChecked(true);
-    m_panel->addWidget(RadioGroup1, m_panelRow + 1, 0, 1, -1);
+    m_panel->addWidget(RadioGroup1, m_panel->rowCount(), 0, 1, -1);
     connect(rankButtons, &QButtonGroup::idClicked, this, &ReportWindow::RadioGroup1Click);
 }
 

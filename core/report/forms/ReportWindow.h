@@ -54,6 +54,8 @@ public:
     const ReportFrame::Period &period() const { return m_period; }
     /// The chosen department code ("%" for 全部).
     QString departmentCode() const;
+    /// The code of a department or warehouse list ("%" for 全部 and for none).
+    static QString codeOf(const QComboBox *list);
     /// The chosen category code ("%" for 全部, and without a category list).
     QString categoryCode() const;
     /// The chosen warehouse code ("%" for 全部, and without a warehouse list).
@@ -80,6 +82,9 @@ public:
     QLineEdit *Edit_GHSBM = nullptr;
     QToolButton *btChoiceGHS = nullptr;
     QLabel *stGHSMC = nullptr;
+    QLineEdit *Edit_YPBM = nullptr, *Edit_SCCJ = nullptr;
+    QToolButton *btYPBM = nullptr, *btChoiceSCCJ = nullptr;
+    QLabel *stYPMC = nullptr, *stSCCJ = nullptr;
     QGroupBox *RadioGroup1 = nullptr;
     QButtonGroup *rankButtons = nullptr;
     DataGrid *DBGridEh1 = nullptr;
@@ -104,6 +109,14 @@ public slots:
     /// among, none is refused ("无符合条件的供货商！").
     void Edit_GHSBMExit();
     void btChoiceGHSClick();
+    /// The typed drug: by code, and from the entry itself also by barcode, pinyin initials or
+    /// name; none is refused ("无符合条件的药品！"), several are chosen among.
+    void Edit_YPBMExit(bool fromEntry = true);
+    void btYPBMClick();
+    /// The typed manufacturer: by code, and from the entry itself also by pinyin initials; none
+    /// is refused ("无符合条件的生产厂家！"), several are chosen among in the pick-list.
+    void Edit_SCCJExit();
+    void btChoiceSCCJClick();
     void DBGridEh1DblClick();
 
 protected:
@@ -136,8 +149,8 @@ protected:
     QAction *addReportButton(const char *name, const QString &caption);
     /// A labelled control of the report's own in the condition panel.
     void addFilter(const QString &label, QWidget *control);
-    /// The filters added from now on go into a new line of the condition panel.
-    void addFilterLine();
+    /// The controls added after it go on a new row of the condition panel.
+    void addFilterRow();
     /// The category list 药品类别 over the enabled rows of BM_YPLB, with 全部.
     void addCategoryList();
     /// The warehouse list 仓库 of the chosen department, 全部 alone while the department is 全部.
@@ -147,6 +160,20 @@ protected:
     /// `byPhone`: the text also matches the telephone or mobile number, of enabled partners only.
     void addSupplierBox(const QString &label = QStringLiteral("供货商："),
                         const QString &notFound = QStringLiteral("无符合条件的供货商！"), bool byPhone = false);
+    /// The drug box 药品名称 (code, pick button, name).
+    void addDrugBox();
+    /// The drug code typed or chosen (empty for none).
+    QString drugCode() const;
+    /// The manufacturer box 生产厂家 (code, pick button, name).
+    void addManufacturerBox();
+    /// The manufacturer's name looked up for the box; a code typed without leaving the box has
+    /// none.
+    QString manufacturerName() const;
+    /// A department list of the report's own beside the frame's (a transfer's two sides): the
+    /// departments with 全部, only the operator's with `ownScope`, clinics as the options say.
+    QComboBox *addDepartmentList(const char *name, const QString &label, bool ownScope);
+    /// The warehouse list of such a department list, as the frame's warehouse list behaves.
+    QComboBox *addWarehouseListFor(QComboBox *department, const char *name, const QString &label);
     /// The marketing classes 营销分类: 全部, then the enabled rows of BM_YXFL by code.
     void addMarketingClassList();
     /// The ranking 排行榜类型: entries of a caption and the key field, the last one
@@ -196,9 +223,9 @@ private:
     PrintFormats::Resolution m_format;
     QString m_costColumns;
     QGridLayout *m_panel = nullptr;
+    QGridLayout *m_row = nullptr; ///< the panel row the next control goes on
     QAction *m_lastReportButton = nullptr;
     int m_panelColumn = 0;
-    int m_panelRow = 0;
     RowSetModel m_departments, m_categories, m_warehouses;
     QStringList m_rankFields;
     QString m_rankCode;

@@ -28,6 +28,8 @@ struct ConditionPickers {
     std::function<bool(QString &code)> chooseDrug;
     /// Several partners or drugs matched: the index chosen, -1 when cancelled.
     std::function<int(const Db::Rows &rows)> amongPartners, amongDrugs;
+    /// The manufacturer pick-list, starting on `filter`; true with the chosen code and name.
+    std::function<bool(QString &code, QString &name, const QString &filter)> chooseManufacturer;
 
     static ConditionPickers &instance();
 };
