@@ -46,7 +46,8 @@ QString PasswordVerifier(Db::Connection &db, const QString &user, const QString 
     if (db.kind() != Db::Kind::PostgreSQL)
         throw Db::Error(QStringLiteral("不是服务器账套"));
     const QVariant handle = db.database().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+    // The driver names the handle's type by libpq's struct (pg_conn*) or its typedef.
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
         throw Db::Error(QStringLiteral("数据库没有连接"));
     PGconn *conn = *static_cast<PGconn *const *>(handle.constData());
     char *verifier = PQencryptPasswordConn(conn, password.toUtf8().constData(), user.toUtf8().constData(), "scram-sha-256");
