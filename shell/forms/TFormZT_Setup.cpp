@@ -351,6 +351,8 @@ void TFormZT_Setup::ShowDatabasePage()
     const bool server = e.DBType != 0;
     QWidget *page = server ? TabServer : TabAccess;
     const int shown = PageControl1->indexOf(page);
+    const bool onHelp = PageControl1->currentWidget() == TabHelp;
+    PageControl1->setTabVisible(shown, true);
     PageControl1->setTabVisible(PageControl1->indexOf(TabAccess), !server);
     PageControl1->setTabVisible(PageControl1->indexOf(TabServer), server);
     PageControl1->setTabText(shown, AccountSetSetup::PageCaption(e));
@@ -363,7 +365,7 @@ void TFormZT_Setup::ShowDatabasePage()
         layout->insertWidget(layout->count() - 1, PanelButtons);
         PanelButtons->show();
     }
-    if (PageControl1->currentWidget() != TabHelp)
+    if (!onHelp)
         PageControl1->setCurrentWidget(page);
 }
 
