@@ -20,10 +20,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -50,10 +54,15 @@ QTableWidgetItem *checkItem(bool checked)
     return item;
 }
 
-/// The Enter key moves to the next cell of the grid, and from the last column to the next row.
-class EnterMovesOn : public QObject {
+/// The grid's keys: Enter moves to the next cell (from the last column to the next row), Insert
+/// adds a row and Ctrl+Delete deletes one, as the navigator's buttons do.
+class GridKeys : public QObject {
 public:
-    explicit EnterMovesOn(QTableWidget *grid) : QObject(grid), m_grid(grid) { grid->installEventFilter(this); }
+    GridKeys(QTableWidget *grid, std::function<void()> insert, std::function<void()> remove)
+        : QObject(grid), m_grid(grid), m_insert(std::move(insert)), m_remove(std::move(remove))
+    {
+        grid->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -61,7 +70,16 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || key->modifiers() & ~Qt::KeypadModifier)
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Insert && mods == Qt::NoModifier) {
+            m_insert();
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && mods == Qt::ControlModifier) {
+            m_remove();
+            return true;
+        }
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || mods != Qt::NoModifier)
             return false;
         int row = m_grid->currentRow();
         int column = m_grid->currentColumn() + 1;
@@ -76,6 +94,29 @@ protected:
 
 private:
     QTableWidget *m_grid;
+    std::function<void()> m_insert;
+    std::function<void()> m_remove;
+};
+
+/// The line column is picked from 1 to 5.
+class LineNoDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *box = new QComboBox(parent);
+        for (int n = 1; n <= 5; ++n)
+            box->addItem(QString::number(n));
+        return box;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QComboBox *>(editor)->setCurrentIndex(std::clamp(index.data().toInt(), 1, 5) - 1);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QComboBox *>(editor)->currentText());
+    }
 };
 
 } // namespace
@@ -135,9 +176,12 @@ TFormZT_Setup::TFormZT_Setup(TFormDM &dm, QWidget *parent) : QDialog(parent), m_
     DBGridEh1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                | QAbstractItemView::AnyKeyPressed);
     DBGridEh1->verticalHeader()->hide();
+    DBGridEh1->setItemDelegateForColumn(cLineNo, new LineNoDelegate(DBGridEh1));
+    DBGridEh1->setTabKeyNavigation(false); // Enter moves between the cells, Tab on to the page
     DBGridEh1->horizontalHeader()->setSectionResizeMode(cDetail, QHeaderView::Stretch);
-    DBGridEh1->setColumnWidth(cXH, 44);
-    DBGridEh1->setColumnWidth(cMC, 150);
+    const int widths[cCount] = {40, 140, 86, 56, 72, 88, 64, 64, 64, 120};
+    for (int c = 0; c < cCount; ++c)
+        DBGridEh1->setColumnWidth(c, widths[c]);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -231,7 +275,7 @@ TFormZT_Setup::TFormZT_Setup(TFormDM &dm, QWidget *parent) : QDialog(parent), m_
     layout->addLayout(top);
     layout->addWidget(DBGridEh1, 1);
     layout->addWidget(PageControl1);
-    resize(860, 560);
+    resize(std::max(860, sizeHint().width()), std::max(600, sizeHint().height()));
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFormZT_Setup::BitBtn1Click);
     connect(navFirst, &QToolButton::clicked, this, [this] { moveTo(0); });
@@ -263,13 +307,14 @@ TFormZT_Setup::TFormZT_Setup(TFormDM &dm, QWidget *parent) : QDialog(parent), m_
     connect(serverAddress, &QShortcut::activated, this, &TFormZT_Setup::FormKeyDown);
 
     new DialogKeys(this, BitBtn1);
-    new EnterMovesOn(DBGridEh1);
+    new GridKeys(DBGridEh1, [this] { SQL_GG_ZTAfterInsert(); }, [this] { SQL_GG_ZTAfterDelete(); });
 
     DMForm::ReportErrors([&] { m_setup.Load(); });
     fillGrid();
     if (m_setup.count() > 0)
         DBGridEh1->setCurrentCell(0, cMC);
     showRow(currentIndex());
+    DBGridEh1->setFocus();
 }
 
 int TFormZT_Setup::currentIndex() const
@@ -283,31 +328,29 @@ void TFormZT_Setup::fillRow(int index)
     const bool filling = m_filling;
     m_filling = true;
     const AccountSetEntry &e = m_setup.row(index);
-    DBGridEh1->setItem(index, cXH, textItem(QString::number(e.XH), false, true));
-    DBGridEh1->setItem(index, cMC, textItem(e.MC));
-    DBGridEh1->setItem(index, cRQ, textItem(e.RQ.isValid() ? e.RQ.date().toString(kDateFormat) : QString()));
-    DBGridEh1->setItem(index, cAccess, checkItem(e.DBType == 0));
-    DBGridEh1->setItem(index, cServer, checkItem(e.DBType == 1));
-    DBGridEh1->setItem(index, cTimeOut, textItem(QString::number(e.TimeOut), true, true));
-    auto *line = qobject_cast<QComboBox *>(DBGridEh1->cellWidget(index, cLineNo));
-    if (!line) {
-        line = new QComboBox(DBGridEh1);
-        for (int n = 1; n <= 5; ++n)
-            line->addItem(QString::number(n));
-        connect(line, &QComboBox::activated, this, [this, line](int chosen) {
-            for (int r = 0; r < m_setup.count(); ++r)
-                if (DBGridEh1->cellWidget(r, cLineNo) == line) {
-                    AccountSetEntry e = m_setup.row(r);
-                    e.LineNo = chosen + 1;
-                    m_setup.setRow(r, e);
-                }
-        });
-        DBGridEh1->setCellWidget(index, cLineNo, line);
-    }
-    line->setCurrentIndex(std::clamp(e.LineNo, 1, 5) - 1);
-    DBGridEh1->setItem(index, cDefault, checkItem(e.Default == 1));
-    DBGridEh1->setItem(index, cZTType, checkItem(e.ZTType == 0));
-    DBGridEh1->setItem(index, cDetail, textItem(e.Detail));
+    // The cells are filled in place: a cell editor that is closing still holds its item.
+    auto text = [&](int column, const QString &value, bool editable = true, bool centred = false) {
+        if (QTableWidgetItem *item = DBGridEh1->item(index, column))
+            item->setText(value);
+        else
+            DBGridEh1->setItem(index, column, textItem(value, editable, centred));
+    };
+    auto check = [&](int column, bool checked) {
+        if (QTableWidgetItem *item = DBGridEh1->item(index, column))
+            item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        else
+            DBGridEh1->setItem(index, column, checkItem(checked));
+    };
+    text(cXH, QString::number(e.XH), false, true);
+    text(cMC, e.MC);
+    text(cRQ, e.RQ.isValid() ? e.RQ.date().toString(kDateFormat) : QString());
+    check(cAccess, e.DBType == 0);
+    check(cServer, e.DBType != 0);
+    text(cTimeOut, QString::number(e.TimeOut), true, true);
+    text(cLineNo, QString::number(std::clamp(e.LineNo, 1, 5)), true, true);
+    check(cDefault, e.Default == 1);
+    check(cZTType, e.ZTType == 0);
+    text(cDetail, e.Detail);
     m_filling = filling;
 }
 
@@ -367,6 +410,15 @@ void TFormZT_Setup::ShowDatabasePage()
     }
     if (!onHelp)
         PageControl1->setCurrentWidget(page);
+    // From the grid through the shown page's boxes to its buttons, the moved panel's included.
+    std::vector<QWidget *> order{DBGridEh1};
+    if (server)
+        order.insert(order.end(), {DBEdit_ServerName, DBEdit_UserID, DBEdit_UserPass, DBEdit_DBName2, btUserManager});
+    else
+        order.insert(order.end(), {DBEdit_DBName1, spBrowse});
+    order.insert(order.end(), {btCreate, btDemo, btPublic, btUpdate, BitBtn1});
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TFormZT_Setup::gridItemChanged(int row, int column)
@@ -396,6 +448,9 @@ void TFormZT_Setup::gridItemChanged(int row, int column)
         break;
     case cTimeOut:
         e.TimeOut = item->text().trimmed().toInt();
+        break;
+    case cLineNo:
+        e.LineNo = std::clamp(item->text().trimmed().toInt(), 1, 5);
         break;
     case cDefault:
         m_setup.setRow(row, e);

@@ -114,6 +114,8 @@ TEST_F(TFormZT_SetupTest, EditsAreStoredWhenTheRowChangesOrTheDialogCloses)
         grid->item(0, TFormZT_Setup::cMC)->setText("总店");
         grid->item(0, TFormZT_Setup::cRQ)->setText("2024/13/40"); // refused: the date stays
         EXPECT_EQ(grid->item(0, TFormZT_Setup::cRQ)->text(), "2024/03/05");
+        grid->item(0, TFormZT_Setup::cLineNo)->setText("7"); // the pick list ends at 5
+        EXPECT_EQ(grid->item(0, TFormZT_Setup::cLineNo)->text(), "5");
         grid->item(1, TFormZT_Setup::cDefault)->setCheckState(Qt::Checked);
         EXPECT_EQ(grid->item(0, TFormZT_Setup::cDefault)->checkState(), Qt::Unchecked);
         grid->setCurrentCell(1, TFormZT_Setup::cMC);
@@ -132,7 +134,7 @@ TEST_F(TFormZT_SetupTest, EditsAreStoredWhenTheRowChangesOrTheDialogCloses)
         child<QPushButton>(&d, "BitBtn1")->click();
     }
     EXPECT_EQ(stored("XH,MC,DBName1,TimeOut,LineNo,DBType,\"Default\""),
-              QStringList({"1:总店:shop:15:1:0:0", "2:网络账套::30:2:1:1", "3:分店:branch:15:1:0:0"}));
+              QStringList({"1:总店:shop:15:5:0:0", "2:网络账套::30:2:1:1", "3:分店:branch:15:1:0:0"}));
 }
 
 TEST_F(TFormZT_SetupTest, DeletingRenumbersAndEnterMovesToTheNextCell)
