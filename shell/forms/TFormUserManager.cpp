@@ -94,6 +94,7 @@ TFormUserManager::TFormUserManager(TFormDM &dm, Db::Connection &connection, QWid
     connect(BitBtn12, &QPushButton::clicked, this, &QDialog::reject);
     connect(BitBtn22, &QPushButton::clicked, this, &QDialog::reject);
     new DialogKeys(this, BitBtn12);
+    Edit11->setFocus();
 }
 
 void TFormUserManager::BitBtn11Click()
