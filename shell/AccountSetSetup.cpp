@@ -34,7 +34,33 @@ void removeDatabaseFiles(const QString &file)
 
 } // namespace
 
-AccountSetSetup::AccountSetSetup(TFormDM &dm) : m_dm(dm), m_hostCheck(&AccountSetSetup::ServerOnThisComputer) {}
+AccountSetSetup::AccountSetSetup(TFormDM &dm) : m_dm(dm), m_hostCheck(&AccountSetSetup::ServerOnThisComputer)
+{
+    if (dm.MainConnection.isOpen())
+        m_sessionConnection = dm.MainConnection.params();
+    m_sessionDbType = dm.SessionOperator.DbType;
+    m_sessionLineNo = dm.SessionOperator.LineNo;
+}
+
+void AccountSetSetup::Finish()
+{
+    if (!m_sessionConnection)
+        return;
+    m_dm.SessionOperator.DbType = m_sessionDbType;
+    m_dm.SessionOperator.LineNo = m_sessionLineNo;
+    const Db::ConnectionParams &was = *m_sessionConnection;
+    Db::Connection &main = m_dm.MainConnection;
+    const Db::ConnectionParams &now = main.params();
+    if (main.isOpen() && now.kind == was.kind && now.file == was.file && now.host == was.host && now.port == was.port
+        && now.database == was.database && now.user == was.user)
+        return;
+    try {
+        main.close();
+        main.open(was);
+    } catch (const std::exception &e) {
+        fail(QStringLiteral("数据库链接失败！"), reasonOf(e));
+    }
+}
 
 // ---- the catalogue rows -----------------------------------------------------------------------
 

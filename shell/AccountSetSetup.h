@@ -20,6 +20,12 @@ class AccountSetSetup {
 public:
     explicit AccountSetSetup(TFormDM &dm);
 
+    /// Opened after the login, the set-up works on MainConnection, which holds the session's
+    /// account set: `Finish` connects it to that account set again (and restores the session's
+    /// kind and line), so the session never goes on in a database the set-up last worked on.
+    /// Opened before the login (MainConnection closed), it is left as the set-up left it.
+    void Finish();
+
     // ---- the catalogue rows ---------------------------------------------------------------
 
     /// Reads "select * from GG_ZT order by XH" of ZTConnection.
@@ -105,4 +111,7 @@ private:
     TFormDM &m_dm;
     std::vector<Row> m_rows;
     HostCheck m_hostCheck;
+    std::optional<Db::ConnectionParams> m_sessionConnection; ///< MainConnection when the set-up began
+    int m_sessionDbType = 0;
+    int m_sessionLineNo = 1;
 };

@@ -600,5 +600,6 @@ void TFormZT_Setup::done(int result)
     // A pending edit is kept; an error while posting it does not hold the dialog open.
     BitBtn1->setFocus(); // an open cell editor hands over its text as it loses the focus
     postCurrent();
+    m_setup.Finish();
     QDialog::done(result);
 }

@@ -410,4 +410,32 @@ TEST_P(AccountSetSetupDatabase, AServerDatabaseIsMadeOnlyOnTheServersComputer)
     EXPECT_TRUE(prompter().last().startsWith("创建数据库失败！原因：")) << prompter().last().toStdString();
 }
 
+TEST_P(AccountSetSetupDatabase, OpenedAfterTheLoginTheSessionsAccountSetComesBack)
+{
+    const Db::ConnectionParams session = main().params();
+    main().exec("insert into BM_CK(BM,MC) values('97','会话账套')");
+    dm().SessionOperator.DbType = Db::dbTypeOf(GetParam());
+    dm().SessionOperator.LineNo = 3;
+    {
+        AccountSetSetup s(dm());
+        answerNewDatabase();
+        ASSERT_TRUE(s.CreateDatabase(entry, false, "创建正式数据库")) << prompter().last().toStdString();
+        ASSERT_TRUE(s.ConnectForUpgrade(entry));
+        s.Finish();
+    }
+    ASSERT_TRUE(main().isOpen());
+    EXPECT_EQ(main().params().database, session.database);
+    EXPECT_EQ(main().params().file, session.file);
+    EXPECT_EQ(count("select count(*) from BM_CK where BM='97'"), 1);
+    EXPECT_EQ(dm().SessionOperator.DbType, Db::dbTypeOf(GetParam()));
+    EXPECT_EQ(dm().SessionOperator.LineNo, 3);
+
+    // Before the login nothing was open: what the set-up worked on stays connected.
+    main().close();
+    AccountSetSetup before(dm());
+    ASSERT_TRUE(before.ConnectForUpgrade(entry));
+    before.Finish();
+    EXPECT_EQ(main().params().database, isServer() ? name : QString());
+}
+
 VM_INSTANTIATE_DB_TEST(AccountSetSetupDatabase);
