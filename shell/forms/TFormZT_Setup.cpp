@@ -81,6 +81,13 @@ protected:
         }
         if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || mods != Qt::NoModifier)
             return false;
+        moveOn();
+        return true;
+    }
+
+public:
+    void moveOn()
+    {
         int row = m_grid->currentRow();
         int column = m_grid->currentColumn() + 1;
         if (column >= m_grid->columnCount()) {
@@ -89,7 +96,6 @@ protected:
         }
         if (row >= 0)
             m_grid->setCurrentCell(row, column);
-        return true;
     }
 
 private:
@@ -307,7 +313,14 @@ TFormZT_Setup::TFormZT_Setup(TFormDM &dm, QWidget *parent) : QDialog(parent), m_
     connect(serverAddress, &QShortcut::activated, this, &TFormZT_Setup::FormKeyDown);
 
     new DialogKeys(this, BitBtn1);
-    new GridKeys(DBGridEh1, [this] { SQL_GG_ZTAfterInsert(); }, [this] { SQL_GG_ZTAfterDelete(); });
+    auto *keys = new GridKeys(DBGridEh1, [this] { SQL_GG_ZTAfterInsert(); }, [this] { SQL_GG_ZTAfterDelete(); });
+    // Enter in a cell's editor keeps the text and moves on as well.
+    for (QAbstractItemDelegate *delegate : {DBGridEh1->itemDelegate(), DBGridEh1->itemDelegateForColumn(cLineNo)})
+        connect(delegate, &QAbstractItemDelegate::closeEditor, this,
+                [keys](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                    if (hint == QAbstractItemDelegate::SubmitModelCache)
+                        QMetaObject::invokeMethod(keys, &GridKeys::moveOn, Qt::QueuedConnection);
+                });
 
     DMForm::ReportErrors([&] { m_setup.Load(); });
     fillGrid();

@@ -9,6 +9,7 @@
 #include "TestEnv.h"
 #include "WindowRegistry.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -158,6 +159,18 @@ TEST_F(TFormZT_SetupTest, DeletingRenumbersAndEnterMovesToTheNextCell)
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(grid->currentRow(), 1);
     EXPECT_EQ(grid->currentColumn(), int(TFormZT_Setup::cMC));
+
+    // Enter in a cell's editor keeps the text and moves on too.
+    grid->editItem(grid->item(1, TFormZT_Setup::cMC));
+    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("三X");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor hands over its text
+    QCoreApplication::processEvents(); // and the grid moves on
+    EXPECT_EQ(grid->item(1, TFormZT_Setup::cMC)->text(), "三X");
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), int(TFormZT_Setup::cRQ));
 }
 
 TEST_F(TFormZT_SetupTest, TheCreateButtonBuildsTheRowsDatabase)
