@@ -186,6 +186,18 @@ TEST_F(AccountSetSetupRows, ServerConnectionChecksComeFirst)
     }
 }
 
+TEST_F(AccountSetSetupRows, TheServerAddressOfARow)
+{
+    AccountSetSetup s(dm());
+    AccountSetEntry e;
+    e.ServerName = " 10.0.0.5,5433 ";
+    e.LineNo = 3;
+    EXPECT_FALSE(s.ResolvedServer(e)); // a file row has no server
+    e.DBType = 1;
+    EXPECT_EQ(s.ResolvedServer(e).value_or("none"), "10.0.0.5,5433");
+    EXPECT_EQ(dm().SessionOperator.LineNo, 3);
+}
+
 namespace {
 
 /// The creation and upkeep of the database behind a row, on either kind.
