@@ -2,17 +2,23 @@
 // and the seed rows, as the set-up tool builds one, on a new SQLite file and, when
 // VELMORA_TEST_PG names a server, on a new PostgreSQL database through the set-up tool's routine
 // (CreateServerAccountSet, the database's creation included). "/Demo" loads the demo rows too.
+// "/SetUp" is the set-up window's "创建正式数据库" on a catalogue row of each kind
+// (AccountSetSetup::CreateDatabase): the empty database, its connection, and the tables and
+// seed rows from the catalogue of data/zt.db.
 //
 //   bench/AccountSetBench                       (SQLite)
 //   tools/test-postgres bench/AccountSetBench   (both kinds)
 #include "TestEnv.h"
 
 #include "AccountSetBuilder.h"
+#include "AccountSetCatalogue.h"
+#include "AccountSetSetup.h"
 #include "Prompter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -61,8 +67,58 @@ void createAccountSet(benchmark::State &state, Db::Kind kind, bool demo)
     }
 }
 
+void createThroughSetUp(benchmark::State &state, Db::Kind kind)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("data"));
+    auto prompter = std::make_shared<ScriptedPrompter>();
+    TFormDM dm(dir.path(), prompter);
+    AccountSetCatalogue::open(dm);
+    AccountSetSetup setup(dm);
+    const Db::ConnectionParams server = kind == Db::Kind::PostgreSQL ? vmtest::serverParams() : Db::ConnectionParams{};
+    if (kind == Db::Kind::PostgreSQL) {
+        // The set-up creates databases only as the log-in "sa" or "admin".
+        Db::Connection c;
+        c.open(server);
+        c.exec(QStringLiteral("do $$ begin create role admin login superuser; exception when duplicate_object then null; end $$"));
+    }
+    int serial = 0;
+    for (auto _ : state) {
+        const QString name = QStringLiteral("vm_bench_setup_%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+        AccountSetEntry entry;
+        entry.MC = name;
+        entry.TimeOut = 15;
+        if (kind == Db::Kind::PostgreSQL) {
+            entry.DBType = 1;
+            entry.ServerName = server.port > 0 ? server.host + QLatin1Char(',') + QString::number(server.port) : server.host;
+            entry.UserID = QStringLiteral("admin");
+            entry.DBName2 = name;
+            prompter->answer(PromptButton::Yes); // "您确信要新建数据库吗?"
+        } else {
+            entry.DBName1 = name;
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool built = setup.CreateDatabase(entry, false, QStringLiteral("创建正式数据库"));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        dm.MainConnection.close();
+        if (kind == Db::Kind::PostgreSQL)
+            Db::dropServerDatabase(server, name);
+        else
+            for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(setup.DatabaseFile(entry) + suffix);
+        if (!built) {
+            state.SkipWithError(("not built: " + prompter->last()).toStdString().c_str());
+            break;
+        }
+    }
+}
+
 void registerKind(Db::Kind kind, const std::string &name)
 {
+    benchmark::RegisterBenchmark((name + "/CreateAccountSet/SetUp").c_str(),
+                                 [kind](benchmark::State &s) { createThroughSetUp(s, kind); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     for (bool demo : {false, true})
         benchmark::RegisterBenchmark((name + "/CreateAccountSet" + (demo ? "/Demo" : "")).c_str(),
                                      [kind, demo](benchmark::State &s) { createAccountSet(s, kind, demo); })

@@ -44,6 +44,7 @@
 #include "forms/TFormFingerprint.h"
 #include "forms/TFormLogin.h"
 #include "forms/TFormMain.h"
+#include "forms/TFormZT_Setup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,6 +77,8 @@ int main(int argc, char **argv)
     TFormFingerprint::InstallAsDevice();
     DMForm::ActivateSkin();
 
+    // The login's 账套 button opens the set-up.
+    TFormZT_Setup::Register();
     {
         TFormLogin login(dm);
         if (login.exec() != QDialog::Accepted)
