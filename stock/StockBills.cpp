@@ -264,6 +264,22 @@ QString StockDepartment(BillModel &bill)
     return StockPosting::StockDepartment(bill.connection(), department);
 }
 
+void EnterChosenDrugs(BillModel &bill, const QStringList &codes)
+{
+    BillRowSet &lines = bill.lines();
+    for (const QString &code : codes) {
+        if (code.trimmed().isEmpty())
+            continue;
+        int row = lines.currentRow();
+        if (row < 0 || !lines.value(row, S("YPBM")).toString().isEmpty())
+            row = bill.appendLine();
+        if (row < 0)
+            return;
+        lines.setCurrentRow(row);
+        lines.edit(row, S("YPBM"), code);
+    }
+}
+
 QList<QPair<QString, QString>> HeaderFields(const QString &code)
 {
     if (code == QLatin1String("CLD"))

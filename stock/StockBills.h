@@ -71,6 +71,10 @@ Flow FlowOf(const QString &code);
 /// parent; the promotion's "%" stays "%".
 QString StockDepartment(BillModel &bill);
 
+/// The drugs chosen in a pick-list put on the lines: the current line while it has no drug, new
+/// lines after it; empty codes are passed over.
+void EnterChosenDrugs(BillModel &bill, const QStringList &codes);
+
 /// Puts drug `code` (exact code, or a barcode, code or initials typed) on line `row`: the drug's
 /// columns and, by the kind's flow, the first-expiry batch with its cost (outgoing), the purchase
 /// price (incoming) or the old prices (price bills). False when no drug in use matches

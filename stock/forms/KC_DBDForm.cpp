@@ -616,18 +616,7 @@ void TFormKC_DBD::DBGridEh1Columns1EditButtonClick()
     QStringList codes;
     if (!DMForm::ChooseDrugsWithStock(rec, codes))
         return;
-    BillRowSet &lines = model().lines();
-    for (const QString &code : codes) {
-        if (code.trimmed().isEmpty())
-            continue;
-        int row = lines.currentRow();
-        if (row < 0 || !lines.value(row, S("YPBM")).toString().isEmpty())
-            row = model().appendLine();
-        if (row < 0)
-            return;
-        lines.setCurrentRow(row);
-        lines.edit(row, S("YPBM"), code);
-    }
+    StockBills::EnterChosenDrugs(model(), codes);
     focusLineField(S("SL"));
 }
 
