@@ -236,13 +236,15 @@ public:
         QMetaObject::Connection watch;
         if (RowSetModel *ds = m_grid->dataSet())
             watch = QObject::connect(ds, &RowSetModel::entryRefused, [&refused] { refused = true; });
+        // Taken before the commit: a hook that clears the cell refreshes the open editor too.
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        const QString typed = line ? line->text() : QString();
         QStyledItemDelegate::setModelData(editor, model, index);
         QObject::disconnect(watch);
         if (!refused)
             return;
-        auto *line = qobject_cast<QLineEdit *>(editor);
         if (auto *view = dynamic_cast<GridCellsView *>(parent()))
-            view->keepEditing(index, line ? line->text() : QString());
+            view->keepEditing(index, typed);
     }
 
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override
