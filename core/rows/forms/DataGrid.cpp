@@ -327,8 +327,10 @@ public:
                 &QAbstractSlider::setValue);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
                 &QAbstractSlider::setValue);
-        // Keys that reach the overlay (from an editor on it) are the grid's keys.
+        // Keys that reach the overlay (from an editor on it) are the grid's keys, and a double
+        // click on a frozen cell is the grid's double click: windows listen to the rows view.
         m_frozen->installEventFilter(this);
+        connect(m_frozen, &QAbstractItemView::doubleClicked, this, &QAbstractItemView::doubleClicked);
     }
 
     QTableView *frozen() const { return m_frozen; }
