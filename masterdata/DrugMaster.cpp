@@ -686,6 +686,8 @@ QVariant DrugMaster::grossMargin(const QVariant &retail, const QVariant &purchas
 DrugMaster::Extra DrugMaster::readExtra(const QString &code) const
 {
     const Db::Row r = db().first(QStringLiteral("select XZ,BZ_N,BZ_Z,BZ_W,YT from YP_FB where YPBM=?"), {code});
+    if (r.count() == 0)
+        return {}; // no side row yet: every text empty
     return {r.text("XZ"), r.text("BZ_N"), r.text("BZ_Z"), r.text("BZ_W"), r.text("YT")};
 }
 

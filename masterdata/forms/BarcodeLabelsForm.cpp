@@ -124,20 +124,18 @@ BarcodePrintWindow::BarcodePrintWindow(ListKind kind, const QString &objectName,
     connect(&m_list.rows(), &QAbstractItemModel::dataChanged, this, [this] { refreshFooter(); });
 
     // Text typed into the drug column finds the drug; into the barcode column it goes to the
-    // drug master at once.
+    // drug master at once. Both fill the row themselves: only a drug not found is a refusal,
+    // which keeps the caret in the cell.
     if (DataField *f = m_list.rows().field(QStringLiteral("YPBM")))
         f->setText = [this](EntryField &field, const QString &text) {
-            field.refuse();
             takeSelection();
-            const int row = m_list.rows().currentRow();
-            Reported([&] {
-                if (!m_list.addDrug(text, 2, chooseDrug))
-                    QTimer::singleShot(0, this, [this, row] { focusDrugCell(row); });
-            });
+            bool found = text.trimmed().isEmpty();
+            Reported([&] { found = found || m_list.addDrug(text, 2, chooseDrug); });
+            if (!found)
+                field.refuse();
         };
     if (DataField *f = m_list.rows().field(QStringLiteral("YPTM")))
-        f->setText = [this](EntryField &field, const QString &text) {
-            field.refuse();
+        f->setText = [this](EntryField &, const QString &text) {
             Reported([&] { m_list.barcodeTyped(m_list.rows().currentRow(), text); });
         };
 

@@ -85,13 +85,14 @@ TFormSK_YPXX::TFormSK_YPXX(QWidget *parent) : QWidget(parent)
         c.editButton = c.fieldName.compare(QLatin1String("ypbm"), Qt::CaseInsensitive) == 0;
     }
     DBGridEh1->gridLayout().notifyChanged();
-    // Text typed into the own-drug column finds the drug; it is never stored as typed.
+    // Text typed into the own-drug column finds the drug, which fills the row; it is never
+    // stored as typed. Only a drug not found keeps the caret in the cell.
     if (DataField *f = m_table.rows().field(QStringLiteral("ypbm")))
         f->setText = [this](EntryField &field, const QString &text) {
-            field.refuse();
             const int row = m_table.rows().currentRow();
-            if (!text.trimmed().isEmpty())
-                m_table.linkTyped(row, text, [](const Db::Rows &drugs) { return DMForm::ChooseAmongDrugs(drugs); });
+            if (!text.trimmed().isEmpty()
+                && !m_table.linkTyped(row, text, [](const Db::Rows &drugs) { return DMForm::ChooseAmongDrugs(drugs); }))
+                field.refuse();
         };
     connect(DBGridEh1, &DataGrid::editButtonClicked, this, [this](int, int row) {
         m_table.rows().setCurrentRow(row);

@@ -270,28 +270,36 @@ void TFormQC_WLD::prepareFields()
     DMForm::HookBcdSetText(data, [](EntryField &field, const QString &text) { DMForm::SetFieldFromText(field, text, QString()); });
     DMForm::SetColumnPickList(lineGrid(), QStringLiteral("KXLX"), OpeningPartnerBalances::ItemKinds(), false);
     const auto currentRow = [this] { return model().lines().currentRow(); };
+    // The look-ups fill the line themselves, so a code found is no refusal and the cursor moves
+    // on; only a code that finds nothing keeps the caret in its cell with the text typed.
     if (DataField *f = data.field(QStringLiteral("DWBM")))
         f->setText = [this, currentRow](EntryField &field, const QString &text) {
-            field.refuse();
-            const int row = currentRow();
-            reported([&] {
-                if (!text.trimmed().isEmpty() && !OpeningPartnerBalances::PartnerEntered(model(), row, text, false))
-                    QTimer::singleShot(0, this, [this] { focusLineField(QStringLiteral("DWBM")); });
-            });
+            bool entered = text.trimmed().isEmpty();
+            reported([&] { entered = entered || OpeningPartnerBalances::PartnerEntered(model(), currentRow(), text, false); });
+            if (!entered)
+                field.refuse();
         };
     if (DataField *f = data.field(QStringLiteral("BMBM")))
         f->setText = [this, currentRow](EntryField &field, const QString &text) {
-            field.refuse();
-            reported([&] { OpeningPartnerBalances::DepartmentEntered(model(), currentRow(), text); });
+            bool entered = false;
+            reported([&] { entered = OpeningPartnerBalances::DepartmentEntered(model(), currentRow(), text); });
+            if (!entered)
+                field.refuse();
         };
     if (DataField *f = data.field(QStringLiteral("JBRMC")))
         f->setText = [this, currentRow](EntryField &field, const QString &text) {
-            field.refuse();
-            reported([&] {
-                if (!OpeningPartnerBalances::EmployeeEntered(model(), currentRow(), text)
-                    && model().lines().value(currentRow(), QStringLiteral("BMBM")).toString().trimmed().isEmpty())
+            bool entered = false;
+            reported([&] { entered = OpeningPartnerBalances::EmployeeEntered(model(), currentRow(), text); });
+            if (entered)
+                return;
+            // Without a department the employee cannot be found: the department comes first,
+            // once the grid has moved on from this cell.
+            if (model().lines().value(currentRow(), QStringLiteral("BMBM")).toString().trimmed().isEmpty())
+                QTimer::singleShot(0, this, [this] {
                     QTimer::singleShot(0, this, [this] { focusLineField(QStringLiteral("BMBM")); });
-            });
+                });
+            else
+                field.refuse();
         };
 }
 

@@ -115,11 +115,11 @@ PickListDialog::PickListDialog(PickListFrame &frame, const QString &caption, QWi
     // The tick column is frozen, so its cells are those of the frozen view laid over the grid.
     for (QTableView *v : {m_grid->view(), m_grid->frozenView()})
         v->viewport()->installEventFilter(this);
-    for (QTableView *v : {m_grid->view(), m_grid->frozenView()})
-        connect(v, &QTableView::doubleClicked, this, [this] {
-            if (m_doubleClick->isChecked())
-                btChooseClick();
-        });
+    // The grid's view tells the double clicks of the frozen cells too.
+    connect(m_grid->view(), &QTableView::doubleClicked, this, [this] {
+        if (m_doubleClick->isChecked())
+            btChooseClick();
+    });
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {
         if (m_treeTable.isEmpty() || BLL_1::NodeData(item) == QLatin1String("%"))
             return;

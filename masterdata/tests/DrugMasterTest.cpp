@@ -457,6 +457,7 @@ TEST_P(DrugMasterTest, RegeneratedInitialsAreSaved)
 TEST_P(DrugMasterTest, ExtraTextsAreWrittenAtOnceAndGoWithTheDrug)
 {
     addDrug("01010001", "0101", "阿莫西林胶囊");
+    EXPECT_EQ(master->readExtra("01010001").XZ, "") << "a drug without a side row reads empty texts";
     master->writeExtra("01010001", {"胶囊", "铝塑", "", "纸箱", "用于敏感菌所致的感染"});
     master->writeExtra("01010001", {"硬胶囊", "铝塑", "", "纸箱", "用于敏感菌所致的感染"});
     EXPECT_EQ(master->readExtra("01010001").XZ, "硬胶囊");

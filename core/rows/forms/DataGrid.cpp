@@ -236,13 +236,15 @@ public:
         QMetaObject::Connection watch;
         if (RowSetModel *ds = m_grid->dataSet())
             watch = QObject::connect(ds, &RowSetModel::entryRefused, [&refused] { refused = true; });
+        // Taken before the commit: a hook that clears the cell refreshes the open editor too.
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        const QString typed = line ? line->text() : QString();
         QStyledItemDelegate::setModelData(editor, model, index);
         QObject::disconnect(watch);
         if (!refused)
             return;
-        auto *line = qobject_cast<QLineEdit *>(editor);
         if (auto *view = dynamic_cast<GridCellsView *>(parent()))
-            view->keepEditing(index, line ? line->text() : QString());
+            view->keepEditing(index, typed);
     }
 
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -325,8 +327,10 @@ public:
                 &QAbstractSlider::setValue);
         connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_frozen->verticalScrollBar(),
                 &QAbstractSlider::setValue);
-        // Keys that reach the overlay (from an editor on it) are the grid's keys.
+        // Keys that reach the overlay (from an editor on it) are the grid's keys, and a double
+        // click on a frozen cell is the grid's double click: windows listen to the rows view.
         m_frozen->installEventFilter(this);
+        connect(m_frozen, &QAbstractItemView::doubleClicked, this, &QAbstractItemView::doubleClicked);
     }
 
     QTableView *frozen() const { return m_frozen; }

@@ -51,6 +51,7 @@ public:
     void setEnterMovesOn(bool on);
 
     /// The view of the rows (all columns; the frozen ones are drawn over it by frozenView()).
+    /// Its doubleClicked tells the double clicks of the frozen cells as well.
     QTableView *view() const;
     QTableView *frozenView() const;
     /// The footer row; hidden unless the layout shows a footer.

@@ -8,11 +8,14 @@
 #include "forms/DataGrid.h"
 #include "forms/OpeningBalancesForms.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using vmtest::DbTest;
@@ -53,6 +56,84 @@ TEST_P(OpeningBalancesFormsTest, ThePartnerWindowEntersAndAuditsALine)
     EXPECT_DOUBLE_EQ(db().scalar("select YINSYE from BM_WLDW where BM='K01'").toDouble(), 300);
     auto *number = form.findChild<QComboBox *>("ComboBox1");
     EXPECT_GE(number->findText(form.model().billId()), 0) << "the stored bill joins the number box";
+}
+
+// A line typed cell by cell, leaving each cell by Enter, by Tab or by a click on the next one: a
+// partner code found fills the line and the cursor moves on; one that finds nothing keeps the
+// caret in its cell with the text typed. The saved bill holds the line.
+TEST_P(OpeningBalancesFormsTest, APartnerLineIsTypedCellByCellAndSaved)
+{
+    db().exec("insert into BM_WLDW(BM,MC,JP,DWLX,QY_FLAG) values('K01','康民大药房','KMDYF',2,'T')");
+    db().exec("insert into BM_YG(BM,MC,BMBM,QY_FLAG) values('E01','张三','01','T')");
+    TFormQC_WLD form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    BillModel &m = form.model();
+    BillRowSet &lines = m.lines();
+    QTableView *view = form.lineGrid()->view();
+    const GridLayout &layout = form.lineGrid()->gridLayout();
+    const auto at = [&] { return layout.column(view->currentIndex().column()).fieldName.toUpper().toStdString(); };
+    const auto typeKeys = [](const QString &text) {
+        for (QChar c : text) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QCoreApplication::processEvents();
+        }
+    };
+    enum class Leave { Enter, Tab, Click };
+    const auto moveTo = [&](Leave how, const char *field) {
+        if (how == Leave::Click) {
+            const QModelIndex cell = view->model()->index(0, layout.indexOfField(field));
+            view->scrollTo(cell);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+            QTest::qWait(60);
+            return;
+        }
+        for (int i = 0; i < 4 && at() != field; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), how == Leave::Enter ? Qt::Key_Return : Qt::Key_Tab);
+            QTest::qWait(60); // the editor closes, then the cursor moves, each through the event loop
+        }
+    };
+    for (Leave how : {Leave::Enter, Leave::Tab, Leave::Click}) {
+        SCOPED_TRACE(int(how));
+        env->prompter().clear();
+        form.findChild<QToolButton *>("tbADD")->click();
+        ASSERT_EQ(at(), "DWBM");
+        if (how == Leave::Enter) {
+            typeKeys("X9");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::qWait(60);
+            EXPECT_EQ(env->prompter().last(), "无符合条件的往来单位！");
+            EXPECT_EQ(at(), "DWBM");
+            auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_NE(editor, nullptr) << "the cell stays open";
+            EXPECT_EQ(editor->text(), "X9");
+            editor->clear();
+        }
+        typeKeys("K01");
+        moveTo(how, "YJS");
+        ASSERT_EQ(at(), "YJS") << env->prompter().last().toStdString();
+        EXPECT_EQ(lines.value(0, "DWMC").toString(), "康民大药房");
+        typeKeys("300");
+        moveTo(how, "BMBM");
+        ASSERT_EQ(at(), "BMBM");
+        EXPECT_DOUBLE_EQ(lines.value(0, "WJS").toDouble(), 300);
+        typeKeys("01");
+        moveTo(how, "JBRMC");
+        ASSERT_EQ(at(), "JBRMC");
+        EXPECT_EQ(lines.value(0, "BMMC").toString(), "总部");
+        typeKeys("E01");
+        moveTo(how, "BZ");
+        EXPECT_EQ(at(), "BZ");
+        EXPECT_EQ(lines.value(0, "JBRMC").toString(), "张三");
+
+        form.findChild<QToolButton *>("tbSave")->click();
+        ASSERT_FALSE(m.isNew()) << env->prompter().last().toStdString();
+        EXPECT_EQ(db().scalar("select count(*) from QCWLD_MX where ID=? and DWBM='K01' and WJS=300 and BMBM='01'",
+                              {m.billId()})
+                      .toInt(),
+                  1);
+    }
 }
 
 TEST_P(OpeningBalancesFormsTest, TheAccountWindowLocatesAccountsAndShowsTheTrialBalance)

@@ -582,3 +582,38 @@ TEST_P(TFormCG_RKDTest, NeighbourKeysWorkUnderTheKindAndAnAuditedBillRefusesDele
     EXPECT_EQ(prompter().last(), "该单已审核通过，不能删除！");
     EXPECT_EQ(db().scalar("select count(*) from RKD_ZB where ID=?", {numbers[1]}).toInt(), 1);
 }
+
+// A double click by mouse on a line shows the drug's picture, on the frozen columns on the left
+// (the drug's code and name) as on the others.
+TEST_P(TFormCG_RKDTest, ADoubleClickOnALineShowsItsDrugsPicture)
+{
+    QStringList pictures;
+    DMForm::SetDrugPictureViewer([&](QWidget *, const QString &drug, const QString &dept) { pictures << drug + "/" + dept; });
+    TFormCG_RKD form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.findChild<QToolButton *>("tbADD")->click();
+    typeCell(form, "YPBM", "Y001");
+    form.model().appendLine();
+    typeCell(form, "YPBM", "Y003");
+    DataGrid *grid = form.lineGrid();
+    ASSERT_GT(grid->gridLayout().frozenCount(), grid->gridLayout().indexOfField("YPMC"));
+    struct Case {
+        const char *field;
+        int row;
+        const char *shown;
+    };
+    for (const Case &c : {Case{"YPMC", 0, "Y001/01"}, Case{"YPBM", 1, "Y003/01"}, Case{"YPGG", 0, "Y001/01"}}) {
+        SCOPED_TRACE(c.field);
+        pictures.clear();
+        const int column = grid->gridLayout().indexOfField(c.field);
+        QTableView *view = column < grid->gridLayout().frozenCount() ? grid->frozenView() : grid->view();
+        const QPoint at = view->visualRect(view->model()->index(c.row, column)).center();
+        // As the window system delivers it: press, release, double click, release.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_EQ(pictures, QStringList{c.shown});
+    }
+    DMForm::SetDrugPictureViewer(nullptr);
+}

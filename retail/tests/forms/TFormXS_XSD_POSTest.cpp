@@ -5,6 +5,7 @@
 #include "BillGridDataSet.h"
 #include "MainMenuTable.h"
 #include "WindowRegistry.h"
+#include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
 #include "forms/RetailWindows.h"
 #include "forms/TFormAssignJE2.h"
@@ -15,6 +16,7 @@
 #include <QColor>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -71,6 +73,35 @@ TEST_P(TFormXS_XSD_POSTest, ACashierSellsByScanningAndPaysWithTheFunctionKey)
     EXPECT_DOUBLE_EQ(stock("Y001", "B1").number("KCSL"), 2);
     EXPECT_NE(form.model().billId(), id);
     EXPECT_EQ(form.findChild<QLineEdit *>("Edit_SK")->text(), "10.00");
+}
+
+// The counter's picture key of the shipped key table (F8) and a double click on the line's drug
+// name show the picture of the line's drug with the stock department.
+TEST_P(TFormXS_XSD_POSTest, ThePictureKeyAndTheDoubleClickShowTheLinesDrug)
+{
+    QStringList pictures;
+    DMForm::SetDrugPictureViewer([&](QWidget *, const QString &drug, const QString &dept) { pictures << drug + "/" + dept; });
+    TFormXS_XSD_POS form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QLineEdit *box = form.scanBox();
+    box->setFocus();
+    QTest::keyClicks(box, "6901234567890");
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(form.model().lines().rowCount(), 1);
+    QTest::keyClick(box, Qt::Key_F8);
+    EXPECT_EQ(pictures, QStringList{"Y001/01"});
+
+    DataGrid *grid = form.lineGrid();
+    const int column = grid->gridLayout().indexOfField("YPMC");
+    QTableView *view = column < grid->gridLayout().frozenCount() ? grid->frozenView() : grid->view();
+    const QPoint at = view->visualRect(view->model()->index(0, column)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(pictures, (QStringList{"Y001/01", "Y001/01"}));
+    DMForm::SetDrugPictureViewer(nullptr);
 }
 
 TEST_P(TFormXS_XSD_POSTest, DosesDoubleTheLinesAndNameThemInTheQuantityTitle)
