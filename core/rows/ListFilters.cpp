@@ -61,6 +61,27 @@ QStringList drugColumns(const QString &caption)
     return all;
 }
 
+// No letter folds to any character of the text: ASCII other than letters, letters without case
+// (Chinese and the like) and decimal digits; any other character might be the lower case of one.
+bool caseBlind(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80 ? c.isLetter()
+                               : c.category() != QChar::Letter_Other && c.category() != QChar::Number_DecimalDigit)
+            return false;
+    }
+    return true;
+}
+
+// The server's caseless LIKE folds both sides on every row; for a text without case its plain
+// LIKE tests the same at a fraction of the cost.
+QString likeTest(const QString &column, const QString &text)
+{
+    if (db().kind() == Db::Kind::PostgreSQL && caseBlind(text))
+        return column + QStringLiteral(" like ? escape '\\'");
+    return db().dialect().likeCaseless(column);
+}
+
 SqlCondition likeAny(const QStringList &columns, const QString &text, const QString &alias)
 {
     SqlCondition c;
@@ -70,7 +91,7 @@ SqlCondition likeAny(const QStringList &columns, const QString &text, const QStr
     const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
     QStringList tests;
     for (const QString &col : columns) {
-        tests << db().dialect().likeCaseless(prefix + col);
+        tests << likeTest(prefix + col, text);
         c.params << pattern;
     }
     c.text = tests.join(QStringLiteral(" or "));

@@ -225,6 +225,37 @@ TEST_P(ListFilterTest, IndexedDrugFilterGivesThePlainFiltersRows)
     compare("changed");
 }
 
+// A text none of whose characters has a case is tested by the plain LIKE on the server: the rows
+// are those of the caseless one, and any text with a character that has or might have a case
+// keeps the caseless test.
+TEST_P(ListFilterTest, ATextWithoutCaseFindsTheRowsOfTheCaselessTest)
+{
+    const char *const names[] = {"感冒灵0101", "ＡＢ制药", "ａｂ制药", "Straße", "STRAẞE", "Éclair", "éclair",
+                                 "10%纯", "x_1", "back\\slash", "１２３片", "GM", "gm"};
+    int n = 0;
+    for (const char *name : names)
+        drug(QString("0101%1").arg(++n, 3, 10, QChar('0')), QString::fromUtf8(name), "JP");
+    struct Case {
+        const char *text;
+        bool plain; // the server's plain LIKE
+    } cases[] = {{"0101", true}, {"感冒", true}, {"10%", true},  {"_1", true},  {"\\", true}, {"１２", true},
+                 {"Ａ", false},  {"ａ", false},  {"ß", false},   {"ẞ", false},  {"é", false},   {"É", false},
+                 {"g", false},   {"GM", false},  {"灵0", true}};
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(text.toStdString());
+        const SqlCondition filter = DrugFilterClause("全部", text, {});
+        const bool server = GetParam() == Db::Kind::PostgreSQL;
+        EXPECT_EQ(filter.text.contains(" ilike "), server && !c.plain);
+        QStringList tests;
+        for (const QString &column : DrugTextIndex::columns())
+            tests << db().dialect().likeCaseless(column);
+        const Db::Params params(tests.size(), filter.params.value(0));
+        EXPECT_EQ(codesOf(db().select("select BM from BM_YP where " + filter.text + " order by BM", filter.params)),
+                  codesOf(db().select("select BM from BM_YP where " + tests.join(" or ") + " order by BM", params)));
+    }
+}
+
 // A text many drugs hold is read along the code: the pairs would hand every one of them over.
 TEST_P(ListFilterTest, ShortTextManyDrugsHoldIsNotNarrowed)
 {
