@@ -82,7 +82,11 @@ QString likeTest(const QString &column, const QString &text)
     return db().dialect().likeCaseless(column);
 }
 
-SqlCondition likeAny(const QStringList &columns, const QString &text, const QString &alias)
+// `besideIndex`: the rows are narrowed through the drugs' index of characters and pairs already. The
+// server would combine its trigram indexes of the columns with it, and their rows need every
+// condition tested again, that index's dear array among them: the columns are given as
+// expressions those indexes do not serve.
+SqlCondition likeAny(const QStringList &columns, const QString &text, const QString &alias, bool besideIndex = false)
 {
     SqlCondition c;
     if (text.isEmpty() || columns.isEmpty())
@@ -91,7 +95,8 @@ SqlCondition likeAny(const QStringList &columns, const QString &text, const QStr
     const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
     QStringList tests;
     for (const QString &col : columns) {
-        tests << likeTest(prefix + col, text);
+        const bool expression = besideIndex && db().kind() == Db::Kind::PostgreSQL;
+        tests << likeTest(expression ? QLatin1Char('(') + prefix + col + QStringLiteral("||'')") : prefix + col, text);
         c.params << pattern;
     }
     c.text = tests.join(QStringLiteral(" or "));
@@ -146,7 +151,8 @@ SqlCondition IndexedDrugFilterClause(const QString &fieldCaption, const QString 
     SqlCondition narrowed = DrugTextIndex::candidates(db(), columns, text, alias);
     if (narrowed.isEmpty())
         return like;
-    narrowed += {QStringLiteral(" and (") + like.text + QLatin1Char(')'), like.params};
+    const SqlCondition tested = likeAny(columns, text, alias, true);
+    narrowed += {QStringLiteral(" and (") + tested.text + QLatin1Char(')'), tested.params};
     return narrowed;
 }
 

@@ -181,6 +181,7 @@ TEST_P(ListFilterTest, IndexedDrugFilterGivesThePlainFiltersRows)
         {"0101005", {}, "感", "G", "GM", {}, {}, "é", {}, {}},
         {"0101006", {}, {}, {}, {}, {}, {}, {}, {}, {}},
         {"0101007", "x\\y", "复方甘草片", "FFGCP", "*100", "片剂", {}, "同仁堂", {}, "B-2"},
+        {"0101008", {}, "引号\"{A,b}\"", "YH", {}, {}, {}, {}, {}, "NULL"},
     };
     const QString marks = QStringList(10, "?").join(',');
     for (const QVariantList &d : drugs)
@@ -188,7 +189,7 @@ TEST_P(ListFilterTest, IndexedDrugFilterGivesThePlainFiltersRows)
 
     const char *const texts[] = {"g", "G", "gm", "Gm", "mG", "感", "感冒", "冒灵", "%", "_", "%纯", "b_", "_c", "1", "01",
                                  "0", "a", "A1", "\\", "x\\", "é", "É", "片", "z2", "*", "*1", "-", ".", "同仁",
-                                 "感冒灵", "a%", "_%", "ab", "z"};
+                                 "感冒灵", "a%", "_%", "ab", "z", "\"", "\"{", "a,b", "}\"", "{", "号\"", "null"};
     const char *const captions[] = {"全部", "规格", "简拼", "名称", "货位编号"};
     auto compare = [&](const char *when) {
         for (const char *caption : captions)
