@@ -123,8 +123,13 @@ Db::Rows SeekPager::rowsOf(Db::Connection &db, const PagedStatement &s, const QS
     Db::Params params = s.columnParams;
     for (const QString &k : keys)
         params << k;
+    // A page's worth of marks, the last key repeated: one statement for every page of the list,
+    // which stays prepared.
+    const qsizetype marks = std::max<qsizetype>(keys.size(), m_pageSize);
+    while (params.size() < s.columnParams.size() + marks)
+        params << keys.back();
     return db.select(QStringLiteral("select ") + s.columns + QStringLiteral(" from ") + s.from + QStringLiteral(" where ")
-                         + s.key + QStringLiteral(" in (") + QStringList(keys.size(), QStringLiteral("?")).join(QLatin1Char(','))
+                         + s.key + QStringLiteral(" in (") + QStringList(marks, QStringLiteral("?")).join(QLatin1Char(','))
                          + QStringLiteral(") order by ") + s.key,
                      params);
 }
@@ -139,6 +144,7 @@ Db::Rows SeekPager::read(Db::Connection &db, const PagedStatement &statement, in
             pageCount = recordCount = 0;
         return rows;
     }
+    m_pageSize = pageSize;
     const QString sig = signature(s, pageSize);
     std::optional<QStringList> firstKeys; // page 1's keys, read with the count
     if (sig != m_signature) {
@@ -187,9 +193,9 @@ Db::Rows SeekPager::read(Db::Connection &db, const PagedStatement &statement, in
     if (m_count < 0 && !m_deferred)
         m_count = db.scalar(countSql(s), s.where.params, Db::Plan::PerValues).toLongLong();
     // Both conditions give the same rows; many matches (counted, or known to reach `scanFrom`)
-    // are read along the key.
-    // The rows an index narrows come in its order and are sorted whole: the keys alone are sorted,
-    // and only the page's rows are read with their columns (which may hold look-ups of their own).
+    // are read along the key. The rows an index narrows come in its order and are sorted whole:
+    // the keys alone are sorted, and only the page's rows are read with their columns (which may
+    // hold look-ups of their own).
     bool keysFirst = !s.scanWhere.isEmpty();
     if (!s.scanWhere.isEmpty() && (m_dense || m_count >= s.scanFrom)) {
         s.where = s.scanWhere;

@@ -95,5 +95,6 @@ private:
     bool m_requested = false; ///< its request was handed out
     CountRequest m_request;
     qint64 m_largeFrom = kLargeTableRows;
+    int m_pageSize = 0; ///< of the current read
     std::map<QString, qint64> m_tableRows; ///< sizes read once per list
 };
