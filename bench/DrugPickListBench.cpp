@@ -171,8 +171,10 @@ void fill(Db::Connection &db, int drugs, int stockRows)
         }
     }
     t.commit();
-    // Fresh statistics, as a database in use has them.
-    db.exec("analyze");
+    // Fresh statistics, as a database in use has them; on the server also the text index's list
+    // of pending entries merged, as the server's own vacuum does soon after a bulk load (until
+    // then every search of the index reads the whole list).
+    db.exec(db.kind() == Db::Kind::PostgreSQL ? "vacuum analyze" : "analyze");
 }
 
 std::map<Db::Kind, AccountSet> g_sets;

@@ -93,10 +93,11 @@ QString SeekPager::signature(const PagedStatement &s, int pageSize) const
 }
 
 Db::Rows SeekPager::select(Db::Connection &db, const PagedStatement &s, const QString &seek, const QVariant &seekKey,
-                           bool descending, int rows)
+                           bool descending, int rows, bool keysFirst)
 {
-    QString sql = QStringLiteral("select ") + s.columns + QStringLiteral(" from ") + s.from + whereText(s.where);
-    Db::Params params = s.columnParams + s.where.params;
+    QString sql = QStringLiteral("select ") + (keysFirst ? s.key + QStringLiteral(" as K") : s.columns)
+                  + QStringLiteral(" from ") + s.from + whereText(s.where);
+    Db::Params params = keysFirst ? s.where.params : s.columnParams + s.where.params;
     if (!seek.isEmpty()) {
         sql += (s.where.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + s.key + seek;
         params << seekKey;
@@ -104,10 +105,33 @@ Db::Rows SeekPager::select(Db::Connection &db, const PagedStatement &s, const QS
     sql += QStringLiteral(" order by ") + s.key + (descending ? QStringLiteral(" desc") : QString());
     if (rows > 0)
         sql = db.dialect().limit(sql, rows);
+    if (keysFirst) {
+        QStringList keys;
+        db.forEach(sql, params, [&](const Db::Row &r) { keys << r.value(0).toString(); }, Db::Plan::PerValues);
+        return rowsOf(db, s, keys);
+    }
     Db::Rows out = db.select(sql, params, Db::Plan::PerValues);
     if (descending)
         std::reverse(out.begin(), out.end());
     return out;
+}
+
+Db::Rows SeekPager::rowsOf(Db::Connection &db, const PagedStatement &s, const QStringList &keys)
+{
+    if (keys.isEmpty())
+        return {};
+    Db::Params params = s.columnParams;
+    for (const QString &k : keys)
+        params << k;
+    // A page's worth of marks, the last key repeated: one statement for every page of the list,
+    // which stays prepared.
+    const qsizetype marks = std::max<qsizetype>(keys.size(), m_pageSize);
+    while (params.size() < s.columnParams.size() + marks)
+        params << keys.back();
+    return db.select(QStringLiteral("select ") + s.columns + QStringLiteral(" from ") + s.from + QStringLiteral(" where ")
+                         + s.key + QStringLiteral(" in (") + QStringList(marks, QStringLiteral("?")).join(QLatin1Char(','))
+                         + QStringLiteral(") order by ") + s.key,
+                     params);
 }
 
 Db::Rows SeekPager::read(Db::Connection &db, const PagedStatement &statement, int pageSize, int page,
@@ -120,7 +144,9 @@ Db::Rows SeekPager::read(Db::Connection &db, const PagedStatement &statement, in
             pageCount = recordCount = 0;
         return rows;
     }
+    m_pageSize = pageSize;
     const QString sig = signature(s, pageSize);
+    std::optional<QStringList> firstKeys; // page 1's keys, read with the count
     if (sig != m_signature) {
         reset();
         m_signature = sig;
@@ -129,12 +155,30 @@ Db::Rows SeekPager::read(Db::Connection &db, const PagedStatement &statement, in
                 m_deferred = true;
             } else {
                 // An index narrows the rows: counting up to `scanFrom` of them is quick and exact
-                // when fewer match; more go along the key, counted in the background.
-                const QString capped = db.dialect().limit(QStringLiteral("select 1 from ") + s.from + whereText(s.where),
+                // when fewer match; more go along the key, counted in the background. Page 1 is
+                // sorted from the same pass, which sees every row the page could hold.
+                const QString capped = db.dialect().limit(QStringLiteral("select ") + s.key + QStringLiteral(" as K from ")
+                                                              + s.from + whereText(s.where),
                                                           s.scanFrom);
-                const qint64 few = db.scalar(QStringLiteral("select count(*) from (") + capped + QStringLiteral(") T"),
-                                             s.where.params, Db::Plan::PerValues)
-                                       .toLongLong();
+                qint64 few = 0;
+                if (page <= 1) {
+                    QStringList keys;
+                    db.forEach(db.dialect().limit(QStringLiteral("select K, count(*) over () from (") + capped
+                                                      + QStringLiteral(") T order by K"),
+                                                  pageSize),
+                               s.where.params,
+                               [&](const Db::Row &r) {
+                                   keys << r.value(0).toString();
+                                   few = r.value(1).toLongLong();
+                               },
+                               Db::Plan::PerValues);
+                    if (few < s.scanFrom)
+                        firstKeys = keys;
+                } else {
+                    few = db.scalar(QStringLiteral("select count(*) from (") + capped + QStringLiteral(") T"),
+                                    s.where.params, Db::Plan::PerValues)
+                              .toLongLong();
+                }
                 if (few < s.scanFrom)
                     m_count = few;
                 else
@@ -149,21 +193,28 @@ Db::Rows SeekPager::read(Db::Connection &db, const PagedStatement &statement, in
     if (m_count < 0 && !m_deferred)
         m_count = db.scalar(countSql(s), s.where.params, Db::Plan::PerValues).toLongLong();
     // Both conditions give the same rows; many matches (counted, or known to reach `scanFrom`)
-    // are read along the key.
-    if (!s.scanWhere.isEmpty() && (m_dense || m_count >= s.scanFrom))
+    // are read along the key. The rows an index narrows come in its order and are sorted whole:
+    // the keys alone are sorted, and only the page's rows are read with their columns (which may
+    // hold look-ups of their own).
+    bool keysFirst = !s.scanWhere.isEmpty();
+    if (!s.scanWhere.isEmpty() && (m_dense || m_count >= s.scanFrom)) {
         s.where = s.scanWhere;
+        keysFirst = false;
+    }
     const int pages = this->pageCount(pageSize);
     page = std::max(page, 1);
 
     Db::Rows rows;
-    if (page == 1) {
-        rows = select(db, s, {}, {}, false, pageSize);
+    if (page == 1 && firstKeys) {
+        rows = rowsOf(db, s, *firstKeys);
+    } else if (page == 1) {
+        rows = select(db, s, {}, {}, false, pageSize, keysFirst);
     } else if (auto before = m_lastKey.find(page - 1); before != m_lastKey.end()) {
-        rows = select(db, s, QStringLiteral(">?"), before->second, false, pageSize);
+        rows = select(db, s, QStringLiteral(">?"), before->second, false, pageSize, keysFirst);
     } else if (auto after = m_firstKey.find(page + 1); after != m_firstKey.end()) {
-        rows = select(db, s, QStringLiteral("<?"), after->second, true, pageSize);
+        rows = select(db, s, QStringLiteral("<?"), after->second, true, pageSize, keysFirst);
     } else if (page == pages) {
-        rows = select(db, s, {}, {}, true, int(m_count - qint64(pages - 1) * pageSize));
+        rows = select(db, s, {}, {}, true, int(m_count - qint64(pages - 1) * pageSize), keysFirst);
     } else {
         // A page none of whose neighbours was read: the largest key of the pages before it.
         const QString before = db.dialect().limit(QStringLiteral("select ") + s.key + QStringLiteral(" as K from ")
@@ -173,7 +224,7 @@ Db::Rows SeekPager::read(Db::Connection &db, const PagedStatement &statement, in
         const QVariant k = db.scalar(QStringLiteral("select max(K) from (") + before + QStringLiteral(") T"),
                                      s.where.params, Db::Plan::PerValues);
         if (!k.isNull())
-            rows = select(db, s, QStringLiteral(">?"), k, false, pageSize);
+            rows = select(db, s, QStringLiteral(">?"), k, false, pageSize, keysFirst);
     }
     if (countPending() && int(rows.size()) < pageSize && (page == 1 || m_lastKey.count(page - 1))) {
         // A short page follows full ones (a pending count means every page read so far was full):

@@ -25,7 +25,7 @@ struct PagedStatement {
     QString columns;          ///< may hold "?" marks: its values come first
     Db::Params columnParams;
     QString from;
-    QString key;              ///< the ordering key as written in the statement ("Y.BM")
+    QString key;              ///< the ordering key as written in the statement ("Y.BM"), unique in `from`
     QString keyColumn;        ///< the key's name in the result rows ("BM")
     SqlCondition where;       ///< may be empty
     /// The same rows as `where` by another road: once the count reaches `scanFrom`, pages are
@@ -77,8 +77,11 @@ public:
 
 private:
     QString signature(const PagedStatement &s, int pageSize) const;
+    /// `keysFirst`: the keys are read and sorted alone, then the rows of those keys.
     Db::Rows select(Db::Connection &db, const PagedStatement &s, const QString &seek, const QVariant &seekKey,
-                    bool descending, int rows);
+                    bool descending, int rows, bool keysFirst = false);
+    /// The rows of `keys` (unique in `from`) in key order.
+    Db::Rows rowsOf(Db::Connection &db, const PagedStatement &s, const QStringList &keys);
 
     qint64 tableRows(Db::Connection &db, const QString &table);
     QString countSql(const PagedStatement &s) const;
@@ -92,5 +95,6 @@ private:
     bool m_requested = false; ///< its request was handed out
     CountRequest m_request;
     qint64 m_largeFrom = kLargeTableRows;
+    int m_pageSize = 0; ///< of the current read
     std::map<QString, qint64> m_tableRows; ///< sizes read once per list
 };

@@ -93,9 +93,11 @@ QStringList gramStatements(Db::Kind kind)
     // The server keeps an expression index over each drug's array of characters and pairs. The
     // array is dear to compute: its cost tells the planner to read the index, never to compute
     // the array row by row (a common character would otherwise be looked for along the table).
+    // That cost would also make the planner read the index's few rows with parallel workers,
+    // whose start takes longer than the read: it is computed by the leading process only.
     if (kind == Db::Kind::PostgreSQL)
         out << QStringLiteral("create or replace function %1_OF(variadic texts text[]) returns text[] language sql "
-                              "immutable parallel safe cost 10000 as $$ select coalesce(array_agg(distinct substr(s,i,k)),'{}') "
+                              "immutable parallel restricted cost 10000 as $$ select coalesce(array_agg(distinct substr(s,i,k)),'{}') "
                               "from (select lower(t) as s from unnest(texts) t) l, generate_series(1,length(s)) i, "
                               "(values (1),(2)) n(k) where i+k-1<=length(s) $$")
                    .arg(QLatin1String(kGrams));
@@ -211,7 +213,22 @@ SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QSt
     const QString index = gramIndexOf(of);
     if (!gramIndexPresent(db, index))
         return {};
-    const QString grams = QLatin1String(kGrams) + QStringLiteral("_OF(cast(? as text))");
+    // What the index is asked for: a longer text's pairs alone, which hold its characters (the
+    // index would read the long lists of common characters for nothing), as an array literal
+    // folded by the server's lower() as the index's elements are.
+    const QList<uint> points = text.toUcs4();
+    auto element = [&](qsizetype at, qsizetype n) {
+        QString e = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()) + at, n);
+        e.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        return QLatin1Char('"') + e + QLatin1Char('"');
+    };
+    QStringList elements;
+    if (points.size() == 1)
+        elements << element(0, 1);
+    for (qsizetype i = 0; i + 1 < points.size(); ++i)
+        elements << element(i, 2);
+    const QString asked = QLatin1Char('{') + elements.join(QLatin1Char(',')) + QLatin1Char('}');
+    const QString grams = QStringLiteral("cast(lower(cast(? as text)) as text[])");
     // The share of each character and of each pair starting there, in the text's order.
     std::vector<double> chars, pairs;
     db.forEach(QStringLiteral("with C as (select u.e, u.f from pg_stats s, unnest(cast(cast(s.most_common_elems as "
@@ -238,7 +255,7 @@ SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QSt
         db.scalar(QStringLiteral("select reltuples from pg_class where oid=to_regclass('BM_YP')")).toDouble();
     if (share * drugs >= kDenseMatches)
         return {};
-    return {serverGramsOf(prefix, of) + QStringLiteral(" @> ") + grams, {text}};
+    return {serverGramsOf(prefix, of) + QStringLiteral(" @> ") + grams, {asked}};
 }
 
 // The file kind, one column with an index of its own: the drugs holding the text's first pairs

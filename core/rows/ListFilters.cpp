@@ -61,7 +61,32 @@ QStringList drugColumns(const QString &caption)
     return all;
 }
 
-SqlCondition likeAny(const QStringList &columns, const QString &text, const QString &alias)
+// No letter folds to any character of the text: ASCII other than letters, letters without case
+// (Chinese and the like) and decimal digits; any other character might be the lower case of one.
+bool caseBlind(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80 ? c.isLetter()
+                               : c.category() != QChar::Letter_Other && c.category() != QChar::Number_DecimalDigit)
+            return false;
+    }
+    return true;
+}
+
+// The server's caseless LIKE folds both sides on every row; for a text without case its plain
+// LIKE tests the same at a fraction of the cost.
+QString likeTest(const QString &column, const QString &text)
+{
+    if (db().kind() == Db::Kind::PostgreSQL && caseBlind(text))
+        return column + QStringLiteral(" like ? escape '\\'");
+    return db().dialect().likeCaseless(column);
+}
+
+// `besideIndex`: the rows are narrowed through the drugs' index of characters and pairs already. The
+// server would combine its trigram indexes of the columns with it, and their rows need every
+// condition tested again, that index's dear array among them: the columns are given as
+// expressions those indexes do not serve.
+SqlCondition likeAny(const QStringList &columns, const QString &text, const QString &alias, bool besideIndex = false)
 {
     SqlCondition c;
     if (text.isEmpty() || columns.isEmpty())
@@ -70,7 +95,8 @@ SqlCondition likeAny(const QStringList &columns, const QString &text, const QStr
     const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
     QStringList tests;
     for (const QString &col : columns) {
-        tests << db().dialect().likeCaseless(prefix + col);
+        const bool expression = besideIndex && db().kind() == Db::Kind::PostgreSQL;
+        tests << likeTest(expression ? QLatin1Char('(') + prefix + col + QStringLiteral("||'')") : prefix + col, text);
         c.params << pattern;
     }
     c.text = tests.join(QStringLiteral(" or "));
@@ -125,7 +151,8 @@ SqlCondition IndexedDrugFilterClause(const QString &fieldCaption, const QString 
     SqlCondition narrowed = DrugTextIndex::candidates(db(), columns, text, alias);
     if (narrowed.isEmpty())
         return like;
-    narrowed += {QStringLiteral(" and (") + like.text + QLatin1Char(')'), like.params};
+    const SqlCondition tested = likeAny(columns, text, alias, true);
+    narrowed += {QStringLiteral(" and (") + tested.text + QLatin1Char(')'), tested.params};
     return narrowed;
 }
 

@@ -204,6 +204,42 @@ TEST_P(PickListCountTest, DenseMatchesCountInTheBackgroundWithTheSameRows)
     }
 }
 
+// Pages of rows the index narrows sort the keys alone and read the page's rows afterwards: in
+// every direction they are the pages of the plain filter.
+TEST_P(PickListCountTest, NarrowedPagesInEveryDirectionAreThoseOfThePlainFilter)
+{
+    struct Case {
+        Kind kind;
+        const char *text;
+    };
+    const Case cases[] = {{Kind::Drugs, "阿"}, {Kind::Drugs, "头孢"}, {Kind::Stock, "阿莫"}, {Kind::Stock, "胶"}};
+    auto steps = [&](const Case &c, bool background) {
+        auto l = list(c.kind, background);
+        apply(*l, c.text);
+        EXPECT_TRUE(waitForCount(*l));
+        QStringList out{codes(*l).join(',')};
+        for (bool (PickListFrame::*move)() : {&PickListFrame::nextPage, &PickListFrame::nextPage,
+                                              &PickListFrame::lastPage, &PickListFrame::priorPage,
+                                              &PickListFrame::priorPage, &PickListFrame::firstPage}) {
+            EXPECT_TRUE(((*l).*move)());
+            out << QString::number(l->page()) + ':' + codes(*l).join(',');
+        }
+        out << QString::number(l->recordCount());
+        return out;
+    };
+    std::vector<QStringList> narrowed;
+    for (const Case &c : cases)
+        for (const bool background : {false, true})
+            narrowed.push_back(steps(c, background));
+    dropCharacterIndex();
+    size_t i = 0;
+    for (const Case &c : cases)
+        for (const bool background : {false, true}) {
+            SCOPED_TRACE(std::string(c.text) + (background ? " background" : ""));
+            EXPECT_EQ(narrowed[i++], steps(c, background));
+        }
+}
+
 TEST_P(PickListCountTest, NextAndLastPageWhileTheCountIsPending)
 {
     dropCharacterIndex();

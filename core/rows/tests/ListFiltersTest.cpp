@@ -181,6 +181,7 @@ TEST_P(ListFilterTest, IndexedDrugFilterGivesThePlainFiltersRows)
         {"0101005", {}, "感", "G", "GM", {}, {}, "é", {}, {}},
         {"0101006", {}, {}, {}, {}, {}, {}, {}, {}, {}},
         {"0101007", "x\\y", "复方甘草片", "FFGCP", "*100", "片剂", {}, "同仁堂", {}, "B-2"},
+        {"0101008", {}, "引号\"{A,b}\"", "YH", {}, {}, {}, {}, {}, "NULL"},
     };
     const QString marks = QStringList(10, "?").join(',');
     for (const QVariantList &d : drugs)
@@ -188,7 +189,7 @@ TEST_P(ListFilterTest, IndexedDrugFilterGivesThePlainFiltersRows)
 
     const char *const texts[] = {"g", "G", "gm", "Gm", "mG", "感", "感冒", "冒灵", "%", "_", "%纯", "b_", "_c", "1", "01",
                                  "0", "a", "A1", "\\", "x\\", "é", "É", "片", "z2", "*", "*1", "-", ".", "同仁",
-                                 "感冒灵", "a%", "_%", "ab", "z"};
+                                 "感冒灵", "a%", "_%", "ab", "z", "\"", "\"{", "a,b", "}\"", "{", "号\"", "null"};
     const char *const captions[] = {"全部", "规格", "简拼", "名称", "货位编号"};
     auto compare = [&](const char *when) {
         for (const char *caption : captions)
@@ -223,6 +224,37 @@ TEST_P(ListFilterTest, IndexedDrugFilterGivesThePlainFiltersRows)
     db().exec("update BM_YP set BM=? where BM=?", {"0101009", "0101005"});
     db().exec("delete from BM_YP where BM=?", {"0101002"});
     compare("changed");
+}
+
+// A text none of whose characters has a case is tested by the plain LIKE on the server: the rows
+// are those of the caseless one, and any text with a character that has or might have a case
+// keeps the caseless test.
+TEST_P(ListFilterTest, ATextWithoutCaseFindsTheRowsOfTheCaselessTest)
+{
+    const char *const names[] = {"感冒灵0101", "ＡＢ制药", "ａｂ制药", "Straße", "STRAẞE", "Éclair", "éclair",
+                                 "10%纯", "x_1", "back\\slash", "１２３片", "GM", "gm"};
+    int n = 0;
+    for (const char *name : names)
+        drug(QString("0101%1").arg(++n, 3, 10, QChar('0')), QString::fromUtf8(name), "JP");
+    struct Case {
+        const char *text;
+        bool plain; // the server's plain LIKE
+    } cases[] = {{"0101", true}, {"感冒", true}, {"10%", true},  {"_1", true},  {"\\", true}, {"１２", true},
+                 {"Ａ", false},  {"ａ", false},  {"ß", false},   {"ẞ", false},  {"é", false},   {"É", false},
+                 {"g", false},   {"GM", false},  {"灵0", true}};
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(text.toStdString());
+        const SqlCondition filter = DrugFilterClause("全部", text, {});
+        const bool server = GetParam() == Db::Kind::PostgreSQL;
+        EXPECT_EQ(filter.text.contains(" ilike "), server && !c.plain);
+        QStringList tests;
+        for (const QString &column : DrugTextIndex::columns())
+            tests << db().dialect().likeCaseless(column);
+        const Db::Params params(tests.size(), filter.params.value(0));
+        EXPECT_EQ(codesOf(db().select("select BM from BM_YP where " + filter.text + " order by BM", filter.params)),
+                  codesOf(db().select("select BM from BM_YP where " + tests.join(" or ") + " order by BM", params)));
+    }
 }
 
 // A text many drugs hold is read along the code: the pairs would hand every one of them over.
