@@ -88,7 +88,8 @@ TEST_P(CounterDevicesFormTest, KeysOfTheCounterAndThoseThatAreNoHotKey)
         const char *focused;
     } cases[] = {
         {Qt::Key_5, Qt::ControlModifier, "DBLookupComboboxEh_JBR"}, // 162
-        {Qt::Key_J, Qt::ControlModifier, nullptr},                   // not a key of the counter
+        {Qt::Key_J, Qt::ControlModifier, "Edit_TJE"},               // 311
+        {Qt::Key_2, Qt::ControlModifier, nullptr},                  // a bill's key, not the counter's
     };
     for (const auto &c : cases) {
         form.scanBox()->setFocus();

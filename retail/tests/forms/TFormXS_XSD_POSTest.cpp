@@ -104,6 +104,35 @@ TEST_P(TFormXS_XSD_POSTest, ThePictureKeyAndTheDoubleClickShowTheLinesDrug)
     DMForm::SetDrugPictureViewer(nullptr);
 }
 
+// Every action the counter's keys handle comes with a key for the counter in the shipped table,
+// and the keys reach the screen: F6 goes to the lines, Ctrl+Del removes the current line.
+TEST_P(TFormXS_XSD_POSTest, TheShippedKeyTableGivesTheCounterEveryActionItHandles)
+{
+    const int handled[] = {101, 111, 121, 162, 171, 301, 311, 352, 361, 401, 402, 403, 404, 405, 406, 407, 408,
+                           409, 410, 421, 430, 435, 490, 491, 495, 600, 601, 602, 603, 604, 701, 702, 801};
+    const QString sql = "select count(*) from GG_KEY_HOT where XH=? and " + db().dialect().ident("RANGE") + " like ?";
+    for (int xh : handled)
+        EXPECT_EQ(db().scalar(sql, {xh, QString("%XSD_POS,%")}).toInt(), 1) << xh;
+
+    TFormXS_XSD_POS form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QLineEdit *box = form.scanBox();
+    box->setFocus();
+    QTest::keyClicks(box, "6901234567890");
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(form.model().lines().rowCount(), 1);
+    QTest::keyClick(box, Qt::Key_F6);
+    QTableView *lines = form.lineGrid()->view();
+    EXPECT_TRUE(lines->hasFocus() || form.lineGrid()->frozenView()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+    int drugs = 0;
+    for (int r = 0; r < form.model().lines().rowCount(); ++r)
+        drugs += form.model().lines().value(r, "YPBM").toString().isEmpty() ? 0 : 1;
+    EXPECT_EQ(drugs, 0);
+}
+
 TEST_P(TFormXS_XSD_POSTest, DosesDoubleTheLinesAndNameThemInTheQuantityTitle)
 {
     TFormXS_XSD_POS form;
