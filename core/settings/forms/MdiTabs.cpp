@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMainWindow>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalBlocker>
@@ -207,6 +208,11 @@ QMdiSubWindow *ShowMdiChild(QWidget *form, bool onFirstPage)
     w->show();
     area->setActiveSubWindow(w);
     ActivateMdiTab(form);
+    // A window whose controls are all locked until 新增 (a bill) has nothing to take the focus,
+    // and its keys would go nowhere: the window itself takes them then.
+    const QWidget *focused = QApplication::focusWidget();
+    if (!focused || (focused != form && !form->isAncestorOf(focused)))
+        form->setFocus(Qt::OtherFocusReason);
     return w;
 }
 

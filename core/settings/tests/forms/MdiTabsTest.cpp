@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTabBar>
 
@@ -138,4 +139,18 @@ TEST_F(MdiTabsTest, AFormThatRefusesToCloseKeepsItsWindowAndTab)
     EXPECT_FALSE(guard);
     EXPECT_EQ(tabs->count(), 1);
     EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
+// A child whose controls are all locked (a bill before 新增) still gets the keys: the window
+// itself holds the focus once it is shown, so its hot keys and letters work without a click.
+TEST_F(MdiTabsTest, AChildWithNothingToFocusHoldsTheFocusItself)
+{
+    QApplication::setActiveWindow(&window);
+    auto *form = new QWidget;
+    auto *locked = new QLineEdit(form);
+    locked->setEnabled(false);
+    DMForm::ShowMdiChild(form);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), form);
 }
