@@ -543,7 +543,7 @@ void TFormXS_XSD_POS::Edit_CodebarKeyPress()
     Edit_Codebar->clear();
     if (m_retail->sale().barcodeEntered(text) != SalesOutbound::BoxResult::Empty)
         return;
-    if (m_retail->settings().salespersonEachSale)
+    if (m_retail->settings().clerkEachBill)
         DBLookupComboboxEh_JBR->setFocus();
     else
         btLD->setFocus();
@@ -604,7 +604,7 @@ void TFormXS_XSD_POS::DBLookupComboboxEh_JBRKeyValueChanged()
     if (m_filling || !model().isOpen() || model().isAudited())
         return;
     model().header().edit(0, S("JBRBM"), DBLookupComboboxEh_JBR->currentData());
-    if (m_retail->settings().salespersonEachSale)
+    if (m_retail->settings().clerkEachBill)
         btLD->setFocus();
 }
 
