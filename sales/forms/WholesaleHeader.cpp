@@ -169,7 +169,7 @@ bool SharedBillHotKey(BillFormBase &form, int command, const QString &stockDepar
     }
 }
 
-void ShowModal(BillFormBase &form)
+void ShowModal(BillFormBase &form, bool maximized, QWidget *focus)
 {
     form.setWindowFlag(Qt::Window);
     form.setWindowModality(Qt::ApplicationModal);
@@ -177,7 +177,12 @@ void ShowModal(BillFormBase &form)
     QEventLoop loop;
     QObject::connect(&form, &BillFormBase::closed, &loop, &QEventLoop::quit);
     QObject::connect(&form, &QObject::destroyed, &loop, &QEventLoop::quit);
-    form.show();
+    if (maximized)
+        form.showMaximized();
+    else
+        form.show();
+    if (focus && focus->isEnabled())
+        focus->setFocus();
     loop.exec();
     if (self)
         form.hide();

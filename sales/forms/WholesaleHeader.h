@@ -46,8 +46,9 @@ private:
 class BillFormBase;
 class DataGrid;
 
-/// Shows the bill window as a modal window of its own until it is closed.
-void ShowModal(BillFormBase &form);
+/// Shows the bill window as a modal window of its own until it is closed; `focus` gets the
+/// focus when it is enabled.
+void ShowModal(BillFormBase &form, bool maximized = false, QWidget *focus = nullptr);
 
 /// The settlement grid as the bills show it: number, method and amount, read-only.
 void ShowSettlementColumns(DataGrid *grid);
