@@ -50,6 +50,11 @@ class DataGrid;
 /// focus when it is enabled.
 void ShowModal(BillFormBase &form, bool maximized = false, QWidget *focus = nullptr);
 
+/// The customer's balances in one line ("预收余额：…  应收余额：…  应付余额：…"), each left out when 0.
+QString BalancesText(double advance, double receivable, double payable);
+/// The lines to Excel, titled with the unit, the window and the bill's customer.
+void ExportLinesOfCustomer(BillFormBase &form, BillModel &bill);
+
 /// The settlement grid as the bills show it: number, method and amount, read-only.
 void ShowSettlementColumns(DataGrid *grid);
 /// The footers under the line grid: the sums of `quantities` with the quantity decimals and of
