@@ -8,6 +8,7 @@
 #include "ReportVariables.h"
 #include "Rights.h"
 #include "Rounding.h"
+#include "SalesOutbound.h"
 #include "StockPosting.h"
 
 namespace {
@@ -135,13 +136,7 @@ void SalesOrder::opened()
         h.setValue(0, S("LX"), m_saleType);
         if (h.text(S("JSFSBM")).isEmpty())
             h.setValue(0, S("JSFSBM"), FormDM->GlobalSettings.JSFS);
-        QString customer;
-        try {
-            customer = m_model.connection().scalar(S("select MRKH from BM_YG where BM=?"), {FormDM->SessionOperator.Code}).toString().trimmed();
-        } catch (const Db::Error &) {
-        }
-        if (customer.isEmpty())
-            customer = FormDM->GlobalSettings.DEFAULT_KH;
+        const QString customer = SalesOutbound::DefaultCustomer(m_model.connection());
         if (!customer.isEmpty())
             applyCustomer(customer, false);
     } else {

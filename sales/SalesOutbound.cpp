@@ -229,14 +229,7 @@ void SalesOutbound::opened()
         if (h.text(S("JSFSBM")).isEmpty())
             h.setValue(0, S("JSFSBM"), FormDM->GlobalSettings.JSFS);
         m_discountBasis = Decimal::fromInt(100);
-        QString customer;
-        try {
-            customer = m_model.connection().scalar(S("select MRKH from BM_YG where BM=?"), {FormDM->SessionOperator.Code}).toString().trimmed();
-        } catch (const Db::Error &) {
-        }
-        if (customer.isEmpty())
-            customer = FormDM->GlobalSettings.DEFAULT_KH;
-        applyCustomer(customer, false);
+        applyCustomer(DefaultCustomer(m_model.connection()), false);
         if (!h.text(S("JSFSBM")).isEmpty())
             settlementMethodChanged(false);
         if (m_model.lines().rowCount() == 0)
@@ -263,6 +256,18 @@ void SalesOutbound::opened()
     }
     if (m_model.priceChain())
         m_model.priceChain()->setRatio(doses(h));
+}
+
+QString SalesOutbound::DefaultCustomer(Db::Connection &db)
+{
+    QString customer;
+    try {
+        customer = db.scalar(S("select MRKH from BM_YG where BM=?"), {FormDM->SessionOperator.Code}).toString().trimmed();
+    } catch (const Db::Error &) {
+    }
+    if (customer.isEmpty())
+        customer = FormDM->GlobalSettings.DEFAULT_KH;
+    return customer;
 }
 
 void SalesOutbound::readCustomer(const Db::Row &c)

@@ -234,6 +234,10 @@ public:
     /// (batch empty) when it does not answer.
     static bool TraceCodeBatch(const QString &code, QString &batch);
 
+    /// The customer a new bill starts with: the operator's own default customer (BM_YG MRKH),
+    /// else the installation's (DEFAULT_KH).
+    static QString DefaultCustomer(Db::Connection &db);
+
     /// The member card of a bill that moves stored value or was read at the counter: expired,
     /// not in use or a wrong password refuses (its message shown). No card found passes. With
     /// `emptyExpiryExpired` a card without expiry date counts as expired (the counter's return).

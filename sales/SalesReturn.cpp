@@ -151,13 +151,7 @@ void SalesReturn::opened()
             h.setValue(0, S("JSFSBM"), FormDM->GlobalSettings.JSFS);
         if (m_counter.on && h.hasColumn(S("JSFSMC")))
             h.setValue(0, S("JSFSMC"), DMForm::LookupName(S("BM_JSFS"), h.text(S("JSFSBM"))));
-        QString customer;
-        try {
-            customer = m_model.connection().scalar(S("select MRKH from BM_YG where BM=?"), {FormDM->SessionOperator.Code}).toString().trimmed();
-        } catch (const Db::Error &) {
-        }
-        if (customer.isEmpty())
-            customer = FormDM->GlobalSettings.DEFAULT_KH;
+        const QString customer = SalesOutbound::DefaultCustomer(m_model.connection());
         if (!customer.isEmpty())
             applyCustomer(customer, false);
     } else {
