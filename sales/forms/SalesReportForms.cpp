@@ -94,63 +94,6 @@ SalesReportWindow::SalesReportWindow(Kind report, QWidget *parent)
         setDrugPictureField(QStringLiteral("YPBM"));
 }
 
-void SalesReportWindow::addManufacturerBox()
-{
-    Edit_SCCJ = new QLineEdit(this);
-    Edit_SCCJ->setObjectName(QStringLiteral("Edit_SCCJ"));
-    btChoiceSCCJ = new QToolButton(this);
-    btChoiceSCCJ->setObjectName(QStringLiteral("btChoiceSCCJ"));
-    btChoiceSCCJ->setText(QStringLiteral("..."));
-    stSCCJ = new QLabel(this);
-    stSCCJ->setObjectName(QStringLiteral("stSCCJ"));
-    addFilter(QStringLiteral("生产厂家："), Edit_SCCJ);
-    addFilter(QString(), btChoiceSCCJ);
-    addFilter(QString(), stSCCJ);
-    // The filter uses the name: a changed code has none until it is looked up again.
-    connect(Edit_SCCJ, &QLineEdit::textEdited, stSCCJ, &QLabel::clear);
-    connect(Edit_SCCJ, &QLineEdit::editingFinished, this, [this] { Edit_SCCJExit(true); });
-    connect(btChoiceSCCJ, &QToolButton::clicked, this, &SalesReportWindow::btChoiceSCCJClick);
-}
-
-void SalesReportWindow::Edit_SCCJExit(bool fromEntry)
-{
-    const QString typed = Edit_SCCJ->text().trimmed();
-    if (typed.isEmpty() || !stSCCJ->text().isEmpty())
-        return;
-    DMForm::ReportErrors([&] {
-        QString sql = QStringLiteral("select BM,MC from BM_SCCJ where BM=?");
-        Db::Params params{typed};
-        if (fromEntry) {
-            sql += QStringLiteral(" or ") + FormDM->MainConnection.dialect().likeCaseless(QStringLiteral("JP"));
-            params << QStringLiteral("%") + Db::escapeLike(typed) + QStringLiteral("%");
-        }
-        const Db::Rows rows = FormDM->MainConnection.select(sql, params);
-        if (rows.empty()) {
-            FormDM->prompter().warn(QStringLiteral("无符合条件的生产厂家！"), QStringLiteral("提示："));
-            return;
-        }
-        if (rows.size() == 1) {
-            Edit_SCCJ->setText(rows.front().text("BM"));
-            stSCCJ->setText(rows.front().text("MC"));
-            return;
-        }
-        QString code, name;
-        if (DMForm::ChooseManufacturer(code, name, typed)) {
-            Edit_SCCJ->setText(code);
-            stSCCJ->setText(name);
-        }
-    });
-}
-
-void SalesReportWindow::btChoiceSCCJClick()
-{
-    QString code, name;
-    if (DMForm::ChooseManufacturer(code, name, QString())) {
-        Edit_SCCJ->setText(code);
-        stSCCJ->setText(name);
-    }
-}
-
 void SalesReportWindow::run()
 {
     SalesReports::Run r;
