@@ -193,21 +193,7 @@ TFormXS104::TFormXS104(QWidget *parent)
     DBGridEh_Left->setToolTip(QStringLiteral("双击汇总"));
     connect(DBGridEh_Left->view(), &QAbstractItemView::doubleClicked, this, &ReportWindow::tbHZClick);
 
-    auto *side = new QWidget(this);
-    auto *sideLayout = new QVBoxLayout(side);
-    sideLayout->setContentsMargins(0, 0, 0, 0);
-    auto *filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("过    滤："), side));
-    filter->addWidget(ComboBox_FilterItems);
-    filter->addWidget(Edit_FilterContent, 1);
-    sideLayout->addLayout(filter);
-    sideLayout->addWidget(DBGridEh_Left, 1);
-    auto *splitter = new QSplitter(this);
-    splitter->addWidget(side);
-    layout()->replaceWidget(DBGridEh1, splitter);
-    splitter->addWidget(DBGridEh1);
-    splitter->setStretchFactor(1, 1);
-    static_cast<QVBoxLayout *>(layout())->setStretchFactor(splitter, 1);
+    addSideList(QStringLiteral("过    滤："), ComboBox_FilterItems, Edit_FilterContent, DBGridEh_Left);
     Edit_FilterContentChange();
 }
 
@@ -741,21 +727,7 @@ TFormXS106::TFormXS106(QWidget *parent)
     DBGridEh_YP->setToolTip(QStringLiteral("双击查询"));
     connect(DBGridEh_YP->view(), &QAbstractItemView::doubleClicked, this, &ReportWindow::tbHZClick);
 
-    auto *side = new QWidget(this);
-    auto *sideLayout = new QVBoxLayout(side);
-    sideLayout->setContentsMargins(0, 0, 0, 0);
-    auto *filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("过滤："), side));
-    filter->addWidget(ComboBox_FilterItems);
-    filter->addWidget(Edit_FilterContent, 1);
-    sideLayout->addLayout(filter);
-    sideLayout->addWidget(DBGridEh_YP, 1);
-    auto *splitter = new QSplitter(this);
-    splitter->addWidget(side);
-    layout()->replaceWidget(DBGridEh1, splitter);
-    splitter->addWidget(DBGridEh1);
-    splitter->setStretchFactor(1, 1);
-    static_cast<QVBoxLayout *>(layout())->setStretchFactor(splitter, 1);
+    addSideList(QStringLiteral("过滤："), ComboBox_FilterItems, Edit_FilterContent, DBGridEh_YP);
     Edit_FilterContentChange();
 }
 

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -378,6 +379,25 @@ void ReportWindow::btChoiceSCCJClick()
         Edit_SCCJ->setText(code);
         stSCCJ->setText(name);
     }
+}
+
+void ReportWindow::addSideList(const QString &filterLabel, QComboBox *items, QLineEdit *content, DataGrid *list)
+{
+    auto *side = new QWidget(this);
+    auto *sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    auto *filter = new QHBoxLayout;
+    filter->addWidget(new QLabel(filterLabel, side));
+    filter->addWidget(items);
+    filter->addWidget(content, 1);
+    sideLayout->addLayout(filter);
+    sideLayout->addWidget(list, 1);
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(side);
+    layout()->replaceWidget(DBGridEh1, splitter);
+    splitter->addWidget(DBGridEh1);
+    splitter->setStretchFactor(1, 1);
+    static_cast<QVBoxLayout *>(layout())->setStretchFactor(splitter, 1);
 }
 
 QString ReportWindow::manufacturerName() const { return stSCCJ ? stSCCJ->text().trimmed() : QString(); }
