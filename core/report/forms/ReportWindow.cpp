@@ -439,17 +439,22 @@ void ReportWindow::Edit_GHSBMExit()
                                 + db.dialect().likeCaseless("SJ") + QLatin1Char(')'),
                             {text, contains, contains, contains})
                 : db.select(QStringLiteral("select * from BM_WLDW where BM=?\nor ") + db.dialect().likeCaseless("JP"), {text, contains});
-        int chosen = 0;
-        if (rows.empty()) {
-            FormDM->prompter().warn(m_partnerNotFound, QStringLiteral("提示："));
-            chosen = -1;
-        } else if (rows.size() > 1) {
-            const auto &among = ConditionPickers::instance().amongPartners;
-            chosen = among ? among(rows) : 0;
-        }
-        Edit_GHSBM->setText(chosen >= 0 ? rows[size_t(chosen)].text("BM") : QString());
-        stGHSMC->setText(chosen >= 0 ? rows[size_t(chosen)].text("MC") : QString());
+        ShowPartnerMatch(rows, m_partnerNotFound, Edit_GHSBM, stGHSMC);
     });
+}
+
+void ReportWindow::ShowPartnerMatch(const Db::Rows &rows, const QString &notFound, QLineEdit *code, QLabel *name)
+{
+    int chosen = 0;
+    if (rows.empty()) {
+        FormDM->prompter().warn(notFound, QStringLiteral("提示："));
+        chosen = -1;
+    } else if (rows.size() > 1) {
+        const auto &among = ConditionPickers::instance().amongPartners;
+        chosen = among ? among(rows) : 0;
+    }
+    code->setText(chosen >= 0 ? rows[size_t(chosen)].text("BM") : QString());
+    name->setText(chosen >= 0 ? rows[size_t(chosen)].text("MC") : QString());
 }
 
 void ReportWindow::btChoiceGHSClick()

@@ -109,6 +109,9 @@ public slots:
     /// among, none is refused ("无符合条件的供货商！").
     void Edit_GHSBMExit();
     void btChoiceGHSClick();
+    /// The partners a typed code matched into a code box and its name: none is refused
+    /// (`notFound` shown, both emptied), several are chosen among (a cancel empties both).
+    static void ShowPartnerMatch(const Db::Rows &rows, const QString &notFound, QLineEdit *code, QLabel *name);
     /// The typed drug: by code, and from the entry itself also by barcode, pinyin initials or
     /// name; none is refused ("无符合条件的药品！"), several are chosen among.
     void Edit_YPBMExit(bool fromEntry = true);
