@@ -64,14 +64,8 @@ RetailReturn::Settings RetailReturn::Settings::read()
     if (!FormDM->DefaultIni)
         return s;
     const IniFile &ini = *FormDM->DefaultIni;
-    s.saleType = ini.ReadString(kCounter, S("LX"), QStringLiteral("零售")).trimmed();
-    s.lastPrice = ini.ReadBool(kCounter, S("DJ"), false);
+    s.readShared(ini, kCounter);
     s.printAfterAudit = ini.ReadBool(kCounter, S("PrintDJ"), false);
-    s.autoNumber = ini.ReadBool(S("POS"), S("DH"), true);
-    s.accumulate = ini.ReadBool(S("POS"), S("LJ"), false);
-    s.clerkEachBill = ini.ReadBool(S("POS"), S("BX"), false);
-    if (s.saleType.isEmpty())
-        s.saleType = QStringLiteral("零售");
     return s;
 }
 
@@ -179,21 +173,7 @@ void RetailReturn::beforeOpen()
     if (h.rowCount() == 0)
         return;
     h.setValue(0, S("BMBM"), m_department.isEmpty() ? FormDM->SessionOperator.Department : m_department);
-    QString clerk;
-    if (!m_settings.clerkEachBill) {
-        clerk = FormDM->SessionOperator.Code;
-        if (FormDM->SessionOperator.LoginName == QLatin1String("admin")) {
-            try {
-                Db::Connection &db = m_model.connection();
-                clerk = db.scalar(db.dialect().limit(S("select BM from BM_YG where BMBM=? and QY_FLAG=? order by BM"), 1),
-                                  {h.text(S("BMBM")), S("T")})
-                            .toString();
-            } catch (const Db::Error &) {
-            }
-        }
-    }
-    h.setValue(0, S("JBRBM"), clerk.isEmpty() ? QVariant() : QVariant(clerk));
-    h.setValue(0, S("JBRMC"), clerk.isEmpty() ? QVariant() : QVariant(DMForm::LookupName(S("BM_YG"), clerk)));
+    SetCounterClerk(m_model, m_settings.clerkEachBill);
 }
 
 void RetailReturn::opened()

@@ -11,6 +11,7 @@
 // after the insurer has reversed, the reversal is recorded on the return's insurance record in a
 // short transaction of its own, so a later audit of the return never reverses it twice.
 
+#include "CounterSettings.h"
 #include "SalesReturn.h"
 
 #include <QObject>
@@ -33,13 +34,8 @@ public:
     };
 
     /// The screen's settings ([XTD_POS] and [POS] of Default.ini).
-    struct Settings {
-        QString saleType = QStringLiteral("零售"); ///< [XTD_POS] LX
-        bool lastPrice = false;                     ///< [XTD_POS] DJ
-        bool printAfterAudit = false;               ///< [XTD_POS] PrintDJ
-        bool autoNumber = true;                     ///< [POS] DH
-        bool accumulate = false;                    ///< [POS] LJ
-        bool clerkEachBill = false;                 ///< [POS] BX
+    struct Settings : CounterSettings {
+        bool printAfterAudit = false; ///< [XTD_POS] PrintDJ
         static Settings read();
     };
 

@@ -100,18 +100,12 @@ RetailSale::Settings RetailSale::Settings::read()
     if (!FormDM->DefaultIni)
         return s;
     const IniFile &ini = *FormDM->DefaultIni;
-    s.saleType = ini.ReadString(kCounter, S("LX"), QStringLiteral("零售")).trimmed();
-    s.lastPrice = ini.ReadBool(kCounter, S("DJ"), false);
+    s.readShared(ini, kCounter);
     s.sound = ini.ReadBool(kCounter, S("Sound"), true);
     s.searchFast = ini.ReadBool(kCounter, S("SearchFast"), false);
-    s.autoNumber = ini.ReadBool(S("POS"), S("DH"), true);
     s.openDrawer = ini.ReadBool(S("POS"), S("QX"), false);
     s.printReceipt = ini.ReadBool(S("POS"), S("DY"), false);
-    s.accumulate = ini.ReadBool(S("POS"), S("LJ"), false);
-    s.salespersonEachSale = ini.ReadBool(S("POS"), S("BX"), false);
     s.generatePrescription = ini.ReadBool(S("GSP"), S("GenerateCFD_QT"), false);
-    if (s.saleType.isEmpty())
-        s.saleType = QStringLiteral("零售");
     return s;
 }
 
@@ -228,21 +222,7 @@ void RetailSale::beforeOpen()
         h.setValue(0, S("BMBM"), m_department);
     else if (h.text(S("BMBM")).isEmpty())
         h.setValue(0, S("BMBM"), FormDM->SessionOperator.Department);
-    QString salesperson;
-    if (!m_settings.salespersonEachSale) {
-        salesperson = FormDM->SessionOperator.Code;
-        if (FormDM->SessionOperator.LoginName == QLatin1String("admin")) {
-            try {
-                Db::Connection &db = m_model.connection();
-                salesperson = db.scalar(db.dialect().limit(S("select BM from BM_YG where BMBM=? and QY_FLAG=? order by BM"), 1),
-                                        {h.text(S("BMBM")), S("T")})
-                                  .toString();
-            } catch (const Db::Error &) {
-            }
-        }
-    }
-    h.setValue(0, S("JBRBM"), salesperson.isEmpty() ? QVariant() : QVariant(salesperson));
-    h.setValue(0, S("JBRMC"), salesperson.isEmpty() ? QVariant() : QVariant(DMForm::LookupName(S("BM_YG"), salesperson)));
+    SetCounterClerk(m_model, m_settings.clerkEachBill);
 }
 
 void RetailSale::opened()

@@ -11,6 +11,7 @@
 // asked before it opens and re-validated inside. Other systems (the insurer's settlement, a
 // WeChat coupon) are called last inside it and undone when it fails.
 
+#include "CounterSettings.h"
 #include "SalesOutbound.h"
 
 #include <QObject>
@@ -33,17 +34,12 @@ public:
     };
 
     /// The counter's settings ([XSD_POS], [POS], [GSP] of Default.ini).
-    struct Settings {
-        QString saleType = QStringLiteral("零售"); ///< [XSD_POS] LX
-        bool lastPrice = false;                     ///< [XSD_POS] DJ
-        bool sound = true;                          ///< [XSD_POS] Sound
-        bool searchFast = false;                    ///< [XSD_POS] SearchFast
-        bool autoNumber = true;                     ///< [POS] DH
-        bool openDrawer = false;                    ///< [POS] QX
-        bool printReceipt = false;                  ///< [POS] DY
-        bool accumulate = false;                    ///< [POS] LJ
-        bool salespersonEachSale = false;           ///< [POS] BX
-        bool generatePrescription = false;          ///< [GSP] GenerateCFD_QT
+    struct Settings : CounterSettings {
+        bool sound = true;                 ///< [XSD_POS] Sound
+        bool searchFast = false;           ///< [XSD_POS] SearchFast
+        bool openDrawer = false;           ///< [POS] QX
+        bool printReceipt = false;         ///< [POS] DY
+        bool generatePrescription = false; ///< [GSP] GenerateCFD_QT
         static Settings read();
     };
 

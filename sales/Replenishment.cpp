@@ -385,33 +385,9 @@ void Replenishment::appendProposals(const QList<Proposal> &proposals)
 bool Replenishment::saveRefused()
 {
     BillRowSet &h = m_model.header();
-    BillRowSet &lines = m_model.lines();
     if (h.rowCount() == 0 || m_model.isAudited())
         return false;
     if (BLL_2::CheckFilled(h.text(S("BMBM")), QStringLiteral("部门")) || BLL_2::CheckFilled(h.text(S("JBRBM")), QStringLiteral("经办人")))
         return true;
-    for (int row = 0; row < lines.rowCount();) {
-        if (cell(lines, row, "YPBM").trimmed().isEmpty()) {
-            m_model.removeLine(row);
-            continue;
-        }
-        if (dec(lines, row, "SL") <= Decimal()) {
-            lines.setCurrentRow(row);
-            prompter().warn(QStringLiteral("当前行的[数量(必须大于零)]还没有填写呢！"), kCaption);
-            return true;
-        }
-        if (lines.value(row, S("NB")).toInt() != row + 1)
-            lines.setValue(row, S("NB"), row + 1);
-        ++row;
-    }
-    if (lines.rowCount() == 0) {
-        prompter().warn(QStringLiteral("还没有填写药品明细呢！"), kCaption);
-        return true;
-    }
-    try {
-        DMForm::FillSummaryFromTemplate(kKind, h, cell(lines, 0, "YPMC"));
-    } catch (const Db::Error &) {
-        // The summary is a convenience; the save goes on without it.
-    }
-    return false;
+    return m_model.quantityLinesRefused(kKind);
 }

@@ -8,6 +8,7 @@
 #include "ReportVariables.h"
 #include "Rights.h"
 #include "Rounding.h"
+#include "SalesOutbound.h"
 #include "StockPosting.h"
 
 namespace {
@@ -135,13 +136,7 @@ void SalesOrder::opened()
         h.setValue(0, S("LX"), m_saleType);
         if (h.text(S("JSFSBM")).isEmpty())
             h.setValue(0, S("JSFSBM"), FormDM->GlobalSettings.JSFS);
-        QString customer;
-        try {
-            customer = m_model.connection().scalar(S("select MRKH from BM_YG where BM=?"), {FormDM->SessionOperator.Code}).toString().trimmed();
-        } catch (const Db::Error &) {
-        }
-        if (customer.isEmpty())
-            customer = FormDM->GlobalSettings.DEFAULT_KH;
+        const QString customer = SalesOutbound::DefaultCustomer(m_model.connection());
         if (!customer.isEmpty())
             applyCustomer(customer, false);
     } else {
@@ -586,7 +581,6 @@ void SalesOrder::completeImportedLines(int firstRow)
 bool SalesOrder::saveRefused()
 {
     BillRowSet &h = m_model.header();
-    BillRowSet &lines = m_model.lines();
     if (h.rowCount() == 0 || m_model.isAudited())
         return false;
     static const std::pair<const char *, const char *> required[4] = {
@@ -599,30 +593,7 @@ bool SalesOrder::saveRefused()
         prompter().warn(QStringLiteral("[预收]不能大于[总合计]！"), kCaption);
         return true;
     }
-    for (int row = 0; row < lines.rowCount();) {
-        if (cell(lines, row, "YPBM").trimmed().isEmpty()) {
-            m_model.removeLine(row);
-            continue;
-        }
-        if (dec(lines, row, "SL") <= Decimal()) {
-            lines.setCurrentRow(row);
-            prompter().warn(QStringLiteral("当前行的[数量(必须大于零)]还没有填写呢！"), kCaption);
-            return true;
-        }
-        if (lines.value(row, S("NB")).toInt() != row + 1)
-            lines.setValue(row, S("NB"), row + 1);
-        ++row;
-    }
-    if (lines.rowCount() == 0) {
-        prompter().warn(QStringLiteral("还没有填写药品明细呢！"), kCaption);
-        return true;
-    }
-    try {
-        DMForm::FillSummaryFromTemplate(kKind, h, cell(lines, 0, "YPMC"));
-    } catch (const Db::Error &) {
-        // The summary is a convenience; the save goes on without it.
-    }
-    return false;
+    return m_model.quantityLinesRefused(kKind);
 }
 
 // ---- posting ----------------------------------------------------------------------------------

@@ -229,14 +229,7 @@ void SalesOutbound::opened()
         if (h.text(S("JSFSBM")).isEmpty())
             h.setValue(0, S("JSFSBM"), FormDM->GlobalSettings.JSFS);
         m_discountBasis = Decimal::fromInt(100);
-        QString customer;
-        try {
-            customer = m_model.connection().scalar(S("select MRKH from BM_YG where BM=?"), {FormDM->SessionOperator.Code}).toString().trimmed();
-        } catch (const Db::Error &) {
-        }
-        if (customer.isEmpty())
-            customer = FormDM->GlobalSettings.DEFAULT_KH;
-        applyCustomer(customer, false);
+        applyCustomer(DefaultCustomer(m_model.connection()), false);
         if (!h.text(S("JSFSBM")).isEmpty())
             settlementMethodChanged(false);
         if (m_model.lines().rowCount() == 0)
@@ -263,6 +256,18 @@ void SalesOutbound::opened()
     }
     if (m_model.priceChain())
         m_model.priceChain()->setRatio(doses(h));
+}
+
+QString SalesOutbound::DefaultCustomer(Db::Connection &db)
+{
+    QString customer;
+    try {
+        customer = db.scalar(S("select MRKH from BM_YG where BM=?"), {FormDM->SessionOperator.Code}).toString().trimmed();
+    } catch (const Db::Error &) {
+    }
+    if (customer.isEmpty())
+        customer = FormDM->GlobalSettings.DEFAULT_KH;
+    return customer;
 }
 
 void SalesOutbound::readCustomer(const Db::Row &c)
@@ -474,21 +479,32 @@ void SalesOutbound::departmentChanged()
 
 void SalesOutbound::settlementMethodChanged(bool byUser)
 {
-    BillRowSet &h = m_model.header();
-    BillRowSet &rows = m_model.settlements();
-    if (h.rowCount() == 0 || m_model.isAudited() || !rows.isOpen())
+    int kind = 0;
+    if (!SettlementRowsOfMethod(m_model, kind))
         return;
+    BillRowSet &h = m_model.header();
+    if (byUser && kind != 0 && dec(h, 0, "SK") > dec(h, 0, "YJS"))
+        h.setValue(0, S("SK"), h.value(0, S("YJS")));
+    receivedChanged();
+}
+
+bool SalesOutbound::SettlementRowsOfMethod(BillModel &model, int &kind)
+{
+    BillRowSet &h = model.header();
+    BillRowSet &rows = model.settlements();
+    if (h.rowCount() == 0 || model.isAudited() || !rows.isOpen())
+        return false;
     const QString method = h.text(S("JSFSBM")).trimmed();
     if (method.isEmpty())
-        return;
+        return false;
     Db::Rows methods;
-    int kind = 0;
+    kind = 0;
     try {
-        const Db::Rows chosen = m_model.connection().select(S("select * from BM_JSFS where BM=?"), {method});
+        const Db::Rows chosen = model.connection().select(S("select * from BM_JSFS where BM=?"), {method});
         h.setValue(0, S("JSFSMC"), chosen.empty() ? QString() : chosen.front().text(S("MC")));
         kind = chosen.empty() ? 0 : chosen.front().integer(S("LX"));
         if (kind == 9) {
-            for (const Db::Row &m : m_model.connection().select(S("select * from BM_JSFS where QY_FLAG=? order by BM"), {S("T")}))
+            for (const Db::Row &m : model.connection().select(S("select * from BM_JSFS where QY_FLAG=? order by BM"), {S("T")}))
                 if (m.integer(S("LX")) != 9)
                     methods.push_back(m);
         } else {
@@ -496,21 +512,19 @@ void SalesOutbound::settlementMethodChanged(bool byUser)
         }
     } catch (const Db::Error &e) {
         prompter().error(e.message());
-        return;
+        return false;
     }
     while (rows.rowCount() > 0)
         rows.removeRow(rows.rowCount() - 1);
     int xh = 0;
     for (const Db::Row &m : methods) {
         const int row = rows.appendRow();
-        rows.setValue(row, S("ID"), m_model.billId());
+        rows.setValue(row, S("ID"), model.billId());
         rows.setValue(row, S("XH"), ++xh);
         for (const char *c : {"BM", "MC", "KM1BM", "KM2BM", "KM3BM", "KMBM", "KMQC", "LX"})
             rows.setValue(row, S(c), col(m, c));
     }
-    if (byUser && kind != 0 && dec(h, 0, "SK") > dec(h, 0, "YJS"))
-        h.setValue(0, S("SK"), h.value(0, S("YJS")));
-    receivedChanged();
+    return true;
 }
 
 void SalesOutbound::setWholeDiscount(const QString &text)
@@ -1695,8 +1709,14 @@ bool SalesOutbound::linesIncomplete(int mode)
 
 bool SalesOutbound::settlementRefused()
 {
-    BillRowSet &rows = m_model.settlements();
-    BillRowSet &h = m_model.header();
+    return SettlementRowsRefused(m_model, m_member, m_pointsBase, m_extraPoints, m_pointsMultiplier, m_doublePoints);
+}
+
+bool SalesOutbound::SettlementRowsRefused(BillModel &model, bool member, Decimal pointsBase, Decimal extraPoints,
+                                          double multiplier, bool doublePoints)
+{
+    BillRowSet &rows = model.settlements();
+    BillRowSet &h = model.header();
     Decimal storedValue, pointsCash, noPointsVouchers, redeemed;
     const double ratio = FormDM->GlobalSettings.DX;
     for (int row = 0; row < rows.rowCount(); ++row) {
@@ -1706,7 +1726,7 @@ bool SalesOutbound::settlementRefused()
         const int kind = rows.value(row, S("LX")).toInt();
         if (kind == 2) {
             storedValue += amount;
-            if (!m_member) {
+            if (!member) {
                 prompter().warn(QStringLiteral("普通客户不能使用[储值卡]结算方式！"), kCaption);
                 return true;
             }
@@ -1714,7 +1734,7 @@ bool SalesOutbound::settlementRefused()
             if (!FormDM->GlobalSettings.DJQ_JF)
                 noPointsVouchers += amount;
         } else if (kind == 8) {
-            if (!m_member) {
+            if (!member) {
                 prompter().warn(QStringLiteral("普通客户不能使用[积分兑现金]结算方式！"), kCaption);
                 return true;
             }
@@ -1731,11 +1751,11 @@ bool SalesOutbound::settlementRefused()
     put(h, 0, "CZJE", storedValue);
     put(h, 0, "DXJF", redeemed);
     h.setValue(0, S("BCJF"), QVariant());
-    if (m_member) {
-        const Decimal points = SalesPricing::BillPoints(m_pointsBase, m_extraPoints, pointsCash, noPointsVouchers, FormDM->GlobalSettings.JF,
-                                                        m_pointsMultiplier, m_doublePoints, pointsDecimals());
-        if (points > Decimal())
-            put(h, 0, "BCJF", points);
+    if (member) {
+        const Decimal earned = SalesPricing::BillPoints(pointsBase, extraPoints, pointsCash, noPointsVouchers, FormDM->GlobalSettings.JF,
+                                                        multiplier, doublePoints, pointsDecimals());
+        if (earned > Decimal())
+            put(h, 0, "BCJF", earned);
     }
     return false;
 }

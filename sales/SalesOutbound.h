@@ -159,6 +159,10 @@ public:
     void resolveHeaderDiscount();
     /// The settlement rows of the chosen method.
     void settlementMethodChanged(bool byUser);
+    /// The settlement rows made again for the header's method JSFSBM (its name into JSFSMC):
+    /// one row, or every enabled method for a multi-method one (LX 9); `kind` the chosen
+    /// method's LX. False when there was nothing to do (audited, no method, read error shown).
+    static bool SettlementRowsOfMethod(BillModel &model, int &kind);
     /// Hot key 406: the whole-bill discount; not a number gives 100.
     void setWholeDiscount(const QString &text);
     /// Hot key 407: the number of doses; below 1 or not a number gives 1.
@@ -217,6 +221,11 @@ public:
     bool headerIncomplete();
     bool linesIncomplete(int mode);
     bool settlementRefused();
+    /// The settlement rows' rules (stored value and points to cash only for members), their sums
+    /// into the header and the bill's points (`multiplier` the whole-store one); true refuses
+    /// (message shown).
+    static bool SettlementRowsRefused(BillModel &model, bool member, Decimal pointsBase, Decimal extraPoints,
+                                      double multiplier, bool doublePoints);
 
     /// The grid's footer texts by field.
     static QHash<QString, QString> FooterTexts(const RowSet &lines);
@@ -224,6 +233,10 @@ public:
     /// The drug-trace service's batch of a supervision code, within the HTTP time-out; false
     /// (batch empty) when it does not answer.
     static bool TraceCodeBatch(const QString &code, QString &batch);
+
+    /// The customer a new bill starts with: the operator's own default customer (BM_YG MRKH),
+    /// else the installation's (DEFAULT_KH).
+    static QString DefaultCustomer(Db::Connection &db);
 
     /// The member card of a bill that moves stored value or was read at the counter: expired,
     /// not in use or a wrong password refuses (its message shown). No card found passes. With

@@ -151,13 +151,7 @@ void SalesReturn::opened()
             h.setValue(0, S("JSFSBM"), FormDM->GlobalSettings.JSFS);
         if (m_counter.on && h.hasColumn(S("JSFSMC")))
             h.setValue(0, S("JSFSMC"), DMForm::LookupName(S("BM_JSFS"), h.text(S("JSFSBM"))));
-        QString customer;
-        try {
-            customer = m_model.connection().scalar(S("select MRKH from BM_YG where BM=?"), {FormDM->SessionOperator.Code}).toString().trimmed();
-        } catch (const Db::Error &) {
-        }
-        if (customer.isEmpty())
-            customer = FormDM->GlobalSettings.DEFAULT_KH;
+        const QString customer = SalesOutbound::DefaultCustomer(m_model.connection());
         if (!customer.isEmpty())
             applyCustomer(customer, false);
     } else {
@@ -317,40 +311,12 @@ void SalesReturn::departmentChanged()
 
 void SalesReturn::settlementMethodChanged(bool byUser)
 {
-    BillRowSet &h = m_model.header();
+    int kind = 0;
+    if (!SalesOutbound::SettlementRowsOfMethod(m_model, kind))
+        return;
     BillRowSet &rows = m_model.settlements();
-    if (h.rowCount() == 0 || m_model.isAudited() || !rows.isOpen())
-        return;
-    const QString method = h.text(S("JSFSBM")).trimmed();
-    if (method.isEmpty())
-        return;
-    Db::Rows methods;
-    try {
-        const Db::Rows chosen = m_model.connection().select(S("select * from BM_JSFS where BM=?"), {method});
-        h.setValue(0, S("JSFSMC"), chosen.empty() ? QString() : chosen.front().text(S("MC")));
-        if (!chosen.empty() && chosen.front().integer(S("LX")) == 9) {
-            for (const Db::Row &m : m_model.connection().select(S("select * from BM_JSFS where QY_FLAG=? order by BM"), {S("T")}))
-                if (m.integer(S("LX")) != 9)
-                    methods.push_back(m);
-        } else {
-            methods = chosen;
-        }
-    } catch (const Db::Error &e) {
-        prompter().error(e.message());
-        return;
-    }
-    while (rows.rowCount() > 0)
-        rows.removeRow(rows.rowCount() - 1);
-    int xh = 0;
-    for (const Db::Row &m : methods) {
-        const int row = rows.appendRow();
-        rows.setValue(row, S("ID"), m_model.billId());
-        rows.setValue(row, S("XH"), ++xh);
-        for (const char *c : {"BM", "MC", "KM1BM", "KM2BM", "KM3BM", "KMBM", "KMQC", "LX"})
-            rows.setValue(row, S(c), col(m, c));
-    }
-    if (rows.rowCount() > 0 && (byUser || methods.size() == 1))
-        rows.setValue(0, S("JSJE"), h.value(0, S("XJS")));
+    if (rows.rowCount() > 0 && (byUser || rows.rowCount() == 1))
+        rows.setValue(0, S("JSJE"), m_model.header().value(0, S("XJS")));
 }
 
 bool SalesReturn::headerText(const QString &field, QVariant &value)
@@ -1043,51 +1009,8 @@ bool SalesReturn::counterLinesRefused()
 // that were redeemed as cash back to the member, and the points the returned goods had earned.
 bool SalesReturn::settlementRefused()
 {
-    BillRowSet &rows = m_model.settlements();
-    BillRowSet &h = m_model.header();
-    Decimal storedValue, pointsCash, noPointsVouchers, redeemed;
-    const double ratio = FormDM->GlobalSettings.DX;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        const Decimal amount = dec(rows, row, "JSJE");
-        if (amount.isZero())
-            continue;
-        const int kind = rows.value(row, S("LX")).toInt();
-        if (kind == 2) {
-            storedValue += amount;
-            if (!m_member) {
-                prompter().warn(QStringLiteral("普通客户不能使用[储值卡]结算方式！"), kCaption);
-                return true;
-            }
-        } else if (kind == 4) {
-            if (!FormDM->GlobalSettings.DJQ_JF)
-                noPointsVouchers += amount;
-        } else if (kind == 8) {
-            if (!m_member) {
-                prompter().warn(QStringLiteral("普通客户不能使用[积分兑现金]结算方式！"), kCaption);
-                return true;
-            }
-            if (ratio <= 0) {
-                prompter().warn(QStringLiteral("系统中没有设置积分兑现金的比例，不能使用[积分兑现金]结算方式！"), kCaption);
-                return true;
-            }
-            if (dec(rows, row, "DXJF").isZero())
-                put(rows, row, "DXJF", (amount * Decimal::fromDouble(ratio)).truncated(0));
-            pointsCash += amount;
-            redeemed += dec(rows, row, "DXJF");
-        }
-    }
-    put(h, 0, "CZJE", storedValue);
-    put(h, 0, "DXJF", redeemed);
-    h.setValue(0, S("BCJF"), QVariant());
-    if (m_member) {
-        // No whole-store multiplier on a return.
-        const Decimal points = SalesPricing::BillPoints(m_pointsBase, m_extraPoints, pointsCash, noPointsVouchers,
-                                                        FormDM->GlobalSettings.JF, 1, m_doublePoints,
-                                                        FormDM->GlobalSettings.PointsDecimals);
-        if (points > Decimal())
-            put(h, 0, "BCJF", points);
-    }
-    return false;
+    // No whole-store multiplier on a return.
+    return SalesOutbound::SettlementRowsRefused(m_model, m_member, m_pointsBase, m_extraPoints, 1, m_doublePoints);
 }
 
 bool SalesReturn::cardRefused()

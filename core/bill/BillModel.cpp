@@ -2,12 +2,14 @@
 
 #include "PrintFormats.h"
 #include "ReceiptPrinter.h"
+#include "ReportVariables.h"
 
 #include "BillNumbers.h"
 #include "BillState.h"
 #include "BusinessHelpers.h"
 #include "DataModule.h"
 #include "DateTexts.h"
+#include "Decimal.h"
 #include "Rights.h"
 
 #include <QtMath>
@@ -375,6 +377,35 @@ bool BillModel::reopen()
 int BillModel::appendLine() { return m_lines.isOpen() ? m_lines.appendRow() : -1; }
 
 void BillModel::removeLine(int row) { m_lines.removeRow(row); }
+
+bool BillModel::quantityLinesRefused(const QString &summaryKind)
+{
+    const QString drug = QStringLiteral("YPBM"), quantity = QStringLiteral("SL"), number = QStringLiteral("NB");
+    for (int row = 0; row < m_lines.rowCount();) {
+        if (m_lines.value(row, drug).toString().trimmed().isEmpty()) {
+            removeLine(row);
+            continue;
+        }
+        if (Decimal::fromVariant(m_lines.value(row, quantity)) <= Decimal()) {
+            m_lines.setCurrentRow(row);
+            FormDM->prompter().warn(QStringLiteral("当前行的[数量(必须大于零)]还没有填写呢！"), BLL_2::kCheckCaption);
+            return true;
+        }
+        if (m_lines.value(row, number).toInt() != row + 1)
+            m_lines.setValue(row, number, row + 1);
+        ++row;
+    }
+    if (m_lines.rowCount() == 0) {
+        FormDM->prompter().warn(QStringLiteral("还没有填写药品明细呢！"), BLL_2::kCheckCaption);
+        return true;
+    }
+    try {
+        DMForm::FillSummaryFromTemplate(summaryKind, m_header, m_lines.value(0, QStringLiteral("YPMC")).toString());
+    } catch (const Db::Error &) {
+        // The summary is a convenience; the save goes on without it.
+    }
+    return false;
+}
 
 void BillModel::lineFieldChanged(int row, const QString &field)
 {

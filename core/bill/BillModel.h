@@ -126,6 +126,11 @@ public:
     int appendLine();
     /// Removes a line with its supervision-code rows; nothing on an audited bill.
     void removeLine(int row);
+    /// The save's check of lines counted by SL: lines without a drug removed, the first line
+    /// without a quantity above zero refused (made current), NB renumbered, a bill without lines
+    /// refused; then the summary from the `summaryKind` template (a read error leaves it). True
+    /// refuses (message shown).
+    bool quantityLinesRefused(const QString &summaryKind);
     /// What an operator's edit of `field` runs (the price chain, the kind's field hook, the
     /// totals), for a value a dialog has already stored in the line.
     void lineFieldChanged(int row, const QString &field);

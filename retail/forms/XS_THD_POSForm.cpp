@@ -15,6 +15,7 @@
 #include "forms/CX_XFJLForm.h"
 #include "forms/CodeLookupWidgets.h"
 #include "forms/CodePickLists.h"
+#include "forms/CounterScreen.h"
 #include "forms/DataGrid.h"
 #include "forms/DrugPickLists.h"
 #include "forms/Keyboard.h"
@@ -156,18 +157,7 @@ TFormXS_THD_POS::~TFormXS_THD_POS() = default;
 
 void TFormXS_THD_POS::exec()
 {
-    setWindowFlag(Qt::Window, true);
-    setWindowModality(Qt::ApplicationModal);
-    QPointer<TFormXS_THD_POS> self(this);
-    QEventLoop loop;
-    connect(this, &BillFormBase::closed, &loop, &QEventLoop::quit);
-    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-    showMaximized();
-    if (Edit_Codebar->isEnabled())
-        Edit_Codebar->setFocus();
-    loop.exec();
-    if (self)
-        hide();
+    ShowModal(*this, true, Edit_Codebar);
 }
 
 bool TFormXS_THD_POS::assignSettlement(RetailReturn &r, bool readOnly)
@@ -198,26 +188,13 @@ void TFormXS_THD_POS::buildHeader()
 
     lbTitle = new QLabel(this);
     lbTitle->setObjectName(S("lbTitle"));
-    QString message;
-    try {
-        const Db::Row o = FormDM->MainConnection.first(S("select * from GG_XTBL"));
-        const QString words = o.has(S("Adv_Word")) ? o.text(S("Adv_Word")).trimmed() : QString();
-        lbTitle->setText(S(" - ") + (words.isEmpty() ? FormDM->GlobalSettings.DWMC : words));
-        QFont font = lbTitle->font();
-        if (o.has(S("Adv_FontName")) && !o.text(S("Adv_FontName")).trimmed().isEmpty())
-            font.setFamily(o.text(S("Adv_FontName")).trimmed());
-        if (o.has(S("Adv_FontSize")) && o.integer(S("Adv_FontSize")) > 0)
-            font.setPointSize(o.integer(S("Adv_FontSize")));
-        lbTitle->setFont(font);
-        if (o.has(S("Adv_FontColor")) && !o.text(S("Adv_FontColor")).trimmed().isEmpty()) {
-            const QColor colour(o.text(S("Adv_FontColor")).trimmed());
-            if (colour.isValid())
-                lbTitle->setStyleSheet(S("color: ") + colour.name());
-        }
-        message = o.has(S("MSG")) ? o.text(S("MSG")) : QString();
-    } catch (const Db::Error &) {
-        lbTitle->clear();
+    const Db::Row o = CounterScreen::ShowTitle(lbTitle);
+    if (o.has(S("Adv_FontColor")) && !o.text(S("Adv_FontColor")).trimmed().isEmpty()) {
+        const QColor colour(o.text(S("Adv_FontColor")).trimmed());
+        if (colour.isValid())
+            lbTitle->setStyleSheet(S("color: ") + colour.name());
     }
+    const QString message = o.has(S("MSG")) ? o.text(S("MSG")) : QString();
     grid->addWidget(lbTitle, 0, 4, 1, 4);
 
     DBComboBox_LX = new QComboBox(this);
@@ -480,21 +457,8 @@ void TFormXS_THD_POS::refreshOwnControls()
     const bool open = h.rowCount() > 0;
     const QString department = open ? h.text(S("BMBM")) : QString();
     setCombo(DBLookupComboboxEh_BM, department);
-    if (DBLookupComboboxEh_JBR->property("department").toString() != department || DBLookupComboboxEh_JBR->count() == 0) {
-        DBLookupComboboxEh_JBR->setProperty("department", department);
-        m_employees.load({});
-        try {
-            DMForm::OpenEmployees(m_employees, department, QStringLiteral("销售岗"));
-        } catch (const Db::Error &) {
-        }
-        DBLookupComboboxEh_JBR->clear();
-        for (int r = 0; r < m_employees.rowCount(); ++r)
-            DBLookupComboboxEh_JBR->addItem(m_employees.value(r, S("MC")).toString(), m_employees.value(r, S("BM")));
-    }
-    const QString clerk = open ? h.text(S("JBRBM")) : QString();
-    if (!clerk.isEmpty() && DBLookupComboboxEh_JBR->findData(clerk) < 0)
-        DBLookupComboboxEh_JBR->addItem(h.text(S("JBRMC")), clerk);
-    setCombo(DBLookupComboboxEh_JBR, clerk);
+    CounterScreen::ShowClerks(DBLookupComboboxEh_JBR, m_employees, department, open ? h.text(S("JBRBM")) : QString(),
+                              open ? h.text(S("JBRMC")) : QString());
     DBComboBox_LX->setCurrentIndex(DBComboBox_LX->findText(open ? h.text(S("LX")) : m_return->returns().saleType()));
     const SalesReturn::Balances b = m_return->returns().balances();
     stYUSYE->setText(open ? amountText(b.advance) : QString());
@@ -504,16 +468,7 @@ void TFormXS_THD_POS::refreshOwnControls()
     if (!Edit_TJE->hasFocus())
         Edit_TJE->setText(open ? amountText(h.value(0, S("TJE")).toDouble()) : QString());
     Edit_YJS->setText(open ? amountText(h.value(0, S("YJS")).toDouble()) : QString());
-    GridLayout &grid = lineGrid()->gridLayout();
-    const int quantity = grid.indexOfField(S("XS"));
-    const double doses = open ? h.value(0, S("FS")).toDouble() : 1;
-    const QString title = doses > 1 ? QStringLiteral("数量\r(") + DMForm::GeneralFloatText(doses) + QStringLiteral("付)")
-                                    : QStringLiteral("数量");
-    if (quantity >= 0 && grid.column(quantity).title != title) {
-        grid.beginUpdate();
-        grid.column(quantity).title = title;
-        grid.endUpdate();
-    }
+    CounterScreen::TitleQuantity(lineGrid()->gridLayout(), open ? h.value(0, S("FS")).toDouble() : 1);
     const BillRowSet &lines = model().lines();
     const int row = lines.currentRow();
     stYPMC->setText(row >= 0 && row < lines.rowCount() ? lines.value(row, S("YPMC")).toString() : QString());

@@ -13,6 +13,8 @@
 #include "Rounding.h"
 #include "forms/CodePickLists.h"
 #include "forms/CounterKeys.h"
+#include "forms/CounterScreen.h"
+#include "forms/WholesaleHeader.h"
 #include "forms/DataGrid.h"
 #include "forms/PrescriptionWindows.h"
 #include "forms/SaleDialogs.h"
@@ -118,18 +120,7 @@ void TFormXS_XSD_POS::ShowOnCustomerDisplay(int kind, double value) { m_display.
 
 void TFormXS_XSD_POS::exec()
 {
-    setWindowFlag(Qt::Window, true);
-    setWindowModality(Qt::ApplicationModal);
-    QPointer<TFormXS_XSD_POS> self(this);
-    QEventLoop loop;
-    connect(this, &BillFormBase::closed, &loop, &QEventLoop::quit);
-    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
-    showMaximized();
-    if (Edit_Codebar->isEnabled())
-        Edit_Codebar->setFocus();
-    loop.exec();
-    if (self)
-        hide();
+    ShowModal(*this, true, Edit_Codebar);
 }
 
 bool TFormXS_XSD_POS::payment(RetailSale &sale)
@@ -182,19 +173,7 @@ void TFormXS_XSD_POS::buildHeader()
 
     lbTitle = new QLabel(this);
     lbTitle->setObjectName(S("lbTitle"));
-    try {
-        const Db::Row o = FormDM->MainConnection.first(S("select * from GG_XTBL"));
-        const QString words = o.has(S("Adv_Word")) ? o.text(S("Adv_Word")).trimmed() : QString();
-        lbTitle->setText(S(" - ") + (words.isEmpty() ? FormDM->GlobalSettings.DWMC : words));
-        QFont font = lbTitle->font();
-        if (o.has(S("Adv_FontName")) && !o.text(S("Adv_FontName")).trimmed().isEmpty())
-            font.setFamily(o.text(S("Adv_FontName")).trimmed());
-        if (o.has(S("Adv_FontSize")) && o.integer(S("Adv_FontSize")) > 0)
-            font.setPointSize(o.integer(S("Adv_FontSize")));
-        lbTitle->setFont(font);
-    } catch (const Db::Error &) {
-        lbTitle->clear();
-    }
+    CounterScreen::ShowTitle(lbTitle);
     // Beside the number and the date the frame puts on the first row.
     grid->addWidget(lbTitle, 0, 4, 1, 4);
 
@@ -421,21 +400,8 @@ void TFormXS_XSD_POS::refreshOwnControls()
     const bool open = h.rowCount() > 0;
     const QString department = open ? h.value(0, S("BMBM")).toString() : QString();
     setCombo(DBLookupComboboxEh_BM, department);
-    if (DBLookupComboboxEh_JBR->property("department").toString() != department || DBLookupComboboxEh_JBR->count() == 0) {
-        DBLookupComboboxEh_JBR->setProperty("department", department);
-        m_employees.load({});
-        try {
-            DMForm::OpenEmployees(m_employees, department, QStringLiteral("销售岗"));
-        } catch (const Db::Error &) {
-        }
-        DBLookupComboboxEh_JBR->clear();
-        for (int r = 0; r < m_employees.rowCount(); ++r)
-            DBLookupComboboxEh_JBR->addItem(m_employees.value(r, S("MC")).toString(), m_employees.value(r, S("BM")));
-    }
-    const QString salesperson = open ? h.value(0, S("JBRBM")).toString() : QString();
-    if (!salesperson.isEmpty() && DBLookupComboboxEh_JBR->findData(salesperson) < 0)
-        DBLookupComboboxEh_JBR->addItem(h.value(0, S("JBRMC")).toString(), salesperson);
-    setCombo(DBLookupComboboxEh_JBR, salesperson);
+    CounterScreen::ShowClerks(DBLookupComboboxEh_JBR, m_employees, department, open ? h.value(0, S("JBRBM")).toString() : QString(),
+                              open ? h.value(0, S("JBRMC")).toString() : QString());
     ComboBox_LX->setCurrentIndex(ComboBox_LX->findText(open ? h.value(0, S("LX")).toString() : m_retail->sale().saleType()));
     const SalesOutbound::Balances b = m_retail->sale().balances();
     stYUSYE->setText(open ? amountText(b.advance) : QString());
@@ -454,16 +420,7 @@ void TFormXS_XSD_POS::refreshOwnControls()
         stSYJF->setText(points.count() > 0 ? amountText(points.number(S("SYJF"))) : QString());
     }
     // The quantity column names the doses when they are not 1.
-    GridLayout &grid = lineGrid()->gridLayout();
-    const int quantity = grid.indexOfField(S("XS"));
-    const double doses = open ? h.value(0, S("FS")).toDouble() : 1;
-    const QString title = doses > 1 ? QStringLiteral("数量\r(") + DMForm::GeneralFloatText(doses) + QStringLiteral("付)")
-                                    : QStringLiteral("数量");
-    if (quantity >= 0 && grid.column(quantity).title != title) {
-        grid.beginUpdate();
-        grid.column(quantity).title = title;
-        grid.endUpdate();
-    }
+    CounterScreen::TitleQuantity(lineGrid()->gridLayout(), open ? h.value(0, S("FS")).toDouble() : 1);
     const BillRowSet &lines = model().lines();
     const int row = lines.currentRow();
     stYPMC->setText(row >= 0 && row < lines.rowCount() && !lines.value(row, S("YPMC")).toString().isEmpty()
@@ -543,7 +500,7 @@ void TFormXS_XSD_POS::Edit_CodebarKeyPress()
     Edit_Codebar->clear();
     if (m_retail->sale().barcodeEntered(text) != SalesOutbound::BoxResult::Empty)
         return;
-    if (m_retail->settings().salespersonEachSale)
+    if (m_retail->settings().clerkEachBill)
         DBLookupComboboxEh_JBR->setFocus();
     else
         btLD->setFocus();
@@ -604,7 +561,7 @@ void TFormXS_XSD_POS::DBLookupComboboxEh_JBRKeyValueChanged()
     if (m_filling || !model().isOpen() || model().isAudited())
         return;
     model().header().edit(0, S("JBRBM"), DBLookupComboboxEh_JBR->currentData());
-    if (m_retail->settings().salespersonEachSale)
+    if (m_retail->settings().clerkEachBill)
         btLD->setFocus();
 }
 

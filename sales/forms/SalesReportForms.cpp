@@ -94,63 +94,6 @@ SalesReportWindow::SalesReportWindow(Kind report, QWidget *parent)
         setDrugPictureField(QStringLiteral("YPBM"));
 }
 
-void SalesReportWindow::addManufacturerBox()
-{
-    Edit_SCCJ = new QLineEdit(this);
-    Edit_SCCJ->setObjectName(QStringLiteral("Edit_SCCJ"));
-    btChoiceSCCJ = new QToolButton(this);
-    btChoiceSCCJ->setObjectName(QStringLiteral("btChoiceSCCJ"));
-    btChoiceSCCJ->setText(QStringLiteral("..."));
-    stSCCJ = new QLabel(this);
-    stSCCJ->setObjectName(QStringLiteral("stSCCJ"));
-    addFilter(QStringLiteral("生产厂家："), Edit_SCCJ);
-    addFilter(QString(), btChoiceSCCJ);
-    addFilter(QString(), stSCCJ);
-    // The filter uses the name: a changed code has none until it is looked up again.
-    connect(Edit_SCCJ, &QLineEdit::textEdited, stSCCJ, &QLabel::clear);
-    connect(Edit_SCCJ, &QLineEdit::editingFinished, this, [this] { Edit_SCCJExit(true); });
-    connect(btChoiceSCCJ, &QToolButton::clicked, this, &SalesReportWindow::btChoiceSCCJClick);
-}
-
-void SalesReportWindow::Edit_SCCJExit(bool fromEntry)
-{
-    const QString typed = Edit_SCCJ->text().trimmed();
-    if (typed.isEmpty() || !stSCCJ->text().isEmpty())
-        return;
-    DMForm::ReportErrors([&] {
-        QString sql = QStringLiteral("select BM,MC from BM_SCCJ where BM=?");
-        Db::Params params{typed};
-        if (fromEntry) {
-            sql += QStringLiteral(" or ") + FormDM->MainConnection.dialect().likeCaseless(QStringLiteral("JP"));
-            params << QStringLiteral("%") + Db::escapeLike(typed) + QStringLiteral("%");
-        }
-        const Db::Rows rows = FormDM->MainConnection.select(sql, params);
-        if (rows.empty()) {
-            FormDM->prompter().warn(QStringLiteral("无符合条件的生产厂家！"), QStringLiteral("提示："));
-            return;
-        }
-        if (rows.size() == 1) {
-            Edit_SCCJ->setText(rows.front().text("BM"));
-            stSCCJ->setText(rows.front().text("MC"));
-            return;
-        }
-        QString code, name;
-        if (DMForm::ChooseManufacturer(code, name, typed)) {
-            Edit_SCCJ->setText(code);
-            stSCCJ->setText(name);
-        }
-    });
-}
-
-void SalesReportWindow::btChoiceSCCJClick()
-{
-    QString code, name;
-    if (DMForm::ChooseManufacturer(code, name, QString())) {
-        Edit_SCCJ->setText(code);
-        stSCCJ->setText(name);
-    }
-}
-
 void SalesReportWindow::run()
 {
     SalesReports::Run r;
@@ -250,21 +193,7 @@ TFormXS104::TFormXS104(QWidget *parent)
     DBGridEh_Left->setToolTip(QStringLiteral("双击汇总"));
     connect(DBGridEh_Left->view(), &QAbstractItemView::doubleClicked, this, &ReportWindow::tbHZClick);
 
-    auto *side = new QWidget(this);
-    auto *sideLayout = new QVBoxLayout(side);
-    sideLayout->setContentsMargins(0, 0, 0, 0);
-    auto *filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("过    滤："), side));
-    filter->addWidget(ComboBox_FilterItems);
-    filter->addWidget(Edit_FilterContent, 1);
-    sideLayout->addLayout(filter);
-    sideLayout->addWidget(DBGridEh_Left, 1);
-    auto *splitter = new QSplitter(this);
-    splitter->addWidget(side);
-    layout()->replaceWidget(DBGridEh1, splitter);
-    splitter->addWidget(DBGridEh1);
-    splitter->setStretchFactor(1, 1);
-    static_cast<QVBoxLayout *>(layout())->setStretchFactor(splitter, 1);
+    addSideList(QStringLiteral("过    滤："), ComboBox_FilterItems, Edit_FilterContent, DBGridEh_Left);
     Edit_FilterContentChange();
 }
 
@@ -798,21 +727,7 @@ TFormXS106::TFormXS106(QWidget *parent)
     DBGridEh_YP->setToolTip(QStringLiteral("双击查询"));
     connect(DBGridEh_YP->view(), &QAbstractItemView::doubleClicked, this, &ReportWindow::tbHZClick);
 
-    auto *side = new QWidget(this);
-    auto *sideLayout = new QVBoxLayout(side);
-    sideLayout->setContentsMargins(0, 0, 0, 0);
-    auto *filter = new QHBoxLayout;
-    filter->addWidget(new QLabel(QStringLiteral("过滤："), side));
-    filter->addWidget(ComboBox_FilterItems);
-    filter->addWidget(Edit_FilterContent, 1);
-    sideLayout->addLayout(filter);
-    sideLayout->addWidget(DBGridEh_YP, 1);
-    auto *splitter = new QSplitter(this);
-    splitter->addWidget(side);
-    layout()->replaceWidget(DBGridEh1, splitter);
-    splitter->addWidget(DBGridEh1);
-    splitter->setStretchFactor(1, 1);
-    static_cast<QVBoxLayout *>(layout())->setStretchFactor(splitter, 1);
+    addSideList(QStringLiteral("过滤："), ComboBox_FilterItems, Edit_FilterContent, DBGridEh_YP);
     Edit_FilterContentChange();
 }
 

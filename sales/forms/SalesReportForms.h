@@ -22,15 +22,6 @@ public:
     SalesReports::Kind report() const { return m_report; }
 
     QComboBox *DBLookupComboboxEh_HYJB = nullptr;
-    QLineEdit *Edit_SCCJ = nullptr;
-    QToolButton *btChoiceSCCJ = nullptr;
-    QLabel *stSCCJ = nullptr;
-
-public slots:
-    /// The typed manufacturer: by code, or from the entry itself also by pinyin initials; none is
-    /// refused ("无符合条件的生产厂家！"), several are chosen among.
-    void Edit_SCCJExit(bool fromEntry = true);
-    void btChoiceSCCJClick();
 
 protected:
     void run() override;
@@ -40,7 +31,6 @@ protected:
     void groupingChanged() override;
 
 private:
-    void addManufacturerBox();
     SalesReports::Kind m_report;
     RowSetModel m_memberLevels;
 };

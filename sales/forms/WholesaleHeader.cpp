@@ -1,4 +1,5 @@
 #include "forms/WholesaleHeader.h"
+#include "BillGridDataSet.h"
 
 #include "CodeLookups.h"
 #include "DataModule.h"
@@ -8,6 +9,7 @@
 #include "forms/BillFormBase.h"
 #include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
+#include "forms/DataSetOutput.h"
 #include "forms/TFormCX_CKDJ.h"
 #include "forms/TFormPrintFormat_ALL.h"
 #include "forms/TFormSearchYP.h"
@@ -169,7 +171,7 @@ bool SharedBillHotKey(BillFormBase &form, int command, const QString &stockDepar
     }
 }
 
-void ShowModal(BillFormBase &form)
+void ShowModal(BillFormBase &form, bool maximized, QWidget *focus)
 {
     form.setWindowFlag(Qt::Window);
     form.setWindowModality(Qt::ApplicationModal);
@@ -177,10 +179,35 @@ void ShowModal(BillFormBase &form)
     QEventLoop loop;
     QObject::connect(&form, &BillFormBase::closed, &loop, &QEventLoop::quit);
     QObject::connect(&form, &QObject::destroyed, &loop, &QEventLoop::quit);
-    form.show();
+    if (maximized)
+        form.showMaximized();
+    else
+        form.show();
+    if (focus && focus->isEnabled())
+        focus->setFocus();
     loop.exec();
     if (self)
         form.hide();
+}
+
+QString BalancesText(double advance, double receivable, double payable)
+{
+    QStringList parts;
+    if (advance != 0)
+        parts << QStringLiteral("预收余额：") + QString::number(advance, 'f', 2);
+    if (receivable != 0)
+        parts << QStringLiteral("应收余额：") + QString::number(receivable, 'f', 2);
+    if (payable != 0)
+        parts << QStringLiteral("应付余额：") + QString::number(payable, 'f', 2);
+    return parts.join(QStringLiteral("  "));
+}
+
+void ExportLinesOfCustomer(BillFormBase &form, BillModel &bill)
+{
+    DMForm::ExportDataSetToExcel(form.lineData(),
+                                 FormDM->GlobalSettings.DWMC + form.windowTitle() + QStringLiteral("-")
+                                     + bill.header().text(QStringLiteral("DWMC")),
+                                 QStringLiteral("黑体"), 18, &form);
 }
 
 void ShowSettlementColumns(DataGrid *grid)

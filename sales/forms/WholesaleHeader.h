@@ -46,8 +46,14 @@ private:
 class BillFormBase;
 class DataGrid;
 
-/// Shows the bill window as a modal window of its own until it is closed.
-void ShowModal(BillFormBase &form);
+/// Shows the bill window as a modal window of its own until it is closed; `focus` gets the
+/// focus when it is enabled.
+void ShowModal(BillFormBase &form, bool maximized = false, QWidget *focus = nullptr);
+
+/// The customer's balances in one line ("预收余额：…  应收余额：…  应付余额：…"), each left out when 0.
+QString BalancesText(double advance, double receivable, double payable);
+/// The lines to Excel, titled with the unit, the window and the bill's customer.
+void ExportLinesOfCustomer(BillFormBase &form, BillModel &bill);
 
 /// The settlement grid as the bills show it: number, method and amount, read-only.
 void ShowSettlementColumns(DataGrid *grid);

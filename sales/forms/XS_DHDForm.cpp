@@ -58,11 +58,7 @@ BillKind kindOf(BillFormBase *form)
         const Report::Document document = WholesalePrint::Layout(m, m.header().value(0, S("ZHJ")).toDouble(), {}, &preview);
         return Report::printReport(document, preview, form) && !preview;
     };
-    k.exportLines = [form](BillModel &m) {
-        DMForm::ExportDataSetToExcel(form->lineData(),
-                                     FormDM->GlobalSettings.DWMC + form->windowTitle() + QStringLiteral("-") + m.header().text(S("DWMC")),
-                                     QStringLiteral("黑体"), 18, form);
-    };
+    k.exportLines = [form](BillModel &m) { ExportLinesOfCustomer(*form, m); };
     return k;
 }
 
@@ -206,14 +202,7 @@ void TFormXS_DHD::refreshOwnControls()
     const BillRowSet &h = model().header();
     ComboBox_LX->setCurrentIndex(ComboBox_LX->findText(h.rowCount() > 0 ? h.text(S("LX")) : m_order->saleType()));
     const SalesOrder::Balances b = m_order->balances();
-    QStringList parts;
-    if (b.advance != 0)
-        parts << QStringLiteral("预收余额：") + QString::number(b.advance, 'f', 2);
-    if (b.receivable != 0)
-        parts << QStringLiteral("应收余额：") + QString::number(b.receivable, 'f', 2);
-    if (b.payable != 0)
-        parts << QStringLiteral("应付余额：") + QString::number(b.payable, 'f', 2);
-    Label_Balances->setText(model().isOpen() ? parts.join(QStringLiteral("  ")) : QString());
+    Label_Balances->setText(model().isOpen() ? BalancesText(b.advance, b.receivable, b.payable) : QString());
     m_filling = false;
     updateControls();
 }

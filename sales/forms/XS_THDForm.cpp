@@ -71,11 +71,7 @@ BillKind kindOf(BillFormBase *form)
             &preview);
         return Report::printReport(document, preview, form) && !preview;
     };
-    k.exportLines = [form](BillModel &m) {
-        DMForm::ExportDataSetToExcel(form->lineData(),
-                                     FormDM->GlobalSettings.DWMC + form->windowTitle() + QStringLiteral("-") + m.header().text(S("DWMC")),
-                                     QStringLiteral("黑体"), 18, form);
-    };
+    k.exportLines = [form](BillModel &m) { ExportLinesOfCustomer(*form, m); };
     return k;
 }
 
@@ -262,14 +258,7 @@ void TFormXS_THD::refreshOwnControls()
         Label_YSR2->setText(lines.value(row, S("YSR2")).toString());
     }
     const SalesReturn::Balances b = m_return->balances();
-    QStringList parts;
-    if (b.advance != 0)
-        parts << QStringLiteral("预收余额：") + QString::number(b.advance, 'f', 2);
-    if (b.receivable != 0)
-        parts << QStringLiteral("应收余额：") + QString::number(b.receivable, 'f', 2);
-    if (b.payable != 0)
-        parts << QStringLiteral("应付余额：") + QString::number(b.payable, 'f', 2);
-    Label_Balances->setText(model().isOpen() ? parts.join(QStringLiteral("  ")) : QString());
+    Label_Balances->setText(model().isOpen() ? BalancesText(b.advance, b.receivable, b.payable) : QString());
     m_filling = false;
     updateControls();
 }

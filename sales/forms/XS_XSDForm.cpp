@@ -490,14 +490,7 @@ void TFormXS_XSD::refreshOwnControls()
     ComboBox_SKQX->setEditText(open && !h.value(0, S("SKQX")).isNull() ? h.value(0, S("SKQX")).toString() : QString());
     ComboBox_PJLX->setCurrentIndex(qBound(0, m_sale->invoiceKind(), ComboBox_PJLX->count() - 1));
     const SalesOutbound::Balances b = m_sale->balances();
-    QStringList parts;
-    if (b.advance != 0)
-        parts << QStringLiteral("预收余额：") + QString::number(b.advance, 'f', 2);
-    if (b.receivable != 0)
-        parts << QStringLiteral("应收余额：") + QString::number(b.receivable, 'f', 2);
-    if (b.payable != 0)
-        parts << QStringLiteral("应付余额：") + QString::number(b.payable, 'f', 2);
-    Label_Balances->setText(open ? parts.join(QStringLiteral("  ")) : QString());
+    Label_Balances->setText(open ? BalancesText(b.advance, b.receivable, b.payable) : QString());
     m_filling = false;
     updateControls();
 }

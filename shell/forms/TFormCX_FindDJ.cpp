@@ -13,6 +13,7 @@
 #include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
 #include "forms/PeriodChoice.h"
+#include "forms/ReportWindow.h"
 #include "forms/TFormCX_TJ.h"
 
 #include <QAbstractItemView>
@@ -418,16 +419,7 @@ void TFormCX_FindDJ::lookUpPartner()
                                         + QStringLiteral(" or ") + db.dialect().likeCaseless("DH") + QStringLiteral(" or ")
                                         + db.dialect().likeCaseless("SJ") + QStringLiteral(") and QY_FLAG='T'"),
                                     {text, pattern, pattern, pattern});
-    int chosen = 0;
-    if (rows.empty()) {
-        FormDM->prompter().warn(QStringLiteral("无符合条件的往来单位！"), QStringLiteral("提示："));
-        chosen = -1;
-    } else if (rows.size() > 1) {
-        const auto &among = ConditionPickers::instance().amongPartners;
-        chosen = among ? among(rows) : 0;
-    }
-    Edit_WLDW->setText(chosen >= 0 ? rows[size_t(chosen)].text("BM") : QString());
-    Label_WLDW->setText(chosen >= 0 ? rows[size_t(chosen)].text("MC") : QString());
+    ReportWindow::ShowPartnerMatch(rows, QStringLiteral("无符合条件的往来单位！"), Edit_WLDW, Label_WLDW);
 }
 
 void TFormCX_FindDJ::Edit_YPBMExit()

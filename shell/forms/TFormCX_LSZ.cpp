@@ -17,6 +17,7 @@
 #include "forms/PeriodChoice.h"
 #include "forms/ReportPreview.h"
 #include "forms/SetDisplayStyleForm.h"
+#include "forms/ReportWindow.h"
 #include "forms/TFormCX_TJ.h"
 #include "forms/TFormPrintFormat_ALL.h"
 
@@ -258,16 +259,7 @@ void TFormCX_LSZ::Edit_WLDWExit()
         Db::Connection &db = FormDM->MainConnection;
         const Db::Rows rows = db.select(QStringLiteral("select * from BM_WLDW where BM=?\nor ") + db.dialect().likeCaseless("JP"),
                                         {text, QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%')});
-        int chosen = 0;
-        if (rows.empty()) {
-            FormDM->prompter().warn(QStringLiteral("无符合条件的往来单位！"), QStringLiteral("提示："));
-            chosen = -1;
-        } else if (rows.size() > 1) {
-            const auto &among = ConditionPickers::instance().amongPartners;
-            chosen = among ? among(rows) : 0;
-        }
-        Edit_WLDW->setText(chosen >= 0 ? rows[size_t(chosen)].text("BM") : QString());
-        Label_WLDW->setText(chosen >= 0 ? rows[size_t(chosen)].text("MC") : QString());
+        ReportWindow::ShowPartnerMatch(rows, QStringLiteral("无符合条件的往来单位！"), Edit_WLDW, Label_WLDW);
     });
 }
 

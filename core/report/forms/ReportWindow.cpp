@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -380,6 +381,25 @@ void ReportWindow::btChoiceSCCJClick()
     }
 }
 
+void ReportWindow::addSideList(const QString &filterLabel, QComboBox *items, QLineEdit *content, DataGrid *list)
+{
+    auto *side = new QWidget(this);
+    auto *sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    auto *filter = new QHBoxLayout;
+    filter->addWidget(new QLabel(filterLabel, side));
+    filter->addWidget(items);
+    filter->addWidget(content, 1);
+    sideLayout->addLayout(filter);
+    sideLayout->addWidget(list, 1);
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(side);
+    layout()->replaceWidget(DBGridEh1, splitter);
+    splitter->addWidget(DBGridEh1);
+    splitter->setStretchFactor(1, 1);
+    static_cast<QVBoxLayout *>(layout())->setStretchFactor(splitter, 1);
+}
+
 QString ReportWindow::manufacturerName() const { return stSCCJ ? stSCCJ->text().trimmed() : QString(); }
 
 void ReportWindow::addSupplierBox(const QString &label, const QString &notFound, bool byPhone)
@@ -419,17 +439,22 @@ void ReportWindow::Edit_GHSBMExit()
                                 + db.dialect().likeCaseless("SJ") + QLatin1Char(')'),
                             {text, contains, contains, contains})
                 : db.select(QStringLiteral("select * from BM_WLDW where BM=?\nor ") + db.dialect().likeCaseless("JP"), {text, contains});
-        int chosen = 0;
-        if (rows.empty()) {
-            FormDM->prompter().warn(m_partnerNotFound, QStringLiteral("提示："));
-            chosen = -1;
-        } else if (rows.size() > 1) {
-            const auto &among = ConditionPickers::instance().amongPartners;
-            chosen = among ? among(rows) : 0;
-        }
-        Edit_GHSBM->setText(chosen >= 0 ? rows[size_t(chosen)].text("BM") : QString());
-        stGHSMC->setText(chosen >= 0 ? rows[size_t(chosen)].text("MC") : QString());
+        ShowPartnerMatch(rows, m_partnerNotFound, Edit_GHSBM, stGHSMC);
     });
+}
+
+void ReportWindow::ShowPartnerMatch(const Db::Rows &rows, const QString &notFound, QLineEdit *code, QLabel *name)
+{
+    int chosen = 0;
+    if (rows.empty()) {
+        FormDM->prompter().warn(notFound, QStringLiteral("提示："));
+        chosen = -1;
+    } else if (rows.size() > 1) {
+        const auto &among = ConditionPickers::instance().amongPartners;
+        chosen = among ? among(rows) : 0;
+    }
+    code->setText(chosen >= 0 ? rows[size_t(chosen)].text("BM") : QString());
+    name->setText(chosen >= 0 ? rows[size_t(chosen)].text("MC") : QString());
 }
 
 void ReportWindow::btChoiceGHSClick()

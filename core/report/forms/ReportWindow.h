@@ -109,6 +109,9 @@ public slots:
     /// among, none is refused ("无符合条件的供货商！").
     void Edit_GHSBMExit();
     void btChoiceGHSClick();
+    /// The partners a typed code matched into a code box and its name: none is refused
+    /// (`notFound` shown, both emptied), several are chosen among (a cancel empties both).
+    static void ShowPartnerMatch(const Db::Rows &rows, const QString &notFound, QLineEdit *code, QLabel *name);
     /// The typed drug: by code, and from the entry itself also by barcode, pinyin initials or
     /// name; none is refused ("无符合条件的药品！"), several are chosen among.
     void Edit_YPBMExit(bool fromEntry = true);
@@ -176,6 +179,9 @@ protected:
     QComboBox *addWarehouseListFor(QComboBox *department, const char *name, const QString &label);
     /// The marketing classes 营销分类: 全部, then the enabled rows of BM_YXFL by code.
     void addMarketingClassList();
+    /// A list of the report's own left of the result, split from it, with its filter row
+    /// (`filterLabel`, the filter's item and content boxes) above it.
+    void addSideList(const QString &filterLabel, QComboBox *items, QLineEdit *content, DataGrid *list);
     /// The ranking 排行榜类型: entries of a caption and the key field, the last one
     /// 不使用排行榜功能 on `codeField`; run again at the end of every summary. Needs a result
     /// defined with its ranking columns.

@@ -1,0 +1,68 @@
+#include "forms/CounterScreen.h"
+
+#include "CodeLookups.h"
+#include "DataModule.h"
+#include "Rounding.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QFont>
+#include <QLabel>
+
+namespace {
+QString S(const char *latin) { return QString::fromLatin1(latin); }
+} // namespace
+
+namespace CounterScreen {
+
+Db::Row ShowTitle(QLabel *title)
+{
+    try {
+        const Db::Row o = FormDM->MainConnection.first(S("select * from GG_XTBL"));
+        const QString words = o.has(S("Adv_Word")) ? o.text(S("Adv_Word")).trimmed() : QString();
+        title->setText(S(" - ") + (words.isEmpty() ? FormDM->GlobalSettings.DWMC : words));
+        QFont font = title->font();
+        if (o.has(S("Adv_FontName")) && !o.text(S("Adv_FontName")).trimmed().isEmpty())
+            font.setFamily(o.text(S("Adv_FontName")).trimmed());
+        if (o.has(S("Adv_FontSize")) && o.integer(S("Adv_FontSize")) > 0)
+            font.setPointSize(o.integer(S("Adv_FontSize")));
+        title->setFont(font);
+        return o;
+    } catch (const Db::Error &) {
+        title->clear();
+    }
+    return {};
+}
+
+void ShowClerks(QComboBox *box, RowSetModel &employees, const QString &department, const QString &clerk,
+                const QString &clerkName)
+{
+    if (box->property("department").toString() != department || box->count() == 0) {
+        box->setProperty("department", department);
+        employees.load({});
+        try {
+            DMForm::OpenEmployees(employees, department, QStringLiteral("销售岗"));
+        } catch (const Db::Error &) {
+        }
+        box->clear();
+        for (int r = 0; r < employees.rowCount(); ++r)
+            box->addItem(employees.value(r, S("MC")).toString(), employees.value(r, S("BM")));
+    }
+    if (!clerk.isEmpty() && box->findData(clerk) < 0)
+        box->addItem(clerkName, clerk);
+    box->setCurrentIndex(box->findData(clerk));
+}
+
+void TitleQuantity(GridLayout &grid, double doses)
+{
+    const int quantity = grid.indexOfField(S("XS"));
+    const QString title = doses > 1 ? QStringLiteral("数量\r(") + DMForm::GeneralFloatText(doses) + QStringLiteral("付)")
+                                    : QStringLiteral("数量");
+    if (quantity >= 0 && grid.column(quantity).title != title) {
+        grid.beginUpdate();
+        grid.column(quantity).title = title;
+        grid.endUpdate();
+    }
+}
+
+} // namespace CounterScreen
