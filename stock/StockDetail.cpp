@@ -9,41 +9,22 @@ QString DetailKey() { return QStringLiteral("KC008"); }
 std::vector<ReportFrame::Column> DetailColumns()
 {
     using ReportFrame::Column;
-    return {{"BM", "药品编码", FieldKind::Text, 20, 10},
-            {"TM", "药品条码", FieldKind::Text, 20, 12, false},
-            {"MC", "药品名称", FieldKind::Text, 255, 20},
-            {"TYMC", "通用名称", FieldKind::Text, 255, 16, false},
-            {"GG", "规格", FieldKind::Text, 255, 10},
-            {"JXMC", "剂型", FieldKind::Text, 255, 6},
-            {"CDMC", "产地", FieldKind::Text, 255, 8},
-            {"SCCJ", "生产厂家", FieldKind::Text, 255, 20},
-            {"PZWH", "批准文号", FieldKind::Text, 100, 14, false},
-            {"JLDW", "单位", FieldKind::Text, 10, 4},
-            {"SCPH", "生产批号", FieldKind::Text, 20, 10},
-            {"SCRQ", "生产日期", FieldKind::DateTime, 10, 10, false},
-            {"YXQZ", "有效期至", FieldKind::DateTime, 10, 10},
-            {"KCSL", "库存数量", FieldKind::Bcd, 0, 10},
-            {"YDSL", "预订数量", FieldKind::Bcd, 0, 10, false},
-            {"JCSL", "借出数量", FieldKind::Bcd, 0, 10, false},
-            {"JRSL", "借入数量", FieldKind::Bcd, 0, 10, false},
-            {"KYSL", "可用数量", FieldKind::Bcd, 0, 10, false},
-            {"CBJJ", "成本均价", FieldKind::Bcd, 0, 10, true, true},
-            {"PFJ", "批发价", FieldKind::Bcd, 0, 10, false},
-            {"LSJ", "零售价", FieldKind::Bcd, 0, 10, false},
-            {"HYJ", "会员价", FieldKind::Bcd, 0, 10, false},
-            {"KCJE", "库存金额", FieldKind::Bcd, 0, 12, true, true},
-            {"PFJE", "批发金额", FieldKind::Bcd, 0, 12},
-            {"LSJE", "零售金额", FieldKind::Bcd, 0, 12},
-            {"HYJE", "会员金额", FieldKind::Bcd, 0, 12},
-            {"DWMC", "供货商", FieldKind::Text, 50, 16},
-            {"BMMC", "部门", FieldKind::Text, 50, 12},
-            {"CKMC", "仓库", FieldKind::Text, 50, 12},
-            {"HWBH", "货位编号", FieldKind::Text, 15, 8},
-            {"BZ", "备注", FieldKind::Text, 250, 16},
-            {"YXQX", "", FieldKind::Integer, 0, 4, false},
-            {"BMBM", "", FieldKind::Text, 10, 4, false},
-            {"CKBM", "", FieldKind::Text, 10, 4, false},
-            {"JP", "", FieldKind::Text, 20, 4, false}};
+    std::vector<Column> columns = StockSummary::DrugColumns();
+    columns.insert(columns.end(), {{"SCPH", "生产批号", FieldKind::Text, 20, 10},
+                                   {"SCRQ", "生产日期", FieldKind::DateTime, 10, 10, false},
+                                   {"YXQZ", "有效期至", FieldKind::DateTime, 10, 10}});
+    const std::vector<Column> stock = StockSummary::StockColumns();
+    columns.insert(columns.end(), stock.begin(), stock.end());
+    columns.insert(columns.end(), {{"DWMC", "供货商", FieldKind::Text, 50, 16},
+                                   {"BMMC", "部门", FieldKind::Text, 50, 12},
+                                   {"CKMC", "仓库", FieldKind::Text, 50, 12},
+                                   {"HWBH", "货位编号", FieldKind::Text, 15, 8},
+                                   {"BZ", "备注", FieldKind::Text, 250, 16},
+                                   {"YXQX", "", FieldKind::Integer, 0, 4, false},
+                                   {"BMBM", "", FieldKind::Text, 10, 4, false},
+                                   {"CKBM", "", FieldKind::Text, 10, 4, false},
+                                   {"JP", "", FieldKind::Text, 20, 4, false}});
+    return columns;
 }
 
 Db::Rows Detail(const StockSummary::Conditions &c, bool departmentPrices)

@@ -57,10 +57,11 @@ void AddStockConditions(ReportFrame::Filter &filter, const Conditions &c, const 
         filter.text(QStringLiteral(" and ") + a + QStringLiteral("ZT=1"));
 }
 
-std::vector<ReportFrame::Column> SummaryColumns()
+std::vector<ReportFrame::Column> DrugColumns()
 {
     using ReportFrame::Column;
-    return {{"BM", "药品编码", FieldKind::Text, 20, 10},
+    return {
+            {"BM", "药品编码", FieldKind::Text, 20, 10},
             {"TM", "药品条码", FieldKind::Text, 20, 12, false},
             {"MC", "药品名称", FieldKind::Text, 255, 20},
             {"TYMC", "通用名称", FieldKind::Text, 255, 16, false},
@@ -69,7 +70,13 @@ std::vector<ReportFrame::Column> SummaryColumns()
             {"CDMC", "产地", FieldKind::Text, 255, 8},
             {"SCCJ", "生产厂家", FieldKind::Text, 255, 20},
             {"PZWH", "批准文号", FieldKind::Text, 100, 14, false},
-            {"JLDW", "单位", FieldKind::Text, 10, 4},
+            {"JLDW", "单位", FieldKind::Text, 10, 4}};
+}
+
+std::vector<ReportFrame::Column> StockColumns()
+{
+    using ReportFrame::Column;
+    return {
             {"KCSL", "库存数量", FieldKind::Bcd, 0, 10},
             {"YDSL", "预订数量", FieldKind::Bcd, 0, 10, false},
             {"JCSL", "借出数量", FieldKind::Bcd, 0, 10, false},
@@ -82,11 +89,20 @@ std::vector<ReportFrame::Column> SummaryColumns()
             {"KCJE", "库存金额", FieldKind::Bcd, 0, 12, true, true},
             {"PFJE", "批发金额", FieldKind::Bcd, 0, 12},
             {"LSJE", "零售金额", FieldKind::Bcd, 0, 12},
-            {"HYJE", "会员金额", FieldKind::Bcd, 0, 12},
-            {"MLL", "毛利率(%)", FieldKind::Bcd, 0, 8, true, true},
-            {"HWBH", "货位编号", FieldKind::Text, 15, 8},
-            {"CB_FLAG", "", FieldKind::Text, 1, 2, false},
-            {"JP", "", FieldKind::Text, 20, 8, false}};
+            {"HYJE", "会员金额", FieldKind::Bcd, 0, 12}};
+}
+
+std::vector<ReportFrame::Column> SummaryColumns()
+{
+    using ReportFrame::Column;
+    std::vector<Column> columns = DrugColumns();
+    const std::vector<Column> stock = StockColumns();
+    columns.insert(columns.end(), stock.begin(), stock.end());
+    columns.insert(columns.end(), {{"MLL", "毛利率(%)", FieldKind::Bcd, 0, 8, true, true},
+                                   {"HWBH", "货位编号", FieldKind::Text, 15, 8},
+                                   {"CB_FLAG", "", FieldKind::Text, 1, 2, false},
+                                   {"JP", "", FieldKind::Text, 20, 8, false}});
+    return columns;
 }
 
 QString SummaryCostColumns() { return QStringLiteral("[MLL]"); }

@@ -45,6 +45,10 @@ QString DisplayCondition(int displayType, const QString &quantity, const QString
 void AddStockConditions(ReportFrame::Filter &filter, const Conditions &c, const QString &alias);
 
 /// The summary's columns in grid order (hidden ones shown through the column set-up).
+/// The drug's descriptive columns the stock reports start with (BM to JLDW).
+std::vector<ReportFrame::Column> DrugColumns();
+/// The stock counters, cost, prices and amounts of a stock row or of their sums (KCSL to HYJE).
+std::vector<ReportFrame::Column> StockColumns();
 std::vector<ReportFrame::Column> SummaryColumns();
 /// The summary's cost columns beyond the fixed list.
 QString SummaryCostColumns();
