@@ -11,6 +11,7 @@
 //   VELMORA_BENCH_SCALE=1 bench/StockLedgerBench              (SQLite)
 //   tools/test-postgres bench/StockLedgerBench                 (both kinds)
 #include "BenchScale.h"
+#include "CApi.h"
 #include "TestEnv.h"
 
 #include "DataModule.h"
@@ -70,27 +71,21 @@ const char *const kFloor[] = {
     "and M.YPBM=$3 and Z.BMBM like '01%' and M.CKBM='0101'",
 };
 
-class SqliteFloor {
+// The statements are written with the server's marks; the file kind numbers its own.
+std::string sqliteMarks(const char *sql)
+{
+    std::string text = sql;
+    for (const char *p : {"$1", "$2", "$3"})
+        text.replace(text.find(p), 2, std::string("?") + p[1]);
+    return text;
+}
+
+class SqliteFloor : CApi::SqliteConnection {
 public:
-    explicit SqliteFloor(const QString &file)
+    explicit SqliteFloor(const QString &file) : SqliteConnection(file)
     {
-        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("sqlite3_open_v2");
-        for (const char *sql : kFloor) {
-            sqlite3_stmt *s = nullptr;
-            std::string text = sql;
-            for (const char *p : {"$1", "$2", "$3"})
-                text.replace(text.find(p), 2, std::string("?") + p[1]);
-            if (sqlite3_prepare_v2(m_db, text.c_str(), -1, &s, nullptr) != SQLITE_OK)
-                throw std::runtime_error(sqlite3_errmsg(m_db));
-            m_statements.push_back(s);
-        }
-    }
-    ~SqliteFloor()
-    {
-        for (sqlite3_stmt *s : m_statements)
-            sqlite3_finalize(s);
-        sqlite3_close(m_db);
+        for (const char *sql : kFloor)
+            m_statements.push_back(prepare(sqliteMarks(sql).c_str()));
     }
     double run(const std::string &drug)
     {
@@ -111,45 +106,26 @@ public:
     }
 
 private:
-    sqlite3 *m_db = nullptr;
     std::vector<sqlite3_stmt *> m_statements;
 };
 
-class PgFloor {
+class PgFloor : CApi::PgConnection {
+    using PgConnection::run; // beside this class's own run of the floor
+
 public:
-    explicit PgFloor(const Db::ConnectionParams &p)
+    explicit PgFloor(const Db::ConnectionParams &p) : PgConnection(p)
     {
-        const std::string conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
-                                         .arg(p.host)
-                                         .arg(p.port)
-                                         .arg(p.database, p.user, p.password)
-                                         .toStdString();
-        m_db = PQconnectdb(conninfo.c_str());
-        if (PQstatus(m_db) != CONNECTION_OK)
-            throw std::runtime_error(PQerrorMessage(m_db));
         int i = 0;
-        for (const char *sql : kFloor) {
-            const std::string name = "floor" + std::to_string(i++);
-            PGresult *r = PQprepare(m_db, name.c_str(), sql, 0, nullptr);
-            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-            PQclear(r);
-            if (!ok)
-                throw std::runtime_error(PQerrorMessage(m_db));
-        }
+        for (const char *sql : kFloor)
+            prepare(("floor" + std::to_string(i++)).c_str(), sql);
     }
-    ~PgFloor() { PQfinish(m_db); }
     double run(const std::string &drug)
     {
         std::vector<Move> moves;
         const char *values[] = {"1899-01-01 00:00:00", "2024-12-31 23:59:59", drug.c_str()};
         for (int i = 0; i < 2; ++i) {
             const std::string name = "floor" + std::to_string(i);
-            PGresult *r = PQexecPrepared(m_db, name.c_str(), 3, values, nullptr, nullptr, 0);
-            if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-                const std::string message = PQerrorMessage(m_db);
-                PQclear(r);
-                throw std::runtime_error(message);
-            }
+            PGresult *r = run(name.c_str(), {values[0], values[1], values[2]});
             for (int row = 0; row < PQntuples(r); ++row)
                 moves.push_back({PQgetvalue(r, row, 0), PQgetvalue(r, row, 1), i == 0 ? 2 : 8,
                                  std::atof(PQgetvalue(r, row, 2)), std::atof(PQgetvalue(r, row, 3))});
@@ -157,9 +133,6 @@ public:
         }
         return walk(moves);
     }
-
-private:
-    PGconn *m_db = nullptr;
 };
 
 // The reports' floor: the two sources summed per drug of a category, over each half year.
@@ -174,27 +147,12 @@ const char *const kSumFloor[] = {
 const char *const kHalves[][2] = {{"2024-01-01 00:00:00", "2024-06-30 23:59:59"},
                                   {"2024-07-01 00:00:00", "2024-12-31 23:59:59"}};
 
-class SqliteSumFloor {
+class SqliteSumFloor : CApi::SqliteConnection {
 public:
-    explicit SqliteSumFloor(const QString &file)
+    explicit SqliteSumFloor(const QString &file) : SqliteConnection(file)
     {
-        if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            throw std::runtime_error("sqlite3_open_v2");
-        for (const char *sql : kSumFloor) {
-            std::string text = sql;
-            for (const char *p : {"$1", "$2", "$3"})
-                text.replace(text.find(p), 2, std::string("?") + p[1]);
-            sqlite3_stmt *s = nullptr;
-            if (sqlite3_prepare_v2(m_db, text.c_str(), -1, &s, nullptr) != SQLITE_OK)
-                throw std::runtime_error(sqlite3_errmsg(m_db));
-            m_statements.push_back(s);
-        }
-    }
-    ~SqliteSumFloor()
-    {
-        for (sqlite3_stmt *s : m_statements)
-            sqlite3_finalize(s);
-        sqlite3_close(m_db);
+        for (const char *sql : kSumFloor)
+            m_statements.push_back(prepare(sqliteMarks(sql).c_str()));
     }
     double run(const std::string &category)
     {
@@ -216,32 +174,19 @@ public:
     }
 
 private:
-    sqlite3 *m_db = nullptr;
     std::vector<sqlite3_stmt *> m_statements;
 };
 
-class PgSumFloor {
+class PgSumFloor : CApi::PgConnection {
+    using PgConnection::run; // beside this class's own run of the floor
+
 public:
-    explicit PgSumFloor(const Db::ConnectionParams &p)
+    explicit PgSumFloor(const Db::ConnectionParams &p) : PgConnection(p)
     {
-        const std::string conninfo = QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 password=%5")
-                                         .arg(p.host)
-                                         .arg(p.port)
-                                         .arg(p.database, p.user, p.password)
-                                         .toStdString();
-        m_db = PQconnectdb(conninfo.c_str());
-        if (PQstatus(m_db) != CONNECTION_OK)
-            throw std::runtime_error(PQerrorMessage(m_db));
         int i = 0;
-        for (const char *sql : kSumFloor) {
-            PGresult *r = PQprepare(m_db, ("sums" + std::to_string(i++)).c_str(), sql, 0, nullptr);
-            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-            PQclear(r);
-            if (!ok)
-                throw std::runtime_error(PQerrorMessage(m_db));
-        }
+        for (const char *sql : kSumFloor)
+            prepare(("sums" + std::to_string(i++)).c_str(), sql);
     }
-    ~PgSumFloor() { PQfinish(m_db); }
     double run(const std::string &category)
     {
         std::map<std::string, double> perDrug;
@@ -249,12 +194,7 @@ public:
         for (const auto &half : kHalves)
             for (int i = 0; i < 2; ++i) {
                 const char *values[] = {half[0], half[1], like.c_str()};
-                PGresult *r = PQexecPrepared(m_db, ("sums" + std::to_string(i)).c_str(), 3, values, nullptr, nullptr, 0);
-                if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-                    const std::string message = PQerrorMessage(m_db);
-                    PQclear(r);
-                    throw std::runtime_error(message);
-                }
+                PGresult *r = run(("sums" + std::to_string(i)).c_str(), {values[0], values[1], values[2]});
                 for (int row = 0; row < PQntuples(r); ++row)
                     perDrug[PQgetvalue(r, row, 0)] += std::atof(PQgetvalue(r, row, 1)) + std::atof(PQgetvalue(r, row, 2));
                 PQclear(r);
@@ -264,9 +204,6 @@ public:
             total += value;
         return total;
     }
-
-private:
-    PGconn *m_db = nullptr;
 };
 
 struct AccountSet {
