@@ -12,6 +12,7 @@
 #include "AccountSetBuilder.h"
 #include "AccountSetCatalogue.h"
 #include "DataModule.h"
+#include "IniFile.h"
 #include "DataProtection.h"
 #include "DemoStock.h"
 
@@ -61,6 +62,10 @@ int createDemo(const QString &folder)
         DemoStock::Post(dm);
         dm.MainConnection.close();
     }
+    // The demo machine settles in cash unless the clerk chooses otherwise, so the counter's exact
+    // cash key and the bills' default method work from the first sale.
+    if (dm.DefaultIni && dm.DefaultIni->ReadString(QStringLiteral("Public"), QStringLiteral("JSFS"), QString()).isEmpty())
+        dm.DefaultIni->WriteString(QStringLiteral("Public"), QStringLiteral("JSFS"), QStringLiteral("1"));
     zt.exec(QStringLiteral("insert into GG_ZT (XH,MC,RQ,DBType,DBName1,TimeOut,LineNo,%1,ZTType) "
                            "values (1,?,?,0,?,15,1,1,0)")
                 .arg(zt.dialect().ident(QStringLiteral("Default"))),

@@ -75,6 +75,10 @@ TEST(DemoSetupTest, CreatesTheDemoSetOnceAndItOpensWithTheAdministrator)
     EXPECT_GT(db.scalar("select YINFYE from BM_WLDW where BM='1010001'").toDouble(), 0);
     EXPECT_GE(db.scalar("select count(*) from BM_WLDW where DWLX='2'").toInt(), 3);
     EXPECT_GE(db.scalar("select count(*) from BM_WLDW where DWLX='3'").toInt(), 4);
+    // The demo machine's default settlement method is cash.
+    const Db::Row method = db.first("select LX from BM_JSFS where BM=?", {dm.GlobalSettings.JSFS});
+    ASSERT_GT(method.count(), 0) << dm.GlobalSettings.JSFS.toStdString();
+    EXPECT_EQ(method.integer("LX"), 0);
     // The bill print formats the print-format dialog lists.
     EXPECT_EQ(db.scalar("select count(*) from GG_PZ where IsPrint='T' and ShortName in ('XSD','RKD')").toInt(), 2);
 }
