@@ -516,18 +516,7 @@ void TFormCG_DHD::updateControls()
 
 void TFormCG_DHD::focusField(const QString &field)
 {
-    if (field == QLatin1String("DWBM"))
-        Edit_DWBM->setFocus();
-    else if (field == QLatin1String("BMBM"))
-        DBLookupComboboxEh_BM->setFocus();
-    else if (field == QLatin1String("JBRBM"))
-        DBLookupComboboxEh_JBR->setFocus();
-    else if (field == QLatin1String("JSFSBM"))
-        DBLookupComboboxEh_JSFS->setFocus();
-    else if (field == QLatin1String("YJS"))
-        Edit_YJS->setFocus();
-    else
-        focusLineField(field);
+    focusHeaderOrLine(field, {{"DWBM", Edit_DWBM}, {"BMBM", DBLookupComboboxEh_BM}, {"JBRBM", DBLookupComboboxEh_JBR}, {"JSFSBM", DBLookupComboboxEh_JSFS}, {"YJS", Edit_YJS}});
 }
 
 void TFormCG_DHD::btTSClick()

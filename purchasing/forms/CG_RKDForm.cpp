@@ -446,16 +446,7 @@ void TFormCG_RKD::gridButton(int column, int row)
 
 void TFormCG_RKD::focusField(const QString &field)
 {
-    if (field == QLatin1String("DWBM"))
-        Edit_DWBM->setFocus();
-    else if (field == QLatin1String("BMBM"))
-        DBLookupComboboxEh_BM->setFocus();
-    else if (field == QLatin1String("JBRBM"))
-        DBLookupComboboxEh_JBR->setFocus();
-    else if (field == QLatin1String("JSFSBM"))
-        DBLookupComboboxEh_JSFS->setFocus();
-    else
-        focusLineField(field);
+    focusHeaderOrLine(field, {{"DWBM", Edit_DWBM}, {"BMBM", DBLookupComboboxEh_BM}, {"JBRBM", DBLookupComboboxEh_JBR}, {"JSFSBM", DBLookupComboboxEh_JSFS}});
 }
 
 void TFormCG_RKD::setCombo(QComboBox *box, const RowSetModel &, const QString &code)

@@ -438,14 +438,7 @@ void TFormXS_THD_POS::gridButton(int column, int row)
 
 void TFormXS_THD_POS::focusField(const QString &field)
 {
-    if (field == QLatin1String("DWBM"))
-        DBEdit_DW->setFocus();
-    else if (field == QLatin1String("BMBM"))
-        DBLookupComboboxEh_BM->setFocus();
-    else if (field == QLatin1String("JBRBM"))
-        DBLookupComboboxEh_JBR->setFocus();
-    else
-        focusLineField(field);
+    focusHeaderOrLine(field, {{"DWBM", DBEdit_DW}, {"BMBM", DBLookupComboboxEh_BM}, {"JBRBM", DBLookupComboboxEh_JBR}});
 }
 
 void TFormXS_THD_POS::refreshOwnControls()

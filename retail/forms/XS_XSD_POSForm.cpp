@@ -381,14 +381,7 @@ void TFormXS_XSD_POS::gridButton(int column, int row)
 
 void TFormXS_XSD_POS::focusField(const QString &field)
 {
-    if (field == QLatin1String("DWBM"))
-        Edit_DWBM->setFocus();
-    else if (field == QLatin1String("BMBM"))
-        DBLookupComboboxEh_BM->setFocus();
-    else if (field == QLatin1String("JBRBM"))
-        DBLookupComboboxEh_JBR->setFocus();
-    else
-        focusLineField(field);
+    focusHeaderOrLine(field, {{"DWBM", Edit_DWBM}, {"BMBM", DBLookupComboboxEh_BM}, {"JBRBM", DBLookupComboboxEh_JBR}});
 }
 
 void TFormXS_XSD_POS::refreshOwnControls()

@@ -444,16 +444,7 @@ void TFormXS_XSD::btAllPassedClick()
 
 void TFormXS_XSD::focusField(const QString &field)
 {
-    if (field == QLatin1String("DWBM"))
-        Edit_DWBM->setFocus();
-    else if (field == QLatin1String("BMBM"))
-        DBLookupComboboxEh_BM->setFocus();
-    else if (field == QLatin1String("JBRBM"))
-        DBLookupComboboxEh_JBR->setFocus();
-    else if (field == QLatin1String("JSFSBM"))
-        DBLookupComboboxEh_JSFS->setFocus();
-    else
-        focusLineField(field);
+    focusHeaderOrLine(field, {{"DWBM", Edit_DWBM}, {"BMBM", DBLookupComboboxEh_BM}, {"JBRBM", DBLookupComboboxEh_JBR}, {"JSFSBM", DBLookupComboboxEh_JSFS}});
 }
 
 void TFormXS_XSD::loadEmployees()

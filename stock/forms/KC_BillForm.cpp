@@ -637,16 +637,7 @@ void TFormKC_Bill::BitBtn2Click()
 
 void TFormKC_Bill::focusField(const QString &field)
 {
-    if (field == QLatin1String("BMBM"))
-        DBLookupComboboxEh_BM->setFocus();
-    else if (field == QLatin1String("CKBM") && DBLookupComboboxEh_CK)
-        DBLookupComboboxEh_CK->setFocus();
-    else if (field == QLatin1String("JBRBM"))
-        DBLookupComboboxEh_JBR->setFocus();
-    else if (field == QLatin1String("DWBM") && Edit_DWBM)
-        Edit_DWBM->setFocus();
-    else
-        focusLineField(field);
+    focusHeaderOrLine(field, {{"BMBM", DBLookupComboboxEh_BM}, {"CKBM", DBLookupComboboxEh_CK}, {"JBRBM", DBLookupComboboxEh_JBR}, {"DWBM", Edit_DWBM}});
 }
 
 void TFormKC_Bill::refreshOwnControls()

@@ -637,6 +637,17 @@ QString BillFormBase::lineButtonField(int column, int row)
     return layout.column(column).fieldName.toUpper();
 }
 
+void BillFormBase::focusHeaderOrLine(const QString &field,
+                                     std::initializer_list<std::pair<const char *, QWidget *>> boxes)
+{
+    for (const auto &[name, box] : boxes)
+        if (box && field == QLatin1String(name)) {
+            box->setFocus();
+            return;
+        }
+    focusLineField(field);
+}
+
 void BillFormBase::focusLineField(const QString &field)
 {
     QTableView *view = DBGridEh1->view();

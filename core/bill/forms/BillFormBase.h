@@ -9,6 +9,8 @@
 #include "HotKeys.h"
 
 #include <QWidget>
+#include <initializer_list>
+#include <utility>
 
 #include <QHash>
 
@@ -128,6 +130,9 @@ protected:
     /// Puts the focus on the current line's cell of `field` in the line grid (the drug code
     /// when `field` is empty); the grid alone when it has no such column.
     void focusLineField(const QString &field);
+    /// Puts the focus on the header box of `field` among `boxes` (a null box is passed over),
+    /// else on the line's cell of it.
+    void focusHeaderOrLine(const QString &field, std::initializer_list<std::pair<const char *, QWidget *>> boxes);
 
     /// Ends the grid's cell edit so that what is typed counts before an action.
     void commitEdits();
