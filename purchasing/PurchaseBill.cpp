@@ -50,8 +50,9 @@ int decimalsOf(const NumericField &f)
     return 2;
 }
 
-// A typed number of a field: text is checked as the forms check it and stored as a double.
-bool acceptNumber(LineRecord &line, const QString &name, const QString &label, int decimals, QVariant &value)
+} // namespace
+
+bool AcceptNumber(LineRecord &line, const QString &name, const QString &label, int decimals, QVariant &value)
 {
     if (value.typeId() != QMetaType::QString)
         return true;
@@ -67,8 +68,6 @@ bool acceptNumber(LineRecord &line, const QString &name, const QString &label, i
     value = number;
     return true;
 }
-
-} // namespace
 
 bool DrugAdmitted(const Db::Row &drug, const QString &departmentScope, const QString &supplierScope)
 {
@@ -208,14 +207,14 @@ std::optional<bool> AcceptLineNumber(LineRecord &line, const QString &field, QVa
 {
     for (const NumericField &f : numericLineFields())
         if (field == QLatin1String(f.name))
-            return acceptNumber(line, field, QString::fromUtf8(f.label), decimalsOf(f), value);
+            return AcceptNumber(line, field, QString::fromUtf8(f.label), decimalsOf(f), value);
     return std::nullopt;
 }
 
 bool AcceptHeaderAmount(const QString &field, const QString &caption, QVariant &value)
 {
     MapLineRecord scratch;
-    return acceptNumber(scratch, field, caption, 2, value);
+    return AcceptNumber(scratch, field, caption, 2, value);
 }
 
 QHash<QString, QString> FooterTexts(const RowSet &lines, bool salePrices)

@@ -43,6 +43,10 @@ void RecalcTotals(BillModel &bill);
 /// A number typed into a numeric line field, checked and converted as the forms do: true to
 /// store `value`, false to refuse; nullopt for a field that is not numeric.
 std::optional<bool> AcceptLineNumber(LineRecord &line, const QString &field, QVariant &value);
+/// A number typed into `name` of `line`, checked as the forms check it under `label` with
+/// `decimals` and stored as a double (empty text stores null); false to refuse. A value that is
+/// no text passes as it is.
+bool AcceptNumber(LineRecord &line, const QString &name, const QString &label, int decimals, QVariant &value);
 /// A number typed into a header amount (XJS, TJE), checked under `caption`.
 bool AcceptHeaderAmount(const QString &field, const QString &caption, QVariant &value);
 

@@ -56,24 +56,6 @@ const NumericField kNumericLineFields[] = {
     {"YJ_HS", "含税原价", -2}, {"ZK", "折扣(%)", 2}, {"DJ", "单价", -2},   {"DJ_HS", "含税单价", -2},
     {"JE", "金额", 2},      {"RT", "税率(%)", 2},     {"SE", "税额", 2},    {"HJ", "价税合计", 2}};
 
-// A typed number is checked as the forms check it and stored as a double; empty stores null.
-bool acceptNumber(LineRecord &record, const QString &name, const QString &label, int decimals, QVariant &value)
-{
-    if (value.typeId() != QMetaType::QString)
-        return true;
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty()) {
-        value = QVariant();
-        return true;
-    }
-    LineEntryField field(record, name, decimals, label);
-    double number = 0;
-    if (DMForm::ParseNumberText(field, text, label, number))
-        return false;
-    value = number;
-    return true;
-}
-
 } // namespace
 
 BillKind PurchaseOrder::Kind()
@@ -348,7 +330,7 @@ bool PurchaseOrder::headerText(const QString &field, QVariant &value)
         return false; // the entry filled the header itself
     }
     if (field == QLatin1String("YJS"))
-        return acceptNumber(m_model.header(), field, QStringLiteral("预付"), 2, value);
+        return PurchaseBill::AcceptNumber(m_model.header(), field, QStringLiteral("预付"), 2, value);
     return true;
 }
 
@@ -533,7 +515,7 @@ bool PurchaseOrder::lineText(int row, const QString &field, QVariant &value)
             continue;
         const TGlobalSettings &g = FormDM->GlobalSettings;
         const int decimals = f.decimals == -1 ? g.QuantityDecimals : f.decimals == -2 ? (g.PriceDecimals > 0 ? g.PriceDecimals : 4) : f.decimals;
-        if (!acceptNumber(lines, field, QString::fromUtf8(f.label), decimals, value))
+        if (!PurchaseBill::AcceptNumber(lines, field, QString::fromUtf8(f.label), decimals, value))
             return false;
         // Whole packages mean something only for drugs with a pack size.
         return field != QLatin1String("JS") || lines.number(S("MJSL")) > 0;

@@ -70,24 +70,6 @@ const NumericField kNumericLineFields[] = {
     {"QYWD", "起运温度", 2}, {"DHWD", "到货温度", 2}, {"PFJ", "批发价", -2}, {"LSJ", "零售价", -2},
     {"HYJ", "会员价", -2},  {"HGSL", "验收合格数量", -1}, {"CY_SL", "抽样数量", -1}, {"CY_HG", "抽样合格数量", -1}};
 
-// A typed number is checked as the forms check it and stored as a double; empty stores null.
-bool acceptNumber(LineRecord &record, const QString &name, const QString &label, int decimals, QVariant &value)
-{
-    if (value.typeId() != QMetaType::QString)
-        return true;
-    const QString text = value.toString().trimmed();
-    if (text.isEmpty()) {
-        value = QVariant();
-        return true;
-    }
-    LineEntryField field(record, name, decimals, label);
-    double number = 0;
-    if (DMForm::ParseNumberText(field, text, label, number))
-        return false;
-    value = number;
-    return true;
-}
-
 // Whole packs and loose units of SL, stored as they are (no chain runs).
 void splitQuantity(RowSet &lines, int row)
 {
@@ -519,7 +501,7 @@ bool ReceivingNote::lineText(int row, const QString &field, QVariant &value)
             continue;
         const TGlobalSettings &g = FormDM->GlobalSettings;
         const int decimals = f.decimals == -1 ? g.QuantityDecimals : f.decimals == -2 ? (g.PriceDecimals > 0 ? g.PriceDecimals : 4) : f.decimals;
-        if (!acceptNumber(lines, field, QString::fromUtf8(f.label), decimals, value))
+        if (!PurchaseBill::AcceptNumber(lines, field, QString::fromUtf8(f.label), decimals, value))
             return false;
         // Whole packs mean something only for drugs with a pack size.
         return field != QLatin1String("JS") || lines.value(row, S("MJSL")).toDouble() > 0;
