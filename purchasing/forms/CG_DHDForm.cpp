@@ -448,19 +448,6 @@ void TFormCG_DHD::DBEdit_YPBMChange()
     Label_Sales->setText(figures.salesShown ? shownAmount(figures.sales, q) : QString());
 }
 
-void TFormCG_DHD::loadEmployees()
-{
-    m_employees.load({});
-    try {
-        DMForm::OpenEmployees(m_employees, model().header().text(S("BMBM")), QStringLiteral("采购岗"));
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message());
-    }
-    DBLookupComboboxEh_JBR->clear();
-    for (int r = 0; r < m_employees.rowCount(); ++r)
-        DBLookupComboboxEh_JBR->addItem(m_employees.value(r, S("MC")).toString().trimmed(), m_employees.value(r, S("BM")));
-}
-
 void TFormCG_DHD::refreshOwnControls()
 {
     if (m_filling || !m_built)
@@ -470,14 +457,8 @@ void TFormCG_DHD::refreshOwnControls()
     const bool open = h.rowCount() > 0;
     const QString department = open ? h.text(S("BMBM")) : QString();
     DBLookupComboboxEh_BM->setCurrentIndex(DBLookupComboboxEh_BM->findData(department));
-    if (DBLookupComboboxEh_JBR->property("department").toString() != department || DBLookupComboboxEh_JBR->count() == 0) {
-        DBLookupComboboxEh_JBR->setProperty("department", department);
-        loadEmployees();
-    }
-    const QString buyer = open ? h.text(S("JBRBM")) : QString();
-    if (!buyer.isEmpty() && DBLookupComboboxEh_JBR->findData(buyer) < 0)
-        DBLookupComboboxEh_JBR->addItem(h.text(S("JBRMC")), buyer);
-    DBLookupComboboxEh_JBR->setCurrentIndex(DBLookupComboboxEh_JBR->findData(buyer));
+    DMForm::ShowEmployees(DBLookupComboboxEh_JBR, m_employees, department, QStringLiteral("采购岗"),
+                          open ? h.text(S("JBRBM")) : QString(), open ? h.text(S("JBRMC")) : QString(), true);
     DBLookupComboboxEh_JSFS->setCurrentIndex(DBLookupComboboxEh_JSFS->findData(open ? h.text(S("JSFSBM")) : QString()));
     const QDateTime delivery = open ? Db::toDateTime(h.value(0, S("JHRQ"))) : QDateTime();
     if (delivery.isValid())

@@ -63,7 +63,6 @@ private:
     void buildGrid();
     void buildSidePanel();
     void refreshOwnControls();
-    void loadEmployees();
     void focusField(const QString &field);
     /// The side panel of the current line's drug.
     void DBEdit_YPBMChange();

@@ -455,19 +455,6 @@ void TFormCG_RKD::setCombo(QComboBox *box, const RowSetModel &, const QString &c
     box->setCurrentIndex(index);
 }
 
-void TFormCG_RKD::loadEmployees()
-{
-    m_employees.load({});
-    try {
-        DMForm::OpenEmployees(m_employees, model().header().text(S("BMBM")), QStringLiteral("库管岗"));
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message()); // the list stays empty
-    }
-    DBLookupComboboxEh_JBR->clear();
-    for (int r = 0; r < m_employees.rowCount(); ++r)
-        DBLookupComboboxEh_JBR->addItem(m_employees.value(r, S("MC")).toString(), m_employees.value(r, S("BM")));
-}
-
 void TFormCG_RKD::refreshOwnControls()
 {
     if (m_filling || !m_built)
@@ -477,14 +464,8 @@ void TFormCG_RKD::refreshOwnControls()
     const bool open = h.rowCount() > 0;
     setCombo(DBLookupComboboxEh_BM, m_departments, open ? h.value(0, S("BMBM")).toString() : QString());
     const QString department = open ? h.value(0, S("BMBM")).toString() : QString();
-    if (DBLookupComboboxEh_JBR->property("department").toString() != department || DBLookupComboboxEh_JBR->count() == 0) {
-        DBLookupComboboxEh_JBR->setProperty("department", department);
-        loadEmployees();
-    }
-    const QString receiver = open ? h.value(0, S("JBRBM")).toString() : QString();
-    if (!receiver.isEmpty() && DBLookupComboboxEh_JBR->findData(receiver) < 0)
-        DBLookupComboboxEh_JBR->addItem(h.value(0, S("JBRMC")).toString(), receiver);
-    setCombo(DBLookupComboboxEh_JBR, m_employees, receiver);
+    DMForm::ShowEmployees(DBLookupComboboxEh_JBR, m_employees, department, QStringLiteral("库管岗"),
+                          open ? h.value(0, S("JBRBM")).toString() : QString(), open ? h.value(0, S("JBRMC")).toString() : QString(), true);
     setCombo(DBLookupComboboxEh_JSFS, m_methods, open ? h.value(0, S("JSFSBM")).toString() : QString());
     ComboBox_FKQX->setEditText(open && !h.value(0, S("FKQX")).isNull() ? h.value(0, S("FKQX")).toString() : QString());
     if (open)

@@ -54,7 +54,6 @@ private:
     void buildHeader();
     void buildGrid();
     void refreshOwnControls();
-    void loadEmployees();
     void gridButton(int column, int row);
     void focusField(const QString &field);
     void setCombo(QComboBox *box, const RowSetModel &list, const QString &code);

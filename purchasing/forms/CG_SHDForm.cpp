@@ -296,20 +296,6 @@ void TFormReceivingBase::build(const QStringList &sourceItems)
     updateControls();
 }
 
-void TFormReceivingBase::loadEmployees()
-{
-    m_employees.load({});
-    try {
-        DMForm::OpenEmployees(m_employees, model().header().text(S("BMBM")),
-                              m_key == QLatin1String("YSD") ? QStringLiteral("验收岗") : QStringLiteral("收货岗"));
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message());
-    }
-    DBLookupComboboxEh_JBR->clear();
-    for (int r = 0; r < m_employees.rowCount(); ++r)
-        DBLookupComboboxEh_JBR->addItem(m_employees.value(r, S("MC")).toString().trimmed(), m_employees.value(r, S("BM")));
-}
-
 void TFormReceivingBase::refreshControls()
 {
     if (m_filling || !m_built)
@@ -319,14 +305,8 @@ void TFormReceivingBase::refreshControls()
     const bool open = h.rowCount() > 0;
     const QString department = open ? h.text(S("BMBM")) : QString();
     DBLookupComboboxEh_BM->setCurrentIndex(DBLookupComboboxEh_BM->findData(department));
-    if (DBLookupComboboxEh_JBR->property("department").toString() != department || DBLookupComboboxEh_JBR->count() == 0) {
-        DBLookupComboboxEh_JBR->setProperty("department", department);
-        loadEmployees();
-    }
-    const QString handler = open ? h.text(S("JBRBM")) : QString();
-    if (!handler.isEmpty() && DBLookupComboboxEh_JBR->findData(handler) < 0)
-        DBLookupComboboxEh_JBR->addItem(h.text(S("JBRMC")), handler);
-    DBLookupComboboxEh_JBR->setCurrentIndex(DBLookupComboboxEh_JBR->findData(handler));
+    DMForm::ShowEmployees(DBLookupComboboxEh_JBR, m_employees, department, m_key == QLatin1String("YSD") ? QStringLiteral("验收岗") : QStringLiteral("收货岗"),
+                          open ? h.text(S("JBRBM")) : QString(), open ? h.text(S("JBRMC")) : QString(), true);
     for (const auto &[box, field] : m_choices)
         box->setCurrentText(open ? h.text(field) : QString());
     m_filling = false;

@@ -68,7 +68,6 @@ protected:
 
 private:
     void refreshControls();
-    void loadEmployees();
 };
 
 class TFormCG_SHD : public TFormReceivingBase {

@@ -465,19 +465,6 @@ void TFormCG_THD::focusField(const QString &field)
     focusHeaderOrLine(field, {{"DWBM", Edit_DWBM}, {"BMBM", DBLookupComboboxEh_BM}, {"JBRBM", DBLookupComboboxEh_JBR}, {"JSFSBM", DBLookupComboboxEh_JSFS}});
 }
 
-void TFormCG_THD::loadEmployees()
-{
-    m_employees.load({});
-    try {
-        DMForm::OpenEmployees(m_employees, model().header().text(S("BMBM")), QStringLiteral("库管岗"));
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message());
-    }
-    DBLookupComboboxEh_JBR->clear();
-    for (int r = 0; r < m_employees.rowCount(); ++r)
-        DBLookupComboboxEh_JBR->addItem(m_employees.value(r, S("MC")).toString(), m_employees.value(r, S("BM")));
-}
-
 void TFormCG_THD::refreshOwnControls()
 {
     if (m_filling || !m_built)
@@ -487,14 +474,9 @@ void TFormCG_THD::refreshOwnControls()
     const bool open = h.rowCount() > 0;
     const QString department = open ? h.value(0, S("BMBM")).toString() : QString();
     DBLookupComboboxEh_BM->setCurrentIndex(DBLookupComboboxEh_BM->findData(department));
-    if (DBLookupComboboxEh_JBR->property("department").toString() != department || DBLookupComboboxEh_JBR->count() == 0) {
-        DBLookupComboboxEh_JBR->setProperty("department", department);
-        loadEmployees();
-    }
-    const QString person = open ? h.value(0, S("JBRBM")).toString() : QString();
-    if (!person.isEmpty() && DBLookupComboboxEh_JBR->findData(person) < 0)
-        DBLookupComboboxEh_JBR->addItem(h.value(0, S("JBRMC")).toString(), person);
-    DBLookupComboboxEh_JBR->setCurrentIndex(DBLookupComboboxEh_JBR->findData(person));
+    DMForm::ShowEmployees(DBLookupComboboxEh_JBR, m_employees, department, QStringLiteral("库管岗"),
+                          open ? h.value(0, S("JBRBM")).toString() : QString(),
+                          open ? h.value(0, S("JBRMC")).toString() : QString(), true);
     DBLookupComboboxEh_JSFS->setCurrentIndex(DBLookupComboboxEh_JSFS->findData(open ? h.value(0, S("JSFSBM")).toString() : QString()));
     ComboBox_SKQX->setEditText(open && !h.value(0, S("SKQX")).isNull() ? h.value(0, S("SKQX")).toString() : QString());
     if (open)

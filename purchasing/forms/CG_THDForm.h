@@ -52,7 +52,6 @@ private:
     void buildHeader();
     void buildGrid();
     void refreshOwnControls();
-    void loadEmployees();
     void gridButton(int column, int row);
     void focusField(const QString &field);
     void wholeDiscountClick();

@@ -34,25 +34,6 @@ Db::Row ShowTitle(QLabel *title)
     return {};
 }
 
-void ShowClerks(QComboBox *box, RowSetModel &employees, const QString &department, const QString &clerk,
-                const QString &clerkName)
-{
-    if (box->property("department").toString() != department || box->count() == 0) {
-        box->setProperty("department", department);
-        employees.load({});
-        try {
-            DMForm::OpenEmployees(employees, department, QStringLiteral("销售岗"));
-        } catch (const Db::Error &) {
-        }
-        box->clear();
-        for (int r = 0; r < employees.rowCount(); ++r)
-            box->addItem(employees.value(r, S("MC")).toString(), employees.value(r, S("BM")));
-    }
-    if (!clerk.isEmpty() && box->findData(clerk) < 0)
-        box->addItem(clerkName, clerk);
-    box->setCurrentIndex(box->findData(clerk));
-}
-
 void TitleQuantity(GridLayout &grid, double doses)
 {
     const int quantity = grid.indexOfField(S("XS"));

@@ -18,11 +18,6 @@ namespace CounterScreen {
 /// (the title cleared) when the row cannot be read.
 Db::Row ShowTitle(QLabel *title);
 
-/// The clerk box: the sales clerks (销售岗) of `department` read again when the department
-/// changed or the box is empty, the bill's own clerk added when the list lacks it, and chosen.
-void ShowClerks(QComboBox *box, RowSetModel &employees, const QString &department, const QString &clerk,
-                const QString &clerkName);
-
 /// The quantity column (XS) titled "数量" and, above one dose, with the number of doses.
 void TitleQuantity(GridLayout &grid, double doses);
 

@@ -450,8 +450,9 @@ void TFormXS_THD_POS::refreshOwnControls()
     const bool open = h.rowCount() > 0;
     const QString department = open ? h.text(S("BMBM")) : QString();
     setCombo(DBLookupComboboxEh_BM, department);
-    CounterScreen::ShowClerks(DBLookupComboboxEh_JBR, m_employees, department, open ? h.text(S("JBRBM")) : QString(),
-                              open ? h.text(S("JBRMC")) : QString());
+    DMForm::ShowEmployees(DBLookupComboboxEh_JBR, m_employees, department, QStringLiteral("销售岗"),
+                          open ? h.text(S("JBRBM")) : QString(),
+                          open ? h.text(S("JBRMC")) : QString(), false);
     DBComboBox_LX->setCurrentIndex(DBComboBox_LX->findText(open ? h.text(S("LX")) : m_return->returns().saleType()));
     const SalesReturn::Balances b = m_return->returns().balances();
     stYUSYE->setText(open ? amountText(b.advance) : QString());

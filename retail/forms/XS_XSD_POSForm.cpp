@@ -1,4 +1,5 @@
 #include "forms/XS_XSD_POSForm.h"
+#include "forms/CodeLookupWidgets.h"
 
 #include "BillGridDataSet.h"
 #include "BusinessHelpers.h"
@@ -393,8 +394,9 @@ void TFormXS_XSD_POS::refreshOwnControls()
     const bool open = h.rowCount() > 0;
     const QString department = open ? h.value(0, S("BMBM")).toString() : QString();
     setCombo(DBLookupComboboxEh_BM, department);
-    CounterScreen::ShowClerks(DBLookupComboboxEh_JBR, m_employees, department, open ? h.value(0, S("JBRBM")).toString() : QString(),
-                              open ? h.value(0, S("JBRMC")).toString() : QString());
+    DMForm::ShowEmployees(DBLookupComboboxEh_JBR, m_employees, department, QStringLiteral("销售岗"),
+                          open ? h.value(0, S("JBRBM")).toString() : QString(),
+                          open ? h.value(0, S("JBRMC")).toString() : QString(), false);
     ComboBox_LX->setCurrentIndex(ComboBox_LX->findText(open ? h.value(0, S("LX")).toString() : m_retail->sale().saleType()));
     const SalesOutbound::Balances b = m_retail->sale().balances();
     stYUSYE->setText(open ? amountText(b.advance) : QString());

@@ -84,18 +84,6 @@ int WholesaleHeader::methodKind() const
     return i >= 0 && i < m_methods.rowCount() ? m_methods.value(i, S("LX")).toInt() : -1;
 }
 
-void WholesaleHeader::loadPeople()
-{
-    m_people.load({});
-    try {
-        DMForm::OpenEmployees(m_people, m_bill.header().text(S("BMBM")), m_post);
-    } catch (const Db::Error &) {
-    }
-    m_person->clear();
-    for (int r = 0; r < m_people.rowCount(); ++r)
-        m_person->addItem(m_people.value(r, S("MC")).toString(), m_people.value(r, S("BM")));
-}
-
 void WholesaleHeader::refresh()
 {
     if (m_filling)
@@ -105,14 +93,8 @@ void WholesaleHeader::refresh()
     const bool open = h.rowCount() > 0;
     const QString department = open ? h.value(0, S("BMBM")).toString() : QString();
     setCombo(m_department, department);
-    if (m_person->property("department").toString() != department || m_person->count() == 0) {
-        m_person->setProperty("department", department);
-        loadPeople();
-    }
-    const QString person = open ? h.value(0, S("JBRBM")).toString() : QString();
-    if (!person.isEmpty() && m_person->findData(person) < 0)
-        m_person->addItem(h.value(0, S("JBRMC")).toString(), person);
-    setCombo(m_person, person);
+    DMForm::ShowEmployees(m_person, m_people, department, m_post, open ? h.value(0, S("JBRBM")).toString() : QString(),
+                          open ? h.value(0, S("JBRMC")).toString() : QString(), false);
     if (m_method)
         setCombo(m_method, open ? h.value(0, S("JSFSBM")).toString() : QString());
     const bool editable = m_bill.controls().editable;

@@ -34,7 +34,6 @@ public:
     void refresh();
 
 private:
-    void loadPeople();
 
     BillModel &m_bill;
     QString m_post;

@@ -447,18 +447,6 @@ void TFormXS_XSD::focusField(const QString &field)
     focusHeaderOrLine(field, {{"DWBM", Edit_DWBM}, {"BMBM", DBLookupComboboxEh_BM}, {"JBRBM", DBLookupComboboxEh_JBR}, {"JSFSBM", DBLookupComboboxEh_JSFS}});
 }
 
-void TFormXS_XSD::loadEmployees()
-{
-    m_employees.load({});
-    try {
-        DMForm::OpenEmployees(m_employees, model().header().text(S("BMBM")), QStringLiteral("销售岗"));
-    } catch (const Db::Error &) {
-    }
-    DBLookupComboboxEh_JBR->clear();
-    for (int r = 0; r < m_employees.rowCount(); ++r)
-        DBLookupComboboxEh_JBR->addItem(m_employees.value(r, S("MC")).toString(), m_employees.value(r, S("BM")));
-}
-
 void TFormXS_XSD::refreshOwnControls()
 {
     if (m_filling || !m_built)
@@ -468,14 +456,8 @@ void TFormXS_XSD::refreshOwnControls()
     const bool open = h.rowCount() > 0;
     const QString department = open ? h.value(0, S("BMBM")).toString() : QString();
     setCombo(DBLookupComboboxEh_BM, department);
-    if (DBLookupComboboxEh_JBR->property("department").toString() != department || DBLookupComboboxEh_JBR->count() == 0) {
-        DBLookupComboboxEh_JBR->setProperty("department", department);
-        loadEmployees();
-    }
-    const QString salesman = open ? h.value(0, S("JBRBM")).toString() : QString();
-    if (!salesman.isEmpty() && DBLookupComboboxEh_JBR->findData(salesman) < 0)
-        DBLookupComboboxEh_JBR->addItem(h.value(0, S("JBRMC")).toString(), salesman);
-    setCombo(DBLookupComboboxEh_JBR, salesman);
+    DMForm::ShowEmployees(DBLookupComboboxEh_JBR, m_employees, department, QStringLiteral("销售岗"),
+                          open ? h.value(0, S("JBRBM")).toString() : QString(), open ? h.value(0, S("JBRMC")).toString() : QString(), false);
     setCombo(DBLookupComboboxEh_JSFS, open ? h.value(0, S("JSFSBM")).toString() : QString());
     ComboBox_LX->setCurrentIndex(ComboBox_LX->findText(open ? h.value(0, S("LX")).toString() : m_sale->saleType()));
     ComboBox_SKQX->setEditText(open && !h.value(0, S("SKQX")).isNull() ? h.value(0, S("SKQX")).toString() : QString());

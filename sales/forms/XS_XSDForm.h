@@ -82,7 +82,6 @@ private:
     void gridButton(int column, int row);
     void focusField(const QString &field);
     void refreshOwnControls();
-    void loadEmployees();
     void askText(const QString &prompt, const QString &caption, const QString &current,
                  const std::function<void(const QString &)> &apply);
     void buildReviewPanel();

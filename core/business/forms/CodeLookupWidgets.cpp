@@ -1,11 +1,35 @@
 #include "forms/CodeLookupWidgets.h"
 
 #include "CodeLookups.h"
+#include "RowSetModel.h"
+#include "DataModule.h"
 
 #include <QApplication>
 #include <QComboBox>
 
 namespace DMForm {
+
+void ShowEmployees(QComboBox *box, RowSetModel &employees, const QString &department, const QString &posts,
+                   const QString &chosen, const QString &chosenName, bool reportFailure)
+{
+    if (box->property("department").toString() != department || box->count() == 0) {
+        box->setProperty("department", department);
+        employees.load({});
+        try {
+            OpenEmployees(employees, department, posts);
+        } catch (const Db::Error &e) {
+            if (reportFailure)
+                FormDM->prompter().error(e.message());
+        }
+        box->clear();
+        for (int r = 0; r < employees.rowCount(); ++r)
+            box->addItem(employees.value(r, QStringLiteral("MC")).toString().trimmed(),
+                         employees.value(r, QStringLiteral("BM")));
+    }
+    if (!chosen.isEmpty() && box->findData(chosen) < 0)
+        box->addItem(chosenName, chosen);
+    box->setCurrentIndex(box->findData(chosen));
+}
 
 namespace {
 DrugPictureViewer &viewer()

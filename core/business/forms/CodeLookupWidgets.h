@@ -9,6 +9,7 @@
 class QComboBox;
 class QWidget;
 class RowSet;
+class RowSetModel;
 
 namespace DMForm {
 
@@ -17,6 +18,14 @@ namespace DMForm {
 void FillDistinctDbCombo(const QString &sqlTail, QComboBox *combo);
 /// The same for plain combo boxes; with `allItem` "ALL", "全部" comes first.
 void FillDistinctCombo(const QString &sqlTail, QComboBox *combo, const QString &allItem = {});
+
+/// The employee box of a bill header: the enabled employees of `department` holding one of
+/// `posts` (DMForm::OpenEmployees into `employees`), read again only when the department changed
+/// or the box is empty; then `chosen` is selected, added with `chosenName` when it no longer
+/// holds the post. A failed read is shown to the operator with `reportFailure`, else the box
+/// stays empty.
+void ShowEmployees(QComboBox *box, RowSetModel &employees, const QString &department, const QString &posts,
+                   const QString &chosen, const QString &chosenName, bool reportFailure);
 
 /// Shows the picture viewer of a drug modally (caption "药品图片(例)") with the stock of
 /// `deptCode`; nothing for an empty drug code. The viewer is the window of the members
