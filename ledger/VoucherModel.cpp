@@ -168,8 +168,9 @@ bool VoucherEntry::summaryTyped(int row, QString &typed)
     const QString t = typed.trimmed();
     if (t.isEmpty())
         return true;
-    const Db::Rows rows = m_model.connection().select(
-        QStringLiteral("select BM,MC from BM_ZY where BM=? or JP like ? escape '\\' order by BM"),
+    Db::Connection &db = m_model.connection();
+    const Db::Rows rows = db.select(
+        QStringLiteral("select BM,MC from BM_ZY where BM=? or ") + db.dialect().likeCaseless(QStringLiteral("JP")) + QStringLiteral(" order by BM"),
         {t, QLatin1Char('%') + Db::escapeLike(t) + QLatin1Char('%')});
     if (rows.empty())
         return true;
