@@ -14,6 +14,7 @@
 #include "DataModule.h"
 #include "IniFile.h"
 #include "DataProtection.h"
+#include "DemoSetup.h"
 #include "DemoStock.h"
 
 #include <QCoreApplication>
@@ -59,6 +60,8 @@ int createDemo(const QString &folder)
         Db::ConnectionParams p;
         p.file = file;
         dm.MainConnection.open(p);
+        DemoSetup::UsePharmacyPricing(dm.MainConnection);
+        DemoSetup::GrantPostRights(dm.MainConnection);
         DemoStock::Post(dm);
         dm.MainConnection.close();
     }
@@ -92,6 +95,8 @@ int createServerDemo(const ServerDemo &demo)
     if (!CreateServerAccountSet(demo.params, &zt, &dm, true, *prompter))
         return fail(prompter->last());
     dm.MainConnection.open(demo.params);
+    DemoSetup::UsePharmacyPricing(dm.MainConnection);
+    DemoSetup::GrantPostRights(dm.MainConnection);
     DemoStock::Post(dm);
     dm.MainConnection.close();
 
