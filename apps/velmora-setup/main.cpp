@@ -39,8 +39,11 @@ int createDemo(const QString &folder)
     TFormDM dm(folder, prompter);
     AccountSetCatalogue::open(dm);
     Db::Connection &zt = dm.ZTConnection;
-    if (zt.scalar(QStringLiteral("select count(*) from GG_ZT")).toInt() > 0)
+    if (zt.scalar(QStringLiteral("select count(*) from GG_ZT")).toInt() > 0) {
+        QTextStream(stdout) << "velmora-setup: the catalogue " << QDir(dm.programFolder()).filePath(QStringLiteral("data"))
+                            << " already lists an account set; no demo account set was made" << Qt::endl;
         return 0;
+    }
 
     const QString file = AccountSetCatalogue::databaseFile(QStringLiteral("demo"), dm.programFolder());
     for (const QString &f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})

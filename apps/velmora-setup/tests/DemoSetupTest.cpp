@@ -37,7 +37,9 @@ TEST(DemoSetupTest, CreatesTheDemoSetOnceAndItOpensWithTheAdministrator)
 {
     QTemporaryDir home;
     ASSERT_EQ(runTool({"--create-demo", home.path()}), 0);
-    ASSERT_EQ(runTool({"--create-demo", home.path()}), 0);
+    QString output;
+    ASSERT_EQ(runTool({"--create-demo", home.path()}, QProcessEnvironment::systemEnvironment(), &output), 0);
+    EXPECT_TRUE(output.contains("already lists an account set; no demo account set was made")) << output.toStdString();
 
     auto prompter = std::make_shared<ScriptedPrompter>();
     TFormDM dm(home.path(), prompter);
