@@ -50,8 +50,10 @@ void ShowEmployees(QComboBox *box, RowSetModel &employees, const QString &depart
             box->addItem(employees.value(r, QStringLiteral("MC")).toString().trimmed(),
                          employees.value(r, QStringLiteral("BM")));
     }
+    // A stored code that is no longer (or never was) an employee of the list shows what is stored:
+    // its name, or the code itself when it has none (the administrator's "0000").
     if (!chosen.isEmpty() && box->findData(chosen) < 0)
-        box->addItem(chosenName, chosen);
+        box->addItem(chosenName.trimmed().isEmpty() ? chosen : chosenName, chosen);
     box->setCurrentIndex(box->findData(chosen));
 }
 

@@ -276,6 +276,10 @@ TEST_P(TFormXS_XSDTest, TheSalesmanIsChosenByInitialsCodeOrTheListByKeyboard)
     form.tbSaveClick();
     EXPECT_EQ(prompter().last(), "请先填写[业务员]！");
     EXPECT_EQ(QApplication::focusWidget(), box);
+
+    // A stored salesman without a name (the administrator's "0000") shows as what is stored.
+    form.model().header().edit(0, "JBRBM", "0000");
+    EXPECT_EQ(box->currentText(), "0000");
 }
 
 // A title click orders the lines by its column and the next one the other way; the current line
