@@ -244,6 +244,8 @@ void BillFormBase::placeHeaderWidget(const QString &label, QWidget *widget, int 
 {
     QGridLayout *grid = headerPanel();
     grid->addWidget(new QLabel(label, this), row, column);
+    if (auto *box = qobject_cast<QComboBox *>(widget))
+        DMForm::KeepComboReadable(box);
     grid->addWidget(widget, row, column + 1, 1, span);
 }
 
