@@ -149,6 +149,9 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
         for (DataGrid *g : {DBGridEh1, DBGridEh2})
             if (g && g->gridLayout().columnCount() == 0 && g->dataSet()->fieldCount() > 0)
                 g->gridLayout().addColumnsFromDataSet();
+        // A stored bill shows its batches, dates and numbers whole.
+        if (m_model->isOpen() && !m_model->isNew())
+            DBGridEh1->widenColumnsToContents();
         refreshHeader(true);
         updateControls();
     });
