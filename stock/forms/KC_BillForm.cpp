@@ -153,7 +153,11 @@ TFormKC_Bill::TFormKC_Bill(const QString &code, QWidget *parent)
     updateControls();
 }
 
-TFormKC_Bill::~TFormKC_Bill() = default;
+TFormKC_Bill::~TFormKC_Bill()
+{
+    if (Edit_DWBM)
+        disconnect(Edit_DWBM, nullptr, this, nullptr);
+}
 
 bool TFormKC_Bill::hasHeader(const char *field) const
 {
@@ -191,9 +195,8 @@ void TFormKC_Bill::buildHeader()
         btTS->setFocusPolicy(Qt::NoFocus);
         grid->addWidget(btTS, row, 2);
         connect(btTS, &QPushButton::clicked, this, &TFormKC_Bill::btTSClick);
-        QLineEdit *name = placeHeaderEdit(S("DWMC"), QString(), row, 3, 3, S("DBEdit_DWMC"));
-        name->setReadOnly(true);
-        name->setFocusPolicy(Qt::NoFocus);
+        DBEdit_DWMC = placeHeaderEdit(S("DWMC"), QString(), row, 3, 3, S("DBEdit_DWMC"));
+        DBEdit_DWMC->setFocusPolicy(Qt::NoFocus);
         // A partner not found keeps the focus for another try.
         connect(Edit_DWBM, &QLineEdit::editingFinished, this, [this] {
             if (model().property("partnerRefused").toBool()) {
@@ -785,6 +788,8 @@ void TFormKC_Bill::updateControls()
         DBEdit_PH->setStyleSheet(batch ? QString() : S("background-color: #e0e0e0;"));
         btPH->setEnabled(batch && m_flow == StockBills::Flow::Split);
     }
+    if (DBEdit_DWMC)
+        DBEdit_DWMC->setReadOnly(true); // the partner's name comes with its code
     if (DBEdit_YXQZ) {
         // An expiry is typed only for a drug with a shelf life.
         const bool dated = editable && model().header().rowCount() > 0 && model().header().value(0, S("YXQX")).toInt() > 0;

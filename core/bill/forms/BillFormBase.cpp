@@ -161,7 +161,16 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
     updateControls();
 }
 
-BillFormBase::~BillFormBase() = default;
+BillFormBase::~BillFormBase()
+{
+    // A box that loses the focus while the window goes must not write into the model gone by then.
+    for (const Binding &b : m_bindings) {
+        if (b.edit)
+            disconnect(b.edit, nullptr, this, nullptr);
+        else
+            disconnect(b.memo, nullptr, this, nullptr);
+    }
+}
 
 QToolButton *BillFormBase::toolButton(const QString &name, const QString &caption)
 {
