@@ -822,8 +822,11 @@ bool EnterPartner(BillModel &bill, const QString &typed, bool isTyped)
     h.setValue(0, S("DWBM"), found ? partner.value(S("BM")) : QVariant());
     h.setValue(0, S("DWMC"), found ? partner.value(S("MC")) : QVariant());
     h.setValue(0, S("BMBM"), department.isEmpty() ? FormDM->SessionOperator.Department : department);
+    // The name first: a window that lists the code shows the name it finds beside it.
+    h.setValue(0, S("JBRMC"), contact.isEmpty() ? QVariant(FormDM->SessionOperator.Name) : QVariant());
+    if (!contact.isEmpty())
+        h.setValue(0, S("JBRMC"), db.scalar(S("select MC from BM_YG where BM=?"), {contact}));
     h.setValue(0, S("JBRBM"), contact.isEmpty() ? FormDM->SessionOperator.Code : contact);
-    h.setValue(0, S("JBRMC"), QVariant());
     RefreshHeaderNames(bill);
     return found && !(cancelled && isTyped);
 }

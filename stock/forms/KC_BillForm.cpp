@@ -187,16 +187,25 @@ void TFormKC_Bill::buildHeader()
     if (hasHeader("DWBM")) {
         Edit_DWBM = addHeaderEdit(S("DWBM"), S("往来单位："), S("DBEdit_DW"));
         row = grid->rowCount() - 1;
+        DBEdit_DWMC = addHeaderEdit(S("DWMC"), QString(), S("DBEdit_DWMC"));
+        DBEdit_DWMC->setFocusPolicy(Qt::NoFocus);
+        // Code, pick button and name on one line.
+        QLayoutItem *nameLabel = grid->itemAtPosition(grid->rowCount() - 1, 0);
         grid->removeWidget(Edit_DWBM);
-        grid->addWidget(Edit_DWBM, row, 1);
+        grid->removeWidget(DBEdit_DWMC);
+        if (nameLabel && nameLabel->widget())
+            nameLabel->widget()->hide();
         btTS = new QPushButton(S("..."), this);
         btTS->setObjectName(S("btTS"));
         btTS->setMaximumWidth(32);
         btTS->setFocusPolicy(Qt::NoFocus);
-        grid->addWidget(btTS, row, 2);
         connect(btTS, &QPushButton::clicked, this, &TFormKC_Bill::btTSClick);
-        DBEdit_DWMC = placeHeaderEdit(S("DWMC"), QString(), row, 3, 3, S("DBEdit_DWMC"));
-        DBEdit_DWMC->setFocusPolicy(Qt::NoFocus);
+        Edit_DWBM->setMaximumWidth(140);
+        auto *line = new QHBoxLayout;
+        line->addWidget(Edit_DWBM);
+        line->addWidget(btTS);
+        line->addWidget(DBEdit_DWMC, 1);
+        grid->addLayout(line, row, 1, 1, 3);
         // A partner not found keeps the focus for another try.
         connect(Edit_DWBM, &QLineEdit::editingFinished, this, [this] {
             if (model().property("partnerRefused").toBool()) {
@@ -536,6 +545,9 @@ void TFormKC_Bill::buildGrid()
         for (const LineColumn &c : kStockColumns) {
             const QString field = S(c.field);
             if (field == QLatin1String("BSYY") && m_code != QLatin1String("BSD"))
+                continue;
+            // The borrowing and lending lines keep no shelf.
+            if (field == QLatin1String("HWBH") && hasHeader("DWBM"))
                 continue;
             bool editable = c.editable;
             // Incoming goods bring their own dates and shelf; a loss types them only with negative stock.
