@@ -10,6 +10,14 @@ public:
     bool editHere(const QModelIndex &index, EditTrigger trigger, QEvent *event) { return QTableView::edit(index, trigger, event); }
 
 protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QTableView::focusInEvent(event);
+        // Focus given back after an edit, while the current cell is one of the table's own.
+        if (currentIndex().isValid() && currentIndex().column() >= m_table->frozenCount())
+            m_table->setFocus(event->reason());
+    }
+
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
     {
         const QModelIndex current = currentIndex();
@@ -109,7 +117,8 @@ void FrozenTableWidget::currentChanged(const QModelIndex &current, const QModelI
     QTableWidget::currentChanged(current, previous);
     if (!current.isValid() || !m_frozen->isVisible())
         return;
-    // The keyboard goes where the current cell is shown, so typing edits it there.
+    // The keyboard goes where the current cell is shown, so typing edits it there. An editor
+    // still open keeps it; the view takes it back when the editor closes.
     if (current.column() < m_count && hasFocus())
         m_frozen->setFocus();
     else if (current.column() >= m_count && m_frozen->hasFocus())

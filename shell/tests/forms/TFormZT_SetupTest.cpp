@@ -235,7 +235,17 @@ TEST_F(TFormZT_SetupTest, NumberAndNameStayWhenTheGridScrollsAndTheDateIsTypedIn
     EXPECT_TRUE(frozen->hasFocus()) << "the name is typed where it is shown";
     QTest::keyClick(frozen, Qt::Key_Right);
     EXPECT_EQ(grid->currentColumn(), int(TFormZT_Setup::cRQ));
-    EXPECT_TRUE(grid->hasFocus());
+
+    // Enter in the name's editor (on the frozen view) moves on to the date.
+    QTest::keyClick(grid, Qt::Key_Left);
+    ASSERT_TRUE(frozen->hasFocus());
+    QTest::keyClick(frozen, Qt::Key_F2);
+    auto *name = frozen->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(name, nullptr);
+    QTest::keyClick(name, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->currentColumn(), int(TFormZT_Setup::cRQ));
 
     grid->editItem(grid->item(0, TFormZT_Setup::cRQ));
     auto *date = grid->viewport()->findChild<QLineEdit *>();
