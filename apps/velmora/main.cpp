@@ -1,5 +1,6 @@
 // The entry of the back-office program: settings files, the single-instance lock, the data module,
 // the skin, the login, the insurance module, the main window and the message loop.
+#include "forms/ProgramIcon.h"
 #include "DataModule.h"
 #include "InsuranceSwitchboard.h"
 #include "MainWindowHooks.h"
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setWindowIcon(DMForm::ProgramIcon()); // every window and message box, not Qt's
     DMForm::LoadQtTranslations();
 
     // Dates are written and shown only through the fixed formats of the date-text routines

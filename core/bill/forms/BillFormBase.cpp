@@ -4,6 +4,7 @@
 
 #include "BillGridDataSet.h"
 #include "DataModule.h"
+#include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
 #include "forms/MemoEdit.h"
 #include "SettlementHistory.h"
@@ -58,6 +59,7 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
     setObjectName(objectName);
     setWindowTitle(kind.caption);
     setFont(DMForm::FormFont());
+    DMForm::InstallLookupBoxKeys();
     m_model = std::make_unique<BillModel>(std::move(kind));
 
     auto *top = new QVBoxLayout(this);
