@@ -75,7 +75,8 @@ BillKind SalesOutbound::Kind()
     k.hasInsurance = true;
     k.approvalCentre = true;
     k.priceSide = PriceChain::Side::Sales;
-    k.sourceReferences = {{S("ID_DHD"), S("XDD_ZB")}};
+    // No source reference: an order is delivered over as many bills as it takes, and the order's
+    // picker here lists referenced orders too.
     k.headerDefaults = [](BillModel &m) {
         if (SalesOutbound *s = of(m))
             s->opened();

@@ -208,35 +208,41 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
     if (refused)
         throw *refused;
 
+    // The bill's lines of one drug deliver against the first order line of that drug together:
+    // the release is what the order still awaits of them, and an order line already fully
+    // delivered (or, on the un-audit, never delivered by this bill) moves neither the
+    // reservation nor the order line.
+    QList<Decimal> delivered(orderLines.size());
     for (const Posted &line : posted) {
         const QString drug = text(lines, line.row, "YPBM");
-        const Decimal quantity = line.quantity;
-        OrderLine *order = nullptr;
-        for (OrderLine &o : orderLines)
-            if (o.drug == drug) {
-                order = &o;
+        for (qsizetype i = 0; i < orderLines.size(); ++i)
+            if (orderLines[i].drug == drug) {
+                delivered[i] += line.quantity;
                 break;
             }
-        if (!order)
+    }
+    for (qsizetype i = 0; i < orderLines.size(); ++i) {
+        const OrderLine &order = orderLines[i];
+        const Decimal quantity = delivered[i];
+        if (quantity == Decimal())
             continue;
-        // s: what the order's reservation gives up or takes back
-        const Decimal reserved = audit ? std::min(quantity, order->open)
-                                       : (order->open < Decimal() ? quantity + order->open : quantity);
-        if (reserved > Decimal()) {
-            const double s = reserved.toDouble();
-            if (audit)
-                m_db.exec(S("update KC_KCDTB set KYSL=case when coalesce(YDSL,0)-?>=0 then coalesce(KYSL,0)+? else 0 end,"
-                            "YDSL=coalesce(YDSL,0)-? where BMBM=? and coalesce(CKBM,'')='' and YPBM=? and SCPH=?"),
-                          {s, s, s, department, drug, orderId});
-            else
-                m_db.exec(S("update KC_KCDTB set YDSL=coalesce(YDSL,0)+?,KYSL=coalesce(KYSL,0)-? "
-                            "where BMBM=? and coalesce(CKBM,'')='' and YPBM=? and SCPH=?"),
-                          {s, s, department, drug, orderId});
-        }
+        // what the order's reservation gives up or takes back
+        const Decimal reserved = audit ? std::min(quantity, order.open)
+                                       : (order.open < Decimal() ? quantity + order.open : quantity);
+        if (reserved <= Decimal())
+            continue;
+        const double s = reserved.toDouble();
+        if (audit)
+            m_db.exec(S("update KC_KCDTB set KYSL=case when coalesce(YDSL,0)-?>=0 then coalesce(KYSL,0)+? else 0 end,"
+                        "YDSL=coalesce(YDSL,0)-? where BMBM=? and coalesce(CKBM,'')='' and YPBM=? and SCPH=?"),
+                      {s, s, s, department, order.drug, orderId});
+        else
+            m_db.exec(S("update KC_KCDTB set YDSL=coalesce(YDSL,0)+?,KYSL=coalesce(KYSL,0)-? "
+                        "where BMBM=? and coalesce(CKBM,'')='' and YPBM=? and SCPH=?"),
+                      {s, s, department, order.drug, orderId});
         const double moved = (audit ? quantity : -quantity).toDouble();
         m_db.exec(S("update XDD_MX set YFSL=coalesce(YFSL,0)+?,WFSL=coalesce(WFSL,0)-? where ID=? and XH=?"),
-                  {moved, moved, orderId, order->xh});
-        order->open -= audit ? quantity : -quantity;
+                  {moved, moved, orderId, order.xh});
     }
 
     SupervisionCodes::SetAudited(m_db, kKind, billId, audit);
