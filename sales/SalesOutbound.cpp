@@ -1037,52 +1037,63 @@ void SalesOutbound::priceNewLine(int row, const Db::Row &drug)
     m_model.recalcTotals();
 }
 
-void SalesOutbound::repriceLines()
+void SalesOutbound::repriceLine(int row)
 {
     BillRowSet &lines = m_model.lines();
     PriceChain *chain = m_model.priceChain();
-    if (!chain || m_model.isAudited())
+    const QString code = cell(lines, row, "YPBM");
+    lines.setCurrentRow(row);
+    if (m_lastPrices && lastCustomerPrice(row) > 0) {
+        chain->RecalcSalesLine(S("XS"), doses(m_model.header()));
         return;
-    const int keep = lines.currentRow();
+    }
     const QDate date = Db::toDateTime(m_model.header().value(0, S("RQ"))).date();
     const QString column = priceEntryColumn();
+    double price = BLL_2::PromotionPrice(m_stockDepartment, code, m_priceColumn, date);
+    if (price > 0) {
+        lines.setValue(row, S("DZ"), S("F"));
+        lines.setValue(row, S("JF"), S("F"));
+    } else {
+        price = BLL_2::DepartmentPrice(m_stockDepartment, code, m_priceColumn, 0);
+        if (price <= 0)
+            price = BLL_2::DrugNumber(S("LSJ"), code);
+    }
+    lines.setValue(row, S("YJ"), 0);
+    lines.setValue(row, S("YJ_HS"), 0);
+    const Decimal discount = cell(lines, row, "DZ") == QLatin1String("T") ? m_discountBasis : Decimal::fromInt(100);
+    put(lines, row, "ZK", discount);
+    if (discount == Decimal::fromInt(100)) {
+        const double retail = BLL_2::DepartmentPrice(m_stockDepartment, code, S("LSJ"), BLL_2::DrugNumber(S("LSJ"), code));
+        if (column == QLatin1String("DJ"))
+            lines.setValue(row, S("YJ"), retail);
+        else if (column == QLatin1String("DJ_HS"))
+            lines.setValue(row, S("YJ_HS"), retail);
+    }
+    lines.setValue(row, column, price);
+    chain->CalcLinePrice(S("SJ"), 0, 0, 0);
+}
+
+void SalesOutbound::repriceLines()
+{
+    BillRowSet &lines = m_model.lines();
+    if (!m_model.priceChain() || m_model.isAudited())
+        return;
+    const int keep = lines.currentRow();
     m_suspended = true;
+    // Gift lines the promotions add come after their trigger, so the loop reaches them too.
     for (int row = 0; row < lines.rowCount(); ++row) {
-        const QString code = cell(lines, row, "YPBM");
-        if (code.isEmpty())
+        if (cell(lines, row, "YPBM").isEmpty())
             continue;
-        lines.setCurrentRow(row);
-        if (m_lastPrices && lastCustomerPrice(row) > 0) {
-            chain->RecalcSalesLine(S("XS"), doses(m_model.header()));
-            continue;
+        repriceLine(row);
+        if (cell(lines, row, "ZP") != QLatin1String("T")) {
+            lines.setCurrentRow(row);
+            applyGiftPromotions();
         }
-        double price = BLL_2::PromotionPrice(m_stockDepartment, code, m_priceColumn, date);
-        if (price > 0) {
-            lines.setValue(row, S("DZ"), S("F"));
-            lines.setValue(row, S("JF"), S("F"));
-        } else {
-            price = BLL_2::DepartmentPrice(m_stockDepartment, code, m_priceColumn, 0);
-            if (price <= 0)
-                price = BLL_2::DrugNumber(S("LSJ"), code);
-        }
-        lines.setValue(row, S("YJ"), 0);
-        lines.setValue(row, S("YJ_HS"), 0);
-        const Decimal discount = cell(lines, row, "DZ") == QLatin1String("T") ? m_discountBasis : Decimal::fromInt(100);
-        put(lines, row, "ZK", discount);
-        if (discount == Decimal::fromInt(100)) {
-            const double retail = BLL_2::DepartmentPrice(m_stockDepartment, code, S("LSJ"), BLL_2::DrugNumber(S("LSJ"), code));
-            if (column == QLatin1String("DJ"))
-                lines.setValue(row, S("YJ"), retail);
-            else if (column == QLatin1String("DJ_HS"))
-                lines.setValue(row, S("YJ_HS"), retail);
-        }
-        lines.setValue(row, column, price);
-        chain->CalcLinePrice(S("SJ"), 0, 0, 0);
     }
     m_suspended = false;
     if (keep >= 0 && keep < lines.rowCount())
         lines.setCurrentRow(keep);
-    m_model.recalcTotals();
+    recalcTotalsOnly();
 }
 
 bool SalesOutbound::enterQuantity(int row, Decimal quantity)

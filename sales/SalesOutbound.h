@@ -287,6 +287,9 @@ private:
     void warehouseChanged(int row);
     bool currentDrugMissing(int row);
     void priceNewLine(int row, const Db::Row &drug);
+    /// One line priced again (the current row on return): the last price when the box is
+    /// ticked, else the dated promotion, department or retail price, without markup.
+    void repriceLine(int row);
     double lastCustomerPrice(int row);
     int lineForEntry(Entry kind);
     bool traceCodeEntered(const QString &code);
