@@ -1531,10 +1531,14 @@ void SalesOutbound::recalcTotals()
     BillRowSet &lines = m_model.lines();
     if (h.rowCount() == 0 || m_model.isAudited() || m_suspended)
         return;
-    if (purchaseLimitRefused(lines.currentRow()))
+    // The counter applies the promotions first and checks the purchase limit last; the
+    // wholesale bill checks the limit before its promotion steps.
+    if (!m_counter.on && purchaseLimitRefused(lines.currentRow()))
         return;
     if (m_promotionSteps)
         runPromotionSteps();
+    if (m_counter.on && m_promotionSteps && purchaseLimitRefused(lines.currentRow()))
+        return;
     if (m_model.settlements().isOpen() && m_model.settlements().rowCount() == 0 && !h.text(S("JSFSBM")).isEmpty())
         settlementMethodChanged(false);
     Decimal sl, js, ss, je, se, hj, cost, margin, discount, saving;

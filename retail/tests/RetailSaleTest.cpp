@@ -237,6 +237,30 @@ TEST_P(RetailSaleTest, AGiftPromotionAddsItsFreeLineAndTakesItAwayBelowTheThresh
     EXPECT_EQ(c.lines().rowCount(), 1);
 }
 
+// The counter applies the promotions before the purchase limit, so the gift counts against the
+// limit; the wholesale bill checks the limit first and then adds the gift.
+TEST_P(RetailSaleTest, TheCounterChecksThePurchaseLimitAfterThePromotions)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    db().exec("insert into BM_ZPCX(BM,MC,LX,BMBM,MZSL,ZSSL,QSSJ,JZSJ,QY_FLAG) values('P1','买三送一','0','ALL',3,1,?,?,'T')",
+              {now.addDays(-1), now.addDays(1)});
+    db().exec("insert into YP_ZPCX(BMBM,YPBM,ZPCX) values('ALL','Y002','P1')");
+    db().exec("update BM_YP set XGSL=5 where BM='Y002'");
+    Counter c = scanned({kSwabs});
+    c.lines().edit(0, "XS", "5");
+    EXPECT_EQ(prompter().last(), "[棉签]限购5，实际购买6。\r其中：本日购买0，本次购买6。\r本次最多允许购买5。");
+    EXPECT_TRUE(c.lines().value(0, "XS").isNull());
+
+    BillModel wholesale(SalesOutbound::Kind());
+    auto *sale = new SalesOutbound(wholesale);
+    ASSERT_TRUE(wholesale.addNew());
+    ASSERT_TRUE(sale->lookupDrug("Y002", SalesOutbound::Entry::Typed));
+    wholesale.lines().edit(wholesale.lines().currentRow(), "XS", "5");
+    ASSERT_EQ(wholesale.lines().rowCount(), 2);
+    EXPECT_DOUBLE_EQ(wholesale.lines().value(0, "SL").toDouble(), 5);
+    EXPECT_EQ(wholesale.lines().value(1, "ZP").toString(), "T");
+}
+
 TEST_P(RetailSaleTest, AnInsurerSettlementIsReversedWhenTheCommitFailsAfterIt)
 {
     env->dm().GlobalSettings.YBInterfaceType = "测试医保";
