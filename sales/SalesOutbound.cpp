@@ -18,6 +18,7 @@
 #include "Rights.h"
 #include "ReportVariables.h"
 #include "Rounding.h"
+#include "Sms.h"
 
 #include <QFile>
 
@@ -199,14 +200,20 @@ SalesPosting::Options SalesOutbound::postingOptions() const
 
 void SalesOutbound::purchaseNotice()
 {
-    if (!FormDM->GlobalSettings.msgXf)
-        return;
+    // The wholesale bill sends the web notice when it is switched on and the text message
+    // otherwise; the counter sends the text message after the notice in either case.
+    const bool notice = FormDM->GlobalSettings.msgXf;
     try {
-        const Db::Row member = m_model.connection().first(S("select * from BM_WLDW where BM=?"), {m_model.header().text(S("DWBM"))});
-        if (member.count() > 0)
-            ApiService::SendPurchaseNotice(m_model.header(), member);
+        const BillRowSet &h = m_model.header();
+        const Db::Row member = m_model.connection().first(S("select * from BM_WLDW where BM=?"), {h.text(S("DWBM"))});
+        if (member.count() == 0)
+            return;
+        if (notice)
+            ApiService::SendPurchaseNotice(h, member);
+        if (!notice || m_counter.on)
+            SMS::BuildPurchaseSms(member, m_memberCard, h.value(0, S("BCJF")).toDouble(), h.value(0, S("ZJE")).toDouble());
     } catch (const std::exception &) {
-        // The notice never stands in the way of the bill.
+        // The member's messages never stand in the way of the bill.
     }
 }
 

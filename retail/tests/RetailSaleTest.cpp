@@ -10,6 +10,8 @@
 #include "PrintFormats.h"
 #include "ReportLayout.h"
 #include "RetailSale.h"
+#include "Sms.h"
+#include "IniFile.h"
 
 #include <QFile>
 
@@ -259,6 +261,35 @@ TEST_P(RetailSaleTest, TheCounterChecksThePurchaseLimitAfterThePromotions)
     ASSERT_EQ(wholesale.lines().rowCount(), 2);
     EXPECT_DOUBLE_EQ(wholesale.lines().value(0, "SL").toDouble(), 5);
     EXPECT_EQ(wholesale.lines().value(1, "ZP").toString(), "T");
+}
+
+// A member's committed sale sends the purchase text message with the bill's amount and points.
+TEST_P(RetailSaleTest, AMembersSaleSendsThePurchaseMessage)
+{
+    vmtest::FakeHttpServer gateway([](const vmtest::HttpRequest &) {
+        vmtest::HttpAnswer a;
+        a.body = "1";
+        return a;
+    });
+    IniFile &ini = *env->dm().DefaultIni;
+    ini.WriteString("SMS", "GatewayA", QString("http://127.0.0.1:%1/").arg(gateway.port()));
+    ini.WriteString("SMS", "UserId", "corp1");
+    ini.WriteString("SMS", "UserName", "shop");
+    ini.WriteString("SMS", "Pwd", SMS::StorePassword("s3cret"));
+    ini.WriteString("SMS", "Content2", "[会员姓名]消费[消费金额]积分[本次积分]");
+    ini.WriteInteger("SMS", "SendWay2", 1);
+    SMS::settings() = {};
+    SMS::LoadSettings(1);
+    db().exec("update BM_WLDW set SJ='13900000000' where BM='M01'");
+
+    Counter c = scanned({kAmoxicillin, kSwabs});
+    ASSERT_TRUE(c.retail->commit()) << prompter().last().toStdString();
+    const auto sent = gateway.requests();
+    SMS::settings() = {};
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().params.value("MOBILE"), "13900000000");
+    EXPECT_TRUE(sent.front().target.contains(QString::fromLatin1(SMS::FormEncode("张明消费6积分6")), Qt::CaseInsensitive))
+        << sent.front().target.toStdString();
 }
 
 TEST_P(RetailSaleTest, AnInsurerSettlementIsReversedWhenTheCommitFailsAfterIt)
