@@ -192,6 +192,7 @@ void SalesOutbound::setLastCustomerPrices(bool on)
 SalesPosting::Options SalesOutbound::postingOptions() const
 {
     SalesPosting::Options o;
+    o.auditWord = m_model.kind().auditWord;
     o.canLowPrice = !DMForm::LacksOtherRight(false, S("CanLowPrice"));
     o.generatePrescription = m_generatePrescription;
     o.prescriptionDefaults = m_prescriptionDefaults;

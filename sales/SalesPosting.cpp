@@ -37,11 +37,19 @@ QString stockDepartmentOf(Db::Connection &db, const RowSet &header)
     return StockPosting::StockDepartment(db, text(header, 0, "BMBM"));
 }
 
-QString expiryQuestion(int days)
+// "…您确信要销售吗？", at the counter "…您确信要落单吗？".
+QString confirmation(const QString &auditWord)
 {
-    return QStringLiteral("当前行的药品") + QString::number(days) + QStringLiteral("天后即将过期！，您确信要销售吗？");
+    return QStringLiteral("您确信要") + (auditWord.isEmpty() ? QStringLiteral("销售") : auditWord) + QStringLiteral("吗？");
 }
-const QString kBelowCostQuestion = QStringLiteral("当前行药品的售价低于成本均价，您确信要销售吗？");
+QString expiryQuestion(int days, const QString &auditWord)
+{
+    return QStringLiteral("当前行的药品") + QString::number(days) + QStringLiteral("天后即将过期！，") + confirmation(auditWord);
+}
+QString belowCostQuestion(const QString &auditWord)
+{
+    return QStringLiteral("当前行药品的售价低于成本均价，") + confirmation(auditWord);
+}
 
 } // namespace
 
@@ -52,7 +60,12 @@ SalesPosting::SalesPosting(Db::Connection &db, Options options, StockPosting::Ru
 {
 }
 
-QString SalesPosting::ActionWord(bool audit) { return audit ? QStringLiteral("审核通过") : QStringLiteral("取消审核"); }
+QString SalesPosting::actionWord(bool audit) const
+{
+    if (!audit)
+        return QStringLiteral("取消审核");
+    return m_options.auditWord.isEmpty() ? QStringLiteral("审核通过") : m_options.auditWord;
+}
 
 QString SalesPosting::QuestionKey(const QString &kind, const RowSet &lines, int row)
 {
@@ -115,9 +128,9 @@ QList<SalesPosting::Question> SalesPosting::questions(const RowSet &header, cons
             break; // the posting refuses this line; nothing after it is asked
         int days = 0;
         if (nearExpiry(header, lines, row, stockRow, days))
-            asked << Question{QuestionKey(S("expiry"), lines, row), expiryQuestion(days)};
+            asked << Question{QuestionKey(S("expiry"), lines, row), expiryQuestion(days, m_options.auditWord)};
         if (askCost && belowCost(lines, row))
-            asked << Question{QuestionKey(S("cost"), lines, row), kBelowCostQuestion};
+            asked << Question{QuestionKey(S("cost"), lines, row), belowCostQuestion(m_options.auditWord)};
     }
     return asked;
 }
@@ -152,7 +165,7 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
 {
     const QString billId = text(header, 0, "ID");
     const QString department = stockDepartmentOf(m_db, header);
-    const QString word = ActionWord(audit);
+    const QString word = actionWord(audit);
 
     struct OrderLine {
         QVariant xh;

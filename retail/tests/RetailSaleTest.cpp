@@ -16,6 +16,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -290,6 +291,78 @@ TEST_P(RetailSaleTest, AMembersSaleSendsThePurchaseMessage)
     EXPECT_EQ(sent.front().params.value("MOBILE"), "13900000000");
     EXPECT_TRUE(sent.front().target.contains(QString::fromLatin1(SMS::FormEncode("张明消费6积分6")), Qt::CaseInsensitive))
         << sent.front().target.toStdString();
+}
+
+// The counter and the wholesale bill share the posting's questions and refusals; each speaks
+// its own word for the audit in them.
+TEST_P(RetailSaleTest, TheCounterSpeaksOfCommittingWhereTheWholesaleBillSpeaksOfSelling)
+{
+    struct Bill {
+        std::unique_ptr<BillModel> model;
+        std::function<bool()> audit;
+    };
+    const auto wholesale = [this] {
+        Bill b;
+        b.model = std::make_unique<BillModel>(SalesOutbound::Kind());
+        auto *sale = new SalesOutbound(*b.model);
+        EXPECT_TRUE(b.model->addNew());
+        b.model->header().edit(0, "DWBM", "K01");
+        EXPECT_TRUE(sale->lookupDrug("Y001", SalesOutbound::Entry::Typed)) << prompter().last().toStdString();
+        b.model->lines().edit(0, "XS", "1");
+        BillModel *m = b.model.get();
+        b.audit = [m] { return m->audit(); };
+        return b;
+    };
+    std::vector<std::unique_ptr<Counter>> counters;
+    const auto counterBill = [&] {
+        counters.push_back(std::make_unique<Counter>(scanned({kAmoxicillin})));
+        Bill b;
+        RetailSale *r = counters.back()->retail;
+        b.audit = [r] { return r->commit(); };
+        return std::pair{std::move(b), &counters.back()->model->lines()};
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> before;                 // before the drug is entered
+        std::function<void(BillRowSet &)> afterEntry; // on the entered line
+        QString wholesale, counter;                   // the last message of the refused audit
+    };
+    const Case cases[] = {
+        {"near expiry", [this] { db().exec("update BM_YP set JXQX=400 where BM='Y001'"); }, [](BillRowSet &) {},
+         "天后即将过期！，您确信要销售吗？", "天后即将过期！，您确信要落单吗？"},
+        {"below cost", [this] { env->dm().GlobalSettings.TS_AUTO = true; },
+         [](BillRowSet &lines) { lines.edit(0, "DJ", "1"); },
+         "当前行药品的售价低于成本均价，您确信要销售吗？", "当前行药品的售价低于成本均价，您确信要落单吗？"},
+        {"negative stock", [] {}, [this](BillRowSet &) { db().exec("update KC_KCDTB set KYSL=0 where SCPH='B1'"); },
+         "审核通过后，当前行药品的可用库存数量(0)将为负数！", "落单后，当前行药品的可用库存数量(0)将为负数！"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool atCounter : {false, true}) {
+            SCOPED_TRACE(atCounter ? "counter" : "wholesale");
+            db().exec("update BM_YP set JXQX=0 where BM='Y001'");
+            db().exec("update KC_KCDTB set KYSL=KCSL where YPBM='Y001'");
+            env->dm().GlobalSettings.TS_AUTO = false;
+            c.before();
+            Bill b;
+            BillRowSet *lines = nullptr;
+            if (atCounter) {
+                auto [bill, rows] = counterBill();
+                b = std::move(bill);
+                lines = rows;
+            } else {
+                b = wholesale();
+                lines = &b.model->lines();
+            }
+            ASSERT_EQ(lines->value(0, "SCPH").toString(), "B1");
+            c.afterEntry(*lines);
+            prompter().clear();
+            EXPECT_FALSE(b.audit());
+            const QString expected = atCounter ? c.counter : c.wholesale;
+            EXPECT_TRUE(prompter().texts().join("|").contains(expected))
+                << prompter().texts().join("|").toStdString();
+        }
+    }
 }
 
 TEST_P(RetailSaleTest, AnInsurerSettlementIsReversedWhenTheCommitFailsAfterIt)
