@@ -277,7 +277,7 @@ bool RetailSale::takeOverPrescription(const PrescriptionChoice &choice)
                                        + S("2") + r.text(S("JLDW")) + QStringLiteral("。");
                 SalesOutbound::Buyer buyer;
                 const auto &registerBuyer = m_sale->services().registerBuyer;
-                if (!registerBuyer || !registerBuyer(h.text(S("DWBM")), notice, buyer))
+                if (!registerBuyer || !registerBuyer(h.text(S("DWBM")), notice, 1, buyer))
                     return false;
                 h.setValue(0, S("DWMC"), buyer.name);
                 h.setValue(0, S("SFZH"), buyer.identityCard);

@@ -57,7 +57,7 @@ bool SaleSourceLines::fromPrescription(const QString &id)
             if (h.text(S("SFZH")).trimmed().isEmpty()) {
                 SalesOutbound::Buyer buyer;
                 const QString notice = QStringLiteral("[") + name + QStringLiteral("]属于含麻黄碱等特殊复方制剂，限购2") + unit + QStringLiteral("。");
-                if (!m_sale.services().registerBuyer || !m_sale.services().registerBuyer(h.text(S("DWBM")), notice, buyer))
+                if (!m_sale.services().registerBuyer || !m_sale.services().registerBuyer(h.text(S("DWBM")), notice, 1, buyer))
                     return false;
                 h.setValue(0, S("DWMC"), buyer.name);
                 h.setValue(0, S("SFZH"), buyer.identityCard);

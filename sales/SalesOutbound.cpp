@@ -822,14 +822,24 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     else if (drugType == QStringLiteral("双轨制处方药"))
         prompter().inform(QStringLiteral("此药为双轨制处方药，请凭处方或在执业药师指导下使用！"), kCaption);
     if (FormDM->GlobalSettings.CF_NEED && drugType == QStringLiteral("处方药") && h.text(S("ID_CFD")).trimmed().isEmpty()) {
-        prompter().warn(QStringLiteral("[") + name + QStringLiteral("]为处方药,必须凭处方才可调配、购买和使用！"), kCaption);
+        prompter().warn((m_counter.on ? QStringLiteral("该药") : QStringLiteral("[") + name + QStringLiteral("]"))
+                            + QStringLiteral("为处方药,必须凭处方才可调配、购买和使用！"),
+                        kCaption);
         return refuse();
     }
-    if (colText(drug, "TSFL") == kEphedrine && h.text(S("SFZH")).trimmed().isEmpty()) {
-        const QString notice = QStringLiteral("[") + name + QStringLiteral("]属于") + kEphedrine + QStringLiteral("，限购")
-                               + numberText(drug.number(S("XGSL"))) + colText(drug, "JLDW") + QStringLiteral("，需实名登记。");
+    // The wholesale bill registers the buyer of an ephedrine compound; the counter also the
+    // buyer of a cold remedy, and names the drug in quotation marks.
+    const QString special = colText(drug, "TSFL");
+    const bool ephedrine = special == kEphedrine;
+    const bool coldRemedy = m_counter.on && special == QStringLiteral("感冒药");
+    if ((ephedrine || coldRemedy) && h.text(S("SFZH")).trimmed().isEmpty()) {
+        const QString named = m_counter.on ? QLatin1Char('"') + name + QLatin1Char('"') : QStringLiteral("[") + name + QStringLiteral("]");
+        const QString notice = named + QStringLiteral("属于") + special
+                               + (ephedrine ? QStringLiteral("，限购") + numberText(drug.number(S("XGSL"))) + colText(drug, "JLDW") : QString())
+                               + QStringLiteral("，需实名登记。");
         Buyer buyer;
-        if (!m_services.registerBuyer || !m_services.registerBuyer(h.text(S("DWBM")), notice, buyer) || buyer.name.trimmed().isEmpty())
+        if (!m_services.registerBuyer || !m_services.registerBuyer(h.text(S("DWBM")), notice, ephedrine ? 1 : 2, buyer)
+            || buyer.name.trimmed().isEmpty())
             return refuse();
         h.setValue(0, S("DWMC"), buyer.name);
         h.setValue(0, S("SFZH"), buyer.identityCard);
@@ -888,7 +898,9 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
             const Db::Row pair = m_model.connection().first(S("select JJJB from GG_PWJJ where (YPBM=? and JPBM=?) or (YPBM=? and JPBM=?)"),
                                             {code, cell(lines, other, "YPBM"), cell(lines, other, "YPBM"), code});
             if (pair.count() > 0) {
-                prompter().warn(QStringLiteral("该药品与以下药品有配伍禁忌，请注意！") + cell(lines, other, "YPBM") + QStringLiteral(" | ")
+                // The counter's warning puts the other drug on a line of its own.
+                prompter().warn(QStringLiteral("该药品与以下药品有配伍禁忌，请注意！") + (m_counter.on ? S("\r") : QString())
+                                    + cell(lines, other, "YPBM") + QStringLiteral(" | ")
                                     + cell(lines, other, "YPMC") + QStringLiteral(" | ") + pair.text(S("JJJB")),
                                 kCaption);
                 break;
@@ -1242,7 +1254,7 @@ SalesOutbound::BoxResult SalesOutbound::barcodeEntered(const QString &rawText)
     BillRowSet &lines = m_model.lines();
     const int row = lines.currentRow();
     if (DMForm::IsQuantityEntry(text)) {
-        if (row >= 0 && !cell(lines, row, "YPBM").isEmpty())
+        if (!currentDrugMissing(row))
             enterQuantity(row, Decimal::fromDouble(text.mid(1).toDouble()));
         return BoxResult::Quantity;
     }

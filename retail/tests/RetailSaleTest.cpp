@@ -365,6 +365,78 @@ TEST_P(RetailSaleTest, TheCounterSpeaksOfCommittingWhereTheWholesaleBillSpeaksOf
     }
 }
 
+// The drug entry the counter shares with the wholesale bill, each with its own texts: the
+// prescription-drug refusal, the buyer register (the counter also for cold remedies), the
+// incompatibility warning; the texts both share.
+TEST_P(RetailSaleTest, TheCountersDrugEntrySpeaksItsOwnTexts)
+{
+    db().exec("insert into GG_PWJJ(YPBM,JPBM,JJJB) values('Y002','Y001','禁用')");
+    struct Case {
+        const char *what;
+        const char *update; // of Y001
+        const char *typed;
+        bool swabsFirst;    // a line of Y002 before the entry
+        QString wholesale, counter; // the message, or the register's notice
+        int wholesaleMode, counterMode; // the register's mode; 0 when it does not open
+    };
+    const Case cases[] = {
+        {"prescription drug", "YPLX='处方药'", "Y001", false, "[阿莫西林胶囊]为处方药,必须凭处方才可调配、购买和使用！",
+         "该药为处方药,必须凭处方才可调配、购买和使用！", 0, 0},
+        {"ephedrine", "TSFL='含麻黄碱类复方制剂',XGSL=2", "Y001", false, "[阿莫西林胶囊]属于含麻黄碱类复方制剂，限购2，需实名登记。",
+         "\"阿莫西林胶囊\"属于含麻黄碱类复方制剂，限购2，需实名登记。", 1, 1},
+        {"cold remedy", "TSFL='感冒药'", "Y001", false, "", "\"阿莫西林胶囊\"属于感冒药，需实名登记。", 0, 2},
+        {"incompatible", "MC=MC", "Y001", true, "该药品与以下药品有配伍禁忌，请注意！Y002 | 棉签 | 禁用",
+         "该药品与以下药品有配伍禁忌，请注意！\rY002 | 棉签 | 禁用", 0, 0},
+        {"no drug", "MC=MC", "ZZZ", false, "无符合条件的药品(ZZZ)！", "无符合条件的药品(ZZZ)！", 0, 0},
+        {"quantity without drug", "MC=MC", "+3", false, "请先填写[药品编码]！", "请先填写[药品编码]！", 0, 0},
+    };
+    env->dm().GlobalSettings.CF_NEED = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool atCounter : {false, true}) {
+            SCOPED_TRACE(atCounter ? "counter" : "wholesale");
+            db().exec("update BM_YP set YPLX=null,TSFL=null,XGSL=0 where BM='Y001'");
+            db().exec(QString("update BM_YP set %1 where BM='Y001'").arg(c.update));
+            QString notice;
+            int mode = 0;
+            SalesOutbound::Services services;
+            services.registerBuyer = [&](const QString &, const QString &n, int m, SalesOutbound::Buyer &) {
+                notice = n;
+                mode = m;
+                return false;
+            };
+            BillModel model(atCounter ? RetailSale::Kind() : SalesOutbound::Kind());
+            SalesOutbound *sale = nullptr;
+            if (atCounter) {
+                auto *r = new RetailSale(model, services, {});
+                ASSERT_TRUE(r->newBill());
+                sale = &r->sale();
+            } else {
+                sale = new SalesOutbound(model, services);
+                ASSERT_TRUE(model.addNew());
+                model.header().edit(0, "DWBM", "K01");
+            }
+            if (c.swabsFirst) {
+                ASSERT_TRUE(sale->lookupDrug("Y002", SalesOutbound::Entry::Typed));
+                model.lines().setCurrentRow(model.appendLine());
+            }
+            prompter().clear();
+            if (QString(c.typed).startsWith('+'))
+                EXPECT_EQ(sale->barcodeEntered(c.typed), SalesOutbound::BoxResult::Quantity);
+            else
+                sale->lookupDrug(c.typed, SalesOutbound::Entry::Typed);
+            const int expectedMode = atCounter ? c.counterMode : c.wholesaleMode;
+            const QString expected = atCounter ? c.counter : c.wholesale;
+            EXPECT_EQ(mode, expectedMode);
+            if (expectedMode > 0) {
+                EXPECT_EQ(notice, expected);
+            } else if (!expected.isEmpty()) {
+                EXPECT_EQ(prompter().last(), expected) << prompter().texts().join("|").toStdString();
+            }
+        }
+    }
+}
+
 TEST_P(RetailSaleTest, AnInsurerSettlementIsReversedWhenTheCommitFailsAfterIt)
 {
     env->dm().GlobalSettings.YBInterfaceType = "测试医保";
