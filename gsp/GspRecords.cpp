@@ -10,7 +10,7 @@ namespace {
 // The records the engine serves. A new record is a function of its own file, listed here once.
 std::vector<Record> makeRecords()
 {
-    return {TrainingPlan(), TrainingRecord()};
+    return {TrainingPlan(), TrainingRecord(), DrugRecall(), DrugRetrieval(), Carriers(), Drivers(), Vehicles()};
 }
 } // namespace
 

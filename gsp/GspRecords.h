@@ -24,5 +24,10 @@ void RegisterStarterTemplates();
 // The definitions, one function per record kind.
 Record TrainingPlan();
 Record TrainingRecord();
+Record DrugRecall();
+Record DrugRetrieval();
+Record Carriers();
+Record Drivers();
+Record Vehicles();
 
 } // namespace Gsp
