@@ -107,8 +107,13 @@ void GspList::show()
                 if (c.name.compare(f.name, Qt::CaseInsensitive) == 0) {
                     f.label = c.title;
                     f.visible = !c.hidden;
-                    if (!c.format.isEmpty())
+                    if (c.format.contains(QLatin1String("yyyy"))) {
+                        // The file kind keeps date-times as text: shown as dates all the same.
+                        f.kind = FieldKind::DateTime;
                         f.displayFormat = c.format;
+                    } else if (!c.format.isEmpty()) {
+                        f.displayFormat = c.format;
+                    }
                 }
         }
         m_rows.fieldsChanged();

@@ -54,6 +54,7 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
         auto *l = new QLabel(label, this);
         l->setBuddy(control);
         grid->addWidget(l, row, column);
+        control->setMinimumWidth(wide ? 0 : 180);
         grid->addWidget(control, row, column + 1, 1, wide ? 3 : 1);
         cell += wide ? 2 : 1;
     };

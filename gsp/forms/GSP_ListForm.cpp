@@ -37,6 +37,16 @@ QString S(const char *latin) { return QString::fromLatin1(latin); }
 
 QDate workDate() { return FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate(); }
 
+// Wide enough for the title, and for the texts a column of that size usually holds.
+int columnWidth(const Gsp::GridColumn &column, const DataField &field)
+{
+    const int title = int(column.title.size()) * 14 + 16;
+    int content = 90;
+    if (field.kind == FieldKind::Text)
+        content = field.size > 50 || field.size == 0 ? 150 : qMax(60, field.size * 8);
+    return qMax(title, content);
+}
+
 void fillChoice(QComboBox *box, const RowSetModel &rows)
 {
     for (int r = 0; r < rows.rowCount(); ++r)
@@ -137,14 +147,14 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
         connect(Edit_FilterContent, &QLineEdit::textChanged, this, &TFormGSP_List::Edit_FilterContentChange);
         labelled(QStringLiteral("过滤(F1)："), Edit_FilterContent);
         const struct {
-            const char *name, *hint;
+            const char *name, *hint, *text;
             int step;
-        } moves[] = {{"btFirst", "首行", -2}, {"btPrior", "上行", -1}, {"btNext", "下行", 1}, {"btLast", "尾行", 2}};
+        } moves[] = {{"btFirst", "首行", "|<", -2}, {"btPrior", "上行", "<", -1}, {"btNext", "下行", ">", 1}, {"btLast", "尾行", ">|", 2}};
         for (const auto &m : moves) {
             auto *b = new QToolButton(this);
             b->setObjectName(QLatin1String(m.name));
             b->setToolTip(QString::fromUtf8(m.hint));
-            b->setArrowType(m.step < 0 ? Qt::LeftArrow : Qt::RightArrow);
+            b->setText(QLatin1String(m.text));
             const int step = m.step;
             connect(b, &QToolButton::clicked, this, [this, step] {
                 RowSetModel &rows = m_list.rows();
@@ -219,8 +229,8 @@ void TFormGSP_List::summary()
         {
             GridLayout::Update update(layout);
             for (const Gsp::GridColumn &c : m_record.grid)
-                if (m_list.rows().indexOfField(c.name) >= 0)
-                    layout.column(layout.addColumn(c.name, c.title, 0)).visible = !c.hidden;
+                if (const DataField *f = m_list.rows().field(c.name))
+                    layout.column(layout.addColumn(c.name, c.title, columnWidth(c, *f))).visible = !c.hidden;
         }
         DMForm::ApplyGridLayout(layout, objectName(), m_record.costColumns);
     }
