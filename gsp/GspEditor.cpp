@@ -74,6 +74,15 @@ bool GspEditor::same(const QString &field, const QVariant &a, const QVariant &b)
     return a.toString() == b.toString();
 }
 
+MapRowSet GspEditor::rowSet() const
+{
+    MapRowSet set;
+    const int row = set.appendRow();
+    for (auto it = m_row.cbegin(); it != m_row.cend(); ++it)
+        set.setValue(row, it.key(), it.value());
+    return set;
+}
+
 void GspEditor::setValue(const QString &field, const QVariant &value) { m_row.insert(field.toUpper(), value); }
 
 bool GspEditor::hasPendingChanges() const
@@ -288,8 +297,8 @@ void GspEditor::write(bool wasNew)
 bool GspEditor::approve(bool on)
 {
     const QString action = on ? QStringLiteral("审核通过") : QStringLiteral("取消审核");
-    if (!m_record.approvalRights.isEmpty()
-        && DMForm::LacksBillRight(m_record.approvalRights, on ? S("OK") : S("Not OK")))
+    if (!m_record.billRights.isEmpty()
+        && DMForm::LacksBillRight(m_record.billRights, on ? S("OK") : S("Not OK")))
         return false;
     if (on && !save(false))
         return false;

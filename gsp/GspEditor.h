@@ -5,6 +5,7 @@
 // row was loaded, and approving and un-approving.
 
 #include "GspRecord.h"
+#include "RowSet.h"
 
 #include <QDateTime>
 #include <QVariantMap>
@@ -34,6 +35,8 @@ public:
     bool isMissing() const { return m_state == Loaded::Missing; }
 
     QVariant value(const QString &field) const { return m_row.value(field.toUpper()); }
+    /// The row as a one-row set, for its print.
+    MapRowSet rowSet() const;
     QString text(const QString &field) const { return value(field).toString(); }
     /// Sets a field of the row; a value equal to the loaded one is no pending change.
     void setValue(const QString &field, const QVariant &value);

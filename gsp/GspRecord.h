@@ -44,6 +44,8 @@ struct Field {
     bool readOnly = false;
     /// Editable only while the row is not approved (the approval variant's tag 5 and above).
     bool locks = true;
+    /// Editable only for operators who hold this other right ("ChangeBillRQ").
+    QString right = {};
 };
 
 /// One column of the list grid, in grid order.
@@ -155,8 +157,11 @@ struct Record {
     QString numberKind = {};
     /// Approval: the row carries SH and SHR and the dialog has 审核通过 and 取消审核.
     bool approval = false;
-    /// With approval: the bill-right kind both buttons check (empty: no right).
-    QString approvalRights = {};
+    /// The bill-right kind (empty: none) that 审核通过 and 取消审核 ("OK", "Not OK"), the
+    /// dialog's 打印 ("Print") and the list's 删除 ("Delete") and 导出 ("Export") check.
+    QString billRights = {};
+    /// The dialog's own 打印 of the one row with this GSP template (empty: no such button).
+    QString dialogPrintKey = {};
 
     Hooks hooks;
 

@@ -6,6 +6,11 @@
 #include "DataModule.h"
 #include "Prompter.h"
 #include "ReportErrors.h"
+#include "ReportLayout.h"
+#include "ReportPrintFormats.h"
+#include "ReportVariables.h"
+#include "Rights.h"
+#include "forms/ReportPreview.h"
 #include "forms/CodeLookupWidgets.h"
 #include "forms/DrugPickLists.h"
 #include "forms/FormFont.h"
@@ -113,6 +118,10 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
         connect(btOK, &QPushButton::clicked, this, &TFormGSP_Add::btOKClick);
         connect(btNotOK, &QPushButton::clicked, this, &TFormGSP_Add::btNotOKClick);
     }
+    if (!record.dialogPrintKey.isEmpty()) {
+        button(btPrint, "btPrint", QStringLiteral("打印(&P)"));
+        connect(btPrint, &QPushButton::clicked, this, &TFormGSP_Add::btPrintClick);
+    }
     button(btSave, "btSave", QStringLiteral("保存(&S)"));
     button(btExit, "btExit", QStringLiteral("退出(&E)"));
     top->addLayout(buttons);
@@ -200,10 +209,8 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
                 for (int r = 0; r < rows->rowCount(); ++r)
                     combo->addItem(rows->value(r, S("MC")).toString(), rows->value(r, S("BM")));
             } else {
-                combo->setEditable(true);
-                DMForm::OpenEmployees(*rows, FormDM->SessionOperator.Department, f.post);
-                for (int r = 0; r < rows->rowCount(); ++r)
-                    combo->addItem(rows->value(r, S("MC")).toString(), rows->value(r, S("MC")));
+                combo->setEditable(true); // filled with the row's department's employees
+                combo->setProperty("post", f.post);
             }
         });
         control = combo;
@@ -267,6 +274,7 @@ void TFormGSP_Add::loadKey(const QVariant &key)
 
 void TFormGSP_Add::showRow()
 {
+    fillEmployees();
     m_filling = true;
     if (Edit_ID)
         Edit_ID->setText(m_editor.text(S("ID")));
@@ -301,18 +309,48 @@ void TFormGSP_Add::showRow()
     m_filling = false;
 }
 
+// The employee boxes offer the employees of the row's department (of a post where one is named).
+void TFormGSP_Add::fillEmployees()
+{
+    const QString department = m_editor.text(S("BMBM"));
+    if (department == m_employeesOf)
+        return;
+    m_employeesOf = department;
+    for (const Gsp::Field &f : m_record.fields) {
+        if (f.kind != Gsp::FieldKind::Employee)
+            continue;
+        auto *combo = qobject_cast<QComboBox *>(m_controls.value(f.name.toUpper()));
+        const QString shown = combo->currentText();
+        const bool filling = m_filling;
+        m_filling = true;
+        combo->clear();
+        DMForm::ReportErrors([&] {
+            RowSetModel employees;
+            DMForm::OpenEmployees(employees, department, f.post);
+            for (int r = 0; r < employees.rowCount(); ++r)
+                combo->addItem(employees.value(r, S("MC")).toString());
+        });
+        combo->setEditText(shown);
+        m_filling = filling;
+    }
+}
+
 void TFormGSP_Add::setLocks()
 {
     const bool missing = m_editor.isMissing();
-    if (!m_record.approval) {
-        btSave->setEnabled(!missing);
-        return;
-    }
-    const bool approved = m_editor.isApproved();
-    btOK->setEnabled(!approved && !missing);
+    const bool approved = m_record.approval && m_editor.isApproved();
     btSave->setEnabled(!approved && !missing);
-    btNotOK->setEnabled(approved && !missing);
-    DMForm::EnableEditors(this, !approved, kLockTag);
+    if (btPrint)
+        btPrint->setEnabled(!missing);
+    if (m_record.approval) {
+        btOK->setEnabled(!approved && !missing);
+        btNotOK->setEnabled(approved && !missing);
+        DMForm::EnableEditors(this, !approved, kLockTag);
+    }
+    for (const Gsp::Field &f : m_record.fields)
+        if (!f.right.isEmpty())
+            if (QWidget *w = m_controls.value(f.name.toUpper()))
+                w->setEnabled(!approved && !DMForm::LacksOtherRight(false, f.right));
 }
 
 // What the boxes show goes into the row before an action; the date pickers only on saving.
@@ -397,6 +435,33 @@ void TFormGSP_Add::btNotOKClick()
     showRow();
 }
 
+void TFormGSP_Add::btPrintClick()
+{
+    if (!m_record.billRights.isEmpty() && DMForm::LacksBillRight(m_record.billRights, S("Print")))
+        return;
+    takeTyped();
+    takeDates();
+    DMForm::ReportErrors([&] {
+        if (!m_editor.isApproved() && !m_editor.save(false))
+            return;
+        showRow();
+        Report::Template report;
+        const PrintFormats::Resolution format = DMForm::ResolveGspPrintFormat(m_record.dialogPrintKey, report);
+        if (format.fileName.isEmpty()) {
+            FormDM->prompter().warn(QStringLiteral("打印格式文件不存在！"), BLL_2::kCheckCaption);
+            return;
+        }
+        MapRowSet header = m_editor.rowSet();
+        const MapRowSet lines;
+        Report::ReportData data;
+        data.addRowSet(S("SQL_ZB"), header);
+        data.setValueRequest(DMForm::ReportVariables(header, lines, m_record.addCaption(), 0));
+        const Report::Document document = Report::layoutReport(report, data);
+        if (Report::printReport(document, format.preview, this) && !format.preview)
+            FormDM->prompter().inform(QStringLiteral("打印完成！"), BLL_2::kCheckCaption);
+    });
+}
+
 void TFormGSP_Add::btExitClick() { close(); }
 
 void TFormGSP_Add::btChoiceClick()
@@ -416,6 +481,7 @@ void TFormGSP_Add::DBLookupComboboxEh_BMKeyValueChanged()
     if (m_filling || !DBLookupComboboxEh_BM)
         return;
     DMForm::ReportErrors([&] { m_editor.setDepartment(DBLookupComboboxEh_BM->currentData().toString()); });
+    fillEmployees();
 }
 
 void TFormGSP_Add::Edit_IDExit()

@@ -28,7 +28,7 @@ public:
     QComboBox *DBLookupComboboxEh_BM = nullptr;
     QLineEdit *Edit_ID = nullptr;
     QPushButton *btPrior = nullptr, *btNext = nullptr, *btOK = nullptr, *btNotOK = nullptr, *btSave = nullptr,
-                *btExit = nullptr, *btChoice = nullptr;
+                *btExit = nullptr, *btChoice = nullptr, *btPrint = nullptr;
 
 public slots:
     void btPriorClick();
@@ -38,6 +38,7 @@ public slots:
     void btChoiceClick();
     void btOKClick();
     void btNotOKClick();
+    void btPrintClick();
     void DBLookupComboboxEh_BMKeyValueChanged();
     void Edit_IDExit();
 
@@ -54,6 +55,7 @@ private:
     void takeDates();
     void focusField(const QString &column);
     void setLocks();
+    void fillEmployees();
 
     const Gsp::Record &m_record;
     RowSetModel *m_listRows;
@@ -61,5 +63,6 @@ private:
     RowSetModel m_departments;
     std::vector<RowSetModel *> m_lookups;
     QHash<QString, QWidget *> m_controls; // upper-case column names
+    QString m_employeesOf = QStringLiteral("\n"); // the department the employee boxes were filled for
     bool m_filling = false;
 };

@@ -7,6 +7,7 @@
 #include "ReportErrors.h"
 #include "ReportLayout.h"
 #include "ReportPrintFormats.h"
+#include "Rights.h"
 #include "forms/DataGrid.h"
 #include "forms/DataSetOutput.h"
 #include "forms/FormFont.h"
@@ -288,6 +289,8 @@ void TFormGSP_List::tbDeleteClick()
     const int row = m_list.rows().currentRow();
     if (m_record.readOnly || m_list.rows().rowCount() == 0 || row < 0)
         return;
+    if (!m_record.billRights.isEmpty() && DMForm::LacksBillRight(m_record.billRights, S("Delete")))
+        return;
     if (!FormDM->prompter().askYesNo(QStringLiteral("您确信要删除当前行吗?"), QStringLiteral("提示："), PromptButton::No))
         return;
     DMForm::ReportErrors([&] { m_list.remove(row); });
@@ -295,8 +298,11 @@ void TFormGSP_List::tbDeleteClick()
 
 void TFormGSP_List::tbDCClick()
 {
-    if (m_list.isOpen())
-        DMForm::ReportErrors([&] { DMForm::ExportGridToExcel(*DBGridEh1, m_record.caption, QStringLiteral("黑体"), 18, this); });
+    if (!m_list.isOpen())
+        return;
+    if (!m_record.billRights.isEmpty() && DMForm::LacksBillRight(m_record.billRights, S("Export")))
+        return;
+    DMForm::ReportErrors([&] { DMForm::ExportGridToExcel(*DBGridEh1, m_record.caption, QStringLiteral("黑体"), 18, this); });
 }
 
 std::optional<QVariant> TFormGSP_List::reportVariable(const QString &name) const
