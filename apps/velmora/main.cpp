@@ -5,6 +5,7 @@
 #include "InsuranceSwitchboard.h"
 #include "MainWindowHooks.h"
 #include "Startup.h"
+#include "forms/GspWindows.h"
 #include "forms/AccountWindows.h"
 #include "forms/AdminWindows.h"
 #include "forms/AccountSetWindows.h"
@@ -125,6 +126,7 @@ int main(int argc, char **argv)
     PrescriptionWindows::Register();
     ShiftHandoverWindows::Register();
     PrescriptionManagerWindows::Register();
+    GspWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();
