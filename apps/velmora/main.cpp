@@ -29,6 +29,7 @@
 #include "forms/SalesWindows.h"
 #include "forms/RetailWindows.h"
 #include "forms/SettlementWindows.h"
+#include "forms/LedgerWindows.h"
 #include "forms/AccountReportForms.h"
 #include "forms/StockWindows.h"
 #include "forms/StockLedgerForm.h"
@@ -115,6 +116,7 @@ int main(int argc, char **argv)
     SalesReportWindows::Register();
     RetailWindows::Register();
     SettlementWindows::Register();
+    LedgerWindows::Register();
     AccountReportWindows::Register();
     StockWindows::Register();
     StockLedgerWindows::Register();

@@ -549,8 +549,7 @@ void BillFormBase::btJZPZClick()
     if (!m_model->controls().settlementHistory)
         return;
     try {
-        TFormCX_JZPZ dialog(this, m_model->header().value(0, QStringLiteral("PZH")).toString());
-        dialog.exec();
+        VoucherView::ShowVouchers(this, m_model->header().value(0, QStringLiteral("PZH")).toString());
     } catch (const Db::Error &e) {
         FormDM->prompter().error(e.message());
     }
