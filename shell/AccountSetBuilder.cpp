@@ -113,7 +113,9 @@ void AccountSetBuilder::readInstallationSettings(const TFormDM &dm)
 bool AccountSetBuilder::CreateAccountSetTables()
 {
     for (const CatalogueTable &t : tablesInUse()) {
-        m_db.tryExec(QStringLiteral("Drop Table ") + t.TableName);
+        // Only a table that is there is dropped: a new server database would log a failure each.
+        if (m_db.tableExists(t.TableName))
+            m_db.tryExec(QStringLiteral("Drop Table ") + t.TableName);
         QString error;
         bool ok = m_db.tryExec(CreateTableFromCatalogue(t.TableName), &error);
         if (ok) {
