@@ -4,6 +4,7 @@
 
 #include "BillGridDataSet.h"
 #include "DataModule.h"
+#include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
 #include "forms/MemoEdit.h"
 #include "SettlementHistory.h"
@@ -58,6 +59,7 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
     setObjectName(objectName);
     setWindowTitle(kind.caption);
     setFont(DMForm::FormFont());
+    DMForm::InstallLookupBoxKeys();
     m_model = std::make_unique<BillModel>(std::move(kind));
 
     auto *top = new QVBoxLayout(this);
@@ -547,8 +549,7 @@ void BillFormBase::btJZPZClick()
     if (!m_model->controls().settlementHistory)
         return;
     try {
-        TFormCX_JZPZ dialog(this, m_model->header().value(0, QStringLiteral("PZH")).toString());
-        dialog.exec();
+        VoucherView::ShowVouchers(this, m_model->header().value(0, QStringLiteral("PZH")).toString());
     } catch (const Db::Error &e) {
         FormDM->prompter().error(e.message());
     }
