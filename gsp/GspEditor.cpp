@@ -50,6 +50,8 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
     }
     if (m_record.approval)
         m_row.insert(S("SH"), S("F"));
+    for (auto it = m_presets.cbegin(); it != m_presets.cend(); ++it)
+        m_row.insert(it.key().toUpper(), it.value());
     if (m_record.departments)
         setDepartment(FormDM->SessionOperator.Department);
     m_state = Loaded::New;
@@ -174,6 +176,8 @@ QStringList GspEditor::writtenColumns() const
     }
     for (const Gsp::Field &f : m_record.fields)
         add(f.name);
+    for (auto it = m_presets.cbegin(); it != m_presets.cend(); ++it)
+        add(it.key());
     if (m_record.numbered())
         add(S("ZDR"));
     if (m_record.approval)

@@ -31,6 +31,8 @@ public:
     /// row with the record's defaults. A database key whose row is gone is Missing, so that the
     /// dialog does not turn an edit into an insert. Throws Db::Error.
     Loaded load(const QVariant &key);
+    /// Values every new row starts with (a detail's master key), after the fields' own.
+    void setPresets(const QVariantMap &presets) { m_presets = presets; }
     bool isNew() const { return m_state == Loaded::New; }
     bool isMissing() const { return m_state == Loaded::Missing; }
 
@@ -75,4 +77,5 @@ private:
     QVariantMap m_row;      // upper-case names
     QVariantMap m_original; // as loaded (or last saved)
     Loaded m_state = Loaded::New;
+    QVariantMap m_presets;
 };

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class GspEditor;
@@ -101,6 +102,16 @@ struct Dependant {
     QString column = {}; ///< holds the record's key
 };
 
+struct Record;
+
+/// A detail list under the master list: the rows of another record whose `masterColumn` holds
+/// the master row's key, read again whenever the master row changes.
+struct Detail {
+    QString title = {};        ///< the caption over its grid
+    QString masterColumn = {}; ///< "SBID"
+    std::shared_ptr<const Record> record = {};
+};
+
 /// The named hooks of a record; every one is optional.
 struct Hooks {
     /// A new row, after the fields' initial values and the department.
@@ -144,6 +155,9 @@ struct Record {
     FilterBox filterBox;
     bool readOnly = false; ///< a register: no 新增, 编辑, 删除 and no dialog
     std::vector<Dependant> dependants;
+    /// Master with detail lists: the grids under the master grid, each with 新增, 编辑 and 删除 in
+    /// its pop-up menu; a detail's dialog takes the master key when adding.
+    std::vector<Detail> details;
 
     // ---- the dialog -----------------------------------------------------------------------
     std::vector<Field> fields;

@@ -36,7 +36,7 @@ QDate workDate() { return FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate:
 constexpr int kLockTag = 5; // editors disabled while the row is approved
 } // namespace
 
-TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetModel *listRows)
+TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetModel *listRows, const QVariantMap &presets)
     : QDialog(owner), m_record(record), m_listRows(listRows),
       m_editor(record, FormDM->MainConnection,
                [](const Db::Rows &drugs) { return DMForm::ChooseAmongDrugs(drugs); },
@@ -45,6 +45,7 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
                    return !BLL_2::SignOff(code, name, department, post);
                })
 {
+    m_editor.setPresets(presets);
     setObjectName(S("FormGSP_") + record.member + S("_Add"));
     setWindowTitle(record.addCaption() + (listRows ? QStringLiteral("－编辑") : QStringLiteral("－新增")));
     setFont(DMForm::FormFont());

@@ -19,7 +19,8 @@ class TFormGSP_Add : public QDialog {
     Q_OBJECT
 public:
     /// `listRows`: the list's rows positioned on the row to edit; null for a new row.
-    TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetModel *listRows);
+    /// `presets`: what a new row starts with (a detail's master key).
+    TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetModel *listRows, const QVariantMap &presets = {});
 
     GspEditor &editor() { return m_editor; }
     /// The editor of a field by its column name (QLineEdit, QComboBox, QDateEdit, ...).
