@@ -6,9 +6,12 @@
 
 #include "GspRecord.h"
 #include "RowSet.h"
+#include "RowSetModel.h"
 
 #include <QDateTime>
 #include <QVariantMap>
+
+#include <optional>
 
 class GspEditor {
 public:
@@ -51,6 +54,13 @@ public:
     /// barcode or found in the pinyin initials or the name. One drug fills the record's drug
     /// columns and SL 1. False when none was taken ("无符合条件的药品！" when none matches).
     bool enterDrug(const QString &text, bool exact);
+    /// Header with lines: the lines of the row (ID and XH are written by the save).
+    RowSetModel &lines() { return m_lines; }
+    int appendLine();
+    void removeLine(int row);
+    /// The drug look-up of a line, as enterDrug for the header.
+    bool enterLineDrug(int row, const QString &text, bool exact);
+
     /// The sign button of a Signature field: the password sign-off fills it.
     bool sign(const QString &field);
 
@@ -66,6 +76,9 @@ public:
 
 private:
     bool refuse(const QString &field, QString *focus);
+    /// The drug of the look-up; none when none was taken (the message was shown).
+    std::optional<Db::Row> findDrug(const QString &text, bool exact);
+    void writeLines(const QVariant &id);
     QStringList writtenColumns() const;
     bool same(const QString &field, const QVariant &a, const QVariant &b) const;
     void write(bool wasNew);
@@ -78,4 +91,6 @@ private:
     QVariantMap m_original; // as loaded (or last saved)
     Loaded m_state = Loaded::New;
     QVariantMap m_presets;
+    RowSetModel m_lines;
+    bool m_linesChanged = false;
 };

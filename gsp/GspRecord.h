@@ -55,6 +55,7 @@ struct GridColumn {
     QString title = {}; ///< the grid's title
     bool hidden = false;
     QString format = {}; ///< dates: a Qt format ("yyyy-MM-dd"); numbers: "0.00"
+    bool readOnly = false; ///< line grids: a column the operator does not type into
 };
 
 enum class Rule {
@@ -103,6 +104,17 @@ struct Dependant {
 };
 
 struct Record;
+
+/// Header with lines: the line table (its name ends in _MX), whose rows carry the header's ID and
+/// a line number XH, edited in a grid of the dialog and written in the header's transaction.
+struct Lines {
+    QString table = {};
+    std::vector<GridColumn> columns = {}; ///< the line grid's columns, which are the columns written
+    /// The per-line drug look-up on YPBM: line column ← BM_YP column; SL becomes 1.
+    std::vector<std::pair<QString, QString>> drugColumns = {};
+    std::vector<Required> required = {}; ///< checked on every line, "第N行" before the message
+    bool isEmpty() const { return table.isEmpty(); }
+};
 
 /// A detail list under the master list: the rows of another record whose `masterColumn` holds
 /// the master row's key, read again whenever the master row changes.
@@ -158,6 +170,7 @@ struct Record {
     /// Master with detail lists: the grids under the master grid, each with 新增, 编辑 and 删除 in
     /// its pop-up menu; a detail's dialog takes the master key when adding.
     std::vector<Detail> details;
+    Lines lines;
 
     // ---- the dialog -----------------------------------------------------------------------
     std::vector<Field> fields;

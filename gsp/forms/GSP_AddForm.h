@@ -29,7 +29,9 @@ public:
     QComboBox *DBLookupComboboxEh_BM = nullptr;
     QLineEdit *Edit_ID = nullptr;
     QPushButton *btPrior = nullptr, *btNext = nullptr, *btOK = nullptr, *btNotOK = nullptr, *btSave = nullptr,
-                *btExit = nullptr, *btChoice = nullptr, *btPrint = nullptr;
+                *btExit = nullptr, *btChoice = nullptr, *btPrint = nullptr,
+                *btAddLine = nullptr, *btDeleteLine = nullptr;
+    class DataGrid *DBGridEh_MX = nullptr;
 
 public slots:
     void btPriorClick();
@@ -40,6 +42,8 @@ public slots:
     void btOKClick();
     void btNotOKClick();
     void btPrintClick();
+    void btAddLineClick();
+    void btDeleteLineClick();
     void DBLookupComboboxEh_BMKeyValueChanged();
     void Edit_IDExit();
 
@@ -57,6 +61,7 @@ private:
     void focusField(const QString &column);
     void setLocks();
     void fillEmployees();
+    void makeLineGrid(class QVBoxLayout *top);
 
     const Gsp::Record &m_record;
     RowSetModel *m_listRows;
