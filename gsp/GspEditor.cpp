@@ -14,8 +14,10 @@ const QString kCaption = BLL_2::kCheckCaption;
 const QString kChangedMeanwhile = QStringLiteral("该记录已被其他用户修改或删除，请重新打开后再保存！");
 } // namespace
 
-GspEditor::GspEditor(const Gsp::Record &record, Db::Connection &db, ChooseDrug chooseDrug, SignOff signOff)
-    : m_record(record), m_db(db), m_chooseDrug(std::move(chooseDrug)), m_signOff(std::move(signOff))
+GspEditor::GspEditor(const Gsp::Record &record, Db::Connection &db, ChooseDrug chooseDrug, SignOff signOff,
+                     ChooseBatch chooseBatch)
+    : m_record(record), m_db(db), m_chooseDrug(std::move(chooseDrug)), m_signOff(std::move(signOff)),
+      m_chooseBatch(std::move(chooseBatch))
 {
     if (m_record.lines.isEmpty())
         return;
@@ -145,7 +147,19 @@ std::optional<Db::Row> GspEditor::findDrug(const QString &rawText, bool exact)
     if (value.isEmpty())
         return std::nullopt;
     Db::Rows drugs;
-    if (exact) {
+    if (m_record.drugInStock) {
+        // Enabled drugs with available stock in the row's department (and the departments below it).
+        const Db::Dialect &d = m_db.dialect();
+        const QString pattern = QLatin1Char('%') + Db::escapeLike(value) + QLatin1Char('%');
+        const QString stock = S(" and Y.QY_FLAG='T' and exists(select 1 from KC_KCDTB K where K.YPBM=Y.BM and K.KYSL>0"
+                                " and K.BMBM like ? escape '\\')");
+        const QString department = Db::escapeLike(text(S("BMBM"))) + QLatin1Char('%');
+        drugs = exact ? m_db.select(S("select Y.* from BM_YP Y where Y.BM=?") + stock + S(" order by Y.LB,Y.BM"), {value, department})
+                      : m_db.select(S("select Y.* from BM_YP Y where (Y.BM=? or Y.TM=? or ") + d.likeCaseless(S("Y.JP")) + S(" or ")
+                                        + d.likeCaseless(S("Y.MC")) + S(" or ") + d.likeCaseless(S("Y.PZWH")) + S(")") + stock
+                                        + S(" order by Y.LB,Y.BM"),
+                                    {value, value, pattern, pattern, pattern, department}, Db::Plan::PerValues);
+    } else if (exact) {
         drugs = m_db.select(S("select * from BM_YP where BM=? order by LB,BM"), {value});
     } else {
         const Db::Dialect &d = m_db.dialect();
@@ -168,15 +182,21 @@ std::optional<Db::Row> GspEditor::findDrug(const QString &rawText, bool exact)
     return drugs[chosen];
 }
 
-bool GspEditor::enterDrug(const QString &text, bool exact)
+bool GspEditor::enterDrug(const QString &typed, bool exact)
 {
     if (!m_record.hasDrugLookUp())
         return false;
-    const std::optional<Db::Row> drug = findDrug(text, exact);
+    const std::optional<Db::Row> drug = findDrug(typed, exact);
     if (!drug)
         return false;
+    QVariantMap batch;
+    if (m_record.drugInStock && !m_record.batchColumns.empty()
+        && (!m_chooseBatch || !m_chooseBatch(text(S("BMBM")), drug->text(S("BM")), batch)))
+        return false; // no batch chosen: nothing is copied
     for (const auto &[to, from] : m_record.drugColumns)
         m_row.insert(to.toUpper(), drug->has(from) ? drug->value(from) : QVariant());
+    for (const auto &[to, from] : m_record.batchColumns)
+        m_row.insert(to.toUpper(), batch.value(from.toUpper()));
     if (m_record.field(S("SL")))
         m_row.insert(S("SL"), 1.0);
     if (m_record.hooks.drugChosen)

@@ -20,8 +20,12 @@ public:
     /// The password sign-off of an employee of the department holding the post: true with the
     /// signer's name.
     using SignOff = std::function<bool(const QString &department, const QString &post, QString &name)>;
+    /// The batch pick-list of a drug in the department: true with the chosen stock row's SCPH,
+    /// SCRQ, YXQZ, CKBM, CKMC, HWBH and KYSL.
+    using ChooseBatch = std::function<bool(const QString &department, const QString &drug, QVariantMap &batch)>;
 
-    GspEditor(const Gsp::Record &record, Db::Connection &db, ChooseDrug chooseDrug = {}, SignOff signOff = {});
+    GspEditor(const Gsp::Record &record, Db::Connection &db, ChooseDrug chooseDrug = {}, SignOff signOff = {},
+              ChooseBatch chooseBatch = {});
 
     const Gsp::Record &record() const { return m_record; }
 
@@ -87,6 +91,7 @@ private:
     Db::Connection &m_db;
     ChooseDrug m_chooseDrug;
     SignOff m_signOff;
+    ChooseBatch m_chooseBatch;
     QVariantMap m_row;      // upper-case names
     QVariantMap m_original; // as loaded (or last saved)
     Loaded m_state = Loaded::New;

@@ -84,6 +84,9 @@ struct ListFilter {
     QString column = {}; ///< as the statement names it ("XM", "C.ID")
     Match match = Match::Contains;
     QStringList choices = {}; ///< a fixed-choice box instead of a text box; "" or "全部" adds nothing
+    /// A box offering every value of `column` stored in the record's table (a person file's
+    /// name box); any other text may be typed.
+    bool remembered = false;
 };
 
 /// The in-memory filter box ("过滤(F1)："): a row stays when `startsWith` begins with the text or
@@ -178,6 +181,11 @@ struct Record {
     /// The drug look-up on YPBM: record column ← BM_YP column; empty: no drug look-up. A drug
     /// chosen also sets SL to 1 when the record has SL.
     std::vector<std::pair<QString, QString>> drugColumns;
+    /// Drug look-up within stock: only enabled drugs with available stock in the row's
+    /// department, found by the approval number too; the batch chosen fills these columns
+    /// (record column ← SCPH, SCRQ, YXQZ, CKBM, CKMC, HWBH or KYSL of the stock row).
+    bool drugInStock = false;
+    std::vector<std::pair<QString, QString>> batchColumns;
 
     // ---- variants -------------------------------------------------------------------------
     /// Numbered record: the key ID is a text number of this kind (DMForm::NextBillNumber).

@@ -44,6 +44,16 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
                [](const QString &department, const QString &post, QString &name) {
                    QString code;
                    return !BLL_2::SignOff(code, name, department, post);
+               },
+               [](const QString &department, const QString &drug, QVariantMap &batch) {
+                   TChoiceSCPH chosen;
+                   if (!DMForm::ChooseBatch(chosen, department, drug, QString(), FormDM->WorkDate, true))
+                       return false;
+                   batch = {{QStringLiteral("SCPH"), chosen.SCPH}, {QStringLiteral("SCRQ"), chosen.SCRQ},
+                            {QStringLiteral("YXQZ"), chosen.YXQZ}, {QStringLiteral("CKBM"), chosen.CKBM},
+                            {QStringLiteral("CKMC"), chosen.CKMC}, {QStringLiteral("HWBH"), chosen.HWBH},
+                            {QStringLiteral("KYSL"), chosen.KYSL}};
+                   return true;
                })
 {
     m_editor.setPresets(presets);

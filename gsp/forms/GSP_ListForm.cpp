@@ -8,6 +8,7 @@
 #include "ReportLayout.h"
 #include "ReportPrintFormats.h"
 #include "Rights.h"
+#include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
 #include "forms/DataSetOutput.h"
 #include "forms/FormFont.h"
@@ -145,6 +146,12 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
                 DMForm::OpenCarriers(*carriers, S("ALL"));
                 fillChoice(combo, *carriers);
             });
+            box = combo;
+        } else if (f.remembered) {
+            auto *combo = new QComboBox(this);
+            combo->setEditable(true);
+            DMForm::ReportErrors([&] { DMForm::FillDistinctCombo(f.column + S(" from ") + record.table, combo); });
+            combo->setEditText(QString());
             box = combo;
         } else if (!f.choices.isEmpty()) {
             auto *combo = new QComboBox(this);
