@@ -23,14 +23,7 @@ protected:
         GspTest::SetUp();
         if (!env)
             return;
-        const QString dateType = env->kind() == Db::Kind::SQLite ? "datetime" : "timestamp(0)";
-        db().exec("create table GSP_TESTTZ (ID varchar(30) primary key, BMBM varchar(10), BMMC varchar(50), RQ " + dateType
-                  + ", YPBM varchar(20), SH varchar(1), SHR varchar(20), ZDR varchar(20), CZY varchar(20))");
-        record.member = "TESTTZ";
-        record.table = "GSP_TESTTZ";
-        record.caption = "测试通知";
-        record.periodColumn = "RQ";
-        record.periodLabel = "日期：";
+        record = noticeRecord();
         record.periodStart = Gsp::PeriodStart::MonthStart;
         record.numberKind = "TSTZD";
         record.approval = true;
@@ -39,7 +32,6 @@ protected:
         record.fields = {{.name = "RQ", .label = "日期：", .kind = Gsp::FieldKind::Date, .right = "ChangeBillRQ"},
                          {.name = "YPBM", .label = "药品编码："}};
         record.grid = {{"ID", "单号"}, {"YPBM", "药品编码"}};
-        record.required = {{"YPBM", "药品编码"}};
     }
     Gsp::Record record;
 };
