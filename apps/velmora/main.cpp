@@ -1,5 +1,6 @@
 // The entry of the back-office program: settings files, the single-instance lock, the data module,
 // the skin, the login, the insurance module, the main window and the message loop.
+#include "forms/ProgramIcon.h"
 #include "DataModule.h"
 #include "InsuranceSwitchboard.h"
 #include "MainWindowHooks.h"
@@ -28,6 +29,7 @@
 #include "forms/SalesWindows.h"
 #include "forms/RetailWindows.h"
 #include "forms/SettlementWindows.h"
+#include "forms/LedgerWindows.h"
 #include "forms/AccountReportForms.h"
 #include "forms/StockWindows.h"
 #include "forms/StockLedgerForm.h"
@@ -60,6 +62,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setWindowIcon(DMForm::ProgramIcon()); // every window and message box, not Qt's
     DMForm::LoadQtTranslations();
 
     // Dates are written and shown only through the fixed formats of the date-text routines
@@ -113,6 +116,7 @@ int main(int argc, char **argv)
     SalesReportWindows::Register();
     RetailWindows::Register();
     SettlementWindows::Register();
+    LedgerWindows::Register();
     AccountReportWindows::Register();
     StockWindows::Register();
     StockLedgerWindows::Register();
