@@ -4,6 +4,7 @@
 #include "InsuranceSwitchboard.h"
 #include "MainWindowHooks.h"
 #include "Startup.h"
+#include "forms/GspWindows.h"
 #include "forms/AccountWindows.h"
 #include "forms/AdminWindows.h"
 #include "forms/AccountSetWindows.h"
@@ -26,6 +27,7 @@
 #include "forms/SalesWindows.h"
 #include "forms/RetailWindows.h"
 #include "forms/SettlementWindows.h"
+#include "forms/LedgerWindows.h"
 #include "forms/AccountReportForms.h"
 #include "forms/StockWindows.h"
 #include "forms/StockLedgerForm.h"
@@ -82,6 +84,7 @@ int main(int argc, char **argv)
     SalesReportWindows::Register();
     RetailWindows::Register();
     SettlementWindows::Register();
+    LedgerWindows::Register();
     AccountReportWindows::Register();
     StockWindows::Register();
     StockLedgerWindows::Register();
@@ -93,6 +96,7 @@ int main(int argc, char **argv)
     PrescriptionWindows::Register();
     ShiftHandoverWindows::Register();
     PrescriptionManagerWindows::Register();
+    GspWindows::Register();
     MainWindowHooks::instance().setCloseDataModule(DMForm::CloseDataModule);
     TFormMain mainWindow;
     mainWindow.ShowNavigator();

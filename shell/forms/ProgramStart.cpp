@@ -2,11 +2,13 @@
 
 #include "Startup.h"
 #include "forms/MessageBoxPrompter.h"
+#include "forms/ProgramIcon.h"
 #include "forms/Skin.h"
 #include "forms/TFormFingerprint.h"
 #include "forms/TFormLogin.h"
 #include "forms/TFormZT_Setup.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 
@@ -18,6 +20,7 @@ namespace ProgramStart {
 
 std::unique_ptr<TFormDM> StartAndLogIn(const QString &lockSuffix, const QString &loginCaptionSuffix)
 {
+    QApplication::setWindowIcon(DMForm::ProgramIcon()); // every window and message box, not Qt's
     DMForm::LoadQtTranslations();
     // Dates are written and shown only through the fixed formats of the date-text routines
     // ("yyyy-MM-dd", "HH:mm:ss"), so no process-wide format is set here.

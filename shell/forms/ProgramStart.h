@@ -10,7 +10,7 @@
 
 namespace ProgramStart {
 
-/// The program folder, the single-instance lock of `lockSuffix` ("后台", "前台"), the data module
+/// The program's icon and Qt's own Chinese texts, the program folder, the single-instance lock of `lockSuffix` ("后台", "前台"), the data module
 /// with the message-box prompter, the fingerprint reader, the skin and the modal login, whose
 /// caption gets `loginCaptionSuffix`. Null when the program ends here: another instance runs,
 /// SoftType is refused or the login was not OK.

@@ -4,6 +4,7 @@
 
 #include "BillGridDataSet.h"
 #include "DataModule.h"
+#include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
 #include "forms/MemoEdit.h"
 #include "SettlementHistory.h"
@@ -58,6 +59,7 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
     setObjectName(objectName);
     setWindowTitle(kind.caption);
     setFont(DMForm::FormFont());
+    DMForm::InstallLookupBoxKeys();
     m_model = std::make_unique<BillModel>(std::move(kind));
 
     auto *top = new QVBoxLayout(this);
@@ -161,7 +163,16 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
     updateControls();
 }
 
-BillFormBase::~BillFormBase() = default;
+BillFormBase::~BillFormBase()
+{
+    // A box that loses the focus while the window goes must not write into the model gone by then.
+    for (const Binding &b : m_bindings) {
+        if (b.edit)
+            disconnect(b.edit, nullptr, this, nullptr);
+        else
+            disconnect(b.memo, nullptr, this, nullptr);
+    }
+}
 
 QToolButton *BillFormBase::toolButton(const QString &name, const QString &caption)
 {
@@ -538,8 +549,7 @@ void BillFormBase::btJZPZClick()
     if (!m_model->controls().settlementHistory)
         return;
     try {
-        TFormCX_JZPZ dialog(this, m_model->header().value(0, QStringLiteral("PZH")).toString());
-        dialog.exec();
+        VoucherView::ShowVouchers(this, m_model->header().value(0, QStringLiteral("PZH")).toString());
     } catch (const Db::Error &e) {
         FormDM->prompter().error(e.message());
     }

@@ -1,0 +1,117 @@
+// The variants' windows on a notice table of the test's own: the number box of a numbered
+// record, the editors locked while a row is approved, the date kept for operators with the
+// right to change it, the dialog's own print, the period starting at the month's first day, and
+// a read-only register without 新增, 编辑 and 删除.
+#include "../GspTestBase.h"
+
+#include "BillNumbers.h"
+#include "PrintFormats.h"
+#include "forms/GSP_AddForm.h"
+#include "forms/GSP_ListForm.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+class GspVariantFormsTest : public GspTest {
+protected:
+    void SetUp() override
+    {
+        GspTest::SetUp();
+        if (!env)
+            return;
+        const QString dateType = env->kind() == Db::Kind::SQLite ? "datetime" : "timestamp(0)";
+        db().exec("create table GSP_TESTTZ (ID varchar(30) primary key, BMBM varchar(10), BMMC varchar(50), RQ " + dateType
+                  + ", YPBM varchar(20), SH varchar(1), SHR varchar(20), ZDR varchar(20), CZY varchar(20))");
+        record.member = "TESTTZ";
+        record.table = "GSP_TESTTZ";
+        record.caption = "测试通知";
+        record.periodColumn = "RQ";
+        record.periodLabel = "日期：";
+        record.periodStart = Gsp::PeriodStart::MonthStart;
+        record.numberKind = "TSTZD";
+        record.approval = true;
+        record.billRights = "TSTZD";
+        record.dialogPrintKey = "TESTTZ";
+        record.fields = {{.name = "RQ", .label = "日期：", .kind = Gsp::FieldKind::Date, .right = "ChangeBillRQ"},
+                         {.name = "YPBM", .label = "药品编码："}};
+        record.grid = {{"ID", "单号"}, {"YPBM", "药品编码"}};
+        record.required = {{"YPBM", "药品编码"}};
+    }
+    Gsp::Record record;
+};
+
+TEST_P(GspVariantFormsTest, ANumberedRecordIsLockedWhileApprovedAndPrintsItselfAfterSaving)
+{
+    TFormGSP_Add dialog(record, nullptr, nullptr);
+    ASSERT_NE(dialog.Edit_ID, nullptr);
+    const QString number = dialog.Edit_ID->text();
+    EXPECT_EQ(number, DMForm::NextBillNumber("TSTZD"));
+    auto *code = qobject_cast<QLineEdit *>(dialog.control("YPBM"));
+    code->setText("Y001");
+    dialog.btOK->click();
+    EXPECT_EQ(prompter().last(), "审核通过成功！");
+    EXPECT_FALSE(dialog.btOK->isEnabled());
+    EXPECT_FALSE(dialog.btSave->isEnabled());
+    EXPECT_TRUE(dialog.btNotOK->isEnabled());
+    EXPECT_FALSE(code->isEnabled());
+    EXPECT_FALSE(dialog.control("RQ")->isEnabled());
+    // An approved row asks nothing on closing.
+    dialog.show();
+    prompter().clear();
+    dialog.btExit->click();
+    EXPECT_TRUE(prompter().empty());
+
+    // Un-approved, the editors open again; admin holds the right to change the date.
+    dialog.btNotOK->click();
+    EXPECT_EQ(prompter().last(), "取消审核成功！");
+    EXPECT_TRUE(code->isEnabled());
+    EXPECT_TRUE(dialog.control("RQ")->isEnabled());
+
+    // Without a template the dialog's print says so, after the save.
+    code->setText("Y002");
+    dialog.btPrint->click();
+    EXPECT_EQ(prompter().last(), "打印格式文件不存在！");
+    EXPECT_EQ(db().scalar("select YPBM from GSP_TESTTZ where ID=?", {number}).toString(), "Y002");
+
+    // Typing another number and leaving the box loads that one: a number not stored starts it.
+    dialog.Edit_ID->setText(number + "X");
+    dialog.Edit_ID->setModified(true);
+    dialog.Edit_IDExit();
+    EXPECT_TRUE(dialog.editor().isNew());
+    EXPECT_TRUE(code->text().isEmpty());
+    dialog.Edit_ID->setText(number);
+    dialog.Edit_ID->setModified(true);
+    dialog.Edit_IDExit();
+    EXPECT_EQ(code->text(), "Y002");
+}
+
+TEST_P(GspVariantFormsTest, TheDateNeedsItsRightThePeriodStartsOnTheFirstAndARegisterOnlyReads)
+{
+    env->dm().SessionOperator.LoginName = "zhang";
+    env->dm().SessionOperator.QX_QT = "";
+    TFormGSP_Add dialog(record, nullptr, nullptr);
+    EXPECT_FALSE(dialog.control("RQ")->isEnabled());
+    EXPECT_TRUE(dialog.control("YPBM")->isEnabled());
+
+    TFormGSP_List list(record);
+    EXPECT_EQ(list.DateTimePicker1->date(), QDate(env->dm().WorkDate.year(), env->dm().WorkDate.month(), 1));
+    EXPECT_EQ(list.DateTimePicker2->date(), env->dm().WorkDate);
+    ASSERT_NE(list.tbAdd, nullptr);
+
+    Gsp::Record reg = record;
+    reg.readOnly = true;
+    reg.periodStart = Gsp::PeriodStart::YearStart;
+    TFormGSP_List registerList(reg);
+    EXPECT_EQ(registerList.tbAdd, nullptr);
+    EXPECT_EQ(registerList.tbEdit, nullptr);
+    EXPECT_EQ(registerList.tbDelete, nullptr);
+    EXPECT_EQ(registerList.DateTimePicker1->date(), QDate(env->dm().WorkDate.year(), 1, 1));
+}
+
+VM_INSTANTIATE_DB_TEST(GspVariantFormsTest);
+
+} // namespace
