@@ -3,8 +3,12 @@
 #include "DataModule.h"
 #include "DateTexts.h"
 #include "OperationLog.h"
+#include "RightsEditor.h"
 #include "StartupReminders.h"
 #include "Startup.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace PosLauncher {
 
@@ -14,13 +18,20 @@ QString S(const char *text) { return QString::fromUtf8(text); }
 
 const std::vector<Function> &Functions()
 {
-    static const std::vector<Function> functions = {
-        {1, S("1.前台销售"), S("QT_XS"), S("前台销售")},   {2, S("2.前台退货"), S("QT_TH"), S("前台退货")},
-        {3, S("3.前台交班"), S("QT_JB"), S("前台交班")},   {4, S("4.销售明细"), S("QT_XSMX"), S("销售明细")},
-        {5, S("5.会员管理"), S("QT_HYGL"), S("会员管理")}, {6, S("6.修改密码"), S("QT_XGMM"), S("修改密码")},
-        {7, S("7.上传下载"), S("QT_SCXZ"), S("上传下载")}, {8, S("8.断网重连"), {}, {}},
-        {9, S("9.参数配置"), S("QT_CSPZ"), S("参数配置")}, {0, S("0.退出系统"), {}, {}},
-    };
+    static const std::vector<Function> functions = [] {
+        // The rights are the rights editor's page "前台", in button order; 8 and 0 need none.
+        std::vector<Function> out;
+        const RightsEditor::TRightsNode pos = RightsEditor::PosNode();
+        const int rightKeys[] = {1, 2, 3, 4, 5, 6, 7, 9};
+        Q_ASSERT(pos.children.size() == std::size(rightKeys));
+        for (size_t i = 0; i < pos.children.size() && i < std::size(rightKeys); ++i) {
+            const RightsEditor::TRightsNode &right = pos.children[i];
+            out.push_back({rightKeys[i], QString::number(rightKeys[i]) + QLatin1Char('.') + right.text, right.key, right.text});
+        }
+        out.insert(out.begin() + std::min<ptrdiff_t>(7, ptrdiff_t(out.size())), {8, S("8.断网重连"), {}, {}});
+        out.push_back({0, S("0.退出系统"), {}, {}});
+        return out;
+    }();
     return functions;
 }
 

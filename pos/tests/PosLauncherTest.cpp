@@ -21,6 +21,18 @@ QString refusal(const QString &function)
     return "对不起，您没有[" + function + "]权！\r\r请在[系统维护->权限设置->菜单->前台]中设置！";
 }
 
+TEST_P(PosLauncherTest, TenButtonsInTheirOrder)
+{
+    QStringList captions;
+    for (const PosLauncher::Function &f : PosLauncher::Functions())
+        captions << f.caption;
+    EXPECT_EQ(captions, QStringList({"1.前台销售", "2.前台退货", "3.前台交班", "4.销售明细", "5.会员管理", "6.修改密码",
+                                     "7.上传下载", "8.断网重连", "9.参数配置", "0.退出系统"}));
+    EXPECT_EQ(PosLauncher::FunctionOf(9)->rightCode, "QT_CSPZ");
+    EXPECT_EQ(PosLauncher::FunctionOf(4)->rightCode, "QT_XSMX");
+    EXPECT_EQ(PosLauncher::FunctionOf(10), nullptr);
+}
+
 // The administrator passes under any letter case; any other operator needs the quoted code
 // itself, so a list holding 'QT_XSMX' does not grant QT_XS.
 TEST_P(PosLauncherTest, RightsOfTheLauncherFunctions)
