@@ -63,7 +63,8 @@ public:
         : QObject(grid), m_grid(grid), m_insert(std::move(insert)), m_remove(std::move(remove))
     {
         grid->installEventFilter(this);
-        grid->frozenView()->installEventFilter(this);
+        m_frozen = grid->frozenView();
+        m_frozen->installEventFilter(this);
     }
 
 protected:
@@ -82,6 +83,10 @@ protected:
             return true;
         }
         if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || mods != Qt::NoModifier)
+            return false;
+        // Enter passed on by an open cell editor: the editor's closing moves on, once its text is in.
+        QWidget *focus = m_grid->window()->focusWidget();
+        if (focus && focus != m_grid && focus != m_frozen && m_grid->isAncestorOf(focus))
             return false;
         moveOn();
         return true;
@@ -102,6 +107,7 @@ public:
 
 private:
     QTableWidget *m_grid;
+    QWidget *m_frozen = nullptr;
     std::function<void()> m_insert;
     std::function<void()> m_remove;
 };

@@ -236,7 +236,8 @@ TEST_F(TFormZT_SetupTest, NumberAndNameStayWhenTheGridScrollsAndTheDateIsTypedIn
     QTest::keyClick(frozen, Qt::Key_Right);
     EXPECT_EQ(grid->currentColumn(), int(TFormZT_Setup::cRQ));
 
-    // Enter in the name's editor (on the frozen view) moves on to the date.
+    // Enter in the name's editor (on the frozen view) moves on to the date, which then takes the
+    // keyboard.
     QTest::keyClick(grid, Qt::Key_Left);
     ASSERT_TRUE(frozen->hasFocus());
     QTest::keyClick(frozen, Qt::Key_F2);
@@ -246,6 +247,7 @@ TEST_F(TFormZT_SetupTest, NumberAndNameStayWhenTheGridScrollsAndTheDateIsTypedIn
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->currentColumn(), int(TFormZT_Setup::cRQ));
+    EXPECT_TRUE(grid->hasFocus());
 
     grid->editItem(grid->item(0, TFormZT_Setup::cRQ));
     auto *date = grid->viewport()->findChild<QLineEdit *>();
@@ -259,4 +261,5 @@ TEST_F(TFormZT_SetupTest, NumberAndNameStayWhenTheGridScrollsAndTheDateIsTypedIn
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->item(0, TFormZT_Setup::cRQ)->text(), "2025/01/02");
     EXPECT_EQ(grid->currentColumn(), int(TFormZT_Setup::cAccess)) << "Enter moved on";
+    EXPECT_TRUE(grid->hasFocus());
 }

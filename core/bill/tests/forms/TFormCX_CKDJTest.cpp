@@ -79,7 +79,7 @@ TEST_P(TFormCX_CKDJTest, TheRetailReturnShowsNoBarAndANumberSearchIgnoresTheFilt
 // row, while Enter in the number box only moves on; the numbers show whole.
 TEST_P(TFormCX_CKDJTest, EnterInTheListChoosesItsRowAndTheNumbersShowWhole)
 {
-    const QString longNumber = "XSD26122700010001";
+    const QString longNumber = "2612270001010001";
     env->db().exec("update DHD_ZB set ID=? where ID='D2'", {longNumber});
     RowSetModel list;
     TFormCX_CKDJ dialog(nullptr, "", "", "DHD_ZB", "采购订单", &list, 2);
