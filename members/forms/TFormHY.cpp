@@ -59,8 +59,12 @@ TFormHY::TFormHY(const QString &formName, bool counterMode, QWidget *parent)
     tbDF = WindowParts::ToolButton(this, QStringLiteral("tbDF"), QStringLiteral("兑分[&D]"));
     tbCard_List = WindowParts::ToolButton(this, QStringLiteral("tbCard_List"), QStringLiteral("清单[&L]"));
     toolBarLayout()->insertWidget(1, tbImport);
-    for (QToolButton *b : {tbTJ, tbHZ, tbCard_Sale, tbCZ, tbDF, tbCard_List})
-        toolBarLayout()->addWidget(b);
+    toolBarLayout()->addWidget(tbTJ);
+    toolBarLayout()->addWidget(tbHZ);
+    // At the counter the member's actions sit on the filter bar, below the tool bar.
+    if (!m_counter)
+        for (QToolButton *b : {tbCard_Sale, tbCZ, tbDF, tbCard_List})
+            toolBarLayout()->addWidget(b);
     tbCZ->setEnabled(bool(MemberActions::instance().topUp));
     tbDF->setEnabled(bool(MemberActions::instance().redeemPoints));
     connect(tbImport, &QToolButton::clicked, this, &TFormHY::tbImportClick);
@@ -99,6 +103,9 @@ TFormHY::TFormHY(const QString &formName, bool counterMode, QWidget *parent)
     spLast = WindowParts::ToolButton(this, QStringLiteral("spLast"), QStringLiteral("尾页"));
     for (QToolButton *b : {spFirst, spPrior, spNext, spLast})
         filterBar->addWidget(b);
+    if (m_counter)
+        for (QToolButton *b : {tbCard_Sale, tbCZ, tbDF, tbCard_List})
+            filterBar->addWidget(b);
     rightLayout()->insertLayout(0, filterBar);
 
     auto *footer = new QHBoxLayout;

@@ -42,6 +42,7 @@ TFormSetupPosCS::TFormSetupPosCS(TFormDM &dm, QWidget *parent) : QDialog(parent)
     DBLookupComboboxEh_JSFS->setModel(methodModel);
     DBLookupComboboxEh_JSFS->setView(methodView);
     methodView->header()->setStretchLastSection(true);
+    methodView->setColumnWidth(0, 60);
     methodView->setMinimumWidth(220);
     DBLookupComboboxEh_JSFS->setModelColumn(0);
     DBLookupComboboxEh_JSFS->setCurrentIndex(DBLookupComboboxEh_JSFS->findText(v.JSFS));
