@@ -261,14 +261,10 @@ void TFormXS_JBD::btPrintClick()
 
 bool TFormXS_JBD::lacksMenuRight()
 {
-    const TSessionOperator &op = FormDM->SessionOperator;
-    if (op.LoginName.compare(S("admin"), Qt::CaseInsensitive) == 0 || op.QX_CD.isEmpty())
+    // An operator without any menu rights list is not held back here.
+    if (FormDM->SessionOperator.QX_CD.isEmpty())
         return false;
-    if (op.QX_CD.contains(S("'QT_XSMX'")))
-        return false;
-    FormDM->prompter().warn(S("对不起，您没有[") + S("销售明细") + S("]权！") + S("\r\r") + S("请在[系统维护->权限设置->菜单->前台]中设置！"),
-                            S("提示："));
-    return true;
+    return DMForm::LacksPosRight(S("QT_XSMX"), S("销售明细"));
 }
 
 void TFormXS_JBD::btJBJLClick()
