@@ -20,6 +20,7 @@
 #include "forms/ReportPreview.h"
 #include "forms/TFormMemberBill.h"
 #include "forms/TFormPrintFormat_ALL.h"
+#include "forms/XS_THD_POSForm.h"
 #include "forms/XS_XSD_POSForm.h"
 
 #include <QApplication>
@@ -262,7 +263,9 @@ void TFormXS_JBD::btPrintClick()
 bool TFormXS_JBD::lacksMenuRight()
 {
     const TSessionOperator &op = FormDM->SessionOperator;
-    if (op.LoginName.compare(S("admin"), Qt::CaseInsensitive) == 0 || op.QX_CD.isEmpty())
+    // An operator without menu rights is refused like one whose list lacks the item: an empty
+    // list grants nothing.
+    if (op.LoginName.compare(S("admin"), Qt::CaseInsensitive) == 0)
         return false;
     if (op.QX_CD.contains(S("'QT_XSMX'")))
         return false;
@@ -505,9 +508,11 @@ void TFormXS202::openBill()
             counter.exec();
             break;
         }
-        case ShiftTotals::Returns:
-            OpenDJForm::OpenBillByKind(S("XTD"), id, 0);
+        case ShiftTotals::Returns: {
+            TFormXS_THD_POS counter(this, id);
+            counter.exec();
             break;
+        }
         case ShiftTotals::TopUps:
             MemberBillWindows::Show(this, S("CZD"), QString(), id);
             break;
