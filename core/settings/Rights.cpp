@@ -1,6 +1,7 @@
 #include "Rights.h"
 
 #include "DataModule.h"
+#include "Database.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -121,6 +122,16 @@ ScopeClause DepartmentScopeClause(const QString &fieldName, const QString &prefi
     }
     // '%' and 'ALL' mark rows meant for every department; they stay visible.
     out.clause = head + QStringLiteral(" in (") + marks.join(QLatin1Char(',')) + QStringLiteral(",'%','ALL')");
+    return out;
+}
+
+ScopeClause DepartmentChoiceClause(const QString &fieldName, const QString &chosen)
+{
+    ScopeClause out = DepartmentScopeClause(fieldName, QStringLiteral("and"));
+    if (!chosen.isEmpty() && chosen != QLatin1String("%")) {
+        out.clause += QStringLiteral(" and ") + fieldName + QStringLiteral(" like ? escape '\\'");
+        out.params << Db::escapeLike(chosen) + QLatin1Char('%');
+    }
     return out;
 }
 

@@ -49,5 +49,10 @@ bool LacksBillRight(const QString &module, const QString &action);
 /// when QX_BM has none. `fieldName` is a column, optionally qualified ("Z.BMBM"), and `prefix`
 /// "and" or "where"; anything else throws std::invalid_argument.
 ScopeClause DepartmentScopeClause(const QString &fieldName, const QString &prefix);
+/// The department a list is narrowed to, within the operator's departments: " and <field> like
+/// ? escape '\\'" with the chosen code and the start of every code below it, when a code other
+/// than "%" is chosen, and always the DepartmentScopeClause (prefix "and"), so choosing a
+/// department never shows one outside the operator's rights.
+ScopeClause DepartmentChoiceClause(const QString &fieldName, const QString &chosen);
 
 } // namespace DMForm

@@ -20,6 +20,7 @@
 #include "forms/ReportPreview.h"
 #include "forms/TFormMemberBill.h"
 #include "forms/TFormPrintFormat_ALL.h"
+#include "forms/XS_THD_POSForm.h"
 #include "forms/XS_XSD_POSForm.h"
 
 #include <QApplication>
@@ -261,9 +262,7 @@ void TFormXS_JBD::btPrintClick()
 
 bool TFormXS_JBD::lacksMenuRight()
 {
-    // An operator without any menu rights list is not held back here.
-    if (FormDM->SessionOperator.QX_CD.isEmpty())
-        return false;
+    // An empty rights list grants nothing; admin passes.
     return DMForm::LacksPosRight(S("QT_XSMX"), S("销售明细"));
 }
 
@@ -501,9 +500,11 @@ void TFormXS202::openBill()
             counter.exec();
             break;
         }
-        case ShiftTotals::Returns:
-            OpenDJForm::OpenBillByKind(S("XTD"), id, 0);
+        case ShiftTotals::Returns: {
+            TFormXS_THD_POS counter(this, id);
+            counter.exec();
             break;
+        }
         case ShiftTotals::TopUps:
             MemberBillWindows::Show(this, S("CZD"), QString(), id);
             break;
