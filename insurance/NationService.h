@@ -31,6 +31,12 @@ struct NationChoice {
     bool accountUsed = true;
 };
 
+/// The person and choices a sale was pre-settled with; its settlement sends exactly these.
+struct NationPreSettlement {
+    QString billId;
+    QString psnNo, voucherType, voucherNo, certNo, insutype, medType, diseCode, diseName, acctUsedFlag;
+};
+
 /// One row of the entitlement result window.
 struct NationEntitlementRow {
     QString checkType, fundType, enjoyed, begin, end, result;
@@ -53,12 +59,19 @@ public:
 
     /// F1: `voucherKind` 0 electronic voucher, 1 ID card, 2 social-security card.
     std::optional<NationPersonView> ReadPerson(int voucherKind);
-    /// The "2101"/"2102" input of the current sale; nothing after its message.
+    /// The "2101"/"2102" input of the current sale for the person read and the choices last
+    /// made; nothing after its message.
     std::optional<QJsonObject> BuildSettlementInput();
+    /// The same for the given person and choices.
+    std::optional<QJsonObject> BuildSettlementInput(const NationPreSettlement &with);
+    /// What the last successful pre-settlement was made for (none before one).
+    const std::optional<NationPreSettlement> &lastPreSettlement() const { return m_preSettled; }
     /// F3: the pre-settlement output (`setlinfo`, `setldetail`).
     std::optional<QJsonObject> PreSettleBill(const NationChoice &choice);
-    /// The settlement inside the sale's commit; `certNo` is the certificate the dialog showed (the
-    /// 兰州 password check); `messageId` names the "2102" message sent.
+    /// The settlement inside the sale's commit, with the person and choices of this sale's own
+    /// pre-settlement; a sale whose pre-settlement is not the last one made is refused. `certNo`
+    /// is the certificate the dialog showed (the 兰州 password check); `messageId` names the
+    /// "2102" message sent.
     bool SettleBill(const QString &certNo, QString &medinsSetlId, QString &setlId, QString &mdtrtId, QString &messageId);
     bool UndoSettlement(const QString &psnNo, const QString &setlId, const QString &mdtrtId);
     bool Reverse(const QString &oldMessageId, const QString &oldInfno);
@@ -73,5 +86,8 @@ public:
     static QString sexText(const QString &gend);
 
 private:
+    NationPreSettlement current() const;
+
     TYB_NationApi m_api;
+    std::optional<NationPreSettlement> m_preSettled;
 };
