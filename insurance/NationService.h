@@ -7,8 +7,10 @@
 #include "NationApi.h"
 
 #include <QList>
+#include <QVariantList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class RowSet;
@@ -79,6 +81,17 @@ public:
     std::optional<QList<NationEntitlementRow>> CheckEntitlement(const QString &insutype, const QString &medType);
     /// F5.
     bool ChangePassword();
+
+    // ---- uploads ----
+    /// The upload loop: signs in when needed, sends one trade per row of the query through `send`
+    /// (which shows its own failure) and stops at the first failure; after the last row
+    /// "上传完成,共上传 N 条记录". True when every row went.
+    bool UploadRows(const QString &sql, const QVariantList &params, const std::function<bool(const RowSet &row)> &send);
+    /// "3301" for every enabled drug mapped to a catalogue row; `today` "yyyy-MM-dd".
+    bool UploadCatalogueMapping(const QString &today);
+    /// "3302" for a drug whose mapping to `oldInsuranceCode` was removed, with the catalogue
+    /// row's `YbType`; nothing is sent when the catalogue no longer has that code.
+    bool RevokeCatalogueMapping(const QString &drugCode, const QString &oldInsuranceCode);
 
     /// A pre-settlement amount as the dialog shows it: two decimals, empty for zero.
     static QString amountText(const QJsonValue &value);

@@ -2,6 +2,8 @@
 
 #include "NationModule.h"
 #include "TFormYB_NationSettlement.h"
+#include "TFormYB_YPXX.h"
+#include "WindowRegistry.h"
 #include "forms/BusinessHelperWidgets.h"
 
 #include <QPointer>
@@ -40,6 +42,9 @@ void Register()
     TYB_NationApi::setTextDialog([](const QString &caption, const QString &prompt, const QString &text) {
         BLL_2::ShowTextDialog(caption, prompt, text);
     });
+    WindowRegistry &r = WindowRegistry::instance();
+    if (!r.contains(QStringLiteral("YB_YPXX")))
+        r.registerSingle(QStringLiteral("YB_YPXX"), [] { return new TFormYB_YPXX; });
 }
 
 void FreeSettlementForm() { delete settlementForm().data(); }
