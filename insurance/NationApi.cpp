@@ -263,6 +263,12 @@ void TYB_NationApi::setTextDialog(std::function<void(const QString &, const QStr
     textDialog() = std::move(show);
 }
 
+void TYB_NationApi::showText(const QString &caption, const QString &prompt, const QJsonObject &value)
+{
+    if (textDialog())
+        textDialog()(caption, prompt, QString::fromUtf8(QJsonDocument(value).toJson(QJsonDocument::Indented)));
+}
+
 bool TYB_NationApi::CheckSettings()
 {
     if (SettingsChecked)
@@ -681,9 +687,7 @@ std::optional<QJsonArray> TYB_NationApi::Dictionary(const QString &type)
     const auto reply = callReply(QStringLiteral("1901"), data);
     if (!reply)
         return std::nullopt;
-    if (textDialog())
-        textDialog()(QStringLiteral("提示"), QStringLiteral("字典表查询结果："),
-                     QString::fromUtf8(QJsonDocument(*reply).toJson(QJsonDocument::Indented)));
+    showText(QStringLiteral("提示"), QStringLiteral("字典表查询结果："), *reply);
     return reply->value(QStringLiteral("output")).toObject().value(QStringLiteral("list")).toArray();
 }
 

@@ -55,6 +55,9 @@ public:
     /// The read-only text dialog the dictionary trade shows its reply in (installed by the windows).
     static void setTextDialog(std::function<void(const QString &caption, const QString &prompt, const QString &text)> show);
 
+    /// Shows `value` as JSON text in the read-only text dialog.
+    static void showText(const QString &caption, const QString &prompt, const QJsonObject &value);
+
     bool CheckSettings();
     bool Initialize(bool withCard);
     bool SignIn();

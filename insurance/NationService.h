@@ -6,6 +6,7 @@
 
 #include "NationApi.h"
 
+#include <QDate>
 #include <QList>
 #include <QVariantList>
 #include <QString>
@@ -87,6 +88,41 @@ public:
     /// (which shows its own failure) and stops at the first failure; after the last row
     /// "上传完成,共上传 N 条记录". True when every row went.
     bool UploadRows(const QString &sql, const QVariantList &params, const std::function<bool(const RowSet &row)> &send);
+    /// "3501": the audited opening-stock lines of the range whose drug has an insurance code.
+    bool UploadOpeningStock(const QDate &from, const QDate &to);
+    /// "3502" in six passes (transfers out and in, losses, overages, stocktaking gains and
+    /// shortfalls), each its own upload with its own message; a failed pass does not stop the next.
+    void UploadStockChanges(const QDate &from, const QDate &to);
+    bool UploadPurchases(const QDate &from, const QDate &to);
+    bool UploadPurchaseReturns(const QDate &from, const QDate &to);
+    /// "3505": the audited sales lines with their settled insurance record.
+    bool UploadSales(const QDate &from, const QDate &to);
+    bool UploadSalesReturns(const QDate &from, const QDate &to);
+    /// "4101": one list per settled insurance record of the range.
+    bool UploadFundSettlements(const QDate &from, const QDate &to);
+
+    /// One row of the totals reconciliation: the local sums and the platform's verdict.
+    struct TotalsRow {
+        QString insutype, clrType;
+        double medfee = 0, fund = 0, account = 0;
+        int count = 0;
+        QString result, resultText;
+    };
+    /// "3201" per insurance type of the settled records of the range; each raw result is shown
+    /// ("对总账", "结果："). A failed trade ends the loop; the rows before stay.
+    QList<TotalsRow> ReconcileTotals(const QDate &from, const QDate &to);
+    /// The detail file of the settled records of the range in `folder` (`dmxz_<now>.txt`, UTF-8,
+    /// TAB, CRLF), uploaded with "9101", reconciled with "3202" and the result fetched with
+    /// "9102": its local path; nothing when there were no records or a trade failed.
+    std::optional<QString> ReconcileDetails(const QDate &from, const QDate &to, const QString &folder);
+    /// The folder the bridge takes the detail file from (`YB` `UploadFolder`, "Ostravane/upload"
+    /// in the program folder unless set).
+    static QString UploadFolder();
+    /// The lines of a result file, each split at TAB.
+    static QList<QStringList> ReadTabFile(const QString &path);
+    /// The text of a reconciliation result code.
+    static QString ResultText(const QString &code);
+
     /// "3301" for every enabled drug mapped to a catalogue row; `today` "yyyy-MM-dd".
     bool UploadCatalogueMapping(const QString &today);
     /// "3302" for a drug whose mapping to `oldInsuranceCode` was removed, with the catalogue

@@ -2,7 +2,10 @@
 
 #include "NationModule.h"
 #include "TFormYB_NationSettlement.h"
+#include "TFormYB_CheckLedger.h"
+#include "TFormYB_JxcUpload.h"
 #include "TFormYB_YPXX.h"
+#include "DataModule.h"
 #include "WindowRegistry.h"
 #include "forms/BusinessHelperWidgets.h"
 
@@ -25,6 +28,17 @@ TFormYB_NationSettlement &form()
     return *settlementForm();
 }
 
+// The national module the screens of the platform work with; the gate's message without one.
+TYB_Nation *nationModule()
+{
+    if (!DMForm::IsInsuranceConfigured())
+        return nullptr;
+    auto *m = dynamic_cast<TYB_Nation *>(DMForm::InsuranceModuleOf(kNationInterface));
+    if (!m)
+        FormDM->prompter().warn(QStringLiteral("没有安装[") + kNationInterface + QStringLiteral("]医保接口！"), QStringLiteral("提示："));
+    return m;
+}
+
 } // namespace
 
 namespace InsuranceWindows {
@@ -45,6 +59,20 @@ void Register()
     WindowRegistry &r = WindowRegistry::instance();
     if (!r.contains(QStringLiteral("YB_YPXX")))
         r.registerSingle(QStringLiteral("YB_YPXX"), [] { return new TFormYB_YPXX; });
+    r.registerModal(QStringLiteral("YB_JxcUpload"), [](QWidget *owner) {
+        TYB_Nation *m = nationModule();
+        if (!m)
+            return 0;
+        TFormYB_JxcUpload dialog(m->Service(), owner);
+        return dialog.exec();
+    });
+    r.registerModal(QStringLiteral("YB_CheckLedger"), [](QWidget *owner) {
+        TYB_Nation *m = nationModule();
+        if (!m)
+            return 0;
+        TFormYB_CheckLedger dialog(m->Service(), owner);
+        return dialog.exec();
+    });
 }
 
 void FreeSettlementForm() { delete settlementForm().data(); }

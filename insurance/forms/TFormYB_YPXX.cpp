@@ -77,6 +77,7 @@ TFormYB_YPXX::TFormYB_YPXX(QWidget *parent) : QWidget(parent)
     tv_lb = new QTreeWidget(splitter);
     tv_lb->setObjectName(QStringLiteral("tv_lb"));
     tv_lb->setHeaderHidden(true);
+    tv_lb->setMinimumWidth(180);
 
     auto *own = new QWidget(splitter);
     auto *ownLayout = new QVBoxLayout(own);
@@ -118,7 +119,7 @@ TFormYB_YPXX::TFormYB_YPXX(QWidget *parent) : QWidget(parent)
     DBGridEh2->setDataSet(&m_mapping.catalogue());
     DBGridEh2->gridLayout().setReadOnly(true);
     catalogueLayout->addWidget(DBGridEh2, 1);
-    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 3);
     splitter->setStretchFactor(2, 3);
     layout->addWidget(splitter, 1);

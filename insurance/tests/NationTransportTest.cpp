@@ -3,6 +3,8 @@
 // plug-in, test mode, and every trade's wrapper key and failure text.
 #include "NationTestBase.h"
 
+#include <QDir>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -298,7 +300,7 @@ TEST_P(NationTransportTest, DownloadsFetchTheFileAndHandBackALocalPath)
     api().SignNo = "SN1";
     const auto path = api().CatalogueDownload("1302");
     ASSERT_TRUE(path) << prompter().last().toStdString();
-    EXPECT_EQ(*path, "C:/Ostravane/download/plc") << "the path in this platform's separators";
+    EXPECT_EQ(*path, QDir(bridge->downloadFolder()).filePath("plc")) << "the path in this platform's separators";
     ASSERT_EQ(bridge->trades(), QStringList({"1302", "9102"}));
     const QJsonObject in = bridge->last("9102").envelope.value("input").toObject().value("fsDownloadIn").toObject();
     EXPECT_TRUE(in.value("file_qury_no").toString().startsWith("FQ"));
@@ -307,7 +309,7 @@ TEST_P(NationTransportTest, DownloadsFetchTheFileAndHandBackALocalPath)
 
     const auto fees = api().FeeDetailQuery("P1", "MD1", "ST1");
     ASSERT_TRUE(fees);
-    EXPECT_TRUE(fees->startsWith("C:/Ostravane/download/detail"));
+    EXPECT_TRUE(fees->startsWith(QDir(bridge->downloadFolder()).filePath("detail")));
     bridge->setRawReply("9102", R"({"retcode":"1","retmsg":"成功","retdata":"D:\\Ostravane\\download\\plc"})");
     EXPECT_EQ(api().FileDownload("FQ1", "plc").value_or(QString()), "D:/Ostravane/download/plc")
         << "a bridge answering backslashes too";

@@ -6,6 +6,9 @@
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 #include "forms/InsuranceWindows.h"
+#include "forms/NationDateRange.h"
+#include "forms/TFormYB_CheckLedger.h"
+#include "forms/TFormYB_JxcUpload.h"
 #include "forms/TFormYB_YPXX.h"
 
 #include <QCheckBox>
@@ -13,6 +16,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 class TFormYB_YPXXTest : public NationTestBase {
@@ -85,6 +89,43 @@ TEST_P(TFormYB_YPXXTest, TheMenuItemOpensTheWindowThatMapsTheCurrentDrug)
     form->findChild<QPushButton *>("btnMatch")->click();
     EXPECT_EQ(db().scalar("select YBBM from BM_YP where BM='Y001'").toString(), "XJ01");
     form->close();
+}
+
+TEST_P(TFormYB_YPXXTest, TheUploadAndReconciliationItemsOpenTheirDialogs)
+{
+    InsuranceWindows::Register();
+    db().exec("insert into YB_JSXX(DJLX,DJID,PersonCode,InsuranceType,SettlementNumber,VisitNumber,HJ,TCZF,GRZF,ZFZF,Status,SettlementDate) "
+              "values('XSD','X1','P1','310','ST1','MD1',6,3.6,1.8,0.6,'1',?)",
+              {QDateTime::currentDateTime()});
+    ini().WriteString("YB", "UploadFolder", QDir(QDir::tempPath()).filePath("vm-nation-upload"));
+    struct Case {
+        const char *item, *caption;
+    } cases[] = {{"YB_JxcUpload", "进销存上传"}, {"YB_CheckLedger", "对账"}};
+    for (const Case &c : cases) {
+        const TWindowEntry *entry = WindowRegistry::instance().find(c.item);
+        ASSERT_NE(entry, nullptr) << c.item;
+        ASSERT_EQ(entry->Kind, TWindowKind::Modal) << c.item;
+        QString title;
+        int detailRows = -1;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            if (auto *ledger = qobject_cast<TFormYB_CheckLedger *>(dialog)) {
+                ledger->detailsRange().setRange(QDate::currentDate(), QDate::currentDate());
+                ledger->findChild<QPushButton *>("btnDetails")->click();
+                detailRows = ledger->details().rowCount();
+            }
+            dialog->reject();
+        });
+        entry->Run(nullptr);
+        EXPECT_EQ(title, QString::fromUtf8(c.caption)) << c.item;
+        if (QString(c.item) == "YB_CheckLedger") {
+            EXPECT_EQ(detailRows, 2) << "the platform's result file fills the detail grid: " << prompter().last().toStdString();
+        }
+    }
+    QDir(QDir(QDir::tempPath()).filePath("vm-nation-upload")).removeRecursively();
 }
 
 VM_INSTANTIATE_DB_TEST(TFormYB_YPXXTest);
