@@ -387,7 +387,7 @@ BillKind Frame(const Spec &spec)
             // Another department has other keepers.
             h.setValue(0, S("JBRBM"), QVariant());
             put(h, 0, S("JBRMC"), QVariant());
-            ReadBillDepartment(m, false);
+            RefreshHeaderNames(m);
         } else if (field == QLatin1String("JBRBM") || field == QLatin1String("CKBM")) {
             RefreshHeaderNames(m);
         }
@@ -837,7 +837,10 @@ void RefreshHeaderNames(BillModel &bill)
     if (!bill.isOpen() || bill.isAudited() || h.rowCount() == 0)
         return;
     Db::Connection &db = bill.connection();
-    if (h.hasColumn(S("BMBM")))
+    // A promotion of every department names them all.
+    if (h.hasColumn(S("BMBM")) && h.text(S("BMBM")) == QLatin1String("%"))
+        put(h, 0, S("BMMC"), S("全部"));
+    else if (h.hasColumn(S("BMBM")))
         ReadBillDepartment(bill, false);
     const auto name = [&](const char *code, const char *nameField, const char *table) {
         if (!h.hasColumn(S(code)) || !h.hasColumn(S(nameField)))

@@ -141,11 +141,12 @@ TEST_P(TFormKC_BillEntryTest, TypedInitialsOfSeveralDrugsOpenTheListOfThoseWithS
     EXPECT_EQ(m.lines().value(0, "YPBM").toString(), "Y003");
     EXPECT_EQ(m.lines().value(0, "SCPH").toString(), "K1");
 
-    // Escape in the list leaves the line as it was.
-    const int next = m.appendLine();
+    // Initials typed into the barcode box open the same list; Escape there adds nothing.
     whenShown<TFormShowYP>([](TFormShowYP *d) { QTest::keyClick(d, Qt::Key_Escape); });
-    typeInto(form, next, "YPBM", "amxl");
-    EXPECT_EQ(m.lines().value(next, "YPBM").toString(), "");
+    typeInto(form.findChild<QLineEdit *>("Edit_Codebar"), "amxl");
+    ASSERT_EQ(m.lines().rowCount(), 2);
+    EXPECT_EQ(m.lines().value(1, "YPBM").toString(), "");
+    EXPECT_EQ(m.lines().value(0, "YPBM").toString(), "Y003");
 }
 
 TEST_P(TFormKC_BillEntryTest, AChangedDepartmentIsTheOneTheBillNamesAndPosts)
