@@ -4,7 +4,11 @@
 #include "TFormYB_NationSettlement.h"
 #include "TFormYB_CheckLedger.h"
 #include "TFormYB_JxcUpload.h"
+#include "TFormYB_Mlcx.h"
+#include "TFormYB_Mlxz.h"
+#include "TFormYB_NationQuery.h"
 #include "TFormYB_YPXX.h"
+#include "TFormYB_Zdcx.h"
 #include "DataModule.h"
 #include "WindowRegistry.h"
 #include "forms/BusinessHelperWidgets.h"
@@ -64,6 +68,35 @@ void Register()
         if (!m)
             return 0;
         TFormYB_JxcUpload dialog(m->Service(), owner);
+        return dialog.exec();
+    });
+    for (auto it = TFormYB_NationQuery::MenuItems().cbegin(); it != TFormYB_NationQuery::MenuItems().cend(); ++it)
+        r.registerModal(it.key(), [code = it.value()](QWidget *owner) {
+            TYB_Nation *m = nationModule();
+            if (!m)
+                return 0;
+            TFormYB_NationQuery dialog(code, m->Service(), owner);
+            return dialog.exec();
+        });
+    r.registerModal(QStringLiteral("YB_Mlxz"), [](QWidget *owner) {
+        TYB_Nation *m = nationModule();
+        if (!m)
+            return 0;
+        TFormYB_Mlxz dialog(m->Service(), owner);
+        return dialog.exec();
+    });
+    r.registerModal(QStringLiteral("YB_Mlcx"), [](QWidget *owner) {
+        TYB_Nation *m = nationModule();
+        if (!m)
+            return 0;
+        TFormYB_Mlcx dialog(m->Service(), owner);
+        return dialog.exec();
+    });
+    r.registerModal(QStringLiteral("YB_Zdcx"), [](QWidget *owner) {
+        TYB_Nation *m = nationModule();
+        if (!m)
+            return 0;
+        TFormYB_Zdcx dialog(m->Service(), owner);
         return dialog.exec();
     });
     r.registerModal(QStringLiteral("YB_CheckLedger"), [](QWidget *owner) {

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "NationDateRange.h"
+#include "NationReports.h"
 #include "NationService.h"
 #include "forms/DataGrid.h"
 #include "forms/FormFont.h"
@@ -96,10 +97,6 @@ void TFormYB_CheckLedger::btnDetailsClick()
         if (!path)
             return;
         m_details.clearRows();
-        for (const QStringList &values : TYB_NationService::ReadTabFile(*path)) {
-            const int row = m_details.appendRow();
-            for (int c = 0; c < qMin(int(values.size()), m_details.fieldCount()); ++c)
-                m_details.setValue(row, m_details.fieldAt(c).name, values[c]);
-        }
+        NationReports::LoadTabFile(*path, m_details);
     });
 }

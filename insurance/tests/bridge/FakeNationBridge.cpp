@@ -208,7 +208,11 @@ QString FakeNationBridge::writeDownload(const QString &fileName) const
     QDir().mkpath(downloadFolder());
     const QString path = QDir(downloadFolder()).filePath(QFileInfo(fileName).fileName());
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && fileName.startsWith(QStringLiteral("detail")))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return path;
+    if (fileName == QStringLiteral("plc")) // a catalogue: one drug
+        file.write(QStringLiteral("XJ01CRA040A001\t阿莫西林胶囊\tG001\t阿莫西林\t胶囊剂\t0.25g\t华北制药\t国药准字H001\r\n").toUtf8());
+    else if (fileName.startsWith(QStringLiteral("detail")))
         file.write(QStringLiteral("61000000000000001234\tMD000001\tST000001\tMSG1\t0\t0\t\t6.00\t3.60\t1.80\r\n"
                                   "61000000000000005678\tMD000002\tST000002\tMSG2\t1\t1\t退费\t2.00\t1.20\t0.60\r\n")
                        .toUtf8());

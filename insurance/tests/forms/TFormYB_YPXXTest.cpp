@@ -9,10 +9,16 @@
 #include "forms/NationDateRange.h"
 #include "forms/TFormYB_CheckLedger.h"
 #include "forms/TFormYB_JxcUpload.h"
+#include "forms/TFormYB_Mlcx.h"
+#include "forms/TFormYB_Mlxz.h"
+#include "forms/TFormYB_NationQuery.h"
 #include "forms/TFormYB_YPXX.h"
+#include "forms/TFormYB_Zdcx.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QJsonObject>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -126,6 +132,82 @@ TEST_P(TFormYB_YPXXTest, TheUploadAndReconciliationItemsOpenTheirDialogs)
         }
     }
     QDir(QDir(QDir::tempPath()).filePath("vm-nation-upload")).removeRecursively();
+}
+
+TEST_P(TFormYB_YPXXTest, TheServiceQueriesOpenFromTheirItemsAndAskForTheirRequiredInputs)
+{
+    InsuranceWindows::Register();
+    for (const char *item : {"YB_Jzxxcx", "YB_Zdxxcx", "YB_Jsxxcx", "YB_Fymxcx", "YB_Yyxxcx", "YB_Ljxxcx"}) {
+        const TWindowEntry *entry = WindowRegistry::instance().find(item);
+        ASSERT_NE(entry, nullptr) << item;
+        EXPECT_EQ(entry->Kind, TWindowKind::Modal) << item;
+    }
+    TFormYB_NationQuery visits("5201", module()->Service());
+    visits.findChild<QPushButton *>("btnQuery")->click();
+    EXPECT_EQ(prompter().last(), "请先选择[医疗类别]！");
+    EXPECT_FALSE(bridge->trades().contains("5201"));
+
+    TFormYB_NationQuery diagnoses("5202", module()->Service());
+    diagnoses.input("psn_no")->setText("P1");
+    diagnoses.findChild<QPushButton *>("btnQuery")->click();
+    EXPECT_EQ(prompter().last(), "请先填写[就诊ID]！");
+    diagnoses.input("mdtrt_id")->setText("MD1");
+    diagnoses.findChild<QPushButton *>("btnQuery")->click();
+    ASSERT_EQ(diagnoses.result()->rowCount(), 1) << prompter().last().toStdString();
+    EXPECT_EQ(diagnoses.result()->value(0, "diag_name").toString(), "高血压");
+
+    TFormYB_NationQuery fees("5204", module()->Service());
+    fees.input("psn_no")->setText("P1");
+    fees.input("mdtrt_id")->setText("MD1");
+    fees.findChild<QPushButton *>("btnQuery")->click();
+    EXPECT_EQ(fees.result()->rowCount(), 2) << "the fee details come from the downloaded file";
+}
+
+TEST_P(TFormYB_YPXXTest, TheCataloguesAreDownloadedAndQueriedIntoTheirGrids)
+{
+    InsuranceWindows::Register();
+    for (const char *item : {"YB_Mlxz", "YB_Mlcx"})
+        ASSERT_NE(WindowRegistry::instance().find(item), nullptr) << item;
+
+    TFormYB_Mlxz download(module()->Service());
+    download.findChild<QPushButton *>("btnDownload")->click();
+    ASSERT_TRUE(download.result());
+    ASSERT_EQ(download.result()->rowCount(), 1) << prompter().last().toStdString();
+    EXPECT_EQ(download.result()->value(0, "drug_genname").toString(), "阿莫西林");
+    EXPECT_FALSE(download.fileName()->text().isEmpty());
+    EXPECT_EQ(bridge->last("1301").infno, "1301");
+
+    TFormYB_Mlcx query(module()->Service());
+    query.list()->setCurrentRow(1); // 【1312】
+    ASSERT_TRUE(query.params());
+    ASSERT_GE(query.params()->rowCount(), 2);
+    query.params()->setValue(0, "value", "XJ01");
+    query.params()->setValue(1, "value", "");
+    query.findChild<QPushButton *>("btnQuery")->click();
+    const QJsonObject sent = bridge->last("1312").envelope.value("input").toObject().value("data").toObject();
+    EXPECT_EQ(sent.value("hilist_code").toString(), "XJ01");
+    EXPECT_FALSE(sent.contains("insu_admdvs")) << "a cleared parameter is not sent";
+    EXPECT_EQ(sent.value("page_size").toString(), "50");
+    ASSERT_TRUE(query.result());
+    EXPECT_EQ(query.result()->rowCount(), 1);
+
+    ASSERT_NE(WindowRegistry::instance().find("YB_Zdcx"), nullptr);
+    TFormYB_Zdcx dictionary(module()->Service());
+    EXPECT_EQ(dictionary.list()->count(), 206);
+    EXPECT_EQ(dictionary.list()->item(13)->text(), "【gend】性别");
+    QString shown;
+    TYB_NationApi::setTextDialog([&](const QString &, const QString &, const QString &text) { shown = text; });
+    dictionary.list()->setCurrentRow(13);
+    dictionary.findChild<QPushButton *>("btnQuery")->click();
+    ASSERT_TRUE(dictionary.result());
+    EXPECT_EQ(dictionary.result()->rowCount(), 2);
+    EXPECT_EQ(dictionary.result()->value(1, "label").toString(), "女");
+    EXPECT_FALSE(shown.isEmpty()) << "the raw reply is shown first";
+    dictionary.list()->setCurrentRow(205);
+    dictionary.findChild<QPushButton *>("btnQuery")->click();
+    TYB_NationApi::setTextDialog(nullptr);
+    EXPECT_EQ(bridge->last("1901").envelope.value("input").toObject().value("data").toObject().value("type").toString(), "")
+        << "the empty last item sends an empty type";
 }
 
 VM_INSTANTIATE_DB_TEST(TFormYB_YPXXTest);
