@@ -215,7 +215,7 @@ bool TYB_NationService::SettleBill(const QString &certNo, QString &medinsSetlId,
     // after another insured one, or a card read after the pre-settlement): never settle with those.
     const QString bill = Header ? Header->text(QStringLiteral("ID")) : QString();
     if (!m_preSettled || bill.isEmpty() || m_preSettled->billId != bill) {
-        FormDM->prompter().warn(QStringLiteral("本单的医保预结算已失效（其后读取了其他参保人或预结算了其他单据），请重新医保预结算！"),
+        FormDM->prompter().warn(QStringLiteral("本单的医保预结算已失效（其后预结算了其他单据，或程序已重新启动），请重新医保预结算！"),
                                 QStringLiteral("提示："));
         return false;
     }
