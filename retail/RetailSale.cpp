@@ -265,6 +265,8 @@ bool RetailSale::takeOverPrescription(const PrescriptionChoice &choice)
     Db::Connection &db = m_model.connection();
     static const QString ephedrine = QStringLiteral("含麻黄碱类复方制剂");
     const Decimal limit = Decimal::fromInt(2);
+    const Decimal previousMarkup = m_sale->markup();
+    QSet<QString> kept; // XH of the lines kept from before
     try {
         const Db::Rows restricted =
             db.select(S("select C.YPMC,C.JLDW,C.ZL from CFD_MX C,BM_YP Y where C.ID=? and Y.BM=C.YPBM and Y.TSFL=?"),
@@ -275,7 +277,7 @@ bool RetailSale::takeOverPrescription(const PrescriptionChoice &choice)
                                        + S("2") + r.text(S("JLDW")) + QStringLiteral("。");
                 SalesOutbound::Buyer buyer;
                 const auto &registerBuyer = m_sale->services().registerBuyer;
-                if (!registerBuyer || !registerBuyer(h.text(S("DWBM")), notice, buyer))
+                if (!registerBuyer || !registerBuyer(h.text(S("DWBM")), notice, 1, buyer))
                     return false;
                 h.setValue(0, S("DWMC"), buyer.name);
                 h.setValue(0, S("SFZH"), buyer.identityCard);
@@ -305,11 +307,15 @@ bool RetailSale::takeOverPrescription(const PrescriptionChoice &choice)
         h.setValue(0, S("LXDH"), choice.telephone);
         h.setValue(0, S("SFZH"), choice.identityCard);
         h.setValue(0, S("ID_CFD"), choice.number);
-        m_sale->setMarkup(choice.markup);
+        // The prescription's lines enter without a markup; it comes once on every line below.
+        m_sale->setMarkup(Decimal());
 
         for (int row = lines.rowCount() - 1; row >= 0; --row)
             if (lines.value(row, S("YPLX")).toString().contains(QStringLiteral("处方药")))
                 m_model.removeLine(row);
+        for (int row = 0; row < lines.rowCount(); ++row)
+            if (!lines.value(row, S("YPBM")).toString().isEmpty())
+                kept.insert(lines.value(row, S("XH")).toString());
         const Db::Rows prescribed = db.select(S("select YPBM,ZL from CFD_MX where ID=? order by NB"), {choice.number});
         for (const Db::Row &p : prescribed) {
             int row = lines.rowCount() - 1;
@@ -325,11 +331,13 @@ bool RetailSale::takeOverPrescription(const PrescriptionChoice &choice)
                 m_sale->enterQuantity(lines.currentRow(), quantity);
         }
     } catch (const Db::Error &e) {
+        m_sale->setMarkup(choice.markup);
         prompter().error(e.message());
         return false;
     }
-    // Every line, those kept from before too, at the markup on its base price, once.
-    SaleSourceLines(*m_sale).applyMarkup();
+    // Every line, those kept from before too, takes the markup on the price it has.
+    m_sale->setMarkup(choice.markup);
+    SaleSourceLines(*m_sale).applyMarkup(previousMarkup, kept);
     m_model.recalcTotals();
     return true;
 }

@@ -38,6 +38,8 @@ bool SaleSourceLines::fromPrescription(const QString &id)
     Db::Connection &db = m.connection();
     const QString ephedrine = QStringLiteral("含麻黄碱类复方制剂");
     const int quantityDecimals = FormDM->GlobalSettings.QuantityDecimals;
+    Decimal previousMarkup;
+    QSet<QString> kept;
     try {
         const Db::Row prescription = db.first(S("select * from CFD_ZB where ID=?"), {id});
         if (prescription.count() == 0)
@@ -55,7 +57,7 @@ bool SaleSourceLines::fromPrescription(const QString &id)
             if (h.text(S("SFZH")).trimmed().isEmpty()) {
                 SalesOutbound::Buyer buyer;
                 const QString notice = QStringLiteral("[") + name + QStringLiteral("]属于含麻黄碱等特殊复方制剂，限购2") + unit + QStringLiteral("。");
-                if (!m_sale.services().registerBuyer || !m_sale.services().registerBuyer(h.text(S("DWBM")), notice, buyer))
+                if (!m_sale.services().registerBuyer || !m_sale.services().registerBuyer(h.text(S("DWBM")), notice, 1, buyer))
                     return false;
                 h.setValue(0, S("DWMC"), buyer.name);
                 h.setValue(0, S("SFZH"), buyer.identityCard);
@@ -80,12 +82,16 @@ bool SaleSourceLines::fromPrescription(const QString &id)
             }
         }
         h.setValue(0, S("ID_CFD"), id);
+        previousMarkup = m_sale.m_markup;
         m_sale.m_markup = Decimal::fromVariant(col(prescription, "BL"));
 
         m_sale.m_suspended = true;
         for (int row = lines.rowCount() - 1; row >= 0; --row)
             if (cell(lines, row, "YPLX").contains(QStringLiteral("处方药")))
                 m.removeLine(row);
+        for (int row = 0; row < lines.rowCount(); ++row)
+            if (!cell(lines, row, "YPBM").isEmpty())
+                kept.insert(cell(lines, row, "XH"));
         const double fs = doses(h);
         for (const Db::Row &drug : db.select(S("select Y.*,C.ZL from BM_YP Y,CFD_MX C where Y.BM=C.YPBM and C.ID=? order by C.NB"), {id})) {
             Decimal rest = Decimal::fromVariant(col(drug, "ZL")).rounded(quantityDecimals);
@@ -114,9 +120,8 @@ bool SaleSourceLines::fromPrescription(const QString &id)
                 lines.setValue(row, S("XS"), placed.toDouble());
                 lines.setValue(row, S("SL"), placed == rest ? (rest * Decimal::fromDouble(fs)).rounded(quantityDecimals).toDouble()
                                                             : placed.toDouble());
-                m_sale.m_suspended = false;
-                m_sale.priceNewLine(row, drug);
-                m_sale.m_suspended = true;
+                // Priced as repricing does; the markup comes once, on every line, below.
+                m_sale.repriceLine(row);
                 m.priceChain()->SplitQuantityScaled(S("XS"), fs);
                 rest = (rest - placed).rounded(quantityDecimals);
             }
@@ -126,21 +131,20 @@ bool SaleSourceLines::fromPrescription(const QString &id)
         prompter().error(e.message());
         return false;
     }
-    applyMarkup();
+    applyMarkup(previousMarkup, kept);
     if (lines.rowCount() > 0)
         lines.setCurrentRow(0);
-    m_sale.recalcTotals();
+    m_sale.recalcTotalsOnly();
     return true;
 }
 
-void SaleSourceLines::applyMarkup()
+void SaleSourceLines::applyMarkup(Decimal previousMarkup, const QSet<QString> &kept)
 {
     BillModel &m = m_sale.model();
     BillRowSet &lines = m.lines();
     if (!m.priceChain())
         return;
-    m_sale.m_suspended = false;
-    m_sale.repriceLines();
+    // Every line keeps the price it has (typed or from its source) and takes the markup on it.
     const QString column = [] {
         const QString c = FormDM->GlobalSettings.SJ_GZFS.trimmed().toUpper();
         return QStringList{S("DJ"), S("DJ_HS"), S("YJ"), S("YJ_HS")}.contains(c) ? c : S("DJ");
@@ -151,8 +155,11 @@ void SaleSourceLines::applyMarkup()
         if (cell(lines, row, "YPBM").isEmpty())
             continue;
         lines.setCurrentRow(row);
-        lines.setValue(row, column, SalesPricing::WithMarkup(dec(lines, row, column.toLatin1().constData()), m_sale.m_markup,
-                                                             priceDecimals).toDouble());
+        Decimal price = dec(lines, row, column.toLatin1().constData());
+        const Decimal hundred = Decimal::fromInt(100);
+        if (!previousMarkup.isZero() && kept.contains(cell(lines, row, "XH")))
+            price = (price * hundred / (hundred + previousMarkup)).rounded(priceDecimals);
+        lines.setValue(row, column, SalesPricing::WithMarkup(price, m_sale.m_markup, priceDecimals).toDouble());
         const double discount = cell(lines, row, "DZ") == QLatin1String("T") ? m_sale.m_discountBasis.toDouble() : 100.0;
         m.priceChain()->CalcLinePrice(S("SJ"), 1, discount, FormDM->GlobalSettings.RT > 0 ? FormDM->GlobalSettings.RT : 0);
     }
@@ -201,7 +208,8 @@ void SaleSourceLines::copySourceLines(const Db::Rows &source, const QString &qua
             Decimal rest = Decimal::fromVariant(s.value(quantityColumn)).rounded(quantityDecimals);
             if (drug.isEmpty() || rest <= Decimal())
                 continue;
-            const QList<BatchAllocation::Batch> batches = BatchAllocation::Candidates(db, m_sale.m_stockDepartment, drug);
+            const QList<BatchAllocation::Batch> batches = BatchAllocation::Candidates(
+                db, m_sale.m_stockDepartment, drug, {}, {}, BatchAllocation::Policy::ExpiryThenBatch);
             const Db::Row d = db.first(S("select CCTJ,MJSL,HWBH,JXQX,JJ from BM_YP where BM=?"), {drug});
             int next = 0;
             while (rest > Decimal()) {
@@ -252,7 +260,7 @@ void SaleSourceLines::copySourceLines(const Db::Rows &source, const QString &qua
     m_sale.m_suspended = false;
     if (lines.rowCount() > 0)
         lines.setCurrentRow(0);
-    m_sale.recalcTotals();
+    m_sale.recalcTotalsOnly();
 }
 
 void SaleSourceLines::completeImportedLines(int firstRow)
@@ -312,5 +320,5 @@ void SaleSourceLines::completeImportedLines(int firstRow)
         prompter().error(e.message());
     }
     m_sale.m_suspended = false;
-    m_sale.recalcTotals();
+    m_sale.recalcTotalsOnly();
 }

@@ -6,7 +6,9 @@
 // chain and the totals are the sale's.
 
 #include "Database.h"
+#include "Decimal.h"
 
+#include <QSet>
 #include <QString>
 
 class SalesOutbound;
@@ -20,9 +22,10 @@ public:
     /// prescription's drugs over the batches, and every line priced with the prescription's
     /// markup on its base price. False when the limit or the register refused.
     bool fromPrescription(const QString &id);
-    /// Every line takes the attached prescription's markup on its base price: the lines are priced
-    /// again first, so a second prescription replaces the markup instead of adding to it.
-    void applyMarkup();
+    /// Every line takes the attached prescription's markup on the price it has, typed or not. The
+    /// lines keyed in `kept` (XH) carry `previousMarkup`, an earlier prescription's, which is
+    /// taken off first, so a second prescription replaces the markup instead of adding to it.
+    void applyMarkup(Decimal previousMarkup, const QSet<QString> &kept);
     /// "销售订货单(&D)": the lines of order `id`, each for its undelivered quantity (WFSL); the
     /// header's ID_DHD names the order.
     void copyFromOrder(const QString &id);

@@ -18,6 +18,7 @@
 #include "Rights.h"
 #include "ReportVariables.h"
 #include "Rounding.h"
+#include "Sms.h"
 
 #include <QFile>
 
@@ -75,7 +76,8 @@ BillKind SalesOutbound::Kind()
     k.hasInsurance = true;
     k.approvalCentre = true;
     k.priceSide = PriceChain::Side::Sales;
-    k.sourceReferences = {{S("ID_DHD"), S("XDD_ZB")}};
+    // No source reference: an order is delivered over as many bills as it takes, and the order's
+    // picker here lists referenced orders too.
     k.headerDefaults = [](BillModel &m) {
         if (SalesOutbound *s = of(m))
             s->opened();
@@ -190,6 +192,7 @@ void SalesOutbound::setLastCustomerPrices(bool on)
 SalesPosting::Options SalesOutbound::postingOptions() const
 {
     SalesPosting::Options o;
+    o.auditWord = m_model.kind().auditWord;
     o.canLowPrice = !DMForm::LacksOtherRight(false, S("CanLowPrice"));
     o.generatePrescription = m_generatePrescription;
     o.prescriptionDefaults = m_prescriptionDefaults;
@@ -198,14 +201,20 @@ SalesPosting::Options SalesOutbound::postingOptions() const
 
 void SalesOutbound::purchaseNotice()
 {
-    if (!FormDM->GlobalSettings.msgXf)
-        return;
+    // The wholesale bill sends the web notice when it is switched on and the text message
+    // otherwise; the counter sends the text message after the notice in either case.
+    const bool notice = FormDM->GlobalSettings.msgXf;
     try {
-        const Db::Row member = m_model.connection().first(S("select * from BM_WLDW where BM=?"), {m_model.header().text(S("DWBM"))});
-        if (member.count() > 0)
-            ApiService::SendPurchaseNotice(m_model.header(), member);
+        const BillRowSet &h = m_model.header();
+        const Db::Row member = m_model.connection().first(S("select * from BM_WLDW where BM=?"), {h.text(S("DWBM"))});
+        if (member.count() == 0)
+            return;
+        if (notice)
+            ApiService::SendPurchaseNotice(h, member);
+        if (!notice || m_counter.on)
+            SMS::BuildPurchaseSms(member, m_memberCard, h.value(0, S("BCJF")).toDouble(), h.value(0, S("ZJE")).toDouble());
     } catch (const std::exception &) {
-        // The notice never stands in the way of the bill.
+        // The member's messages never stand in the way of the bill.
     }
 }
 
@@ -813,14 +822,24 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     else if (drugType == QStringLiteral("双轨制处方药"))
         prompter().inform(QStringLiteral("此药为双轨制处方药，请凭处方或在执业药师指导下使用！"), kCaption);
     if (FormDM->GlobalSettings.CF_NEED && drugType == QStringLiteral("处方药") && h.text(S("ID_CFD")).trimmed().isEmpty()) {
-        prompter().warn(QStringLiteral("[") + name + QStringLiteral("]为处方药,必须凭处方才可调配、购买和使用！"), kCaption);
+        prompter().warn((m_counter.on ? QStringLiteral("该药") : QStringLiteral("[") + name + QStringLiteral("]"))
+                            + QStringLiteral("为处方药,必须凭处方才可调配、购买和使用！"),
+                        kCaption);
         return refuse();
     }
-    if (colText(drug, "TSFL") == kEphedrine && h.text(S("SFZH")).trimmed().isEmpty()) {
-        const QString notice = QStringLiteral("[") + name + QStringLiteral("]属于") + kEphedrine + QStringLiteral("，限购")
-                               + numberText(drug.number(S("XGSL"))) + colText(drug, "JLDW") + QStringLiteral("，需实名登记。");
+    // The wholesale bill registers the buyer of an ephedrine compound; the counter also the
+    // buyer of a cold remedy, and names the drug in quotation marks.
+    const QString special = colText(drug, "TSFL");
+    const bool ephedrine = special == kEphedrine;
+    const bool coldRemedy = m_counter.on && special == QStringLiteral("感冒药");
+    if ((ephedrine || coldRemedy) && h.text(S("SFZH")).trimmed().isEmpty()) {
+        const QString named = m_counter.on ? QLatin1Char('"') + name + QLatin1Char('"') : QStringLiteral("[") + name + QStringLiteral("]");
+        const QString notice = named + QStringLiteral("属于") + special
+                               + (ephedrine ? QStringLiteral("，限购") + numberText(drug.number(S("XGSL"))) + colText(drug, "JLDW") : QString())
+                               + QStringLiteral("，需实名登记。");
         Buyer buyer;
-        if (!m_services.registerBuyer || !m_services.registerBuyer(h.text(S("DWBM")), notice, buyer) || buyer.name.trimmed().isEmpty())
+        if (!m_services.registerBuyer || !m_services.registerBuyer(h.text(S("DWBM")), notice, ephedrine ? 1 : 2, buyer)
+            || buyer.name.trimmed().isEmpty())
             return refuse();
         h.setValue(0, S("DWMC"), buyer.name);
         h.setValue(0, S("SFZH"), buyer.identityCard);
@@ -879,7 +898,9 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
             const Db::Row pair = m_model.connection().first(S("select JJJB from GG_PWJJ where (YPBM=? and JPBM=?) or (YPBM=? and JPBM=?)"),
                                             {code, cell(lines, other, "YPBM"), cell(lines, other, "YPBM"), code});
             if (pair.count() > 0) {
-                prompter().warn(QStringLiteral("该药品与以下药品有配伍禁忌，请注意！") + cell(lines, other, "YPBM") + QStringLiteral(" | ")
+                // The counter's warning puts the other drug on a line of its own.
+                prompter().warn(QStringLiteral("该药品与以下药品有配伍禁忌，请注意！") + (m_counter.on ? S("\r") : QString())
+                                    + cell(lines, other, "YPBM") + QStringLiteral(" | ")
                                     + cell(lines, other, "YPMC") + QStringLiteral(" | ") + pair.text(S("JJJB")),
                                 kCaption);
                 break;
@@ -1036,52 +1057,63 @@ void SalesOutbound::priceNewLine(int row, const Db::Row &drug)
     m_model.recalcTotals();
 }
 
-void SalesOutbound::repriceLines()
+void SalesOutbound::repriceLine(int row)
 {
     BillRowSet &lines = m_model.lines();
     PriceChain *chain = m_model.priceChain();
-    if (!chain || m_model.isAudited())
+    const QString code = cell(lines, row, "YPBM");
+    lines.setCurrentRow(row);
+    if (m_lastPrices && lastCustomerPrice(row) > 0) {
+        chain->RecalcSalesLine(S("XS"), doses(m_model.header()));
         return;
-    const int keep = lines.currentRow();
+    }
     const QDate date = Db::toDateTime(m_model.header().value(0, S("RQ"))).date();
     const QString column = priceEntryColumn();
+    double price = BLL_2::PromotionPrice(m_stockDepartment, code, m_priceColumn, date);
+    if (price > 0) {
+        lines.setValue(row, S("DZ"), S("F"));
+        lines.setValue(row, S("JF"), S("F"));
+    } else {
+        price = BLL_2::DepartmentPrice(m_stockDepartment, code, m_priceColumn, 0);
+        if (price <= 0)
+            price = BLL_2::DrugNumber(S("LSJ"), code);
+    }
+    lines.setValue(row, S("YJ"), 0);
+    lines.setValue(row, S("YJ_HS"), 0);
+    const Decimal discount = cell(lines, row, "DZ") == QLatin1String("T") ? m_discountBasis : Decimal::fromInt(100);
+    put(lines, row, "ZK", discount);
+    if (discount == Decimal::fromInt(100)) {
+        const double retail = BLL_2::DepartmentPrice(m_stockDepartment, code, S("LSJ"), BLL_2::DrugNumber(S("LSJ"), code));
+        if (column == QLatin1String("DJ"))
+            lines.setValue(row, S("YJ"), retail);
+        else if (column == QLatin1String("DJ_HS"))
+            lines.setValue(row, S("YJ_HS"), retail);
+    }
+    lines.setValue(row, column, price);
+    chain->CalcLinePrice(S("SJ"), 0, 0, 0);
+}
+
+void SalesOutbound::repriceLines()
+{
+    BillRowSet &lines = m_model.lines();
+    if (!m_model.priceChain() || m_model.isAudited())
+        return;
+    const int keep = lines.currentRow();
     m_suspended = true;
+    // Gift lines the promotions add come after their trigger, so the loop reaches them too.
     for (int row = 0; row < lines.rowCount(); ++row) {
-        const QString code = cell(lines, row, "YPBM");
-        if (code.isEmpty())
+        if (cell(lines, row, "YPBM").isEmpty())
             continue;
-        lines.setCurrentRow(row);
-        if (m_lastPrices && lastCustomerPrice(row) > 0) {
-            chain->RecalcSalesLine(S("XS"), doses(m_model.header()));
-            continue;
+        repriceLine(row);
+        if (cell(lines, row, "ZP") != QLatin1String("T")) {
+            lines.setCurrentRow(row);
+            applyGiftPromotions();
         }
-        double price = BLL_2::PromotionPrice(m_stockDepartment, code, m_priceColumn, date);
-        if (price > 0) {
-            lines.setValue(row, S("DZ"), S("F"));
-            lines.setValue(row, S("JF"), S("F"));
-        } else {
-            price = BLL_2::DepartmentPrice(m_stockDepartment, code, m_priceColumn, 0);
-            if (price <= 0)
-                price = BLL_2::DrugNumber(S("LSJ"), code);
-        }
-        lines.setValue(row, S("YJ"), 0);
-        lines.setValue(row, S("YJ_HS"), 0);
-        const Decimal discount = cell(lines, row, "DZ") == QLatin1String("T") ? m_discountBasis : Decimal::fromInt(100);
-        put(lines, row, "ZK", discount);
-        if (discount == Decimal::fromInt(100)) {
-            const double retail = BLL_2::DepartmentPrice(m_stockDepartment, code, S("LSJ"), BLL_2::DrugNumber(S("LSJ"), code));
-            if (column == QLatin1String("DJ"))
-                lines.setValue(row, S("YJ"), retail);
-            else if (column == QLatin1String("DJ_HS"))
-                lines.setValue(row, S("YJ_HS"), retail);
-        }
-        lines.setValue(row, column, price);
-        chain->CalcLinePrice(S("SJ"), 0, 0, 0);
     }
     m_suspended = false;
     if (keep >= 0 && keep < lines.rowCount())
         lines.setCurrentRow(keep);
-    m_model.recalcTotals();
+    recalcTotalsOnly();
 }
 
 bool SalesOutbound::enterQuantity(int row, Decimal quantity)
@@ -1222,7 +1254,7 @@ SalesOutbound::BoxResult SalesOutbound::barcodeEntered(const QString &rawText)
     BillRowSet &lines = m_model.lines();
     const int row = lines.currentRow();
     if (DMForm::IsQuantityEntry(text)) {
-        if (row >= 0 && !cell(lines, row, "YPBM").isEmpty())
+        if (!currentDrugMissing(row))
             enterQuantity(row, Decimal::fromDouble(text.mid(1).toDouble()));
         return BoxResult::Quantity;
     }
@@ -1519,10 +1551,14 @@ void SalesOutbound::recalcTotals()
     BillRowSet &lines = m_model.lines();
     if (h.rowCount() == 0 || m_model.isAudited() || m_suspended)
         return;
-    if (purchaseLimitRefused(lines.currentRow()))
+    // The counter applies the promotions first and checks the purchase limit last; the
+    // wholesale bill checks the limit before its promotion steps.
+    if (!m_counter.on && purchaseLimitRefused(lines.currentRow()))
         return;
     if (m_promotionSteps)
         runPromotionSteps();
+    if (m_counter.on && m_promotionSteps && purchaseLimitRefused(lines.currentRow()))
+        return;
     if (m_model.settlements().isOpen() && m_model.settlements().rowCount() == 0 && !h.text(S("JSFSBM")).isEmpty())
         settlementMethodChanged(false);
     Decimal sl, js, ss, je, se, hj, cost, margin, discount, saving;
@@ -1660,10 +1696,15 @@ bool SalesOutbound::linesIncomplete(int mode)
             else if (cell(lines, row, "ZP") != QLatin1String("T") && dec(lines, row, "SL").isZero())
                 item = QStringLiteral("数量");
         }
-        if (item.isEmpty() && cell(lines, row, "JG") == QLatin1String("T") && cell(lines, row, "UID").isEmpty() && codesNeeded)
+        // The wholesale bill asks for the supervision codes before the batch, the counter after.
+        const bool codesMissing = cell(lines, row, "JG") == QLatin1String("T") && cell(lines, row, "UID").isEmpty() && codesNeeded;
+        const bool batchMissing = cost == QLatin1String("A") && cell(lines, row, "SCPH").trimmed().isEmpty();
+        if (item.isEmpty() && !m_counter.on && codesMissing)
             item = QStringLiteral("电子监管码");
-        if (item.isEmpty() && cost == QLatin1String("A") && cell(lines, row, "SCPH").trimmed().isEmpty())
+        if (item.isEmpty() && batchMissing)
             item = QStringLiteral("生产批号");
+        if (item.isEmpty() && m_counter.on && codesMissing)
+            item = QStringLiteral("电子监管码");
         if (item.isEmpty() && mode == 1 && lines.value(row, S("YXQX")).toInt() > 0) {
             const QDateTime expiry = Db::toDateTime(lines.value(row, S("YXQZ")));
             if (!expiry.isValid())

@@ -53,7 +53,7 @@ public:
         /// The overdue-unpaid list of a customer that has records: true to go on ("继续销售").
         std::function<bool(const QString &code, const QString &name)> confirmOverdue;
         /// The buyer real-name register with the notice: true with the answers.
-        std::function<bool(const QString &customer, const QString &notice, Buyer &buyer)> registerBuyer;
+        std::function<bool(const QString &customer, const QString &notice, int mode, Buyer &buyer)> registerBuyer;
         /// The member card's password as typed ("请输入会员卡密码："); false when cancelled.
         std::function<bool(QString &password)> askCardPassword;
         /// The batch of a supervision code; TraceCodeBatch when not set. False when no answer.
@@ -287,6 +287,9 @@ private:
     void warehouseChanged(int row);
     bool currentDrugMissing(int row);
     void priceNewLine(int row, const Db::Row &drug);
+    /// One line priced again (the current row on return): the last price when the box is
+    /// ticked, else the dated promotion, department or retail price, without markup.
+    void repriceLine(int row);
     double lastCustomerPrice(int row);
     int lineForEntry(Entry kind);
     bool traceCodeEntered(const QString &code);

@@ -37,11 +37,19 @@ QString stockDepartmentOf(Db::Connection &db, const RowSet &header)
     return StockPosting::StockDepartment(db, text(header, 0, "BMBM"));
 }
 
-QString expiryQuestion(int days)
+// "…您确信要销售吗？", at the counter "…您确信要落单吗？".
+QString confirmation(const QString &auditWord)
 {
-    return QStringLiteral("当前行的药品") + QString::number(days) + QStringLiteral("天后即将过期！，您确信要销售吗？");
+    return QStringLiteral("您确信要") + (auditWord.isEmpty() ? QStringLiteral("销售") : auditWord) + QStringLiteral("吗？");
 }
-const QString kBelowCostQuestion = QStringLiteral("当前行药品的售价低于成本均价，您确信要销售吗？");
+QString expiryQuestion(int days, const QString &auditWord)
+{
+    return QStringLiteral("当前行的药品") + QString::number(days) + QStringLiteral("天后即将过期！，") + confirmation(auditWord);
+}
+QString belowCostQuestion(const QString &auditWord)
+{
+    return QStringLiteral("当前行药品的售价低于成本均价，") + confirmation(auditWord);
+}
 
 } // namespace
 
@@ -52,7 +60,12 @@ SalesPosting::SalesPosting(Db::Connection &db, Options options, StockPosting::Ru
 {
 }
 
-QString SalesPosting::ActionWord(bool audit) { return audit ? QStringLiteral("审核通过") : QStringLiteral("取消审核"); }
+QString SalesPosting::actionWord(bool audit) const
+{
+    if (!audit)
+        return QStringLiteral("取消审核");
+    return m_options.auditWord.isEmpty() ? QStringLiteral("审核通过") : m_options.auditWord;
+}
 
 QString SalesPosting::QuestionKey(const QString &kind, const RowSet &lines, int row)
 {
@@ -115,9 +128,9 @@ QList<SalesPosting::Question> SalesPosting::questions(const RowSet &header, cons
             break; // the posting refuses this line; nothing after it is asked
         int days = 0;
         if (nearExpiry(header, lines, row, stockRow, days))
-            asked << Question{QuestionKey(S("expiry"), lines, row), expiryQuestion(days)};
+            asked << Question{QuestionKey(S("expiry"), lines, row), expiryQuestion(days, m_options.auditWord)};
         if (askCost && belowCost(lines, row))
-            asked << Question{QuestionKey(S("cost"), lines, row), kBelowCostQuestion};
+            asked << Question{QuestionKey(S("cost"), lines, row), belowCostQuestion(m_options.auditWord)};
     }
     return asked;
 }
@@ -152,7 +165,7 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
 {
     const QString billId = text(header, 0, "ID");
     const QString department = stockDepartmentOf(m_db, header);
-    const QString word = ActionWord(audit);
+    const QString word = actionWord(audit);
 
     struct OrderLine {
         QVariant xh;
@@ -208,35 +221,41 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
     if (refused)
         throw *refused;
 
+    // The bill's lines of one drug deliver against the first order line of that drug together:
+    // the release is what the order still awaits of them, and an order line already fully
+    // delivered (or, on the un-audit, never delivered by this bill) moves neither the
+    // reservation nor the order line.
+    QList<Decimal> delivered(orderLines.size());
     for (const Posted &line : posted) {
         const QString drug = text(lines, line.row, "YPBM");
-        const Decimal quantity = line.quantity;
-        OrderLine *order = nullptr;
-        for (OrderLine &o : orderLines)
-            if (o.drug == drug) {
-                order = &o;
+        for (qsizetype i = 0; i < orderLines.size(); ++i)
+            if (orderLines[i].drug == drug) {
+                delivered[i] += line.quantity;
                 break;
             }
-        if (!order)
+    }
+    for (qsizetype i = 0; i < orderLines.size(); ++i) {
+        const OrderLine &order = orderLines[i];
+        const Decimal quantity = delivered[i];
+        if (quantity == Decimal())
             continue;
-        // s: what the order's reservation gives up or takes back
-        const Decimal reserved = audit ? std::min(quantity, order->open)
-                                       : (order->open < Decimal() ? quantity + order->open : quantity);
-        if (reserved > Decimal()) {
-            const double s = reserved.toDouble();
-            if (audit)
-                m_db.exec(S("update KC_KCDTB set KYSL=case when coalesce(YDSL,0)-?>=0 then coalesce(KYSL,0)+? else 0 end,"
-                            "YDSL=coalesce(YDSL,0)-? where BMBM=? and coalesce(CKBM,'')='' and YPBM=? and SCPH=?"),
-                          {s, s, s, department, drug, orderId});
-            else
-                m_db.exec(S("update KC_KCDTB set YDSL=coalesce(YDSL,0)+?,KYSL=coalesce(KYSL,0)-? "
-                            "where BMBM=? and coalesce(CKBM,'')='' and YPBM=? and SCPH=?"),
-                          {s, s, department, drug, orderId});
-        }
+        // what the order's reservation gives up or takes back
+        const Decimal reserved = audit ? std::min(quantity, order.open)
+                                       : (order.open < Decimal() ? quantity + order.open : quantity);
+        if (reserved <= Decimal())
+            continue;
+        const double s = reserved.toDouble();
+        if (audit)
+            m_db.exec(S("update KC_KCDTB set KYSL=case when coalesce(YDSL,0)-?>=0 then coalesce(KYSL,0)+? else 0 end,"
+                        "YDSL=coalesce(YDSL,0)-? where BMBM=? and coalesce(CKBM,'')='' and YPBM=? and SCPH=?"),
+                      {s, s, s, department, order.drug, orderId});
+        else
+            m_db.exec(S("update KC_KCDTB set YDSL=coalesce(YDSL,0)+?,KYSL=coalesce(KYSL,0)-? "
+                        "where BMBM=? and coalesce(CKBM,'')='' and YPBM=? and SCPH=?"),
+                      {s, s, department, order.drug, orderId});
         const double moved = (audit ? quantity : -quantity).toDouble();
         m_db.exec(S("update XDD_MX set YFSL=coalesce(YFSL,0)+?,WFSL=coalesce(WFSL,0)-? where ID=? and XH=?"),
-                  {moved, moved, orderId, order->xh});
-        order->open -= audit ? quantity : -quantity;
+                  {moved, moved, orderId, order.xh});
     }
 
     SupervisionCodes::SetAudited(m_db, kKind, billId, audit);

@@ -32,6 +32,9 @@ public:
         /// The default prescription's row (PrescriptionDefaults), read once by the caller; an
         /// empty row is read when a prescription is to be written.
         Db::Row prescriptionDefaults;
+        /// The bill kind's word for the audit ("落单" at the counter); empty: "审核通过", and
+        /// the questions ask "…您确信要销售吗？".
+        QString auditWord;
     };
 
     /// A question the audit asks before its transaction.
@@ -45,8 +48,8 @@ public:
 
     const Options &options() const { return m_options; }
 
-    /// "审核通过" or "取消审核".
-    static QString ActionWord(bool audit);
+    /// "审核通过" (or the options' audit word) and "取消审核".
+    QString actionWord(bool audit) const;
     /// The key of a line's question: its kind ("expiry", "cost"), drug and batch.
     static QString QuestionKey(const QString &kind, const RowSet &lines, int row);
     /// The voucher numbers of the settlement rows of kind 4 (PH, several separated by ",").

@@ -356,14 +356,19 @@ void SalesOutbound::expandBundles()
             chain->RecalcSalesLine(S("XS"), fs.toDouble());
             continue;
         }
-        Decimal price = num(c, "KBJG");
-        if (price <= Decimal()) {
-            price = Decimal::fromDouble(BLL_2::PromotionPrice(m_stockDepartment, code, m_priceColumn, date));
-            if (price > Decimal()) {
+        // The wholesale bill prices a component at its bundle price before the dated promotion;
+        // the counter takes the promotion first.
+        const auto promotionPrice = [&] {
+            const Decimal p = Decimal::fromDouble(BLL_2::PromotionPrice(m_stockDepartment, code, m_priceColumn, date));
+            if (p > Decimal()) {
                 lines.setValue(line, S("DZ"), S("F"));
                 lines.setValue(line, S("JF"), S("F"));
             }
-        }
+            return p;
+        };
+        Decimal price = m_counter.on ? promotionPrice() : num(c, "KBJG");
+        if (price <= Decimal())
+            price = m_counter.on ? num(c, "KBJG") : promotionPrice();
         if (price <= Decimal())
             price = Decimal::fromDouble(BLL_2::DepartmentPrice(m_stockDepartment, code, m_priceColumn, 0));
         if (price <= Decimal())

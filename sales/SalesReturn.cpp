@@ -435,7 +435,7 @@ bool SalesReturn::lookupDrug(int row, const QString &rawText, DrugEntry kind)
         return false;
     }
     if (found.empty()) {
-        prompter().warn(QStringLiteral("无符合条件的药品！"), kCaption);
+        prompter().warn(QStringLiteral("无符合条件的药品(") + text + QStringLiteral(")！"), kCaption);
         if (!exact && m_services.focusBack)
             m_services.focusBack();
         return false;
@@ -885,9 +885,15 @@ bool SalesReturn::saveRefused(int mode)
         h.setValue(0, S("FKQZ"), QDateTime(date.date().addDays(h.value(0, S("FKQX")).toInt()), QTime()));
     static const std::pair<const char *, const char *> required[4] = {
         {"DWBM", "客户"}, {"BMBM", "部门"}, {"JBRBM", "业务员"}, {"JSFSBM", "结算方式"}};
+    const auto focus = [this](const QString &field) {
+        if (m_services.focusField)
+            m_services.focusField(field);
+    };
     for (const auto &[field, caption] : required)
-        if (BLL_2::CheckFilled(h.text(S(field)), QString::fromUtf8(caption)))
+        if (BLL_2::CheckFilled(h.text(S(field)), QString::fromUtf8(caption))) {
+            focus(S(field));
             return true;
+        }
     int kind = 0;
     try {
         kind = m_model.connection().scalar(S("select LX from BM_JSFS where BM=?"), {h.text(S("JSFSBM"))}).toInt();
@@ -895,13 +901,16 @@ bool SalesReturn::saveRefused(int mode)
     }
     if (!m_member && kind == 2) {
         prompter().warn(QStringLiteral("普通客户不能使用[储值卡]结算方式！"), kCaption);
+        focus(S("JSFSBM"));
         return true;
     }
     recalcTotals();
     if (dec(h, 0, "WJS") < Decimal()) {
         prompter().warn(QStringLiteral("[本次现付]不能大于[应付]！"), kCaption);
+        focus(S("XJS"));
         return true;
     }
+    const bool codesNeeded = FormDM->GlobalSettings.JG_NEED;
     for (int row = 0; row < lines.rowCount();) {
         if (cell(lines, row, "YPBM").trimmed().isEmpty()) {
             m_model.removeLine(row);
@@ -915,6 +924,8 @@ bool SalesReturn::saveRefused(int mode)
             else if (cell(lines, row, "ZP") != QLatin1String("T") && dec(lines, row, "SL").isZero())
                 item = QStringLiteral("数量");
         }
+        if (item.isEmpty() && codesNeeded && cell(lines, row, "JG") == QLatin1String("T") && cell(lines, row, "UID").isEmpty())
+            item = QStringLiteral("电子监管码");
         if (item.isEmpty() && cost == QLatin1String("A") && cell(lines, row, "SCPH").trimmed().isEmpty())
             item = QStringLiteral("生产批号");
         if (item.isEmpty() && lines.value(row, S("YXQX")).toInt() > 0 && !Db::toDateTime(lines.value(row, S("YXQZ"))).isValid())

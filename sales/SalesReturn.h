@@ -29,6 +29,8 @@ public:
         std::function<bool(QString &password)> askCardPassword;
         /// A refused typed drug moves the focus back to the drug column.
         std::function<void()> focusBack;
+        /// A refused header field ("DWBM", "BMBM", "JBRBM", "JSFSBM", "XJS") takes the focus.
+        std::function<void(const QString &field)> focusField;
     };
 
     static BillKind Kind();

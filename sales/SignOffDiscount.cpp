@@ -91,7 +91,7 @@ bool SignOffDiscount::sign()
         m_lines.write(m_db, kKind, m_billId);
         transaction.commit();
     } catch (const Db::Error &e) {
-        prompter.error(QStringLiteral("保存失败！\n\n") + e.message(), kCaption);
+        prompter.error(QStringLiteral("保存失败！原因：") + e.message(), kCaption);
         return false;
     }
     m_header.acceptWritten(m_billId);

@@ -6,16 +6,17 @@
 
 namespace BatchAllocation {
 
-void Order(QList<Batch> &batches, Policy)
+void Order(QList<Batch> &batches, Policy policy)
 {
-    std::stable_sort(batches.begin(), batches.end(), [](const Batch &a, const Batch &b) {
+    const bool largerFirst = policy == Policy::FirstExpiry;
+    std::stable_sort(batches.begin(), batches.end(), [largerFirst](const Batch &a, const Batch &b) {
         if (a.expires.isValid() != b.expires.isValid())
             return !a.expires.isValid();
         if (a.expires != b.expires)
             return a.expires < b.expires;
         if (a.batch != b.batch)
             return a.batch < b.batch;
-        return a.onHand > b.onHand;
+        return largerFirst && a.onHand > b.onHand;
     });
 }
 

@@ -35,6 +35,9 @@ struct Batch {
 enum class Policy {
     /// "order by YXQZ,SCPH,KCSL desc": earliest expiry, then batch number, then the larger stock.
     FirstExpiry,
+    /// "order by YXQZ,SCPH asc": earliest expiry, then batch number (lines copied from another
+    /// bill).
+    ExpiryThenBatch,
 };
 
 /// Sorts the candidates by the policy (stable).

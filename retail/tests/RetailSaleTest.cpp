@@ -10,10 +10,13 @@
 #include "PrintFormats.h"
 #include "ReportLayout.h"
 #include "RetailSale.h"
+#include "Sms.h"
+#include "IniFile.h"
 
 #include <QFile>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -235,6 +238,203 @@ TEST_P(RetailSaleTest, AGiftPromotionAddsItsFreeLineAndTakesItAwayBelowTheThresh
     EXPECT_DOUBLE_EQ(c.header().value(0, "ZHJ").toDouble(), 14);
     c.lines().edit(0, "XS", "2");
     EXPECT_EQ(c.lines().rowCount(), 1);
+}
+
+// The counter applies the promotions before the purchase limit, so the gift counts against the
+// limit; the wholesale bill checks the limit first and then adds the gift.
+TEST_P(RetailSaleTest, TheCounterChecksThePurchaseLimitAfterThePromotions)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    db().exec("insert into BM_ZPCX(BM,MC,LX,BMBM,MZSL,ZSSL,QSSJ,JZSJ,QY_FLAG) values('P1','买三送一','0','ALL',3,1,?,?,'T')",
+              {now.addDays(-1), now.addDays(1)});
+    db().exec("insert into YP_ZPCX(BMBM,YPBM,ZPCX) values('ALL','Y002','P1')");
+    db().exec("update BM_YP set XGSL=5 where BM='Y002'");
+    Counter c = scanned({kSwabs});
+    c.lines().edit(0, "XS", "5");
+    EXPECT_EQ(prompter().last(), "[棉签]限购5，实际购买6。\r其中：本日购买0，本次购买6。\r本次最多允许购买5。");
+    EXPECT_TRUE(c.lines().value(0, "XS").isNull());
+
+    BillModel wholesale(SalesOutbound::Kind());
+    auto *sale = new SalesOutbound(wholesale);
+    ASSERT_TRUE(wholesale.addNew());
+    ASSERT_TRUE(sale->lookupDrug("Y002", SalesOutbound::Entry::Typed));
+    wholesale.lines().edit(wholesale.lines().currentRow(), "XS", "5");
+    ASSERT_EQ(wholesale.lines().rowCount(), 2);
+    EXPECT_DOUBLE_EQ(wholesale.lines().value(0, "SL").toDouble(), 5);
+    EXPECT_EQ(wholesale.lines().value(1, "ZP").toString(), "T");
+}
+
+// A member's committed sale sends the purchase text message with the bill's amount and points.
+TEST_P(RetailSaleTest, AMembersSaleSendsThePurchaseMessage)
+{
+    vmtest::FakeHttpServer gateway([](const vmtest::HttpRequest &) {
+        vmtest::HttpAnswer a;
+        a.body = "1";
+        return a;
+    });
+    IniFile &ini = *env->dm().DefaultIni;
+    ini.WriteString("SMS", "GatewayA", QString("http://127.0.0.1:%1/").arg(gateway.port()));
+    ini.WriteString("SMS", "UserId", "corp1");
+    ini.WriteString("SMS", "UserName", "shop");
+    ini.WriteString("SMS", "Pwd", SMS::StorePassword("s3cret"));
+    ini.WriteString("SMS", "Content2", "[会员姓名]消费[消费金额]积分[本次积分]");
+    ini.WriteInteger("SMS", "SendWay2", 1);
+    SMS::settings() = {};
+    SMS::LoadSettings(1);
+    db().exec("update BM_WLDW set SJ='13900000000' where BM='M01'");
+
+    Counter c = scanned({kAmoxicillin, kSwabs});
+    ASSERT_TRUE(c.retail->commit()) << prompter().last().toStdString();
+    const auto sent = gateway.requests();
+    SMS::settings() = {};
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent.front().params.value("MOBILE"), "13900000000");
+    EXPECT_TRUE(sent.front().target.contains(QString::fromLatin1(SMS::FormEncode("张明消费6积分6")), Qt::CaseInsensitive))
+        << sent.front().target.toStdString();
+}
+
+// The counter and the wholesale bill share the posting's questions and refusals; each speaks
+// its own word for the audit in them.
+TEST_P(RetailSaleTest, TheCounterSpeaksOfCommittingWhereTheWholesaleBillSpeaksOfSelling)
+{
+    struct Bill {
+        std::unique_ptr<BillModel> model;
+        std::function<bool()> audit;
+    };
+    const auto wholesale = [this] {
+        Bill b;
+        b.model = std::make_unique<BillModel>(SalesOutbound::Kind());
+        auto *sale = new SalesOutbound(*b.model);
+        EXPECT_TRUE(b.model->addNew());
+        b.model->header().edit(0, "DWBM", "K01");
+        EXPECT_TRUE(sale->lookupDrug("Y001", SalesOutbound::Entry::Typed)) << prompter().last().toStdString();
+        b.model->lines().edit(0, "XS", "1");
+        BillModel *m = b.model.get();
+        b.audit = [m] { return m->audit(); };
+        return b;
+    };
+    std::vector<std::unique_ptr<Counter>> counters;
+    const auto counterBill = [&] {
+        counters.push_back(std::make_unique<Counter>(scanned({kAmoxicillin})));
+        Bill b;
+        RetailSale *r = counters.back()->retail;
+        b.audit = [r] { return r->commit(); };
+        return std::pair{std::move(b), &counters.back()->model->lines()};
+    };
+    struct Case {
+        const char *what;
+        std::function<void()> before;                 // before the drug is entered
+        std::function<void(BillRowSet &)> afterEntry; // on the entered line
+        QString wholesale, counter;                   // the last message of the refused audit
+    };
+    const Case cases[] = {
+        {"near expiry", [this] { db().exec("update BM_YP set JXQX=400 where BM='Y001'"); }, [](BillRowSet &) {},
+         "天后即将过期！，您确信要销售吗？", "天后即将过期！，您确信要落单吗？"},
+        {"below cost", [this] { env->dm().GlobalSettings.TS_AUTO = true; },
+         [](BillRowSet &lines) { lines.edit(0, "DJ", "1"); },
+         "当前行药品的售价低于成本均价，您确信要销售吗？", "当前行药品的售价低于成本均价，您确信要落单吗？"},
+        {"negative stock", [] {}, [this](BillRowSet &) { db().exec("update KC_KCDTB set KYSL=0 where SCPH='B1'"); },
+         "审核通过后，当前行药品的可用库存数量(0)将为负数！", "落单后，当前行药品的可用库存数量(0)将为负数！"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool atCounter : {false, true}) {
+            SCOPED_TRACE(atCounter ? "counter" : "wholesale");
+            db().exec("update BM_YP set JXQX=0 where BM='Y001'");
+            db().exec("update KC_KCDTB set KYSL=KCSL where YPBM='Y001'");
+            env->dm().GlobalSettings.TS_AUTO = false;
+            c.before();
+            Bill b;
+            BillRowSet *lines = nullptr;
+            if (atCounter) {
+                auto [bill, rows] = counterBill();
+                b = std::move(bill);
+                lines = rows;
+            } else {
+                b = wholesale();
+                lines = &b.model->lines();
+            }
+            ASSERT_EQ(lines->value(0, "SCPH").toString(), "B1");
+            c.afterEntry(*lines);
+            prompter().clear();
+            EXPECT_FALSE(b.audit());
+            const QString expected = atCounter ? c.counter : c.wholesale;
+            EXPECT_TRUE(prompter().texts().join("|").contains(expected))
+                << prompter().texts().join("|").toStdString();
+        }
+    }
+}
+
+// The drug entry the counter shares with the wholesale bill, each with its own texts: the
+// prescription-drug refusal, the buyer register (the counter also for cold remedies), the
+// incompatibility warning; the texts both share.
+TEST_P(RetailSaleTest, TheCountersDrugEntrySpeaksItsOwnTexts)
+{
+    db().exec("insert into GG_PWJJ(YPBM,JPBM,JJJB) values('Y002','Y001','禁用')");
+    struct Case {
+        const char *what;
+        const char *update; // of Y001
+        const char *typed;
+        bool swabsFirst;    // a line of Y002 before the entry
+        QString wholesale, counter; // the message, or the register's notice
+        int wholesaleMode, counterMode; // the register's mode; 0 when it does not open
+    };
+    const Case cases[] = {
+        {"prescription drug", "YPLX='处方药'", "Y001", false, "[阿莫西林胶囊]为处方药,必须凭处方才可调配、购买和使用！",
+         "该药为处方药,必须凭处方才可调配、购买和使用！", 0, 0},
+        {"ephedrine", "TSFL='含麻黄碱类复方制剂',XGSL=2", "Y001", false, "[阿莫西林胶囊]属于含麻黄碱类复方制剂，限购2，需实名登记。",
+         "\"阿莫西林胶囊\"属于含麻黄碱类复方制剂，限购2，需实名登记。", 1, 1},
+        {"cold remedy", "TSFL='感冒药'", "Y001", false, "", "\"阿莫西林胶囊\"属于感冒药，需实名登记。", 0, 2},
+        {"incompatible", "MC=MC", "Y001", true, "该药品与以下药品有配伍禁忌，请注意！Y002 | 棉签 | 禁用",
+         "该药品与以下药品有配伍禁忌，请注意！\rY002 | 棉签 | 禁用", 0, 0},
+        {"no drug", "MC=MC", "ZZZ", false, "无符合条件的药品(ZZZ)！", "无符合条件的药品(ZZZ)！", 0, 0},
+        {"quantity without drug", "MC=MC", "+3", false, "请先填写[药品编码]！", "请先填写[药品编码]！", 0, 0},
+    };
+    env->dm().GlobalSettings.CF_NEED = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool atCounter : {false, true}) {
+            SCOPED_TRACE(atCounter ? "counter" : "wholesale");
+            db().exec("update BM_YP set YPLX=null,TSFL=null,XGSL=0 where BM='Y001'");
+            db().exec(QString("update BM_YP set %1 where BM='Y001'").arg(c.update));
+            QString notice;
+            int mode = 0;
+            SalesOutbound::Services services;
+            services.registerBuyer = [&](const QString &, const QString &n, int m, SalesOutbound::Buyer &) {
+                notice = n;
+                mode = m;
+                return false;
+            };
+            BillModel model(atCounter ? RetailSale::Kind() : SalesOutbound::Kind());
+            SalesOutbound *sale = nullptr;
+            if (atCounter) {
+                auto *r = new RetailSale(model, services, {});
+                ASSERT_TRUE(r->newBill());
+                sale = &r->sale();
+            } else {
+                sale = new SalesOutbound(model, services);
+                ASSERT_TRUE(model.addNew());
+                model.header().edit(0, "DWBM", "K01");
+            }
+            if (c.swabsFirst) {
+                ASSERT_TRUE(sale->lookupDrug("Y002", SalesOutbound::Entry::Typed));
+                model.lines().setCurrentRow(model.appendLine());
+            }
+            prompter().clear();
+            if (QString(c.typed).startsWith('+'))
+                EXPECT_EQ(sale->barcodeEntered(c.typed), SalesOutbound::BoxResult::Quantity);
+            else
+                sale->lookupDrug(c.typed, SalesOutbound::Entry::Typed);
+            const int expectedMode = atCounter ? c.counterMode : c.wholesaleMode;
+            const QString expected = atCounter ? c.counter : c.wholesale;
+            EXPECT_EQ(mode, expectedMode);
+            if (expectedMode > 0) {
+                EXPECT_EQ(notice, expected);
+            } else if (!expected.isEmpty()) {
+                EXPECT_EQ(prompter().last(), expected) << prompter().texts().join("|").toStdString();
+            }
+        }
+    }
 }
 
 TEST_P(RetailSaleTest, AnInsurerSettlementIsReversedWhenTheCommitFailsAfterIt)

@@ -106,8 +106,8 @@ SalesOutbound::Services Services(BillFormBase &form, const QString &batchKind, b
     s.confirmOverdue = [&form](const QString &code, const QString &name) {
         return TFormCX_CQWFKJL::ConfirmCustomer(&form, code, name);
     };
-    s.registerBuyer = [&form](const QString &customer, const QString &notice, SalesOutbound::Buyer &buyer) {
-        TFormXS_InputSFZH dialog(&form, customer, notice, 1);
+    s.registerBuyer = [&form](const QString &customer, const QString &notice, int mode, SalesOutbound::Buyer &buyer) {
+        TFormXS_InputSFZH dialog(&form, customer, notice, mode);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         buyer = {dialog.name(),        dialog.identityCard(), dialog.telephone(), dialog.address(), dialog.purpose(),

@@ -18,6 +18,25 @@
 
 namespace SalesWindows {
 
+namespace {
+
+// The viewer of a kind whose form has a review constructor: the approval centre's review mode
+// shows that form modally (its audit works there); otherwise the bill is shown view-only.
+template <class Form> void registerReviewViewer(const QString &kind)
+{
+    OpenDJForm::RegisterBillViewer(kind, [](const QString &billId, bool review) {
+        if (review) {
+            Form form(nullptr, billId);
+            ShowModal(form);
+        } else {
+            Form form;
+            form.showViewOnly(billId, false);
+        }
+    });
+}
+
+} // namespace
+
 void Register()
 {
     SalesOutbound::RegisterStarterTemplate();
@@ -35,6 +54,9 @@ void Register()
          }});
     BillWindows::Register<TFormXS_XSD>(QStringLiteral("XS_XSD"), QStringLiteral("XSD"), [] { return new TFormXS_XSD; },
                                        BillWindows::Viewer::None);
+    // Under GspCheck a sale is audited only in its review window, which the approval centre's
+    // "销售出库复核" opens; elsewhere (the bill finder, the journals) the sale is only viewed.
+    registerReviewViewer<TFormXS_XSD>(QStringLiteral("XSD"));
     TFormYB_Qrcode::RegisterInsuranceAdapter();
     OpenDJForm::RegisterBillDialog(QStringLiteral("JBD"), [](const QString &billId) {
         try {
@@ -48,28 +70,12 @@ void Register()
     BillWindows::Register<TFormXS_DHD>(QStringLiteral("XS_DHD"), QStringLiteral("XDD"), [] { return new TFormXS_DHD; },
                                        BillWindows::Viewer::None);
     // The approval centre reviews an order in its review window, a viewer whose audit works.
-    OpenDJForm::RegisterBillViewer(QStringLiteral("XDD"), [](const QString &billId, bool review) {
-        if (review) {
-            TFormXS_DHD form(nullptr, billId);
-            ShowModal(form);
-        } else {
-            TFormXS_DHD form;
-            form.showViewOnly(billId, false);
-        }
-    });
+    registerReviewViewer<TFormXS_DHD>(QStringLiteral("XDD"));
     BillWindows::Register<TFormXS_THD>(QStringLiteral("XS_THD"), QStringLiteral("XTD"), [] { return new TFormXS_THD; },
                                        BillWindows::Viewer::None);
     // The approval centre accepts a return line by line in its acceptance window; elsewhere it
     // is only viewed.
-    OpenDJForm::RegisterBillViewer(QStringLiteral("XTD"), [](const QString &billId, bool review) {
-        if (review) {
-            TFormXS_THD form(nullptr, billId);
-            ShowModal(form);
-        } else {
-            TFormXS_THD form;
-            form.showViewOnly(billId, false);
-        }
-    });
+    registerReviewViewer<TFormXS_THD>(QStringLiteral("XTD"));
     OpenDJForm::RegisterBillDialog(QStringLiteral("BHD"), [](const QString &billId) {
         TFormXS_BHD dialog(nullptr, billId, QString());
         dialog.exec();

@@ -92,6 +92,13 @@ TFormXS_THD::TFormXS_THD(QWidget *parent) : BillFormBase(kindOf(this), S("TFormX
         return ok;
     };
     services.focusBack = [this] { focusLineField(S("YPBM")); };
+    services.focusField = [this](const QString &field) {
+        focusHeaderOrLine(field, {{"DWBM", Edit_DWBM},
+                                  {"BMBM", m_header ? m_header->department() : nullptr},
+                                  {"JBRBM", m_header ? m_header->person() : nullptr},
+                                  {"JSFSBM", m_header ? m_header->method() : nullptr},
+                                  {"XJS", findChild<QLineEdit *>(S("Edit_XJS"))}});
+    };
     m_return = new SalesReturn(model(), services);
 
     QGridLayout *grid = headerPanel();

@@ -55,4 +55,27 @@ TEST_P(SalePrescriptionTest, ThePrescriptionFillsTheBatchesAndItsMarkupTakesEver
     EXPECT_NEAR(lines.value(1, "DJ").toDouble(), 4.8, 1e-9);
 }
 
+// A price typed on a kept line is not replaced from the drug: the markup goes on the typed price,
+// and a second prescription's markup replaces the first one's on it.
+TEST_P(SalePrescriptionTest, ATypedPriceIsKeptAndTakesTheMarkup)
+{
+    BillModel model(SalesOutbound::Kind());
+    auto *sale = new SalesOutbound(model);
+    ASSERT_TRUE(model.addNew());
+    model.header().edit(0, "DWBM", "K01");
+    ASSERT_TRUE(sale->lookupDrug("Y002", SalesOutbound::Entry::Typed));
+    const int row = model.lines().currentRow();
+    model.lines().edit(row, "XS", "2");
+    model.lines().edit(row, "DJ", "5");
+    ASSERT_NEAR(model.lines().value(row, "DJ").toDouble(), 5, 1e-9);
+
+    ASSERT_TRUE(SaleSourceLines(*sale).fromPrescription("C1")) << prompter().last().toStdString();
+    BillRowSet &lines = model.lines();
+    ASSERT_EQ(lines.value(0, "YPBM").toString(), "Y002");
+    EXPECT_NEAR(lines.value(0, "DJ").toDouble(), 5.5, 1e-9);
+    EXPECT_NEAR(lines.value(0, "JE").toDouble(), 11, 1e-9);
+    ASSERT_TRUE(SaleSourceLines(*sale).fromPrescription("C2")) << prompter().last().toStdString();
+    EXPECT_NEAR(lines.value(0, "DJ").toDouble(), 6, 1e-9);
+}
+
 VM_INSTANTIATE_DB_TEST(SalePrescriptionTest);

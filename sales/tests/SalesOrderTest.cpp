@@ -156,6 +156,49 @@ TEST_P(SalesOrderTest, ASaleFromTheOrderConsumesTheReservationAndTheOrderShowsWh
     EXPECT_EQ(db().scalar("select SH from XDD_ZB where ID=?", {id}).toString(), "T");
 }
 
+// An order is delivered over several bills: the second delivery of 6 against the 4 still open
+// releases only those 4; a line already fully delivered moves neither the order nor the row.
+TEST_P(SalesOrderTest, AnOrderIsDeliveredOverSeveralBills)
+{
+    Order o = auditedOrder(10);
+    const QString id = o.model->billId();
+    auto deliver = [&](double quantity) {
+        Sale s;
+        s.model = std::make_unique<BillModel>(SalesOutbound::Kind());
+        s.sale = new SalesOutbound(*s.model);
+        EXPECT_TRUE(s.model->addNew());
+        s.model->header().edit(0, "DWBM", "K01");
+        s.model->header().setValue(0, "ID_DHD", id);
+        EXPECT_TRUE(s.sale->lookupDrug("Y001", SalesOutbound::Entry::Typed));
+        s.model->lines().edit(s.model->lines().currentRow(), "XS", QString::number(quantity));
+        EXPECT_DOUBLE_EQ(s.model->header().value(0, "ZSL").toDouble(), quantity);
+        EXPECT_TRUE(s.model->audit()) << prompter().last().toStdString();
+        return s;
+    };
+    auto orderLine = [&] { return db().first("select YFSL,WFSL from XDD_MX where ID=?", {id}); };
+
+    Sale first = deliver(6);
+    EXPECT_DOUBLE_EQ(orderLine().number("WFSL"), 4);
+    EXPECT_DOUBLE_EQ(reservation(id).number("YDSL"), 4);
+    Sale second = deliver(6);
+    EXPECT_DOUBLE_EQ(orderLine().number("YFSL"), 12);
+    EXPECT_DOUBLE_EQ(orderLine().number("WFSL"), -2);
+    EXPECT_DOUBLE_EQ(reservation(id).number("YDSL"), 0);
+    EXPECT_DOUBLE_EQ(reservation(id).number("KYSL"), 0);
+    Sale third = deliver(1);
+    EXPECT_DOUBLE_EQ(orderLine().number("YFSL"), 12);
+    EXPECT_DOUBLE_EQ(orderLine().number("WFSL"), -2);
+    EXPECT_DOUBLE_EQ(reservation(id).number("YDSL"), 0);
+
+    // Un-audited, the second delivery takes back what it released.
+    ASSERT_TRUE(third.model->unaudit()) << prompter().last().toStdString();
+    ASSERT_TRUE(second.model->unaudit()) << prompter().last().toStdString();
+    EXPECT_DOUBLE_EQ(orderLine().number("YFSL"), 6);
+    EXPECT_DOUBLE_EQ(orderLine().number("WFSL"), 4);
+    EXPECT_DOUBLE_EQ(reservation(id).number("YDSL"), 4);
+    EXPECT_DOUBLE_EQ(reservation(id).number("KYSL"), -4);
+}
+
 TEST_P(SalesOrderTest, LinesCopiedFromAnOrderTakeOnlyWhatABatchHasAvailable)
 {
     struct Case {

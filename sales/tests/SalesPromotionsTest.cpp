@@ -106,6 +106,28 @@ TEST_P(SalesPromotionsTest, AGiftOfTheSameDrugFollowsTheQuantityAndGoesBelowTheT
     EXPECT_EQ(db().scalar("select count(*) from XSD_MX where ZP='T' and YPBM='Y001'").toInt(), 1);
 }
 
+// Repricing every line (here the sale type) applies each line's gift promotion again: the new
+// retail price lifts the amount over the promotion's threshold, the wholesale one drops it below.
+TEST_P(SalesPromotionsTest, RepricingAppliesTheGiftPromotionsAgain)
+{
+    promotion("P1", "0", ",MZJE,ZSSL", ",20,1");
+    Sale s = newSale();
+    s.model->header().edit(0, "LX", "批发");
+    const int row = sell(s, "Y001", 5);
+    ASSERT_DOUBLE_EQ(s.lines().value(row, "DJ").toDouble(), 3);
+    EXPECT_TRUE(giftRows(s.lines(), "Y001").empty());
+    sell(s, "Y002", 1); // the current line is not the promotion's
+    s.model->header().edit(0, "LX", "零售");
+    EXPECT_DOUBLE_EQ(s.lines().value(row, "DJ").toDouble(), 4);
+    auto gifts = giftRows(s.lines(), "Y001");
+    ASSERT_EQ(gifts.size(), 1u);
+    EXPECT_DOUBLE_EQ(s.lines().value(gifts[0], "SL").toDouble(), 1);
+    EXPECT_DOUBLE_EQ(s.lines().value(gifts[0], "HJ").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(s.model->header().value(0, "ZHJ").toDouble(), 22);
+    s.model->header().edit(0, "LX", "批发");
+    EXPECT_TRUE(giftRows(s.lines(), "Y001").empty());
+}
+
 TEST_P(SalesPromotionsTest, TheSupervisionCodesOfThePaidLineStayWhenItsGiftGoes)
 {
     promotion("P1", "0", ",MZSL,ZSSL", ",10,1");

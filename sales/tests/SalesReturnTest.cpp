@@ -189,6 +189,38 @@ TEST_P(SalesReturnTest, TheBarcodeBoxTakesDrugsQuantitiesPricesAndMethods)
     EXPECT_EQ(r.model->header().text("JSFSBM"), "02");
 }
 
+// The save's refusals: a missing header field takes the focus, a line of a supervised drug needs
+// its codes when the account set asks for them; a typed code that finds no drug is named.
+TEST_P(SalesReturnTest, TheSaveRefusesWithTheFocusOnWhatIsMissing)
+{
+    db().exec("update BM_YP set JG_FLAG='T' where BM='Y001'");
+    QStringList focused;
+    SalesReturn::Services services;
+    services.focusField = [&](const QString &field) { focused << field; };
+    BillModel model(SalesReturn::Kind());
+    auto *ret = new SalesReturn(model, services);
+    ASSERT_TRUE(model.addNew());
+    model.header().edit(0, "DWBM", "K01");
+    EXPECT_EQ(ret->barcodeEntered("ZZZ"), SalesReturn::BoxResult::Refused);
+    EXPECT_EQ(prompter().last(), "无符合条件的药品(ZZZ)！");
+    ASSERT_EQ(ret->barcodeEntered("Y001"), SalesReturn::BoxResult::Drug) << prompter().last().toStdString();
+    model.lines().edit(0, "SCPH", "B1");
+    model.lines().edit(0, "XS", "1");
+
+    const QString salesman = model.header().text("JBRBM");
+    model.header().setValue(0, "JBRBM", QVariant());
+    EXPECT_FALSE(model.save());
+    EXPECT_EQ(prompter().last(), "请先填写[业务员]！");
+    EXPECT_EQ(focused, QStringList{"JBRBM"});
+    model.header().setValue(0, "JBRBM", salesman.isEmpty() ? QString("admin") : salesman);
+
+    env->dm().GlobalSettings.JG_NEED = true;
+    EXPECT_FALSE(model.save());
+    EXPECT_EQ(prompter().last(), "当前行的[电子监管码]还没有填写呢！");
+    env->dm().GlobalSettings.JG_NEED = false;
+    EXPECT_TRUE(model.save()) << prompter().last().toStdString();
+}
+
 TEST_P(SalesReturnTest, TheCustomersLastPriceIsTakenWhenTheBoxIsTicked)
 {
     db().exec("insert into XSD_ZB(ID,RQ,DWBM,SH) values('S9',?,'K01','T')", {QDateTime(QDate(2024, 5, 1), QTime())});

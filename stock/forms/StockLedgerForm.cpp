@@ -331,7 +331,7 @@ void TFormCX_TZ::tbUpdateCBClick()
     try {
         StockLedger::Recost(row, m_conditions, price, m_last);
     } catch (const Db::Error &e) {
-        FormDM->prompter().warn(QStringLiteral("重新分摊成本失败！\n") + e.message(), QStringLiteral("提示："));
+        BLL_2::MessageBoxWithReason(QStringLiteral("重新分摊成本失败！"), e.message(), QStringLiteral("提示："), BLL_2::MB_ICONWARNING);
         return;
     }
     FormDM->prompter().inform(QStringLiteral("重新分摊成本成功！"), QStringLiteral("提示："));

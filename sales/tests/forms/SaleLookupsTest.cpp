@@ -191,7 +191,8 @@ TEST_P(SaleLookupsTest, AnEphedrineDrugNeedsTheBuyerRegisteredAndItsAnswersGoToT
     int asked = 0;
     bool give = false;
     SalesOutbound::Services services;
-    services.registerBuyer = [&](const QString &customer, const QString &notice, SalesOutbound::Buyer &buyer) {
+    services.registerBuyer = [&](const QString &customer, const QString &notice, int mode, SalesOutbound::Buyer &buyer) {
+        EXPECT_EQ(mode, 1);
         ++asked;
         EXPECT_EQ(customer, "K01");
         EXPECT_EQ(notice, "[阿莫西林胶囊]属于含麻黄碱类复方制剂，限购2，需实名登记。");
