@@ -14,9 +14,34 @@ const QString kCaption = BLL_2::kCheckCaption;
 const QString kChangedMeanwhile = QStringLiteral("该记录已被其他用户修改或删除，请重新打开后再保存！");
 } // namespace
 
-GspEditor::GspEditor(const Gsp::Record &record, Db::Connection &db, ChooseDrug chooseDrug, SignOff signOff)
-    : m_record(record), m_db(db), m_chooseDrug(std::move(chooseDrug)), m_signOff(std::move(signOff))
+GspEditor::GspEditor(const Gsp::Record &record, Db::Connection &db, ChooseDrug chooseDrug, SignOff signOff,
+                     ChooseBatch chooseBatch)
+    : m_record(record), m_db(db), m_chooseDrug(std::move(chooseDrug)), m_signOff(std::move(signOff)),
+      m_chooseBatch(std::move(chooseBatch))
 {
+    if (m_record.lines.isEmpty())
+        return;
+    m_lines.setObjectName(S("SQL_MX"));
+    for (const Gsp::GridColumn &c : m_record.lines.columns) {
+        DataField f;
+        f.name = c.name;
+        f.label = c.title;
+        f.readOnly = c.readOnly;
+        if (c.format.contains(QLatin1String("yyyy"))) {
+            f.kind = FieldKind::DateTime;
+            f.displayFormat = c.format;
+        } else if (!c.format.isEmpty()) {
+            f.kind = FieldKind::Bcd;
+            f.size = qMax(0, decimalsOfFormat(c.format));
+            f.precision = 18;
+            f.displayFormat = c.format;
+        }
+        m_lines.addField(f);
+    }
+    const auto changed = [this] { m_linesChanged = true; };
+    QObject::connect(&m_lines, &QAbstractItemModel::dataChanged, changed);
+    QObject::connect(&m_lines, &QAbstractItemModel::rowsInserted, changed);
+    QObject::connect(&m_lines, &QAbstractItemModel::rowsRemoved, changed);
 }
 
 GspEditor::Loaded GspEditor::load(const QVariant &key)
@@ -34,6 +59,11 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
                 m_row.insert(row.columnName(i).toUpper(), row.value(i));
             m_original = m_row;
             m_state = Loaded::Existing;
+            if (!m_record.lines.isEmpty())
+                m_lines.load(m_db.select(S("select * from ") + m_db.dialect().checkedIdent(m_record.lines.table)
+                                             + S(" where ID=? order by XH"),
+                                         bound));
+            m_linesChanged = false;
             return m_state;
         }
         if (!m_record.numbered()) {
@@ -42,6 +72,9 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
         }
     }
     // A new row: the fields' initial values, the operator's department, the record's own defaults.
+    if (!m_record.lines.isEmpty())
+        m_lines.load({});
+    m_linesChanged = false;
     for (const Gsp::Field &f : m_record.fields)
         m_row.insert(f.name.toUpper(), f.initial);
     if (m_record.numbered()) {
@@ -50,6 +83,8 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
     }
     if (m_record.approval)
         m_row.insert(S("SH"), S("F"));
+    for (auto it = m_presets.cbegin(); it != m_presets.cend(); ++it)
+        m_row.insert(it.key().toUpper(), it.value());
     if (m_record.departments)
         setDepartment(FormDM->SessionOperator.Department);
     m_state = Loaded::New;
@@ -91,6 +126,8 @@ bool GspEditor::hasPendingChanges() const
         return true;
     if (m_state == Loaded::Missing)
         return false;
+    if (m_linesChanged)
+        return true;
     for (auto it = m_row.cbegin(); it != m_row.cend(); ++it)
         if (!same(it.key(), it.value(), m_original.value(it.key())))
             return true;
@@ -104,13 +141,25 @@ void GspEditor::setDepartment(const QString &code)
     m_row.insert(S("BMMC"), name.isValid() ? name.toString().trimmed() : QString());
 }
 
-bool GspEditor::enterDrug(const QString &rawText, bool exact)
+std::optional<Db::Row> GspEditor::findDrug(const QString &rawText, bool exact)
 {
     const QString value = rawText.trimmed();
-    if (value.isEmpty() || !m_record.hasDrugLookUp())
-        return false;
+    if (value.isEmpty())
+        return std::nullopt;
     Db::Rows drugs;
-    if (exact) {
+    if (m_record.drugInStock) {
+        // Enabled drugs with available stock in the row's department (and the departments below it).
+        const Db::Dialect &d = m_db.dialect();
+        const QString pattern = QLatin1Char('%') + Db::escapeLike(value) + QLatin1Char('%');
+        const QString stock = S(" and Y.QY_FLAG='T' and exists(select 1 from KC_KCDTB K where K.YPBM=Y.BM and K.KYSL>0"
+                                " and K.BMBM like ? escape '\\')");
+        const QString department = Db::escapeLike(text(S("BMBM"))) + QLatin1Char('%');
+        drugs = exact ? m_db.select(S("select Y.* from BM_YP Y where Y.BM=?") + stock + S(" order by Y.LB,Y.BM"), {value, department})
+                      : m_db.select(S("select Y.* from BM_YP Y where (Y.BM=? or Y.TM=? or ") + d.likeCaseless(S("Y.JP")) + S(" or ")
+                                        + d.likeCaseless(S("Y.MC")) + S(" or ") + d.likeCaseless(S("Y.PZWH")) + S(")") + stock
+                                        + S(" order by Y.LB,Y.BM"),
+                                    {value, value, pattern, pattern, pattern, department}, Db::Plan::PerValues);
+    } else if (exact) {
         drugs = m_db.select(S("select * from BM_YP where BM=? order by LB,BM"), {value});
     } else {
         const Db::Dialect &d = m_db.dialect();
@@ -121,22 +170,59 @@ bool GspEditor::enterDrug(const QString &rawText, bool exact)
     }
     if (drugs.empty()) {
         FormDM->prompter().warn(QStringLiteral("无符合条件的药品！"), kCaption);
-        return false;
+        return std::nullopt;
     }
     size_t chosen = 0;
     if (drugs.size() > 1) {
         const int index = m_chooseDrug ? m_chooseDrug(drugs) : -1;
         if (index < 0 || size_t(index) >= drugs.size())
-            return false;
+            return std::nullopt;
         chosen = size_t(index);
     }
-    const Db::Row &drug = drugs[chosen];
+    return drugs[chosen];
+}
+
+bool GspEditor::enterDrug(const QString &typed, bool exact)
+{
+    if (!m_record.hasDrugLookUp())
+        return false;
+    const std::optional<Db::Row> drug = findDrug(typed, exact);
+    if (!drug)
+        return false;
+    QVariantMap batch;
+    if (m_record.drugInStock && !m_record.batchColumns.empty()
+        && (!m_chooseBatch || !m_chooseBatch(text(S("BMBM")), drug->text(S("BM")), batch)))
+        return false; // no batch chosen: nothing is copied
     for (const auto &[to, from] : m_record.drugColumns)
-        m_row.insert(to.toUpper(), drug.has(from) ? drug.value(from) : QVariant());
+        m_row.insert(to.toUpper(), drug->has(from) ? drug->value(from) : QVariant());
+    for (const auto &[to, from] : m_record.batchColumns)
+        m_row.insert(to.toUpper(), batch.value(from.toUpper()));
     if (m_record.field(S("SL")))
         m_row.insert(S("SL"), 1.0);
     if (m_record.hooks.drugChosen)
-        m_record.hooks.drugChosen(*this, drug);
+        m_record.hooks.drugChosen(*this, *drug);
+    return true;
+}
+
+int GspEditor::appendLine() { return m_lines.appendRow(); }
+
+void GspEditor::removeLine(int row)
+{
+    if (row >= 0 && row < m_lines.rowCount())
+        m_lines.removeRow(row);
+}
+
+bool GspEditor::enterLineDrug(int row, const QString &text, bool exact)
+{
+    if (row < 0 || row >= m_lines.rowCount() || m_record.lines.drugColumns.empty())
+        return false;
+    const std::optional<Db::Row> drug = findDrug(text, exact);
+    if (!drug)
+        return false;
+    for (const auto &[to, from] : m_record.lines.drugColumns)
+        m_lines.setValue(row, to, drug->has(from) ? drug->value(from) : QVariant());
+    if (m_lines.indexOfField(S("SL")) >= 0)
+        m_lines.setValue(row, S("SL"), 1.0);
     return true;
 }
 
@@ -174,6 +260,8 @@ QStringList GspEditor::writtenColumns() const
     }
     for (const Gsp::Field &f : m_record.fields)
         add(f.name);
+    for (auto it = m_presets.cbegin(); it != m_presets.cend(); ++it)
+        add(it.key());
     if (m_record.numbered())
         add(S("ZDR"));
     if (m_record.approval)
@@ -205,6 +293,18 @@ bool GspEditor::save(bool withMessage, QString *focus)
         if (missing)
             return refuse(r.column, focus);
     }
+    for (int line = 0; line < m_lines.rowCount() && !m_record.lines.isEmpty(); ++line)
+        for (const Gsp::Required &r : m_record.lines.required) {
+            const QVariant v = m_lines.value(line, r.column);
+            const QString caption = QStringLiteral("第%1行").arg(line + 1) + r.caption;
+            const bool missing = r.rule == Gsp::Rule::NotZero ? BLL_2::CheckNotZero(caption, v.toDouble())
+                                 : r.rule == Gsp::Rule::Selected ? BLL_2::CheckSelected(v.toString().trimmed(), caption)
+                                                                 : BLL_2::CheckFilled(v.toString().trimmed(), caption);
+            if (missing) {
+                m_lines.setCurrentRow(line);
+                return refuse(S("MX.") + r.column, focus);
+            }
+        }
     if (m_record.hooks.check) {
         QString field;
         if (!m_record.hooks.check(*this, field))
@@ -224,6 +324,7 @@ bool GspEditor::save(bool withMessage, QString *focus)
     }
     m_state = Loaded::Existing;
     m_original = m_row;
+    m_linesChanged = false;
     if (withMessage)
         FormDM->prompter().inform(QStringLiteral("保存成功！"), kCaption);
     return true;
@@ -289,9 +390,31 @@ void GspEditor::write(bool wasNew)
         if (m_db.exec(sql, params) == 0)
             throw ChangedMeanwhile();
     }
+    if (!m_record.lines.isEmpty())
+        writeLines(m_record.numbered() ? QVariant(text(S("ID"))) : QVariant(value(S("ID")).toLongLong()));
     if (m_record.hooks.saved)
         m_record.hooks.saved(*this, m_db);
     tx.commit();
+}
+
+// The lines are written anew under the header's key, numbered in their order.
+void GspEditor::writeLines(const QVariant &id)
+{
+    const QString table = m_db.dialect().checkedIdent(m_record.lines.table);
+    m_db.exec(S("delete from ") + table + S(" where ID=?"), {id});
+    QStringList names{S("ID"), S("XH")}, marks{S("?"), S("?")};
+    for (const Gsp::GridColumn &c : m_record.lines.columns) {
+        names << m_db.dialect().checkedIdent(c.name);
+        marks << S("?");
+    }
+    const QString sql = S("insert into ") + table + S("(") + names.join(QLatin1Char(',')) + S(") values(")
+                        + marks.join(QLatin1Char(',')) + S(")");
+    for (int line = 0; line < m_lines.rowCount(); ++line) {
+        Db::Params params{id, line + 1};
+        for (const Gsp::GridColumn &c : m_record.lines.columns)
+            params << m_lines.value(line, c.name);
+        m_db.exec(sql, params);
+    }
 }
 
 bool GspEditor::approve(bool on)

@@ -6,9 +6,12 @@
 
 #include "GspRecord.h"
 #include "RowSet.h"
+#include "RowSetModel.h"
 
 #include <QDateTime>
 #include <QVariantMap>
+
+#include <optional>
 
 class GspEditor {
 public:
@@ -17,8 +20,12 @@ public:
     /// The password sign-off of an employee of the department holding the post: true with the
     /// signer's name.
     using SignOff = std::function<bool(const QString &department, const QString &post, QString &name)>;
+    /// The batch pick-list of a drug in the department: true with the chosen stock row's SCPH,
+    /// SCRQ, YXQZ, CKBM, CKMC, HWBH and KYSL.
+    using ChooseBatch = std::function<bool(const QString &department, const QString &drug, QVariantMap &batch)>;
 
-    GspEditor(const Gsp::Record &record, Db::Connection &db, ChooseDrug chooseDrug = {}, SignOff signOff = {});
+    GspEditor(const Gsp::Record &record, Db::Connection &db, ChooseDrug chooseDrug = {}, SignOff signOff = {},
+              ChooseBatch chooseBatch = {});
 
     const Gsp::Record &record() const { return m_record; }
 
@@ -31,6 +38,8 @@ public:
     /// row with the record's defaults. A database key whose row is gone is Missing, so that the
     /// dialog does not turn an edit into an insert. Throws Db::Error.
     Loaded load(const QVariant &key);
+    /// Values every new row starts with (a detail's master key), after the fields' own.
+    void setPresets(const QVariantMap &presets) { m_presets = presets; }
     bool isNew() const { return m_state == Loaded::New; }
     bool isMissing() const { return m_state == Loaded::Missing; }
 
@@ -49,6 +58,13 @@ public:
     /// barcode or found in the pinyin initials or the name. One drug fills the record's drug
     /// columns and SL 1. False when none was taken ("无符合条件的药品！" when none matches).
     bool enterDrug(const QString &text, bool exact);
+    /// Header with lines: the lines of the row (ID and XH are written by the save).
+    RowSetModel &lines() { return m_lines; }
+    int appendLine();
+    void removeLine(int row);
+    /// The drug look-up of a line, as enterDrug for the header.
+    bool enterLineDrug(int row, const QString &text, bool exact);
+
     /// The sign button of a Signature field: the password sign-off fills it.
     bool sign(const QString &field);
 
@@ -64,6 +80,9 @@ public:
 
 private:
     bool refuse(const QString &field, QString *focus);
+    /// The drug of the look-up; none when none was taken (the message was shown).
+    std::optional<Db::Row> findDrug(const QString &text, bool exact);
+    void writeLines(const QVariant &id);
     QStringList writtenColumns() const;
     bool same(const QString &field, const QVariant &a, const QVariant &b) const;
     void write(bool wasNew);
@@ -72,7 +91,11 @@ private:
     Db::Connection &m_db;
     ChooseDrug m_chooseDrug;
     SignOff m_signOff;
+    ChooseBatch m_chooseBatch;
     QVariantMap m_row;      // upper-case names
     QVariantMap m_original; // as loaded (or last saved)
     Loaded m_state = Loaded::New;
+    QVariantMap m_presets;
+    RowSetModel m_lines;
+    bool m_linesChanged = false;
 };

@@ -32,6 +32,12 @@ GspList::GspList(const Gsp::Record &record, Db::Connection &db) : m_record(recor
     m_rows.setObjectName(S("SQL_ZB"));
 }
 
+void GspList::setMaster(const QString &column, const QVariant &key)
+{
+    m_masterColumn = column;
+    m_masterKey = key;
+}
+
 SqlCondition GspList::statement(const QDate &from, const QDate &to, const QString &department) const
 {
     const QString select =
@@ -44,6 +50,8 @@ SqlCondition GspList::statement(const QDate &from, const QDate &to, const QStrin
     }
     if (m_record.departments)
         tail += ReportFrame::Filter().department(S("BMBM"), department).sql();
+    if (!m_masterColumn.isEmpty())
+        tail += SqlCondition{S(" and ") + m_db.dialect().checkedIdent(m_masterColumn) + S("=?"), {m_masterKey}};
     for (const Gsp::ListFilter &f : m_record.filters) {
         const QString value = m_filterValues.value(f.name).trimmed();
         if (value.isEmpty() || value == QLatin1String("%") || value == QStringLiteral("全部"))

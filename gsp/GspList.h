@@ -26,6 +26,10 @@ public:
     /// The text or choice of a typed filter, by the filter's name; applies at the next summary.
     void setFilterValue(const QString &name, const QString &value) { m_filterValues.insert(name, value); }
 
+    /// A detail list: only the rows whose `column` holds the master's key (none: no rows).
+    void setMaster(const QString &column, const QVariant &key);
+    const QVariant &masterKey() const { return m_masterKey; }
+
     /// The statement of a summary over the period (ignored without a period column) and the
     /// department code ("%": the operator's departments).
     SqlCondition statement(const QDate &from, const QDate &to, const QString &department) const;
@@ -60,6 +64,8 @@ private:
     QString m_filterText;
     QString m_fromText, m_toText;
     bool m_fieldsMade = false;
+    QString m_masterColumn;
+    QVariant m_masterKey;
 };
 
 /// The same value of a key as text, whether an integer or a number text.

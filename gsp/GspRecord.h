@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class GspEditor;
@@ -54,6 +55,7 @@ struct GridColumn {
     QString title = {}; ///< the grid's title
     bool hidden = false;
     QString format = {}; ///< dates: a Qt format ("yyyy-MM-dd"); numbers: "0.00"
+    bool readOnly = false; ///< line grids: a column the operator does not type into
 };
 
 enum class Rule {
@@ -82,6 +84,9 @@ struct ListFilter {
     QString column = {}; ///< as the statement names it ("XM", "C.ID")
     Match match = Match::Contains;
     QStringList choices = {}; ///< a fixed-choice box instead of a text box; "" or "全部" adds nothing
+    /// A box offering every value of `column` stored in the record's table (a person file's
+    /// name box); any other text may be typed.
+    bool remembered = false;
 };
 
 /// The in-memory filter box ("过滤(F1)："): a row stays when `startsWith` begins with the text or
@@ -99,6 +104,27 @@ enum class PeriodStart { WorkDate, MonthStart, YearStart };
 struct Dependant {
     QString table = {};
     QString column = {}; ///< holds the record's key
+};
+
+struct Record;
+
+/// Header with lines: the line table (its name ends in _MX), whose rows carry the header's ID and
+/// a line number XH, edited in a grid of the dialog and written in the header's transaction.
+struct Lines {
+    QString table = {};
+    std::vector<GridColumn> columns = {}; ///< the line grid's columns, which are the columns written
+    /// The per-line drug look-up on YPBM: line column ← BM_YP column; SL becomes 1.
+    std::vector<std::pair<QString, QString>> drugColumns = {};
+    std::vector<Required> required = {}; ///< checked on every line, "第N行" before the message
+    bool isEmpty() const { return table.isEmpty(); }
+};
+
+/// A detail list under the master list: the rows of another record whose `masterColumn` holds
+/// the master row's key, read again whenever the master row changes.
+struct Detail {
+    QString title = {};        ///< the caption over its grid
+    QString masterColumn = {}; ///< "SBID"
+    std::shared_ptr<const Record> record = {};
 };
 
 /// The named hooks of a record; every one is optional.
@@ -144,6 +170,10 @@ struct Record {
     FilterBox filterBox;
     bool readOnly = false; ///< a register: no 新增, 编辑, 删除 and no dialog
     std::vector<Dependant> dependants;
+    /// Master with detail lists: the grids under the master grid, each with 新增, 编辑 and 删除 in
+    /// its pop-up menu; a detail's dialog takes the master key when adding.
+    std::vector<Detail> details;
+    Lines lines;
 
     // ---- the dialog -----------------------------------------------------------------------
     std::vector<Field> fields;
@@ -151,6 +181,11 @@ struct Record {
     /// The drug look-up on YPBM: record column ← BM_YP column; empty: no drug look-up. A drug
     /// chosen also sets SL to 1 when the record has SL.
     std::vector<std::pair<QString, QString>> drugColumns;
+    /// Drug look-up within stock: only enabled drugs with available stock in the row's
+    /// department, found by the approval number too; the batch chosen fills these columns
+    /// (record column ← SCPH, SCRQ, YXQZ, CKBM, CKMC, HWBH or KYSL of the stock row).
+    bool drugInStock = false;
+    std::vector<std::pair<QString, QString>> batchColumns;
 
     // ---- variants -------------------------------------------------------------------------
     /// Numbered record: the key ID is a text number of this kind (DMForm::NextBillNumber).

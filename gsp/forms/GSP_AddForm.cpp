@@ -12,6 +12,7 @@
 #include "Rights.h"
 #include "forms/ReportPreview.h"
 #include "forms/CodeLookupWidgets.h"
+#include "forms/DataGrid.h"
 #include "forms/DrugPickLists.h"
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
@@ -36,15 +37,26 @@ QDate workDate() { return FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate:
 constexpr int kLockTag = 5; // editors disabled while the row is approved
 } // namespace
 
-TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetModel *listRows)
+TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetModel *listRows, const QVariantMap &presets)
     : QDialog(owner), m_record(record), m_listRows(listRows),
       m_editor(record, FormDM->MainConnection,
                [](const Db::Rows &drugs) { return DMForm::ChooseAmongDrugs(drugs); },
                [](const QString &department, const QString &post, QString &name) {
                    QString code;
                    return !BLL_2::SignOff(code, name, department, post);
+               },
+               [](const QString &department, const QString &drug, QVariantMap &batch) {
+                   TChoiceSCPH chosen;
+                   if (!DMForm::ChooseBatch(chosen, department, drug, QString(), FormDM->WorkDate, true))
+                       return false;
+                   batch = {{QStringLiteral("SCPH"), chosen.SCPH}, {QStringLiteral("SCRQ"), chosen.SCRQ},
+                            {QStringLiteral("YXQZ"), chosen.YXQZ}, {QStringLiteral("CKBM"), chosen.CKBM},
+                            {QStringLiteral("CKMC"), chosen.CKMC}, {QStringLiteral("HWBH"), chosen.HWBH},
+                            {QStringLiteral("KYSL"), chosen.KYSL}};
+                   return true;
                })
 {
+    m_editor.setPresets(presets);
     setObjectName(S("FormGSP_") + record.member + S("_Add"));
     setWindowTitle(record.addCaption() + (listRows ? QStringLiteral("－编辑") : QStringLiteral("－新增")));
     setFont(DMForm::FormFont());
@@ -101,6 +113,8 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
         }
     }
     top->addLayout(grid);
+    if (!record.lines.isEmpty())
+        makeLineGrid(top);
 
     auto *buttons = new QHBoxLayout;
     const auto button = [this, buttons](QPushButton *&b, const char *name, const QString &caption) {
@@ -132,6 +146,67 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
 
     step(QString());
 }
+
+// The line grid of a header with lines: its columns, Down on the last line adds one, and the
+// drug code of a line is looked up as it is typed or picked with its cell's button.
+void TFormGSP_Add::makeLineGrid(QVBoxLayout *top)
+{
+    RowSetModel &lines = m_editor.lines();
+    DBGridEh_MX = new DataGrid(this);
+    DBGridEh_MX->setObjectName(S("DBGridEh_MX"));
+    DBGridEh_MX->setDataSet(&lines);
+    DBGridEh_MX->setProperty("Tag", kLockTag);
+    {
+        GridLayout::Update update(DBGridEh_MX->gridLayout());
+        for (const Gsp::GridColumn &c : m_record.lines.columns) {
+            GridColumn &column = DBGridEh_MX->gridLayout().column(DBGridEh_MX->gridLayout().addColumn(c.name, c.title, 100));
+            column.visible = !c.hidden;
+            column.readOnly = c.readOnly;
+            column.editButton = c.name.compare(S("YPBM"), Qt::CaseInsensitive) == 0 && !m_record.lines.drugColumns.empty();
+        }
+    }
+    DBGridEh_MX->setEnterMovesOn(true);
+    DBGridEh_MX->setRowAppender([this] {
+        m_editor.appendLine();
+        return true;
+    });
+    if (DataField *code = lines.field(S("YPBM")); code && !m_record.lines.drugColumns.empty())
+        code->setText = [this](EntryField &field, const QString &text) {
+            bool taken = false;
+            DMForm::ReportErrors([&] { taken = m_editor.enterLineDrug(m_editor.lines().currentRow(), text, false); });
+            if (!taken)
+                field.refuse();
+        };
+    connect(DBGridEh_MX, &DataGrid::editButtonClicked, this, [this](int, int row) {
+        QStringList list{QString(), S("0")};
+        if (DMForm::ChooseDrugs(list) && !list.isEmpty())
+            DMForm::ReportErrors([&] { m_editor.enterLineDrug(row, list.first(), true); });
+    });
+    DBGridEh_MX->setMinimumHeight(160);
+    top->addWidget(DBGridEh_MX, 1);
+    auto *row = new QHBoxLayout;
+    btAddLine = new QPushButton(QStringLiteral("增行(&N)"), this);
+    btAddLine->setObjectName(S("btAddLine"));
+    btDeleteLine = new QPushButton(QStringLiteral("删行(&L)"), this);
+    btDeleteLine->setObjectName(S("btDeleteLine"));
+    for (QPushButton *b : {btAddLine, btDeleteLine}) {
+        b->setAutoDefault(false);
+        b->setProperty("Tag", kLockTag);
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+    top->addLayout(row);
+    connect(btAddLine, &QPushButton::clicked, this, &TFormGSP_Add::btAddLineClick);
+    connect(btDeleteLine, &QPushButton::clicked, this, &TFormGSP_Add::btDeleteLineClick);
+}
+
+void TFormGSP_Add::btAddLineClick()
+{
+    m_editor.lines().setCurrentRow(m_editor.appendLine());
+    DBGridEh_MX->setFocus();
+}
+
+void TFormGSP_Add::btDeleteLineClick() { m_editor.removeLine(m_editor.lines().currentRow()); }
 
 QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
 {
@@ -346,6 +421,8 @@ void TFormGSP_Add::setLocks()
         btOK->setEnabled(!approved && !missing);
         btNotOK->setEnabled(approved && !missing);
         DMForm::EnableEditors(this, !approved, kLockTag);
+        if (DBGridEh_MX)
+            DBGridEh_MX->gridLayout().setReadOnly(approved);
     }
     for (const Gsp::Field &f : m_record.fields)
         if (!f.right.isEmpty())
@@ -401,6 +478,10 @@ void TFormGSP_Add::takeDates()
 
 void TFormGSP_Add::focusField(const QString &column)
 {
+    if (column.startsWith(QLatin1String("MX.")) && DBGridEh_MX) {
+        DBGridEh_MX->setFocus();
+        return;
+    }
     if (QWidget *w = m_controls.value(column.toUpper()))
         w->setFocus();
 }

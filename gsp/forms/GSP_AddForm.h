@@ -19,7 +19,8 @@ class TFormGSP_Add : public QDialog {
     Q_OBJECT
 public:
     /// `listRows`: the list's rows positioned on the row to edit; null for a new row.
-    TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetModel *listRows);
+    /// `presets`: what a new row starts with (a detail's master key).
+    TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetModel *listRows, const QVariantMap &presets = {});
 
     GspEditor &editor() { return m_editor; }
     /// The editor of a field by its column name (QLineEdit, QComboBox, QDateEdit, ...).
@@ -28,7 +29,9 @@ public:
     QComboBox *DBLookupComboboxEh_BM = nullptr;
     QLineEdit *Edit_ID = nullptr;
     QPushButton *btPrior = nullptr, *btNext = nullptr, *btOK = nullptr, *btNotOK = nullptr, *btSave = nullptr,
-                *btExit = nullptr, *btChoice = nullptr, *btPrint = nullptr;
+                *btExit = nullptr, *btChoice = nullptr, *btPrint = nullptr,
+                *btAddLine = nullptr, *btDeleteLine = nullptr;
+    class DataGrid *DBGridEh_MX = nullptr;
 
 public slots:
     void btPriorClick();
@@ -39,6 +42,8 @@ public slots:
     void btOKClick();
     void btNotOKClick();
     void btPrintClick();
+    void btAddLineClick();
+    void btDeleteLineClick();
     void DBLookupComboboxEh_BMKeyValueChanged();
     void Edit_IDExit();
 
@@ -56,6 +61,7 @@ private:
     void focusField(const QString &column);
     void setLocks();
     void fillEmployees();
+    void makeLineGrid(class QVBoxLayout *top);
 
     const Gsp::Record &m_record;
     RowSetModel *m_listRows;

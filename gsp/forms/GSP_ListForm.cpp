@@ -8,6 +8,7 @@
 #include "ReportLayout.h"
 #include "ReportPrintFormats.h"
 #include "Rights.h"
+#include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
 #include "forms/DataSetOutput.h"
 #include "forms/FormFont.h"
@@ -28,6 +29,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGroupBox>
+#include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -46,6 +49,19 @@ int columnWidth(const Gsp::GridColumn &column, const DataField &field)
     if (field.kind == FieldKind::Text)
         content = field.size > 50 || field.size == 0 ? 150 : qMax(60, field.size * 8);
     return qMax(title, content);
+}
+
+// The record's grid columns, then the operator's stored layout of the record's layout key.
+void setUpGrid(DataGrid &grid, const GspList &list, const Gsp::Record &record)
+{
+    GridLayout &layout = grid.gridLayout();
+    {
+        GridLayout::Update update(layout);
+        for (const Gsp::GridColumn &c : record.grid)
+            if (const DataField *f = list.rows().field(c.name))
+                layout.column(layout.addColumn(c.name, c.title, columnWidth(c, *f))).visible = !c.hidden;
+    }
+    DMForm::ApplyGridLayout(layout, record.layoutKey(), record.costColumns);
 }
 
 void fillChoice(QComboBox *box, const RowSetModel &rows)
@@ -131,6 +147,12 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
                 fillChoice(combo, *carriers);
             });
             box = combo;
+        } else if (f.remembered) {
+            auto *combo = new QComboBox(this);
+            combo->setEditable(true);
+            DMForm::ReportErrors([&] { DMForm::FillDistinctCombo(f.column + S(" from ") + record.table, combo); });
+            combo->setEditText(QString());
+            box = combo;
         } else if (!f.choices.isEmpty()) {
             auto *combo = new QComboBox(this);
             combo->addItems(f.choices);
@@ -183,7 +205,92 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     auto *main = new QVBoxLayout(this);
     main->addWidget(ToolBar1);
     main->addLayout(panel);
-    main->addWidget(DBGridEh1, 1);
+    if (record.details.empty()) {
+        main->addWidget(DBGridEh1, 1);
+        return;
+    }
+    auto *split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(DBGridEh1);
+    for (size_t i = 0; i < record.details.size(); ++i) {
+        const Gsp::Detail &d = record.details[i];
+        auto *box = new QGroupBox(d.title, split);
+        auto *inner = new QVBoxLayout(box);
+        DetailList detail;
+        detail.list = std::make_unique<GspList>(*d.record, FormDM->MainConnection);
+        detail.grid = new DataGrid(box);
+        detail.grid->setObjectName(QStringLiteral("DBGridEh_%1").arg(i + 2));
+        detail.grid->gridLayout().setReadOnly(true);
+        detail.grid->setDataSet(&detail.list->rows());
+        inner->addWidget(detail.grid);
+        const int index = int(i);
+        QTableView *view = detail.grid->view();
+        view->setContextMenuPolicy(Qt::ActionsContextMenu);
+        const struct {
+            const char *caption;
+            void (TFormGSP_List::*act)(int);
+        } actions[] = {{"新增", &TFormGSP_List::detailAdd}, {"编辑", &TFormGSP_List::detailEdit}, {"删除", &TFormGSP_List::detailDelete}};
+        for (const auto &a : actions) {
+            auto *action = new QAction(QString::fromUtf8(a.caption), view);
+            const auto act = a.act;
+            connect(action, &QAction::triggered, this, [this, index, act] { (this->*act)(index); });
+            view->addAction(action);
+        }
+        connect(view, &QAbstractItemView::doubleClicked, this, [this, index] { detailEdit(index); });
+        m_details.push_back(std::move(detail));
+        split->addWidget(box);
+    }
+    main->addWidget(split, 1);
+    connect(&m_list.rows(), &RowSetModel::currentRowChanged, this, [this] { showDetails(); });
+}
+
+// A detail list shows the rows of the master row under the cursor.
+void TFormGSP_List::showDetails()
+{
+    for (size_t i = 0; i < m_details.size(); ++i) {
+        DetailList &d = m_details[i];
+        d.list->setMaster(m_record.details[i].masterColumn, m_list.key(m_list.rows().currentRow()));
+        DMForm::ReportErrors([&] {
+            const bool first = d.list->rows().fieldCount() == 0;
+            d.list->summary({}, {}, S("%"));
+            if (first)
+                setUpGrid(*d.grid, *d.list, *m_record.details[i].record);
+        });
+    }
+}
+
+void TFormGSP_List::runDetailDialog(int index, bool editing)
+{
+    DetailList &d = m_details[size_t(index)];
+    const QVariant master = m_list.key(m_list.rows().currentRow());
+    if (master.isNull() || (editing && d.list->rows().currentRow() < 0))
+        return;
+    const Gsp::Record &record = *m_record.details[size_t(index)].record;
+    const QVariant remembered = editing ? d.list->key(d.list->rows().currentRow()) : QVariant();
+    DMForm::ReportErrors([&] {
+        TFormGSP_Add dialog(record, this, editing ? &d.list->rows() : nullptr,
+                            {{m_record.details[size_t(index)].masterColumn, master}});
+        if (!dialog.editor().isMissing())
+            dialog.exec();
+    });
+    showDetails();
+    if (editing)
+        d.list->locate(remembered);
+    else if (d.list->rows().rowCount() > 0)
+        d.list->rows().setCurrentRow(d.list->rows().rowCount() - 1);
+}
+
+void TFormGSP_List::detailAdd(int index) { runDetailDialog(index, false); }
+void TFormGSP_List::detailEdit(int index) { runDetailDialog(index, true); }
+
+void TFormGSP_List::detailDelete(int index)
+{
+    GspList &list = *m_details[size_t(index)].list;
+    const int row = list.rows().currentRow();
+    if (row < 0 || list.rows().rowCount() == 0)
+        return;
+    if (!FormDM->prompter().askYesNo(QStringLiteral("您确信要删除当前行吗?"), QStringLiteral("提示："), PromptButton::No))
+        return;
+    DMForm::ReportErrors([&] { list.remove(row); });
 }
 
 // The grid goes before the rows it shows.
@@ -225,16 +332,10 @@ void TFormGSP_List::summary()
     } restore;
     const bool first = m_list.rows().fieldCount() == 0;
     m_list.summary(from, to, departmentCode());
-    if (first) {
-        GridLayout &layout = DBGridEh1->gridLayout();
-        {
-            GridLayout::Update update(layout);
-            for (const Gsp::GridColumn &c : m_record.grid)
-                if (const DataField *f = m_list.rows().field(c.name))
-                    layout.column(layout.addColumn(c.name, c.title, columnWidth(c, *f))).visible = !c.hidden;
-        }
-        DMForm::ApplyGridLayout(layout, objectName(), m_record.costColumns);
-    }
+    if (first)
+        setUpGrid(*DBGridEh1, m_list, m_record);
+    if (!m_details.empty())
+        showDetails();
 }
 
 void TFormGSP_List::tbHZClick()

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class DataGrid;
@@ -28,6 +29,13 @@ public:
 
     GspList &list() { return m_list; }
     DataGrid *grid() const { return DBGridEh1; }
+    /// The detail lists under the master grid, in the record's order.
+    GspList &detail(int index) { return *m_details[size_t(index)].list; }
+    DataGrid *detailGrid(int index) const { return m_details[size_t(index)].grid; }
+    /// 新增, 编辑 and 删除 of a detail's pop-up menu.
+    void detailAdd(int index);
+    void detailEdit(int index);
+    void detailDelete(int index);
     /// What a print variable of the list's templates gives: 起始日期, 截止日期, 部门.
     std::optional<QVariant> reportVariable(const QString &name) const;
     /// The list laid out in its template; none without one.
@@ -60,6 +68,13 @@ protected:
 private:
     QAction *addAction(const char *name, const QString &caption, void (TFormGSP_List::*slot)());
     void runDialog(bool editing);
+    void showDetails();
+    void runDetailDialog(int index, bool editing);
+    struct DetailList {
+        std::unique_ptr<GspList> list;
+        DataGrid *grid = nullptr;
+    };
+    std::vector<DetailList> m_details;
     void summary();
     void takeFilters();
     QString departmentCode() const;

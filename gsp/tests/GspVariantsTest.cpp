@@ -125,6 +125,50 @@ TEST_P(GspVariantsTest, ApprovalRightsAreCheckedAndASignatureComesFromTheSignOff
     EXPECT_EQ(db().scalar("select count(*) from GSP_TESTTZ").toInt(), 0); // refused before the save
 }
 
+TEST_P(GspVariantsTest, TheDrugLookUpWithinStockOffersEnabledDrugsInStockAndTakesTheChosenBatch)
+{
+    for (const char *values : {"('Y001','阿莫西林胶囊','AMXLJN','国药准字H001','01','T')", "('Y002','阿莫西林颗粒','AMXLKL','国药准字H002','01','T')",
+                               "('Y003','阿莫西林片','AMXLP','国药准字H003','01','F')"})
+        db().exec(QString("insert into BM_YP(BM,MC,JP,PZWH,LB,QY_FLAG) values") + values);
+    const struct {
+        const char *department, *drug, *batch;
+        double available;
+    } stock[] = {{"0101", "Y001", "B1", 5}, {"01", "Y001", "B0", 0}, {"02", "Y002", "C1", 9}, {"01", "Y003", "D1", 4}};
+    for (const auto &k : stock)
+        insert("KC_KCDTB", "BMBM,CKBM,YPBM,SCPH,KYSL,KCSL", {k.department, QString(k.department) + "01", k.drug, k.batch, k.available, k.available});
+    record.drugColumns = {{"YPBM", "BM"}, {"YPMC", "MC"}};
+    record.drugInStock = true;
+    record.batchColumns = {{"SCPH", "SCPH"}};
+    int drugChoices = 0;
+    QStringList asked;
+    bool takeBatch = false;
+    GspEditor editor(
+        record, db(),
+        [&drugChoices](const Db::Rows &drugs) {
+            drugChoices = int(drugs.size());
+            return 0;
+        },
+        {},
+        [&](const QString &department, const QString &drug, QVariantMap &batch) {
+            asked << department + "/" + drug;
+            batch.insert("SCPH", "B1");
+            return takeBatch;
+        });
+    editor.load(DMForm::NextBillNumber("TSTZD"));
+    // The name matches three drugs; only the enabled one with stock in the department is offered.
+    EXPECT_FALSE(editor.enterDrug("阿莫西林", false));
+    EXPECT_EQ(drugChoices, 0);
+    EXPECT_EQ(asked, QStringList{"01/Y001"});
+    EXPECT_TRUE(editor.text("YPBM").isEmpty()); // the batch choice was cancelled
+    takeBatch = true;
+    ASSERT_TRUE(editor.enterDrug("国药准字H001", false)); // by the approval number too
+    EXPECT_EQ(editor.text("YPBM"), "Y001");
+    EXPECT_EQ(editor.text("SCPH"), "B1");
+    prompter().clear();
+    EXPECT_FALSE(editor.enterDrug("AMXLP", false));
+    EXPECT_EQ(prompter().last(), "无符合条件的药品！");
+}
+
 VM_INSTANTIATE_DB_TEST(GspVariantsTest);
 
 } // namespace

@@ -112,6 +112,32 @@ TEST_P(GspVariantFormsTest, TheDateNeedsItsRightThePeriodStartsOnTheFirstAndAReg
     EXPECT_EQ(registerList.DateTimePicker1->date(), QDate(env->dm().WorkDate.year(), 1, 1));
 }
 
+TEST_P(GspVariantFormsTest, TheLineGridLooksUpTheDrugTypedIntoALineAndRefusesAnUnknownOne)
+{
+    db().exec("create table GSP_TESTTZ_MX (ID varchar(30), XH int, YPBM varchar(20), YPMC varchar(100))");
+    db().exec("insert into BM_YP(BM,MC,JP,LB,QY_FLAG) values('Y001','阿莫西林胶囊','AMXLJN','01','T')");
+    record.lines.table = "GSP_TESTTZ_MX";
+    record.lines.columns = {{"YPBM", "药品编码"}, {"YPMC", "药品名称", false, {}, true}};
+    record.lines.drugColumns = {{"YPBM", "BM"}, {"YPMC", "MC"}};
+    TFormGSP_Add dialog(record, nullptr, nullptr);
+    ASSERT_NE(dialog.DBGridEh_MX, nullptr);
+    dialog.btAddLine->click();
+    RowSetModel &lines = dialog.editor().lines();
+    ASSERT_EQ(lines.rowCount(), 1);
+    EXPECT_TRUE(lines.setText(0, "YPBM", "amxljn"));
+    EXPECT_EQ(lines.value(0, "YPBM").toString(), "Y001");
+    EXPECT_EQ(lines.value(0, "YPMC").toString(), "阿莫西林胶囊");
+    EXPECT_FALSE(lines.setText(0, "YPBM", "nothing"));
+    EXPECT_EQ(prompter().last(), "无符合条件的药品！");
+    EXPECT_EQ(lines.value(0, "YPBM").toString(), "Y001");
+    qobject_cast<QLineEdit *>(dialog.control("YPBM"))->setText("Y001");
+    dialog.btSave->click();
+    EXPECT_EQ(prompter().last(), "保存成功！");
+    EXPECT_EQ(db().scalar("select YPMC from GSP_TESTTZ_MX where XH=1").toString(), "阿莫西林胶囊");
+    dialog.btDeleteLine->click();
+    EXPECT_EQ(lines.rowCount(), 0);
+}
+
 VM_INSTANTIATE_DB_TEST(GspVariantFormsTest);
 
 } // namespace
