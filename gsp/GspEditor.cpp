@@ -48,6 +48,7 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
 {
     m_row.clear();
     m_original.clear();
+    m_choices.clear();
     const QString keyText = key.toString().trimmed();
     const bool noKey = keyText.isEmpty() || (!m_record.numbered() && key.toLongLong() == 0);
     if (!noKey) {
@@ -120,6 +121,21 @@ MapRowSet GspEditor::rowSet() const
 
 void GspEditor::setValue(const QString &field, const QVariant &value) { m_row.insert(field.toUpper(), value); }
 
+void GspEditor::enter(const QString &field, const QVariant &value)
+{
+    setValue(field, value);
+    if (m_record.hooks.entered)
+        m_record.hooks.entered(*this, field);
+}
+
+std::optional<QStringList> GspEditor::choices(const QString &field) const
+{
+    const auto it = m_choices.constFind(field.toUpper());
+    if (it == m_choices.cend())
+        return std::nullopt;
+    return *it;
+}
+
 bool GspEditor::hasPendingChanges() const
 {
     if (m_state == Loaded::New)
@@ -147,7 +163,12 @@ std::optional<Db::Row> GspEditor::findDrug(const QString &rawText, bool exact)
     if (value.isEmpty())
         return std::nullopt;
     Db::Rows drugs;
-    if (m_record.drugInStock) {
+    if (m_record.hooks.findDrugs) {
+        std::optional<Db::Rows> found = m_record.hooks.findDrugs(*this, m_db, value, exact);
+        if (!found)
+            return std::nullopt;
+        drugs = std::move(*found);
+    } else if (m_record.drugInStock) {
         // Enabled drugs with available stock in the row's department (and the departments below it).
         const Db::Dialect &d = m_db.dialect();
         const QString pattern = QLatin1Char('%') + Db::escapeLike(value) + QLatin1Char('%');

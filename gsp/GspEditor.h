@@ -9,6 +9,7 @@
 #include "RowSetModel.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QVariantMap>
 
 #include <optional>
@@ -51,6 +52,12 @@ public:
     void setValue(const QString &field, const QVariant &value);
     /// A new row, or a field that differs from the row as loaded.
     bool hasPendingChanges() const;
+    /// A field typed or chosen by the operator: its value, then the record's `entered` hook.
+    void enter(const QString &field, const QVariant &value);
+    /// The items a Choice field offers now, set by a hook (a drug's batches); they replace the
+    /// field's fixed choices until the next load.
+    void setChoices(const QString &field, const QStringList &choices) { m_choices.insert(field.toUpper(), choices); }
+    std::optional<QStringList> choices(const QString &field) const;
 
     /// The department chosen: BMBM and its plain name BMMC.
     void setDepartment(const QString &code);
@@ -96,6 +103,7 @@ private:
     QVariantMap m_original; // as loaded (or last saved)
     Loaded m_state = Loaded::New;
     QVariantMap m_presets;
+    QHash<QString, QStringList> m_choices;
     RowSetModel m_lines;
     bool m_linesChanged = false;
 };

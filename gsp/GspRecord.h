@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class GspEditor;
@@ -47,6 +48,8 @@ struct Field {
     bool locks = true;
     /// Editable only for operators who hold this other right ("ChangeBillRQ").
     QString right = {};
+    /// Kept and written with the row but not shown (filled by the look-ups and hooks).
+    bool hidden = false;
 };
 
 /// One column of the list grid, in grid order.
@@ -141,6 +144,22 @@ struct Hooks {
     std::function<void(GspEditor &, Db::Connection &, bool on)> approved = {};
     /// A drug was chosen: its BM_YP row, after the drug columns were copied.
     std::function<void(GspEditor &, const Db::Row &drug)> drugChosen = {};
+    /// The record's own drug search (a code from the pick-list when `exact`); every value bound.
+    /// None: refused, the hook showed why. Unset: the engine's search.
+    std::function<std::optional<Db::Rows>(GspEditor &, Db::Connection &, const QString &text, bool exact)> findDrugs = {};
+    /// A Choice or Text field was typed or chosen (its value is in the row).
+    std::function<void(GspEditor &, const QString &field)> entered = {};
+    /// Whether a field may be edited now (beyond approval and rights); unset: it may.
+    std::function<bool(const GspEditor &, const QString &field)> editable = {};
+};
+
+/// A button of the list's tool bar that a definition adds ("自动生成重点养护品种"); it runs with
+/// the department chosen ("%" for 全部) and its box's text, and the list is summed up again
+/// when it returns true.
+struct ListAction {
+    QString name = {};    ///< the action's object name ("tbGenerate")
+    QString caption = {};
+    std::function<bool(Db::Connection &, const QString &department, const QString &departmentText)> run = {};
 };
 
 /// One GSP record kind.
@@ -160,6 +179,7 @@ struct Record {
     bool periodHasTime = true; ///< bound as "… 00:00:00" to "… 23:59:59"; else the bare days
     PeriodStart periodStart = PeriodStart::WorkDate;
     bool departments = true; ///< BMBM/BMMC, the department box and scope
+    bool clinics = false;    ///< the department boxes offer the clinic sections (科室) too
     /// The list statement up to its conditions ("select … from … where …"); empty:
     /// "select * from <table>", the period making its where.
     QString listSelect = {};
@@ -174,6 +194,7 @@ struct Record {
     /// its pop-up menu; a detail's dialog takes the master key when adding.
     std::vector<Detail> details;
     Lines lines;
+    std::vector<ListAction> listActions;
 
     // ---- the dialog -----------------------------------------------------------------------
     std::vector<Field> fields;

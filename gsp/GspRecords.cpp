@@ -10,7 +10,8 @@ namespace {
 // The records the engine serves. A new record is a function of its own file, listed here once.
 std::vector<Record> makeRecords()
 {
-    return {TrainingPlan(), TrainingRecord(), DrugRecall(), DrugRetrieval(), Carriers(), Drivers(), Vehicles()};
+    return {TrainingPlan(), TrainingRecord(), DrugRecall(), DrugRetrieval(), Carriers(), Drivers(), Vehicles(),
+            StopSaleNotice(), LiftStopNotice(), KeyMaintenanceDrugs()};
 }
 } // namespace
 
@@ -124,8 +125,9 @@ QByteArray StarterTemplate(const Record &record)
 void RegisterStarterTemplates()
 {
     for (const Record &r : Records())
-        if (!r.reportKey.isEmpty())
-            PrintFormats::setStarterTemplate(PrintFormats::Family::Gsp, r.reportKey, StarterTemplate(r));
+        for (const QString &key : {r.reportKey, r.dialogPrintKey})
+            if (!key.isEmpty())
+                PrintFormats::setStarterTemplate(PrintFormats::Family::Gsp, key, StarterTemplate(r));
 }
 
 } // namespace Gsp

@@ -29,5 +29,12 @@ Record DrugRetrieval();
 Record Carriers();
 Record Drivers();
 Record Vehicles();
+Record StopSaleNotice();
+Record LiftStopNotice();
+Record KeyMaintenanceDrugs();
+
+/// 自动生成重点养护品种: after the question, lists for `department` every drug of maintenance type
+/// "重点养护" not yet listed for it or a department below it; false when refused or declined.
+bool GenerateKeyMaintenanceDrugs(Db::Connection &db, const QString &department);
 
 } // namespace Gsp

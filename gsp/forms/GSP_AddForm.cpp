@@ -86,7 +86,7 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
         DBLookupComboboxEh_BM->setObjectName(S("DBLookupComboboxEh_BM"));
         DBLookupComboboxEh_BM->setProperty("Tag", kLockTag);
         DMForm::ReportErrors([&] {
-            DMForm::OpenDepartments(m_departments, true, true);
+            DMForm::OpenDepartments(m_departments, !record.clinics, true);
             for (int r = 0; r < m_departments.rowCount(); ++r)
                 DBLookupComboboxEh_BM->addItem(m_departments.value(r, S("MC")).toString(), m_departments.value(r, S("BM")));
         });
@@ -95,6 +95,8 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
         m_controls.insert(S("BMBM"), DBLookupComboboxEh_BM);
     }
     for (const Gsp::Field &f : record.fields) {
+        if (f.hidden)
+            continue;
         QWidget *control = makeControl(f);
         if (f.name.compare(S("YPBM"), Qt::CaseInsensitive) == 0 && record.hasDrugLookUp()) {
             auto *box = new QWidget(this);
@@ -257,6 +259,13 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
         break;
     }
     case Gsp::FieldKind::Date: {
+        if (f.readOnly) { // shown, never typed: a text box that can also be empty
+            auto *edit = new QLineEdit(this);
+            edit->setObjectName(S("DBEdit_") + column);
+            edit->setReadOnly(true);
+            control = edit;
+            break;
+        }
         auto *date = new QDateEdit(workDate(), this);
         date->setObjectName(S("DateTimePicker_") + column);
         date->setDisplayFormat(S("yyyy-MM-dd"));
@@ -270,6 +279,17 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
         combo->setEditable(!f.fixed);
         combo->addItems(f.choices);
         control = combo;
+        // A value typed or chosen goes into the row at once, for the record's hook.
+        const QString name = f.name;
+        const auto entered = [this, name, combo] {
+            if (m_filling || combo->currentText() == m_editor.text(name))
+                return;
+            DMForm::ReportErrors([&] { m_editor.enter(name, combo->currentText()); });
+            showRow();
+        };
+        connect(combo, &QComboBox::activated, this, entered);
+        if (combo->lineEdit())
+            connect(combo->lineEdit(), &QLineEdit::editingFinished, this, entered);
         break;
     }
     case Gsp::FieldKind::Carrier:
@@ -358,6 +378,21 @@ void TFormGSP_Add::showRow()
     for (const Gsp::Field &f : m_record.fields) {
         QWidget *w = m_controls.value(f.name.toUpper());
         const QVariant v = m_editor.value(f.name);
+        if (f.kind == Gsp::FieldKind::Date && qobject_cast<QLineEdit *>(w)) {
+            const QDate d = Db::toDate(v);
+            qobject_cast<QLineEdit *>(w)->setText(d.isValid() ? d.toString(S("yyyy-MM-dd")) : QString());
+            continue;
+        }
+        if (auto *combo = qobject_cast<QComboBox *>(w); combo && f.kind == Gsp::FieldKind::Choice) {
+            const QStringList items = m_editor.choices(f.name).value_or(f.choices);
+            QStringList shown;
+            for (int i = 0; i < combo->count(); ++i)
+                shown << combo->itemText(i);
+            if (shown != items) {
+                combo->clear();
+                combo->addItems(items);
+            }
+        }
         if (auto *date = qobject_cast<QDateEdit *>(w)) {
             const QDate d = Db::toDate(v);
             // A new row, or a row without the date, starts on the working date.
@@ -424,16 +459,26 @@ void TFormGSP_Add::setLocks()
         if (DBGridEh_MX)
             DBGridEh_MX->gridLayout().setReadOnly(approved);
     }
-    for (const Gsp::Field &f : m_record.fields)
+    for (const Gsp::Field &f : m_record.fields) {
+        QWidget *w = m_controls.value(f.name.toUpper());
+        if (!w)
+            continue;
         if (!f.right.isEmpty())
-            if (QWidget *w = m_controls.value(f.name.toUpper()))
-                w->setEnabled(!approved && !DMForm::LacksOtherRight(false, f.right));
+            w->setEnabled(!approved && !DMForm::LacksOtherRight(false, f.right));
+        if (m_record.hooks.editable) {
+            const bool open = m_record.hooks.editable(m_editor, f.name);
+            w->setEnabled(open && !(approved && f.locks) && !missing
+                          && (f.right.isEmpty() || !DMForm::LacksOtherRight(false, f.right)));
+        }
+    }
 }
 
 // What the boxes show goes into the row before an action; the date pickers only on saving.
 void TFormGSP_Add::takeTyped()
 {
     for (const Gsp::Field &f : m_record.fields) {
+        if (f.readOnly || f.hidden)
+            continue;
         QWidget *w = m_controls.value(f.name.toUpper());
         const QVariant before = m_editor.value(f.name);
         QVariant now;
