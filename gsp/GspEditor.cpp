@@ -2,6 +2,7 @@
 
 #include "BillNumbers.h"
 #include "BusinessHelpers.h"
+#include "CodeLookups.h"
 #include "DataModule.h"
 #include "Prompter.h"
 #include "Rights.h"
@@ -180,14 +181,8 @@ std::optional<Db::Row> GspEditor::findDrug(const QString &rawText, bool exact)
                                         + d.likeCaseless(S("Y.MC")) + S(" or ") + d.likeCaseless(S("Y.PZWH")) + S(")") + stock
                                         + S(" order by Y.LB,Y.BM"),
                                     {value, value, pattern, pattern, pattern, department}, Db::Plan::PerValues);
-    } else if (exact) {
-        drugs = m_db.select(S("select * from BM_YP where BM=? order by LB,BM"), {value});
     } else {
-        const Db::Dialect &d = m_db.dialect();
-        const QString pattern = QLatin1Char('%') + Db::escapeLike(value) + QLatin1Char('%');
-        drugs = m_db.select(S("select * from BM_YP where BM=? or TM=? or ") + d.likeCaseless(S("JP")) + S(" or ")
-                                + d.likeCaseless(S("MC")) + S(" order by LB,BM"),
-                            {value, value, pattern, pattern}, Db::Plan::PerValues);
+        drugs = DMForm::FindDrugsByText(m_db, value, exact);
     }
     if (drugs.empty()) {
         FormDM->prompter().warn(QStringLiteral("无符合条件的药品！"), kCaption);

@@ -6,19 +6,26 @@ namespace Gsp {
 
 namespace {
 const QString kDay = QStringLiteral("yyyy-MM-dd");
-}
 
-Record TrainingPlan()
+// Both are listed by their training time, without conditions.
+Record training(const char *member, const char *caption)
 {
     Record r;
-    r.member = QStringLiteral("YGPXJHYLB");
-    r.table = QStringLiteral("GSP_YGPXJHYLB");
-    r.caption = QStringLiteral("员工培训计划一览表");
-    r.menuItem = QStringLiteral("GSP_YGPXJHYLB");
-    r.reportKey = QStringLiteral("YGPXJHYLB");
+    r.member = QLatin1String(member);
+    r.table = QStringLiteral("GSP_") + r.member;
+    r.caption = QString::fromUtf8(caption);
+    r.menuItem = r.table;
+    r.reportKey = r.member;
     r.editCaption = QStringLiteral("编辑[&E]");
     r.periodColumn = QStringLiteral("PXSJ");
     r.periodLabel = QStringLiteral("培训时间：");
+    return r;
+}
+} // namespace
+
+Record TrainingPlan()
+{
+    Record r = training("YGPXJHYLB", "员工培训计划一览表");
     r.fields = {
         {.name = "PXNR", .label = "培训内容："},
         {.name = "PXFS", .label = "培训方式："},
@@ -37,15 +44,7 @@ Record TrainingPlan()
 
 Record TrainingRecord()
 {
-    Record r;
-    r.member = QStringLiteral("YGPXJL");
-    r.table = QStringLiteral("GSP_YGPXJL");
-    r.caption = QStringLiteral("员工培训记录");
-    r.menuItem = QStringLiteral("GSP_YGPXJL");
-    r.reportKey = QStringLiteral("YGPXJL");
-    r.editCaption = QStringLiteral("编辑[&E]");
-    r.periodColumn = QStringLiteral("PXSJ");
-    r.periodLabel = QStringLiteral("培训时间：");
+    Record r = training("YGPXJL", "员工培训记录");
     r.filters = {{.name = "Edit_XM", .label = "姓名：", .column = "XM", .match = ListFilter::Match::Equals}};
     r.fields = {
         {.name = "XM", .label = "姓    名："},

@@ -17,22 +17,12 @@ protected:
         GspTest::SetUp();
         if (!env)
             return;
-        const QString dateType = env->kind() == Db::Kind::SQLite ? "datetime" : "timestamp(0)";
-        db().exec("create table GSP_TESTTZ (ID varchar(30) primary key, BMBM varchar(10), BMMC varchar(50), RQ " + dateType
-                  + ", YPBM varchar(20), YPMC varchar(100), QZR varchar(20), SH varchar(1), SHR varchar(20), ZDR varchar(20),"
-                    " CZY varchar(20))");
+        record = noticeRecord();
         db().exec("create table GSP_TESTLOG (ID varchar(30), ON_OFF varchar(1))");
-        record.member = "TESTTZ";
-        record.table = "GSP_TESTTZ";
-        record.caption = "测试通知";
-        record.periodColumn = "RQ";
-        record.numberKind = "TSTZD";
-        record.approval = true;
         record.fields = {{.name = "RQ", .label = "日期：", .kind = Gsp::FieldKind::Date},
                          {.name = "YPBM", .label = "药品编码："},
                          {.name = "YPMC", .label = "药品名称："},
                          {.name = "QZR", .label = "签字人：", .kind = Gsp::FieldKind::Signature, .post = "质管岗"}};
-        record.required = {{"YPBM", "药品编码"}};
         record.dependants = {{"GSP_TESTLOG", "ID"}};
         record.hooks.approved = [](GspEditor &e, Db::Connection &c, bool on) {
             c.exec("insert into GSP_TESTLOG(ID,ON_OFF) values(?,?)", {e.text("ID"), on ? "T" : "F"});

@@ -1,25 +1,17 @@
 // A master list with a detail list under it, on tables of the test's own: the detail shows the
 // rows of the master row under the cursor, follows it when it moves, and its dialog adds a row
 // that carries the master's key.
-#include "../GspTestBase.h"
+#include "GspFormsTestBase.h"
 
 #include "forms/DataGrid.h"
-#include "forms/GSP_AddForm.h"
-#include "forms/GSP_ListForm.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
 
 namespace {
 
-class GspMasterDetailFormsTest : public GspTest {
+class GspMasterDetailFormsTest : public GspFormsTest {
 protected:
     void SetUp() override
     {
-        GspTest::SetUp();
+        GspFormsTest::SetUp();
         if (!env)
             return;
         const QString id = env->kind() == Db::Kind::SQLite ? "ID integer primary key" : "ID serial primary key";
@@ -64,19 +56,11 @@ TEST_P(GspMasterDetailFormsTest, TheDetailFollowsTheMasterRowAndItsNewRowsCarryT
     ASSERT_EQ(list.detail(0).rows().rowCount(), 1);
     EXPECT_EQ(list.detail(0).rows().value(0, "SYNR").toString(), "校准");
 
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto *d = qobject_cast<TFormGSP_Add *>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        seen = true;
-        EXPECT_EQ(d->windowTitle(), "使用记录－新增");
-        qobject_cast<QLineEdit *>(d->control("SYNR"))->setText("清洁");
-        d->btSave->click();
-        d->btExit->click();
-    });
-    list.detailAdd(0);
-    ASSERT_TRUE(seen);
+    ASSERT_TRUE(inDialog([&] { list.detailAdd(0); }, [](TFormGSP_Add &d) {
+        EXPECT_EQ(d.windowTitle(), "使用记录－新增");
+        qobject_cast<QLineEdit *>(d.control("SYNR"))->setText("清洁");
+        d.btSave->click();
+    }));
     EXPECT_EQ(db().scalar("select SBID from GSP_TESTSY where SYNR='清洁'").toInt(), second);
     ASSERT_EQ(list.detail(0).rows().rowCount(), 2);
     EXPECT_EQ(list.detail(0).rows().currentRow(), 1); // the new row

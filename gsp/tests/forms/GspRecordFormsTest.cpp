@@ -1,62 +1,19 @@
 // Every GSP record's list from its menu item, and a recall and a vehicle added through their
 // dialogs (the drug typed into its code box, the carrier chosen in its box), found again through
 // their lists and printed with their templates.
-#include "../GspTestBase.h"
+#include "GspFormsTestBase.h"
 
-#include "WindowRegistry.h"
-#include "forms/GSP_AddForm.h"
-#include "forms/GSP_ListForm.h"
-#include "forms/GspWindows.h"
-
-#include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
-
-#include <memory>
 
 namespace {
 
-class GspRecordFormsTest : public GspTest {
+class GspRecordFormsTest : public GspFormsTest {
 protected:
-    void SetUp() override
-    {
-        GspTest::SetUp();
-        if (env)
-            GspWindows::Register();
-    }
-    std::unique_ptr<TFormGSP_List> open(const char *item)
-    {
-        const TWindowEntry *entry = WindowRegistry::instance().find(item);
-        if (!entry || !entry->Create)
-            return {};
-        return std::unique_ptr<TFormGSP_List>(qobject_cast<TFormGSP_List *>(entry->Create()));
-    }
-    static void type(QWidget *w, const QString &text)
-    {
-        auto *edit = qobject_cast<QLineEdit *>(w);
-        ASSERT_NE(edit, nullptr);
-        edit->setFocus();
-        edit->selectAll();
-        edit->insert(text);
-    }
     /// Runs `fill` on the dialog that 新增 opens, then closes it.
     void addThroughDialog(TFormGSP_List &list, const std::function<void(TFormGSP_Add &)> &fill)
     {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            auto *d = qobject_cast<TFormGSP_Add *>(QApplication::activeModalWidget());
-            if (!d)
-                return;
-            seen = true;
-            fill(*d);
-            d->btExit->click();
-        });
-        list.tbAdd->trigger();
-        EXPECT_TRUE(seen);
+        EXPECT_TRUE(inDialog([&] { list.tbAdd->trigger(); }, fill));
     }
 };
 

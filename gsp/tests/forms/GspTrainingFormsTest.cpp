@@ -1,51 +1,16 @@
 // The training windows from their menu items: a training record added through the dialog (its
 // checks, its save that stays open, the close question), found again by the whole name, printed
 // through the record's GSP template, edited, and deleted after the question.
-#include "../GspTestBase.h"
+#include "GspFormsTestBase.h"
 
-#include "WindowRegistry.h"
 #include "forms/DataGrid.h"
-#include "forms/GSP_AddForm.h"
-#include "forms/GSP_ListForm.h"
-#include "forms/GspWindows.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-#include <QTimer>
-
-#include <memory>
 
 namespace {
 
-class GspTrainingFormsTest : public GspTest {
-protected:
-    void SetUp() override
-    {
-        GspTest::SetUp();
-        if (env)
-            GspWindows::Register();
-    }
-    std::unique_ptr<TFormGSP_List> open(const char *item)
-    {
-        const TWindowEntry *entry = WindowRegistry::instance().find(item);
-        if (!entry || !entry->Create)
-            return {};
-        return std::unique_ptr<TFormGSP_List>(qobject_cast<TFormGSP_List *>(entry->Create()));
-    }
-    static void type(QWidget *w, const QString &text)
-    {
-        auto *edit = qobject_cast<QLineEdit *>(w);
-        ASSERT_NE(edit, nullptr);
-        edit->setFocus();
-        edit->selectAll();
-        edit->insert(text); // as typed: Chinese text cannot go through key clicks
-    }
-};
+class GspTrainingFormsTest : public GspFormsTest {};
 
 TEST_P(GspTrainingFormsTest, ATrainingRecordIsAddedFoundByItsWholeNamePrintedAndDeleted)
 {
@@ -58,11 +23,8 @@ TEST_P(GspTrainingFormsTest, ATrainingRecordIsAddedFoundByItsWholeNamePrintedAnd
     EXPECT_FALSE(list->list().isOpen());
 
     // 新增: the dialog refuses a record without a name, saves and stays open, then 退出.
-    bool sawDialog = false;
-    QTimer::singleShot(0, [&] {
-        auto *d = qobject_cast<TFormGSP_Add *>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
-        sawDialog = true;
+    const bool sawDialog = inDialog([&] { list->tbAdd->trigger(); }, [&](TFormGSP_Add &dialog) {
+        TFormGSP_Add *d = &dialog;
         EXPECT_EQ(d->windowTitle(), "员工培训记录－新增");
         EXPECT_FALSE(d->btPrior->isVisible());
         EXPECT_EQ(qobject_cast<QComboBox *>(d->control("XB"))->currentText(), "男");
@@ -74,9 +36,10 @@ TEST_P(GspTrainingFormsTest, ATrainingRecordIsAddedFoundByItsWholeNamePrintedAnd
         d->btSave->click();
         EXPECT_EQ(prompter().last(), "保存成功！");
         EXPECT_TRUE(d->isVisible());
+        prompter().clear();
         d->btExit->click(); // saved: no question
+        EXPECT_TRUE(prompter().empty());
     });
-    list->tbAdd->trigger();
     ASSERT_TRUE(sawDialog);
     EXPECT_EQ(db().scalar("select count(*) from GSP_YGPXJL").toInt(), 1);
     insert("GSP_YGPXJL", "BMBM,BMMC,XM,PXSJ", {"01", "总部", "张三丰", "2024-03-04 00:00:00"});
@@ -166,15 +129,7 @@ TEST_P(GspTrainingFormsTest, EditingARowAnotherUserDeletedSaysSoInsteadOfOpening
     list->tbHZ->trigger();
     ASSERT_EQ(list->list().rows().rowCount(), 1);
     db().exec("delete from GSP_YGPXJHYLB");
-    bool opened = false;
-    QTimer::singleShot(0, [&] {
-        if (auto *d = qobject_cast<TFormGSP_Add *>(QApplication::activeModalWidget())) {
-            opened = true;
-            d->reject();
-        }
-    });
-    list->tbEdit->trigger();
-    EXPECT_FALSE(opened);
+    EXPECT_FALSE(inDialog([&] { list->tbEdit->trigger(); }, [](TFormGSP_Add &d) { d.reject(); }));
     EXPECT_EQ(prompter().last(), "当前记录已不存在！");
     EXPECT_EQ(list->list().rows().rowCount(), 0);
     EXPECT_EQ(db().scalar("select count(*) from GSP_YGPXJHYLB").toInt(), 0);

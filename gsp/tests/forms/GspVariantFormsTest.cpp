@@ -10,6 +10,7 @@
 #include "forms/GSP_ListForm.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,14 +24,7 @@ protected:
         GspTest::SetUp();
         if (!env)
             return;
-        const QString dateType = env->kind() == Db::Kind::SQLite ? "datetime" : "timestamp(0)";
-        db().exec("create table GSP_TESTTZ (ID varchar(30) primary key, BMBM varchar(10), BMMC varchar(50), RQ " + dateType
-                  + ", YPBM varchar(20), SH varchar(1), SHR varchar(20), ZDR varchar(20), CZY varchar(20))");
-        record.member = "TESTTZ";
-        record.table = "GSP_TESTTZ";
-        record.caption = "测试通知";
-        record.periodColumn = "RQ";
-        record.periodLabel = "日期：";
+        record = noticeRecord();
         record.periodStart = Gsp::PeriodStart::MonthStart;
         record.numberKind = "TSTZD";
         record.approval = true;
@@ -39,7 +33,6 @@ protected:
         record.fields = {{.name = "RQ", .label = "日期：", .kind = Gsp::FieldKind::Date, .right = "ChangeBillRQ"},
                          {.name = "YPBM", .label = "药品编码："}};
         record.grid = {{"ID", "单号"}, {"YPBM", "药品编码"}};
-        record.required = {{"YPBM", "药品编码"}};
     }
     Gsp::Record record;
 };
@@ -136,6 +129,33 @@ TEST_P(GspVariantFormsTest, TheLineGridLooksUpTheDrugTypedIntoALineAndRefusesAnU
     EXPECT_EQ(db().scalar("select YPMC from GSP_TESTTZ_MX where XH=1").toString(), "阿莫西林胶囊");
     dialog.btDeleteLine->click();
     EXPECT_EQ(lines.rowCount(), 0);
+}
+
+TEST_P(GspVariantFormsTest, APersonFileIsChosenByANameOfferedFromTheStoredRows)
+{
+    for (const char *values : {"('T1','01','王五','2024-03-05 00:00:00')", "('T2','02','李四','2024-03-05 00:00:00')",
+                               "('T3','02','王五','2024-03-05 00:00:00')"})
+        db().exec(QString("insert into GSP_TESTTZ(ID,BMBM,YPBM,RQ) values") + values);
+    record.departments = false;
+    record.filters = {{.name = "DBComboBox_XM", .label = "姓名：", .column = "YPBM", .match = Gsp::ListFilter::Match::Equals,
+                       .remembered = true}};
+    TFormGSP_List list(record);
+    list.DateTimePicker1->setDate(QDate(2024, 3, 1));
+    list.DateTimePicker2->setDate(QDate(2024, 3, 31));
+    auto *names = list.findChild<QComboBox *>("DBComboBox_XM");
+    ASSERT_NE(names, nullptr);
+    QStringList offered;
+    for (int i = 0; i < names->count(); ++i)
+        offered << names->itemText(i);
+    offered.sort();
+    EXPECT_EQ(offered, QStringList({"李四", "王五"}));
+    EXPECT_TRUE(names->currentText().isEmpty());
+    list.tbHZ->trigger();
+    EXPECT_EQ(list.list().rows().rowCount(), 3); // no name: every person's rows
+    names->setCurrentIndex(names->findText("王五"));
+    list.tbHZ->trigger();
+    ASSERT_EQ(list.list().rows().rowCount(), 2);
+    EXPECT_EQ(list.list().rows().value(1, "ID").toString(), "T3"); // across departments
 }
 
 VM_INSTANTIATE_DB_TEST(GspVariantFormsTest);
