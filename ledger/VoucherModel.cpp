@@ -163,23 +163,30 @@ void VoucherEntry::recalcTotals()
 
 // ---- summary and account ------------------------------------------------------------------
 
+int VoucherEntry::SummaryMatches(Db::Connection &db, const QString &text, QString &name)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    const Db::Rows rows = db.select(QStringLiteral("select BM,MC from BM_ZY where BM=? or ") + db.dialect().likeCaseless(QStringLiteral("JP"))
+                                        + QStringLiteral(" order by BM"),
+                                    {t, QLatin1Char('%') + Db::escapeLike(t) + QLatin1Char('%')});
+    if (!rows.empty())
+        name = rows.front().text(QStringLiteral("MC"));
+    return int(rows.size());
+}
+
 bool VoucherEntry::summaryTyped(int row, QString &typed)
 {
-    const QString t = typed.trimmed();
-    if (t.isEmpty())
+    QString name;
+    const int found = SummaryMatches(m_model.connection(), typed, name);
+    if (found == 0)
         return true;
-    Db::Connection &db = m_model.connection();
-    const Db::Rows rows = db.select(
-        QStringLiteral("select BM,MC from BM_ZY where BM=? or ") + db.dialect().likeCaseless(QStringLiteral("JP")) + QStringLiteral(" order by BM"),
-        {t, QLatin1Char('%') + Db::escapeLike(t) + QLatin1Char('%')});
-    if (rows.empty())
-        return true;
-    if (rows.size() == 1) {
-        typed = rows.front().text(QStringLiteral("MC"));
+    if (found == 1) {
+        typed = name;
         return false;
     }
-    QString name;
-    if (voucherServices().summary && voucherServices().summary(t, name))
+    if (voucherServices().summary && voucherServices().summary(typed.trimmed(), name))
         typed = name;
     else
         typed = m_model.lines().value(row, QStringLiteral("ZY")).toString();

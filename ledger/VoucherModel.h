@@ -70,6 +70,9 @@ public:
     /// the pick-list (cancelled: the previous summary stays), none keeps the text. False when the
     /// text was replaced by a choice or refused.
     bool summaryTyped(int row, QString &text);
+    /// The BM_ZY rows whose code is `text` or whose initials contain it (any case): their count,
+    /// and in `name` the name of the first.
+    static int SummaryMatches(Db::Connection &db, const QString &text, QString &name);
     /// The summary pick-list unfiltered (ellipsis, hot key 411, an empty summary left).
     bool pickSummary(int row);
     /// A typed account code: exactly one BM_KM row applies it, otherwise the pick-list opens.

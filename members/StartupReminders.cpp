@@ -17,14 +17,9 @@ QString day(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 SqlCondition departmentCondition(const QString &department, const QString &column = QStringLiteral("BMBM"))
 {
     SqlCondition c;
-    if (department != QLatin1String("%") && !department.isEmpty()) {
-        c.text = QStringLiteral(" and ") + column + QStringLiteral(" like ? escape '\\'");
-        c.params << Db::escapeLike(department) + QLatin1Char('%');
-    } else {
-        const ScopeClause scope = DMForm::DepartmentScopeClause(column, QStringLiteral("and"));
-        c.text = scope.clause;
-        c.params = scope.params;
-    }
+    const ScopeClause scope = DMForm::DepartmentChoiceClause(column, department);
+    c.text = scope.clause;
+    c.params = scope.params;
     return c;
 }
 

@@ -1710,10 +1710,15 @@ bool SalesOutbound::linesIncomplete(int mode)
             else if (cell(lines, row, "ZP") != QLatin1String("T") && dec(lines, row, "SL").isZero())
                 item = QStringLiteral("数量");
         }
-        if (item.isEmpty() && cell(lines, row, "JG") == QLatin1String("T") && cell(lines, row, "UID").isEmpty() && codesNeeded)
+        // The wholesale bill asks for the supervision codes before the batch, the counter after.
+        const bool codesMissing = cell(lines, row, "JG") == QLatin1String("T") && cell(lines, row, "UID").isEmpty() && codesNeeded;
+        const bool batchMissing = cost == QLatin1String("A") && cell(lines, row, "SCPH").trimmed().isEmpty();
+        if (item.isEmpty() && !m_counter.on && codesMissing)
             item = QStringLiteral("电子监管码");
-        if (item.isEmpty() && cost == QLatin1String("A") && cell(lines, row, "SCPH").trimmed().isEmpty())
+        if (item.isEmpty() && batchMissing)
             item = QStringLiteral("生产批号");
+        if (item.isEmpty() && m_counter.on && codesMissing)
+            item = QStringLiteral("电子监管码");
         if (item.isEmpty() && mode == 1 && lines.value(row, S("YXQX")).toInt() > 0) {
             const QDateTime expiry = Db::toDateTime(lines.value(row, S("YXQZ")));
             if (!expiry.isValid())

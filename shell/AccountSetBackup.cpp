@@ -199,6 +199,9 @@ bool Run(TFormDM &dm, const QString &fileName, const Options &o)
         return false;
     }
     const QString folder = TargetFolder(dm, o);
+    // The program's own default folder is made on first use; a folder the operator named must exist.
+    if (o.Local && folder == DefaultFolder(dm))
+        QDir().mkpath(folder);
     if (!QFileInfo(folder).isDir()) {
         QString text = QStringLiteral("备份文件存放位置[") + folder + QStringLiteral("]不存在。");
         // The client writes the file, so the server's share is reached only where it is mounted.

@@ -69,14 +69,9 @@ SqlCondition Statement(const QString &kind, const QDate &from, const QDate &to, 
     s.text = QStringLiteral("select * from ") + kind + QStringLiteral("_ZB where RQ between ? and ?");
     s.params << from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")
              << to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
-    if (department != QLatin1String("%") && !department.isEmpty()) {
-        s.text += QStringLiteral("\nand ") + column + QStringLiteral(" like ? escape '\\'");
-        s.params << Db::escapeLike(department) + QLatin1Char('%');
-    } else {
-        const ScopeClause scope = DMForm::DepartmentScopeClause(column, QStringLiteral("and"));
-        s.text += QLatin1Char('\n') + scope.clause;
-        s.params += scope.params;
-    }
+    const ScopeClause scope = DMForm::DepartmentChoiceClause(column, department);
+    s.text += QLatin1Char('\n') + scope.clause;
+    s.params += scope.params;
     s.text += QStringLiteral("\nand SH='F' order by RQ,ID");
     return s;
 }

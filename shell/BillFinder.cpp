@@ -212,13 +212,9 @@ SqlCondition SearchStatement(const QString &table, const Filter &f)
         if (f.department2 != QLatin1String("%"))
             below(QStringLiteral("DRBMBM"), f.department2);
     } else if (HasDepartment(table)) {
-        if (f.department != QLatin1String("%")) {
-            below(QStringLiteral("BMBM"), f.department);
-        } else {
-            const ScopeClause scope = DMForm::DepartmentScopeClause(QStringLiteral("BMBM"), QStringLiteral("and"));
-            s.text += QLatin1Char('\n') + scope.clause;
-            s.params += scope.params;
-        }
+        const ScopeClause scope = DMForm::DepartmentChoiceClause(QStringLiteral("BMBM"), f.department);
+        s.text += QLatin1Char('\n') + scope.clause;
+        s.params += scope.params;
     }
     const QString prefix = table.left(table.indexOf(QLatin1Char('_')) + 1);
     const bool headerDrug = prefix == QLatin1String("CLD_") || prefix == QLatin1String("ASS_");

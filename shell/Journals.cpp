@@ -16,14 +16,9 @@ SqlCondition where(const Filter &f)
     w.text = QStringLiteral("Z.ID=M.ID and M.YPBM=Y.BM and Y.LB=L.BM and Z.SH='T' and Z.RQ between ? and ?");
     w.params << f.from.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")
              << f.to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
-    if (f.department != QLatin1String("%") && !f.department.isEmpty()) {
-        w.text += QStringLiteral(" and Z.BMBM like ? escape '\\'");
-        w.params << Db::escapeLike(f.department) + QLatin1Char('%');
-    } else {
-        const ScopeClause scope = DMForm::DepartmentScopeClause(QStringLiteral("Z.BMBM"), QStringLiteral("and"));
-        w.text += scope.clause;
-        w.params += scope.params;
-    }
+    const ScopeClause scope = DMForm::DepartmentChoiceClause(QStringLiteral("Z.BMBM"), f.department);
+    w.text += scope.clause;
+    w.params += scope.params;
     if (!f.partner.isEmpty()) {
         w.text += QStringLiteral(" and Z.DWBM=?");
         w.params << f.partner;

@@ -110,20 +110,20 @@ ReportFrame::Filter SideFilter(Kind report, const Run &run)
 {
     const bool in = IsIn(report);
     ReportFrame::Filter f;
-    // 全部 on the report's own side is the operator's departments; on the other side it is every
-    // department.
-    if (run.sendingDepartment != QLatin1String("%")) {
-        f.department(QStringLiteral("Z.DCBMBM"), run.sendingDepartment);
+    // The report's own side is always within the operator's departments; a department chosen on
+    // the other side only narrows, as every department may be the partner of a transfer.
+    const auto side = [&f](bool own, const QString &column, const QString &department) {
+        if (own)
+            f.department(column, department);
+        else
+            f.codePrefix(column, department);
+    };
+    side(!in, QStringLiteral("Z.DCBMBM"), run.sendingDepartment);
+    if (run.sendingDepartment != QLatin1String("%"))
         f.equals(QStringLiteral("Z.DCCKBM"), run.sendingWarehouse);
-    } else if (!in) {
-        f.department(QStringLiteral("Z.DCBMBM"), run.sendingDepartment);
-    }
-    if (run.receivingDepartment != QLatin1String("%")) {
-        f.department(QStringLiteral("Z.DRBMBM"), run.receivingDepartment);
+    side(in, QStringLiteral("Z.DRBMBM"), run.receivingDepartment);
+    if (run.receivingDepartment != QLatin1String("%"))
         f.equals(QStringLiteral("Z.DRCKBM"), run.receivingWarehouse);
-    } else if (in) {
-        f.department(QStringLiteral("Z.DRBMBM"), run.receivingDepartment);
-    }
     if (in)
         f.text(QStringLiteral(" and Z.QR='T' and Z.YS='T'"));
     f.codePrefix(QStringLiteral("Y.LB"), run.category);

@@ -30,14 +30,9 @@ Filter &Filter::condition(const SqlCondition &condition)
 
 Filter &Filter::department(const QString &column, const QString &code)
 {
-    if (code.isEmpty() || code == QLatin1String("%")) {
-        const ScopeClause scope = DMForm::DepartmentScopeClause(column, QStringLiteral("and"));
-        m_sql.text += scope.clause;
-        m_sql.params += scope.params;
-    } else {
-        m_sql.text += QStringLiteral(" and %1 like ? escape '\\'").arg(column);
-        m_sql.params << Db::escapeLike(code) + QLatin1Char('%');
-    }
+    const ScopeClause scope = DMForm::DepartmentChoiceClause(column, code);
+    m_sql.text += scope.clause;
+    m_sql.params += scope.params;
     return *this;
 }
 

@@ -286,7 +286,9 @@ QString RowSetModel::formatValue(const DataField &f, const QVariant &v, const QS
         const QDateTime dt = Db::toDateTime(v);
         if (!dt.isValid())
             return v.toString();
-        const QString pattern = !format.isEmpty() ? format : (f.kind == FieldKind::Date ? kDateText : kDateTimeText);
+        // "/" in a date format is the program's date separator, which is "-" (2026-06-30).
+        QString pattern = !format.isEmpty() ? format : (f.kind == FieldKind::Date ? kDateText : kDateTimeText);
+        pattern.replace(QLatin1Char('/'), QLatin1Char('-'));
         return dt.toString(pattern);
     }
     default:

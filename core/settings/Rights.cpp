@@ -1,6 +1,7 @@
 #include "Rights.h"
 
 #include "DataModule.h"
+#include "Database.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -61,6 +62,19 @@ bool LacksOtherRight(bool showMessage, const QString &rightKey)
     return true;
 }
 
+bool LacksPosRight(const QString &code, const QString &functionName)
+{
+    const TSessionOperator &s = FormDM->SessionOperator;
+    if (s.LoginName.compare(QLatin1String("admin"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (RightsList(s.QX_CD).contains(code))
+        return false;
+    FormDM->prompter().warn(QStringLiteral("对不起，您没有[") + functionName + QStringLiteral("]权！\r\r")
+                                + QStringLiteral("请在[系统维护->权限设置->菜单->前台]中设置！"),
+                            QStringLiteral("提示："));
+    return true;
+}
+
 bool LacksBillRight(const QString &module, const QString &action)
 {
     if (isAdmin())
@@ -108,6 +122,16 @@ ScopeClause DepartmentScopeClause(const QString &fieldName, const QString &prefi
     }
     // '%' and 'ALL' mark rows meant for every department; they stay visible.
     out.clause = head + QStringLiteral(" in (") + marks.join(QLatin1Char(',')) + QStringLiteral(",'%','ALL')");
+    return out;
+}
+
+ScopeClause DepartmentChoiceClause(const QString &fieldName, const QString &chosen)
+{
+    ScopeClause out = DepartmentScopeClause(fieldName, QStringLiteral("and"));
+    if (!chosen.isEmpty() && chosen != QLatin1String("%")) {
+        out.clause += QStringLiteral(" and ") + fieldName + QStringLiteral(" like ? escape '\\'");
+        out.params << Db::escapeLike(chosen) + QLatin1Char('%');
+    }
     return out;
 }
 

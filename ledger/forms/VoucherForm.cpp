@@ -197,7 +197,9 @@ void VoucherForm::lineButton(int column, int row)
 // Leaving an empty summary or account cell of an unaudited voucher opens its pick-list.
 void VoucherForm::leftCell(const QModelIndex &from)
 {
-    if (!from.isValid() || !model().isOpen() || model().isAudited() || from.row() >= model().lines().rowCount())
+    // Only the clerk's own moves in the grid, not the lines the voucher itself fills or appends.
+    if (!from.isValid() || !lineGrid()->view()->hasFocus() || !model().isOpen() || model().isAudited()
+        || from.row() >= model().lines().rowCount())
         return;
     const QString field = lineGrid()->gridLayout().column(from.column()).fieldName.toUpper();
     if (field != QLatin1String("ZY") && field != QLatin1String("KMBM"))

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "forms/DataGrid.h"
+#include "forms/ZW_JzpzMBForm.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -51,6 +52,7 @@ void TFormZW_Jzpz::RefreshTemplates()
     } catch (const Db::Error &e) {
         FormDM->prompter().error(e.message());
     }
+    new QTreeWidgetItem(tvMB, {S("新增模板")});
     new QTreeWidgetItem(tvMB, {S("刷新列表")});
     tvMB->expandAll();
 }
@@ -60,7 +62,11 @@ void TFormZW_Jzpz::tvMBClick(QTreeWidgetItem *node)
     if (!node)
         return;
     if (!node->parent()) {
-        if (node->text(0) == S("刷新列表")) {
+        if (node->text(0) == S("新增模板")) {
+            TFormZW_JzpzMB dialog(this);
+            dialog.exec();
+            RefreshTemplates();
+        } else if (node->text(0) == S("刷新列表")) {
             RefreshTemplates();
         }
         return;

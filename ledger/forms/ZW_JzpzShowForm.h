@@ -15,7 +15,7 @@ public:
 
     VoucherForm *form() const { return m_form; }
 
-protected:
+public:
     void reject() override;
 
 private:

@@ -58,8 +58,10 @@ void CounterKeys::addToolButtons()
                      [this] { tbXFClick(); });
     QObject::connect(m_form.addToolButton(S("tbBH"), QStringLiteral("补货[&H]")), &QToolButton::clicked, &m_form,
                      [this] { tbBHClick(); });
-    QObject::connect(m_form.addToolButton(S("tbTakeOrder"), QStringLiteral("接单[&J]")), &QToolButton::clicked, &m_form,
-                     [this] { tbTakeOrderClick(); });
+    QToolButton *takeOrder = m_form.addToolButton(S("tbTakeOrder"), QStringLiteral("接单[&J]"));
+    QObject::connect(takeOrder, &QToolButton::clicked, &m_form, [this] { tbTakeOrderClick(); });
+    // Orders come from the online store only when the account set names its enterprise.
+    takeOrder->setVisible(!FormDM->GlobalSettings.marlow_ent_id.trimmed().isEmpty());
     // 提单 stands beside 挂单 among the bill's buttons.
     auto *takeBack = new QPushButton(QStringLiteral("提单(&T)"), &m_form);
     takeBack->setObjectName(S("btTD"));
@@ -260,7 +262,7 @@ void CounterKeys::tbTakeOrderClick()
     BillModel &model = m_form.model();
     if (!model.isOpen() || model.isAudited())
         return;
-    if (!BLL_2::CheckFilled(model.header().text(S("BMBM")), QStringLiteral("部门"))) {
+    if (BLL_2::CheckFilled(model.header().text(S("BMBM")), QStringLiteral("部门"))) {
         focus(m_form.DBLookupComboboxEh_BM);
         return;
     }

@@ -20,6 +20,7 @@
 #include "forms/ReportPreview.h"
 #include "forms/TFormMemberBill.h"
 #include "forms/TFormPrintFormat_ALL.h"
+#include "forms/XS_THD_POSForm.h"
 #include "forms/XS_XSD_POSForm.h"
 
 #include <QApplication>
@@ -261,14 +262,8 @@ void TFormXS_JBD::btPrintClick()
 
 bool TFormXS_JBD::lacksMenuRight()
 {
-    const TSessionOperator &op = FormDM->SessionOperator;
-    if (op.LoginName.compare(S("admin"), Qt::CaseInsensitive) == 0 || op.QX_CD.isEmpty())
-        return false;
-    if (op.QX_CD.contains(S("'QT_XSMX'")))
-        return false;
-    FormDM->prompter().warn(S("对不起，您没有[") + S("销售明细") + S("]权！") + S("\r\r") + S("请在[系统维护->权限设置->菜单->前台]中设置！"),
-                            S("提示："));
-    return true;
+    // An empty rights list grants nothing; admin passes.
+    return DMForm::LacksPosRight(S("QT_XSMX"), S("销售明细"));
 }
 
 void TFormXS_JBD::btJBJLClick()
@@ -505,9 +500,11 @@ void TFormXS202::openBill()
             counter.exec();
             break;
         }
-        case ShiftTotals::Returns:
-            OpenDJForm::OpenBillByKind(S("XTD"), id, 0);
+        case ShiftTotals::Returns: {
+            TFormXS_THD_POS counter(this, id);
+            counter.exec();
             break;
+        }
         case ShiftTotals::TopUps:
             MemberBillWindows::Show(this, S("CZD"), QString(), id);
             break;

@@ -26,6 +26,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QScreen>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -54,7 +57,8 @@ struct LineColumn {
 const LineColumn kColumns[] = {
     {"NB", "序号", 36, false},       {"YPBM", "药品编码", 90, true},  {"YPMC", "药品名称", 160, false},
     {"YPGG", "规格", 90, false},     {"JXMC", "剂型", 50, false},     {"SCCJ", "生产厂家", 120, false},
-    {"SCPH", "生产批号", 80, true},  {"YXQZ", "有效期至", 80, false}, {"JLDW", "单位", 40, false},
+    {"SCPH", "生产批号", 80, true},  {"SCRQ", "生产日期", 80, false}, {"YXQZ", "有效期至", 80, false},
+    {"JLDW", "单位", 40, false},
     {"XS", "数量", 60, true},        {"DJ_LSJ", "零售价", 60, false}, {"ZK", "折扣(%)", 56, true},
     {"DJ", "单价", 60, true},        {"JE", "金额", 70, false},       {"ZKJE", "折扣额", 60, false},
     {"KCSL", "库存数量", 66, false}, {"ZP", "赠品", 36, true},        {"JF", "积分", 36, true},
@@ -174,9 +178,19 @@ void TFormXS_XSD_POS::buildHeader()
 
     lbTitle = new QLabel(this);
     lbTitle->setObjectName(S("lbTitle"));
-    CounterScreen::ShowTitle(lbTitle);
+    const Db::Row options = CounterScreen::ShowTitle(lbTitle);
+    // The account set's message to the cashiers, beside the header; a narrow screen has no room.
+    Memo_Message = new QPlainTextEdit(this);
+    Memo_Message->setObjectName(S("Memo_Message"));
+    Memo_Message->setReadOnly(true);
+    Memo_Message->setFocusPolicy(Qt::NoFocus);
+    Memo_Message->setPlainText(options.has(S("MSG")) ? options.text(S("MSG")) : QString());
+    if (const QScreen *screen = QGuiApplication::primaryScreen(); screen && screen->size().width() < 1024)
+        Memo_Message->hide();
     // Beside the number and the date the frame puts on the first row.
     grid->addWidget(lbTitle, 0, 4, 1, 4);
+    Memo_Message->setMaximumWidth(220);
+    grid->addWidget(Memo_Message, 1, 8, 4, 1);
 
     Edit_DWBM = place("DWBM", QStringLiteral("客户"), 1, 0);
     btTS = new QPushButton(QStringLiteral("..."), this);
@@ -341,8 +355,13 @@ void TFormXS_XSD_POS::buildGrid()
             editable = false;
         if (!giftsAndPoints && (field == QLatin1String("ZP") || field == QLatin1String("JF")))
             editable = false;
+        // With negative stock allowed the batch's dates and the warehouse are typed too.
+        const bool negativeStock = FormDM->GlobalSettings.ALLOW_FKC;
+        if (negativeStock && (field == QLatin1String("SCRQ") || field == QLatin1String("YXQZ") || field == QLatin1String("CKBM")))
+            editable = true;
         addLineColumn(field, QString::fromUtf8(c.title), c.width, editable,
-                      field == QLatin1String("YPBM") || field == QLatin1String("SCPH"));
+                      field == QLatin1String("YPBM") || field == QLatin1String("SCPH")
+                          || (negativeStock && field == QLatin1String("CKBM")));
     }
     layout.setFooterShown(true);
     layout.setFrozenCount(3);
@@ -378,6 +397,8 @@ void TFormXS_XSD_POS::gridButton(int column, int row)
         m_retail->sale().pickDrugs();
     else if (field == QLatin1String("SCPH"))
         m_retail->sale().pickBatch();
+    else if (field == QLatin1String("CKBM"))
+        m_retail->sale().pickWarehouse();
 }
 
 void TFormXS_XSD_POS::focusField(const QString &field)

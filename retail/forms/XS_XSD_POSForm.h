@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
@@ -77,6 +78,7 @@ private:
               *Edit_TJE = nullptr, *Edit_YJS = nullptr, *Edit_YS = nullptr, *Edit_SK = nullptr, *Edit_ZL = nullptr;
     QComboBox *ComboBox_LX = nullptr, *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_JBR = nullptr;
     QCheckBox *CheckBox_Price = nullptr, *CheckBox_Sound = nullptr, *CheckBox_SearchFast = nullptr;
+    QPlainTextEdit *Memo_Message = nullptr;
     QLabel *lbTitle = nullptr, *stYPMC = nullptr, *stYUSYE = nullptr, *stYINSYE = nullptr, *stYINFYE = nullptr,
            *stLJJF = nullptr, *stSYJF = nullptr;
     QString m_pointsOf; // the customer whose points the boxes show

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using vmtest::DbTest;
@@ -126,6 +127,20 @@ TEST_P(AccountSetBackupTest, RefusedInputWritesNothing)
         EXPECT_EQ(prompter().records().at(0).caption, "提示：");
     }
     EXPECT_EQ(db().scalar("select count(*) from GG_LOG_BF").toInt(), 0);
+}
+
+// The default folder beside the program is made on the first backup into it, so the defaults
+// work on a fresh installation.
+TEST_P(AccountSetBackupTest, TheDefaultFolderIsMadeOnTheFirstBackup)
+{
+    const QString defaultFolder = B::DefaultFolder(env->dm());
+    QDir(defaultFolder).removeRecursively();
+    ASSERT_FALSE(QFileInfo(defaultFolder).isDir());
+    B::Options defaults;
+    defaults.Local = true;
+    ASSERT_TRUE(B::Run(env->dm(), "first.bak", defaults)) << prompter().last().toStdString();
+    EXPECT_EQ(prompter().last(), "数据备份成功！");
+    EXPECT_TRUE(QFileInfo(defaultFolder + "first.bak").isFile());
 }
 
 TEST_P(AccountSetBackupTest, ARestoredBackupGivesTheRowsOfItsTime)

@@ -36,6 +36,9 @@ TEST_P(ApprovalCentreTest, ListsTheUnauditedBillsOfTheScope)
     s.LoginName = "zhang";
     s.QX_BM = "'01'";
     EXPECT_EQ(ids("XSD", "%"), (QStringList{"S6", "S7", "S1"}));
+    // Choosing a department narrows within the rights: the sub-department 0101 is not among them.
+    EXPECT_EQ(ids("XSD", "01"), QStringList{"S1"});
+    EXPECT_EQ(ids("XSD", "02"), QStringList{});
     EXPECT_THROW(Statement("RKD", {}, {}, "%"), std::invalid_argument);
 }
 

@@ -247,6 +247,13 @@ void TFormCX_TZ::run()
     m_conditions = c;
     m_costing = currentDrug("CB_FLAG");
     m_warehouseName = DBLookupComboboxEh_CK ? DBLookupComboboxEh_CK->currentText() : QString();
+    showResult();
+    ProgressBar1->setValue(16);
+}
+
+void TFormCX_TZ::showResult()
+{
+    table().clear();
     RowSetModel &m = result();
     for (const StockLedger::Row &r : m_last.rows) {
         const int row = m.appendRow();
@@ -268,7 +275,6 @@ void TFormCX_TZ::run()
         m.setValue(row, "JBRMC", r.handler);
     }
     applyLayout();
-    ProgressBar1->setValue(16);
 }
 
 QString TFormCX_TZ::pageHeader() const
@@ -323,13 +329,14 @@ void TFormCX_TZ::tbUpdateCBClick()
     if (!BLL_2::TryParseFloat(text, QStringLiteral("成本均价"), price))
         return;
     try {
-        StockLedger::Recost(row, m_conditions.drug, price);
+        StockLedger::Recost(row, m_conditions, price, m_last);
     } catch (const Db::Error &e) {
         BLL_2::MessageBoxWithReason(QStringLiteral("重新分摊成本失败！"), e.message(), QStringLiteral("提示："), BLL_2::MB_ICONWARNING);
         return;
     }
     FormDM->prompter().inform(QStringLiteral("重新分摊成本成功！"), QStringLiteral("提示："));
-    tbHZClick();
+    // The summary shown follows the new costs without reading the other movements again.
+    showResult();
     for (int r = 0; r < m.rowCount(); ++r)
         if (m.value(r, "LX").toString() == row.kind && m.value(r, "ID").toString() == row.id) {
             m.setCurrentRow(r);

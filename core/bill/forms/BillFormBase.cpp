@@ -149,6 +149,9 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
         for (DataGrid *g : {DBGridEh1, DBGridEh2})
             if (g && g->gridLayout().columnCount() == 0 && g->dataSet()->fieldCount() > 0)
                 g->gridLayout().addColumnsFromDataSet();
+        // A stored bill shows its batches, dates and numbers whole.
+        if (m_model->isOpen() && !m_model->isNew())
+            DBGridEh1->widenColumnsToContents();
         refreshHeader(true);
         updateControls();
     });
@@ -253,6 +256,8 @@ void BillFormBase::placeHeaderWidget(const QString &label, QWidget *widget, int 
 {
     QGridLayout *grid = headerPanel();
     grid->addWidget(new QLabel(label, this), row, column);
+    if (auto *box = qobject_cast<QComboBox *>(widget))
+        DMForm::KeepComboReadable(box);
     grid->addWidget(widget, row, column + 1, 1, span);
 }
 
@@ -567,6 +572,8 @@ void BillFormBase::keyPressEvent(QKeyEvent *event)
         return;
     }
     const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_hotKeys);
+    if (command == 0 && enterMovesOn(event))
+        return;
     if (command == kPriorBill)
         PriorBillClick();
     else if (command == kNextBill)
@@ -576,6 +583,38 @@ void BillFormBase::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
+}
+
+bool BillFormBase::enterMovesOn(QKeyEvent *event)
+{
+    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    QWidget *w = focusWidget();
+    if (!w || w == this || w->objectName() == QLatin1String("Edit_Codebar") || qobject_cast<QAbstractButton *>(w))
+        return false;
+    for (QWidget *p = w; p; p = p->parentWidget())
+        if (qobject_cast<DataGrid *>(p))
+            return false;
+    // A box whose entry was refused (its text is not what the bill holds) keeps the focus.
+    const BillRowSet &h = m_model->header();
+    for (const Binding &b : m_bindings)
+        if (b.edit == w && h.rowCount() > 0 && b.text() != textOf(h.value(0, b.field)))
+            return false;
+    // The "..." beside a box opens its pick-list by mouse or hot key; Enter goes on past it.
+    QWidget *next = w->nextInFocusChain();
+    for (int guard = 0; next && next != w && guard < 200; ++guard, next = next->nextInFocusChain()) {
+        const auto *button = qobject_cast<QAbstractButton *>(next);
+        const bool pickButton = button && (button->text() == QLatin1String("...") || button->text() == QStringLiteral("…"));
+        if (isAncestorOf(next) && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)
+            && !pickButton)
+            break;
+    }
+    if (!next || next == w)
+        return false;
+    next->setFocus(Qt::TabFocusReason);
+    event->accept();
+    return true;
 }
 
 void BillFormBase::closeEvent(QCloseEvent *event)

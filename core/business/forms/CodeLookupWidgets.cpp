@@ -16,6 +16,14 @@
 
 namespace DMForm {
 
+void KeepComboReadable(QComboBox *box)
+{
+    if (box->minimumContentsLength() < 8)
+        box->setMinimumContentsLength(8);
+    if (box->sizeAdjustPolicy() == QComboBox::AdjustToContentsOnFirstShow)
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+}
+
 int LookupBoxMatch(const QComboBox *box, const QString &text)
 {
     const QString wanted = text.trimmed();
@@ -85,6 +93,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // However a window lays it out, a look-up box stays wide enough to show its item.
+        if (event->type() == QEvent::Polish && isLookupBox(watched)) {
+            DMForm::KeepComboReadable(static_cast<QComboBox *>(watched));
+            return false;
+        }
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);

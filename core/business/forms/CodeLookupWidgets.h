@@ -34,6 +34,9 @@ void ShowEmployees(QComboBox *box, RowSetModel &employees, const QString &depart
 /// the open list chooses its item. Up and Down move through the items as usual. Installed once
 /// for the application (by the main window and the bill frame).
 void InstallLookupBoxKeys();
+/// Keeps a combo box at least eight characters wide whatever its layout gives it (look-up boxes
+/// get this when they are first shown, header combos when they are placed).
+void KeepComboReadable(QComboBox *box);
 /// The item of `box` the typed `text` finds (code prefix, then initials prefix, then a part of
 /// the name, each without regard to case); -1 when none.
 int LookupBoxMatch(const QComboBox *box, const QString &text);

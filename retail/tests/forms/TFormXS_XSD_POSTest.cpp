@@ -11,10 +11,12 @@
 #include "forms/TFormAssignJE2.h"
 #include "forms/XS_CF_ChoiceForm.h"
 #include "forms/XS_XSD_POSForm.h"
+#include "GridLayout.h"
 
 #include <QApplication>
 #include <QColor>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -185,6 +187,52 @@ TEST_P(TFormXS_XSD_POSTest, DosesDoubleTheLinesAndNameThemInTheQuantityTitle)
     EXPECT_DOUBLE_EQ(form.model().header().value(0, "ZHJ").toDouble(), 4);
     form.retail().sale().setDoses("0.5"); // below one: one
     EXPECT_EQ(grid.column(grid.indexOfField("XS")).title, "数量");
+}
+
+// 接单 shows only for an account set with an online-store enterprise, asks for the department
+// and then opens the store's order list; the account set's message stands beside the header; with
+// negative stock allowed the batch dates and the warehouse are typed (blue titles).
+TEST_P(TFormXS_XSD_POSTest, TheScreenFollowsTheAccountSetsOptions)
+{
+    db().exec("update GG_XTBL set MSG='今日盘点，暂停退货'");
+    env->dm().GlobalSettings.ALLOW_FKC = true;
+    {
+        TFormXS_XSD_POS plain;
+        EXPECT_FALSE(plain.findChild<QToolButton *>("tbTakeOrder")->isVisibleTo(&plain));
+        auto *message = plain.findChild<QPlainTextEdit *>("Memo_Message");
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->toPlainText(), "今日盘点，暂停退货");
+        GridLayout &grid = plain.lineGrid()->gridLayout();
+        for (const char *field : {"SCRQ", "YXQZ", "CKBM"}) {
+            SCOPED_TRACE(field);
+            const int column = grid.indexOfField(field);
+            ASSERT_GE(column, 0);
+            EXPECT_FALSE(grid.column(column).readOnly);
+            EXPECT_EQ(grid.column(column).titleColour, TitleColour::Blue);
+        }
+    }
+    env->dm().GlobalSettings.ALLOW_FKC = false;
+    env->dm().GlobalSettings.marlow_ent_id = "E1";
+    TFormXS_XSD_POS form;
+    form.show();
+    auto *takeOrder = form.findChild<QToolButton *>("tbTakeOrder");
+    ASSERT_TRUE(takeOrder->isVisible());
+    GridLayout &grid = form.lineGrid()->gridLayout();
+    EXPECT_TRUE(grid.column(grid.indexOfField("YXQZ")).readOnly);
+    ASSERT_TRUE(form.model().isOpen());
+    QString opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&opened] {
+        if (QWidget *w = QApplication::activeModalWidget()) {
+            opened = w->metaObject()->className();
+            w->close();
+        }
+    });
+    poll.start(20);
+    takeOrder->click();
+    poll.stop();
+    env->dm().GlobalSettings.marlow_ent_id.clear();
+    EXPECT_EQ(opened, "TFormCX_WD_XDD") << prompter().last().toStdString();
 }
 
 TEST_P(TFormXS_XSD_POSTest, TheMenuItemOpensTheCounter)
