@@ -158,6 +158,13 @@ void GspEditor::setDepartment(const QString &code)
     m_row.insert(S("BMMC"), name.isValid() ? name.toString().trimmed() : QString());
 }
 
+void GspEditor::chooseDepartment(const QString &code)
+{
+    setDepartment(code);
+    if (m_record.hooks.entered)
+        m_record.hooks.entered(*this, S("BMBM"));
+}
+
 std::optional<Db::Row> GspEditor::findDrug(const QString &rawText, bool exact)
 {
     const QString value = rawText.trimmed();
@@ -235,6 +242,8 @@ bool GspEditor::enterLineDrug(int row, const QString &text, bool exact)
     const std::optional<Db::Row> drug = findDrug(text, exact);
     if (!drug)
         return false;
+    if (m_record.hooks.lineDrug)
+        return m_record.hooks.lineDrug(*this, row, *drug);
     for (const auto &[to, from] : m_record.lines.drugColumns)
         m_lines.setValue(row, to, drug->has(from) ? drug->value(from) : QVariant());
     if (m_lines.indexOfField(S("SL")) >= 0)

@@ -61,6 +61,8 @@ public:
 
     /// The department chosen: BMBM and its plain name BMMC.
     void setDepartment(const QString &code);
+    /// The operator chose the department: setDepartment, then the record's `entered` hook.
+    void chooseDepartment(const QString &code);
     /// The drug box: a code from the pick-list (`exact`), or a typed text that is a code or a
     /// barcode or found in the pinyin initials or the name. One drug fills the record's drug
     /// columns and SL 1. False when none was taken ("无符合条件的药品！" when none matches).

@@ -7,6 +7,7 @@
 
 #include "Database.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -111,6 +112,38 @@ struct Dependant {
 
 struct Record;
 
+/// What the stock panel holds when one of its buttons runs.
+struct PanelChoice {
+    QString category = QStringLiteral("%"); ///< the category box's code; "%": every category
+    QStringList checked = {};               ///< the names of the checked filters
+    QHash<QString, QString> days = {};      ///< the day boxes' texts by their ini key
+    bool has(const QString &filter) const { return checked.contains(filter); }
+};
+
+/// A check box of the stock panel, with a day box when `dayKey` is set.
+struct PanelFilter {
+    QString name = {};    ///< "ZDYH"; the check box is CheckBox_<name>
+    QString caption = {}; ///< "重点养护药品"
+    QString dayKey = {};  ///< "GQTS": the box Edit_GQTS, kept in the record's ini section
+    QString dayDefault = {};
+};
+
+struct PanelButton {
+    QString name = {}; ///< "btGetData"
+    QString caption = {};
+    std::function<void(GspEditor &, const PanelChoice &)> run = {};
+};
+
+/// The generation panel (Panel_Limit) under the lines of a record not yet stored: the category
+/// box, filters and buttons that turn the department's stock rows into lines.
+struct StockPanel {
+    bool category = true; ///< the "药品类别：" box
+    std::vector<PanelFilter> filters = {};
+    std::vector<PanelButton> buttons = {};
+    QString iniSection = {}; ///< Default.ini section of the day boxes: read on opening, written on closing
+    bool isEmpty() const { return buttons.empty(); }
+};
+
 /// Header with lines: the line table (its name ends in _MX), whose rows carry the header's ID and
 /// a line number XH, edited in a grid of the dialog and written in the header's transaction.
 struct Lines {
@@ -119,6 +152,9 @@ struct Lines {
     /// The per-line drug look-up on YPBM: line column ← BM_YP column; SL becomes 1.
     std::vector<std::pair<QString, QString>> drugColumns = {};
     std::vector<Required> required = {}; ///< checked on every line, "第N行" before the message
+    /// The pick button offers the drugs in stock of the row's department, several at once; each
+    /// goes through the line look-up, a new line before every one after the first.
+    bool pickWithStock = false;
     bool isEmpty() const { return table.isEmpty(); }
 };
 
@@ -149,6 +185,9 @@ struct Hooks {
     std::function<std::optional<Db::Rows>(GspEditor &, Db::Connection &, const QString &text, bool exact)> findDrugs = {};
     /// A Choice or Text field was typed or chosen (its value is in the row).
     std::function<void(GspEditor &, const QString &field)> entered = {};
+    /// A line's drug was found: the record fills the line (and may add lines) instead of copying
+    /// the line's drug columns; false when nothing was taken (the hook said why).
+    std::function<bool(GspEditor &, int row, const Db::Row &drug)> lineDrug = {};
     /// Whether a field may be edited now (beyond approval and rights); unset: it may.
     std::function<bool(const GspEditor &, const QString &field)> editable = {};
 };
@@ -195,6 +234,8 @@ struct Record {
     std::vector<Detail> details;
     Lines lines;
     std::vector<ListAction> listActions;
+    StockPanel panel;
+    bool remindButton = false; ///< the dialog's "提醒设置(&R)" opens the GSP reminder settings
 
     // ---- the dialog -----------------------------------------------------------------------
     std::vector<Field> fields;
@@ -218,6 +259,7 @@ struct Record {
     QString billRights = {};
     /// The dialog's own 打印 of the one row with this GSP template (empty: no such button).
     QString dialogPrintKey = {};
+    QString printTitle = {}; ///< the title text of the dialog's print; empty: the dialog's caption
 
     Hooks hooks;
 

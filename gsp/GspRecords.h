@@ -16,8 +16,9 @@ const Record *RecordOfItem(const QString &menuItem);
 const Record *RecordOfMember(const QString &member);
 
 /// The starter template of a record's GSP print: its title, the period and department of the
-/// last summary, and its visible grid columns as one table, landscape A4.
-QByteArray StarterTemplate(const Record &record);
+/// last summary, and its visible grid columns as one table, landscape A4; `ofLines`: the line
+/// grid's columns over the lines ("SQL_MX") under the print title.
+QByteArray StarterTemplate(const Record &record, bool ofLines = false);
 /// Registers every record's starter template under its report key.
 void RegisterStarterTemplates();
 
@@ -32,6 +33,8 @@ Record Vehicles();
 Record StopSaleNotice();
 Record LiftStopNotice();
 Record KeyMaintenanceDrugs();
+Record MaintenancePlan();
+Record DisplayCheckPlan();
 
 /// 自动生成重点养护品种: after the question, lists for `department` every drug of maintenance type
 /// "重点养护" not yet listed for it or a department below it; false when refused or declined.

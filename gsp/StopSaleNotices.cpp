@@ -10,6 +10,7 @@
 #include "DataModule.h"
 #include "GspEditor.h"
 #include "Prompter.h"
+#include "StockBatches.h"
 
 namespace Gsp {
 
@@ -20,28 +21,12 @@ QString S(const char *latin) { return QString::fromLatin1(latin); }
 // A "科室" keeps its stock under its parent department.
 QString stockDepartment(const GspEditor &e) { return BLL_2::StockDepartment(e.text(S("BMBM"))); }
 
-// The drug search within the stock department: enabled drugs found by barcode, code, pinyin or
-// approval number; with negative stock allowed also those the department does not hold.
+// Within the stock department; with negative stock allowed also drugs it does not hold.
 std::optional<Db::Rows> findDrugs(GspEditor &e, Db::Connection &db, const QString &text, bool exact)
 {
     if (BLL_2::CheckFilled(e.text(S("BMBM")).trimmed(), S("部门")))
         return std::nullopt;
-    const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
-    const Db::Dialect &d = db.dialect();
-    QString sql = S("select Y.*,K.SL from BM_YP Y ") + (negative ? S("left join") : S("inner join"))
-                  + S(" (select YPBM,sum(KYSL) as SL from KC_KCDTB where BMBM=?") + (negative ? QString() : S(" and KYSL>0"))
-                  + S(" group by YPBM) K on Y.BM=K.YPBM where ");
-    Db::Params params{stockDepartment(e)};
-    if (exact) {
-        sql += S("Y.BM=?");
-        params << text;
-    } else {
-        const QString pattern = QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%');
-        sql += S("(Y.TM=? or Y.BM=? or ") + d.likeCaseless(S("Y.JP")) + S(" or ") + d.likeCaseless(S("Y.PZWH")) + S(")");
-        params << text << text << pattern << pattern;
-    }
-    sql += S(" and Y.QY_FLAG='T' order by Y.LB,Y.BM");
-    return db.select(sql, params, Db::Plan::PerValues);
+    return FindDrugsInStock(db, stockDepartment(e), text, exact, !FormDM->GlobalSettings.ALLOW_FKC);
 }
 
 void setBatch(GspEditor &e, const Db::Row &stock)

@@ -55,13 +55,16 @@ TEST_P(MaintenanceFormsTest, TheNoticesAndTheKeyListOpenFromTheirMenuItems)
         {"GSP_TSTZ", "药品停售通知", false, nullptr},
         {"GSP_JTTZ", "药品解除停售通知", false, nullptr},
         {"GSP_ZDYHPZ", "重点养护品种", true, "tbGenerate"},
+        {"GSP_YHJH", "药品养护计划", false, nullptr},
+        {"GSP_JCJH", "陈列药品检查计划", false, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);
         auto list = open(c.item);
         ASSERT_TRUE(list);
         EXPECT_EQ(list->windowTitle(), QString::fromUtf8(c.caption));
-        EXPECT_NE(list->tbTJ, nullptr);
+        EXPECT_EQ(list->tbTJ != nullptr, QString(c.item).startsWith("GSP_TSTZ") || QString(c.item).startsWith("GSP_JTTZ")
+                                             || QString(c.item) == "GSP_ZDYHPZ");
         EXPECT_EQ(list->tbPrint != nullptr, c.print);
         if (c.extra) {
             EXPECT_NE(list->findChild<QAction *>(c.extra), nullptr);
@@ -102,6 +105,37 @@ TEST_P(MaintenanceFormsTest, TheNoticesBatchBoxOffersTheDrugsBatchesAndClosesFor
     // The stop reason is asked for last.
     dialog.btSaveClick();
     EXPECT_EQ(prompter().last(), "请先填写[停售原因]！");
+}
+
+TEST_P(MaintenanceFormsTest, APlanOffersItsStockPanelOnlyWhileNewAndKeepsItsDayCounts)
+{
+    const Gsp::Record *record = Gsp::RecordOfMember("YHJH");
+    ASSERT_NE(record, nullptr);
+    QString number;
+    {
+        TFormGSP_Add dialog(*record, nullptr, nullptr);
+        ASSERT_NE(dialog.Panel_Limit, nullptr);
+        EXPECT_TRUE(dialog.Panel_Limit->isVisibleTo(&dialog));
+        ASSERT_NE(dialog.btRemind, nullptr);
+        auto *days = dialog.findChild<QLineEdit *>("Edit_GQTS");
+        ASSERT_NE(days, nullptr);
+        EXPECT_EQ(days->text(), "30");
+        days->setText("45");
+        // Generated lines, saved: the plan is stored and its panel stays for this dialog.
+        dialog.findChild<QPushButton *>("btGetData")->click();
+        EXPECT_EQ(dialog.editor().lines().rowCount(), 3);
+        dialog.btSaveClick();
+        EXPECT_EQ(prompter().last(), "保存成功！");
+        number = dialog.editor().text("ID");
+        dialog.btExitClick();
+    }
+    TFormGSP_Add again(*record, nullptr, nullptr);
+    EXPECT_EQ(again.findChild<QLineEdit *>("Edit_GQTS")->text(), "45");
+    again.Edit_ID->setText(number);
+    again.Edit_ID->setModified(true);
+    again.Edit_IDExit();
+    EXPECT_EQ(again.editor().lines().rowCount(), 3);
+    EXPECT_FALSE(again.Panel_Limit->isVisibleTo(&again));
 }
 
 TEST_P(MaintenanceFormsTest, TheReminderSettingsRefuseADayThatIsNoWholeNumberAndWriteAllTenKeys)
