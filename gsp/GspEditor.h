@@ -92,6 +92,8 @@ private:
     /// The drug of the look-up; none when none was taken (the message was shown).
     std::optional<Db::Row> findDrug(const QString &text, bool exact);
     void writeLines(const QVariant &id);
+    Loaded loadRows(const QVariant &key);
+    void writeRows();
     QStringList writtenColumns() const;
     bool same(const QString &field, const QVariant &a, const QVariant &b) const;
     void write(bool wasNew);
@@ -108,4 +110,5 @@ private:
     QHash<QString, QStringList> m_choices;
     RowSetModel m_lines;
     bool m_linesChanged = false;
+    QVariantList m_removedIds; // ownRows: stored rows taken out of the grid
 };

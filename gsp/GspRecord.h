@@ -6,6 +6,7 @@
 // widget-free halves are GspList and GspEditor. docs/architecture.md tells how to add one.
 
 #include "Database.h"
+#include "SqlCondition.h"
 
 #include <QHash>
 #include <QString>
@@ -81,7 +82,8 @@ struct ListFilter {
     enum class Match {
         Equals,   ///< the whole text
         Contains, ///< the text anywhere
-        Carrier   ///< a carrier chosen (with "全部"), compared with the carrier's ID
+        Carrier,  ///< a carrier chosen (with "全部"), compared with the carrier's ID
+        Custom    ///< `condition` makes the condition of the choice
     };
     QString name = {};   ///< the box's object name ("Edit_XM")
     QString label = {};  ///< "姓名："
@@ -91,6 +93,8 @@ struct ListFilter {
     /// A box offering every value of `column` stored in the record's table (a person file's
     /// name box); any other text may be typed.
     bool remembered = false;
+    /// Custom: the condition of a choice, given the list's department ("%": the operator's).
+    std::function<SqlCondition(const QString &value, const QString &department)> condition = {};
 };
 
 /// The in-memory filter box ("过滤(F1)："): a row stays when `startsWith` begins with the text or
@@ -155,6 +159,12 @@ struct Lines {
     /// The pick button offers the drugs in stock of the row's department, several at once; each
     /// goes through the line look-up, a new line before every one after the first.
     bool pickWithStock = false;
+    /// The lines are rows of the record's own table (`table` is the record's): one dialog enters
+    /// a day's rows of a department, and saving stamps the header's date, department and the
+    /// operator (into RQ, BMBM, BMMC and `person`) on every row and writes them in one
+    /// transaction. The header (date, department) is not a row of its own.
+    bool ownRows = false;
+    QString person = {}; ///< ownRows: the column that takes the operator's name ("YHR")
     bool isEmpty() const { return table.isEmpty(); }
 };
 

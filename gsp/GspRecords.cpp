@@ -11,7 +11,8 @@ namespace {
 std::vector<Record> makeRecords()
 {
     return {TrainingPlan(), TrainingRecord(), DrugRecall(), DrugRetrieval(), Carriers(), Drivers(), Vehicles(),
-            StopSaleNotice(), LiftStopNotice(), KeyMaintenanceDrugs(), MaintenancePlan(), DisplayCheckPlan()};
+            StopSaleNotice(), LiftStopNotice(), KeyMaintenanceDrugs(), MaintenancePlan(), DisplayCheckPlan(),
+            MaintenanceRecord(), DisplayCheckRecord(), NearExpiryTracking()};
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include "GspRecord.h"
 
+#include <functional>
 #include <vector>
 
 namespace Gsp {
@@ -35,6 +36,14 @@ Record LiftStopNotice();
 Record KeyMaintenanceDrugs();
 Record MaintenancePlan();
 Record DisplayCheckPlan();
+Record MaintenanceRecord();
+Record DisplayCheckRecord();
+Record NearExpiryTracking();
+
+/// The source-bill picker the records draw a plan from: an approved plan of `table` (header
+/// table) for the department, its number; empty when none was chosen. The windows install it.
+using ChoosePlan = std::function<QString(const QString &table, const QString &captionSuffix, const QString &department)>;
+void SetPlanChooser(ChoosePlan chooser);
 
 /// 自动生成重点养护品种: after the question, lists for `department` every drug of maintenance type
 /// "重点养护" not yet listed for it or a department below it; false when refused or declined.

@@ -49,25 +49,27 @@ TEST_P(MaintenanceFormsTest, TheNoticesAndTheKeyListOpenFromTheirMenuItems)
 {
     const struct {
         const char *item, *caption;
-        bool print;
-        const char *extra; // an action of the record's own, or null
+        bool print, conditions;
+        const char *extra; // a control of the record's own, or null
     } cases[] = {
-        {"GSP_TSTZ", "药品停售通知", false, nullptr},
-        {"GSP_JTTZ", "药品解除停售通知", false, nullptr},
-        {"GSP_ZDYHPZ", "重点养护品种", true, "tbGenerate"},
-        {"GSP_YHJH", "药品养护计划", false, nullptr},
-        {"GSP_JCJH", "陈列药品检查计划", false, nullptr},
+        {"GSP_TSTZ", "药品停售通知", false, true, nullptr},
+        {"GSP_JTTZ", "药品解除停售通知", false, true, nullptr},
+        {"GSP_ZDYHPZ", "重点养护品种", true, true, "tbGenerate"},
+        {"GSP_YHJH", "药品养护计划", false, false, nullptr},
+        {"GSP_JCJH", "陈列药品检查计划", false, false, nullptr},
+        {"GSP_YHJL", "药品养护记录", true, true, "ComboBox_YHLX"},
+        {"GSP_JCJL", "陈列药品检查记录", true, true, nullptr},
+        {"GSP_JXQYPGZJL", "近效期药品跟踪记录", true, true, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);
         auto list = open(c.item);
         ASSERT_TRUE(list);
         EXPECT_EQ(list->windowTitle(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(list->tbTJ != nullptr, QString(c.item).startsWith("GSP_TSTZ") || QString(c.item).startsWith("GSP_JTTZ")
-                                             || QString(c.item) == "GSP_ZDYHPZ");
+        EXPECT_EQ(list->tbTJ != nullptr, c.conditions);
         EXPECT_EQ(list->tbPrint != nullptr, c.print);
         if (c.extra) {
-            EXPECT_NE(list->findChild<QAction *>(c.extra), nullptr);
+            EXPECT_NE(list->findChild<QObject *>(c.extra), nullptr);
         }
         list->tbHZClick();
         EXPECT_TRUE(list->list().isOpen());
