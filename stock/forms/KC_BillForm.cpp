@@ -24,6 +24,7 @@
 #include "AssemblyBill.h"
 #include "SplitBill.h"
 
+#include <QTimer>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -206,11 +207,12 @@ void TFormKC_Bill::buildHeader()
         line->addWidget(btTS);
         line->addWidget(DBEdit_DWMC, 1);
         grid->addLayout(line, row, 1, 1, 3);
-        // A partner not found keeps the focus for another try.
+        // A partner not found keeps the focus for another try; queued, because the Enter that
+        // ended the box moves the focus on after this.
         connect(Edit_DWBM, &QLineEdit::editingFinished, this, [this] {
             if (model().property("partnerRefused").toBool()) {
                 model().setProperty("partnerRefused", false);
-                Edit_DWBM->setFocus();
+                QTimer::singleShot(0, Edit_DWBM, [box = Edit_DWBM] { box->setFocus(); });
             }
         });
         row = grid->rowCount();

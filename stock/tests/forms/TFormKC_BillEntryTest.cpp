@@ -205,6 +205,7 @@ TEST_P(TFormKC_BillEntryTest, ALendingPartnerTypedByItsInitialsFillsTheHeader)
     EXPECT_EQ(m.header().value(0, "DWBM").toString(), "");
     EXPECT_EQ(name->text(), "");
     EXPECT_EQ(m.header().value(0, "BMBM").toString(), "01");
+    QApplication::processEvents();
     EXPECT_TRUE(partner->hasFocus());
 }
 

@@ -12,7 +12,7 @@
 TEST(MessageBoxPrompterTest, AShortMessageKeepsItsCaptionWhole)
 {
     MessageBoxPrompter prompter;
-    for (const QString caption : {QStringLiteral("提示"), QStringLiteral("提示：请核对往来单位的期初余额")}) {
+    for (const QString &caption : {QStringLiteral("提示"), QStringLiteral("提示：请核对往来单位的期初余额")}) {
         SCOPED_TRACE(caption.toStdString());
         int width = 0, needed = 0;
         QTimer::singleShot(0, [&] {

@@ -15,8 +15,9 @@ TEST(SaveFolderTest, StartsInTheDocumentsThenInTheFolderLastSavedTo)
     const QString first = DMForm::SuggestedSavePath("报表.pdf");
     EXPECT_EQ(QFileInfo(first).fileName(), "报表.pdf");
     EXPECT_TRUE(QFileInfo(QFileInfo(first).absolutePath()).isDir());
-    if (working != QDir::homePath())
+    if (working != QDir::homePath()) {
         EXPECT_NE(QFileInfo(first).absolutePath(), working);
+    }
 
     DMForm::RememberSaveFolder(elsewhere.filePath("上次.pdf"));
     EXPECT_EQ(DMForm::SuggestedSavePath("报表.xlsx"), elsewhere.filePath("报表.xlsx"));
