@@ -21,26 +21,13 @@ const std::pair<const char *, const char *> kLineColumns[] = {
     {"YPBM", "BM"}, {"YPMC", "MC"},     {"TYMC", "TYMC"}, {"YPGG", "GG"},     {"JXMC", "JXMC"}, {"CDMC", "CDMC"}, {"SCCJ", "SCCJ"},
     {"PZWH", "PZWH"}, {"SCPH", "SCPH"}, {"SCRQ", "SCRQ"}, {"RKRQ", "RKRQ"}, {"YXQZ", "YXQZ"}, {"JLDW", "JLDW"}};
 
-// Each stock row becomes a line: the line `row` when it has no drug yet, else a new one.
 void addLines(GspEditor &e, int row, const Db::Rows &batches)
 {
-    RowSetModel &lines = e.lines();
-    int target = row;
-    for (const Db::Row &b : batches) {
-        if (target < 0 || target >= lines.rowCount() || !lines.value(target, S("YPBM")).toString().isEmpty())
-            target = e.appendLine();
+    AddLines(e, row, batches, [](RowSetModel &lines, int line, const Db::Row &b) {
         for (const auto &[to, from] : kLineColumns)
             if (lines.indexOfField(QLatin1String(to)) >= 0)
-                lines.setValue(target, QLatin1String(to), b.value(QLatin1String(from)));
-    }
-}
-
-// A whole number of days, or none when the box holds something else.
-std::optional<int> days(const PanelChoice &choice, const QString &key)
-{
-    bool ok = false;
-    const int n = choice.days.value(key).trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
+                lines.setValue(line, QLatin1String(to), b.value(QLatin1String(from)));
+    });
 }
 
 Record plan(bool maintenance)
@@ -135,9 +122,9 @@ Record plan(bool maintenance)
              if (choice.has(S("ZDYH")))
                  filter.keyDrugs = maintenance ? StockFilter::KeyList::Listed : StockFilter::KeyList::ListedAnywhere;
              filter.splitDrugs = choice.has(S("CLYP"));
-             if (choice.has(S("GQTS")) && !(filter.expiresWithin = days(choice, S("GQTS"))))
+             if (choice.has(S("GQTS")) && !(filter.expiresWithin = PanelDays(choice, S("GQTS"))))
                  return;
-             if (choice.has(S("ZKTS")) && !(filter.inStockOver = days(choice, S("ZKTS"))))
+             if (choice.has(S("ZKTS")) && !(filter.inStockOver = PanelDays(choice, S("ZKTS"))))
                  return;
              Db::Connection &db = FormDM->MainConnection;
              const QString department = e.text(S("BMBM"));

@@ -38,25 +38,14 @@ const Findings kDisplayCheck = {{"WGBZ", "无异常"}, {"QTZK", "无异常"}, {"
 // drug, else a new one. `fromPlan`: the display check's surroundings are left to be found.
 void addRecords(GspEditor &e, int row, const Db::Rows &batches, bool maintenance, bool fromPlan = false)
 {
-    RowSetModel &lines = e.lines();
-    int target = row;
-    for (const Db::Row &b : batches) {
-        if (target < 0 || target >= lines.rowCount() || !lines.value(target, S("YPBM")).toString().isEmpty())
-            target = e.appendLine();
+    AddLines(e, row, batches, [maintenance, fromPlan](RowSetModel &lines, int line, const Db::Row &b) {
         for (const auto &[to, from] : kCopied)
             if (lines.indexOfField(QLatin1String(to)) >= 0 && b.has(QLatin1String(from)))
-                lines.setValue(target, QLatin1String(to), b.value(QLatin1String(from)));
+                lines.setValue(line, QLatin1String(to), b.value(QLatin1String(from)));
         for (const auto &[column, finding] : maintenance ? kMaintenance : kDisplayCheck)
-            lines.setValue(target, QLatin1String(column),
+            lines.setValue(line, QLatin1String(column),
                            fromPlan && QLatin1String(column) == QLatin1String("HJWS") ? QVariant() : QVariant(QString::fromUtf8(finding)));
-    }
-}
-
-std::optional<int> days(const PanelChoice &choice, const QString &key)
-{
-    bool ok = false;
-    const int n = choice.days.value(key).trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
+    });
 }
 
 Record record(bool maintenance)
@@ -182,9 +171,9 @@ Record record(bool maintenance)
         if (choice.has(S("ZDYH")))
             filter.keyDrugs = maintenance ? StockFilter::KeyList::Listed : StockFilter::KeyList::ListedAnywhere;
         filter.splitDrugs = choice.has(S("CLYP"));
-        if (choice.has(S("GQTS")) && !(filter.expiresWithin = days(choice, S("GQTS"))))
+        if (choice.has(S("GQTS")) && !(filter.expiresWithin = PanelDays(choice, S("GQTS"))))
             return;
-        if (choice.has(S("ZKTS")) && !(filter.inStockOver = days(choice, S("ZKTS"))))
+        if (choice.has(S("ZKTS")) && !(filter.inStockOver = PanelDays(choice, S("ZKTS"))))
             return;
         if (choice.has(S("CG30")))
             filter.ordinaryDue = 30;

@@ -81,17 +81,14 @@ Record NearExpiryTracking()
                             filter.category = choice.category;
                             filter.nearExpiry = true;
                             const QString department = e.text(S("BMBM"));
-                            RowSetModel &lines = e.lines();
-                            int target = lines.currentRow();
-                            for (const Db::Row &b : StockBatches(db, department, filter.sql(db, department, ServerToday(db)))) {
-                                if (target < 0 || target >= lines.rowCount() || !lines.value(target, S("YPBM")).toString().isEmpty())
-                                    target = e.appendLine();
-                                for (const auto &[to, from] : kCopied)
-                                    lines.setValue(target, QLatin1String(to), b.value(QLatin1String(from)));
-                                lines.setValue(target, S("CS"), QStringLiteral("催销"));
-                            }
-                            if (lines.rowCount() > 0)
-                                lines.setCurrentRow(0);
+                            AddLines(e, e.lines().currentRow(), StockBatches(db, department, filter.sql(db, department, ServerToday(db))),
+                                     [](RowSetModel &lines, int line, const Db::Row &b) {
+                                         for (const auto &[to, from] : kCopied)
+                                             lines.setValue(line, QLatin1String(to), b.value(QLatin1String(from)));
+                                         lines.setValue(line, S("CS"), QStringLiteral("催销"));
+                                     });
+                            if (e.lines().rowCount() > 0)
+                                e.lines().setCurrentRow(0);
                         }}};
     return r;
 }

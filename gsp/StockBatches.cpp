@@ -1,5 +1,6 @@
 #include "StockBatches.h"
 
+#include "GspEditor.h"
 #include "Rights.h"
 
 namespace Gsp {
@@ -70,6 +71,25 @@ Db::Rows StockBatches(Db::Connection &db, const QString &department, const SqlCo
         sql += S(" and (Y.BJ is null or Y.BJ<>'*')");
     sql += S(" order by Y.LB,Y.BM,K.YXQZ,K.SCPH");
     return db.select(sql, Db::Params{department} + condition.params);
+}
+
+void AddLines(GspEditor &e, int row, const Db::Rows &batches,
+              const std::function<void(RowSetModel &lines, int line, const Db::Row &batch)> &fill)
+{
+    RowSetModel &lines = e.lines();
+    int target = row;
+    for (const Db::Row &b : batches) {
+        if (target < 0 || target >= lines.rowCount() || !lines.value(target, S("YPBM")).toString().isEmpty())
+            target = e.appendLine();
+        fill(lines, target, b);
+    }
+}
+
+std::optional<int> PanelDays(const PanelChoice &choice, const QString &key)
+{
+    bool ok = false;
+    const int n = choice.days.value(key).trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
 }
 
 } // namespace Gsp

@@ -5,11 +5,16 @@
 // day-difference of the dates; every value is bound.
 
 #include "Database.h"
+#include "GspRecord.h"
 #include "SqlCondition.h"
 
 #include <QDate>
 
+#include <functional>
 #include <optional>
+
+class GspEditor;
+class RowSetModel;
 
 namespace Gsp {
 
@@ -42,5 +47,13 @@ QDate ServerToday(Db::Connection &db);
 /// JXQX, the row's SCPH, SCRQ, RKRQ, YXQZ, KCSL, KYSL and DWMC. Drugs hidden with BJ '*' are
 /// left out (`hideMarked`, or for operators without the right "SEE_ALL_YP"). Throws Db::Error.
 Db::Rows StockBatches(Db::Connection &db, const QString &department, const SqlCondition &condition, bool hideMarked = false);
+
+/// Each stock row becomes a line: the line `row` while it has no drug, else a new one; `fill`
+/// sets the line from the stock row.
+void AddLines(GspEditor &e, int row, const Db::Rows &batches,
+              const std::function<void(RowSetModel &lines, int line, const Db::Row &batch)> &fill);
+
+/// The whole number of days typed into the panel's day box `key`; none for any other text.
+std::optional<int> PanelDays(const PanelChoice &choice, const QString &key);
 
 } // namespace Gsp
