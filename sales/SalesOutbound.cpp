@@ -218,6 +218,20 @@ void SalesOutbound::purchaseNotice()
     }
 }
 
+// The batches of `drug` (only `batch` when given) a sale may take on the bill date: a batch
+// with a shelf life that expired before that day is left out, as the batch pick-list refuses it.
+static QList<BatchAllocation::Batch> SellableBatches(BillModel &model, const QString &department, const QString &drug,
+                                                    const QString &batch = {})
+{
+    const QDate date = Db::toDateTime(model.header().value(0, S("RQ"))).date();
+    const QDate day = date.isValid() ? date : QDate::currentDate();
+    QList<BatchAllocation::Batch> batches = BatchAllocation::Candidates(model.connection(), department, drug, batch);
+    batches.removeIf([&day](const BatchAllocation::Batch &b) {
+        return b.shelfLife > 0 && b.expires.isValid() && b.expires.date() < day;
+    });
+    return batches;
+}
+
 // ---- opening --------------------------------------------------------------------------------
 
 void SalesOutbound::opened()
@@ -865,7 +879,7 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         lines.setValue(row, S("KCSL"), col(drug, "SL"));
     QList<BatchAllocation::Batch> batches;
     try {
-        batches = BatchAllocation::Candidates(m_model.connection(), m_stockDepartment, drug.text(S("BM")), batch);
+        batches = SellableBatches(m_model, m_stockDepartment, drug.text(S("BM")), batch);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
     }
@@ -924,7 +938,7 @@ bool SalesOutbound::fillDrugLine(int row, const QString &code)
             {m_stockDepartment, code, S("T")});
         if (drug.count() == 0)
             return false;
-        batches = BatchAllocation::Candidates(m_model.connection(), m_stockDepartment, code);
+        batches = SellableBatches(m_model, m_stockDepartment, code);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return false;
@@ -1130,7 +1144,7 @@ bool SalesOutbound::enterQuantity(int row, Decimal quantity)
     }
     QList<BatchAllocation::Batch> batches;
     try {
-        batches = BatchAllocation::Candidates(m_model.connection(), m_stockDepartment, drug);
+        batches = SellableBatches(m_model, m_stockDepartment, drug);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return false;
