@@ -1,12 +1,13 @@
 // What the stock ledger of one drug and the re-costing of one of its movements cost over
 // 500,000 and 1,000,000 movements of that drug (times VELMORA_BENCH_SCALE): receipts and sales,
 // one line a bill, spread over one year. `Ledger` is the summary (fifteen sources, totals and
-// running balance); `Recost` re-costs one sale of the drug on the summary shown and runs the
-// summary again, as the window does. `Analysis` and `Movement` are the two reports over all
+// running balance); `Recost` re-costs one sale of the drug on the summary shown and lets the
+// shown summary follow, as the window does. `Analysis` and `Movement` are the two reports over all
 // drugs of the drug's category, from July (so the first half year is rolled into the opening).
 // `capi_ms` is the floor through the database's own C API (sqlite3, libpq): for the ledger the two
-// sources that hold rows read with the same joins, sorted, and the balance walked; for the reports
-// the same two sources summed per drug over both half years.
+// sources that hold rows in one statement with the same joins, ordered by the database, and the
+// balance walked over the rows as they come; for the reports the same two sources summed per
+// drug over both half years.
 //
 //   VELMORA_BENCH_SCALE=1 bench/StockLedgerBench              (SQLite)
 //   tools/test-postgres bench/StockLedgerBench                 (both kinds)
@@ -40,98 +41,63 @@ namespace {
 
 int scaled(int full, int minimum) { return std::max(minimum, int(std::lround(full * scale()))); }
 
-struct Move {
-    std::string date, id;
-    int sort;
-    double quantity, amount;
-};
-
-// The balance walk the floor shares between the two kinds.
-double walk(std::vector<Move> &moves)
-{
-    std::sort(moves.begin(), moves.end(), [](const Move &a, const Move &b) {
-        if (a.date != b.date)
-            return a.date < b.date;
-        if (a.sort != b.sort)
-            return a.sort < b.sort;
-        return a.id < b.id;
-    });
-    double quantity = 0, value = 0;
-    for (const Move &m : moves) {
-        quantity += m.sort < 8 ? m.quantity : -m.quantity;
-        value += m.sort < 8 ? m.amount : -m.amount;
-    }
-    return quantity + value;
-}
-
-const char *const kFloor[] = {
-    "select Z.RQ,Z.ID,M.SL,M.JE from RKD_ZB Z,RKD_MX M where Z.ID=M.ID and Z.SH='T' and Z.RQ between $1 and $2 "
-    "and M.YPBM=$3 and Z.BMBM like '01%' and M.CKBM='0101'",
-    "select Z.RQ,Z.ID,M.SL,M.XSCB from XSD_ZB Z,XSD_MX M where Z.ID=M.ID and Z.SH='T' and Z.RQ between $1 and $2 "
-    "and M.YPBM=$3 and Z.BMBM like '01%' and M.CKBM='0101'",
-};
+// The ledger's floor as the best C program reads it: the two sources that hold rows in one
+// statement, joined and ordered by the database (date, source, bill, batch), the balance walked
+// over the rows in place, nothing kept per row.
+const char *const kFloor =
+    "select Z.RQ,2,Z.ID,M.SCPH,M.SL,M.JE from RKD_ZB Z,RKD_MX M where Z.ID=M.ID and Z.SH='T' and Z.RQ between $1 "
+    "and $2 and M.YPBM=$3 and Z.BMBM like '01%' and M.CKBM='0101' "
+    "union all select Z.RQ,8,Z.ID,M.SCPH,M.SL,M.XSCB from XSD_ZB Z,XSD_MX M where Z.ID=M.ID and Z.SH='T' and Z.RQ "
+    "between $1 and $2 and M.YPBM=$3 and Z.BMBM like '01%' and M.CKBM='0101' order by 1,2,3,4";
 
 // The statements are written with the server's marks; the file kind numbers its own.
 std::string sqliteMarks(const char *sql)
 {
     std::string text = sql;
-    for (const char *p : {"$1", "$2", "$3"})
-        text.replace(text.find(p), 2, std::string("?") + p[1]);
+    for (size_t at; (at = text.find('$')) != std::string::npos;)
+        text[at] = '?';
     return text;
 }
 
 class SqliteFloor : CApi::SqliteConnection {
 public:
-    explicit SqliteFloor(const QString &file) : SqliteConnection(file)
-    {
-        for (const char *sql : kFloor)
-            m_statements.push_back(prepare(sqliteMarks(sql).c_str()));
-    }
+    explicit SqliteFloor(const QString &file) : SqliteConnection(file), m_ledger(prepare(sqliteMarks(kFloor).c_str())) {}
     double run(const std::string &drug)
     {
-        std::vector<Move> moves;
-        int sort = 2;
-        for (sqlite3_stmt *s : m_statements) {
-            sqlite3_bind_text(s, 1, "1899-01-01 00:00:00", -1, SQLITE_STATIC);
-            sqlite3_bind_text(s, 2, "2024-12-31 23:59:59", -1, SQLITE_STATIC);
-            sqlite3_bind_text(s, 3, drug.c_str(), -1, SQLITE_TRANSIENT);
-            while (sqlite3_step(s) == SQLITE_ROW)
-                moves.push_back({reinterpret_cast<const char *>(sqlite3_column_text(s, 0)),
-                                 reinterpret_cast<const char *>(sqlite3_column_text(s, 1)), sort,
-                                 sqlite3_column_double(s, 2), sqlite3_column_double(s, 3)});
-            sqlite3_reset(s);
-            sort = 8;
+        sqlite3_stmt *s = m_ledger;
+        sqlite3_bind_text(s, 1, "1899-01-01 00:00:00", -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 2, "2024-12-31 23:59:59", -1, SQLITE_STATIC);
+        sqlite3_bind_text(s, 3, drug.c_str(), int(drug.size()), SQLITE_TRANSIENT);
+        double quantity = 0, value = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const double sign = sqlite3_column_int(s, 1) < 8 ? 1 : -1;
+            quantity += sign * sqlite3_column_double(s, 4);
+            value += sign * sqlite3_column_double(s, 5);
         }
-        return walk(moves);
+        sqlite3_reset(s);
+        return quantity + value;
     }
 
 private:
-    std::vector<sqlite3_stmt *> m_statements;
+    sqlite3_stmt *m_ledger;
 };
 
 class PgFloor : CApi::PgConnection {
     using PgConnection::run; // beside this class's own run of the floor
 
 public:
-    explicit PgFloor(const Db::ConnectionParams &p) : PgConnection(p)
-    {
-        int i = 0;
-        for (const char *sql : kFloor)
-            prepare(("floor" + std::to_string(i++)).c_str(), sql);
-    }
+    explicit PgFloor(const Db::ConnectionParams &p) : PgConnection(p) { prepare("floor", kFloor); }
     double run(const std::string &drug)
     {
-        std::vector<Move> moves;
-        const char *values[] = {"1899-01-01 00:00:00", "2024-12-31 23:59:59", drug.c_str()};
-        for (int i = 0; i < 2; ++i) {
-            const std::string name = "floor" + std::to_string(i);
-            PGresult *r = run(name.c_str(), {values[0], values[1], values[2]});
-            for (int row = 0; row < PQntuples(r); ++row)
-                moves.push_back({PQgetvalue(r, row, 0), PQgetvalue(r, row, 1), i == 0 ? 2 : 8,
-                                 std::atof(PQgetvalue(r, row, 2)), std::atof(PQgetvalue(r, row, 3))});
-            PQclear(r);
+        PGresult *r = run("floor", {"1899-01-01 00:00:00", "2024-12-31 23:59:59", drug});
+        double quantity = 0, value = 0;
+        for (int row = 0, n = PQntuples(r); row < n; ++row) {
+            const double sign = PQgetvalue(r, row, 1)[0] == '2' ? 1 : -1;
+            quantity += sign * std::strtod(PQgetvalue(r, row, 4), nullptr);
+            value += sign * std::strtod(PQgetvalue(r, row, 5), nullptr);
         }
-        return walk(moves);
+        PQclear(r);
+        return quantity + value;
     }
 };
 
@@ -308,8 +274,8 @@ void ledger(benchmark::State &state, Db::Kind kind, bool half, bool recost)
     size_t rows = 0;
     int round = 0;
     for (auto _ : state) {
-        // Re-costing starts from a summary on the screen: only the re-costing and the summary
-        // after it are timed.
+        // Re-costing starts from a summary on the screen: only the re-costing and the shown
+        // summary following it are timed.
         StockLedger::Result r;
         if (recost)
             r = StockLedger::Summarise(conditions(drug));
@@ -317,15 +283,15 @@ void ledger(benchmark::State &state, Db::Kind kind, bool half, bool recost)
         if (!recost)
             r = StockLedger::Summarise(conditions(drug));
         if (recost) {
-            // The last sale of the drug at a new cost, then the summary again.
+            // The last sale of the drug at a new cost; the summary shown follows.
             const auto sale = std::find_if(r.rows.rbegin(), r.rows.rend(),
                                            [](const StockLedger::Row &row) { return row.sort == 8; });
             if (sale == r.rows.rend() || !StockLedger::CheckRecost(*sale).isEmpty()) {
                 state.SkipWithError("no sale to re-cost");
                 break;
             }
-            StockLedger::Recost(*sale, drug, ++round % 2 ? 2.1 : 2);
-            r = StockLedger::Summarise(conditions(drug));
+            const StockLedger::Row row = *sale;
+            StockLedger::Recost(row, conditions(drug), ++round % 2 ? 2.1 : 2, r);
         }
         const auto t1 = std::chrono::steady_clock::now();
         rows = r.rows.size();

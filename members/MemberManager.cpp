@@ -33,7 +33,8 @@ SqlCondition BirthdayCondition(const QDate &day)
     return {QStringLiteral("SR like ? or SR like ?"), {QLatin1Char('%') + lunar, QLatin1Char('%') + solar}};
 }
 
-MemberEditor::MemberEditor(QObject *parent) : PartnerEditor(settingsSection(), 5, parent)
+MemberEditor::MemberEditor(const QString &section, QObject *parent)
+    : PartnerEditor(section, 5, parent), m_section(section)
 {
     setKind(3);
     for (const QString &column : TotalColumns())

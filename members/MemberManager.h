@@ -18,10 +18,13 @@ SqlCondition BirthdayCondition(const QDate &day);
 class MemberEditor : public PartnerEditor {
     Q_OBJECT
 public:
-    explicit MemberEditor(QObject *parent = nullptr);
+    /// `section`: the Default.ini section of the window's page size (the back office's
+    /// "FormHY", the counter's own window its name).
+    explicit MemberEditor(const QString &section = BackOfficeSection(), QObject *parent = nullptr);
 
+    static QString BackOfficeSection() { return QStringLiteral("FormHY"); }
     /// The section of Default.ini that keeps the window's page size.
-    static QString settingsSection() { return QStringLiteral("FormHY"); }
+    QString settingsSection() const { return m_section; }
     /// The totals that only "admin" types into.
     static QStringList TotalColumns();
 
@@ -51,6 +54,7 @@ protected:
     bool acceptEdit(int row, const QString &field, const QVariant &value) override;
 
 private:
+    QString m_section;
     bool m_birthday = false;
     QString m_daysAhead = QStringLiteral("0");
     SqlCondition m_extra;

@@ -77,15 +77,7 @@ bool RejectionReport::enterDrug(const QString &rawText, bool exact)
         return false;
     Db::Rows drugs;
     try {
-        if (exact) {
-            drugs = m_db.select(S("select * from BM_YP where BM=? order by LB,BM"), {value});
-        } else {
-            const Db::Dialect &d = m_db.dialect();
-            const QString pattern = QLatin1Char('%') + Db::escapeLike(value) + QLatin1Char('%');
-            drugs = m_db.select(S("select * from BM_YP where BM=? or TM=? or ") + d.likeCaseless(S("JP")) + S(" or ")
-                                    + d.likeCaseless(S("MC")) + S(" order by LB,BM"),
-                                {value, value, pattern, pattern});
-        }
+        drugs = DMForm::FindDrugsByText(m_db, value, exact);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return false;

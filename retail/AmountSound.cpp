@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QMediaDevices>
+#include <QAudioDevice>
 #include <QMutex>
 #include <QSoundEffect>
 #include <QTimer>
@@ -13,13 +16,16 @@
 #include <QWaitCondition>
 
 #include <deque>
+#include <utility>
 
 namespace {
 
-// Plays one file through Qt Multimedia and waits for its end; a file that does not load, or a
-// computer without sound, is passed over.
+// Plays one file through Qt Multimedia and waits for its end; a file that does not load is passed
+// over. The wait is an event loop of the worker thread, so stopping the worker ends it.
 void playWithMultimedia(const QString &file)
 {
+    if (QThread::currentThread()->isInterruptionRequested())
+        return;
     QSoundEffect effect;
     QEventLoop loop;
     QTimer guard;
@@ -44,6 +50,10 @@ void playWithMultimedia(const QString &file)
     loop.exec();
 }
 
+// Asked on the caller's thread before anything is queued: without an output there is nothing to
+// play, and a sound system with no device may never report the end of a file.
+bool audioOutputAvailable() { return !QMediaDevices::defaultAudioOutput().isNull(); }
+
 } // namespace
 
 void PlaySound::PlayFile(const QString &file) { playWithMultimedia(file); }
@@ -57,54 +67,53 @@ struct TPlaySoundThread::State {
     QWaitCondition wake, idle;
     std::deque<Announcement> queue;
     bool busy = false; // an announcement is playing
-    bool stopping = false;
     PlaySound::Player player;
     QString folder;
 };
 
-TPlaySoundThread::TPlaySoundThread() : m(std::make_unique<State>()) {}
+namespace {
 
-TPlaySoundThread::~TPlaySoundThread()
+// The queue and the current worker; touched by the program's own thread only.
+struct Voice {
+    std::shared_ptr<TPlaySoundThread::State> state = std::make_shared<TPlaySoundThread::State>();
+    TPlaySoundThread *worker = nullptr;
+    bool stopRegistered = false;
+    void stop(int waitMs);
+    ~Voice() { stop(1000); }
+};
+
+void Voice::stop(int waitMs)
 {
+    TPlaySoundThread *stopping = std::exchange(worker, nullptr);
     {
-        QMutexLocker lock(&m->mutex);
-        m->stopping = true;
-        m->queue.clear();
-        m->wake.wakeAll();
+        QMutexLocker lock(&state->mutex);
+        state->queue.clear();
+        state->busy = false;
+        if (stopping)
+            stopping->requestInterruption();
+        state->wake.wakeAll();
+        state->idle.wakeAll();
     }
-    wait();
+    if (!stopping)
+        return;
+    stopping->exit(); // ends the event loop a file is waiting in
+    // A worker stuck in the sound system is left running: destroying a running thread would
+    // abort the program, and the process's end takes it anyway.
+    if (stopping->wait(QDeadlineTimer(waitMs)))
+        delete stopping;
 }
 
-TPlaySoundThread &TPlaySoundThread::instance()
+Voice &voice()
 {
-    static TPlaySoundThread worker;
-    return worker;
+    static Voice v;
+    return v;
 }
 
-void TPlaySoundThread::enqueue(const QString &word, double amount)
-{
-    {
-        QMutexLocker lock(&m->mutex);
-        m->queue.push_back({word, amount});
-        m->wake.wakeOne();
-    }
-    if (!isRunning())
-        start();
-}
+void stopAtExit() { PlaySound::Stop(); }
 
-void TPlaySoundThread::waitUntilIdle()
-{
-    QMutexLocker lock(&m->mutex);
-    while (m->busy || !m->queue.empty())
-        m->idle.wait(&m->mutex);
-}
+} // namespace
 
-void TPlaySoundThread::setPlayer(PlaySound::Player player, const QString &folder)
-{
-    QMutexLocker lock(&m->mutex);
-    m->player = std::move(player);
-    m->folder = folder;
-}
+TPlaySoundThread::TPlaySoundThread(std::shared_ptr<State> state) : m(std::move(state)) {}
 
 void TPlaySoundThread::run()
 {
@@ -114,9 +123,9 @@ void TPlaySoundThread::run()
         QString folder;
         {
             QMutexLocker lock(&m->mutex);
-            while (m->queue.empty() && !m->stopping)
+            while (m->queue.empty() && !isInterruptionRequested())
                 m->wake.wait(&m->mutex);
-            if (m->stopping)
+            if (isInterruptionRequested())
                 return;
             next = m->queue.front();
             m->queue.pop_front();
@@ -125,12 +134,17 @@ void TPlaySoundThread::run()
             folder = m->folder.isEmpty() ? PlaySound::SoundFolder() : m->folder;
         }
         for (const QString &file : PlaySound::AnnouncementFiles(folder, next.word, next.amount)) {
+            if (isInterruptionRequested())
+                break;
             if (player)
                 player(file);
             else
                 playWithMultimedia(file);
         }
         QMutexLocker lock(&m->mutex);
+        // A stopped worker no longer owns the queue's state: a newer worker may.
+        if (isInterruptionRequested())
+            return;
         m->busy = false;
         m->idle.wakeAll();
     }
@@ -155,9 +169,23 @@ QStringList AnnouncementFiles(const QString &folder, const QString &word, double
 
 QString SoundFolder() { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Sound")); }
 
-void SetPlayer(Player player, const QString &folder) { TPlaySoundThread::instance().setPlayer(std::move(player), folder); }
+void SetPlayer(Player player, const QString &folder)
+{
+    TPlaySoundThread::State &s = *voice().state;
+    QMutexLocker lock(&s.mutex);
+    s.player = std::move(player);
+    s.folder = folder;
+}
 
-void WaitUntilIdle() { TPlaySoundThread::instance().waitUntilIdle(); }
+void WaitUntilIdle()
+{
+    TPlaySoundThread::State &s = *voice().state;
+    QMutexLocker lock(&s.mutex);
+    while (s.busy || !s.queue.empty())
+        s.idle.wait(&s.mutex);
+}
+
+void Stop(int waitMs) { voice().stop(waitMs); }
 
 } // namespace PlaySound
 
@@ -165,5 +193,20 @@ void PlayAmountSound(const QString &word, double amount)
 {
     if (amount == 0)
         return;
-    TPlaySoundThread::instance().enqueue(word, amount);
+    Voice &v = voice();
+    {
+        QMutexLocker lock(&v.state->mutex);
+        if (!v.state->player && !audioOutputAvailable())
+            return;
+        v.state->queue.push_back({word, amount});
+        v.state->wake.wakeOne();
+    }
+    if (!v.worker) {
+        v.worker = new TPlaySoundThread(v.state);
+        v.worker->start();
+    }
+    if (!v.stopRegistered && QCoreApplication::instance()) {
+        qAddPostRoutine(stopAtExit);
+        v.stopRegistered = true;
+    }
 }

@@ -2,7 +2,8 @@
 // The counter's voice: an amount announced as a word ("总计", "收款", "找零") followed by the
 // amount read out in Chinese capitals, one sound file per character, from the folder "Sound"
 // beside the program. Announcements queue on one worker thread, so the counter never waits for
-// the sound and two announcements never play at once.
+// the sound and two announcements never play at once. A computer without an audio output plays
+// nothing, and the program's end stops the worker within a second, whatever the sound does.
 
 #include <QString>
 #include <QStringList>
@@ -33,27 +34,27 @@ void PlayFile(const QString &file);
 /// Blocks until every queued announcement has played.
 void WaitUntilIdle();
 
+/// Drops what is queued and ends the worker, interrupting the file that plays; returns within
+/// `waitMs` even when the sound device never answers (the worker is then left to the process's
+/// end). Registered to run when the application object goes; a later announcement starts anew.
+void Stop(int waitMs = 1000);
+
 } // namespace PlaySound
 
 /// Queues the announcement of `amount` after `word`; an amount of 0 is not announced.
 void PlayAmountSound(const QString &word, double amount);
 
-/// The worker that plays the queued announcements in order, one at a time.
+/// The worker that plays the queued announcements in order, one at a time. A stopped worker is
+/// never started again: the next announcement gets a new one.
 class TPlaySoundThread : public QThread {
     Q_OBJECT
 public:
-    static TPlaySoundThread &instance();
-    ~TPlaySoundThread() override;
-
-    void enqueue(const QString &word, double amount);
-    void waitUntilIdle();
-    void setPlayer(PlaySound::Player player, const QString &folder);
+    struct State;
+    explicit TPlaySoundThread(std::shared_ptr<State> state);
 
 protected:
     void run() override;
 
 private:
-    TPlaySoundThread();
-    struct State;
-    std::unique_ptr<State> m;
+    std::shared_ptr<State> m;
 };

@@ -24,13 +24,15 @@ void SetCounterClerk(BillModel &model, bool clerkEachBill)
     QString clerk;
     if (!clerkEachBill) {
         clerk = FormDM->SessionOperator.Code;
+        // The administrator is no employee: the bill takes the first of the screen's clerk list,
+        // which is not bound to a department unless employees are limited to theirs.
         if (FormDM->SessionOperator.LoginName == QLatin1String("admin")) {
             try {
-                Db::Connection &db = model.connection();
-                clerk = db.scalar(db.dialect().limit(S("select BM from BM_YG where BMBM=? and QY_FLAG=? order by BM"), 1),
-                                  {h.text(S("BMBM")), S("T")})
-                            .toString();
+                RowSetModel clerks;
+                DMForm::OpenEmployees(clerks, h.text(S("BMBM")), QStringLiteral("销售岗"));
+                clerk = clerks.rowCount() > 0 ? clerks.value(0, S("BM")).toString() : QString();
             } catch (const Db::Error &) {
+                clerk.clear();
             }
         }
     }

@@ -21,6 +21,7 @@ protected:
 };
 
 /// The clerk of a new counter bill into the header's JBRBM and JBRMC: none when the clerk is
-/// chosen for each bill, else the operator (for admin, the first enabled employee of the header's
-/// department).
+/// chosen for each bill, else the operator (for admin, the first of the clerk list: the enabled
+/// employees, of the header's department under employee limiting, of the sales post under post
+/// limiting).
 void SetCounterClerk(BillModel &model, bool clerkEachBill);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace AccountSetBackup {
@@ -198,8 +199,16 @@ bool Run(TFormDM &dm, const QString &fileName, const Options &o)
         return false;
     }
     const QString folder = TargetFolder(dm, o);
+    // The program's own default folder is made on first use; a folder the operator named must exist.
+    if (o.Local && folder == DefaultFolder(dm))
+        QDir().mkpath(folder);
     if (!QFileInfo(folder).isDir()) {
-        prompter.warn(QStringLiteral("备份文件存放位置[") + folder + QStringLiteral("]不存在。"), kCaption);
+        QString text = QStringLiteral("备份文件存放位置[") + folder + QStringLiteral("]不存在。");
+        // The client writes the file, so the server's share is reached only where it is mounted.
+        if (!o.Local)
+            text += QStringLiteral("\r异地备份时，须先把服务器[") + o.ServerName + QStringLiteral("]的共享目录[")
+                    + o.ShareName + QStringLiteral("]挂载到本机的") + QDir::cleanPath(folder) + QStringLiteral("。");
+        prompter.warn(text, kCaption);
         return false;
     }
     const QString target = folder + fileName.trimmed();
@@ -253,21 +262,70 @@ void Choice(TFormDM &dm, bool selected)
     dm.MainConnection.exec(QStringLiteral("update GG_LOG_BF set XZ=?"), {QString(selected ? "T" : "F")});
 }
 
+QStringList BackupFolders(const TFormDM &dm)
+{
+    QStringList folders{DefaultFolder(dm)};
+    if (!dm.DefaultIni)
+        return folders;
+    Options o = ReadOptions(*dm.DefaultIni);
+    o.Local = true;
+    folders << TargetFolder(dm, o);
+    if (!o.ServerName.trimmed().isEmpty() && !o.ShareName.trimmed().isEmpty()) {
+        o.Local = false;
+        folders << TargetFolder(dm, o);
+    }
+    return folders;
+}
+
+bool InBackupFolder(const TFormDM &dm, const QString &file)
+{
+    const QFileInfo info(file);
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    if (!info.isAbsolute() || file.split(separators).contains(QStringLiteral("..")))
+        return false;
+    // The file's own folder, links resolved; the file itself may be a link, which removing
+    // takes away without touching what it points to.
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return false;
+    for (const QString &backup : BackupFolders(dm)) {
+        const QString canonical = QFileInfo(backup).canonicalFilePath();
+        if (!canonical.isEmpty() && canonical == folder)
+            return true;
+    }
+    return false;
+}
+
 bool DeleteSelected(TFormDM &dm)
 {
     if (dm.prompter().ask(QStringLiteral("您确信要删除吗?"), kCaption, PromptButton::Yes | PromptButton::No, PromptButton::No)
         != PromptButton::Yes)
         return false;
     std::vector<LogRow> rows = ReadLog(dm);
+    QStringList outside, kept;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
         if (!it->Selected)
             continue;
-        // A file already gone counts as deleted; one that stays keeps its row, so it can be found.
-        if (QFileInfo::exists(it->File) && !QFile::remove(it->File))
+        // The log row names the file; only a backup in the backup folders is ever removed.
+        if (!InBackupFolder(dm, it->File)) {
+            outside << it->File;
             continue;
+        }
+        // A file already gone counts as deleted; one that stays keeps its row, so it can be found.
+        if (QFileInfo::exists(it->File) && !QFile::remove(it->File)) {
+            kept << it->File;
+            continue;
+        }
         dm.MainConnection.exec(QStringLiteral("delete from GG_LOG_BF where BF_TIME=? and BF_FILE=? and XZ='T'"),
                                {it->Time, it->File});
     }
+    QStringList text;
+    if (!outside.isEmpty())
+        text << QStringLiteral("以下文件不在备份文件存放位置，没有删除：\r") + outside.join(QLatin1Char('\r'));
+    if (!kept.isEmpty())
+        text << QStringLiteral("以下文件无法删除：\r") + kept.join(QLatin1Char('\r'));
+    if (!text.isEmpty())
+        dm.prompter().warn(text.join(QLatin1Char('\r')), kCaption);
     return true;
 }
 

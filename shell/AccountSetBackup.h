@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 #include <vector>
 
@@ -68,9 +69,16 @@ std::vector<LogRow> ReadLog(TFormDM &dm);
 void SetSelected(TFormDM &dm, const LogRow &row, bool selected);
 /// Sets the selection flag on every row.
 void Choice(TFormDM &dm, bool selected);
+/// The folders backups are written to by the options in Default.ini: the program folder's
+/// "backup", the local folder box and the remote share, each with a trailing "/".
+QStringList BackupFolders(const TFormDM &dm);
+/// Whether `file` names a file directly inside one of BackupFolders (folders resolved, so ".."
+/// or a link cannot lead out of them).
+bool InBackupFolder(const TFormDM &dm, const QString &file);
 /// The delete button: the question, then from the last row to the first every selected row's
-/// file and the row itself. A row whose file exists but cannot be removed is kept. True when the
-/// operator confirmed.
+/// file and the row itself. A row naming a file outside the backup folders, or one whose file
+/// exists but cannot be removed, is kept with its file, and these files are named in one
+/// message. True when the operator confirmed.
 bool DeleteSelected(TFormDM &dm);
 /// The restore button: the checks, the question, the restore and "数据恢复成功！" or
 /// "数据恢复失败！" with the reason; every selection is cleared afterwards. True when restored.

@@ -34,7 +34,23 @@ const QStringList AccountSetBuilder::kFixedIndexes = {
     QStringLiteral("Create index INDEX_GG_QX_ZJF on GG_QX(ZJF)"),
     QStringLiteral("Create index INDEX_XSD_ZB_DWBM on XSD_ZB(DWBM)"),
     QStringLiteral("Create index INDEX_KC_KCDTB_BMYPKY on KC_KCDTB(BMBM,YPBM,KYSL)"),
-    QStringLiteral("Create index INDEX_KC_KCDTB_YXQZ on KC_KCDTB(YXQZ)")};
+    QStringLiteral("Create index INDEX_KC_KCDTB_YXQZ on KC_KCDTB(YXQZ)"),
+    // The stock movements by drug: the ledger of one drug and the reports over a category read
+    // that drug's lines, not every line of the account set.
+    QStringLiteral("Create index INDEX_QCKCD_MX_YPBM on QCKCD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_RKD_MX_YPBM on RKD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_CLD_MX_YPBM on CLD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_ASS_ZB_YPBM on ASS_ZB(YPBM)"),
+    QStringLiteral("Create index INDEX_XTD_MX_YPBM on XTD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_DBD_MX_YPBM on DBD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_BYD_MX_YPBM on BYD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_XSD_MX_YPBM on XSD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_THD_MX_YPBM on THD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_PDD_MX_YPBM on PDD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_BSD_MX_YPBM on BSD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_CLD_ZB_YPBM on CLD_ZB(YPBM)"),
+    QStringLiteral("Create index INDEX_ASS_MX_YPBM on ASS_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_TZD_MX_YPBM on TZD_MX(YPBM)")};
 
 AccountSetBuilder::AccountSetBuilder(Db::Connection &target, Prompter &prompter)
     : m_db(target), m_prompter(prompter)
@@ -113,7 +129,9 @@ void AccountSetBuilder::readInstallationSettings(const TFormDM &dm)
 bool AccountSetBuilder::CreateAccountSetTables()
 {
     for (const CatalogueTable &t : tablesInUse()) {
-        m_db.tryExec(QStringLiteral("Drop Table ") + t.TableName);
+        // Only a table that is there is dropped: a new server database would log a failure each.
+        if (m_db.tableExists(t.TableName))
+            m_db.tryExec(QStringLiteral("Drop Table ") + t.TableName);
         QString error;
         bool ok = m_db.tryExec(CreateTableFromCatalogue(t.TableName), &error);
         if (ok) {
@@ -184,6 +202,17 @@ void AccountSetBuilder::loadSeed(const QString &table, const QString &seedText)
     tx.commit();
 }
 
+QString AccountSetBuilder::seedTextOf(const QString &table) const
+{
+    const QString local = m_seedFolder.isEmpty() ? QString() : QDir(m_seedFolder).filePath(table + QStringLiteral(".tsv"));
+    if (local.isEmpty() || !QFile::exists(local))
+        return SchemaCatalogue::builtInSeedText(table);
+    QFile f(local);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Db::Error(f.errorString());
+    return QString::fromUtf8(f.readAll());
+}
+
 bool AccountSetBuilder::LoadCatalogueAndSampleData(bool demo)
 {
     for (const CatalogueTable &t : tablesInUse()) {
@@ -194,17 +223,7 @@ bool AccountSetBuilder::LoadCatalogueAndSampleData(bool demo)
         if (!demo && kDemoOnlyTables.contains(name))
             continue;
         try {
-            QString seedText;
-            const QString local =
-                m_seedFolder.isEmpty() ? QString() : QDir(m_seedFolder).filePath(name + QStringLiteral(".tsv"));
-            if (!local.isEmpty() && QFile::exists(local)) {
-                QFile f(local);
-                if (!f.open(QIODevice::ReadOnly))
-                    throw Db::Error(f.errorString());
-                seedText = QString::fromUtf8(f.readAll());
-            } else {
-                seedText = SchemaCatalogue::builtInSeedText(name);
-            }
+            const QString seedText = seedTextOf(name);
             if (!seedText.isEmpty())
                 loadSeed(name, seedText);
             // Rows that only show how the program works (stores, their warehouses and staff)
@@ -270,17 +289,33 @@ QStringList AccountSetBuilder::UpgradeAccountSetTables()
     QStringList failures;
     auto run = [&](const QString &sql) {
         QString error;
-        if (!m_db.tryExec(sql, &error))
-            failures << sql + QStringLiteral("：") + error;
+        if (m_db.tryExec(sql, &error))
+            return true;
+        failures << sql + QStringLiteral("：") + error;
+        return false;
     };
     for (const CatalogueTable &t : tablesInUse()) {
         const auto it = m_columns.find(t.TableName.toUpper());
         if (it == m_columns.end())
             continue;
         if (!m_db.tableExists(t.TableName)) {
-            run(CreateTableFromCatalogue(t.TableName));
+            if (!run(CreateTableFromCatalogue(t.TableName)))
+                continue;
             for (const QString &sql : SchemaCatalogue::afterCreateStatements(m_db.kind(), t.TableName, it->second))
                 run(sql);
+            // A table new to this account set holds what it holds in a new one; the demo rule's
+            // master tables stay empty, as in a working set.
+            if (!kDemoOnlyTables.contains(t.TableName)
+                && t.TableName.compare(QLatin1String("GG_TB_ZB"), Qt::CaseInsensitive) != 0
+                && t.TableName.compare(QLatin1String("GG_TB_MX"), Qt::CaseInsensitive) != 0) {
+                try {
+                    const QString seedText = seedTextOf(t.TableName);
+                    if (!seedText.isEmpty())
+                        loadSeed(t.TableName, seedText);
+                } catch (const std::exception &e) {
+                    failures << QStringLiteral("导入") + t.TableName + QStringLiteral("：") + QString::fromUtf8(e.what());
+                }
+            }
             continue;
         }
         QSet<QString> have;

@@ -40,7 +40,7 @@ public:
     bool LoadCatalogueAndSampleData(bool demo);
 
     /// Brings an existing account set up to the catalogue without touching its rows: creates the
-    /// tables in use that it lacks, adds the columns its tables lack, widens (server kind) the
+    /// tables in use that it lacks (with their seed rows, but the demo rule's), adds the columns its tables lack, widens (server kind) the
     /// text columns narrower than the catalogue's, makes the fixed indexes and copies the
     /// catalogue into GG_TB_ZB and GG_TB_MX again. Running it again changes nothing. Returns the
     /// statements that failed, each with its reason.
@@ -57,6 +57,8 @@ public:
 private:
     std::vector<CatalogueTable> tablesInUse() const;
     void loadSeed(const QString &table, const QString &seedText);
+    /// The seed rows of a table: ShareDATA's file when there is one, else the built-in rows.
+    QString seedTextOf(const QString &table) const;
 
     Db::Connection &m_db;
     Prompter &m_prompter;

@@ -10,7 +10,6 @@
 namespace {
 
 const QString kPublic = QStringLiteral("Public");
-const QString kPos = QStringLiteral("POS");
 const QString kGsp = QStringLiteral("GSP");
 const QString kSms = QStringLiteral("SMS");
 const QString kYb = QStringLiteral("YB");
@@ -210,12 +209,7 @@ void AccountSetOptions::loadIni()
     v.FS = f.ReadInteger(kPublic, QStringLiteral("FS"), 0);
     v.JD = f.ReadInteger(kPublic, QStringLiteral("JD"), 2);
     v.CodeBarStorage = str(kPublic, "CodeBarStorage", QStringLiteral("DB_Codebar.db"));
-    v.SRF = str(kPublic, "SRF");
-    v.POS_DH = boolean(kPos, "DH", true);
-    v.POS_QX = boolean(kPos, "QX");
-    v.POS_DY = boolean(kPos, "DY");
-    v.POS_LJ = boolean(kPos, "LJ");
-    v.POS_BX = boolean(kPos, "BX");
+    static_cast<TCounterIniValues &>(v) = TCounterIniValues::read(f, g);
     v.ExecuteRepairPlan = boolean(kGsp, "ExecuteRepairPlan");
     v.ExecuteRepair = boolean(kGsp, "ExecuteRepair");
     v.RepairCommon = boolean(kGsp, "RepairCommon");
@@ -247,14 +241,6 @@ void AccountSetOptions::loadIni()
     // The rest as the settings load left them.
     v.AppId = g.AppId;
     v.AppKey = g.AppKey;
-    v.JSFS = g.JSFS;
-    v.QXFS = g.QXFS;
-    v.QXBTL = g.QXBTL;
-    v.QXSTR = g.QXSTR;
-    v.GXType = g.GXType;
-    v.GXPort = g.GXPort;
-    v.CardType = g.CardType;
-    v.CardPort = g.CardPort;
     v.PH_Auto = g.PH_Auto;
     v.msgCodeId = g.msgCodeId;
     v.msgFirst = g.msgFirst;
@@ -366,10 +352,7 @@ bool AccountSetOptions::choosePartner(const QString &kind)
 
 void AccountSetOptions::testCashDrawer(const QString &qxfs, const QString &qxbtl, const QString &qxstr)
 {
-    TGlobalSettings &g = m_dm.GlobalSettings;
-    g.QXFS = qxfs;
-    g.QXBTL = qxbtl;
-    g.QXSTR = qxstr;
+    CounterParameters::UseDrawerSettings(m_dm.GlobalSettings, qxfs, qxbtl, qxstr);
     if (services().OpenCashDrawer)
         services().OpenCashDrawer();
 }
@@ -423,20 +406,7 @@ void AccountSetOptions::writeIni() const
     f.WriteInteger(kPublic, QStringLiteral("FS"), v.FS);
     f.WriteInteger(kPublic, QStringLiteral("JD"), v.JD);
     str(kPublic, "CodeBarStorage", v.CodeBarStorage);
-    str(kPublic, "SRF", v.SRF);
-    str(kPublic, "JSFS", v.JSFS);
-    str(kPublic, "QXFS", v.QXFS);
-    str(kPublic, "QXBTL", v.QXBTL);
-    str(kPublic, "QXSTR", v.QXSTR);
-    str(kPublic, "GXType", v.GXType);
-    str(kPublic, "GXPort", v.GXPort);
-    str(kPublic, "CardType", v.CardType);
-    str(kPublic, "CardPort", v.CardPort);
-    boolean(kPos, "DH", v.POS_DH);
-    boolean(kPos, "QX", v.POS_QX);
-    boolean(kPos, "DY", v.POS_DY);
-    boolean(kPos, "LJ", v.POS_LJ);
-    boolean(kPos, "BX", v.POS_BX);
+    v.TCounterIniValues::write(f);
     boolean(kPublic, "PH_Auto", v.PH_Auto);
     boolean(kGsp, "GenerateDHD", v.GenerateDHD);
     boolean(kGsp, "GenerateSHD", v.GenerateSHD);

@@ -5,6 +5,7 @@
 // credentials go to Default.ini protected; after a save the settings are loaded again, so the
 // new options are in force at once.
 
+#include "CounterParameters.h"
 #include "DataModule.h"
 #include "RowSetModel.h"
 
@@ -14,18 +15,16 @@
 #include <functional>
 #include <vector>
 
-/// The Default.ini values of the dialog, as its boxes show them.
-struct TOptionIniValues {
+/// The Default.ini values of the dialog, as its boxes show them; the counter's are shared with
+/// the counter program's parameters.
+struct TOptionIniValues : TCounterIniValues {
     // section Public
     QString AppId, AppKey; ///< AppKey is the plain key; it is written protected
     int TC = 0;            ///< commission: 0 by the employee's rate, 1 by the drug's
     int FS = 0;            ///< drug pictures: 0 in the database, 1 as files
     int JD = 2;            ///< sales amount precision: 0 yuan, 1 jiao, 2 fen
-    QString CodeBarStorage, SRF, JSFS;
-    QString QXFS, QXBTL, QXSTR, GXType, GXPort, CardType, CardPort;
+    QString CodeBarStorage;
     bool PH_Auto = false;
-    // section POS
-    bool POS_DH = true, POS_QX = false, POS_DY = false, POS_LJ = false, POS_BX = false;
     // section GSP: reminders (the day boxes hold text, checked on save) and generated bills
     bool ExecuteRepairPlan = false, ExecuteRepair = false, RepairCommon = false, RepairImportant = false;
     QString RepairPlan_Alert_Days = QStringLiteral("1"), Repair_Alert_Days = QStringLiteral("15");

@@ -33,6 +33,14 @@ GoLive::GoLive(TFormDM &dm) : m_dm(dm)
     m_year = numberOf(row, "QYND");
     m_month = numberOf(row, "QYYF");
     m_current = numberOf(row, "DQYF");
+    // An account set that never went live proposes the working date's year and month.
+    if (!m_live) {
+        const QDate today = dm.WorkDate.isValid() ? dm.WorkDate : QDate::currentDate();
+        if (m_year.isNull())
+            m_year = today.year();
+        if (m_month.isNull())
+            m_month = today.month();
+    }
 }
 
 QString GoLive::pageCaption() const { return m_live ? QStringLiteral("账套取消启用") : QStringLiteral("账套启用"); }

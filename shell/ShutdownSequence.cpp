@@ -34,15 +34,18 @@ bool BackupOffered(TFormDM &dm)
     }
 }
 
-void WriteUpdaterSettings(TFormDM &dm)
+void WriteUpdaterSettings(TFormDM &dm, UpdaterKeys keys)
 {
     IniFile &ini = *dm.DefaultIni;
     const QString url = DMForm::BuildMakerServiceUrl(QStringLiteral("dl"));
+    const bool backOffice = keys == UpdaterKeys::BackOffice;
     ini.WriteString(QStringLiteral("Update1"), QStringLiteral("URL"), url);
     ini.WriteString(QStringLiteral("Update1"), QStringLiteral("Path"), ini.ReadString(QStringLiteral("Update2"), QStringLiteral("Path")));
-    ini.WriteString(QStringLiteral("Update1"), QStringLiteral("FileName3"), QStringLiteral("Resources.dll"));
-    ini.WriteString(QStringLiteral("Update2"), QStringLiteral("URL"), DMForm::BuildMakerServiceUrl(QStringLiteral("dl")));
-    ini.WriteString(QStringLiteral("Update2"), QStringLiteral("FileName3"), QStringLiteral("Resources.dll"));
+    if (backOffice)
+        ini.WriteString(QStringLiteral("Update1"), QStringLiteral("FileName3"), QStringLiteral("Resources.dll"));
+    ini.WriteString(QStringLiteral("Update2"), QStringLiteral("URL"), url);
+    if (backOffice)
+        ini.WriteString(QStringLiteral("Update2"), QStringLiteral("FileName3"), QStringLiteral("Resources.dll"));
 }
 
 QString UpdaterPath(const TFormDM &dm) { return OutsidePrograms::Resolve(dm, dm.InstallSettings.UpdaterProgram); }

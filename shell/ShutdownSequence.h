@@ -19,9 +19,12 @@ inline constexpr int kUpgradeRequested = 88;
 /// set only when the database server runs on this computer. A failing query counts as no.
 bool BackupOffered(TFormDM &dm);
 
-/// Writes the keys the updater reads: Update1/URL, Update1/Path (from Update2/Path),
-/// Update1/FileName3, Update2/URL, Update2/FileName3.
-void WriteUpdaterSettings(TFormDM &dm);
+/// Which program writes the updater keys: the counter program writes no FileName3.
+enum class UpdaterKeys { BackOffice, Counter };
+
+/// Writes the keys the updater reads: Update1/URL, Update1/Path (from Update2/Path), Update2/URL
+/// and, for the back office, Update1/FileName3 and Update2/FileName3.
+void WriteUpdaterSettings(TFormDM &dm, UpdaterKeys keys = UpdaterKeys::BackOffice);
 
 /// The updater's path: the installation's `UpdaterProgram`, relative to the program folder.
 QString UpdaterPath(const TFormDM &dm);

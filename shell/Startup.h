@@ -10,6 +10,8 @@ namespace DMForm {
 
 /// The suffix of the back-office program's single-instance lock.
 inline const QString kBackOfficeSuffix = QStringLiteral("后台");
+/// The suffix of the counter program's single-instance lock.
+inline const QString kCounterSuffix = QStringLiteral("前台");
 
 /// The file of the single-instance lock of a title and suffix, in the user's runtime folder.
 QString SingleInstanceLockFile(const QString &title, const QString &suffix);

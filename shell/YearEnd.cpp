@@ -55,6 +55,20 @@ constexpr MemberTotal kMemberTotals[] = {
     {"年初结转-会员积分", "SYJF", "会员积分", "LJJF", "DXJF"},
 };
 
+/// How a section's bills are known again: the header table and the summaries of its bills, and
+/// the caption of its button.
+struct CarriedMark {
+    YearEnd::Section section;
+    const char *table, *caption;
+    const char *summaries[3]; ///< unused places null
+};
+const CarriedMark kCarriedMarks[] = {
+    {YearEnd::Section::Stock, "QCKCD_ZB", "库存结存", {"年初结转"}},
+    {YearEnd::Section::AccountBalances, "QCKMD_ZB", "科目余额结转", {"年初结转"}},
+    {YearEnd::Section::OpenItems, "QCWLD_ZB", "应收应付结转", {"年初结转-应收应付"}},
+    {YearEnd::Section::MemberTotals, "QCWLD_ZB", "往来余额结转", {"年初结转-累计消费", "年初结转-会员充值", "年初结转-会员积分"}},
+};
+
 /// The tables of the held bills, in the order they are written.
 const QStringList &billTables()
 {
@@ -123,6 +137,7 @@ bool YearEnd::CarryForward(const QString &yearText, Section mode)
         return false;
 
     m_year = year;
+    m_mode = mode;
     m_billDate = QDateTime(QDate(year + 1, 1, 1), QTime(0, 0));
     m_held.clear();
     m_numbers.clear();
@@ -130,6 +145,13 @@ bool YearEnd::CarryForward(const QString &yearText, Section mode)
         held(t);
     const auto runs = [mode](Section s) { return mode == Section::All || mode == s; };
     try {
+        // A section carried twice would open the year with its stock, balances and open items
+        // twice, and the open items could be settled twice: refused before any number is taken.
+        const QString carried = refusedAsCarried(mode);
+        if (!carried.isEmpty()) {
+            p.warn(carried, kHint);
+            return false;
+        }
         if (runs(Section::Stock)) {
             buildStock();
             pump();
@@ -438,11 +460,49 @@ void YearEnd::buildMemberTotals()
     }
 }
 
+QStringList YearEnd::carriedSections(Section mode) const
+{
+    QStringList carried;
+    for (const CarriedMark &m : kCarriedMarks) {
+        if (mode != Section::All && mode != m.section)
+            continue;
+        Db::Params params{m_billDate, m_billDate.addDays(1)};
+        QStringList marks;
+        for (const char *summary : m.summaries) {
+            if (!summary)
+                break;
+            params << QString::fromUtf8(summary);
+            marks << QStringLiteral("?");
+        }
+        const int bills = m_dm.MainConnection
+                              .scalar(QStringLiteral("select count(*) from ") + QString::fromLatin1(m.table)
+                                          + QStringLiteral(" where RQ>=? and RQ<? and ZY in (") + marks.join(QLatin1Char(','))
+                                          + QLatin1Char(')'),
+                                      params)
+                              .toInt();
+        if (bills > 0)
+            carried << QString::fromUtf8(m.caption);
+    }
+    return carried;
+}
+
+QString YearEnd::refusedAsCarried(Section mode) const
+{
+    const QStringList carried = carriedSections(mode);
+    if (carried.isEmpty())
+        return {};
+    return QStringLiteral("[") + QString::number(m_year) + QStringLiteral("]年的[") + carried.join(QStringLiteral("、"))
+           + QStringLiteral("]已经结转过了，不能重复结转！");
+}
+
 void YearEnd::write(bool period)
 {
     Db::Connection &db = m_dm.MainConnection;
     const Db::Dialect &dialect = db.dialect();
     Db::Transaction tx(db);
+    // Checked again under the write: another run may have finished meanwhile.
+    if (const QString carried = refusedAsCarried(m_mode); !carried.isEmpty())
+        throw std::runtime_error(carried.toStdString());
     for (const QString &table : billTables()) {
         for (const QVariantMap &row : held(table).rows) {
             QStringList columns, marks;

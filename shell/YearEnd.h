@@ -31,7 +31,9 @@ public:
     void setPump(std::function<void()> pump) { m_pump = std::move(pump); }
 
     /// `btnCarryClick` / `btnSectionNClick`: an empty year is refused ("请先填写[结转数据所属年度]!"),
-    /// then the backup question (No ends). The sections of `mode` are built, each bill taking its
+    /// then the backup question (No ends). A section of `mode` whose bills the year already has
+    /// (bills of its kind dated 1 January of the next year with its summary) refuses the run:
+    /// "[2023]年的[库存结存]已经结转过了，不能重复结转！", nothing written and no number taken. The sections of `mode` are built, each bill taking its
     /// number at once, and written with the period in one transaction: "帐套结转成功！", or
     /// "帐套结转失败！原因：" with the reason and nothing written but the numbers taken. True when
     /// committed.
@@ -60,11 +62,16 @@ private:
     void buildOpenItems();
     void buildMemberTotals();
     void write(bool period);
+    /// The captions of the sections of `mode` already carried for m_year.
+    QStringList carriedSections(Section mode) const;
+    /// The refusal for the sections of `mode` already carried, or empty.
+    QString refusedAsCarried(Section mode) const;
     void pump() const;
 
     TFormDM &m_dm;
     std::function<void()> m_pump;
     int m_year = 0;
+    Section m_mode = Section::All;
     QDateTime m_billDate;
     std::vector<Held> m_held;
     QHash<QString, QStringList> m_numbers;

@@ -1,5 +1,6 @@
 #include "AssemblyBill.h"
 
+#include "BarcodeBoxEntry.h"
 #include "BillModel.h"
 #include "BusinessHelpers.h"
 #include "DataModule.h"
@@ -132,20 +133,24 @@ bool ChooseProduct(BillModel &bill, const QString &typed, bool exact)
         return false;
     Db::Connection &db = bill.connection();
     const QString key = typed.trimmed();
-    Db::Row drug;
-    if (exact) {
-        drug = db.first(S("select * from BM_YP where BM=? and QY_FLAG='T'"), {key});
-    } else if (!key.isEmpty()) {
-        const QString like = S("%") + Db::escapeLike(key) + S("%");
-        const Db::Dialect &d = db.dialect();
-        drug = db.first(S("select * from BM_YP where (TM=? or BM=? or ") + d.likeCaseless(S("JP")) + S(" or ")
-                            + d.likeCaseless(S("PZWH")) + S(") and QY_FLAG='T' order by LB,BM"),
-                        {key, key, like, like});
+    Db::Rows drugs;
+    if (!key.isEmpty()) {
+        // Any drug in use may be assembled, whatever its stock.
+        const SqlCondition where = DMForm::DrugEntryCondition(db.dialect(), exact ? DrugEntry::PickList : DrugEntry::Typed, key);
+        drugs = db.select(S("select * from BM_YP where ") + where.text + S(" and QY_FLAG='T' order by LB,BM"), where.params);
     }
-    if (drug.count() == 0) {
+    if (drugs.empty()) {
         FormDM->prompter().warn(S("无符合条件的药品！"), kHint);
         return false;
     }
+    size_t chosen = 0;
+    if (drugs.size() > 1 && StockBills::services().chooseDrugMatch) {
+        const int index = StockBills::services().chooseDrugMatch(drugs);
+        if (index < 0 || size_t(index) >= drugs.size())
+            return false;
+        chosen = size_t(index);
+    }
+    const Db::Row &drug = drugs[chosen];
     static const QList<QPair<const char *, const char *>> copies{{"YPBM", "BM"},   {"YPMC", "MC"},   {"YPGG", "GG"},
                                                               {"JXMC", "JXMC"}, {"CDMC", "CDMC"}, {"SCCJ", "SCCJ"},
                                                               {"YXQX", "YXQX"}, {"JLDW", "JLDW"}, {"CB", "CB_FLAG"}};
@@ -156,6 +161,9 @@ bool ChooseProduct(BillModel &bill, const QString &typed, bool exact)
         const QDate today = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
         h.setValue(0, S("SCPH"), today.toString(S("yyyyMMdd")));
         h.setValue(0, S("SCRQ"), QDateTime(today, QTime()));
+        // The new batch expires by the drug's shelf life, so it shows among the near-expiry goods.
+        const int days = int(number(h, 0, S("YXQX")));
+        h.setValue(0, S("YXQZ"), days > 0 ? QVariant(QDateTime(today.addDays(days), QTime())) : QVariant());
     } else {
         for (const char *f : {"SCPH", "SCRQ", "YXQZ"})
             h.setValue(0, S(f), QVariant());
@@ -171,6 +179,25 @@ void SetQuantity(BillModel &bill, double quantity)
     h.setValue(0, S("SL"), quantity);
     h.setValue(0, S("FY"), DMForm::RoundTo(2, S("组装费用"), quantity * number(h, 0, S("ASS_FY"))));
     GenerateComponents(bill);
+}
+
+bool SetExpiry(BillModel &bill, const QString &typed)
+{
+    BillRowSet &h = bill.header();
+    const int days = int(number(h, 0, S("YXQX")));
+    if (bill.isAudited() || days <= 0)
+        return false;
+    const QString t = typed.trimmed();
+    QDate expires;
+    for (const char *format : {"yyyy/MM/dd", "yyyy-MM-dd", "yyyyMMdd"})
+        if (!expires.isValid())
+            expires = QDate::fromString(t.left(10), S(format));
+    if (!t.isEmpty() && !expires.isValid())
+        return false;
+    h.setValue(0, S("YXQZ"), expires.isValid() ? QVariant(QDateTime(expires, QTime())) : QVariant());
+    if (expires.isValid() && !Db::toDateTime(h.value(0, S("SCRQ"))).isValid())
+        h.setValue(0, S("SCRQ"), QDateTime(expires.addDays(-days), QTime()));
+    return false;
 }
 
 void SetFee(BillModel &bill, double fee)
@@ -248,18 +275,18 @@ BillKind Kind()
             return false;
         }
         if (field == QLatin1String("SL") || field == QLatin1String("FY")) {
-            bool ok = false;
-            const double v = value.toString().toDouble(&ok);
-            if (!ok) {
-                FormDM->prompter().warn(S("[") + (field == QLatin1String("SL") ? S("组装数量") : S("组装费用")) + S("]不正确！"), kHint);
+            const bool quantity = field == QLatin1String("SL");
+            double v = 0;
+            if (StockBills::CheckNumberText(value.toString(), quantity ? S("组装数量") : S("组装费用"), v, quantity ? -1 : 2))
                 return false;
-            }
-            if (field == QLatin1String("SL"))
+            if (quantity)
                 SetQuantity(m, quantityOf(v));
             else
                 SetFee(m, v);
             return false;
         }
+        if (field == QLatin1String("YXQZ"))
+            return SetExpiry(m, value.toString());
         // Only a drug kept by batch takes a batch.
         if (field == QLatin1String("SCPH"))
             return text(m.header(), 0, S("CB")) == QLatin1String("A");

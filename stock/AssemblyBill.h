@@ -23,6 +23,9 @@ bool ChooseProduct(BillModel &bill, const QString &text, bool exact);
 /// A new assembled quantity: the fee follows and the components are proposed again (edits of
 /// the lines are lost).
 void SetQuantity(BillModel &bill, double quantity);
+/// An expiry date typed for the assembled batch ("yyyy/MM/dd"): taken only for a drug with a
+/// shelf life; it completes an empty production date. Always false (the header is set here).
+bool SetExpiry(BillModel &bill, const QString &typed);
 /// A new assembly fee of the bill: only the cost follows.
 void SetFee(BillModel &bill, double fee);
 /// Replaces the lines by the components the definition needs for the header's quantity, spread

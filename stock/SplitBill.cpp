@@ -1,5 +1,6 @@
 #include "SplitBill.h"
 
+#include "BarcodeBoxEntry.h"
 #include "BillModel.h"
 #include "BusinessHelpers.h"
 #include "DataModule.h"
@@ -227,8 +228,9 @@ bool EnterSource(BillModel &bill, const QString &typed, bool exact)
     return true;
 }
 
-bool EnterBatch(BillModel &bill, const QString &batchText)
+bool EnterBatch(BillModel &bill, const QString &typed, std::optional<double> pickedCost)
 {
+    const QString batchText = pickedCost ? typed.trimmed() : DMForm::ExtractCodeFromUrl(typed.trimmed());
     BillRowSet &h = bill.header();
     if (bill.isAudited() || text(h, 0, S("CB")) != QLatin1String("A"))
         return false;
@@ -244,8 +246,8 @@ bool EnterBatch(BillModel &bill, const QString &batchText)
         FormDM->prompter().warn(S("无符合条件的批号！"), kHint);
         return false;
     }
-    double cost = batch.number(S("CBJJ"));
-    if (cost == 0)
+    double cost = pickedCost ? *pickedCost : batch.number(S("CBJJ"));
+    if (cost == 0 && (!pickedCost || FormDM->GlobalSettings.ALLOW_FKC))
         cost = bill.connection().scalar(S("select JJ from BM_YP where BM=?"), {h.value(0, S("YPBM"))}).toDouble();
     takeBatch(bill, batch, cost);
     GenerateLines(bill);
@@ -329,18 +331,14 @@ BillKind Kind()
             return false;
         }
         if (field == QLatin1String("SL")) {
-            bool ok = false;
-            const double q = value.toString().toDouble(&ok);
-            if (!ok) {
-                FormDM->prompter().warn(S("[拆零数量]不正确！"), kHint);
+            double q = 0;
+            if (StockBills::CheckNumberText(value.toString(), S("拆零数量"), q))
                 return false;
-            }
             SetQuantity(m, quantityOf(q));
             return false;
         }
         return true;
     };
-    k.headerFieldChanged = {};
     k.lineFieldChanged = [](BillModel &m, int row, const QString &field) {
         BillRowSet &lines = m.lines();
         if (field == QLatin1String("DJ"))

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class BillModel;
 namespace Db {
 class Connection;
@@ -24,9 +26,11 @@ BillKind Kind();
 /// cost, and generates the lines. False when department or warehouse is missing or no drug with
 /// available stock (or any, with negative stock allowed) matches.
 bool EnterSource(BillModel &bill, const QString &text, bool exact);
-/// Another batch of the source drug (drugs costed by batch only): its dates and cost, then the
-/// lines again. False when the warehouse holds no such batch.
-bool EnterBatch(BillModel &bill, const QString &batch);
+/// Another batch of the source drug (drugs costed by batch only), typed (a scanned address gives
+/// its last part) or picked with the pick-list's `pickedCost`: its dates and cost, then the lines
+/// again. A typed batch without cost takes the purchase price; a picked one only where negative
+/// stock is allowed. False when the warehouse holds no such batch.
+bool EnterBatch(BillModel &bill, const QString &batch, std::optional<double> pickedCost = std::nullopt);
 /// A new split quantity (above 0): the header amount and every line follow.
 bool SetQuantity(BillModel &bill, double quantity);
 /// Replaces the lines by one per definition row; false (warned) when the drug has none.

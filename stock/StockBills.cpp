@@ -1,8 +1,12 @@
 #include "StockBills.h"
 #include "StockTransfer.h"
 
+#include "BarcodeBoxEntry.h"
 #include "BatchAllocation.h"
+#include "BillDepartment.h"
 #include "BillModel.h"
+#include "NumberEntry.h"
+#include "BusinessHelpers.h"
 #include "DataModule.h"
 #include "Database.h"
 #include "PrintFormats.h"
@@ -14,6 +18,8 @@
 #include "DateTexts.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace StockBills {
 
@@ -108,16 +114,39 @@ bool checkLines(BillModel &bill, const Spec &spec)
 
 QString word(bool audit) { return audit ? S("审核通过") : S("取消审核"); }
 
-Db::Row drugRow(Db::Connection &db, const QString &key)
+bool isLoan(const QString &code) { return code == QLatin1String("ORD") || code == QLatin1String("OCD"); }
+// The lending bill and the assembly's components ignore a batch-managed quantity not above 0.
+bool ignoresNonPositive(const QString &code) { return code == QLatin1String("OCD") || code == QLatin1String("ASS"); }
+
+// A loss reason typed: the one name of BM_BSYY it matches, the name chosen among several, else
+// the text as typed.
+QString lossReason(BillModel &bill, const QString &typed)
 {
-    Db::Row row = db.first(S("select * from BM_YP where BM=? and QY_FLAG='T'"), {key});
-    if (row.count() > 0)
-        return row;
-    const QString like = S("%") + Db::escapeLike(key) + S("%");
-    const Db::Dialect &d = db.dialect();
-    return db.first(S("select * from BM_YP where (TM=? or BM=? or ") + d.likeCaseless(S("JP")) + S(" or ")
-                        + d.likeCaseless(S("PZWH")) + S(") and QY_FLAG='T' order by LB,BM"),
-                    {key, key, like, like});
+    const QString key = typed.trimmed();
+    if (key.isEmpty())
+        return typed;
+    const QStringList names = LossReasons(bill.connection(), key);
+    if (names.size() == 1)
+        return names.first();
+    QString chosen;
+    if (names.size() > 1 && services().chooseLossReason && services().chooseLossReason(key, chosen))
+        return chosen;
+    return typed;
+}
+
+
+// One date of a line with a shelf life completes the other when that one is empty.
+void deriveDates(BillRowSet &lines, int row, const QString &changed)
+{
+    const qint64 days = qint64(number(lines, row, S("YXQX")));
+    if (days <= 0)
+        return;
+    const QDateTime made = Db::toDateTime(lines.value(row, S("SCRQ")));
+    const QDateTime expires = Db::toDateTime(lines.value(row, S("YXQZ")));
+    if (changed == QLatin1String("SCRQ") && made.isValid() && !expires.isValid())
+        lines.setValue(row, S("YXQZ"), made.addDays(days));
+    else if (changed == QLatin1String("YXQZ") && expires.isValid() && !made.isValid())
+        lines.setValue(row, S("SCRQ"), expires.addDays(-days));
 }
 
 // The eight old prices of a drug: the price department's row when the bill reads one, else the
@@ -276,7 +305,9 @@ void EnterChosenDrugs(BillModel &bill, const QStringList &codes)
         if (row < 0)
             return;
         lines.setCurrentRow(row);
+        bill.setProperty("exactDrug", true);
         lines.edit(row, S("YPBM"), code);
+        bill.setProperty("exactDrug", false);
     }
 }
 
@@ -305,16 +336,35 @@ BillKind Frame(const Spec &spec)
         if (spec.headerDefaults)
             spec.headerDefaults(m);
     };
+    k.lineFieldText = [spec](BillModel &m, int row, const QString &field, QVariant &value) {
+        BillRowSet &lines = m.lines();
+        if (field == QLatin1String("SCPH") && spec.flow != Flow::Value && spec.flow != Flow::Prices) {
+            EnterBatch(m, row, value.toString());
+            return false; // the rule filled the line itself, or dropped the text
+        }
+        if (field == QLatin1String("SL") && ignoresNonPositive(m.kind().code) && text(lines, row, S("CB")) == QLatin1String("A")) {
+            // A batch-managed line keeps its quantity when nothing above 0 is typed.
+            if (value.toString().trimmed().toDouble() <= 0)
+                return false;
+        }
+        if (field == QLatin1String("YXQZ") && number(lines, row, S("YXQX")) <= 0)
+            return false; // an expiry is typed only for a drug with a shelf life
+        if (field == QLatin1String("BSYY"))
+            value = lossReason(m, value.toString());
+        return true;
+    };
     k.lineFieldChanged = [spec](BillModel &m, int row, const QString &field) {
         BillRowSet &lines = m.lines();
         if (field == QLatin1String("YPBM")) {
             const QString typed = text(lines, row, field);
-            if (!typed.isEmpty() && !EnterDrug(m, row, typed))
+            if (!typed.isEmpty() && !EnterDrug(m, row, typed, m.property("exactDrug").toBool()))
                 lines.setValue(row, field, QVariant());
         } else if (field == QLatin1String("SL") && outgoing(spec.flow)) {
             SetQuantity(m, row, number(lines, row, field));
         } else if (field == QLatin1String("SL") || field == QLatin1String("DJ")) {
             amount(m, row);
+        } else if (field == QLatin1String("SCRQ") || field == QLatin1String("YXQZ")) {
+            deriveDates(lines, row, field);
         } else if (field == QLatin1String("BSYY")) {
             m.setProperty("lastReason", lines.value(row, field));
         }
@@ -323,8 +373,28 @@ BillKind Frame(const Spec &spec)
         if (m.lines().hasColumn(S("BSYY")))
             m.lines().setValue(row, S("BSYY"), m.property("lastReason"));
     };
+    k.headerFieldText = [](BillModel &m, const QString &field, QVariant &value) {
+        if (field == QLatin1String("DWBM") && isLoan(m.kind().code)) {
+            if (!EnterPartner(m, value.toString(), true))
+                m.setProperty("partnerRefused", true);
+            return false;
+        }
+        return true;
+    };
+    k.headerFieldChanged = [](BillModel &m, const QString &field) {
+        BillRowSet &h = m.header();
+        if (field == QLatin1String("BMBM")) {
+            // Another department has other keepers.
+            h.setValue(0, S("JBRBM"), QVariant());
+            put(h, 0, S("JBRMC"), QVariant());
+            RefreshHeaderNames(m);
+        } else if (field == QLatin1String("JBRBM") || field == QLatin1String("CKBM")) {
+            RefreshHeaderNames(m);
+        }
+    };
     k.totals = totals;
     k.checkSave = [spec](BillModel &m) {
+        RefreshHeaderNames(m);
         for (const auto &r : spec.required)
             if (m.header().value(0, r.first).toString().trimmed().isEmpty()) {
                 FormDM->prompter().warn(S("请先填写[") + r.second + S("]！"), kHint);
@@ -435,11 +505,12 @@ BillKind CostDifference()
         const QString warehouse = p.bill.header().value(0, S("CKBM")).toString();
         if (p.audit) {
             // A line's value was the residue of a row without stock; a row that received goods
-            // since holds their cost, which the line would take off.
+            // since (even if they left again) holds another value, which the line would corrupt.
             for (int row = 0; row < lines.rowCount(); ++row) {
                 const Db::Row r = p.db.first(StockPosting::kRowLookup,
                                              {department, warehouse, text(lines, row, S("YPBM")), lines.value(row, S("SCPH")).toString()});
-                if (r.count() > 0 && r.number(S("KCSL")) != 0)
+                const double residue = DMForm::RoundMoney(S("金额"), r.number(S("KCJE")));
+                if (r.count() > 0 && (r.number(S("KCSL")) != 0 || residue != DMForm::RoundMoney(S("金额"), number(lines, row, S("JE")))))
                     throw Db::Error(S("第") + QString::number(row + 1) + S("行药品[") + lines.value(row, S("YPMC")).toString()
                                     + S("]批号[") + lines.value(row, S("SCPH")).toString()
                                     + S("]在制单后已有入库，不能调整成本差额，请重新选择仓库生成明细！"));
@@ -462,8 +533,8 @@ BillKind loanKind(const QString &code, const QString &caption, bool in)
     s.headerDefaults = [](BillModel &m) {
         m.header().setValue(0, S("LX"), S("0"));
         // Department and handler come with the partner.
-        m.header().setValue(0, S("BMBM"), QVariant());
-        m.header().setValue(0, S("JBRBM"), QVariant());
+        for (const char *f : {"BMBM", "BMMC", "JBRBM", "JBRMC"})
+            m.header().setValue(0, S(f), QVariant());
     };
     s.summary = [](BillModel &m, const QString &name) { return loanType(m) + S("：") + name; };
     s.post = [in](const BillPosting &p) {
@@ -537,14 +608,91 @@ Flow FlowOf(const QString &code)
     return Flow::Out;
 }
 
-bool EnterDrug(BillModel &bill, int row, const QString &code)
+Db::Rows DrugCandidates(BillModel &bill, const QString &key, bool exact)
+{
+    Db::Connection &db = bill.connection();
+    const Flow flow = FlowOf(bill.kind().code);
+    const SqlCondition where =
+        DMForm::DrugEntryCondition(db.dialect(), exact ? DrugEntry::PickList : DrugEntry::Typed, key, S("Y."));
+    if (!outgoing(flow))
+        return db.select(S("select Y.* from BM_YP Y where ") + where.text + S(" and Y.QY_FLAG='T' order by Y.LB,Y.BM"),
+                         where.params);
+    const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
+    const bool assembly = flow == Flow::Assembly;
+    // An assembly counts every batch; a sale from stock only what can still be sold.
+    const QString stock = S("(select YPBM,sum(KYSL) as SL from KC_KCDTB where BMBM=? and CKBM=?")
+                          + (negative || assembly ? QString() : S(" and KYSL>0")) + S(" group by YPBM)");
+    QString filter;
+    if (!negative)
+        filter = assembly ? S(" where (D.SL>0 or D.CB_FLAG='N')") : S(" where D.SL>0");
+    Db::Params params{StockDepartment(bill), bill.header().value(0, warehouseColumn(bill)).toString()};
+    params += where.params;
+    return db.select(S("select * from (select Y.*,K.SL from BM_YP Y left join ") + stock + S(" K on Y.BM=K.YPBM where ")
+                         + where.text + S(" and Y.QY_FLAG='T') D") + filter + S(" order by D.LB,D.BM"),
+                     params);
+}
+
+namespace {
+
+// The batches a drug entry offers: earliest expiry first; an assembly's component takes the
+// higher batch number among batches of one expiry day.
+QList<BatchAllocation::Batch> entryBatches(BillModel &bill, int row)
+{
+    QList<BatchAllocation::Batch> batches = batchesOf(bill, row);
+    if (FlowOf(bill.kind().code) == Flow::Assembly)
+        std::stable_sort(batches.begin(), batches.end(), [](const BatchAllocation::Batch &a, const BatchAllocation::Batch &b) {
+            if (a.expires != b.expires)
+                return a.expires.isValid() && (!b.expires.isValid() || a.expires < b.expires);
+            return a.batch > b.batch;
+        });
+    return batches;
+}
+
+// The shelf of a line that has none: the drug's place in the stock department's warehouse, else
+// the drug's own.
+void defaultShelf(BillModel &bill, int row, const Db::Row &drug, int mode)
+{
+    BillRowSet &lines = bill.lines();
+    if (!lines.hasColumn(S("HWBH")) || !text(lines, row, S("HWBH")).isEmpty())
+        return;
+    lines.setValue(row, S("HWBH"),
+                   BLL_2::StockLocation(StockDepartment(bill), bill.header().value(0, warehouseColumn(bill)).toString(),
+                                        drug.text(S("BM")), text(lines, row, S("SCPH")), drug.text(S("HWBH")), mode));
+}
+
+bool missingStore(BillModel &bill)
 {
     const Flow flow = FlowOf(bill.kind().code);
-    Db::Row drug = drugRow(bill.connection(), code.trimmed());
-    if (drug.count() == 0) {
+    if (flow == Flow::Prices || flow == Flow::Value)
+        return false;
+    BillRowSet &h = bill.header();
+    const QString department = departmentColumn(bill), warehouse = warehouseColumn(bill);
+    // The transfer names its sides itself before it enters a drug.
+    if (department != QLatin1String("BMBM"))
+        return false;
+    return BLL_2::CheckFilled(h.text(department).trimmed(), S("部门")) || BLL_2::CheckFilled(h.text(warehouse).trimmed(), S("仓库"));
+}
+
+} // namespace
+
+bool EnterDrug(BillModel &bill, int row, const QString &code, bool exact)
+{
+    const Flow flow = FlowOf(bill.kind().code);
+    if (missingStore(bill))
+        return false;
+    const Db::Rows drugs = DrugCandidates(bill, code.trimmed(), exact);
+    if (drugs.empty()) {
         FormDM->prompter().warn(S("无符合条件的药品！"), kHint);
         return false;
     }
+    size_t chosen = 0;
+    if (drugs.size() > 1 && services().chooseDrugMatch) {
+        const int index = services().chooseDrugMatch(drugs);
+        if (index < 0 || size_t(index) >= drugs.size())
+            return false;
+        chosen = size_t(index);
+    }
+    const Db::Row &drug = drugs[chosen];
     BillRowSet &lines = bill.lines();
     fillDrug(bill, row, drug);
     if (flow == Flow::Prices) {
@@ -554,24 +702,165 @@ bool EnterDrug(BillModel &bill, int row, const QString &code)
     lines.setValue(row, S("SCPH"), QString());
     lines.setValue(row, S("SCRQ"), QVariant());
     lines.setValue(row, S("YXQZ"), QVariant());
+    put(lines, row, S("HWBH"), QVariant());
     lines.setValue(row, S("SL"), 1);
     if (outgoing(flow)) {
-        const QList<BatchAllocation::Batch> batches = batchesOf(bill, row);
+        const QList<BatchAllocation::Batch> batches = entryBatches(bill, row);
+        int index = 0;
+        // The transfer opens its own batch window after the entry.
+        if (batches.size() > 1 && FormDM->GlobalSettings.PH_Auto && services().chooseEntryBatch
+            && departmentColumn(bill) == QLatin1String("BMBM"))
+            index = qBound(0, services().chooseEntryBatch(bill, batches), int(batches.size()) - 1);
         if (!batches.isEmpty())
-            takeBatch(bill, row, batches.first(), drug.number(S("JJ")));
+            takeBatch(bill, row, batches[index], drug.number(S("JJ")));
         else
             lines.setValue(row, S("DJ"), FormDM->GlobalSettings.ALLOW_FKC ? drug.number(S("JJ")) : 0.0);
+        if (flow != Flow::Assembly)
+            defaultShelf(bill, row, drug, 2);
     } else {
+        defaultShelf(bill, row, drug, 1);
         lines.setValue(row, S("DJ"), drug.number(S("JJ")));
     }
     amount(bill, row);
     return true;
 }
 
+bool EnterBatch(BillModel &bill, int row, const QString &typed)
+{
+    BillRowSet &lines = bill.lines();
+    if (!bill.isOpen() || bill.isAudited() || row < 0 || row >= lines.rowCount())
+        return false;
+    const QString drug = text(lines, row, S("YPBM"));
+    if (BLL_2::CheckFilled(drug, S("药品编码")) || text(lines, row, S("CB")) != QLatin1String("A"))
+        return false;
+    const QString batch = DMForm::ExtractCodeFromUrl(typed.trimmed());
+    lines.setValue(row, S("SCPH"), batch);
+    // Borrowed goods bring their batch; their dates are typed.
+    if (bill.kind().code == QLatin1String("ORD"))
+        return true;
+    const Db::Row r = bill.connection().first(
+        StockPosting::kRowLookup, {StockDepartment(bill), bill.header().value(0, warehouseColumn(bill)).toString(), drug, batch});
+    const bool found = r.count() > 0;
+    lines.setValue(row, S("SCRQ"), found ? r.value(S("SCRQ")) : QVariant());
+    lines.setValue(row, S("YXQZ"), found ? r.value(S("YXQZ")) : QVariant());
+    if (found && !r.text(S("HWBH")).trimmed().isEmpty())
+        put(lines, row, S("HWBH"), r.value(S("HWBH")));
+    double cost = found ? r.number(S("CBJJ")) : 0.0;
+    // An overage books a new batch at the purchase price.
+    if (cost == 0 && (FormDM->GlobalSettings.ALLOW_FKC || bill.kind().code == QLatin1String("BYD")))
+        cost = purchasePrice(bill, row);
+    lines.setValue(row, S("DJ"), cost);
+    amount(bill, row);
+    bill.recalcTotals();
+    return true;
+}
+
+void EnterBarcode(BillModel &bill, const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (!bill.isOpen() || bill.isAudited() || text.isEmpty())
+        return;
+    BillRowSet &lines = bill.lines();
+    int row = lines.currentRow();
+    if (DMForm::IsQuantityEntry(text)) {
+        if (row < 0 || !lines.hasColumn(S("SL")))
+            return;
+        // Only the loss bill spreads a scanned quantity over batches.
+        const QString code = bill.kind().code;
+        if (code == QLatin1String("BSD") || code == QLatin1String("DBD")) {
+            lines.edit(row, S("SL"), text.mid(1));
+        } else {
+            lines.setValue(row, S("SL"), DMForm::RoundTo(FormDM->GlobalSettings.QuantityDecimals, S("数量"), text.mid(1).toDouble()));
+            amount(bill, row);
+            bill.recalcTotals();
+        }
+        return;
+    }
+    if (DMForm::IsPriceEntry(text)) {
+        if (row >= 0 && lines.hasColumn(S("DJ")))
+            lines.edit(row, S("DJ"), text);
+        return;
+    }
+    const QString extra = bill.connection().scalar(S("select YPBM from YP_YPDM where YPTM=?"), {text}).toString();
+    if (row < 0 || !lines.value(row, S("YPBM")).toString().isEmpty())
+        row = bill.appendLine();
+    if (row < 0)
+        return;
+    lines.setCurrentRow(row);
+    const bool exact = !extra.isEmpty();
+    bill.setProperty("exactDrug", exact);
+    lines.edit(row, S("YPBM"), exact ? extra : text);
+    bill.setProperty("exactDrug", false);
+}
+
+bool EnterPartner(BillModel &bill, const QString &typed, bool isTyped)
+{
+    BillRowSet &h = bill.header();
+    if (!bill.isOpen() || bill.isAudited())
+        return false;
+    Db::Connection &db = bill.connection();
+    const QString key = typed.trimmed();
+    Db::Rows rows;
+    if (!key.isEmpty()) {
+        if (isTyped)
+            rows = db.select(S("select * from BM_WLDW where BM=? or ") + db.dialect().likeCaseless(S("JP")) + S(" order by BM"),
+                             {key, S("%") + Db::escapeLike(key) + S("%")});
+        else
+            rows = db.select(S("select * from BM_WLDW where BM=?"), {key});
+    }
+    bool found = !rows.empty(), cancelled = false;
+    size_t chosen = 0;
+    if (!found) {
+        FormDM->prompter().warn(S("无符合条件的往来单位！"), kHint);
+    } else if (rows.size() > 1 && services().choosePartnerMatch) {
+        chosen = size_t(qBound(0, services().choosePartnerMatch(rows, cancelled), int(rows.size()) - 1));
+    }
+    // The partner brings the department and the person who deals with it; none, the defaults.
+    const Db::Row partner = found ? rows[chosen] : Db::Row();
+    const QString department = found ? partner.text(S("LLBM")).trimmed() : QString();
+    const QString contact = found ? partner.text(S("LLR")).trimmed() : QString();
+    h.setValue(0, S("DWBM"), found ? partner.value(S("BM")) : QVariant());
+    h.setValue(0, S("DWMC"), found ? partner.value(S("MC")) : QVariant());
+    h.setValue(0, S("BMBM"), department.isEmpty() ? FormDM->SessionOperator.Department : department);
+    // The name first: a window that lists the code shows the name it finds beside it.
+    h.setValue(0, S("JBRMC"), contact.isEmpty() ? QVariant(FormDM->SessionOperator.Name) : QVariant());
+    if (!contact.isEmpty())
+        h.setValue(0, S("JBRMC"), db.scalar(S("select MC from BM_YG where BM=?"), {contact}));
+    h.setValue(0, S("JBRBM"), contact.isEmpty() ? FormDM->SessionOperator.Code : contact);
+    RefreshHeaderNames(bill);
+    return found && !(cancelled && isTyped);
+}
+
+void RefreshHeaderNames(BillModel &bill)
+{
+    BillRowSet &h = bill.header();
+    if (!bill.isOpen() || bill.isAudited() || h.rowCount() == 0)
+        return;
+    Db::Connection &db = bill.connection();
+    // A promotion of every department names them all.
+    if (h.hasColumn(S("BMBM")) && h.text(S("BMBM")) == QLatin1String("%"))
+        put(h, 0, S("BMMC"), S("全部"));
+    else if (h.hasColumn(S("BMBM")))
+        ReadBillDepartment(bill, false);
+    const auto name = [&](const char *code, const char *nameField, const char *table) {
+        if (!h.hasColumn(S(code)) || !h.hasColumn(S(nameField)))
+            return;
+        const QString key = h.text(S(code)).trimmed();
+        if (key.isEmpty())
+            return;
+        const Db::Row r = db.first(S("select MC from ") + S(table) + S(" where BM=?"), {key});
+        if (r.count() > 0 && r.text(S("MC")).trimmed() != h.text(S(nameField)).trimmed())
+            h.setValue(0, S(nameField), r.text(S("MC")).trimmed());
+    };
+    name("JBRBM", "JBRMC", "BM_YG");
+    name("CKBM", "CKMC", "BM_CK");
+}
+
 void SetQuantity(BillModel &bill, int row, double quantity)
 {
     BillRowSet &lines = bill.lines();
     const double q = DMForm::RoundTo(FormDM->GlobalSettings.QuantityDecimals, S("数量"), quantity);
+    const bool assembly = FlowOf(bill.kind().code) == Flow::Assembly;
     if (!outgoing(FlowOf(bill.kind().code)) || text(lines, row, S("CB")) != QLatin1String("A") || q <= 0) {
         lines.setValue(row, S("SL"), q);
         amount(bill, row);
@@ -597,6 +886,11 @@ void SetQuantity(BillModel &bill, int row, double quantity)
         lines.setValue(target, S("SL"), share.quantity.toDouble());
         if (share.index >= 0) {
             takeBatch(bill, target, batches[share.index], price);
+        } else if (assembly) {
+            // A component's rest without batch is not valued, unless negative stock is allowed.
+            for (const char *f : {"SCPH", "SCRQ", "YXQZ"})
+                lines.setValue(target, S(f), QVariant());
+            lines.setValue(target, S("DJ"), FormDM->GlobalSettings.ALLOW_FKC ? price : 0.0);
         } else {
             // A rest no batch covers: without negative stock the line must get its batch before a save.
             if (!FormDM->GlobalSettings.ALLOW_FKC)
@@ -607,6 +901,27 @@ void SetQuantity(BillModel &bill, int row, double quantity)
     }
     lines.setCurrentRow(row);
     bill.recalcTotals();
+}
+
+namespace {
+class TypedNumber : public EntryField {
+public:
+    TypedNumber(int decimals, const QString &caption) : m_decimals(decimals), m_caption(caption) {}
+    int size() const override { return m_decimals; }
+    QString displayLabel() const override { return m_caption; }
+    void assign(const QVariant &) override {}
+
+private:
+    int m_decimals;
+    QString m_caption;
+};
+} // namespace
+
+bool CheckNumberText(const QString &typed, const QString &caption, double &value, int decimals)
+{
+    const TypedNumber field(decimals < 0 ? FormDM->GlobalSettings.QuantityDecimals : decimals, caption);
+    value = 0;
+    return DMForm::ParseNumberText(field, typed.trimmed(), caption, value);
 }
 
 QStringList LossReasons(Db::Connection &db, const QString &typed)

@@ -5,7 +5,9 @@
 // checks, line checks and numbering, line arithmetic and totals, drug entry, printing; each kind
 // declares its flow and its posting on it.
 
+#include "BatchAllocation.h"
 #include "BillKind.h"
+#include "Database.h"
 #include "ReportLayout.h"
 
 #include <QString>
@@ -75,16 +77,52 @@ QString StockDepartment(BillModel &bill);
 /// lines after it; empty codes are passed over.
 void EnterChosenDrugs(BillModel &bill, const QStringList &codes);
 
+/// The drugs in use that `key` names: its exact code (`exact`), else a barcode or code typed or
+/// initials or approval number containing it, in category and code order. Outgoing kinds offer
+/// only drugs with available stock in the stock department and warehouse (an assembly's
+/// components also those not costed), unless negative stock is allowed; incoming and price
+/// kinds offer the drug master whatever the stock.
+Db::Rows DrugCandidates(BillModel &bill, const QString &key, bool exact);
+
 /// Puts drug `code` (exact code, or a barcode, code or initials typed) on line `row`: the drug's
-/// columns and, by the kind's flow, the first-expiry batch with its cost (outgoing), the purchase
-/// price (incoming) or the old prices (price bills). False when no drug in use matches
-/// ("无符合条件的药品！" shown).
-bool EnterDrug(BillModel &bill, int row, const QString &code);
+/// columns and, by the kind's flow, the first-expiry batch with its cost (outgoing; the batch
+/// window with Public/PH_Auto), the purchase price (incoming) or the old prices (price bills),
+/// and the default shelf. Several matches open the match list. False when department or
+/// warehouse is missing, no drug in use matches ("无符合条件的药品！" shown) or the list was
+/// cancelled.
+bool EnterDrug(BillModel &bill, int row, const QString &code, bool exact = false);
+
+/// A batch typed or scanned into line `row` (a scanned address gives the part after its last
+/// "=", "?" or "/"): taken on a batch-managed line with a drug, with the dates, shelf and cost of
+/// its stock row; a batch without row leaves the dates empty and the cost 0 (the purchase price
+/// with negative stock allowed, always on the overage). The borrowing bill takes the number
+/// alone. False when refused.
+bool EnterBatch(BillModel &bill, int row, const QString &typed);
+
+/// Enter in the barcode box with `text`: "+" and a quantity for the current line (spread on the
+/// loss bill, set as it is elsewhere), a price with a decimal point, else a barcode of YP_YPDM or
+/// a text entered as a drug (on a new line when the current one has a drug).
+void EnterBarcode(BillModel &bill, const QString &text);
+
+/// The partner of a borrowing or lending bill typed (`typed`: code, or initials containing the
+/// text) or picked (exact code): its code and name with its department (else the default one)
+/// and contact (else the operator) as department and handler. None found ("无符合条件的往来单位！")
+/// clears the partner and puts the defaults back. False when none was found or the match list
+/// was cancelled, so that the partner box gets the focus again.
+bool EnterPartner(BillModel &bill, const QString &text, bool typed);
+
+/// The names of the header's department, warehouse and keeper written from their codes (the
+/// department through ReadBillDepartment), on an unaudited bill.
+void RefreshHeaderNames(BillModel &bill);
 
 /// A quantity for line `row`. On an outgoing kind a batch-managed line takes it from its own
 /// batch when that one covers it, else from the batches first expiry first, one line per batch;
 /// a rest no batch covers stays on a last line without batch (unless negative stock is allowed).
 void SetQuantity(BillModel &bill, int row, double quantity);
+
+/// A number typed into a header field of `caption` with `decimals` (-1: the quantity decimals):
+/// true when refused (DMForm::CheckNumberText's message shown), else `value` holds it.
+bool CheckNumberText(const QString &typed, const QString &caption, double &value, int decimals = -1);
 
 /// The names of the loss reasons of BM_BSYY whose code is `typed` or whose name or initials
 /// contain it (the whole list for an empty text), in code order.
@@ -109,10 +147,19 @@ void GeneratePrices(BillModel &bill, const QString &column, double percent);
 /// Adds every discountable drug in use of category `category` ("%" all) as a line.
 void ExtractCategory(BillModel &bill, const QString &category);
 
-/// What printing and exporting need of a window; the window fills them.
+/// What printing, exporting and the entry lists need of a window; the window fills them.
 struct Services {
     std::function<bool(const Report::Document &document, bool preview)> printDocument;
     std::function<void(BillModel &bill, const QString &title)> exportLines;
+    /// Several drugs matched: the index chosen, -1 when cancelled. Unset: the first.
+    std::function<int(const Db::Rows &drugs)> chooseDrugMatch;
+    /// Public/PH_Auto and several batches of a drug entered: the index chosen (the first when
+    /// the window was closed). Unset: the first.
+    std::function<int(BillModel &bill, const QList<BatchAllocation::Batch> &batches)> chooseEntryBatch;
+    /// Several partners matched: the index of the one chosen (or highlighted when cancelled).
+    std::function<int(const Db::Rows &partners, bool &cancelled)> choosePartnerMatch;
+    /// Several loss reasons matched `filter`: true with the name chosen.
+    std::function<bool(const QString &filter, QString &name)> chooseLossReason;
 };
 Services &services();
 

@@ -63,13 +63,6 @@ const Source kSources[] = {
      "M.JE", "Z.BMBM", "Z.CKBM", Side::ValueOut},
 };
 
-std::optional<double> number(const QVariant &v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    return v.toDouble();
-}
-
 double price(double amount, double quantity)
 {
     return DMForm::RoundTo(FormDM->GlobalSettings.PriceDecimals, QString(), amount / quantity);
@@ -94,6 +87,14 @@ struct Sums {
         outAmount += s.outAmount;
     }
 };
+
+const Source &sourceOf(int sort)
+{
+    for (const Source &s : kSources)
+        if (s.sort == sort)
+            return s;
+    return kSources[0];
+}
 
 // A total row: each sum only when above 0, the prices from the sums.
 Row totalRow(int sort, const QDate &day, const QString &label, const Sums &s)
@@ -179,79 +180,104 @@ void moveStockValue(Db::Connection &db, const QString &dept, const QString &ware
 
 } // namespace
 
-Result Summarise(const Conditions &c)
-{
-    Result result;
-    if (c.drug.isEmpty()) {
-        result.outcome = Outcome::NoDrug;
-        return result;
-    }
-    Db::Connection &db = FormDM->MainConnection;
-    const QDate yearStart(c.to.year(), 1, 1);
-    result.toText = c.to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
-    // A year with an audited opening-stock bill starts there; without one the whole history counts.
-    const bool opened = OpensYear(c.to.year());
-    if (opened && c.from.year() != c.to.year()) {
-        result.outcome = Outcome::CrossYear;
-        return result;
-    }
-    result.fromText = opened ? yearStart.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")
-                             : QStringLiteral("1899-01-01 00:00:00");
-    const ReportFrame::Period period{result.fromText, result.toText};
+namespace {
 
-    std::vector<Row> moves;
-    std::vector<qint64> keys;
-    const qint64 fromKey = qint64(c.from.toJulianDay()) * 86400;
-    Sums before, during;
-    for (const Source &s : kSources) {
-        ReportFrame::Filter filter;
-        filter.equals(QLatin1String(s.drug), c.drug);
-        if (c.department != QLatin1String("%"))
-            filter.equals(QLatin1String(s.warehouse), c.warehouse);
-        filter.equals(QLatin1String(s.batch), c.batch);
-        filter.department(QLatin1String(s.dept), c.department);
-        ReportFrame::Statement st;
+// The statement of one source over a range, for the drug, batch, department and warehouse of the
+// conditions; `bill` limits it to one bill. `summed`: the four sums of its side instead of rows.
+SqlCondition sourceStatement(const Source &s, const Conditions &c, const ReportFrame::Period &range, bool summed,
+                             const QString &bill = {})
+{
+    ReportFrame::Filter filter;
+    filter.equals(QLatin1String(s.drug), c.drug);
+    if (c.department != QLatin1String("%"))
+        filter.equals(QLatin1String(s.warehouse), c.warehouse);
+    filter.equals(QLatin1String(s.batch), c.batch);
+    filter.department(QLatin1String(s.dept), c.department);
+    filter.equals(QStringLiteral("Z.ID"), bill);
+    ReportFrame::Statement st;
+    if (!summed) {
         st.select = QStringLiteral("select Z.ID,Z.RQ,%1,%2,Z.ZY,%3,%4,%5,%6 from %7")
                         .arg(QLatin1String(s.batch), QLatin1String(s.handler), QLatin1String(s.name),
                              QLatin1String(s.quantity), QLatin1String(s.price), QLatin1String(s.amount),
                              QLatin1String(s.tables));
-        st.where = QLatin1String(s.join);
-        const SqlCondition sql = st.build(period, filter);
-        db.forEach(sql.text, sql.params, [&](const Db::Row &r) {
-            Row row;
-            row.sort = s.sort;
-            row.id = r.value(0).toString();
-            const QVariant date = r.value(1);
-            if (date.metaType().id() == QMetaType::QDateTime) {
-                const QDateTime d = date.toDateTime();
+    } else {
+        const QString q = QLatin1String(s.quantity), a = QLatin1String(s.amount);
+        QString sums;
+        switch (s.side) {
+        case Side::In:
+            sums = QStringLiteral("sum(%1),sum(%2),0,0").arg(q, a);
+            break;
+        case Side::Out:
+            sums = QStringLiteral("0,0,sum(%1),sum(%2)").arg(q, a);
+            break;
+        case Side::Stocktake:
+            // As the rows are split: above 0 in, else out negated (a line without a quantity too).
+            sums = QStringLiteral("sum(case when %1>0 then %1 else 0 end),sum(case when %1>0 then %2 else 0 end),"
+                                  "sum(case when %1>0 then 0 else -%1 end),sum(case when %1>0 then 0 else -%2 end)")
+                       .arg(q, a);
+            break;
+        case Side::ValueOut:
+            sums = QStringLiteral("0,0,0,sum(%1)").arg(a);
+            break;
+        }
+        st.select = QStringLiteral("select ") + sums + QStringLiteral(" from ") + QLatin1String(s.tables);
+    }
+    st.where = QLatin1String(s.join);
+    return st.build(range, filter);
+}
+
+// A text column read into a QString once for a run of equal values (handlers, partners, batches
+// repeat from row to row), shared after that.
+class SharedText {
+public:
+    const QString &of(std::string_view bytes)
+    {
+        if (!m_set || bytes != m_bytes) {
+            m_bytes.assign(bytes);
+            m_text = bytes.empty() ? QString() : QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+            m_set = true;
+        }
+        return m_text;
+    }
+
+private:
+    std::string m_bytes;
+    QString m_text;
+    bool m_set = false;
+};
+
+// Reads the rows of one source over a range into ledger rows, each with its key in seconds (day
+// and time, without time zones).
+class SourceReader {
+public:
+    explicit SourceReader(const Source &s) : m_source(s), m_kind(QString::fromUtf8(s.kind)) {}
+
+    /// `slot(raw)` gives the row to fill, `done(key)` follows when it is filled.
+    template <typename Slot, typename Done> void read(const SqlCondition &sql, Slot &&slot, Done &&done)
+    {
+        FormDM->MainConnection.scan(sql.text, sql.params, [&](const Db::RawRow &r) {
+            Row &row = slot(r);
+            row.sort = m_source.sort;
+            row.kind = m_kind;
+            row.id = m_id.of(r.bytes(0));
+            if (!r.dateTime(1, row.day, row.time) && !r.isNull(1)) {
+                const QDateTime d = Db::toDateTime(r.text(1));
                 row.day = d.date();
                 row.time = d.time();
+            }
+            row.batch = m_batch.of(r.bytes(2));
+            row.handler = m_handler.of(r.bytes(3));
+            const std::string_view zy = r.bytes(4), name = r.bytes(5);
+            if (m_noteSet && zy == m_zy && name == m_name) {
+                row.note = m_note;
             } else {
-                // The stored text "yyyy-MM-dd HH:mm:ss".
-                const QString t = date.toString();
-                row.day = Db::toDate(date);
-                row.time = t.size() >= 19 ? QTime(QStringView(t).mid(11, 2).toInt(), QStringView(t).mid(14, 2).toInt(),
-                                                  QStringView(t).mid(17, 2).toInt())
-                                          : QTime(0, 0);
+                m_zy.assign(zy);
+                m_name.assign(name);
+                m_noteSet = true;
+                row.note = m_note = noteOf(r.text(4), r.text(5));
             }
-            row.batch = r.value(2).toString();
-            row.handler = r.value(3).toString();
-            const QString name = r.value(5).toString();
-            row.note = r.value(4).toString();
-            switch (s.note) {
-            case Note::Name:
-                row.note += QLatin1Char('-') + name;
-                break;
-            case Note::TransferIn:
-                row.note += QStringLiteral("-从[") + name + QStringLiteral("]调入");
-                break;
-            case Note::TransferOut:
-                row.note += QStringLiteral("-调出至[") + name + QStringLiteral("]");
-                break;
-            }
-            row.kind = QString::fromUtf8(s.kind);
-            const std::optional<double> q = number(r.value(6)), p = number(r.value(7)), a = number(r.value(8));
-            switch (s.side) {
+            const std::optional<double> q = number(r, 6), p = number(r, 7), a = number(r, 8);
+            switch (m_source.side) {
             case Side::In:
                 row.inQuantity = q, row.inPrice = p, row.inAmount = a;
                 break;
@@ -271,47 +297,66 @@ Result Summarise(const Conditions &c)
                 row.outAmount = a;
                 break;
             }
-            const qint64 key = qint64(row.day.toJulianDay()) * 86400 + row.time.msecsSinceStartOfDay() / 1000;
-            if (key < fromKey) {
-                before.add(row);
-                return;
-            }
-            during.add(row);
-            moves.push_back(std::move(row));
-            keys.push_back(key);
+            done(qint64(row.day.toJulianDay()) * 86400 + row.time.msecsSinceStartOfDay() / 1000);
         });
     }
 
-    // The totals: the opening at the start of the from-date, the period and the closing after
-    // every movement of the to-date.
-    Sums closing = before;
-    closing.add(during);
-    Row opening = totalRow(0, c.from, QStringLiteral("期初合计"), before);
-    Row periodTotal = totalRow(98, c.to, QStringLiteral("本期合计"), during);
-    Row closingTotal = totalRow(99, c.to, QStringLiteral("期未合计"), closing);
+private:
+    static std::optional<double> number(const Db::RawRow &r, int column)
+    {
+        if (r.isNull(column))
+            return std::nullopt;
+        return r.number(column);
+    }
+    QString noteOf(const QString &zy, const QString &name) const
+    {
+        switch (m_source.note) {
+        case Note::Name:
+            return zy + QLatin1Char('-') + name;
+        case Note::TransferIn:
+            return zy + QStringLiteral("-从[") + name + QStringLiteral("]调入");
+        case Note::TransferOut:
+            return zy + QStringLiteral("-调出至[") + name + QStringLiteral("]");
+        }
+        return zy;
+    }
 
-    // Sorted by a key without time zones (seconds of the day count), ties by source, bill, batch.
-    std::vector<std::pair<qint64, int>> order;
-    order.reserve(moves.size());
-    for (size_t i = 0; i < moves.size(); ++i)
-        order.emplace_back(keys[i], int(i));
-    std::sort(order.begin(), order.end(), [&moves](const auto &a, const auto &b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        const Row &x = moves[size_t(a.second)], &y = moves[size_t(b.second)];
-        if (x.sort != y.sort)
-            return x.sort < y.sort;
-        if (x.id != y.id)
-            return x.id < y.id;
-        return x.batch < y.batch;
-    });
-    // The period and closing rows come after every movement of the to-date, whatever its time.
-    result.rows.reserve(moves.size() + 3);
-    result.rows.push_back(std::move(opening));
-    for (const auto &o : order)
-        result.rows.push_back(std::move(moves[size_t(o.second)]));
-    result.rows.push_back(std::move(periodTotal));
-    result.rows.push_back(std::move(closingTotal));
+    const Source &m_source;
+    const QString m_kind;
+    SharedText m_id, m_batch, m_handler;
+    std::string m_zy, m_name;
+    QString m_note;
+    bool m_noteSet = false;
+};
+
+// The order of the ledger: date and second, then source, bill and batch.
+bool before(qint64 keyA, const Row &a, qint64 keyB, const Row &b)
+{
+    if (keyA != keyB)
+        return keyA < keyB;
+    if (a.sort != b.sort)
+        return a.sort < b.sort;
+    if (a.id != b.id)
+        return a.id < b.id;
+    return a.batch < b.batch;
+}
+
+Sums sumsOf(const Totals &t) { return {t.inQuantity, t.inAmount, t.outQuantity, t.outAmount}; }
+
+// The three total rows around the movements (rows[1 .. size-1), the period's) and the running
+// balance: the opening at the start of the from-date, the period and the closing after every
+// movement of the to-date, whatever its time.
+void finish(Result &result, const Conditions &c, const Sums &opening, size_t movements)
+{
+    Sums during;
+    for (size_t i = 1; i <= movements; ++i)
+        during.add(result.rows[i]);
+    Sums closing = opening;
+    closing.add(during);
+    result.rows.front() = totalRow(0, c.from, QStringLiteral("期初合计"), opening);
+    result.rows.resize(movements + 1);
+    result.rows.push_back(totalRow(98, c.to, QStringLiteral("本期合计"), during));
+    result.rows.push_back(totalRow(99, c.to, QStringLiteral("期未合计"), closing));
 
     double quantity = 0, value = 0;
     for (Row &r : result.rows) {
@@ -321,16 +366,165 @@ Result Summarise(const Conditions &c)
         }
         quantity = ReportFrame::kept(quantity);
         value = ReportFrame::kept(value);
-        if (value != 0)
-            r.value = value;
-        if (quantity != 0)
-            r.quantity = quantity;
-        if (quantity > 0.0001)
-            r.averageCost = price(value, quantity);
+        r.value = value != 0 ? std::optional<double>(value) : std::nullopt;
+        r.quantity = quantity != 0 ? std::optional<double>(quantity) : std::nullopt;
+        r.averageCost = quantity > 0.0001 ? std::optional<double>(price(value, quantity)) : std::nullopt;
     }
     result.closingQuantity = quantity;
     result.closingValue = value;
+}
+
+QString dayText(const QDate &d, const char *time)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + QLatin1String(time);
+}
+
+// The source whose rows a re-costing of a kind rewrites: the cost side of its bills.
+int recostedSource(const QString &kind)
+{
+    static const std::pair<const char *, int> kSourceOf[] = {{"销售出库单", 8}, {"销售退货单", 5}, {"调拨单", 14},
+                                                             {"报损单", 11},     {"报溢单", 7},     {"盘点单", 10},
+                                                             {"期初库存单", 1}};
+    for (const auto &[k, sort] : kSourceOf)
+        if (kind == QString::fromUtf8(k))
+            return sort;
+    return 0;
+}
+
+} // namespace
+
+Result Summarise(const Conditions &c)
+{
+    Result result;
+    if (c.drug.isEmpty()) {
+        result.outcome = Outcome::NoDrug;
+        return result;
+    }
+    const QDate yearStart(c.to.year(), 1, 1);
+    result.toText = dayText(c.to, "23:59:59");
+    // A year with an audited opening-stock bill starts there; without one the whole history counts.
+    const bool opened = OpensYear(c.to.year());
+    if (opened && c.from.year() != c.to.year()) {
+        result.outcome = Outcome::CrossYear;
+        return result;
+    }
+    result.fromText = opened ? dayText(yearStart, "00:00:00") : QStringLiteral("1899-01-01 00:00:00");
+
+    // Before the from-date only the sums count: one aggregate per source. The rows are read from
+    // the from-date on.
+    const QString periodStart = std::max(result.fromText, dayText(c.from, "00:00:00"));
+    const QString openingEnd = std::min(dayText(c.from.addDays(-1), "23:59:59"), result.toText);
+    const bool withOpening = result.fromText < periodStart;
+    Sums opening;
+    // The rows go straight into the ledger with room made for them first: a ledger row is large,
+    // and moving a million of them as the vector grows, or from a buffer, costs what reading does.
+    Db::Connection &db = FormDM->MainConnection;
+    if (db.kind() == Db::Kind::SQLite) {
+        // At most the drug's (and batch's) lines, counted on the drug index whatever their bill;
+        // room reserved and not written costs nothing. The server tells its count with the rows.
+        size_t bound = 0;
+        for (const Source &s : kSources) {
+            const QString alias = QLatin1String(s.drug).left(1);
+            QString table;
+            for (const QString &t : QString::fromLatin1(s.tables).split(QLatin1Char(',')))
+                if (t.endsWith(QLatin1Char(' ') + alias))
+                    table = t;
+            QString sql = QStringLiteral("select count(*) from %1 where %2=?").arg(table, QLatin1String(s.drug));
+            Db::Params params{c.drug};
+            if (!c.batch.isEmpty()) {
+                sql += QStringLiteral(" and %1=?").arg(QLatin1String(s.batch));
+                params << c.batch;
+            }
+            db.scan(sql, params, [&bound](const Db::RawRow &r) { bound += size_t(r.number(0)); });
+        }
+        result.rows.reserve(bound + 3);
+    }
+    result.rows.emplace_back(); // the opening row, written by finish
+    const auto slot = [&result](const Db::RawRow &r) -> Row & {
+        if (result.rows.size() == result.rows.capacity() && r.remaining() > 0)
+            result.rows.reserve(result.rows.size() + size_t(r.remaining()) + 2);
+        return result.rows.emplace_back();
+    };
+    std::vector<std::pair<qint64, quint32>> order; // key and place of each row
+    const auto done = [&order](qint64 key) { order.emplace_back(key, quint32(order.size() + 1)); };
+    std::vector<size_t> runs{0}; // where each source's rows start
+    for (const Source &s : kSources) {
+        if (withOpening) {
+            const SqlCondition sql = sourceStatement(s, c, {result.fromText, openingEnd}, true);
+            db.scan(sql.text, sql.params, [&](const Db::RawRow &r) {
+                opening.inQuantity += r.number(0);
+                opening.inAmount += r.number(1);
+                opening.outQuantity += r.number(2);
+                opening.outAmount += r.number(3);
+            });
+        }
+        SourceReader(s).read(sourceStatement(s, c, {periodStart, result.toText}, false), slot, done);
+        if (order.size() > runs.back())
+            runs.push_back(order.size());
+    }
+    result.opening = {opening.inQuantity, opening.inAmount, opening.outQuantity, opening.outAmount};
+
+    // Each source's rows mostly come in their order already: each run is sorted when it is not,
+    // and the runs merged.
+    const auto sooner = [&result](const auto &a, const auto &b) {
+        return before(a.first, result.rows[a.second], b.first, result.rows[b.second]);
+    };
+    for (size_t i = 1; i < runs.size(); ++i)
+        if (!std::is_sorted(order.begin() + long(runs[i - 1]), order.begin() + long(runs[i]), sooner))
+            std::sort(order.begin() + long(runs[i - 1]), order.begin() + long(runs[i]), sooner);
+    for (size_t i = 2; i < runs.size(); ++i)
+        std::inplace_merge(order.begin(), order.begin() + long(runs[i - 1]), order.begin() + long(runs[i]), sooner);
+    // The rows put in that order where they stand, one cycle of the permutation after another.
+    const size_t n = order.size();
+    std::vector<bool> placed(n + 1, false);
+    for (size_t start = 1; start <= n; ++start) {
+        if (placed[start] || order[start - 1].second == start) {
+            placed[start] = true;
+            continue;
+        }
+        Row held = std::move(result.rows[start]);
+        size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const size_t from = order[at - 1].second;
+            if (from == start) {
+                result.rows[at] = std::move(held);
+                break;
+            }
+            result.rows[at] = std::move(result.rows[from]);
+            at = from;
+        }
+    }
+    finish(result, c, opening, n);
     return result;
+}
+
+void Recost(const Row &row, const Conditions &c, double price, Result &shown)
+{
+    Recost(row, c.drug, price);
+    const int sort = recostedSource(row.kind);
+    if (shown.rows.size() < 3 || !sort)
+        return;
+    // The rows of the bill in that source stand together (one date, one source, one bill); they
+    // are read again and put in their place, and the totals and balance walked again.
+    const size_t movements = shown.rows.size() - 3;
+    const auto first = std::find_if(shown.rows.begin() + 1, shown.rows.end() - 2,
+                                    [&](const Row &r) { return r.sort == sort && r.id == row.id; });
+    std::vector<Row> fresh;
+    SourceReader(sourceOf(sort)).read(
+        sourceStatement(sourceOf(sort), c, {shown.fromText, shown.toText}, false, row.id),
+        [&fresh](const Db::RawRow &) -> Row & { return fresh.emplace_back(); }, [](qint64) {});
+    std::sort(fresh.begin(), fresh.end(), [](const Row &a, const Row &b) { return a.batch < b.batch; });
+    auto last = first;
+    while (last != shown.rows.end() - 2 && last->sort == sort && last->id == row.id)
+        ++last;
+    if (first == shown.rows.end() - 2 || size_t(last - first) != fresh.size()) {
+        // The bill changed beyond its costs meanwhile: the whole summary again.
+        shown = Summarise(c);
+        return;
+    }
+    std::move(fresh.begin(), fresh.end(), first);
+    finish(shown, c, sumsOf(shown.opening), movements);
 }
 
 bool OpensYear(int year)
@@ -373,14 +567,6 @@ Db::Rows sumSource(const Source &s, const QString &extra, const ReportFrame::Per
     st.groupBy = drugs;
     const SqlCondition sql = st.build(range, filter);
     return FormDM->MainConnection.select(sql.text, sql.params);
-}
-
-const Source &sourceOf(int sort)
-{
-    for (const Source &s : kSources)
-        if (s.sort == sort)
-            return s;
-    return kSources[0];
 }
 
 } // namespace

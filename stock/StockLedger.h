@@ -49,16 +49,24 @@ enum class Outcome {
     CrossYear, ///< "日期范围不能跨年度！": the ledger stays empty
 };
 
+/// Quantities and amounts in and out, summed.
+struct Totals {
+    double inQuantity = 0, inAmount = 0, outQuantity = 0, outAmount = 0;
+};
+
 struct Result {
     Outcome outcome = Outcome::Done;
     std::vector<Row> rows; ///< in the order of date, source, bill and batch
     double closingQuantity = 0, closingValue = 0;
     QString fromText, toText; ///< the range the sources were read over
+    Totals opening;           ///< the movements before the from-date, as they were summed
 };
 
 /// The sixteen steps of a run short of the window: the year rule, the fifteen sources (set-based,
 /// through the connection's kept statements), the three total rows and the running balance.
-/// The period and closing rows sort after every movement of the last day. Throws Db::Error.
+/// The movements before the from-date are summed by the database (one aggregate per source);
+/// only the period's rows are read, straight from the client library. The period and closing
+/// rows sort after every movement of the last day. Throws Db::Error.
 Result Summarise(const Conditions &conditions);
 
 /// The message of a refused update or re-costing; empty when it went through.
@@ -86,6 +94,12 @@ Refusal CheckRecost(const Row &row);
 /// their difference moves the header totals and the value of the stock row(s) the bill touched;
 /// all in one transaction. Throws Db::Error (rolled back).
 void Recost(const Row &row, const QString &drug, double price);
+
+/// 重摊成本 on the summary shown for `conditions`: as above, then only the re-costed bill's rows
+/// are read again, put in their place, and the totals and running balance walked again in
+/// memory, so `shown` becomes what a new summary gives without reading the other movements.
+/// Throws Db::Error (the re-costing rolled back, `shown` unchanged).
+void Recost(const Row &row, const Conditions &conditions, double price, Result &shown);
 
 /// Whether an audited opening-stock bill is dated in the year: the year's movements then start
 /// on its 1 January, and a range may not cross the year. Throws Db::Error.

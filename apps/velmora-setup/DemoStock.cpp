@@ -34,13 +34,13 @@ void refuseUnless(bool ok, const QString &what, Prompter &prompter)
         throw Db::Error(what + QStringLiteral("：") + static_cast<ScriptedPrompter &>(prompter).last());
 }
 
-// The opening stock of the head office, counted on the go-live day: batches made half a year
+// The opening stock of a department, counted on the go-live day: batches made half a year
 // before, so their expiry dates follow from the shelf lives.
-void postOpeningStock(TFormDM &dm, const QStringList &drugs)
+void postOpeningStock(TFormDM &dm, const QStringList &drugs, const QString &department)
 {
     BillModel bill(OpeningStock::Kind());
     refuseUnless(bill.addNew(), QStringLiteral("期初库存单"), dm.prompter());
-    bill.header().edit(0, QStringLiteral("BMBM"), QStringLiteral("01"));
+    bill.header().edit(0, QStringLiteral("BMBM"), department);
     bill.header().edit(0, QStringLiteral("ZY"), QStringLiteral("演示期初库存"));
     const QDate made = dm.WorkDate.addDays(-180);
     int n = 0;
@@ -112,7 +112,9 @@ void Post(TFormDM &dm)
     DMForm::LoadGlobalSettings();
     DMForm::ServerNow();
     const QStringList drugs = stockedDrugs(dm.MainConnection);
-    postOpeningStock(dm, drugs);
+    // The head office and the two own stores, so the cashiers of either store sell from the start.
+    for (const char *department : {"01", "0101", "0102"})
+        postOpeningStock(dm, drugs, QString::fromUtf8(department));
     postReceipt(dm, drugs);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The stock of the demo account set, posted as a clerk would post it: an audited opening-stock
-// bill of the head office and an audited receipt from a supplier, so batches, expiry dates and
+// bill of the head office and of each own store, and an audited receipt from a supplier, so batches, expiry dates and
 // the supplier's payable exist from the start.
 
 class TFormDM;

@@ -14,6 +14,7 @@
 #include "DataModule.h"
 #include "IniFile.h"
 #include "DataProtection.h"
+#include "DemoSetup.h"
 #include "DemoStock.h"
 
 #include <QCoreApplication>
@@ -38,8 +39,11 @@ int createDemo(const QString &folder)
     TFormDM dm(folder, prompter);
     AccountSetCatalogue::open(dm);
     Db::Connection &zt = dm.ZTConnection;
-    if (zt.scalar(QStringLiteral("select count(*) from GG_ZT")).toInt() > 0)
+    if (zt.scalar(QStringLiteral("select count(*) from GG_ZT")).toInt() > 0) {
+        QTextStream(stdout) << "velmora-setup: the catalogue " << QDir(dm.programFolder()).filePath(QStringLiteral("data"))
+                            << " already lists an account set; no demo account set was made" << Qt::endl;
         return 0;
+    }
 
     const QString file = AccountSetCatalogue::databaseFile(QStringLiteral("demo"), dm.programFolder());
     for (const QString &f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
@@ -59,6 +63,8 @@ int createDemo(const QString &folder)
         Db::ConnectionParams p;
         p.file = file;
         dm.MainConnection.open(p);
+        DemoSetup::UsePharmacyPricing(dm.MainConnection);
+        DemoSetup::GrantPostRights(dm.MainConnection);
         DemoStock::Post(dm);
         dm.MainConnection.close();
     }
@@ -92,6 +98,8 @@ int createServerDemo(const ServerDemo &demo)
     if (!CreateServerAccountSet(demo.params, &zt, &dm, true, *prompter))
         return fail(prompter->last());
     dm.MainConnection.open(demo.params);
+    DemoSetup::UsePharmacyPricing(dm.MainConnection);
+    DemoSetup::GrantPostRights(dm.MainConnection);
     DemoStock::Post(dm);
     dm.MainConnection.close();
 

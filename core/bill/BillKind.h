@@ -48,6 +48,9 @@ struct BillKind {
     bool auditSuccessPrompt = true;
     /// The number series when it is not `code` (the assembly bill draws from "ZZD").
     QString numberSeries;
+    /// The delete's refusal of an audited bill and its question; empty: "该单已审核通过，不能删除！"
+    /// and "您确信要删除该单吗?".
+    QString auditedDeleteRefusal, deleteQuestion;
 
     bool hasLines = true;       ///< code + "_MX", read in NB order (its key is the table's own)
     bool blankFirstLine = true; ///< a new bill starts with one blank line (not where lines are generated)
@@ -69,7 +72,8 @@ struct BillKind {
     /// opening checks) and SHR (the auditor) are used where the header has them.
     QStringList headerColumns, lineColumns, settlementColumns;
     /// The header columns that must still hold their loaded values when the bill is changed;
-    /// empty: BLL_2::BillGuardColumns(code). They are text columns.
+    /// empty: BLL_2::BillGuardColumns(code). They are text columns. A kind booked by the voucher
+    /// generator has PZH among them, and its un-audit is refused once PZH is set.
     QStringList guardColumns;
     /// Two header amounts that differ once settlement bills have settled part of the bill; the
     /// un-audit is then refused ("该单已有其它相关结算记录，不能取消审核！"). Empty: EJS and XJS on

@@ -678,7 +678,8 @@ bool BillModel::unaudit()
     try {
         if (DMForm::LacksBillRight(m_kind.rightsCode(), QStringLiteral("Not OK")))
             return false;
-        if (BLL_2::WarnIf(!m_header.value(0, QStringLiteral("PZH")).toString().isEmpty(),
+        if (BLL_2::WarnIf(m_kind.effectiveGuardColumns().contains(QStringLiteral("PZH"))
+                              && !m_header.value(0, QStringLiteral("PZH")).toString().isEmpty(),
                           QStringLiteral("该单已记帐，取消审核前，请先反记帐(编制)！")))
             return false;
         if (BLL_2::WarnIf(settledElsewhere(), kSettledElsewhere))
@@ -759,9 +760,11 @@ bool BillModel::deleteBill()
             return false;
         if (m_state == State::Stored && stateChangedElsewhere())
             return false;
-        if (BLL_2::WarnIf(isAudited(), QStringLiteral("该单已审核通过，不能删除！")))
+        if (BLL_2::WarnIf(isAudited(), m_kind.auditedDeleteRefusal.isEmpty() ? QStringLiteral("该单已审核通过，不能删除！")
+                                                                              : m_kind.auditedDeleteRefusal))
             return false;
-        if (!prompter().askYesNo(QStringLiteral("您确信要删除该单吗?"), kCaption))
+        if (!prompter().askYesNo(m_kind.deleteQuestion.isEmpty() ? QStringLiteral("您确信要删除该单吗?") : m_kind.deleteQuestion,
+                                 kCaption))
             return false;
         if (m_state == State::Stored) {
             Db::Transaction tx(*m_db);

@@ -285,15 +285,17 @@ double PromotionPrice(const QString &department, const QString &drugCode, const 
                       const QDate &date)
 {
     // The day is bound as a date-time at midnight: a period stored as "yyyy-MM-dd 00:00:00"
-    // compares with it the same way on both kinds.
+    // compares with it the same way on both kinds. A department's promotion reaches the
+    // departments under it (codes it begins), and those under the sale's department still count.
     const QString sql = db().dialect().limit(
         QStringLiteral("select M.%1 from CXD_ZB Z,CXD_MX M where Z.ID=M.ID and Z.SH=? and M.YPBM=? "
-                       "and Z.SSSJ1<=? and Z.SSSJ2>=? and (substr(Z.BMBM,1,length(cast(? as varchar)))=? or Z.BMBM=?) "
+                       "and Z.SSSJ1<=? and Z.SSSJ2>=? and (substr(Z.BMBM,1,length(cast(? as varchar)))=? "
+                       "or substr(cast(? as varchar),1,length(Z.BMBM))=Z.BMBM or Z.BMBM=?) "
                        "order by Z.RQ desc,Z.ID desc")
             .arg(column(fieldName)),
         1);
     const QDateTime day = date.startOfDay();
-    return db().scalar(sql, {QStringLiteral("T"), drugCode, day, day, department, department, QStringLiteral("%")})
+    return db().scalar(sql, {QStringLiteral("T"), drugCode, day, day, department, department, department, QStringLiteral("%")})
         .toDouble();
 }
 

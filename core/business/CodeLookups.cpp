@@ -362,4 +362,20 @@ void LoadAccountTree(RowSetModel &query, const QString &sql, const Db::Params &p
     }
 }
 
+Db::Rows FindDrugsByText(Db::Connection &connection, const QString &text, bool exact, bool approvalNumber)
+{
+    if (exact)
+        return connection.select(QStringLiteral("select * from BM_YP where BM=? order by LB,BM"), {text});
+    const Db::Dialect &d = connection.dialect();
+    const QString pattern = QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%');
+    QString sql = QStringLiteral("select * from BM_YP where BM=? or TM=? or ") + d.likeCaseless(QStringLiteral("JP"))
+                  + QStringLiteral(" or ") + d.likeCaseless(QStringLiteral("MC"));
+    Db::Params params{text, text, pattern, pattern};
+    if (approvalNumber) {
+        sql += QStringLiteral(" or ") + d.likeCaseless(QStringLiteral("PZWH"));
+        params << pattern;
+    }
+    return connection.select(sql + QStringLiteral(" order by LB,BM"), params, Db::Plan::PerValues);
+}
+
 } // namespace DMForm

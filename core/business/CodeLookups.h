@@ -52,6 +52,14 @@ QStringList DistinctValues(const QString &sqlTail, const Db::Params &params = {}
 SqlCondition CodeLikeCondition(const QString &column, const QString &code,
                                const QString &prefix = QStringLiteral("and"));
 
+// ---- drugs by a typed text -------------------------------------------------------------------
+
+/// The drugs a typed text names on `db`: its code or barcode, or pinyin initials or name that
+/// contain it (with `approvalNumber` the approval number PZWH too), in category and code order;
+/// `exact` (a code from the pick-list): the drug of that code. Disabled drugs are found too.
+/// Throws Db::Error.
+Db::Rows FindDrugsByText(Db::Connection &db, const QString &text, bool exact, bool approvalNumber = false);
+
 // ---- look-up lists ---------------------------------------------------------------------------
 
 /// The employees in use (BM, MC) in department and code order. With employee limiting

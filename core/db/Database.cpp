@@ -574,7 +574,11 @@ void Connection::release(const QString &sql, const std::shared_ptr<QSqlQuery> &q
         it->busy = false;
 }
 
-void Connection::clearStatements() { m_statements.clear(); }
+void Connection::clearStatements()
+{
+    m_statements.clear();
+    m_native.reset();
+}
 
 int Connection::exec(const QString &sql, const Params &params)
 {

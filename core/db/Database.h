@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <functional>
+#include <string_view>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -138,6 +139,34 @@ private:
 using Rows = std::vector<Row>;
 using Params = QVariantList;
 
+/// One row of `Connection::scan`, read in place from the database's own client library: values
+/// by position, without a record or a QVariant each. Valid only during the call that gets it.
+class RawRow {
+public:
+    bool isNull(int column) const;
+    /// The value as a number, 0 for null.
+    double number(int column) const;
+    /// The value's UTF-8 bytes, empty for null.
+    std::string_view bytes(int column) const;
+    QString text(int column) const
+    {
+        const std::string_view b = bytes(column);
+        return QString::fromUtf8(b.data(), qsizetype(b.size()));
+    }
+    /// A date-time column as a day and the time of day; false (both unset) for null or a value
+    /// not in "yyyy-MM-dd[ HH:mm:ss[.zzz]]".
+    bool dateTime(int column, QDate &day, QTime &time) const;
+    /// The rows after this one when the library has read the whole result (the server kind), -1
+    /// when it hands them over one by one (the file kind).
+    int remaining() const;
+
+private:
+    friend class Connection;
+    void *m_statement = nullptr;    ///< sqlite3_stmt
+    const void *m_result = nullptr; ///< PGresult
+    int m_row = 0;
+};
+
 /// How the server kind plans a statement with parameters.
 enum class Plan {
     /// Prepared once and kept: one plan serves every value (postings, look-ups by key).
@@ -180,6 +209,11 @@ public:
     /// Runs a select and calls `row` for each result row, without keeping them.
     void forEach(const QString &sql, const Params &params, const std::function<void(const Row &)> &row,
                  Plan plan = Plan::Reused);
+    /// Runs a select through the database's own client library on this connection (inside its
+    /// transaction) and calls `row` for each result row as the library hands it over: for the
+    /// long reads whose rows are turned into something else at once (the stock ledger). Kept
+    /// prepared, as `select`'s statements are, and bound the same way. Throws Error.
+    void scan(const QString &sql, const Params &params, const std::function<void(const RawRow &)> &row);
     /// Runs a statement, ignoring its error (under a savepoint inside a transaction).
     bool tryExec(const QString &sql, QString *errorText = nullptr);
 
@@ -232,6 +266,11 @@ private:
     std::function<void(const Error &)> m_errorHook;
     QHash<QString, Statement> m_statements;
     quint64 m_statementUse = 0;
+    struct Native; ///< the statements of `scan`, prepared through the client library
+    struct NativeDeleter {
+        void operator()(Native *native) const;
+    };
+    std::unique_ptr<Native, NativeDeleter> m_native;
 };
 
 /// A transaction, or a savepoint when one is already open on the connection. Rolled back on

@@ -286,7 +286,9 @@ QString RowSetModel::formatValue(const DataField &f, const QVariant &v, const QS
         const QDateTime dt = Db::toDateTime(v);
         if (!dt.isValid())
             return v.toString();
-        const QString pattern = !format.isEmpty() ? format : (f.kind == FieldKind::Date ? kDateText : kDateTimeText);
+        // "/" in a date format is the program's date separator, which is "-" (2026-06-30).
+        QString pattern = !format.isEmpty() ? format : (f.kind == FieldKind::Date ? kDateText : kDateTimeText);
+        pattern.replace(QLatin1Char('/'), QLatin1Char('-'));
         return dt.toString(pattern);
     }
     default:
@@ -405,6 +407,22 @@ int RowSetModel::appendRow()
     m_current = row;
     emit currentRowChanged(row);
     return row;
+}
+
+void RowSetModel::appendRows(std::vector<std::vector<QVariant>> rows)
+{
+    if (rows.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    m_rows.reserve(m_rows.size() + rows.size());
+    for (std::vector<QVariant> &values : rows) {
+        values.resize(m_fields.size());
+        m_rows.push_back(std::move(values));
+    }
+    endInsertRows();
+    m_current = rowCount() - 1;
+    emit currentRowChanged(m_current);
 }
 
 void RowSetModel::removeRow(int row)

@@ -88,6 +88,10 @@ void TFormDM::loadInstallSettings()
     InstallSettings.OnlineStoreAddress = read(QStringLiteral("OnlineStoreAddress"));
     InstallSettings.ManualSuffix = read(QStringLiteral("ManualSuffix"));
     InstallSettings.FingerprintReaderPassword = secret(QStringLiteral("FingerprintReaderPassword"));
+    InstallSettings.PublisherName = read(QStringLiteral("PublisherName"));
+    InstallSettings.PublisherAddress = read(QStringLiteral("PublisherAddress"));
+    InstallSettings.PublisherTelephones = read(QStringLiteral("PublisherTelephones"));
+    InstallSettings.PublisherWebAddress = read(QStringLiteral("PublisherWebAddress"));
 }
 
 void TFormDM::MainConnectionExecuteComplete(const Db::Error &error)
@@ -314,6 +318,11 @@ void LoadGlobalSettings()
     g.CostsHidden = LacksOtherRight(false, QStringLiteral("SEE_CB"));
     g.AllMembersHidden = LacksOtherRight(false, QStringLiteral("SEE_ALL_HY"));
     g.BillDateLocked = LacksOtherRight(false, QStringLiteral("ChangeBillRQ"));
+    try {
+        g.SalesBillCount = dm.MainConnection.scalar(QStringLiteral("select count(*) from XSD_ZB")).toInt();
+    } catch (const std::exception &) {
+        g.SalesBillCount = -1;
+    }
 }
 
 void ReadLocalHost()

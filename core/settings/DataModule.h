@@ -59,6 +59,8 @@ struct TGlobalSettings {
     QString HeadOfficeDepartment;
     int QuantityDecimals = 0, PriceDecimals = 0, DiscountDecimals = 0, PointsDecimals = 0;
     bool CostsHidden = false, AllMembersHidden = false, BillDateLocked = false;
+    /// The rows of XSD_ZB at the last load (the counter's shut-down reads it); -1 when unknown.
+    int SalesBillCount = -1;
 };
 
 /// The values of the logged-in session.
@@ -103,6 +105,8 @@ struct TInstallSettings {
     /// The fingerprint reader's 4-byte access password as 8 hexadecimal digits (the reader's
     /// factory setting unless changed).
     QString FingerprintReaderPassword;
+    /// The publisher texts of the counter's launcher; an empty one is not shown.
+    QString PublisherName, PublisherAddress, PublisherTelephones, PublisherWebAddress;
 };
 
 class TFormDM : public QObject {

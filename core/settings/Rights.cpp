@@ -62,6 +62,19 @@ bool LacksOtherRight(bool showMessage, const QString &rightKey)
     return true;
 }
 
+bool LacksPosRight(const QString &code, const QString &functionName)
+{
+    const TSessionOperator &s = FormDM->SessionOperator;
+    if (s.LoginName.compare(QLatin1String("admin"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (RightsList(s.QX_CD).contains(code))
+        return false;
+    FormDM->prompter().warn(QStringLiteral("对不起，您没有[") + functionName + QStringLiteral("]权！\r\r")
+                                + QStringLiteral("请在[系统维护->权限设置->菜单->前台]中设置！"),
+                            QStringLiteral("提示："));
+    return true;
+}
+
 bool LacksBillRight(const QString &module, const QString &action)
 {
     if (isAdmin())

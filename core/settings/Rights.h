@@ -34,6 +34,11 @@ namespace DMForm {
 /// the right; without it nothing is shown (used for process-wide flags).
 bool LacksOtherRight(bool showMessage, const QString &rightKey);
 
+/// The counter's right `code` (an entry of the menu rights QX_CD, such as QT_XS) is missing; the
+/// refusal names `functionName` and the counter's page of the rights editor. The login name
+/// admin passes in any letter case.
+bool LacksPosRight(const QString &code, const QString &functionName);
+
 /// The bill right `action` ("See", "Add", "Delete", "Export", "Print", "OK", "Not OK") on the
 /// bill kind `module` ("XSD" or "XSD_ZB") is missing; the refusal names the right. An unknown
 /// action is refused with "权限错误！". There is no silent form.

@@ -35,7 +35,10 @@
 
 using WindowParts::ReportedAsError;
 
-TFormHY::TFormHY(QWidget *parent) : CodeTableWindow(new MemberEditor, QStringLiteral("FormHY"), parent)
+TFormHY::TFormHY(QWidget *parent) : TFormHY(MemberEditor::BackOfficeSection(), false, parent) {}
+
+TFormHY::TFormHY(const QString &formName, bool counterMode, QWidget *parent)
+    : CodeTableWindow(new MemberEditor(formName), formName, parent), m_counter(counterMode)
 {
     setWindowTitle(QStringLiteral("VIP会员管理"));
     m_departments = new RowSetModel(this);
@@ -56,8 +59,12 @@ TFormHY::TFormHY(QWidget *parent) : CodeTableWindow(new MemberEditor, QStringLit
     tbDF = WindowParts::ToolButton(this, QStringLiteral("tbDF"), QStringLiteral("兑分[&D]"));
     tbCard_List = WindowParts::ToolButton(this, QStringLiteral("tbCard_List"), QStringLiteral("清单[&L]"));
     toolBarLayout()->insertWidget(1, tbImport);
-    for (QToolButton *b : {tbTJ, tbHZ, tbCard_Sale, tbCZ, tbDF, tbCard_List})
-        toolBarLayout()->addWidget(b);
+    toolBarLayout()->addWidget(tbTJ);
+    toolBarLayout()->addWidget(tbHZ);
+    // At the counter the member's actions sit on the filter bar, below the tool bar.
+    if (!m_counter)
+        for (QToolButton *b : {tbCard_Sale, tbCZ, tbDF, tbCard_List})
+            toolBarLayout()->addWidget(b);
     tbCZ->setEnabled(bool(MemberActions::instance().topUp));
     tbDF->setEnabled(bool(MemberActions::instance().redeemPoints));
     connect(tbImport, &QToolButton::clicked, this, &TFormHY::tbImportClick);
@@ -96,6 +103,9 @@ TFormHY::TFormHY(QWidget *parent) : CodeTableWindow(new MemberEditor, QStringLit
     spLast = WindowParts::ToolButton(this, QStringLiteral("spLast"), QStringLiteral("尾页"));
     for (QToolButton *b : {spFirst, spPrior, spNext, spLast})
         filterBar->addWidget(b);
+    if (m_counter)
+        for (QToolButton *b : {tbCard_Sale, tbCZ, tbDF, tbCard_List})
+            filterBar->addWidget(b);
     rightLayout()->insertLayout(0, filterBar);
 
     auto *footer = new QHBoxLayout;
@@ -150,13 +160,18 @@ TFormHY::TFormHY(QWidget *parent) : CodeTableWindow(new MemberEditor, QStringLit
     disconnect(tv_lb, nullptr, this, nullptr);
     connect(tv_lb, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node, int) {
         const QString data = BLL_1::NodeData(node);
-        if (data == QLatin1String("AddNewCode")) {
+        const bool addNode = data == QLatin1String("AddNewCode"), refreshNode = data == QLatin1String("RefreshTreeView");
+        // The counter has no main window to open the categories in: there both nodes are only
+        // selected, like any other.
+        if (m_counter && (addNode || refreshNode))
+            return;
+        if (addNode) {
             if (FormDM->prompter().askYesNo(QStringLiteral("您确信要新增类别吗?")))
                 if (auto *main = qobject_cast<TFormMain *>(DMForm::MainFrame().Window.data()))
                     main->MenuItemClick(QStringLiteral("ZL_DWLB"));
             return;
         }
-        if (data == QLatin1String("RefreshTreeView")) {
+        if (refreshNode) {
             if (FormDM->prompter().askYesNo(QStringLiteral("您确信要刷新列表吗?")))
                 loadTree();
             return;
@@ -168,10 +183,12 @@ TFormHY::TFormHY(QWidget *parent) : CodeTableWindow(new MemberEditor, QStringLit
         if (!node || tv_lb->property("Tag").toInt() == 1)
             return;
         const QString data = BLL_1::NodeData(node);
-        if (data == QLatin1String("AddNewCode") || data == QLatin1String("RefreshTreeView"))
+        const bool command = data == QLatin1String("AddNewCode") || data == QLatin1String("RefreshTreeView");
+        if (command && !m_counter)
             return;
         postEdit();
-        members().setCategory(node->parent() ? data : QStringLiteral("%"), node->text(0));
+        // At the counter a command node is a category like any other, and holds no members.
+        members().setCategory(node->parent() || command ? data : QStringLiteral("%"), node->text(0));
         loadList(1);
     });
     connect(DBLookupComboboxEh_BM, &QComboBox::activated, this, [this] {
@@ -350,6 +367,6 @@ void TFormHY::closeEvent(QCloseEvent *event)
     if (!event->isAccepted())
         return;
     IniFile &ini = *FormDM->DefaultIni;
-    ini.WriteInteger(MemberEditor::settingsSection(), QStringLiteral("PageSize"), members().pageSize());
+    ini.WriteInteger(members().settingsSection(), QStringLiteral("PageSize"), members().pageSize());
     ini.WriteString(QStringLiteral("Public"), QStringLiteral("Birthdy_Alert_Days"), Edit_Days->text());
 }

@@ -17,6 +17,8 @@ class TFormHY : public CodeTableWindow {
 public:
     explicit TFormHY(QWidget *parent = nullptr);
     MemberEditor &members();
+    /// The counter program's window (TFormHY_POS): no main window to reach from the tree.
+    bool counterMode() const { return m_counter; }
 
     QComboBox *DBLookupComboboxEh_BM = nullptr, *ComboBox_Filter = nullptr;
     QLineEdit *Edit_FilterContent = nullptr, *Edit_PageSize = nullptr, *Edit_Days = nullptr;
@@ -42,6 +44,9 @@ public slots:
     void Edit_PageSizeExit();
 
 protected:
+    /// `formName` names the window, its stored layouts and its page-size section; in counter
+    /// mode the tree's "新增类别" and "刷新列表" are categories like any other (with no members).
+    TFormHY(const QString &formName, bool counterMode, QWidget *parent);
     void closeEvent(QCloseEvent *event) override;
     void columnsChanged() override;
 
@@ -50,4 +55,5 @@ private:
     void loadList(int page);
     QString currentCode() const;
     RowSetModel *m_departments = nullptr;
+    bool m_counter = false;
 };

@@ -184,6 +184,8 @@ void TFormCG_DHD::buildHeader()
     DateTimePicker2->setObjectName(S("DateTimePicker2"));
     DateTimePicker2->setCalendarPopup(true);
     DateTimePicker2->setDisplayFormat(S("yyyy-MM-dd"));
+    // A date picker starts on today, never on the widget's year 2000.
+    DateTimePicker2->setDate(FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate());
     addLabeled(QStringLiteral("交货日期"), DateTimePicker2, 3, 3);
     place("HTH", QStringLiteral("合同编号"), 3, 5);
     place("LXR", QStringLiteral("联系人"), 4, 0, 2);

@@ -262,16 +262,8 @@ void TFormXS_JBD::btPrintClick()
 
 bool TFormXS_JBD::lacksMenuRight()
 {
-    const TSessionOperator &op = FormDM->SessionOperator;
-    // An operator without menu rights is refused like one whose list lacks the item: an empty
-    // list grants nothing.
-    if (op.LoginName.compare(S("admin"), Qt::CaseInsensitive) == 0)
-        return false;
-    if (op.QX_CD.contains(S("'QT_XSMX'")))
-        return false;
-    FormDM->prompter().warn(S("对不起，您没有[") + S("销售明细") + S("]权！") + S("\r\r") + S("请在[系统维护->权限设置->菜单->前台]中设置！"),
-                            S("提示："));
-    return true;
+    // An empty rights list grants nothing; admin passes.
+    return DMForm::LacksPosRight(S("QT_XSMX"), S("销售明细"));
 }
 
 void TFormXS_JBD::btJBJLClick()

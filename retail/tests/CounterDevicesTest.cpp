@@ -7,13 +7,19 @@
 #include "IniFile.h"
 #include "../../core/print/tests/FilePorts.h"
 
+#include <QAudioDevice>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMediaDevices>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -199,6 +205,73 @@ TEST_F(AmountSound, AnnouncementsPlayOneAtATimeInOrderOffTheCallersThread)
     EXPECT_EQ(played.join(QLatin1Char(' ')), QStringLiteral("总计 壹 拾 贰 元 伍 角 整 收款 贰 拾 元 整"));
     EXPECT_FALSE(overlapped);
     EXPECT_FALSE(onCaller);
+}
+
+// The program's end must not wait on the sound: a device that never reports the end of a file
+// (the worker waits in its event loop) and one that blocks inside a call both give way within the
+// second, the rest of the queue is dropped, and a later announcement plays on a new worker.
+TEST_F(AmountSound, StopGivesWayWithinASecondWhateverTheDeviceDoes)
+{
+    const struct {
+        const char *device;
+        std::function<void()> play;
+    } cases[] = {
+        {"never reports the end",
+         [] {
+             QEventLoop loop;
+             QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+             loop.exec();
+         }},
+        {"blocks in a call", [] { QThread::sleep(3); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.device);
+        std::atomic<int> started{0};
+        PlaySound::SetPlayer(
+            [&started, play = c.play](const QString &) {
+                ++started;
+                play();
+            },
+            dir.path());
+        PlayAmountSound(QStringLiteral("总计"), 12.5);
+        PlayAmountSound(QStringLiteral("收款"), 20);
+        QElapsedTimer waited;
+        waited.start();
+        while (started == 0 && waited.elapsed() < 5000)
+            QThread::msleep(5);
+        ASSERT_EQ(started, 1);
+        QElapsedTimer stopping;
+        stopping.start();
+        PlaySound::Stop();
+        EXPECT_LT(stopping.elapsed(), 1500);
+        PlaySound::WaitUntilIdle(); // nothing is left queued
+        EXPECT_EQ(started, 1);
+    }
+
+    QMutex mutex;
+    QStringList played;
+    PlaySound::SetPlayer(
+        [&](const QString &f) {
+            QMutexLocker lock(&mutex);
+            played << QFileInfo(f).completeBaseName();
+        },
+        dir.path());
+    PlayAmountSound(QStringLiteral("收款"), 20);
+    PlaySound::WaitUntilIdle();
+    EXPECT_EQ(played.join(QLatin1Char(' ')), QStringLiteral("收款 贰 拾 元 整"));
+}
+
+// Without an audio output nothing is queued, so nothing can hold the program.
+TEST_F(AmountSound, NothingIsQueuedWithoutAnAudioOutput)
+{
+    if (!QMediaDevices::defaultAudioOutput().isNull())
+        GTEST_SKIP() << "this computer has an audio output";
+    PlaySound::SetPlayer(nullptr, dir.path());
+    PlayAmountSound(QStringLiteral("总计"), 12.5);
+    QElapsedTimer idle;
+    idle.start();
+    PlaySound::WaitUntilIdle();
+    EXPECT_LT(idle.elapsed(), 100);
 }
 
 TEST(AmountSoundFiles, ShippedRecordingsCoverEveryCapitalCharacter)

@@ -652,18 +652,8 @@ void TFormXS_XSD::keyPressEvent(QKeyEvent *event)
     const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_keys);
     // Enter moves on to the next control, except in the grids and the barcode box (whose Enter
     // enters the code).
-    if (command == 0 && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        QWidget *w = focusWidget();
-        bool inGrid = false;
-        for (QWidget *p = w; p && !inGrid; p = p->parentWidget())
-            inGrid = qobject_cast<DataGrid *>(p) != nullptr;
-        if (w && w != Edit_Codebar && !inGrid) {
-            focusNextChild();
-            event->accept();
-            return;
-        }
-    }
+    if (command == 0 && enterMovesOn(event))
+        return;
     // No hot key works in review mode.
     if (command == 0 || model().reviewMode()) {
         BillFormBase::keyPressEvent(event);

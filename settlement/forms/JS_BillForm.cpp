@@ -6,6 +6,7 @@
 #include "DataModule.h"
 #include "GridRules.h"
 #include "IniFile.h"
+#include "NumberFormat.h"
 #include "OperationLog.h"
 #include "Rights.h"
 #include "forms/CodePickLists.h"
@@ -533,22 +534,21 @@ void TFormJS_Bill::refreshOwnControls()
     if (CheckBox1 && m_code != QLatin1String("HXD") && open)
         CheckBox1->setChecked(value("BJ") == QLatin1String("T"));
     if (!m_balanceBoxes.isEmpty()) {
-        // A balance of 0 shows nothing.
+        // Amounts at their two decimals; a partner's balance of 0 shows 0.00, no bill shows nothing.
         const QHash<QString, Decimal> balances = open ? Settlement::PartnerBalances(model()) : QHash<QString, Decimal>();
-        for (auto it = m_balanceBoxes.begin(); it != m_balanceBoxes.end(); ++it) {
-            const Decimal b = balances.value(it.key());
-            it.value()->setText(b.isZero() ? QString() : b.rounded(2).toString());
-        }
+        const bool partner = open && !model().header().text(S("DWBM")).trimmed().isEmpty();
+        for (auto it = m_balanceBoxes.begin(); it != m_balanceBoxes.end(); ++it)
+            it.value()->setText(partner ? DMForm::FormatNumber(0, 2, true, balances.value(it.key()).toDouble()) : QString());
     }
     if (stTotal) {
         QString total;
         if (m_code == QLatin1String("HXD")) {
-            total = S("核销一合计：") + Settlement::WriteOffTotal(model(), 1).rounded(2).toString() + S("    核销二合计：")
-                    + Settlement::WriteOffTotal(model(), 2).rounded(2).toString();
+            total = S("核销一合计：") + DMForm::FormatNumber(0, 2, true, Settlement::WriteOffTotal(model(), 1).toDouble())
+                    + S("    核销二合计：") + DMForm::FormatNumber(0, 2, true, Settlement::WriteOffTotal(model(), 2).toDouble());
         } else if (m_code == QLatin1String("SKD") || m_code == QLatin1String("FKD")) {
             const auto [one, two] = Settlement::Parts(model());
             const Decimal sum = one + two;
-            total = (m_code == QLatin1String("SKD") ? S("收款合计：") : S("付款合计：")) + (sum.isZero() ? QString() : sum.rounded(2).toString());
+            total = (m_code == QLatin1String("SKD") ? S("收款合计：") : S("付款合计：")) + DMForm::FormatNumber(0, 2, false, sum.toDouble());
         }
         stTotal->setText(total);
     }

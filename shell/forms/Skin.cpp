@@ -57,6 +57,17 @@ QPushButton, QToolButton { border: 1px solid #a0a8b0; border-radius: 4px; paddin
 QLineEdit, QComboBox { border: 1px solid #b0b8c0; border-radius: 2px; padding: 2px; background: #ffffff; }
 )";
 
+// Where the focus is must show in every skin: the caret's box and a focused button get a wider
+// frame in the skin's accent, a focused check box a tinted background.
+QString focusRules(const char *accent, const char *tint)
+{
+    return QStringLiteral("QPushButton:focus, QToolButton:focus { border: 2px solid %1; padding: 2px 9px; }\n"
+                          "QLineEdit:focus, QComboBox:focus, QSpinBox:focus, QDoubleSpinBox:focus, QDateEdit:focus, "
+                          "QDateTimeEdit:focus, QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid %1; padding: 1px; }\n"
+                          "QCheckBox:focus, QRadioButton:focus { background: %2; }\n")
+        .arg(QLatin1String(accent), QLatin1String(tint));
+}
+
 } // namespace
 
 int SkinIndex(int softType) { return softType <= 0 ? 0 : softType - 1; }
@@ -64,9 +75,9 @@ int SkinIndex(int softType) { return softType <= 0 ? 0 : softType - 1; }
 QString SkinStyleSheet(int index)
 {
     switch (index) {
-    case 0: return QString::fromUtf8(kLonghornBlue);
-    case 1: return QString::fromUtf8(kSkin24);
-    case 2: return QString::fromUtf8(kCrystalClear);
+    case 0: return QString::fromUtf8(kLonghornBlue) + focusRules("#2f6fd6", "#d3e2fa");
+    case 1: return QString::fromUtf8(kSkin24) + focusRules("#5c7a2e", "#dfe8c8");
+    case 2: return QString::fromUtf8(kCrystalClear) + focusRules("#3a7bd5", "#dde8f7");
     default: return {};
     }
 }

@@ -66,6 +66,11 @@ TFormLogin::TFormLogin(TFormDM &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
         Edit_Password->setFocus();
 }
 
+TFormLogin::TFormLogin(TFormDM &dm, const QString &captionSuffix, QWidget *parent) : TFormLogin(dm, parent)
+{
+    setWindowTitle(windowTitle() + captionSuffix);
+}
+
 TFormLogin::~TFormLogin() { restoreCursor(); }
 
 void TFormLogin::build()

@@ -19,6 +19,8 @@ class TFormLogin : public QDialog {
     Q_OBJECT
 public:
     explicit TFormLogin(TFormDM &dm, QWidget *parent = nullptr);
+    /// The counter program's login: `captionSuffix` ("-前台销售") follows the caption.
+    TFormLogin(TFormDM &dm, const QString &captionSuffix, QWidget *parent = nullptr);
     ~TFormLogin() override;
 
     /// Rejected at once when the catalogue could not be opened.

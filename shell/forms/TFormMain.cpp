@@ -14,6 +14,7 @@
 #include "ProductTitle.h"
 #include "ShutdownSequence.h"
 #include "WindowRegistry.h"
+#include "forms/CodeLookupWidgets.h"
 #include "forms/CurrentPrinter.h"
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
@@ -164,6 +165,7 @@ void TFormMain::buildWindow()
     m_area->setBackground(QColor(0, 128, 128));
     setCentralWidget(m_area);
     DMForm::InstallChildMnemonics();
+    DMForm::InstallLookupBoxKeys();
 
     auto *StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

@@ -21,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,30 +32,6 @@
 namespace {
 
 QString upper(const QString &s) { return s.toUpper(); }
-
-QStringList range(const char *prefix, int from, int to)
-{
-    QStringList out;
-    for (int i = from; i <= to; ++i)
-        out << QLatin1String(prefix) + QString::number(i);
-    return out;
-}
-
-// The input methods of this computer: the input-context plug-ins Qt finds.
-QStringList inputMethods()
-{
-    QStringList out;
-    const QDir dir(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforminputcontexts"));
-    for (QString name : dir.entryList({QStringLiteral("*.so")}, QDir::Files, QDir::Name)) {
-        if (name.startsWith(QLatin1String("lib")))
-            name.remove(0, 3);
-        name.remove(QStringLiteral(".so"));
-        name.remove(QStringLiteral("platforminputcontextplugin"));
-        if (!name.isEmpty())
-            out << name;
-    }
-    return out;
-}
 
 QLabel *note(const QString &text, QWidget *parent)
 {
@@ -252,7 +227,7 @@ QWidget *TFormZT_Option::pageGeneral()
 
     auto *defaults = new QGroupBox(QStringLiteral("系统默认值"), page);
     auto *df = new QFormLayout(defaults);
-    QStringList methods = inputMethods();
+    QStringList methods = CounterParameters::InputMethods();
     methods.prepend(QString());
     df->addRow(QStringLiteral("汉字输入法："), listBox("ComboBox_SRF", methods, v.SRF, false));
 
@@ -326,23 +301,9 @@ QWidget *TFormZT_Option::pageCounter()
 
     auto *drawer = new QGroupBox(QStringLiteral("钱箱配置"), page);
     auto *dr = new QFormLayout(drawer);
-    QStringList ports = range("LPT", 1, 3) + range("COM", 1, 6) + range("USB", 1, 3);
-    ports << QStringLiteral("指令") << QStringLiteral("驱动");
-    dr->addRow(QStringLiteral("弹出方式(端口)："), listBox("ComboBox_QXFS", ports, v.QXFS));
-    dr->addRow(QStringLiteral("波特率："),
-               listBox("ComboBox_QXBTL",
-                       {QStringLiteral("1800"), QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("19200")},
-                       v.QXBTL));
-    const QStringList pulses = {
-        QStringLiteral("01:chr(27)+'p'+chr(7)"),
-        QStringLiteral("02:Chr(27)+'p'+Chr(0)+Chr(17)+Chr(8)"),
-        QStringLiteral("03:Chr(27)+'p'+Chr(0)+Chr(5)+Chr(255)"),
-        QStringLiteral("04:Chr(27)+'p'+Chr(0)+Chr(50)+Chr(200)"),
-        QStringLiteral("05:Chr(27)+'p'+Chr(0)+Chr(60)+Chr(255)"),
-        QStringLiteral("06:Chr(27)+'p'+Chr(0)+Chr(60)+Chr(240)"),
-        QStringLiteral("07:Chr(27)+'p'+Chr(0)+Chr(100)+Chr(150)"),
-    };
-    QComboBox *pulse = listBox("ComboBox_QXSTR", pulses, v.QXSTR);
+    dr->addRow(QStringLiteral("弹出方式(端口)："), listBox("ComboBox_QXFS", CounterParameters::DrawerPorts(), v.QXFS));
+    dr->addRow(QStringLiteral("波特率："), listBox("ComboBox_QXBTL", CounterParameters::DrawerBaudRates(), v.QXBTL));
+    QComboBox *pulse = listBox("ComboBox_QXSTR", CounterParameters::DrawerCommands(), v.QXSTR);
     pulse->setMinimumWidth(280);
     dr->addRow(QStringLiteral("控 制 符(指令)："), pulse);
     BitBtn1 = new QPushButton(QStringLiteral("测试钱箱"), drawer);
@@ -354,21 +315,13 @@ QWidget *TFormZT_Option::pageCounter()
 
     auto *display = new QGroupBox(QStringLiteral("顾显配置"), page);
     auto *di = new QFormLayout(display);
-    di->addRow(QStringLiteral("型号："), listBox("ComboBox_GXType",
-                                                {QStringLiteral("HK-VC110"), QStringLiteral("VT-LED8CV"),
-                                                 QStringLiteral("DIY PD-LED8"), QStringLiteral("LANPOS IC-851")},
-                                                v.GXType));
-    di->addRow(QStringLiteral("端口："), listBox("ComboBox_GXPort", range("COM", 1, 8), v.GXPort));
+    di->addRow(QStringLiteral("型号："), listBox("ComboBox_GXType", CounterParameters::DisplayTypes(), v.GXType));
+    di->addRow(QStringLiteral("端口："), listBox("ComboBox_GXPort", CounterParameters::DisplayPorts(), v.GXPort));
 
     auto *card = new QGroupBox(QStringLiteral("磁卡.IC卡读写器配置"), page);
     auto *ca = new QFormLayout(card);
-    ca->addRow(QStringLiteral("型号："),
-               listBox("ComboBox_CardType",
-                       {QStringLiteral("HCE300"), QStringLiteral("YLE300"), QStringLiteral("YLE4442"),
-                        QStringLiteral("JBC2900"), QStringLiteral("DKQ-116D"), QStringLiteral("DKQ-A16D"),
-                        QStringLiteral("URF-R330"), QStringLiteral("SURE_7AS")},
-                       v.CardType));
-    ca->addRow(QStringLiteral("端口："), listBox("ComboBox_CardPort", range("COM", 1, 8) << QStringLiteral("USB"), v.CardPort));
+    ca->addRow(QStringLiteral("型号："), listBox("ComboBox_CardType", CounterParameters::CardTypes(), v.CardType));
+    ca->addRow(QStringLiteral("端口："), listBox("ComboBox_CardPort", CounterParameters::CardPorts(), v.CardPort));
 
     auto *adv = new QGroupBox(QStringLiteral("广告词配置"), page);
     auto *ad = new QFormLayout(adv);

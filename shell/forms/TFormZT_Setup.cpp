@@ -4,6 +4,7 @@
 #include "WindowRegistry.h"
 #include "forms/DialogKeys.h"
 #include "forms/FormFont.h"
+#include "forms/FrozenTableWidget.h"
 #include "forms/SessionWindows.h"
 #include "forms/TFormUserManager.h"
 #include "forms/TFormZT_UpdateDB.h"
@@ -58,10 +59,12 @@ QTableWidgetItem *checkItem(bool checked)
 /// adds a row and Ctrl+Delete deletes one, as the navigator's buttons do.
 class GridKeys : public QObject {
 public:
-    GridKeys(QTableWidget *grid, std::function<void()> insert, std::function<void()> remove)
+    GridKeys(FrozenTableWidget *grid, std::function<void()> insert, std::function<void()> remove)
         : QObject(grid), m_grid(grid), m_insert(std::move(insert)), m_remove(std::move(remove))
     {
         grid->installEventFilter(this);
+        m_frozen = grid->frozenView();
+        m_frozen->installEventFilter(this);
     }
 
 protected:
@@ -80,6 +83,10 @@ protected:
             return true;
         }
         if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || mods != Qt::NoModifier)
+            return false;
+        // Enter passed on by an open cell editor: the editor's closing moves on, once its text is in.
+        QWidget *focus = m_grid->window()->focusWidget();
+        if (focus && focus != m_grid && focus != m_frozen && m_grid->isAncestorOf(focus))
             return false;
         moveOn();
         return true;
@@ -100,8 +107,21 @@ public:
 
 private:
     QTableWidget *m_grid;
+    QWidget *m_frozen = nullptr;
     std::function<void()> m_insert;
     std::function<void()> m_remove;
+};
+
+/// The date is typed into the mask "9999/99/99" (blanks shown as "_").
+class DateMaskDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *edit = new QLineEdit(parent);
+        edit->setInputMask(QStringLiteral("9999/99/99;_"));
+        return edit;
+    }
 };
 
 /// The line column is picked from 1 to 5.
@@ -170,7 +190,7 @@ TFormZT_Setup::TFormZT_Setup(TFormDM &dm, QWidget *parent) : QDialog(parent), m_
     top->addSpacing(12);
     top->addWidget(BitBtn1);
 
-    DBGridEh1 = new QTableWidget(0, cCount, this);
+    DBGridEh1 = new FrozenTableWidget(0, cCount, this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setHorizontalHeaderLabels({QStringLiteral("序号"), QStringLiteral("账套名称"), QStringLiteral("建账日期"),
                                           QStringLiteral("Access"), QStringLiteral("SQLServer"), QStringLiteral("链接超时(秒)"),
@@ -183,11 +203,13 @@ TFormZT_Setup::TFormZT_Setup(TFormDM &dm, QWidget *parent) : QDialog(parent), m_
                                | QAbstractItemView::AnyKeyPressed);
     DBGridEh1->verticalHeader()->hide();
     DBGridEh1->setItemDelegateForColumn(cLineNo, new LineNoDelegate(DBGridEh1));
+    DBGridEh1->setItemDelegateForColumn(cRQ, new DateMaskDelegate(DBGridEh1));
     DBGridEh1->setTabKeyNavigation(false); // Enter moves between the cells, Tab on to the page
     DBGridEh1->horizontalHeader()->setSectionResizeMode(cDetail, QHeaderView::Stretch);
     const int widths[cCount] = {40, 140, 86, 56, 72, 88, 64, 64, 64, 120};
     for (int c = 0; c < cCount; ++c)
         DBGridEh1->setColumnWidth(c, widths[c]);
+    DBGridEh1->setFrozenCount(2); // 序号 and 账套名称 stay when the grid scrolls sideways
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -315,7 +337,8 @@ TFormZT_Setup::TFormZT_Setup(TFormDM &dm, QWidget *parent) : QDialog(parent), m_
     new DialogKeys(this, BitBtn1);
     auto *keys = new GridKeys(DBGridEh1, [this] { SQL_GG_ZTAfterInsert(); }, [this] { SQL_GG_ZTAfterDelete(); });
     // Enter in a cell's editor keeps the text and moves on as well.
-    for (QAbstractItemDelegate *delegate : {DBGridEh1->itemDelegate(), DBGridEh1->itemDelegateForColumn(cLineNo)})
+    for (QAbstractItemDelegate *delegate : {DBGridEh1->itemDelegate(), DBGridEh1->itemDelegateForColumn(cLineNo),
+                                            DBGridEh1->itemDelegateForColumn(cRQ), DBGridEh1->frozenView()->itemDelegate()})
         connect(delegate, &QAbstractItemDelegate::closeEditor, this,
                 [keys](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
                     if (hint == QAbstractItemDelegate::SubmitModelCache)

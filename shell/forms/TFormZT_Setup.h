@@ -12,7 +12,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
+class FrozenTableWidget;
 class QToolButton;
 class QWidget;
 
@@ -59,7 +59,7 @@ private:
     bool m_filling = false;
     int m_shownRow = -1;
 
-    QTableWidget *DBGridEh1 = nullptr;
+    FrozenTableWidget *DBGridEh1 = nullptr;
     QTabWidget *PageControl1 = nullptr;
     QWidget *TabAccess = nullptr;
     QWidget *TabServer = nullptr;

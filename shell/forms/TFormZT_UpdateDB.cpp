@@ -34,6 +34,13 @@ TFormZT_UpdateDB::TFormZT_UpdateDB(TFormDM &dm, int mode, QWidget *parent) : QDi
     Memo1->setReadOnly(true);
     Memo1->setFixedHeight(235);
     Memo1->hide();
+    MemoResult = new QPlainTextEdit(this);
+    MemoResult->setObjectName(QStringLiteral("MemoResult"));
+    MemoResult->setReadOnly(true);
+    MemoResult->setPlaceholderText(QStringLiteral("开始升级后，这里列出每行脚本的执行结果。"));
+    MemoResult->setFixedHeight(160);
+    MemoResult->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoResult->hide();
 
     const bool editable = SchemaUpgrade::ScriptEditable(mode, dm.SessionOperator);
     tbOpen->setEnabled(editable);
@@ -50,6 +57,7 @@ TFormZT_UpdateDB::TFormZT_UpdateDB(TFormDM &dm, int mode, QWidget *parent) : QDi
     layout->addWidget(label);
     layout->addLayout(buttons);
     layout->addWidget(Memo1);
+    layout->addWidget(MemoResult);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(tbStart, &QPushButton::clicked, this, &TFormZT_UpdateDB::tbStartClick);
@@ -61,13 +69,17 @@ TFormZT_UpdateDB::TFormZT_UpdateDB(TFormDM &dm, int mode, QWidget *parent) : QDi
 
 QString TFormZT_UpdateDB::script() const { return Memo1->toPlainText(); }
 
+QString TFormZT_UpdateDB::results() const { return MemoResult->toPlainText(); }
+
 void TFormZT_UpdateDB::tbStartClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     struct Restore {
         ~Restore() { QApplication::restoreOverrideCursor(); }
     } restore;
-    DMForm::ReportErrors([&] { SchemaUpgrade::Start(m_dm, script()); });
+    SchemaUpgrade::Outcome outcome;
+    DMForm::ReportErrors([&] { SchemaUpgrade::Start(m_dm, script(), &outcome); });
+    MemoResult->setPlainText(SchemaUpgrade::ResultsText(outcome));
 }
 
 void TFormZT_UpdateDB::tbOpenClick()
@@ -81,4 +93,8 @@ void TFormZT_UpdateDB::tbOpenClick()
         Memo1->setPlainText(QString::fromUtf8(f.readAll()));
 }
 
-void TFormZT_UpdateDB::CheckBox1Click() { Memo1->setVisible(CheckBox1->isChecked()); }
+void TFormZT_UpdateDB::CheckBox1Click()
+{
+    Memo1->setVisible(CheckBox1->isChecked());
+    MemoResult->setVisible(CheckBox1->isChecked());
+}

@@ -1,5 +1,6 @@
 #pragma once
 // "升级数据库" / "账套升级": runs the schema upgrade on the account set that MainConnection holds.
+// "显示脚本" shows the script and, after a run, what became of each of its lines.
 
 #include "SchemaUpgrade.h"
 
@@ -16,6 +17,8 @@ public:
     TFormZT_UpdateDB(TFormDM &dm, int mode, QWidget *parent = nullptr);
 
     QString script() const;
+    /// What the last run did to each line, shown under the script.
+    QString results() const;
 
 public slots:
     void tbStartClick();
@@ -29,4 +32,5 @@ private:
     QPushButton *tbExit = nullptr;
     QCheckBox *CheckBox1 = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
+    QPlainTextEdit *MemoResult = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using vmtest::DbTest;
@@ -31,6 +32,14 @@ protected:
     {
         B::Options o;
         o.Folder = path;
+        return o;
+    }
+    static B::Options remoteTo(const QString &server, const QString &share)
+    {
+        B::Options o;
+        o.Local = false;
+        o.ServerName = server;
+        o.ShareName = share;
         return o;
     }
     QStringList stores()
@@ -108,6 +117,8 @@ TEST_P(AccountSetBackupTest, RefusedInputWritesNothing)
         {"a.bak", remoteNoServer, "[SQLServer服务器名称]还没有填写呢！"},
         {"a.bak", remoteNoShare, "[Backup 目录共享名称]还没有填写呢！"},
         {"a.bak", localTo(folder.path() + "/none"), "备份文件存放位置[" + folder.path() + "/none/]不存在。"},
+        {"a.bak", remoteTo("NOSUCHSERVER", "B"),
+         "备份文件存放位置[//NOSUCHSERVER/B/]不存在。\r异地备份时，须先把服务器[NOSUCHSERVER]的共享目录[B]挂载到本机的/NOSUCHSERVER/B。"},
     };
     for (const Case &c : cases) {
         prompter().clear();
@@ -116,6 +127,20 @@ TEST_P(AccountSetBackupTest, RefusedInputWritesNothing)
         EXPECT_EQ(prompter().records().at(0).caption, "提示：");
     }
     EXPECT_EQ(db().scalar("select count(*) from GG_LOG_BF").toInt(), 0);
+}
+
+// The default folder beside the program is made on the first backup into it, so the defaults
+// work on a fresh installation.
+TEST_P(AccountSetBackupTest, TheDefaultFolderIsMadeOnTheFirstBackup)
+{
+    const QString defaultFolder = B::DefaultFolder(env->dm());
+    QDir(defaultFolder).removeRecursively();
+    ASSERT_FALSE(QFileInfo(defaultFolder).isDir());
+    B::Options defaults;
+    defaults.Local = true;
+    ASSERT_TRUE(B::Run(env->dm(), "first.bak", defaults)) << prompter().last().toStdString();
+    EXPECT_EQ(prompter().last(), "数据备份成功！");
+    EXPECT_TRUE(QFileInfo(defaultFolder + "first.bak").isFile());
 }
 
 TEST_P(AccountSetBackupTest, ARestoredBackupGivesTheRowsOfItsTime)
@@ -185,6 +210,7 @@ TEST_P(AccountSetBackupTest, RestoreRefusalsAndFailuresKeepTheDatabase)
 
 TEST_P(AccountSetBackupTest, DeletingSelectedBackupsRemovesExactlyTheirFilesAndRows)
 {
+    B::WriteOptions(*env->dm().DefaultIni, localTo(folder.path())); // as the backup dialog leaves it
     for (const char *name : {"a.bak", "b.bak", "c.bak"})
         ASSERT_TRUE(B::Run(env->dm(), name, localTo(folder.path()))) << prompter().last().toStdString();
     auto log = B::ReadLog(env->dm());
@@ -210,6 +236,54 @@ TEST_P(AccountSetBackupTest, DeletingSelectedBackupsRemovesExactlyTheirFilesAndR
     EXPECT_TRUE(B::ReadLog(env->dm())[0].Selected);
     B::Choice(env->dm(), false);
     EXPECT_FALSE(B::ReadLog(env->dm())[0].Selected);
+}
+
+TEST_P(AccountSetBackupTest, ALogRowNamingAFileOutsideTheBackupFoldersCannotDeleteIt)
+{
+    TFormDM &dm = env->dm();
+    B::WriteOptions(*dm.DefaultIni, localTo(folder.path()));
+    const QString backup = B::DefaultFolder(dm);
+    ASSERT_TRUE(QDir().mkpath(backup) && QDir().mkpath(dm.programPath("data")) && QDir().mkpath(backup + "old"));
+    const QString precious = dm.programPath("data") + "/precious.db";
+    auto make = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+    };
+    ASSERT_TRUE(make(precious) && make(backup + "old/a.bak") && make(backup + "own.bak") && make(folder.path() + "/box.bak"));
+    ASSERT_TRUE(QFile::link(precious, backup + "link.bak"));
+    struct Case {
+        QString file;
+        bool removed;
+    } cases[] = {
+        {precious, false},
+        {backup + "../data/precious.db", false},
+        {"data/precious.db", false},
+        {backup + "old/a.bak", false},       // below a backup folder, not in it
+        {backup + "own.bak", true},          // the program folder's backup
+        {folder.path() + "/box.bak", true},  // the folder box of Default.ini
+        {backup + "link.bak", true},         // the link goes, what it points to stays
+        {backup + "gone.bak", true},         // already gone: only the row
+    };
+    int second = 0;
+    for (const Case &c : cases)
+        db().exec("insert into GG_LOG_BF(BF_TIME,BF_FILE,JQH,CZY,XZ) values(?,?,'PC-1','0001','T')",
+                  {QDateTime(QDate(2024, 1, 1), QTime(8, 0, second++)), c.file});
+
+    prompter().clear();
+    prompter().answer(PromptButton::Yes);
+    ASSERT_TRUE(B::DeleteSelected(dm));
+    QStringList left;
+    for (const B::LogRow &r : B::ReadLog(dm))
+        left << r.File;
+    for (const Case &c : cases)
+        EXPECT_EQ(left.contains(c.file), !c.removed) << c.file.toStdString();
+    EXPECT_TRUE(QFile::exists(precious));
+    EXPECT_TRUE(QFile::exists(backup + "old/a.bak"));
+    EXPECT_FALSE(QFile::exists(backup + "own.bak"));
+    EXPECT_FALSE(QFile::exists(folder.path() + "/box.bak"));
+    EXPECT_FALSE(QFileInfo(backup + "link.bak").isSymLink());
+    EXPECT_EQ(prompter().last(), "以下文件不在备份文件存放位置，没有删除：\r" + backup + "old/a.bak\rdata/precious.db\r" + backup
+                                     + "../data/precious.db\r" + precious);
 }
 
 VM_INSTANTIATE_DB_TEST(AccountSetBackupTest);

@@ -65,6 +65,20 @@ TEST_P(GoLiveTest, GoingLiveStoresTheYearMonthAndCurrentMonth)
     EXPECT_EQ(g.year().toInt(), 2024);
 }
 
+// A new account set has no go-live year or month: the dialog proposes the working date's, and
+// they are what going live stores.
+TEST_P(GoLiveTest, ANewAccountSetProposesTheWorkingDatesYearAndMonth)
+{
+    db().exec("update GG_XTBL set QYBJ='F', QYND=null, QYYF=null, DQYF=null");
+    env->dm().WorkDate = QDate(2026, 12, 27);
+    GoLive g(env->dm());
+    EXPECT_EQ(g.year().toInt(), 2026);
+    EXPECT_EQ(g.month().toInt(), 12);
+    prompter().answer(PromptButton::Yes);
+    ASSERT_TRUE(g.switchState()) << prompter().last().toStdString();
+    EXPECT_EQ(stored(), "T 2026 12 12");
+}
+
 TEST_P(GoLiveTest, AnEmptyOrImpossibleYearOrMonthIsRefused)
 {
     const struct {
@@ -114,8 +128,10 @@ TEST_P(GoLiveTest, NoAnswerOrNoRightChangesNothing)
         EXPECT_EQ(stored(), before);
         EXPECT_FALSE(settings().QYBJ);
     }
-    // Typed values that no switch used are dropped with the dialog.
-    EXPECT_TRUE(GoLive(env->dm()).year().isNull());
+    // Typed values that no switch used are dropped with the dialog: the next one proposes the
+    // working date's year again.
+    env->dm().WorkDate = QDate(2026, 12, 27);
+    EXPECT_EQ(GoLive(env->dm()).year().toInt(), 2026);
 
     asOperator("'ZTQXQY'");
     prompter().clear();

@@ -70,6 +70,28 @@ protected:
         }
         return out;
     }
+    // Every row of each table that comes with seed rows, as text, sorted: what a new set holds.
+    QStringList seedRows()
+    {
+        QStringList out;
+        for (const CatalogueTable &t : SchemaCatalogue::builtInTables()) {
+            if (t.IsUse != "T" || SchemaCatalogue::builtInSeedText(t.TableName).isEmpty())
+                continue;
+            QStringList rows;
+            if (db().tableExists(t.TableName))
+                for (const Db::Row &r : db().select("select * from " + t.TableName)) {
+                    QStringList fields;
+                    for (int i = 0; i < r.count(); ++i)
+                        fields << r.columnName(i).toUpper() + "=" + (r.value(i).isNull() ? "<null>" : r.value(i).toString());
+                    std::sort(fields.begin(), fields.end());
+                    rows << fields.join('|');
+                }
+            std::sort(rows.begin(), rows.end());
+            out << t.TableName + ": " + QString::number(rows.size());
+            out += rows;
+        }
+        return out;
+    }
     QString rows()
     {
         return db().scalar("select count(*) from BM_TSFL").toString() + "/"
@@ -125,12 +147,61 @@ TEST_P(SchemaUpgradeTest, TheVersionStampLeavesANewerSetAlone)
     }
 }
 
-TEST_P(SchemaUpgradeTest, AFailingScriptLineIsSkipped)
+TEST_P(SchemaUpgradeTest, AFailingLineIsListedAndTheUpgradeIsNotCountedAsDone)
 {
-    const U::Outcome o = U::Run(env->dm(), "[DB]\nupdate NO_SUCH_TABLE set x=1\nupdate BM_JYFW set LX=3 where LX is null\n");
+    db().exec("update GG_XTBL set SoftVersion=null");
+    db().exec("update BM_JYFW set LX=null where BM='01'");
+    const QString script = "[DB]\nupdate NO_SUCH_TABLE set x=1\nupdate BM_JYFW set LX=3 where LX is null\n";
+    const U::Outcome o = U::Run(env->dm(), script);
     EXPECT_EQ(o.linesRun, 2);
     EXPECT_EQ(o.linesFailed, 1);
     EXPECT_TRUE(o.structureFailures.isEmpty());
+    ASSERT_EQ(o.failures().size(), 1);
+    EXPECT_TRUE(o.failures()[0].startsWith("[DB] update NO_SUCH_TABLE set x=1：")) << o.failures()[0].toStdString();
+    // The lines after the failing one still ran; the set is not stamped as upgraded.
+    EXPECT_EQ(db().scalar("select LX from BM_JYFW where BM='01'").toInt(), 3);
+    EXPECT_TRUE(db().scalar("select SoftVersion from GG_XTBL").isNull());
+
+    env->prompter().clear();
+    EXPECT_FALSE(U::Start(env->dm(), script));
+    EXPECT_TRUE(env->prompter().last().startsWith("账套升级失败！原因：[DB] update NO_SUCH_TABLE set x=1："))
+        << env->prompter().last().toStdString();
+    EXPECT_EQ(env->prompter().records().at(0).caption, "提示：");
+
+    // A catalogue line without the catalogue is not run, and says so.
+    const U::Outcome skipped = U::Run(env->dm(), "[ZT]\nupdate GG_ZT set MC=MC\n");
+    EXPECT_EQ(U::ResultsText(skipped), "未执行 [ZT] update GG_ZT set MC=MC：账套目录没有连接");
+    EXPECT_EQ(db().scalar("select SoftVersion from GG_XTBL").toString(), kSoftVersion);
+}
+
+TEST_P(SchemaUpgradeTest, AnOlderSetUpgradedHoldsTheRowsOfANewOne)
+{
+    const QStringList fresh = seedRows();
+    // The set as the version before made it: without the version's rows, with its old ones, and
+    // without a table of the version.
+    const char *older[] = {
+        "delete from GSP_BB where ShortName in ('CheckPic','CYDW','GMYXSDJB')",
+        "delete from GG_BB where ShortName='KC108'",
+        "delete from GG_KEY_HOT where XH=435",
+        "update GG_TB_XS set FW=',DJ,DJ_HS,YJ,YJ_HS,JJ,CBJJ,' where XM='单价'",
+        "update GG_XTBL set LIMIT_XSD=null",
+        "insert into GG_CXXM(BB,XH,XM,LX,ZD,Z1,Z2) values('PUBLIC',25,'单位','Lookup2','DWBM','BM_WLDW','')",
+        "delete from BM_TSFL where BM in ('10','99')",
+        "delete from GG_QX where BM='1B'",
+        "update GG_PZ set FullName=ShortName where ShortName in ('TJD','ZZD','JBD','JZPZ')",
+        "update BM_JYFW set LX=null",
+        "drop table BM_JBLB",
+    };
+    for (const char *sql : older)
+        db().exec(sql);
+    ASSERT_NE(seedRows(), fresh);
+
+    ASSERT_TRUE(U::Start(env->dm(), U::CarriedScript())) << env->prompter().last().toStdString();
+    EXPECT_EQ(seedRows(), fresh);
+    EXPECT_EQ(db().scalar("select FW from GG_TB_XS where XM='单价'").toString(), ",DJ,DJ_HS,YJ,YJ_HS,JJ,CBJJ,RKDJ,CKDJ,");
+
+    ASSERT_TRUE(U::Start(env->dm(), U::CarriedScript())) << env->prompter().last().toStdString();
+    EXPECT_EQ(seedRows(), fresh) << "a second run changes nothing";
 }
 
 VM_INSTANTIATE_DB_TEST(SchemaUpgradeTest);

@@ -316,6 +316,51 @@ TEST_P(YearEndTest, NothingIsCarriedWithoutAYearOrWithoutTheBackupConfirmed)
     }
 }
 
+TEST_P(YearEndTest, ASectionCarriedOnceIsRefusedTheSecondTime)
+{
+    yearWithBusiness();
+    const auto bills = [this] {
+        return QString("%1 %2 %3 %4")
+            .arg(count("select count(*) from QCKCD_MX"))
+            .arg(count("select count(*) from QCKMD_MX where ID<>'M1'"))
+            .arg(count("select count(*) from QCWLD_MX where ID<>'W1' and ID<>'W2'"))
+            .arg(count("select count(*) from GG_LSH"));
+    };
+    ASSERT_TRUE(carry(YearEnd::Section::MemberTotals));
+    const QString afterMembers = bills();
+    struct Case {
+        YearEnd::Section section;
+        const char *message;
+    } refused[] = {
+        {YearEnd::Section::MemberTotals, "[2023]年的[往来余额结转]已经结转过了，不能重复结转！"},
+        {YearEnd::Section::All, "[2023]年的[往来余额结转]已经结转过了，不能重复结转！"},
+    };
+    for (const Case &c : refused) {
+        prompter().clear();
+        EXPECT_FALSE(carry(c.section));
+        EXPECT_EQ(prompter().last(), c.message);
+        EXPECT_EQ(bills(), afterMembers) << "nothing written, no number taken";
+    }
+
+    // The other sections one by one, then each of them again, and the whole again.
+    for (YearEnd::Section s : {YearEnd::Section::Stock, YearEnd::Section::AccountBalances, YearEnd::Section::OpenItems})
+        ASSERT_TRUE(carry(s)) << prompter().last().toStdString();
+    const QString carried = bills();
+    EXPECT_EQ(count("select count(*) from QCWLD_MX M,QCWLD_ZB Z where M.ID=Z.ID and Z.ZY='年初结转-会员充值'"), 1);
+    for (YearEnd::Section s : {YearEnd::Section::Stock, YearEnd::Section::AccountBalances, YearEnd::Section::OpenItems,
+                               YearEnd::Section::All}) {
+        prompter().clear();
+        EXPECT_FALSE(carry(s));
+        EXPECT_TRUE(prompter().last().endsWith("已经结转过了，不能重复结转！")) << prompter().last().toStdString();
+    }
+    EXPECT_EQ(prompter().last(), "[2023]年的[库存结存、科目余额结转、应收应付结转、往来余额结转]已经结转过了，不能重复结转！");
+    EXPECT_EQ(bills(), carried);
+
+    // The period alone may be set again; another year is carried as usual.
+    EXPECT_TRUE(carry(YearEnd::Section::Period));
+    EXPECT_TRUE(carry(YearEnd::Section::MemberTotals, "2024"));
+}
+
 TEST_P(YearEndTest, AccountBalancesNeedVouchersOrBalancesToBeCarried)
 {
     // Neither vouchers nor balances: no bill.

@@ -24,6 +24,7 @@
 #include "AssemblyBill.h"
 #include "SplitBill.h"
 
+#include <QTimer>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -87,6 +88,34 @@ QString TFormKC_Bill::formClass(const QString &code) { return S("TFormKC_") + (c
 void InstallStockBillServices()
 {
     StockBills::Services &s = StockBills::services();
+    s.chooseDrugMatch = [](const Db::Rows &drugs) { return DMForm::ChooseAmongDrugs(drugs, S("CBJJ")); };
+    s.chooseEntryBatch = [](BillModel &bill, const QList<BatchAllocation::Batch> &batches) {
+        RowSetModel query;
+        for (const char *f : {"SCPH", "SCRQ", "YXQZ", "HWBH", "KCSL", "KYSL", "CBJJ"}) {
+            DataField d;
+            d.name = S(f);
+            query.addField(d);
+        }
+        query.open();
+        for (const BatchAllocation::Batch &b : batches) {
+            const int r = query.appendRow();
+            query.setValue(r, S("SCPH"), b.batch);
+            query.setValue(r, S("SCRQ"), b.made);
+            query.setValue(r, S("YXQZ"), b.expires);
+            query.setValue(r, S("HWBH"), b.location);
+            query.setValue(r, S("KCSL"), b.onHand.toDouble());
+            query.setValue(r, S("KYSL"), b.available.toDouble());
+            query.setValue(r, S("CBJJ"), b.cost.toDouble());
+        }
+        query.setCurrentRow(0);
+        DMForm::ChooseBatchFromQuery(query, bill.kind().code, Db::toDateTime(bill.header().value(0, S("RQ"))).date(), true);
+        return query.currentRow();
+    };
+    s.choosePartnerMatch = DMForm::ChooseAmongPartners;
+    s.chooseLossReason = [](const QString &filter, QString &name) {
+        QString code;
+        return DMForm::ChooseCode(code, name, S("报损原因"), S("BM_BSYY"), filter);
+    };
     s.printDocument = [](const Report::Document &document, bool preview) {
         return Report::printReport(document, preview, nullptr);
     };
@@ -125,7 +154,11 @@ TFormKC_Bill::TFormKC_Bill(const QString &code, QWidget *parent)
     updateControls();
 }
 
-TFormKC_Bill::~TFormKC_Bill() = default;
+TFormKC_Bill::~TFormKC_Bill()
+{
+    if (Edit_DWBM)
+        disconnect(Edit_DWBM, nullptr, this, nullptr);
+}
 
 bool TFormKC_Bill::hasHeader(const char *field) const
 {
@@ -153,7 +186,35 @@ void TFormKC_Bill::buildHeader()
         if (f.first == QLatin1String("JBRBM"))
             keeper = f.second;
     if (hasHeader("DWBM")) {
-        Edit_DWBM = addHeaderEdit(S("DWBM"), S("往来单位"), S("Edit_DWBM"));
+        Edit_DWBM = addHeaderEdit(S("DWBM"), S("往来单位："), S("DBEdit_DW"));
+        row = grid->rowCount() - 1;
+        DBEdit_DWMC = addHeaderEdit(S("DWMC"), QString(), S("DBEdit_DWMC"));
+        DBEdit_DWMC->setFocusPolicy(Qt::NoFocus);
+        // Code, pick button and name on one line.
+        QLayoutItem *nameLabel = grid->itemAtPosition(grid->rowCount() - 1, 0);
+        grid->removeWidget(Edit_DWBM);
+        grid->removeWidget(DBEdit_DWMC);
+        if (nameLabel && nameLabel->widget())
+            nameLabel->widget()->hide();
+        btTS = new QPushButton(S("..."), this);
+        btTS->setObjectName(S("btTS"));
+        btTS->setMaximumWidth(32);
+        btTS->setFocusPolicy(Qt::NoFocus);
+        connect(btTS, &QPushButton::clicked, this, &TFormKC_Bill::btTSClick);
+        Edit_DWBM->setMaximumWidth(140);
+        auto *line = new QHBoxLayout;
+        line->addWidget(Edit_DWBM);
+        line->addWidget(btTS);
+        line->addWidget(DBEdit_DWMC, 1);
+        grid->addLayout(line, row, 1, 1, 3);
+        // A partner not found keeps the focus for another try; queued, because the Enter that
+        // ended the box moves the focus on after this.
+        connect(Edit_DWBM, &QLineEdit::editingFinished, this, [this] {
+            if (model().property("partnerRefused").toBool()) {
+                model().setProperty("partnerRefused", false);
+                QTimer::singleShot(0, Edit_DWBM, [box = Edit_DWBM] { box->setFocus(); });
+            }
+        });
         row = grid->rowCount();
         ComboBox_LX = combo("ComboBox_LX");
         ComboBox_LX->addItems(m_code == QLatin1String("ORD") ? QStringList{S("借入"), S("还回")}
@@ -186,10 +247,13 @@ void TFormKC_Bill::buildHeader()
     if (m_flow == StockBills::Flow::Prices)
         buildPriceControls();
 
-    tbSZBL = addToolButton(S("tbSZBL"), S("表栏[&B]"));
+    // The cost difference's generated lines have no column set-up.
+    if (m_flow != StockBills::Flow::Value) {
+        tbSZBL = addToolButton(S("tbSZBL"), S("表栏[&B]"));
+        connect(tbSZBL, &QToolButton::clicked, this, &TFormKC_Bill::tbSZBLClick);
+    }
     tbHotKey = addToolButton(S("tbHotKey"), S("热键[&H]"));
     tbExit = addToolButton(S("tbExit"), S("退出[&E]"));
-    connect(tbSZBL, &QToolButton::clicked, this, &TFormKC_Bill::tbSZBLClick);
     connect(tbHotKey, &QToolButton::clicked, this, &TFormKC_Bill::tbHotKeyClick);
     connect(tbExit, &QToolButton::clicked, this, &TFormKC_Bill::tbExitClick);
 
@@ -242,7 +306,10 @@ void TFormKC_Bill::buildSplitControls()
     shown("JLDW", "单位：");
     DBEdit_PH = addHeaderEdit(S("SCPH"), S("生产批号："), S("DBEdit_PH"));
     btPH = button("btPH", grid->rowCount() - 1);
-    shown("YXQZ", "有效期至：");
+    if (assembly)
+        DBEdit_YXQZ = addHeaderEdit(S("YXQZ"), S("有效期至："), S("DBEdit_YXQZ"));
+    else
+        shown("YXQZ", "有效期至：");
     DBEdit_SL = addHeaderEdit(S("SL"), assembly ? S("组装数量：") : S("拆零数量："), S("DBEdit_SL"));
     connect(btTS, &QPushButton::clicked, this, &TFormKC_Bill::btTSClick);
     connect(btPH, &QPushButton::clicked, this, &TFormKC_Bill::btPHClick);
@@ -266,6 +333,13 @@ void TFormKC_Bill::btTSClick()
     if (!model().controls().editable)
         return;
     BillRowSet &h = model().header();
+    if (Edit_DWBM) {
+        Edit_DWBM->setFocus();
+        QString code, name;
+        if (DMForm::ChoosePartner(code, name, S("GHS")) && !StockBills::EnterPartner(model(), code, false))
+            Edit_DWBM->setFocus();
+        return;
+    }
     if (BLL_2::CheckFilled(h.text(S("BMBM")).trimmed(), S("部门")) || BLL_2::CheckFilled(h.text(S("CKBM")).trimmed(), S("仓库")))
         return;
     QStringList codes;
@@ -313,7 +387,7 @@ void TFormKC_Bill::btPHClick()
     }
     if (DMForm::ChooseBatch(rec, StockBills::StockDepartment(model()), h.text(S("YPBM")), m_code,
                             Db::toDateTime(h.value(0, S("RQ"))).date(), true))
-        SplitBill::EnterBatch(model(), rec.SCPH);
+        SplitBill::EnterBatch(model(), rec.SCPH, rec.CBJJ);
 }
 
 void TFormKC_Bill::tbCLClick()
@@ -473,6 +547,9 @@ void TFormKC_Bill::buildGrid()
         for (const LineColumn &c : kStockColumns) {
             const QString field = S(c.field);
             if (field == QLatin1String("BSYY") && m_code != QLatin1String("BSD"))
+                continue;
+            // The borrowing and lending lines keep no shelf.
+            if (field == QLatin1String("HWBH") && hasHeader("DWBM"))
                 continue;
             bool editable = c.editable;
             // Incoming goods bring their own dates and shelf; a loss types them only with negative stock.
@@ -713,7 +790,8 @@ void TFormKC_Bill::updateControls()
     for (QWidget *w : std::initializer_list<QWidget *>{DBLookupComboboxEh_BM, DBLookupComboboxEh_CK, DBLookupComboboxEh_JBR,
                                                        ComboBox_LX, Edit_Codebar, BitBtn1, BitBtn2, RB1, RB2,
                                                        DBLookupComboboxEh_LB, ComboBox_ZK, Edit_ZK,
-                                                       DateTimePicker_SSSJ1, DateTimePicker_SSSJ2, btTS, btPH, DBEdit_FY})
+                                                       DateTimePicker_SSSJ1, DateTimePicker_SSSJ2, btTS, btPH, DBEdit_FY,
+                                                       DBEdit_YXQZ})
         if (w)
             w->setEnabled(editable);
     if (DBEdit_PH) {
@@ -723,6 +801,14 @@ void TFormKC_Bill::updateControls()
         DBEdit_PH->setFocusPolicy(batch ? Qt::StrongFocus : Qt::NoFocus);
         DBEdit_PH->setStyleSheet(batch ? QString() : S("background-color: #e0e0e0;"));
         btPH->setEnabled(batch && m_flow == StockBills::Flow::Split);
+    }
+    if (DBEdit_DWMC)
+        DBEdit_DWMC->setReadOnly(true); // the partner's name comes with its code
+    if (DBEdit_YXQZ) {
+        // An expiry is typed only for a drug with a shelf life.
+        const bool dated = editable && model().header().rowCount() > 0 && model().header().value(0, S("YXQX")).toInt() > 0;
+        DBEdit_YXQZ->setReadOnly(!dated);
+        DBEdit_YXQZ->setFocusPolicy(dated ? Qt::StrongFocus : Qt::NoFocus);
     }
 }
 
@@ -738,32 +824,11 @@ void TFormKC_Bill::Edit_CodebarKeyPress()
     }
     if (!model().controls().editable)
         return;
-    BillRowSet &lines = model().lines();
-    int row = lines.currentRow();
-    if (text.startsWith(QLatin1Char('+'))) {
-        if (row >= 0)
-            lines.edit(row, S("SL"), text.mid(1));
-        return;
-    }
-    if (text.contains(QLatin1Char('.'))) {
-        if (row >= 0)
-            lines.edit(row, S("DJ"), text);
-        return;
-    }
-    QString code = text;
     try {
-        const QVariant extra =
-            model().connection().scalar(S("select YPBM from YP_YPDM where YPTM=?"), {text});
-        if (!extra.toString().isEmpty())
-            code = extra.toString();
-    } catch (const Db::Error &) {
+        StockBills::EnterBarcode(model(), text);
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
     }
-    if (row < 0 || !lines.value(row, S("YPBM")).toString().isEmpty())
-        row = model().appendLine();
-    if (row < 0)
-        return;
-    lines.setCurrentRow(row);
-    lines.edit(row, S("YPBM"), code);
 }
 
 void TFormKC_Bill::closeEvent(QCloseEvent *event)
@@ -778,7 +843,11 @@ void TFormKC_Bill::closeEvent(QCloseEvent *event)
     BillFormBase::closeEvent(event);
 }
 
-void TFormKC_Bill::tbSZBLClick() { DMForm::EditGridColumns(lineGrid(), m_code, kCostColumns); }
+void TFormKC_Bill::tbSZBLClick()
+{
+    if (tbSZBL)
+        DMForm::EditGridColumns(lineGrid(), m_code, kCostColumns);
+}
 
 void TFormKC_Bill::tbHotKeyClick() { DMForm::EditHotKeys(m_code, &m_keys); }
 
@@ -832,14 +901,7 @@ void TFormKC_Bill::keyPressEvent(QKeyEvent *event)
     case 301: if (editable && Edit_Codebar) Edit_Codebar->setFocus(); break;
     case 352: if (editable) Edit_BZ->setFocus(); break;
     case 361: if (editable && lines) focusField(S("YPBM")); break;
-    case 401:
-        if (editable && Edit_DWBM) {
-            Edit_DWBM->setFocus();
-            QString code, name;
-            if (DMForm::ChoosePartner(code, name, S("GHS")))
-                model().header().edit(0, S("DWBM"), code);
-        }
-        break;
+    case 401: if (editable && Edit_DWBM) btTSClick(); break;
     case 402:
         if (editable && split) {
             DBEdit_BM->setFocus();

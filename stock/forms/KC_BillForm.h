@@ -88,7 +88,8 @@ private:
     QComboBox *DBLookupComboboxEh_LB = nullptr, *ComboBox_ZK = nullptr;
     QLineEdit *Edit_ZK = nullptr, *Edit_TS = nullptr;
     QDateTimeEdit *DateTimePicker_SSSJ1 = nullptr, *DateTimePicker_SSSJ2 = nullptr;
-    QLineEdit *DBEdit_BM = nullptr, *DBEdit_PH = nullptr, *DBEdit_SL = nullptr, *DBEdit_FY = nullptr;
+    QLineEdit *DBEdit_BM = nullptr, *DBEdit_PH = nullptr, *DBEdit_SL = nullptr, *DBEdit_FY = nullptr, *DBEdit_YXQZ = nullptr,
+              *DBEdit_DWMC = nullptr;
     QPushButton *btTS = nullptr, *btPH = nullptr;
     QToolButton *tbCL = nullptr;
     QToolButton *tbSZBL = nullptr, *tbHotKey = nullptr, *tbExit = nullptr;

@@ -201,7 +201,7 @@ void TFormKC_CLD_POS::btPHClick()
     }
     TChoiceSCPH rec;
     if (DMForm::ChooseBatch(rec, h.text(S("BMBM")), h.text(S("YPBM")), S("CLD"), Db::toDateTime(h.value(0, S("RQ"))).date(), true))
-        SplitBill::EnterBatch(m_model, rec.SCPH);
+        SplitBill::EnterBatch(m_model, rec.SCPH, rec.CBJJ);
     refresh();
 }
 

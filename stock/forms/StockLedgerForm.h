@@ -49,6 +49,8 @@ protected:
 
 private:
     void listDrugs(int mode);
+    /// The rows of the last summary into the grid.
+    void showResult();
     QString currentDrug(const char *field) const;
     StockLedger::Conditions m_conditions;
     StockLedger::Result m_last;

@@ -1,5 +1,6 @@
 #include "forms/StockRowEditorForm.h"
 
+#include "BusinessHelpers.h"
 #include "DataModule.h"
 #include "Prompter.h"
 #include "ReportErrors.h"
@@ -170,7 +171,7 @@ void TFormKC_KCTZ::BitBtn1Click()
         m_editor.save(DateTimePicker1->date());
         FormDM->prompter().inform(QStringLiteral("保存成功！"), QStringLiteral("提示："));
     } catch (const Db::Error &e) {
-        FormDM->prompter().warn(QStringLiteral("保存失败！") + QStringLiteral("\r") + e.message(), QStringLiteral("提示："));
+        BLL_2::MessageBoxWithReason(QStringLiteral("保存失败！"), e.message(), QStringLiteral("提示："), BLL_2::MB_ICONWARNING);
     }
 }
 

@@ -232,4 +232,110 @@ TEST_P(StockLedgerTest, RecostsASaleAndATransfer)
     EXPECT_DOUBLE_EQ(db().first("select KCJE from KC_KCDTB where BMBM='02'").number("KCJE"), 25);
 }
 
+// Every cell of two ledgers alike.
+void expectSameRows(const std::vector<StockLedger::Row> &got, const std::vector<StockLedger::Row> &want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        const StockLedger::Row &a = got[i], &b = want[i];
+        SCOPED_TRACE(testing::Message() << "row " << i << " " << b.kind.toStdString() << " " << b.id.toStdString());
+        EXPECT_EQ(a.sort, b.sort);
+        EXPECT_EQ(a.date(), b.date());
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.id, b.id);
+        EXPECT_EQ(a.note, b.note);
+        EXPECT_EQ(a.batch, b.batch);
+        EXPECT_EQ(a.handler, b.handler);
+        EXPECT_EQ(a.inQuantity, b.inQuantity);
+        EXPECT_EQ(a.inPrice, b.inPrice);
+        EXPECT_EQ(a.inAmount, b.inAmount);
+        EXPECT_EQ(a.outQuantity, b.outQuantity);
+        EXPECT_EQ(a.outPrice, b.outPrice);
+        EXPECT_EQ(a.outAmount, b.outAmount);
+        EXPECT_EQ(a.quantity, b.quantity);
+        EXPECT_EQ(a.averageCost, b.averageCost);
+        EXPECT_EQ(a.value, b.value);
+    }
+}
+
+// The movements before the from-date are summed by the database, the rest read as rows: for
+// every from-date the opening row holds the sums of the rows a ledger from the start shows before
+// it, and the rows after it are that ledger's, balances included. The stocktake gain and loss, a
+// value adjustment and a line without a quantity are among them.
+TEST_P(StockLedgerTest, TheOpeningSumsWhatTheRowsBeforeTheFromDateShow)
+{
+    bill("PDD", "P0", "2024-05-20 10:00:00", "01", "0101", "SL,DJ,JE", "3,2,6", false, "BMMC");
+    bill("PDD", "P2", "2024-05-21 10:00:00", "01", "0101", "SL,DJ,JE", "-2,2,-4", false, "BMMC");
+    bill("PDD", "P3", "2024-05-22 10:00:00", "01", "0101", "JE", "-1.5", false, "BMMC");
+    bill("TZD", "Z1", "2024-05-23 10:00:00", "01", "0101", "JE", "0.75", false, "BMMC");
+    bill("XSD", "S0", "2024-05-31 23:59:59", "01", "0101", "SL,CBJJ,XSCB,XSML", "1,2,2,1", true, "DWMC");
+    const StockLedger::Result all = StockLedger::Summarise(store01(QDate(2024, 1, 1)));
+    ASSERT_EQ(all.rows.size(), 16u);
+    for (const QDate from : {QDate(2024, 5, 21), QDate(2024, 5, 23), QDate(2024, 6, 1), QDate(2024, 6, 3),
+                             QDate(2024, 6, 7), QDate(2024, 6, 30)}) {
+        SCOPED_TRACE(from.toString(Qt::ISODate).toStdString());
+        const StockLedger::Result r = StockLedger::Summarise(store01(from));
+        size_t first = 1;
+        double inQ = 0, inA = 0, outQ = 0, outA = 0;
+        for (; all.rows[first].day < from; ++first) {
+            inQ += all.rows[first].inQuantity.value_or(0), inA += all.rows[first].inAmount.value_or(0);
+            outQ += all.rows[first].outQuantity.value_or(0), outA += all.rows[first].outAmount.value_or(0);
+        }
+        const StockLedger::Row &opening = r.rows.front();
+        EXPECT_DOUBLE_EQ(opening.inQuantity.value_or(0), inQ);
+        EXPECT_DOUBLE_EQ(opening.inAmount.value_or(0), inA);
+        EXPECT_DOUBLE_EQ(opening.outQuantity.value_or(0), outQ);
+        EXPECT_DOUBLE_EQ(opening.outAmount.value_or(0), outA);
+        EXPECT_EQ(opening.quantity, all.rows[first - 1].quantity);
+        EXPECT_EQ(opening.value, all.rows[first - 1].value);
+        const std::vector<StockLedger::Row> tail(all.rows.begin() + long(first), all.rows.end() - 2);
+        expectSameRows(std::vector<StockLedger::Row>(r.rows.begin() + 1, r.rows.end() - 2), tail);
+        EXPECT_EQ(r.rows.back().value, all.rows.back().value);
+        EXPECT_EQ(r.rows.back().inQuantity, all.rows.back().inQuantity);
+        EXPECT_EQ(r.rows.back().outAmount, all.rows.back().outAmount);
+        EXPECT_DOUBLE_EQ(r.closingQuantity, all.closingQuantity);
+        EXPECT_DOUBLE_EQ(r.closingValue, all.closingValue);
+    }
+}
+
+// The re-costing on a shown summary reads only its bill again: the summary it leaves is, cell by
+// cell, the one a new run gives, for each kind that can be re-costed and with several lines and
+// batches of the bill.
+TEST_P(StockLedgerTest, ARecostedSummaryIsWhatANewSummaryShows)
+{
+    // A sale of two lines, one of a second batch, at the same second as the stocktake.
+    bill("XSD", "S3", "2024-06-07 10:00:00", "01", "0101", "SL,CBJJ,XSCB,XSML", "3,2,6,3", true, "DWMC");
+    db().exec("insert into XSD_MX(ID,XH,YPBM,SCPH,CKBM,SL,CBJJ,XSCB,XSML) values('S3',2,'Y001','B2','0101',4,2,8,4)");
+    bill("QCKCD", "Q1", "2024-06-08 00:00:00", "01", "0101", "SL,DJ,JE", "10,2,20", true, "BMMC");
+    struct Case {
+        const char *id, *kind;
+        double price;
+        const char *batch;
+    };
+    const Case cases[] = {
+        {"S2", "销售出库单", 2.1, nullptr}, {"S3", "销售出库单", 1.9, "B2"}, {"S3", "销售出库单", 2.3, nullptr},
+        {"T1", "销售退货单", 2.2, nullptr}, {"D1", "调拨单", 2.5, nullptr},    {"P1", "盘点单", 3, nullptr},
+        {"O1", "报溢单", 1.5, nullptr},     {"L1", "报损单", 2, nullptr},      {"Q1", "期初库存单", 2.4, nullptr},
+    };
+    for (const bool byBatch : {false, true})
+        for (const Case &k : cases) {
+            SCOPED_TRACE(testing::Message() << k.id << " at " << k.price << (byBatch ? " by batch" : ""));
+            // Q1 opens the year: the ledger starts on 1 January.
+            Conditions c = store01(QDate(2024, 6, 2));
+            if (byBatch)
+                c.batch = "B1";
+            StockLedger::Result shown = StockLedger::Summarise(c);
+            const auto row = std::find_if(shown.rows.begin(), shown.rows.end(), [&](const StockLedger::Row &r) {
+                return r.id == k.id && r.kind == QString::fromUtf8(k.kind) && (!k.batch || r.batch == k.batch);
+            });
+            if (row == shown.rows.end()) {
+                EXPECT_TRUE(byBatch && k.batch) << "no row to re-cost";
+                continue;
+            }
+            StockLedger::Recost(StockLedger::Row(*row), c, k.price, shown);
+            expectSameRows(shown.rows, StockLedger::Summarise(c).rows);
+            EXPECT_DOUBLE_EQ(shown.closingValue, StockLedger::Summarise(c).closingValue);
+        }
+}
+
 VM_INSTANTIATE_DB_TEST(StockLedgerTest);

@@ -2,9 +2,15 @@
 #include "TestEnv.h"
 
 #include "AccountSetCatalogue.h"
+#include "CodeLookups.h"
 #include "DataProtection.h"
 #include "DrugTextIndex.h"
 #include "Login.h"
+#include "MainWindowState.h"
+#include "RetailSale.h"
+#include "Rights.h"
+#include "ShiftHandover.h"
+#include "UserSwitch.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -31,7 +37,9 @@ TEST(DemoSetupTest, CreatesTheDemoSetOnceAndItOpensWithTheAdministrator)
 {
     QTemporaryDir home;
     ASSERT_EQ(runTool({"--create-demo", home.path()}), 0);
-    ASSERT_EQ(runTool({"--create-demo", home.path()}), 0);
+    QString output;
+    ASSERT_EQ(runTool({"--create-demo", home.path()}, QProcessEnvironment::systemEnvironment(), &output), 0);
+    EXPECT_TRUE(output.contains("already lists an account set; no demo account set was made")) << output.toStdString();
 
     auto prompter = std::make_shared<ScriptedPrompter>();
     TFormDM dm(home.path(), prompter);
@@ -60,7 +68,8 @@ TEST(DemoSetupTest, CreatesTheDemoSetOnceAndItOpensWithTheAdministrator)
 
     // Stock from an audited opening bill and an audited receipt, batches with their expiry.
     Db::Connection &db = dm.MainConnection;
-    EXPECT_EQ(db.scalar("select count(*) from QCKCD_ZB where SH='T'").toInt(), 1);
+    // The head office and the two own stores.
+    EXPECT_EQ(db.scalar("select count(*) from QCKCD_ZB where SH='T'").toInt(), 3);
     EXPECT_EQ(db.scalar("select count(*) from RKD_ZB where SH='T'").toInt(), 1);
     EXPECT_GT(db.scalar("select count(*) from KC_KCDTB where KCSL>0").toInt(), 40);
     EXPECT_EQ(db.scalar("select count(*) from KC_KCDTB K join BM_YP Y on Y.BM=K.YPBM "
@@ -81,6 +90,71 @@ TEST(DemoSetupTest, CreatesTheDemoSetOnceAndItOpensWithTheAdministrator)
     EXPECT_EQ(method.integer("LX"), 0);
     // The bill print formats the print-format dialog lists.
     EXPECT_EQ(db.scalar("select count(*) from GG_PZ where IsPrint='T' and ShortName in ('XSD','RKD')").toInt(), 2);
+}
+
+// A first look as a store would have it: the counter charges the shelf price (tax included), the
+// cashier who takes over a shift can sell and hand the session to the next user, and every
+// employee keeps the items open to every operator.
+TEST(DemoSetupTest, TheCounterChargesTheShelfPriceAndTheCashierWhoTakesOverSellsAndSwitchesUser)
+{
+    QTemporaryDir home;
+    ASSERT_EQ(runTool({"--create-demo", home.path()}), 0);
+    auto prompter = std::make_shared<ScriptedPrompter>();
+    TFormDM dm(home.path(), prompter);
+    Login login(dm);
+    ASSERT_TRUE(login.create());
+    ASSERT_EQ(login.login(0, "admin", "581"), Login::Outcome::Accepted) << prompter->last().toStdString();
+    Db::Connection &db = dm.MainConnection;
+    EXPECT_EQ(dm.GlobalSettings.RT, 13);
+    RetailSale::RegisterStarterTemplate();
+
+    // One sale as the administrator, one as the cashier after the handover: each drug's amount
+    // due is its shelf price.
+    const Db::Rows drugs = db.select("select Y.BM, Y.TM, Y.LSJ from BM_YP Y where exists(select 1 from KC_KCDTB K "
+                                     "where K.YPBM=Y.BM and K.KCSL>10) and Y.LSJ>0 order by Y.BM");
+    ASSERT_GE(drugs.size(), 2u);
+    const auto sellAtTheShelfPrice = [&](const Db::Row &drug) {
+        BillModel model(RetailSale::Kind());
+        RetailSale::Services services;
+        services.takePayment = [](RetailSale &r) {
+            BillRowSet &h = r.model().header();
+            return h.edit(0, "SK", h.value(0, "YJS"));
+        };
+        auto *retail = new RetailSale(model, {}, services);
+        RowSetModel departments; // as the screen fills its department list: the administrator takes the first
+        DMForm::OpenDepartments(departments, false, true);
+        ASSERT_TRUE(retail->newBill()) << prompter->last().toStdString();
+        for (int scan = 0; scan < 2; ++scan)
+            ASSERT_EQ(retail->sale().barcodeEntered(drug.text("TM")), SalesOutbound::BoxResult::Drug)
+                << prompter->last().toStdString();
+        const QString id = model.billId();
+        EXPECT_DOUBLE_EQ(model.header().value(0, "YJS").toDouble(), 2 * drug.number("LSJ")) << drug.text("BM").toStdString();
+        ASSERT_TRUE(retail->commit()) << prompter->last().toStdString();
+        const Db::Row bill = db.first("select * from XSD_ZB where ID=?", {id});
+        EXPECT_DOUBLE_EQ(bill.number("YJS"), 2 * drug.number("LSJ"));
+        EXPECT_EQ(bill.text("SH"), "T");
+    };
+    sellAtTheShelfPrice(drugs[0]);
+
+    ShiftHandover handover(db, ShiftHandoverPlace::Counter);
+    handover.chooseSuccessor("010201"); // 王营业员, 销售岗 and 结算岗
+    prompter->answer(PromptButton::Yes);
+    ASSERT_TRUE(handover.confirm("")) << prompter->last().toStdString();
+    handover.handOverSession();
+    const TSessionOperator &s = dm.SessionOperator;
+    ASSERT_EQ(s.Name, "王营业员");
+    for (const char *item : {"FZ_XS", "FZ_TH", "FZ_JB", "FZ_HY", "XT_ReLogin", "XT_ChangeZT", "XT_ChangePass",
+                             "Help_About", "XS_XSD"})
+        EXPECT_TRUE(MainWindowState::HandlerAllowed(s, dm.GlobalSettings, item)) << item;
+    for (const char *item : {"XT_QX", "ZL_YPZL", "CG_RKD"})
+        EXPECT_FALSE(MainWindowState::HandlerAllowed(s, dm.GlobalSettings, item)) << item;
+    EXPECT_TRUE(RightsList(s.QX_CD).contains("QT_JB"));
+    sellAtTheShelfPrice(drugs[1]);
+
+    UserSwitch next(dm);
+    EXPECT_EQ(next.confirm("ZDZ", ""), UserSwitch::Outcome::Accepted) << prompter->last().toStdString();
+    EXPECT_EQ(s.Name, "张店长");
+    EXPECT_TRUE(MainWindowState::HandlerAllowed(s, dm.GlobalSettings, "XT_QX"));
 }
 
 TEST(DemoSetupTest, WrongArgumentsAreRefused)

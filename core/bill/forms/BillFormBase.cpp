@@ -4,6 +4,7 @@
 
 #include "BillGridDataSet.h"
 #include "DataModule.h"
+#include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
 #include "forms/MemoEdit.h"
 #include "SettlementHistory.h"
@@ -58,6 +59,7 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
     setObjectName(objectName);
     setWindowTitle(kind.caption);
     setFont(DMForm::FormFont());
+    DMForm::InstallLookupBoxKeys();
     m_model = std::make_unique<BillModel>(std::move(kind));
 
     auto *top = new QVBoxLayout(this);
@@ -147,6 +149,9 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
         for (DataGrid *g : {DBGridEh1, DBGridEh2})
             if (g && g->gridLayout().columnCount() == 0 && g->dataSet()->fieldCount() > 0)
                 g->gridLayout().addColumnsFromDataSet();
+        // A stored bill shows its batches, dates and numbers whole.
+        if (m_model->isOpen() && !m_model->isNew())
+            DBGridEh1->widenColumnsToContents();
         refreshHeader(true);
         updateControls();
     });
@@ -161,7 +166,16 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
     updateControls();
 }
 
-BillFormBase::~BillFormBase() = default;
+BillFormBase::~BillFormBase()
+{
+    // A box that loses the focus while the window goes must not write into the model gone by then.
+    for (const Binding &b : m_bindings) {
+        if (b.edit)
+            disconnect(b.edit, nullptr, this, nullptr);
+        else
+            disconnect(b.memo, nullptr, this, nullptr);
+    }
+}
 
 QToolButton *BillFormBase::toolButton(const QString &name, const QString &caption)
 {
@@ -242,6 +256,8 @@ void BillFormBase::placeHeaderWidget(const QString &label, QWidget *widget, int 
 {
     QGridLayout *grid = headerPanel();
     grid->addWidget(new QLabel(label, this), row, column);
+    if (auto *box = qobject_cast<QComboBox *>(widget))
+        DMForm::KeepComboReadable(box);
     grid->addWidget(widget, row, column + 1, 1, span);
 }
 
@@ -538,8 +554,7 @@ void BillFormBase::btJZPZClick()
     if (!m_model->controls().settlementHistory)
         return;
     try {
-        TFormCX_JZPZ dialog(this, m_model->header().value(0, QStringLiteral("PZH")).toString());
-        dialog.exec();
+        VoucherView::ShowVouchers(this, m_model->header().value(0, QStringLiteral("PZH")).toString());
     } catch (const Db::Error &e) {
         FormDM->prompter().error(e.message());
     }
@@ -557,6 +572,8 @@ void BillFormBase::keyPressEvent(QKeyEvent *event)
         return;
     }
     const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_hotKeys);
+    if (command == 0 && enterMovesOn(event))
+        return;
     if (command == kPriorBill)
         PriorBillClick();
     else if (command == kNextBill)
@@ -566,6 +583,38 @@ void BillFormBase::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
+}
+
+bool BillFormBase::enterMovesOn(QKeyEvent *event)
+{
+    if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    QWidget *w = focusWidget();
+    if (!w || w == this || w->objectName() == QLatin1String("Edit_Codebar") || qobject_cast<QAbstractButton *>(w))
+        return false;
+    for (QWidget *p = w; p; p = p->parentWidget())
+        if (qobject_cast<DataGrid *>(p))
+            return false;
+    // A box whose entry was refused (its text is not what the bill holds) keeps the focus.
+    const BillRowSet &h = m_model->header();
+    for (const Binding &b : m_bindings)
+        if (b.edit == w && h.rowCount() > 0 && b.text() != textOf(h.value(0, b.field)))
+            return false;
+    // The "..." beside a box opens its pick-list by mouse or hot key; Enter goes on past it.
+    QWidget *next = w->nextInFocusChain();
+    for (int guard = 0; next && next != w && guard < 200; ++guard, next = next->nextInFocusChain()) {
+        const auto *button = qobject_cast<QAbstractButton *>(next);
+        const bool pickButton = button && (button->text() == QLatin1String("...") || button->text() == QStringLiteral("…"));
+        if (isAncestorOf(next) && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)
+            && !pickButton)
+            break;
+    }
+    if (!next || next == w)
+        return false;
+    next->setFocus(Qt::TabFocusReason);
+    event->accept();
+    return true;
 }
 
 void BillFormBase::closeEvent(QCloseEvent *event)

@@ -94,6 +94,10 @@ protected:
     virtual void updateControls();
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    /// Enter (without a hot key) in a header box moves the focus to the next box, passing over
+    /// the "..." pick-list buttons beside the boxes; the grids and the barcode box "Edit_Codebar"
+    /// keep their own Enter. True when the focus was moved and the key is consumed.
+    bool enterMovesOn(QKeyEvent *event);
 
     /// A line the operator has not begun (no drug); Down and Insert add no second such line.
     virtual bool lineIsBlank(int row) const;

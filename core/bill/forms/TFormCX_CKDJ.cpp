@@ -118,6 +118,7 @@ TFormCX_CKDJ::TFormCX_CKDJ(QWidget *owner, const QString &department, const QStr
     connect(edID, &QLineEdit::editingFinished, this, &TFormCX_CKDJ::edIDExit);
     connect(cbQJ, &QComboBox::currentTextChanged, this, &TFormCX_CKDJ::cbQJChange);
     connect(DBGridEh1->view(), &QTableView::doubleClicked, this, &TFormCX_CKDJ::btSelectClick);
+    DBGridEh1->view()->installEventFilter(this);
 
     btHZClick();
 }
@@ -131,6 +132,7 @@ void TFormCX_CKDJ::run(const SqlCondition &query)
         // A list without fields of its own takes them from the query: the grid shows them all.
         if (DBGridEh1->gridLayout().columnCount() == 0)
             DBGridEh1->gridLayout().addColumnsFromDataSet();
+        DBGridEh1->widenColumnsToContents(); // whole bill numbers, so bills can be told apart
     } catch (const Db::Error &e) {
         FormDM->prompter().error(e.message());
     }
@@ -173,6 +175,19 @@ void TFormCX_CKDJ::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool TFormCX_CKDJ::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter moves between the fields; in the list, which it does not leave, it chooses the row.
+    if (watched == DBGridEh1->view() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::AltModifier)) {
+            btSelectClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormCX_CKDJ::done(int result)

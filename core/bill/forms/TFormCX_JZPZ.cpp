@@ -68,3 +68,28 @@ void TFormCX_JZPZ::cbPZChange()
         FormDM->prompter().error(e.message());
     }
 }
+
+namespace VoucherView {
+
+namespace {
+Viewer &installed()
+{
+    static Viewer v;
+    return v;
+}
+} // namespace
+
+void SetViewer(Viewer viewer) { installed() = std::move(viewer); }
+
+void ShowVouchers(QWidget *owner, const QString &voucherNumber)
+{
+    const QStringList ids = VoucherIds(voucherNumber);
+    if (installed() && !ids.isEmpty()) {
+        installed()(owner, ids.first());
+        return;
+    }
+    TFormCX_JZPZ dialog(owner, voucherNumber);
+    dialog.exec();
+}
+
+} // namespace VoucherView

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class DataGrid;
 class QComboBox;
 
@@ -26,3 +28,13 @@ private:
     QComboBox *cbPZ = nullptr;
     DataGrid *DBGridEh1 = nullptr;
 };
+
+namespace VoucherView {
+/// The voucher viewer of the bookkeeping, where it is part of the program: shows voucher `id`
+/// modally over `owner`. Installed by the bookkeeping's windows.
+using Viewer = std::function<void(QWidget *owner, const QString &voucherId)>;
+void SetViewer(Viewer viewer);
+/// Shows the vouchers booked under `voucherNumber`: the first in the installed viewer, else all
+/// of them in TFormCX_JZPZ. Throws Db::Error.
+void ShowVouchers(QWidget *owner, const QString &voucherNumber);
+} // namespace VoucherView

@@ -285,7 +285,8 @@ TEST_P(BusinessLookupTest, PromotionPrice)
     EXPECT_DOUBLE_EQ(PromotionPrice("01", "Y1", "LSJ", QDate(2024, 5, 15)), 8) << "newest, for every department";
     EXPECT_DOUBLE_EQ(PromotionPrice("01", "Y1", "LSJ", QDate(2024, 5, 5)), 9)
         << "a promotion of a department below (0101) counts, but unaudited lines do not";
-    EXPECT_DOUBLE_EQ(PromotionPrice("0101", "Y1", "LSJ", QDate(2024, 5, 5)), 0) << "one of the department above does not";
+    EXPECT_DOUBLE_EQ(PromotionPrice("0101", "Y1", "LSJ", QDate(2024, 5, 5)), 9) << "one of the department above reaches it";
+    EXPECT_DOUBLE_EQ(PromotionPrice("0201", "Y1", "LSJ", QDate(2024, 5, 5)), 6) << "as 02's reaches 0201, not 01's";
     EXPECT_DOUBLE_EQ(PromotionPrice("0101", "Y1", "LSJ", QDate(2024, 5, 15)), 8);
     EXPECT_DOUBLE_EQ(PromotionPrice("", "Y1", "LSJ", QDate(2024, 5, 7)), 6) << "an empty department takes every one";
     EXPECT_DOUBLE_EQ(PromotionPrice("03", "Y1", "LSJ", QDate(2024, 5, 5)), 0);

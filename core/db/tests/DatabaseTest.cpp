@@ -234,6 +234,62 @@ TEST_P(DatabaseTest, ArrayTextsCarryEveryValueToTheServer)
                      123456789.42341);
 }
 
+TEST_P(DatabaseTest, ScanReadsValuesInPlaceInsideTheTransaction)
+{
+    db().exec("insert into T_CASE(BM,MC,RQ,JE) values(?,?,?,?)",
+              {"1", QStringLiteral("感冒灵'?"), QDateTime(QDate(2024, 5, 17), QTime(10, 42, 7)), 12.5});
+    db().exec("insert into T_CASE(BM) values(?)", {"2"});
+    Db::Transaction tx(db());
+    db().exec("insert into T_CASE(BM,JE) values(?,?)", {"3", -0.25});
+    // A literal with a question mark stays a literal; each bound value reaches its own mark.
+    const QString sql = "select BM,MC,RQ,JE,'?' from T_CASE where BM>=? and BM<>? order by BM";
+    for (int run = 0; run < 2; ++run) {
+        QStringList codes, names;
+        std::vector<double> amounts;
+        std::vector<bool> nulls;
+        QDate day;
+        QTime time;
+        db().scan(sql, {"1", "x"}, [&](const Db::RawRow &r) {
+            codes << r.text(0);
+            names << r.text(1);
+            nulls.push_back(r.isNull(3));
+            amounts.push_back(r.number(3));
+            EXPECT_EQ(r.bytes(4), "?");
+            if (r.text(0) == "1")
+                EXPECT_TRUE(r.dateTime(2, day, time));
+            else
+                EXPECT_FALSE(r.dateTime(2, day, time));
+        });
+        EXPECT_EQ(codes, (QStringList{"1", "2", "3"}));
+        EXPECT_EQ(names, (QStringList{QStringLiteral("感冒灵'?"), "", ""}));
+        EXPECT_EQ(nulls, (std::vector<bool>{false, true, false}));
+        EXPECT_EQ(amounts, (std::vector<double>{12.5, 0, -0.25}));
+    }
+    db().scan("select RQ from T_CASE where BM=?", {"1"}, [](const Db::RawRow &r) {
+        QDate day;
+        QTime time;
+        ASSERT_TRUE(r.dateTime(0, day, time));
+        EXPECT_EQ(QDateTime(day, time), QDateTime(QDate(2024, 5, 17), QTime(10, 42, 7)));
+    });
+    // A scan inside a scan of the same text runs a statement of its own.
+    int inner = 0;
+    db().scan(sql, {"3", "x"}, [&](const Db::RawRow &) {
+        db().scan(sql, {"1", "3"}, [&](const Db::RawRow &) { ++inner; });
+    });
+    EXPECT_EQ(inner, 2);
+    EXPECT_THROW(db().scan("select NOPE from T_CASE where BM=?", {"1"}, [](const Db::RawRow &) {}), Db::Error);
+    tx.rollback();
+    // After a failed statement on the server the transaction is gone; the connection still serves.
+    int count = 0;
+    db().scan("select BM from T_CASE where BM>?", {""}, [&](const Db::RawRow &) { ++count; });
+    EXPECT_EQ(count, 2);
+    // A table changed under a kept statement: prepared anew.
+    db().exec("alter table T_CASE add XX integer null");
+    count = 0;
+    db().scan(sql, {"1", "x"}, [&](const Db::RawRow &) { ++count; });
+    EXPECT_EQ(count, 2);
+}
+
 VM_INSTANTIATE_DB_TEST(DatabaseTest);
 
 TEST(DatabaseDates, StoredFormsAndOthersAreRead)

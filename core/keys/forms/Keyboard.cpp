@@ -94,6 +94,11 @@ void EnterAsTab(QWidget *form, QWidget *activeControl, QChar &key, int mode)
         return;
     if (qobject_cast<QAbstractItemView *>(activeControl) || TagOf(activeControl) == 8)
         return;
+    // A cell's editor belongs to its grid: the grid ends the edit and moves on; leaving for the
+    // next box would drop the keyboard out of the grid.
+    for (QWidget *p = activeControl->parentWidget(); p && p != form; p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView *>(p))
+            return;
     if (QWidget *next = nextInTabOrder(form, activeControl))
         next->setFocus(Qt::TabFocusReason);
     key = QChar();

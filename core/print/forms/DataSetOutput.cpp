@@ -1,4 +1,5 @@
 #include "forms/DataSetOutput.h"
+#include "forms/SaveFolder.h"
 
 #include "CovExcel.h"
 #include "GridExcel.h"
@@ -178,10 +179,12 @@ namespace {
 bool exportToExcel(const std::function<ExcelDataSet(MapRowSet &)> &collect, const QString &title,
                    const QString &titleFontName, int titleFontSize, QWidget *parent)
 {
-    const QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("另存为"), title + QStringLiteral(".xlsx"),
+    const QString file = QFileDialog::getSaveFileName(parent, QStringLiteral("另存为"),
+                                                      DMForm::SuggestedSavePath(title + QStringLiteral(".xlsx")),
                                                       QStringLiteral("Excel files (*.xlsx)"));
     if (file.isEmpty())
         return false;
+    DMForm::RememberSaveFolder(file);
     QCoreApplication::processEvents();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     MapRowSet rows;

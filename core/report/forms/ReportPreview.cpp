@@ -1,4 +1,5 @@
 #include "forms/ReportPreview.h"
+#include "forms/SaveFolder.h"
 
 #include "ReportPrinter.h"
 #include "forms/CurrentPrinter.h"
@@ -34,12 +35,13 @@ bool printReport(const Document &document, bool preview, QWidget *parent)
     }
     // Without a printer set up on this computer the print goes to a PDF file the operator names.
     if (QPrinterInfo::availablePrinters().isEmpty()) {
-        const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("打印到PDF文件"),
-                                                          document.title.isEmpty() ? QStringLiteral("打印.pdf")
-                                                                                   : document.title + QStringLiteral(".pdf"),
-                                                          QStringLiteral("PDF文件 (*.pdf)"));
+        const QString path = QFileDialog::getSaveFileName(
+            parent, QStringLiteral("打印到PDF文件"),
+            DMForm::SuggestedSavePath(document.title.isEmpty() ? QStringLiteral("打印.pdf") : document.title + QStringLiteral(".pdf")),
+            QStringLiteral("PDF文件 (*.pdf)"));
         if (path.isEmpty())
             return false;
+        DMForm::RememberSaveFolder(path);
         QString error;
         if (!exportPdf(document, path, &error)) {
             FormDM->prompter().warn(QStringLiteral("打印失败！\r") + error, QStringLiteral("提示："));

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -185,6 +186,31 @@ private:
     QString m_refusedText;
 };
 
+// The click that opened a cell editor may still reach it and put the caret mid-text: the first
+// release over the untouched editor selects the whole text again.
+class SelectOnEntry : public QObject {
+public:
+    SelectOnEntry(QLineEdit *line, const QString &shown) : QObject(line), m_line(line), m_shown(shown) { m_since.start(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_line && event->type() == QEvent::MouseButtonRelease) {
+            if (m_since.elapsed() < 500 && m_line->text() == m_shown)
+                QTimer::singleShot(0, m_line, [line = m_line] { line->selectAll(); });
+            m_line->removeEventFilter(this);
+        } else if (watched == m_line && event->type() == QEvent::KeyPress) {
+            m_line->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *m_line;
+    QString m_shown;
+    QElapsedTimer m_since;
+};
+
 class GridCellDelegate : public QStyledItemDelegate {
 public:
     GridCellDelegate(DataGrid *grid, QObject *parent) : QStyledItemDelegate(parent), m_grid(grid) {}
@@ -228,6 +254,25 @@ public:
         if (QTableView *frozen = frozenOver(index))
             parent = frozen->viewport();
         return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    // Entering a cell selects its text, by click as by key: what is typed replaces the value
+    // instead of landing where the click put the caret. An edit begun by a typed key keeps it.
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::setEditorData(editor, index);
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (!line || line->property("selectsOnEntry").toBool())
+            return;
+        line->setProperty("selectsOnEntry", true);
+        line->selectAll();
+        const QString shown = line->text();
+        auto *keeper = new SelectOnEntry(line, shown);
+        line->installEventFilter(keeper);
+        QTimer::singleShot(0, line, [line, shown] {
+            if (line->text() == shown)
+                line->selectAll();
+        });
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override

@@ -216,3 +216,22 @@ TEST_P(RowSetModelDbTest, LoadTakesFieldsFromTheQueryAndKeepsTheSort)
 }
 
 VM_INSTANTIATE_DB_TEST(RowSetModelDbTest);
+
+// Dates show with the program's separator "-" whatever a field's format writes for it ("/"), as
+// every grid does, with or without a format of their own.
+TEST(RowSetModelTest, DatesShowWithTheProgramsSeparator)
+{
+    RowSetModel m;
+    m.addField(makeField("SCRQ", FieldKind::Date, "yyyy/MM/dd"));
+    m.addField(makeField("YXQZ", FieldKind::DateTime, "yyyy/MM/dd"));
+    m.addField(makeField("RQ", FieldKind::DateTime));
+    m.addField(makeField("SJ", FieldKind::DateTime, "yyyy-MM-dd hh:mm"));
+    m.appendRow();
+    const QDateTime when(QDate(2026, 6, 30), QTime(9, 5));
+    for (const char *f : {"SCRQ", "YXQZ", "RQ", "SJ"})
+        m.setValue(0, f, when);
+    EXPECT_EQ(m.displayText(0, 0), "2026-06-30");
+    EXPECT_EQ(m.displayText(0, 1), "2026-06-30");
+    EXPECT_EQ(m.displayText(0, 2), "2026-06-30 09:05:00");
+    EXPECT_EQ(m.displayText(0, 3), "2026-06-30 09:05");
+}

@@ -3,7 +3,10 @@
 #include "forms/TFormInputQuery.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace {
 
@@ -52,10 +55,21 @@ private:
     bool m_override;
 };
 
+// A short message makes a narrow box whose title bar cuts the caption ("提…"): the box is kept
+// wide enough for its caption beside the title bar's buttons.
+void keepCaptionWhole(QMessageBox &box)
+{
+    const int wanted = qMax(280, QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) + 160);
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
 void show(QMessageBox::Icon icon, const QString &text, const QString &caption)
 {
     const NormalCursor cursor;
     QMessageBox box(icon, caption, lines(text), QMessageBox::Ok, QApplication::activeWindow());
+    keepCaptionWhole(box);
     box.exec();
 }
 
@@ -87,6 +101,7 @@ PromptButton MessageBoxPrompter::ask(const QString &text, const QString &caption
             box.addButton(toQt(b));
     if (defaultButton != PromptButton::None)
         box.setDefaultButton(toQt(defaultButton));
+    keepCaptionWhole(box);
     const int r = box.exec();
     for (PromptButton b : {PromptButton::Yes, PromptButton::No, PromptButton::Ok, PromptButton::Cancel,
                            PromptButton::Abort, PromptButton::Retry, PromptButton::Ignore})

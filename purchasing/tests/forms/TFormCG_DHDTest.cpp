@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -109,6 +110,18 @@ TEST_P(TFormCG_DHDTest, AnOrderIsTypedAuditedAndUnauditedThroughTheButtons)
     notOk->click();
     EXPECT_FALSE(m.isAudited()) << prompter().last().toStdString();
     EXPECT_DOUBLE_EQ(db().scalar("select YUFYE from BM_WLDW where BM='G01'").toDouble(), 0);
+}
+
+// Before any order is open the delivery date shows the working date, not the widget's 2000-01-01;
+// a new order then shows the delivery date it is given.
+TEST_P(TFormCG_DHDTest, TheDeliveryDateNeverShowsTheYear2000)
+{
+    TFormCG_DHD form;
+    auto *delivery = form.findChild<QDateEdit *>("DateTimePicker2");
+    ASSERT_NE(delivery, nullptr);
+    EXPECT_EQ(delivery->date(), env->dm().WorkDate);
+    fillOrder(form);
+    EXPECT_EQ(delivery->date(), Db::toDateTime(form.model().header().value(0, "JHRQ")).date());
 }
 
 // The order's line grid swallows Insert (Ctrl+Del is the form's own delete-line key); Down on the

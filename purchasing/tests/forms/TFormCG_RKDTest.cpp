@@ -240,6 +240,36 @@ TEST_P(TFormCG_RKDTest, TheSupplierComesFromThePartnerPickListByButtonAndHotKey)
     }
 }
 
+// A supplier typed into its box and confirmed with Enter moves the focus on to the next box,
+// past the "..." of the pick-list, so what is typed next is not more of the supplier's code; a
+// supplier that is refused keeps the focus in its box.
+TEST_P(TFormCG_RKDTest, EnterInTheSupplierBoxMovesOnUnlessTheSupplierIsRefused)
+{
+    TFormCG_RKD form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.findChild<QToolButton *>("tbADD")->click();
+    auto *supplier = form.findChild<QLineEdit *>("Edit_DWBM");
+    supplier->setFocus();
+    supplier->selectAll();
+    QTest::keyClicks(supplier, "G01");
+    QTest::keyClick(supplier, Qt::Key_Return);
+    EXPECT_EQ(form.model().header().value(0, "DWBM").toString(), "G01") << prompter().last().toStdString();
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_NE(focus, supplier);
+    EXPECT_NE(focus, form.findChild<QPushButton *>("btTS"));
+    EXPECT_TRUE(form.isAncestorOf(focus));
+
+    supplier->setFocus();
+    supplier->selectAll();
+    QTest::keyClicks(supplier, "NOSUCH");
+    QTest::keyClick(supplier, Qt::Key_Return);
+    EXPECT_EQ(prompter().last(), "无符合条件的供货商！");
+    EXPECT_EQ(QApplication::focusWidget(), supplier);
+}
+
 TEST_P(TFormCG_RKDTest, TheWarehouseColumnsButtonPicksAWarehouseOfTheDepartment)
 {
     db().exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0102','阴凉库','01','T')");

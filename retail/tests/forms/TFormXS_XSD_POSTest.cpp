@@ -77,6 +77,45 @@ TEST_P(TFormXS_XSD_POSTest, ACashierSellsByScanningAndPaysWithTheFunctionKey)
     EXPECT_EQ(form.findChild<QLineEdit *>("Edit_SK")->text(), "10.00");
 }
 
+// The payment split opens on the cash row, whatever rows the bill already carries, so an amount
+// typed at once is cash; the points row is found by its method's kind.
+TEST_P(TFormXS_XSD_POSTest, ThePaymentSplitOpensOnTheCashRowAndFindsThePointsRow)
+{
+    db().exec("delete from BM_JSFS");
+    db().exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('1','现金',0,'T'),('2','银行存款',1,'T'),"
+              "('8','积分兑现金',8,'T'),('9','多帐户',9,'T')");
+    env->dm().DefaultIni->WriteString("Public", "JSFS", "1");
+    env->dm().GlobalSettings.JSFS = "1";
+    TFormXS_XSD_POS form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QLineEdit *box = form.scanBox();
+    box->setFocus();
+    QTest::keyClicks(box, "6901234567890");
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Return);
+    auto *commit = form.findChild<QPushButton *>("btLD");
+    ASSERT_TRUE(commit->hasFocus());
+    QString currentMethod;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *split = qobject_cast<TFormAssignJE2 *>(w); split && split->isVisible()) {
+                auto *grid = split->findChild<DataGrid *>("DBGridEh1");
+                const QModelIndex current = grid->view()->currentIndex();
+                const int xh = current.isValid() ? current.sibling(current.row(), 0).data().toInt() : -1;
+                BillRowSet &rows = split->split().rows();
+                for (int row = 0; row < rows.rowCount(); ++row) {
+                    if (rows.value(row, "XH").toInt() == xh)
+                        currentMethod = rows.value(row, "MC").toString();
+                }
+                split->reject();
+            }
+    });
+    QTest::keyClick(commit, Qt::Key_Space);
+    EXPECT_EQ(currentMethod, "现金");
+}
+
 // The counter's picture key of the shipped key table (F8) and a double click on the line's drug
 // name show the picture of the line's drug with the stock department.
 TEST_P(TFormXS_XSD_POSTest, ThePictureKeyAndTheDoubleClickShowTheLinesDrug)

@@ -12,6 +12,7 @@
 #include "forms/XS_QDYHForm.h"
 #include "forms/XS_XSDForm.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -230,6 +231,78 @@ TEST_P(TFormXS_XSDTest, EnterInAHeaderBoxMovesOnToTheNextControl)
     QTest::keyClicks(box, "Y001");
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(form.model().lines().value(0, "YPBM").toString(), "Y001");
+}
+
+// The salesman box by keyboard alone: initials or a code typed into the closed box choose the
+// employee, Up and Down move on, Enter in the open list chooses its row; a bill saved without a
+// salesman puts the focus into the box.
+TEST_P(TFormXS_XSDTest, TheSalesmanIsChosenByInitialsCodeOrTheListByKeyboard)
+{
+    db().exec("insert into BM_YG(BM,MC,BMBM,QY_FLAG,GW) values('E01','王小明','01','T','销售岗'),"
+              "('E02','李大海','01','T','销售岗'),('E03','赵六','01','T','销售岗')");
+    TFormXS_XSD form;
+    form.show();
+    form.tbADDClick();
+    auto *box = form.findChild<QComboBox *>("DBLookupComboboxEh_JBR");
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    const BillRowSet &h = form.model().header();
+    const struct {
+        const char *typed;
+        const char *chosen;
+    } cases[] = {{"ldh", "E02"}, {"E01", "E01"}, {"zl", "E03"}};
+    for (const auto &c : cases) {
+        QTest::qWait(1100); // a pause starts a new search
+        QTest::keyClicks(box, QString::fromUtf8(c.typed));
+        EXPECT_EQ(h.text("JBRBM"), c.chosen) << c.typed;
+    }
+    QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_EQ(h.text("JBRBM"), box->itemData(box->findData("E03") - 1).toString());
+
+    box->showPopup();
+    QAbstractItemView *list = box->view();
+    list->setCurrentIndex(list->model()->index(box->findData("E02"), 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(h.text("JBRBM"), "E02");
+
+    QTest::keyClick(form.barcodeBox(), Qt::Key_Escape); // nothing pending in the box
+    form.model().header().edit(0, "JBRBM", QVariant());
+    form.model().header().edit(0, "JBRMC", QVariant());
+    QLineEdit *barcode = form.barcodeBox();
+    barcode->setFocus();
+    QTest::keyClicks(barcode, "Y001");
+    QTest::keyClick(barcode, Qt::Key_Return);
+    form.tbSaveClick();
+    EXPECT_EQ(prompter().last(), "请先填写[业务员]！");
+    EXPECT_EQ(QApplication::focusWidget(), box);
+
+    // A stored salesman without a name (the administrator's "0000") shows as what is stored.
+    form.model().header().edit(0, "JBRBM", "0000");
+    EXPECT_EQ(box->currentText(), "0000");
+}
+
+// A stored bill opened again shows its long batch number whole.
+TEST_P(TFormXS_XSDTest, AReopenedBillShowsItsBatchWhole)
+{
+    const QString batch = "20260630A1234567";
+    db().exec("update KC_KCDTB set SCPH=? where SCPH='B1'", {batch});
+    TFormXS_XSD form;
+    form.show();
+    form.tbADDClick();
+    QLineEdit *box = form.barcodeBox();
+    box->setFocus();
+    QTest::keyClicks(box, "Y001");
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(form.model().lines().value(0, "SCPH").toString(), batch) << prompter().last().toStdString();
+    form.tbSaveClick();
+    const QString id = form.model().billId();
+    ASSERT_EQ(prompter().last(), "保存成功！");
+    ASSERT_TRUE(form.model().openNumber(id));
+    DataGrid *grid = form.lineGrid();
+    const int column = grid->gridLayout().indexOfField("SCPH");
+    ASSERT_GE(column, 0);
+    EXPECT_GE(grid->gridLayout().column(column).width, grid->view()->fontMetrics().horizontalAdvance(batch));
 }
 
 // A title click orders the lines by its column and the next one the other way; the current line

@@ -10,6 +10,7 @@
 #include "forms/XS_DHDForm.h"
 #include "forms/XS_THDForm.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -138,3 +139,24 @@ TEST_P(WholesaleWindowsTest, EachBillPrintsWithItsShippedTemplate)
 }
 
 VM_INSTANTIATE_DB_TEST(WholesaleWindowsTest);
+
+// The header's combo boxes of the sales bills are wide enough to show their chosen item, however
+// the window lays them out.
+TEST_P(WholesaleWindowsTest, TheHeaderCombosShowTheirChosenItem)
+{
+    TFormXS_DHD order;
+    TFormXS_THD ret;
+    for (BillFormBase *form : std::initializer_list<BillFormBase *>{&order, &ret}) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        form->resize(1200, 700);
+        form->show();
+        form->tbADDClick();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        for (QComboBox *box : form->findChildren<QComboBox *>()) {
+            if (!box->isVisible() || box->objectName().isEmpty())
+                continue;
+            SCOPED_TRACE(box->objectName().toStdString());
+            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(QString(8, QChar(0x8D27)))); // eight wide characters
+        }
+    }
+}

@@ -54,8 +54,9 @@ TEST_P(TFormJS_BillTest, AReceiptTypedByKeyboardSettlesTheSalesItIsSpreadOver)
     type(form.findChild<QLineEdit *>("DBEdit_DW"), "kmdyf");
     ASSERT_EQ(m.header().value(0, "DWBM").toString(), "K01") << prompter().last().toStdString();
     ASSERT_EQ(m.lines().rowCount(), 2);
-    EXPECT_EQ(form.findChild<QLabel *>("stYINSYE")->text(), "70");
-    EXPECT_EQ(form.findChild<QLabel *>("stYUSYE")->text(), "");
+    // Amounts at their two decimals, a zero balance as 0.00.
+    EXPECT_EQ(form.findChild<QLabel *>("stYINSYE")->text(), "70.00");
+    EXPECT_EQ(form.findChild<QLabel *>("stYUSYE")->text(), "0.00");
     type(form.findChild<QLineEdit *>("DBEdit_SS"), "50");
     form.findChild<QToolButton *>("tbAuto")->click();
     EXPECT_DOUBLE_EQ(m.lines().value(1, "XJS").toDouble(), 20);
@@ -64,7 +65,8 @@ TEST_P(TFormJS_BillTest, AReceiptTypedByKeyboardSettlesTheSalesItIsSpreadOver)
     EXPECT_DOUBLE_EQ(db().scalar("select WJS from XSD_ZB where ID='XS002'").toDouble(), 20);
     EXPECT_DOUBLE_EQ(db().scalar("select YINSYE from BM_WLDW where BM='K01'").toDouble(), 20);
     EXPECT_FALSE(form.findChild<QToolButton *>("tbAuto")->isEnabled());
-    EXPECT_EQ(form.findChild<QLabel *>("stYINSYE")->text(), "20");
+    EXPECT_EQ(form.findChild<QLabel *>("stYINSYE")->text(), "20.00");
+    EXPECT_TRUE(form.findChild<QLabel *>("stSKHJ")->text().endsWith("50.00")) << form.findChild<QLabel *>("stSKHJ")->text().toStdString();
 }
 
 TEST_P(TFormJS_BillTest, AWriteOffShowsEachSideInItsOwnList)

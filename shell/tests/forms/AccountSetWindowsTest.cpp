@@ -115,4 +115,27 @@ TEST_P(AccountSetWindowsTest, TheUpgradeDialogShowsItsScriptOnlyToTheAdministrat
     EXPECT_EQ(env->prompter().last(), "账套升级成功！");
 }
 
+TEST_P(AccountSetWindowsTest, ShowingTheScriptShowsWhatBecameOfEachLine)
+{
+    env->dm().SessionOperator.LoginName = "admin";
+    TFormZT_UpdateDB dialog(env->dm(), 2);
+    auto *memo = child<QPlainTextEdit>(&dialog, "Memo1");
+    auto *results = child<QPlainTextEdit>(&dialog, "MemoResult");
+    memo->setPlainText("[DB]\nupdate BM_JYFW set LX=3 where LX is null\nupdate NO_SUCH_TABLE set x=1\n");
+    EXPECT_TRUE(memo->isHidden() && results->isHidden());
+    child<QCheckBox>(&dialog, "CheckBox1")->setChecked(true);
+    EXPECT_FALSE(memo->isHidden() || results->isHidden());
+
+    QTest::mouseClick(child<QPushButton>(&dialog, "tbStart"), Qt::LeftButton);
+    EXPECT_TRUE(env->prompter().last().startsWith("账套升级失败！原因：[DB] update NO_SUCH_TABLE set x=1："))
+        << env->prompter().last().toStdString();
+    const QStringList lines = dialog.results().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "成功 [DB] update BM_JYFW set LX=3 where LX is null");
+    EXPECT_TRUE(lines[1].startsWith("失败 [DB] update NO_SUCH_TABLE set x=1：")) << lines[1].toStdString();
+
+    child<QCheckBox>(&dialog, "CheckBox1")->setChecked(false);
+    EXPECT_TRUE(memo->isHidden() && results->isHidden());
+}
+
 VM_INSTANTIATE_DB_TEST(AccountSetWindowsTest);

@@ -91,6 +91,19 @@ TEST_P(TFormLoginTest, AdministratorLogsIn)
     EXPECT_FALSE(env->dm().ZTConnection.isOpen());
 }
 
+// The counter program's login: its caption suffix, and it logs in as the back office's does.
+TEST_P(TFormLoginTest, TheCountersLoginCarriesItsCaptionSuffix)
+{
+    form = std::make_unique<TFormLogin>(env->dm(), QStringLiteral("-前台销售"));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(form->windowTitle(), "Tavrin医药管理系统 Ver21.0701-前台销售");
+    type("admin", "581");
+    clickLogin();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(session().LoginName, "admin");
+}
+
 TEST_P(TFormLoginTest, AnUnknownNameKeepsTheDialogOpen)
 {
     open();

@@ -9,7 +9,9 @@
 #include "TestEnv.h"
 #include "WindowRegistry.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QScrollBar>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -162,7 +164,7 @@ TEST_F(TFormZT_SetupTest, DeletingRenumbersAndEnterMovesToTheNextCell)
 
     // Enter in a cell's editor keeps the text and moves on too.
     grid->editItem(grid->item(1, TFormZT_Setup::cMC));
-    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    auto *editor = grid->findChild<QLineEdit *>(); // on the frozen columns' view
     ASSERT_NE(editor, nullptr);
     editor->setText("三X");
     QTest::keyClick(editor, Qt::Key_Return);
@@ -198,4 +200,66 @@ TEST_F(TFormZT_SetupTest, TheLoginDialogChecksItsBoxes)
     EXPECT_EQ(env->prompter().last(), "[密码]还没有填写呢！");
     child<QPushButton>(&d, "BitBtn21")->click();
     EXPECT_EQ(env->prompter().last(), "[用户名]还没有填写呢！");
+}
+
+TEST_F(TFormZT_SetupTest, NumberAndNameStayWhenTheGridScrollsAndTheDateIsTypedIntoItsMask)
+{
+    TFormZT_Setup d(env->dm());
+    d.resize(420, 480); // narrower than the columns: the grid scrolls sideways
+    d.show();
+    QApplication::setActiveWindow(&d);
+    auto *grid = child<QTableWidget>(&d, "DBGridEh1");
+    auto *frozen = child<QTableView>(grid, "frozenColumns");
+    ASSERT_TRUE(frozen->isVisible());
+    for (int c = 0; c < TFormZT_Setup::cCount; ++c)
+        EXPECT_EQ(frozen->isColumnHidden(c), c > TFormZT_Setup::cMC) << c;
+    const int frozenWidth = grid->columnWidth(TFormZT_Setup::cXH) + grid->columnWidth(TFormZT_Setup::cMC);
+    EXPECT_EQ(frozen->width(), frozenWidth);
+
+    grid->setFocus();
+    grid->setCurrentCell(0, TFormZT_Setup::cDetail);
+    const int scrolled = grid->horizontalScrollBar()->value();
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(frozen->x(), grid->frameWidth()) << "the frozen columns stay at the left";
+    grid->setCurrentCell(0, TFormZT_Setup::cXH);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), scrolled) << "a frozen cell does not scroll the grid";
+    grid->setCurrentCell(0, TFormZT_Setup::cDetail);
+    // Back by keyboard: every column reached is clear of the frozen ones, then the name is.
+    for (int c = TFormZT_Setup::cDetail - 1; c >= TFormZT_Setup::cRQ; --c) {
+        QTest::keyClick(grid, Qt::Key_Left);
+        ASSERT_EQ(grid->currentColumn(), c);
+        EXPECT_GE(grid->visualRect(grid->currentIndex()).left(), frozenWidth) << c;
+    }
+    QTest::keyClick(grid, Qt::Key_Left);
+    EXPECT_EQ(grid->currentColumn(), int(TFormZT_Setup::cMC));
+    EXPECT_TRUE(frozen->hasFocus()) << "the name is typed where it is shown";
+    QTest::keyClick(frozen, Qt::Key_Right);
+    EXPECT_EQ(grid->currentColumn(), int(TFormZT_Setup::cRQ));
+
+    // Enter in the name's editor (on the frozen view) moves on to the date, which then takes the
+    // keyboard.
+    QTest::keyClick(grid, Qt::Key_Left);
+    ASSERT_TRUE(frozen->hasFocus());
+    QTest::keyClick(frozen, Qt::Key_F2);
+    auto *name = frozen->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(name, nullptr);
+    QTest::keyClick(name, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->currentColumn(), int(TFormZT_Setup::cRQ));
+    EXPECT_TRUE(grid->hasFocus());
+
+    grid->editItem(grid->item(0, TFormZT_Setup::cRQ));
+    auto *date = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->inputMask(), "9999/99/99;_");
+    date->selectAll();
+    QTest::keyClicks(date, "20250102");
+    EXPECT_EQ(date->text(), "2025/01/02");
+    QTest::keyClick(date, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->item(0, TFormZT_Setup::cRQ)->text(), "2025/01/02");
+    EXPECT_EQ(grid->currentColumn(), int(TFormZT_Setup::cAccess)) << "Enter moved on";
+    EXPECT_TRUE(grid->hasFocus());
 }

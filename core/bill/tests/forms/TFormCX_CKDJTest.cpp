@@ -75,6 +75,42 @@ TEST_P(TFormCX_CKDJTest, TheRetailReturnShowsNoBarAndANumberSearchIgnoresTheFilt
     EXPECT_EQ(dialog.SelectedBillId, "");
 }
 
+// Without the bar (the counter's return) the keyboard still chooses: Enter in the list takes its
+// row, while Enter in the number box only moves on; the numbers show whole.
+TEST_P(TFormCX_CKDJTest, EnterInTheListChoosesItsRowAndTheNumbersShowWhole)
+{
+    const QString longNumber = "2612270001010001";
+    env->db().exec("update DHD_ZB set ID=? where ID='D2'", {longNumber});
+    RowSetModel list;
+    TFormCX_CKDJ dialog(nullptr, "", "", "DHD_ZB", "采购订单", &list, 2);
+    dialog.show();
+    auto *number = dialog.findChild<QLineEdit *>("edID");
+    number->setFocus();
+    QTest::keyClick(number, Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.SelectedBillId, "");
+
+    auto *grid = dialog.findChild<DataGrid *>("DBGridEh1");
+    QTableView *view = grid->view();
+    ASSERT_EQ(list.rowCount(), 2);
+    int row = 0;
+    while (row < list.rowCount() && list.value(row, "ID").toString() != longNumber)
+        ++row;
+    ASSERT_LT(row, list.rowCount());
+    int idColumn = -1;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (view->model()->index(row, c).data().toString() == longNumber)
+            idColumn = c;
+    ASSERT_GE(idColumn, 0);
+    EXPECT_GE(view->columnWidth(idColumn), view->fontMetrics().horizontalAdvance(longNumber));
+
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(row, idColumn));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.SelectedBillId, longNumber);
+}
+
 TEST_P(TFormCX_CKDJTest, ShowsTheCallersColumnsUnderTheirTitlesAndTheEnabledDepartmentsWithoutClinics)
 {
     for (const auto &d : {std::tuple{"0101", "一店", "门店", "T"}, std::tuple{"010101", "门诊部", "科室", "T"},

@@ -58,6 +58,15 @@ TEST(Keyboard, EnterMovesToTheNextFieldExceptInGridsAndTag8)
     EXPECT_EQ(key, QLatin1Char('\r'));
     EXPECT_EQ(QApplication::focusWidget(), f.second);
 
+    // A cell's editor is the grid's: Enter is left to the grid, the keyboard stays in the cell.
+    auto *cell = new QLineEdit(f.grid->viewport());
+    cell->show();
+    cell->setFocus();
+    key = QLatin1Char('\r');
+    DMForm::EnterAsTab(&f.window, cell, key, 0);
+    EXPECT_EQ(key, QLatin1Char('\r'));
+    EXPECT_EQ(QApplication::focusWidget(), cell);
+
     key = QLatin1Char('a');
     DMForm::EnterAsTab(&f.window, f.first, key, 0);
     EXPECT_EQ(key, QLatin1Char('a'));

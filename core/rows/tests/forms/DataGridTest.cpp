@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <string>
+
 using namespace gridtest;
 
 class DataGridTest : public vmtest::DbTest {
@@ -180,6 +182,51 @@ TEST_P(DataGridTest, ARefusedValueKeepsTheCaretInItsCell)
         QTest::qWait(20);
         EXPECT_DOUBLE_EQ(lines.value(0, "JJ").toDouble(), byClick ? 7 : 9);
         EXPECT_EQ(editorOf(), nullptr);
+    }
+}
+
+// Entering a cell selects its text, however the editor was opened, so a typed value replaces it:
+// by a double click, by a click on the current cell, by F2; a click into the freshly opened editor
+// does not leave the caret mid-text.
+TEST_P(DataGridTest, EnteringACellSelectsItsTextSoTypingReplacesIt)
+{
+    DMForm::ApplyGridLayout(grid->gridLayout(), "", "");
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    const int jj = grid->gridLayout().indexOfField("JJ");
+    const QModelIndex cell = view()->model()->index(0, jj);
+    const QPoint at = cellCentre(0, jj);
+    auto editorOf = [this] {
+        for (QLineEdit *e : view()->viewport()->findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return static_cast<QLineEdit *>(nullptr);
+    };
+    const QString before = view()->model()->data(cell, Qt::EditRole).toString();
+    ASSERT_FALSE(before.isEmpty());
+    for (const char *way : {"double click", "click into the editor", "F2"}) {
+        SCOPED_TRACE(way);
+        view()->setCurrentIndex(cell);
+        if (way == std::string("F2")) {
+            QTest::keyClick(view(), Qt::Key_F2);
+        } else {
+            QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, at);
+            if (way == std::string("click into the editor")) {
+                QLineEdit *opened = editorOf();
+                ASSERT_NE(opened, nullptr);
+                QTest::mouseClick(opened, Qt::LeftButton, {}, QPoint(opened->width() / 2, opened->height() / 2));
+            }
+        }
+        QTest::qWait(20);
+        QLineEdit *editor = editorOf();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->selectedText(), editor->text());
+        QTest::keyClicks(editor, "5");
+        EXPECT_EQ(editor->text(), "5");
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTest::qWait(20);
     }
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+// What the demo account set holds beyond the installation's rows: a pharmacy's usual pricing and
+// the rights of its employees.
+//
+// The rights of the demo employees, from their posts: the store manager holds everything, a
+// cashier sells, takes returns, hands over and tops up members, the pharmacist reviews
+// prescriptions, the quality and acceptance posts keep their records and receipts. Every
+// employee may switch account set or user, change the password, lock the screen and reach the
+// items that are open to every operator, so no handover leaves the successor without a way on.
+
+namespace Db {
+class Connection;
+}
+
+namespace DemoSetup {
+
+/// Shelf prices include the tax, at today's rate of 13 %: the sale lines are priced from the tax
+/// inclusive unit price, so the counter charges what the shelf shows.
+void UsePharmacyPricing(Db::Connection &db);
+
+/// Writes QX_CD, QX_DJ, QX_BM and QX_QT of every employee in BM_YG from the posts in GW.
+void GrantPostRights(Db::Connection &db);
+
+} // namespace DemoSetup

@@ -1,0 +1,101 @@
+#pragma once
+// The one-row dialog of a GSP record without widgets: loading a row (or starting a new one with
+// the record's defaults), the drug look-up, the department name, sign-off, the required checks,
+// the save in one transaction that refuses to overwrite a change made by another user since the
+// row was loaded, and approving and un-approving.
+
+#include "GspRecord.h"
+#include "RowSet.h"
+#include "RowSetModel.h"
+
+#include <QDateTime>
+#include <QVariantMap>
+
+#include <optional>
+
+class GspEditor {
+public:
+    /// Several drugs match: the index chosen, -1 when cancelled.
+    using ChooseDrug = std::function<int(const Db::Rows &drugs)>;
+    /// The password sign-off of an employee of the department holding the post: true with the
+    /// signer's name.
+    using SignOff = std::function<bool(const QString &department, const QString &post, QString &name)>;
+    /// The batch pick-list of a drug in the department: true with the chosen stock row's SCPH,
+    /// SCRQ, YXQZ, CKBM, CKMC, HWBH and KYSL.
+    using ChooseBatch = std::function<bool(const QString &department, const QString &drug, QVariantMap &batch)>;
+
+    GspEditor(const Gsp::Record &record, Db::Connection &db, ChooseDrug chooseDrug = {}, SignOff signOff = {},
+              ChooseBatch chooseBatch = {});
+
+    const Gsp::Record &record() const { return m_record; }
+
+    enum class Loaded {
+        Existing, ///< the row of the key
+        New,      ///< a new row (no key, or a number not yet used)
+        Missing   ///< the key's row is gone: nothing to edit
+    };
+    /// Loads the row of `key`; a null or 0 key (or, numbered, a number not stored) starts a new
+    /// row with the record's defaults. A database key whose row is gone is Missing, so that the
+    /// dialog does not turn an edit into an insert. Throws Db::Error.
+    Loaded load(const QVariant &key);
+    /// Values every new row starts with (a detail's master key), after the fields' own.
+    void setPresets(const QVariantMap &presets) { m_presets = presets; }
+    bool isNew() const { return m_state == Loaded::New; }
+    bool isMissing() const { return m_state == Loaded::Missing; }
+
+    QVariant value(const QString &field) const { return m_row.value(field.toUpper()); }
+    /// The row as a one-row set, for its print.
+    MapRowSet rowSet() const;
+    QString text(const QString &field) const { return value(field).toString(); }
+    /// Sets a field of the row; a value equal to the loaded one is no pending change.
+    void setValue(const QString &field, const QVariant &value);
+    /// A new row, or a field that differs from the row as loaded.
+    bool hasPendingChanges() const;
+
+    /// The department chosen: BMBM and its plain name BMMC.
+    void setDepartment(const QString &code);
+    /// The drug box: a code from the pick-list (`exact`), or a typed text that is a code or a
+    /// barcode or found in the pinyin initials or the name. One drug fills the record's drug
+    /// columns and SL 1. False when none was taken ("无符合条件的药品！" when none matches).
+    bool enterDrug(const QString &text, bool exact);
+    /// Header with lines: the lines of the row (ID and XH are written by the save).
+    RowSetModel &lines() { return m_lines; }
+    int appendLine();
+    void removeLine(int row);
+    /// The drug look-up of a line, as enterDrug for the header.
+    bool enterLineDrug(int row, const QString &text, bool exact);
+
+    /// The sign button of a Signature field: the password sign-off fills it.
+    bool sign(const QString &field);
+
+    /// 保存: the checks, then one transaction. `withMessage`: "保存成功！" on success (printing and
+    /// approving save without it). A failure shows "保存失败！原因：…" and keeps the change; a
+    /// failed check names its field in `focus`.
+    bool save(bool withMessage = true, QString *focus = nullptr);
+
+    bool isApproved() const { return text(QStringLiteral("SH")) == QLatin1String("T"); }
+    /// 审核通过 (`on`) or 取消审核: approving saves first; then, in one transaction, the record's
+    /// side effects, SHR and SH. "审核通过成功！" / "取消审核成功！", or "…失败！原因：…".
+    bool approve(bool on);
+
+private:
+    bool refuse(const QString &field, QString *focus);
+    /// The drug of the look-up; none when none was taken (the message was shown).
+    std::optional<Db::Row> findDrug(const QString &text, bool exact);
+    void writeLines(const QVariant &id);
+    QStringList writtenColumns() const;
+    bool same(const QString &field, const QVariant &a, const QVariant &b) const;
+    void write(bool wasNew);
+
+    const Gsp::Record m_record;
+    Db::Connection &m_db;
+    ChooseDrug m_chooseDrug;
+    SignOff m_signOff;
+    ChooseBatch m_chooseBatch;
+    QVariantMap m_row;      // upper-case names
+    QVariantMap m_original; // as loaded (or last saved)
+    Loaded m_state = Loaded::New;
+    QVariantMap m_presets;
+    RowSetModel m_lines;
+    bool m_linesChanged = false;
+};

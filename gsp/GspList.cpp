@@ -1,0 +1,173 @@
+#include "GspList.h"
+
+#include "ReportFrame.h"
+#include "Rights.h"
+
+namespace {
+QString S(const char *latin) { return QString::fromLatin1(latin); }
+
+// Joins a tail of " and …" parts to a select that may not have its where yet.
+QString joinWhere(const QString &select, const QString &tail)
+{
+    if (tail.isEmpty() || select.contains(S(" where "), Qt::CaseInsensitive))
+        return select + tail;
+    QString rest = tail.trimmed();
+    if (rest.startsWith(S("and "), Qt::CaseInsensitive))
+        rest = rest.mid(4);
+    return select + S(" where ") + rest;
+}
+} // namespace
+
+QString GspKeyText(const QVariant &key)
+{
+    if (key.isNull())
+        return {};
+    bool ok = false;
+    const qlonglong n = key.toString().toLongLong(&ok);
+    return ok && key.typeId() != QMetaType::QString ? QString::number(n) : key.toString();
+}
+
+GspList::GspList(const Gsp::Record &record, Db::Connection &db) : m_record(record), m_db(db)
+{
+    m_rows.setObjectName(S("SQL_ZB"));
+}
+
+void GspList::setMaster(const QString &column, const QVariant &key)
+{
+    m_masterColumn = column;
+    m_masterKey = key;
+}
+
+SqlCondition GspList::statement(const QDate &from, const QDate &to, const QString &department) const
+{
+    const QString select =
+        m_record.listSelect.isEmpty() ? S("select * from ") + m_db.dialect().checkedIdent(m_record.table) : m_record.listSelect;
+    SqlCondition tail;
+    if (!m_record.periodColumn.isEmpty()) {
+        const ReportFrame::Period p = ReportFrame::Period::of(from, to, !m_record.periodHasTime);
+        tail.text += S(" and ") + m_record.periodColumn + S(" between ? and ?");
+        tail.params << p.from << p.to;
+    }
+    if (m_record.departments)
+        tail += ReportFrame::Filter().department(S("BMBM"), department).sql();
+    if (!m_masterColumn.isEmpty())
+        tail += SqlCondition{S(" and ") + m_db.dialect().checkedIdent(m_masterColumn) + S("=?"), {m_masterKey}};
+    for (const Gsp::ListFilter &f : m_record.filters) {
+        const QString value = m_filterValues.value(f.name).trimmed();
+        if (value.isEmpty() || value == QLatin1String("%") || value == QStringLiteral("全部"))
+            continue;
+        switch (f.match) {
+        case Gsp::ListFilter::Match::Contains:
+            tail += ReportFrame::Filter().contains(f.column, value).sql();
+            break;
+        case Gsp::ListFilter::Match::Equals:
+            tail += SqlCondition{S(" and ") + f.column + S("=?"), {value}};
+            break;
+        case Gsp::ListFilter::Match::Carrier:
+            tail += SqlCondition{S(" and ") + f.column + S("=?"), {value.toInt()}};
+            break;
+        }
+    }
+    if (!m_condition.isEmpty())
+        tail += SqlCondition{S(" and (") + m_condition.text + S(")"), m_condition.params};
+    return {joinWhere(select, tail.text) + S(" order by ") + m_record.orderBy, tail.params};
+}
+
+void GspList::summary(const QDate &from, const QDate &to, const QString &department)
+{
+    const SqlCondition sql = statement(from, to, department);
+    m_loaded = m_db.select(sql.text, sql.params);
+    m_fromText = from.toString(S("yyyy-MM-dd"));
+    m_toText = to.toString(S("yyyy-MM-dd"));
+    show();
+}
+
+void GspList::setFilterText(const QString &text)
+{
+    m_filterText = text;
+    if (isOpen())
+        show();
+}
+
+void GspList::show()
+{
+    const Gsp::FilterBox &box = m_record.filterBox;
+    const QString text = m_filterText;
+    if (box.isEmpty() || text.isEmpty()) {
+        m_rows.load(m_loaded);
+    } else {
+        Db::Rows kept;
+        for (const Db::Row &r : m_loaded) {
+            bool pass = r.has(box.startsWith) && r.text(box.startsWith).startsWith(text);
+            for (const QString &c : box.contains)
+                pass = pass || (r.has(c) && r.text(c).contains(text));
+            if (pass)
+                kept.push_back(r);
+        }
+        m_rows.load(kept);
+    }
+    if (!m_fieldsMade && m_rows.fieldCount() > 0) {
+        m_fieldsMade = true;
+        for (int i = 0; i < m_rows.fieldCount(); ++i) {
+            DataField &f = m_rows.fieldAt(i);
+            f.visible = false;
+            for (const Gsp::GridColumn &c : m_record.grid)
+                if (c.name.compare(f.name, Qt::CaseInsensitive) == 0) {
+                    f.label = c.title;
+                    f.visible = !c.hidden;
+                    if (c.format.contains(QLatin1String("yyyy"))) {
+                        // The file kind keeps date-times as text: shown as dates all the same.
+                        f.kind = FieldKind::DateTime;
+                        f.displayFormat = c.format;
+                    } else if (!c.format.isEmpty()) {
+                        f.displayFormat = c.format;
+                    }
+                }
+        }
+        m_rows.fieldsChanged();
+    }
+}
+
+QVariant GspList::key(int row) const
+{
+    if (row < 0 || row >= m_rows.rowCount())
+        return {};
+    return m_rows.value(row, S("ID"));
+}
+
+bool GspList::locate(const QVariant &key)
+{
+    const QString wanted = GspKeyText(key);
+    for (int r = 0; r < m_rows.rowCount() && !wanted.isEmpty(); ++r)
+        if (GspKeyText(m_rows.value(r, S("ID"))) == wanted) {
+            m_rows.setCurrentRow(r);
+            return true;
+        }
+    if (m_rows.rowCount() > 0)
+        m_rows.setCurrentRow(0);
+    return false;
+}
+
+void GspList::remove(int row)
+{
+    const QVariant id = key(row);
+    if (id.isNull())
+        return;
+    const Db::Params bound{m_record.numbered() ? QVariant(id.toString()) : QVariant(id.toLongLong())};
+    {
+        Db::Transaction tx(m_db);
+        for (const Gsp::Dependant &d : m_record.dependants)
+            m_db.exec(S("delete from ") + m_db.dialect().checkedIdent(d.table) + S(" where ")
+                          + m_db.dialect().checkedIdent(d.column) + S("=?"),
+                      bound);
+        m_db.exec(S("delete from ") + m_db.dialect().checkedIdent(m_record.table) + S(" where ID=?"), bound);
+        tx.commit();
+    }
+    const QString wanted = GspKeyText(id);
+    for (size_t i = 0; i < m_loaded.size(); ++i)
+        if (GspKeyText(m_loaded[i].value(S("ID"))) == wanted) {
+            m_loaded.erase(m_loaded.begin() + qsizetype(i));
+            break;
+        }
+    m_rows.removeRow(row);
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The list window of a GSP record without widgets: the summary statement of the period, the
+// department, the saved conditions and the typed filters (every value bound), the in-memory
+// filter box, locating a row, and deleting a record with its dependants.
+
+#include "GspRecord.h"
+#include "RowSetModel.h"
+#include "SqlCondition.h"
+
+#include <QDate>
+#include <QHash>
+
+class GspList {
+public:
+    GspList(const Gsp::Record &record, Db::Connection &db);
+
+    const Gsp::Record &record() const { return m_record; }
+    RowSetModel &rows() { return m_rows; }
+    const RowSetModel &rows() const { return m_rows; }
+    /// Closed until the first summary.
+    bool isOpen() const { return m_rows.isOpen(); }
+
+    /// The conditions dialog's result; applies at the next summary.
+    void setCondition(const SqlCondition &condition) { m_condition = condition; }
+    const SqlCondition &condition() const { return m_condition; }
+    /// The text or choice of a typed filter, by the filter's name; applies at the next summary.
+    void setFilterValue(const QString &name, const QString &value) { m_filterValues.insert(name, value); }
+
+    /// A detail list: only the rows whose `column` holds the master's key (none: no rows).
+    void setMaster(const QString &column, const QVariant &key);
+    const QVariant &masterKey() const { return m_masterKey; }
+
+    /// The statement of a summary over the period (ignored without a period column) and the
+    /// department code ("%": the operator's departments).
+    SqlCondition statement(const QDate &from, const QDate &to, const QString &department) const;
+    /// 汇总: replaces every row; the filter box stays in force. Throws Db::Error.
+    void summary(const QDate &from, const QDate &to, const QString &department);
+    /// The period of the last summary as the prints show it ("yyyy-MM-dd").
+    QString fromText() const { return m_fromText; }
+    QString toText() const { return m_toText; }
+
+    /// The filter box's text: the rows of the last summary that pass it (all for an empty text).
+    void setFilterText(const QString &text);
+    QString filterText() const { return m_filterText; }
+
+    /// The key of a row; null outside the rows.
+    QVariant key(int row) const;
+    /// Makes the row with that key current; false (and the first row) when it is not there.
+    bool locate(const QVariant &key);
+
+    /// Deletes the record of `row` with its dependants in one transaction; the row leaves the
+    /// list only when that committed. Throws Db::Error (nothing changed then).
+    void remove(int row);
+
+private:
+    void show();
+
+    const Gsp::Record m_record;
+    Db::Connection &m_db;
+    RowSetModel m_rows;
+    Db::Rows m_loaded;
+    SqlCondition m_condition;
+    QHash<QString, QString> m_filterValues;
+    QString m_filterText;
+    QString m_fromText, m_toText;
+    bool m_fieldsMade = false;
+    QString m_masterColumn;
+    QVariant m_masterKey;
+};
+
+/// The same value of a key as text, whether an integer or a number text.
+QString GspKeyText(const QVariant &key);

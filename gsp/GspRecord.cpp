@@ -1,0 +1,21 @@
+#include "GspRecord.h"
+
+namespace Gsp {
+
+const Field *Record::field(const QString &name) const
+{
+    for (const Field &f : fields)
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+std::vector<std::pair<QString, QString>> StandardDrugColumns()
+{
+    return {{QStringLiteral("YPBM"), QStringLiteral("BM")}, {QStringLiteral("YPMC"), QStringLiteral("MC")},
+            {QStringLiteral("YPGG"), QStringLiteral("GG")}, {QStringLiteral("JXMC"), QStringLiteral("JXMC")},
+            {QStringLiteral("SCCJ"), QStringLiteral("SCCJ")}, {QStringLiteral("TYMC"), QStringLiteral("TYMC")},
+            {QStringLiteral("JLDW"), QStringLiteral("JLDW")}};
+}
+
+} // namespace Gsp

@@ -1,0 +1,213 @@
+#pragma once
+// What a GSP record is to the list-and-edit engine: its table, columns with their captions and
+// kinds, the required checks, the period and department rules, the variant it uses, its print
+// key and menu item, and the named hooks for what a definition cannot say. The list window and
+// the one-row dialog (forms/GSP_ListForm.h, forms/GSP_AddForm.h) are built from it; the
+// widget-free halves are GspList and GspEditor. docs/architecture.md tells how to add one.
+
+#include "Database.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class GspEditor;
+
+namespace Gsp {
+
+/// How a dialog field is edited.
+enum class FieldKind {
+    Text,     ///< a line edit
+    Memo,     ///< several lines
+    Number,   ///< a number with `decimals`
+    Date,     ///< a date picker; stored as the day's first second
+    Choice,   ///< a drop-down of `choices` that also takes typed text (or only them: `fixed`)
+    Carrier,  ///< a carrier of GSP_CYDW, its ID stored (DMForm::OpenCarriers)
+    Employee, ///< a name chosen from the employees of the row's department (`post` limits them)
+    Signature ///< a name filled by the password sign-off of an employee (`post` limits them)
+};
+
+/// One field of the dialog, in the order the dialog shows them.
+struct Field {
+    QString name = {};  ///< the record table's column
+    QString label = {}; ///< the dialog's label ("培训内容：")
+    FieldKind kind = FieldKind::Text;
+    QStringList choices = {};
+    bool fixed = false;      ///< Choice: no other value can be typed
+    bool remembered = false; ///< Text: the box offers every value stored before
+    QVariant initial = {};        ///< the value of a new row
+    int decimals = 2;        ///< Number
+    QString post = {};            ///< Employee, Signature: the post the employees must hold
+    bool readOnly = false;
+    /// Editable only while the row is not approved (the approval variant's tag 5 and above).
+    bool locks = true;
+    /// Editable only for operators who hold this other right ("ChangeBillRQ").
+    QString right = {};
+};
+
+/// One column of the list grid, in grid order.
+struct GridColumn {
+    QString name = {};  ///< a column of the list statement
+    QString title = {}; ///< the grid's title
+    bool hidden = false;
+    QString format = {}; ///< dates: a Qt format ("yyyy-MM-dd"); numbers: "0.00"
+    bool readOnly = false; ///< line grids: a column the operator does not type into
+};
+
+enum class Rule {
+    Filled,   ///< "请先填写[caption]！"
+    Selected, ///< "请先选择[caption]！"
+    NotZero   ///< "[caption]不能为零！"
+};
+
+/// A check of the save, in the order given; the first failure stops the save.
+struct Required {
+    QString column = {}; ///< "BMBM" for the department box
+    QString caption = {};
+    Rule rule = Rule::Filled;
+};
+
+/// A box of the list's filter panel whose content, when not empty, adds its condition at the
+/// next 汇总; every text is bound.
+struct ListFilter {
+    enum class Match {
+        Equals,   ///< the whole text
+        Contains, ///< the text anywhere
+        Carrier   ///< a carrier chosen (with "全部"), compared with the carrier's ID
+    };
+    QString name = {};   ///< the box's object name ("Edit_XM")
+    QString label = {};  ///< "姓名："
+    QString column = {}; ///< as the statement names it ("XM", "C.ID")
+    Match match = Match::Contains;
+    QStringList choices = {}; ///< a fixed-choice box instead of a text box; "" or "全部" adds nothing
+    /// A box offering every value of `column` stored in the record's table (a person file's
+    /// name box); any other text may be typed.
+    bool remembered = false;
+};
+
+/// The in-memory filter box ("过滤(F1)："): a row stays when `startsWith` begins with the text or
+/// one of `contains` holds it.
+struct FilterBox {
+    QString startsWith = {};
+    QStringList contains = {};
+    bool isEmpty() const { return startsWith.isEmpty(); }
+};
+
+/// Where the from picker starts.
+enum class PeriodStart { WorkDate, MonthStart, YearStart };
+
+/// A table whose rows belong to a record and go with it when it is deleted.
+struct Dependant {
+    QString table = {};
+    QString column = {}; ///< holds the record's key
+};
+
+struct Record;
+
+/// Header with lines: the line table (its name ends in _MX), whose rows carry the header's ID and
+/// a line number XH, edited in a grid of the dialog and written in the header's transaction.
+struct Lines {
+    QString table = {};
+    std::vector<GridColumn> columns = {}; ///< the line grid's columns, which are the columns written
+    /// The per-line drug look-up on YPBM: line column ← BM_YP column; SL becomes 1.
+    std::vector<std::pair<QString, QString>> drugColumns = {};
+    std::vector<Required> required = {}; ///< checked on every line, "第N行" before the message
+    bool isEmpty() const { return table.isEmpty(); }
+};
+
+/// A detail list under the master list: the rows of another record whose `masterColumn` holds
+/// the master row's key, read again whenever the master row changes.
+struct Detail {
+    QString title = {};        ///< the caption over its grid
+    QString masterColumn = {}; ///< "SBID"
+    std::shared_ptr<const Record> record = {};
+};
+
+/// The named hooks of a record; every one is optional.
+struct Hooks {
+    /// A new row, after the fields' initial values and the department.
+    std::function<void(GspEditor &)> newRow = {};
+    /// After the required checks: false refuses the save (the hook showed its message and may
+    /// name the field to focus).
+    std::function<bool(GspEditor &, QString &focus)> check = {};
+    /// Inside the save transaction, after the row was written.
+    std::function<void(GspEditor &, Db::Connection &)> saved = {};
+    /// Inside the approval transaction: the record's side effects of approving (`on`) or
+    /// un-approving.
+    std::function<void(GspEditor &, Db::Connection &, bool on)> approved = {};
+    /// A drug was chosen: its BM_YP row, after the drug columns were copied.
+    std::function<void(GspEditor &, const Db::Row &drug)> drugChosen = {};
+};
+
+/// One GSP record kind.
+struct Record {
+    QString member = {};        ///< "YGPXJL": the windows are named FormGSP_<member>_List and _Add
+    QString table = {};         ///< "GSP_YGPXJL"
+    QString caption = {};       ///< the list window's caption
+    QString dialogCaption = {}; ///< the dialog's, before "－编辑" / "－新增"; empty: the list's
+    QString menuItem = {};      ///< the main menu's item that opens the list
+    QString reportKey = {};     ///< ShortName of its GSP_BB row
+    QString conditionsKey = {}; ///< the conditions dialog's key; empty: no 条件 button
+    QString editCaption = QStringLiteral("编辑[&M]");
+
+    // ---- the list -------------------------------------------------------------------------
+    QString periodColumn = {}; ///< empty: a list without period (no pickers, no period box)
+    QString periodLabel = {};  ///< "培训时间："
+    bool periodHasTime = true; ///< bound as "… 00:00:00" to "… 23:59:59"; else the bare days
+    PeriodStart periodStart = PeriodStart::WorkDate;
+    bool departments = true; ///< BMBM/BMMC, the department box and scope
+    /// The list statement up to its conditions ("select … from … where …"); empty:
+    /// "select * from <table>", the period making its where.
+    QString listSelect = {};
+    QString orderBy = QStringLiteral("ID");
+    QString costColumns = {}; ///< hidden without the cost right ("[DJ][JE]")
+    std::vector<GridColumn> grid;
+    std::vector<ListFilter> filters;
+    FilterBox filterBox;
+    bool readOnly = false; ///< a register: no 新增, 编辑, 删除 and no dialog
+    std::vector<Dependant> dependants;
+    /// Master with detail lists: the grids under the master grid, each with 新增, 编辑 and 删除 in
+    /// its pop-up menu; a detail's dialog takes the master key when adding.
+    std::vector<Detail> details;
+    Lines lines;
+
+    // ---- the dialog -----------------------------------------------------------------------
+    std::vector<Field> fields;
+    std::vector<Required> required;
+    /// The drug look-up on YPBM: record column ← BM_YP column; empty: no drug look-up. A drug
+    /// chosen also sets SL to 1 when the record has SL.
+    std::vector<std::pair<QString, QString>> drugColumns;
+    /// Drug look-up within stock: only enabled drugs with available stock in the row's
+    /// department, found by the approval number too; the batch chosen fills these columns
+    /// (record column ← SCPH, SCRQ, YXQZ, CKBM, CKMC, HWBH or KYSL of the stock row).
+    bool drugInStock = false;
+    std::vector<std::pair<QString, QString>> batchColumns;
+
+    // ---- variants -------------------------------------------------------------------------
+    /// Numbered record: the key ID is a text number of this kind (DMForm::NextBillNumber).
+    QString numberKind = {};
+    /// Approval: the row carries SH and SHR and the dialog has 审核通过 and 取消审核.
+    bool approval = false;
+    /// The bill-right kind (empty: none) that 审核通过 and 取消审核 ("OK", "Not OK"), the
+    /// dialog's 打印 ("Print") and the list's 删除 ("Delete") and 导出 ("Export") check.
+    QString billRights = {};
+    /// The dialog's own 打印 of the one row with this GSP template (empty: no such button).
+    QString dialogPrintKey = {};
+
+    Hooks hooks;
+
+    QString layoutKey() const { return QStringLiteral("FormGSP_") + member + QStringLiteral("_List"); }
+    QString addCaption() const { return dialogCaption.isEmpty() ? caption : dialogCaption; }
+    bool numbered() const { return !numberKind.isEmpty(); }
+    bool hasDrugLookUp() const { return !drugColumns.empty(); }
+    const Field *field(const QString &name) const;
+};
+
+/// The drug columns of most drug records: YPBM, YPMC, YPGG, JXMC, SCCJ, TYMC, JLDW.
+std::vector<std::pair<QString, QString>> StandardDrugColumns();
+
+} // namespace Gsp

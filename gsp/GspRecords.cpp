@@ -1,0 +1,131 @@
+#include "GspRecords.h"
+
+#include "PrintFormats.h"
+
+#include <QXmlStreamWriter>
+
+namespace Gsp {
+
+namespace {
+// The records the engine serves. A new record is a function of its own file, listed here once.
+std::vector<Record> makeRecords()
+{
+    return {TrainingPlan(), TrainingRecord(), DrugRecall(), DrugRetrieval(), Carriers(), Drivers(), Vehicles()};
+}
+} // namespace
+
+const std::vector<Record> &Records()
+{
+    static const std::vector<Record> records = makeRecords();
+    return records;
+}
+
+const Record *RecordOfItem(const QString &menuItem)
+{
+    for (const Record &r : Records())
+        if (r.menuItem == menuItem)
+            return &r;
+    return nullptr;
+}
+
+const Record *RecordOfMember(const QString &member)
+{
+    for (const Record &r : Records())
+        if (r.member == member)
+            return &r;
+    return nullptr;
+}
+
+QByteArray StarterTemplate(const Record &record)
+{
+    std::vector<const GridColumn *> columns;
+    for (const GridColumn &c : record.grid)
+        if (!c.hidden)
+            columns.push_back(&c);
+    const double pageWidth = 277;
+    const double width = columns.empty() ? pageWidth : pageWidth / double(columns.size());
+    const auto mm = [](double v) { return QString::number(v, 'f', 1); };
+
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("report"));
+    w.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
+    w.writeAttribute(QStringLiteral("name"), record.caption);
+    w.writeEmptyElement(QStringLiteral("page"));
+    w.writeAttribute(QStringLiteral("paper"), QStringLiteral("A4"));
+    w.writeAttribute(QStringLiteral("orientation"), QStringLiteral("landscape"));
+    for (const char *side : {"left", "top", "right", "bottom"})
+        w.writeAttribute(QLatin1String(side), QStringLiteral("10"));
+
+    const auto text = [&](const QString &name, double x, double y, double wd, double h, const QString &content,
+                          const QList<QPair<QString, QString>> &more = {}) {
+        w.writeStartElement(QStringLiteral("text"));
+        if (!name.isEmpty())
+            w.writeAttribute(QStringLiteral("name"), name);
+        w.writeAttribute(QStringLiteral("x"), mm(x));
+        w.writeAttribute(QStringLiteral("y"), mm(y));
+        w.writeAttribute(QStringLiteral("width"), mm(wd));
+        w.writeAttribute(QStringLiteral("height"), mm(h));
+        for (const auto &[k, v] : more)
+            w.writeAttribute(k, v);
+        w.writeCharacters(content);
+        w.writeEndElement();
+    };
+    const auto band = [&](const char *type, double height, const QString &dataset = {}) {
+        w.writeStartElement(QStringLiteral("band"));
+        w.writeAttribute(QStringLiteral("type"), QLatin1String(type));
+        w.writeAttribute(QStringLiteral("height"), mm(height));
+        if (!dataset.isEmpty())
+            w.writeAttribute(QStringLiteral("dataset"), dataset);
+    };
+
+    band("pageHeader", 20);
+    text(QStringLiteral("tTitle"), 0, 0, pageWidth, 9, record.caption,
+         {{"font", "黑体"}, {"size", "16"}, {"bold", "true"}, {"align", "center"}});
+    if (!record.periodColumn.isEmpty())
+        text(QStringLiteral("tRQ"), 0, 12, 120, 5, QStringLiteral("日期范围：[起始日期] 至 [截止日期]"));
+    if (record.departments)
+        text(QStringLiteral("tBM"), 120, 12, 100, 5, QStringLiteral("部门：[部门]"));
+    w.writeEndElement();
+
+    band("columnHeader", 7);
+    for (size_t i = 0; i < columns.size(); ++i)
+        text({}, width * double(i), 0, width, 7, columns[i]->title,
+             {{"bold", "true"}, {"align", "center"}, {"frame", "all"}, {"fill", "#eeeeee"}});
+    w.writeEndElement();
+
+    band("masterData", 6.5, QStringLiteral("SQL_ZB"));
+    for (size_t i = 0; i < columns.size(); ++i) {
+        w.writeEmptyElement(QStringLiteral("field"));
+        w.writeAttribute(QStringLiteral("name"), QStringLiteral("f") + columns[i]->name);
+        w.writeAttribute(QStringLiteral("x"), mm(width * double(i)));
+        w.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
+        w.writeAttribute(QStringLiteral("width"), mm(width));
+        w.writeAttribute(QStringLiteral("height"), QStringLiteral("6.5"));
+        w.writeAttribute(QStringLiteral("field"), columns[i]->name);
+        if (!columns[i]->format.isEmpty()) // the grid's Qt date format in the template's own words
+            w.writeAttribute(QStringLiteral("format"), QString(columns[i]->format).replace(QLatin1String("MM"), QLatin1String("mm")));
+        w.writeAttribute(QStringLiteral("frame"), QStringLiteral("all"));
+    }
+    w.writeEndElement();
+
+    band("pageFooter", 8);
+    text(QStringLiteral("tPage"), 0, 2, pageWidth, 5, QStringLiteral("第[PAGE#]页 共[TOTALPAGES]页"),
+         {{"align", "center"}});
+    w.writeEndElement();
+
+    w.writeEndElement();
+    w.writeEndDocument();
+    return xml;
+}
+
+void RegisterStarterTemplates()
+{
+    for (const Record &r : Records())
+        if (!r.reportKey.isEmpty())
+            PrintFormats::setStarterTemplate(PrintFormats::Family::Gsp, r.reportKey, StarterTemplate(r));
+}
+
+} // namespace Gsp

@@ -1,0 +1,598 @@
+#include "forms/GSP_AddForm.h"
+
+#include "BillNumbers.h"
+#include "BusinessHelpers.h"
+#include "CodeLookups.h"
+#include "DataModule.h"
+#include "Prompter.h"
+#include "ReportErrors.h"
+#include "ReportLayout.h"
+#include "ReportPrintFormats.h"
+#include "ReportVariables.h"
+#include "Rights.h"
+#include "forms/ReportPreview.h"
+#include "forms/CodeLookupWidgets.h"
+#include "forms/DataGrid.h"
+#include "forms/DrugPickLists.h"
+#include "forms/FormFont.h"
+#include "forms/Keyboard.h"
+#include "forms/TFormSign.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QString S(const char *latin) { return QString::fromLatin1(latin); }
+QDate workDate() { return FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate(); }
+constexpr int kLockTag = 5; // editors disabled while the row is approved
+} // namespace
+
+TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetModel *listRows, const QVariantMap &presets)
+    : QDialog(owner), m_record(record), m_listRows(listRows),
+      m_editor(record, FormDM->MainConnection,
+               [](const Db::Rows &drugs) { return DMForm::ChooseAmongDrugs(drugs); },
+               [](const QString &department, const QString &post, QString &name) {
+                   QString code;
+                   return !BLL_2::SignOff(code, name, department, post);
+               },
+               [](const QString &department, const QString &drug, QVariantMap &batch) {
+                   TChoiceSCPH chosen;
+                   if (!DMForm::ChooseBatch(chosen, department, drug, QString(), FormDM->WorkDate, true))
+                       return false;
+                   batch = {{QStringLiteral("SCPH"), chosen.SCPH}, {QStringLiteral("SCRQ"), chosen.SCRQ},
+                            {QStringLiteral("YXQZ"), chosen.YXQZ}, {QStringLiteral("CKBM"), chosen.CKBM},
+                            {QStringLiteral("CKMC"), chosen.CKMC}, {QStringLiteral("HWBH"), chosen.HWBH},
+                            {QStringLiteral("KYSL"), chosen.KYSL}};
+                   return true;
+               })
+{
+    m_editor.setPresets(presets);
+    setObjectName(S("FormGSP_") + record.member + S("_Add"));
+    setWindowTitle(record.addCaption() + (listRows ? QStringLiteral("－编辑") : QStringLiteral("－新增")));
+    setFont(DMForm::FormFont());
+
+    auto *top = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    int cell = 0;
+    const auto place = [&](const QString &label, QWidget *control, bool wide = false) {
+        if (wide && cell % 2)
+            ++cell;
+        const int row = cell / 2, column = (cell % 2) * 2;
+        auto *l = new QLabel(label, this);
+        l->setBuddy(control);
+        grid->addWidget(l, row, column);
+        control->setMinimumWidth(wide ? 0 : 180);
+        grid->addWidget(control, row, column + 1, 1, wide ? 3 : 1);
+        cell += wide ? 2 : 1;
+    };
+    if (record.numbered()) {
+        Edit_ID = new QLineEdit(this);
+        Edit_ID->setObjectName(S("Edit_ID"));
+        place(QStringLiteral("编    号："), Edit_ID);
+        connect(Edit_ID, &QLineEdit::editingFinished, this, &TFormGSP_Add::Edit_IDExit);
+    }
+    if (record.departments) {
+        DBLookupComboboxEh_BM = new QComboBox(this);
+        DBLookupComboboxEh_BM->setObjectName(S("DBLookupComboboxEh_BM"));
+        DBLookupComboboxEh_BM->setProperty("Tag", kLockTag);
+        DMForm::ReportErrors([&] {
+            DMForm::OpenDepartments(m_departments, true, true);
+            for (int r = 0; r < m_departments.rowCount(); ++r)
+                DBLookupComboboxEh_BM->addItem(m_departments.value(r, S("MC")).toString(), m_departments.value(r, S("BM")));
+        });
+        connect(DBLookupComboboxEh_BM, &QComboBox::activated, this, &TFormGSP_Add::DBLookupComboboxEh_BMKeyValueChanged);
+        place(QStringLiteral("部    门："), DBLookupComboboxEh_BM);
+        m_controls.insert(S("BMBM"), DBLookupComboboxEh_BM);
+    }
+    for (const Gsp::Field &f : record.fields) {
+        QWidget *control = makeControl(f);
+        if (f.name.compare(S("YPBM"), Qt::CaseInsensitive) == 0 && record.hasDrugLookUp()) {
+            auto *box = new QWidget(this);
+            auto *row = new QHBoxLayout(box);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addWidget(control, 1);
+            btChoice = new QPushButton(S("..."), box);
+            btChoice->setObjectName(S("btChoice"));
+            btChoice->setFixedWidth(28);
+            btChoice->setProperty("Tag", kLockTag);
+            row->addWidget(btChoice);
+            connect(btChoice, &QPushButton::clicked, this, &TFormGSP_Add::btChoiceClick);
+            place(f.label, box);
+        } else {
+            place(f.label, control, f.kind == Gsp::FieldKind::Memo);
+        }
+    }
+    top->addLayout(grid);
+    if (!record.lines.isEmpty())
+        makeLineGrid(top);
+
+    auto *buttons = new QHBoxLayout;
+    const auto button = [this, buttons](QPushButton *&b, const char *name, const QString &caption) {
+        b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    };
+    button(btPrior, "btPrior", QStringLiteral("上移(&U)"));
+    button(btNext, "btNext", QStringLiteral("下移(&D)"));
+    buttons->addStretch(1);
+    if (record.approval) {
+        button(btOK, "btOK", QStringLiteral("审核通过(&T)"));
+        button(btNotOK, "btNotOK", QStringLiteral("取消审核(&Q)"));
+        connect(btOK, &QPushButton::clicked, this, &TFormGSP_Add::btOKClick);
+        connect(btNotOK, &QPushButton::clicked, this, &TFormGSP_Add::btNotOKClick);
+    }
+    if (!record.dialogPrintKey.isEmpty()) {
+        button(btPrint, "btPrint", QStringLiteral("打印(&P)"));
+        connect(btPrint, &QPushButton::clicked, this, &TFormGSP_Add::btPrintClick);
+    }
+    button(btSave, "btSave", QStringLiteral("保存(&S)"));
+    button(btExit, "btExit", QStringLiteral("退出(&E)"));
+    top->addLayout(buttons);
+    connect(btPrior, &QPushButton::clicked, this, &TFormGSP_Add::btPriorClick);
+    connect(btNext, &QPushButton::clicked, this, &TFormGSP_Add::btNextClick);
+    connect(btSave, &QPushButton::clicked, this, &TFormGSP_Add::btSaveClick);
+    connect(btExit, &QPushButton::clicked, this, &TFormGSP_Add::btExitClick);
+
+    step(QString());
+}
+
+// The line grid of a header with lines: its columns, Down on the last line adds one, and the
+// drug code of a line is looked up as it is typed or picked with its cell's button.
+void TFormGSP_Add::makeLineGrid(QVBoxLayout *top)
+{
+    RowSetModel &lines = m_editor.lines();
+    DBGridEh_MX = new DataGrid(this);
+    DBGridEh_MX->setObjectName(S("DBGridEh_MX"));
+    DBGridEh_MX->setDataSet(&lines);
+    DBGridEh_MX->setProperty("Tag", kLockTag);
+    {
+        GridLayout::Update update(DBGridEh_MX->gridLayout());
+        for (const Gsp::GridColumn &c : m_record.lines.columns) {
+            GridColumn &column = DBGridEh_MX->gridLayout().column(DBGridEh_MX->gridLayout().addColumn(c.name, c.title, 100));
+            column.visible = !c.hidden;
+            column.readOnly = c.readOnly;
+            column.editButton = c.name.compare(S("YPBM"), Qt::CaseInsensitive) == 0 && !m_record.lines.drugColumns.empty();
+        }
+    }
+    DBGridEh_MX->setEnterMovesOn(true);
+    DBGridEh_MX->setRowAppender([this] {
+        m_editor.appendLine();
+        return true;
+    });
+    if (DataField *code = lines.field(S("YPBM")); code && !m_record.lines.drugColumns.empty())
+        code->setText = [this](EntryField &field, const QString &text) {
+            bool taken = false;
+            DMForm::ReportErrors([&] { taken = m_editor.enterLineDrug(m_editor.lines().currentRow(), text, false); });
+            if (!taken)
+                field.refuse();
+        };
+    connect(DBGridEh_MX, &DataGrid::editButtonClicked, this, [this](int, int row) {
+        QStringList list{QString(), S("0")};
+        if (DMForm::ChooseDrugs(list) && !list.isEmpty())
+            DMForm::ReportErrors([&] { m_editor.enterLineDrug(row, list.first(), true); });
+    });
+    DBGridEh_MX->setMinimumHeight(160);
+    top->addWidget(DBGridEh_MX, 1);
+    auto *row = new QHBoxLayout;
+    btAddLine = new QPushButton(QStringLiteral("增行(&N)"), this);
+    btAddLine->setObjectName(S("btAddLine"));
+    btDeleteLine = new QPushButton(QStringLiteral("删行(&L)"), this);
+    btDeleteLine->setObjectName(S("btDeleteLine"));
+    for (QPushButton *b : {btAddLine, btDeleteLine}) {
+        b->setAutoDefault(false);
+        b->setProperty("Tag", kLockTag);
+        row->addWidget(b);
+    }
+    row->addStretch(1);
+    top->addLayout(row);
+    connect(btAddLine, &QPushButton::clicked, this, &TFormGSP_Add::btAddLineClick);
+    connect(btDeleteLine, &QPushButton::clicked, this, &TFormGSP_Add::btDeleteLineClick);
+}
+
+void TFormGSP_Add::btAddLineClick()
+{
+    m_editor.lines().setCurrentRow(m_editor.appendLine());
+    DBGridEh_MX->setFocus();
+}
+
+void TFormGSP_Add::btDeleteLineClick() { m_editor.removeLine(m_editor.lines().currentRow()); }
+
+QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
+{
+    QWidget *control = nullptr;
+    const QString column = f.name.toUpper();
+    switch (f.kind) {
+    case Gsp::FieldKind::Text:
+    case Gsp::FieldKind::Number: {
+        if (f.remembered) {
+            auto *combo = new QComboBox(this);
+            combo->setEditable(true);
+            DMForm::ReportErrors([&] { DMForm::FillDistinctDbCombo(column + S(" from ") + m_record.table, combo); });
+            control = combo;
+            combo->setObjectName(S("DBComboBox_") + column);
+            break;
+        }
+        auto *edit = new QLineEdit(this);
+        if (f.kind == Gsp::FieldKind::Number) {
+            auto *validator = new QDoubleValidator(edit);
+            validator->setDecimals(f.decimals);
+            validator->setNotation(QDoubleValidator::StandardNotation);
+            edit->setValidator(validator);
+            edit->setAlignment(Qt::AlignRight);
+        }
+        edit->setReadOnly(f.readOnly);
+        edit->setObjectName(S("DBEdit_") + column);
+        control = edit;
+        if (column == QLatin1String("YPBM") && m_record.hasDrugLookUp())
+            connect(edit, &QLineEdit::editingFinished, this, [this, edit] {
+                if (m_filling || !edit->isModified())
+                    return;
+                edit->setModified(false);
+                takeTyped();
+                bool taken = false;
+                DMForm::ReportErrors([&] { taken = m_editor.enterDrug(edit->text(), false); });
+                if (!taken)
+                    m_editor.setValue(S("YPBM"), m_editor.value(S("YPBM"))); // keeps the code it had
+                showRow();
+            });
+        break;
+    }
+    case Gsp::FieldKind::Memo: {
+        auto *memo = new QPlainTextEdit(this);
+        memo->setObjectName(S("DBMemo_") + column);
+        memo->setTabChangesFocus(true);
+        memo->setMaximumHeight(70);
+        control = memo;
+        break;
+    }
+    case Gsp::FieldKind::Date: {
+        auto *date = new QDateEdit(workDate(), this);
+        date->setObjectName(S("DateTimePicker_") + column);
+        date->setDisplayFormat(S("yyyy-MM-dd"));
+        date->setCalendarPopup(true);
+        control = date;
+        break;
+    }
+    case Gsp::FieldKind::Choice: {
+        auto *combo = new QComboBox(this);
+        combo->setObjectName(S("DBComboBox_") + column);
+        combo->setEditable(!f.fixed);
+        combo->addItems(f.choices);
+        control = combo;
+        break;
+    }
+    case Gsp::FieldKind::Carrier:
+    case Gsp::FieldKind::Employee: {
+        auto *combo = new QComboBox(this);
+        combo->setObjectName(S("DBLookupComboboxEh_") + column);
+        auto *rows = new RowSetModel(this);
+        m_lookups.push_back(rows);
+        DMForm::ReportErrors([&] {
+            if (f.kind == Gsp::FieldKind::Carrier) {
+                DMForm::OpenCarriers(*rows);
+                for (int r = 0; r < rows->rowCount(); ++r)
+                    combo->addItem(rows->value(r, S("MC")).toString(), rows->value(r, S("BM")));
+            } else {
+                combo->setEditable(true); // filled with the row's department's employees
+                combo->setProperty("post", f.post);
+            }
+        });
+        control = combo;
+        break;
+    }
+    case Gsp::FieldKind::Signature: {
+        auto *box = new QWidget(this);
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *edit = new QLineEdit(box);
+        edit->setObjectName(S("DBEdit_") + column);
+        edit->setReadOnly(true);
+        row->addWidget(edit, 1);
+        auto *sign = new QPushButton(QStringLiteral("签字"), box);
+        sign->setObjectName(S("btSign_") + column);
+        sign->setAutoDefault(false);
+        if (f.locks)
+            sign->setProperty("Tag", kLockTag);
+        row->addWidget(sign);
+        const QString name = f.name;
+        connect(sign, &QPushButton::clicked, this, [this, name] {
+            takeTyped();
+            DMForm::ReportErrors([&] {
+                if (m_editor.sign(name))
+                    showRow();
+            });
+        });
+        m_controls.insert(column, edit);
+        return box;
+    }
+    }
+    if (f.locks)
+        control->setProperty("Tag", kLockTag);
+    m_controls.insert(column, control);
+    return control;
+}
+
+void TFormGSP_Add::step(const QString &direction)
+{
+    const BLL_2::StepButtons b = BLL_2::StepRecord(m_listRows, direction);
+    btPrior->setVisible(m_listRows != nullptr);
+    btNext->setVisible(m_listRows != nullptr);
+    btPrior->setEnabled(b.priorEnabled);
+    btNext->setEnabled(b.nextEnabled);
+    QVariant key;
+    if (m_listRows && m_listRows->currentRow() >= 0)
+        key = m_listRows->value(m_listRows->currentRow(), S("ID"));
+    else if (m_record.numbered())
+        DMForm::ReportErrors([&] { key = DMForm::NextBillNumber(m_record.numberKind); });
+    loadKey(key);
+}
+
+void TFormGSP_Add::loadKey(const QVariant &key)
+{
+    DMForm::ReportErrors([&] {
+        if (m_editor.load(key) == GspEditor::Loaded::Missing)
+            FormDM->prompter().warn(QStringLiteral("当前记录已不存在！"), BLL_2::kCheckCaption);
+    });
+    showRow();
+}
+
+void TFormGSP_Add::showRow()
+{
+    fillEmployees();
+    m_filling = true;
+    if (Edit_ID)
+        Edit_ID->setText(m_editor.text(S("ID")));
+    if (DBLookupComboboxEh_BM)
+        DBLookupComboboxEh_BM->setCurrentIndex(DBLookupComboboxEh_BM->findData(m_editor.text(S("BMBM"))));
+    for (const Gsp::Field &f : m_record.fields) {
+        QWidget *w = m_controls.value(f.name.toUpper());
+        const QVariant v = m_editor.value(f.name);
+        if (auto *date = qobject_cast<QDateEdit *>(w)) {
+            const QDate d = Db::toDate(v);
+            // A new row, or a row without the date, starts on the working date.
+            date->setDate(!m_editor.isNew() && d.isValid() ? d : workDate());
+        } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            edit->setText(f.kind == Gsp::FieldKind::Number && !v.isNull() ? QString::number(v.toDouble(), 'f', f.decimals)
+                                                                          : v.toString());
+            edit->setModified(false);
+        } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {
+            memo->setPlainText(v.toString());
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            if (f.kind == Gsp::FieldKind::Carrier) {
+                combo->setCurrentIndex(combo->findData(v.isNull() ? QString() : QString::number(v.toLongLong())));
+            } else {
+                const int i = combo->findText(v.toString());
+                if (i >= 0 || !combo->isEditable())
+                    combo->setCurrentIndex(i);
+                else
+                    combo->setEditText(v.toString());
+            }
+        }
+    }
+    setLocks();
+    m_filling = false;
+}
+
+// The employee boxes offer the employees of the row's department (of a post where one is named).
+void TFormGSP_Add::fillEmployees()
+{
+    const QString department = m_editor.text(S("BMBM"));
+    if (department == m_employeesOf)
+        return;
+    m_employeesOf = department;
+    for (const Gsp::Field &f : m_record.fields) {
+        if (f.kind != Gsp::FieldKind::Employee)
+            continue;
+        auto *combo = qobject_cast<QComboBox *>(m_controls.value(f.name.toUpper()));
+        const QString shown = combo->currentText();
+        const bool filling = m_filling;
+        m_filling = true;
+        combo->clear();
+        DMForm::ReportErrors([&] {
+            RowSetModel employees;
+            DMForm::OpenEmployees(employees, department, f.post);
+            for (int r = 0; r < employees.rowCount(); ++r)
+                combo->addItem(employees.value(r, S("MC")).toString());
+        });
+        combo->setEditText(shown);
+        m_filling = filling;
+    }
+}
+
+void TFormGSP_Add::setLocks()
+{
+    const bool missing = m_editor.isMissing();
+    const bool approved = m_record.approval && m_editor.isApproved();
+    btSave->setEnabled(!approved && !missing);
+    if (btPrint)
+        btPrint->setEnabled(!missing);
+    if (m_record.approval) {
+        btOK->setEnabled(!approved && !missing);
+        btNotOK->setEnabled(approved && !missing);
+        DMForm::EnableEditors(this, !approved, kLockTag);
+        if (DBGridEh_MX)
+            DBGridEh_MX->gridLayout().setReadOnly(approved);
+    }
+    for (const Gsp::Field &f : m_record.fields)
+        if (!f.right.isEmpty())
+            if (QWidget *w = m_controls.value(f.name.toUpper()))
+                w->setEnabled(!approved && !DMForm::LacksOtherRight(false, f.right));
+}
+
+// What the boxes show goes into the row before an action; the date pickers only on saving.
+void TFormGSP_Add::takeTyped()
+{
+    for (const Gsp::Field &f : m_record.fields) {
+        QWidget *w = m_controls.value(f.name.toUpper());
+        const QVariant before = m_editor.value(f.name);
+        QVariant now;
+        if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            if (f.kind == Gsp::FieldKind::Signature)
+                continue;
+            if (f.kind == Gsp::FieldKind::Number) {
+                if (edit->text().trimmed().isEmpty() && before.isNull())
+                    continue;
+                now = QLocale::c().toDouble(edit->text().trimmed());
+                if (!before.isNull() && qFuzzyCompare(1 + before.toDouble(), 1 + now.toDouble()))
+                    continue;
+            } else {
+                now = edit->text();
+            }
+        } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {
+            now = memo->toPlainText();
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            if (f.kind == Gsp::FieldKind::Carrier) {
+                const QVariant id = combo->currentData();
+                now = id.isValid() ? QVariant(id.toString().toLongLong()) : QVariant();
+                if (now.toLongLong() == before.toLongLong() && now.isNull() == before.isNull())
+                    continue;
+            } else {
+                now = combo->currentText();
+            }
+        } else {
+            continue;
+        }
+        if (now.toString() != before.toString() || now.isNull() != before.isNull())
+            if (!(now.toString().isEmpty() && before.toString().isEmpty()))
+                m_editor.setValue(f.name, now);
+    }
+}
+
+void TFormGSP_Add::takeDates()
+{
+    for (const Gsp::Field &f : m_record.fields)
+        if (auto *date = qobject_cast<QDateEdit *>(m_controls.value(f.name.toUpper())))
+            m_editor.setValue(f.name, QDateTime(date->date(), QTime(0, 0)));
+}
+
+void TFormGSP_Add::focusField(const QString &column)
+{
+    if (column.startsWith(QLatin1String("MX.")) && DBGridEh_MX) {
+        DBGridEh_MX->setFocus();
+        return;
+    }
+    if (QWidget *w = m_controls.value(column.toUpper()))
+        w->setFocus();
+}
+
+void TFormGSP_Add::btPriorClick() { step(S("P")); }
+void TFormGSP_Add::btNextClick() { step(S("N")); }
+
+void TFormGSP_Add::btSaveClick()
+{
+    takeTyped();
+    takeDates();
+    QString focus;
+    bool saved = false;
+    DMForm::ReportErrors([&] { saved = m_editor.save(true, &focus); });
+    if (saved)
+        showRow();
+    else if (!focus.isEmpty())
+        focusField(focus);
+}
+
+void TFormGSP_Add::btOKClick()
+{
+    takeTyped();
+    takeDates();
+    DMForm::ReportErrors([&] { m_editor.approve(true); });
+    showRow();
+}
+
+void TFormGSP_Add::btNotOKClick()
+{
+    DMForm::ReportErrors([&] { m_editor.approve(false); });
+    showRow();
+}
+
+void TFormGSP_Add::btPrintClick()
+{
+    if (!m_record.billRights.isEmpty() && DMForm::LacksBillRight(m_record.billRights, S("Print")))
+        return;
+    takeTyped();
+    takeDates();
+    DMForm::ReportErrors([&] {
+        if (!m_editor.isApproved() && !m_editor.save(false))
+            return;
+        showRow();
+        Report::Template report;
+        const PrintFormats::Resolution format = DMForm::ResolveGspPrintFormat(m_record.dialogPrintKey, report);
+        if (format.fileName.isEmpty()) {
+            FormDM->prompter().warn(QStringLiteral("打印格式文件不存在！"), BLL_2::kCheckCaption);
+            return;
+        }
+        MapRowSet header = m_editor.rowSet();
+        const MapRowSet lines;
+        Report::ReportData data;
+        data.addRowSet(S("SQL_ZB"), header);
+        data.setValueRequest(DMForm::ReportVariables(header, lines, m_record.addCaption(), 0));
+        const Report::Document document = Report::layoutReport(report, data);
+        if (Report::printReport(document, format.preview, this) && !format.preview)
+            FormDM->prompter().inform(QStringLiteral("打印完成！"), BLL_2::kCheckCaption);
+    });
+}
+
+void TFormGSP_Add::btExitClick() { close(); }
+
+void TFormGSP_Add::btChoiceClick()
+{
+    QStringList list{QString(), S("0")};
+    if (!DMForm::ChooseDrugs(list) || list.isEmpty())
+        return;
+    takeTyped();
+    bool taken = false;
+    DMForm::ReportErrors([&] { taken = m_editor.enterDrug(list.first(), true); });
+    if (taken)
+        showRow();
+}
+
+void TFormGSP_Add::DBLookupComboboxEh_BMKeyValueChanged()
+{
+    if (m_filling || !DBLookupComboboxEh_BM)
+        return;
+    DMForm::ReportErrors([&] { m_editor.setDepartment(DBLookupComboboxEh_BM->currentData().toString()); });
+    fillEmployees();
+}
+
+void TFormGSP_Add::Edit_IDExit()
+{
+    if (m_filling || !Edit_ID || !Edit_ID->isModified())
+        return;
+    Edit_ID->setModified(false);
+    loadKey(Edit_ID->text().trimmed());
+}
+
+void TFormGSP_Add::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    if (DMForm::EnterMovesOn(this, event))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void TFormGSP_Add::closeEvent(QCloseEvent *event)
+{
+    takeTyped();
+    if (!m_editor.isApproved() && m_editor.hasPendingChanges()
+        && !FormDM->prompter().askYesNo(QStringLiteral("数据还没有保存，您确信要退出吗？"), QStringLiteral("提示"),
+                                        PromptButton::No)) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+    reject();
+}

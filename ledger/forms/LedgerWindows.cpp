@@ -1,0 +1,37 @@
+#include "forms/LedgerWindows.h"
+
+#include "OpenDJForm.h"
+#include "SettlementHistory.h"
+#include "WindowRegistry.h"
+#include "forms/BillWindows.h"
+#include "forms/MdiTabs.h"
+#include "forms/TFormCX_JZPZ.h"
+#include "forms/ZW_JzpzForm.h"
+#include "forms/ZW_JzpzShowForm.h"
+#include "forms/ZW_MakeJzpzForm.h"
+
+#include <QMainWindow>
+
+namespace LedgerWindows {
+
+void Register()
+{
+    WindowRegistry &r = WindowRegistry::instance();
+    if (!r.contains(QStringLiteral("ZW_MakeJzpz")))
+        r.registerModal(QStringLiteral("ZW_MakeJzpz"), [](QWidget *owner) {
+            TFormZW_MakeJzpz dialog(owner);
+            return dialog.exec();
+        });
+    BillWindows::Register<TFormZW_Jzpz>(QStringLiteral("ZW_JZPZ"), QStringLiteral("JZPZ"), [] { return new TFormZW_Jzpz; },
+                                        BillWindows::Viewer::None);
+    const auto show = [](QWidget *owner, const QString &voucherId) {
+        QWidget *parent = owner ? owner : static_cast<QWidget *>(DMForm::MainFrame().Window.data());
+        TFormZW_JzpzShow dialog(parent, voucherId);
+        dialog.exec();
+    };
+    OpenDJForm::RegisterBillViewer(QStringLiteral("JZPZ"), [show](const QString &billId, bool) { show(nullptr, billId); });
+    // A bill's voucher button shows its first voucher in the viewer; prior and next reach the other.
+    VoucherView::SetViewer(show);
+}
+
+} // namespace LedgerWindows

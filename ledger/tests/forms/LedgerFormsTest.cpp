@@ -1,0 +1,176 @@
+// The bookkeeping windows: reachable from the menu, the bill opener and a bill's voucher button;
+// the manual voucher window with its templates, the viewer's own words, the generation dialog.
+#include "TestEnv.h"
+
+#include "DateTexts.h"
+#include "OpenDJForm.h"
+#include "WindowRegistry.h"
+#include "forms/DataGrid.h"
+#include "forms/LedgerWindows.h"
+#include "forms/TFormCX_JZPZ.h"
+#include "forms/ZW_JzpzForm.h"
+#include "forms/ZW_JzpzMBForm.h"
+#include "forms/ZW_JzpzShowForm.h"
+#include "forms/ZW_MakeJzpzForm.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using vmtest::DbTest;
+
+namespace {
+QString S(const char *t) { return QString::fromUtf8(t); }
+}
+
+class LedgerFormsTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        env->dm().AuditSuccessPrompt = true;
+        DMForm::ServerNow();
+        voucherServices() = {};
+    }
+    Db::Connection &db() { return env->db(); }
+    void machineVoucher(const QString &id, const QString &pzh)
+    {
+        db().exec("insert into JZPZ_ZB(ID,RQ,PZZ,FJS,ZDR,SHR,DJLX,PZH,SH) values(?,'2024-03-15 00:00:00',?,1,?,?,'XSD',?,'T')",
+                  {id, S("记帐"), FormDM->SessionOperator.Name, FormDM->SessionOperator.Name, pzh});
+        db().exec("insert into JZPZ_MX(ID,XH,ZY,KMBM,KMQC,JFJE,DFJE) values(?,1,'a','1001',?,10,0),(?,2,'a','6001',?,0,10)",
+                  {id, S("现金"), id, S("主营业务收入")});
+    }
+};
+
+TEST_P(LedgerFormsTest, TheWindowsAreReachableThroughTheProgramsRegistration)
+{
+    LedgerWindows::Register();
+    EXPECT_TRUE(WindowRegistry::instance().contains("ZW_JZPZ"));
+    EXPECT_TRUE(WindowRegistry::instance().contains("ZW_MakeJzpz"));
+    EXPECT_TRUE(OpenDJForm::HasBillWindow("JZPZ"));
+    EXPECT_TRUE(OpenDJForm::HasBillViewer("JZPZ"));
+
+    // A bill's voucher button shows its first voucher in the viewer; the viewer reaches the other.
+    machineVoucher("2403150000900001-1", "2403150000900001");
+    machineVoucher("2403150000900001-2", "2403150000900001");
+    QString shown, next;
+    QTimer::singleShot(0, [&] {
+        auto *viewer = qobject_cast<TFormZW_JzpzShow *>(QApplication::activeModalWidget());
+        ASSERT_NE(viewer, nullptr);
+        shown = viewer->form()->model().billId();
+        viewer->findChild<QPushButton *>("btNext")->click();
+        next = viewer->form()->model().billId();
+        viewer->reject();
+    });
+    VoucherView::ShowVouchers(nullptr, "2403150000900001");
+    EXPECT_EQ(shown, "2403150000900001-1");
+    EXPECT_EQ(next, "2403150000900001-2");
+}
+
+TEST_P(LedgerFormsTest, TheViewerShowsAMachineVoucherThatCanNeitherBeWithdrawnNorDeleted)
+{
+    machineVoucher("V1", "2403150000900001");
+    TFormZW_JzpzShow viewer(nullptr, "V1");
+    EXPECT_EQ(viewer.windowTitle(), S("登记记帐凭证(单)"));
+    VoucherForm &form = *viewer.form();
+    EXPECT_TRUE(form.model().isAudited());
+    EXPECT_FALSE(form.findChild<QPushButton *>("btJZPZ")->isVisible());
+    EXPECT_FALSE(form.findChild<QPushButton *>("btBalance")->isEnabled());
+    EXPECT_EQ(form.findChild<QLabel *>("lbSHR")->text(), S("审核人：") + FormDM->SessionOperator.Name);
+    form.findChild<QPushButton *>("btNotOK")->click();
+    EXPECT_EQ(env->prompter().last(), S("该凭证是机制凭证,不能在此取消审核！"));
+    form.findChild<QToolButton *>("tbDelete")->click();
+    EXPECT_EQ(env->prompter().last(), S("该记帐凭证已审核通过，不能删除！"));
+    EXPECT_EQ(db().scalar("select SH from JZPZ_ZB where ID='V1'").toString(), "T");
+}
+
+TEST_P(LedgerFormsTest, TheManualVoucherTakesATemplateFromItsTreeAndBalances)
+{
+    db().exec("insert into BM_PZMB(BM,MC,ZY,QY_FLAG) values('01',?,?,'T')", {S("提现"), S("提取现金")});
+    db().exec("insert into JZPZ_MB(BM,XH,KM1BM,KMBM,KMQC,JFJE,DFJE) values('01',1,'1001','1001',?,300,0),"
+              "('01',2,'1002','1002',?,0,200)",
+              {S("现金"), S("银行存款")});
+    TFormZW_Jzpz form;
+    EXPECT_EQ(form.windowTitle(), S("登记记账凭证"));
+    QTreeWidget *tree = form.templateTree();
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), S("提现"));
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), S("新增模板"));
+    env->prompter().answer(PromptButton::Yes);
+    form.tvMBClick(tree->topLevelItem(0)->child(0));
+    ASSERT_TRUE(form.model().isNew());
+    EXPECT_EQ(form.model().lines().rowCount(), 2);
+    form.findChild<QPushButton *>("btBalance")->click();
+    EXPECT_EQ(form.model().lines().value(2, "DFJE").toDouble(), 100.0);
+    EXPECT_EQ(form.entry().creditFooter(), "300.00");
+    // The balancing line has no account yet: the save drops it and finds the voucher unbalanced.
+    form.findChild<QToolButton *>("tbSave")->click();
+    EXPECT_EQ(env->prompter().last(), S("借方和贷方金额合计不相等！"));
+    form.model().lines().setValue(1, "DFJE", 300.0);
+    form.findChild<QToolButton *>("tbSave")->click();
+    EXPECT_EQ(env->prompter().last(), S("保存成功！"));
+    EXPECT_EQ(db().scalar("select count(*) from JZPZ_MX where ID=?", {form.model().billId()}).toInt(), 2);
+}
+
+TEST_P(LedgerFormsTest, TheTemplateDialogNumbersSavesAndDeletesTemplates)
+{
+    db().exec("insert into BM_KM(ID,BM,MC,QC,CC) values('9901','9901',?,?,1)", {S("测试科目"), S("测试科目")});
+    TFormZW_JzpzMB dialog;
+    EXPECT_EQ(dialog.windowTitle(), S("记账凭证模板管理"));
+    VoucherTemplates &t = dialog.templates();
+    dialog.findChild<QToolButton *>("tbAdd")->click();
+    EXPECT_EQ(t.list().value(0, "BM").toString(), "01");
+    t.list().setValue(0, "MC", S("结转"));
+    const int line = t.lines().appendRow();
+    t.lines().setText(line, "KMBM", "9901");
+    EXPECT_EQ(t.lines().value(line, "KMQC").toString(), S("测试科目"));
+    t.lines().setValue(line, "JFJE", 12.5);
+    t.lines().appendRow(); // no account: dropped at the save
+    dialog.findChild<QToolButton *>("tbSave")->click();
+    EXPECT_EQ(env->prompter().last(), S("保存成功！"));
+    EXPECT_EQ(db().scalar("select count(*) from JZPZ_MB where BM='01'").toInt(), 1);
+    dialog.findChild<QToolButton *>("tbAdd")->click();
+    EXPECT_EQ(t.list().value(1, "BM").toString(), "02");
+    // A typed code that exists is refused.
+    t.list().setCurrentRow(1);
+    EXPECT_FALSE(t.list().setText(1, "BM", "01"));
+    EXPECT_EQ(env->prompter().last(), S("该编码已存在!"));
+    // Deleting removes the lines at once, the template with the next save.
+    t.list().setCurrentRow(0);
+    env->prompter().answer(PromptButton::Yes);
+    dialog.findChild<QToolButton *>("tbDelete")->click();
+    EXPECT_EQ(db().scalar("select count(*) from JZPZ_MB").toInt(), 0);
+    EXPECT_EQ(db().scalar("select count(*) from BM_PZMB").toInt(), 1);
+    dialog.findChild<QToolButton *>("tbSave")->click();
+    EXPECT_EQ(db().scalar("select BM from BM_PZMB").toString(), "02");
+}
+
+TEST_P(LedgerFormsTest, TheGenerationDialogBooksTheTickedKinds)
+{
+    db().exec("update GG_KM set KMBM='1405' where KMMC=?", {S("库存商品")});
+    db().exec("insert into RKD_ZB(ID,RQ,SH,BMBM,BMMC,DWBM,DWMC,ZJE,YJS,XJS) values('R1',?,'T','01',?,'P1',?,10,10,0)",
+              {QDateTime(FormDM->WorkDate.addDays(-1), QTime()), S("门店"), S("华东")});
+    TFormZW_MakeJzpz dialog;
+    EXPECT_EQ(dialog.windowTitle(), S("编制记账凭证"));
+    RowSetModel &kinds = dialog.kinds();
+    ASSERT_GT(kinds.rowCount(), 10);
+    EXPECT_EQ(kinds.value(0, "IsMake").toString(), "T");
+    dialog.findChild<QPushButton *>("BitBtn2")->click();
+    dialog.findChild<QPushButton *>("btJG")->click();
+    EXPECT_TRUE(db().scalar("select PZH from RKD_ZB").isNull());
+    EXPECT_EQ(dialog.findChild<QLabel *>("lbTS")->text(), S("提示：完成！！"));
+    dialog.findChild<QPushButton *>("BitBtn1")->click();
+    dialog.findChild<QPushButton *>("btJG")->click();
+    EXPECT_FALSE(db().scalar("select PZH from RKD_ZB").toString().isEmpty());
+    dialog.findChild<QPushButton *>("btFJG")->click();
+    EXPECT_TRUE(db().scalar("select PZH from RKD_ZB").isNull());
+}
+
+VM_INSTANTIATE_DB_TEST(LedgerFormsTest);
