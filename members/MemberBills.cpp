@@ -304,8 +304,18 @@ BillKind RedemptionKind()
         const QString member = head(p.bill, "DWBM");
         requireMember(p.db, member);
         const Decimal points = dec(p.bill, "DXJF");
-        const double change = (p.audit ? points : -points).toDouble();
-        p.db.exec(S("update BM_WLDW set DXJF=coalesce(DXJF,0)+?,SYJF=coalesce(SYJF,0)-? where BM=?"), {change, change, member});
+        if (!p.audit) {
+            p.db.exec(S("update BM_WLDW set DXJF=coalesce(DXJF,0)-?,SYJF=coalesce(SYJF,0)+? where BM=?"),
+                      {points.toDouble(), points.toDouble(), member});
+            return;
+        }
+        // The remaining points are checked by the update itself, inside the audit's transaction:
+        // two bills typed against the same balance cannot both redeem it.
+        const int changed = p.db.exec(S("update BM_WLDW set DXJF=coalesce(DXJF,0)+?,SYJF=coalesce(SYJF,0)-? "
+                                        "where BM=? and coalesce(SYJF,0)>=?"),
+                                      {points.toDouble(), points.toDouble(), member, points.toDouble()});
+        if (changed == 0)
+            throw Db::Error(S("[兑现积分]不能大于[剩余积分]！"));
     };
     k.print = printBill;
     return k;

@@ -385,8 +385,8 @@ void CardIssue::newMember(const QString &code)
     set("SJ", QString());
     RowSetModel departments;
     DMForm::OpenDepartments(departments, false, true);
-    const QString own = FormDM->SessionOperator.Department;
-    set("LLBM", !own.isEmpty() ? own : departments.rowCount() > 0 ? departments.value(0, QStringLiteral("BM")) : QVariant());
+    // The default department: the first of the operator's departments.
+    set("LLBM", departments.rowCount() > 0 ? departments.value(0, QStringLiteral("BM")) : QVariant());
     set("LLR", FormDM->SessionOperator.Code);
     set("DWLX", 3);
     if (!m_levelCode.isEmpty()) {

@@ -219,6 +219,21 @@ void SalesOutbound::purchaseNotice()
     }
 }
 
+// The batches of `drug` (only `batch` when given) a sale may take on the bill date: a batch
+// with a shelf life that expired before that day is left out, as the batch pick-list refuses it,
+// and so is a stopped batch.
+static QList<BatchAllocation::Batch> SellableBatches(BillModel &model, const QString &department, const QString &drug,
+                                                    const QString &batch = {})
+{
+    const QDate date = Db::toDateTime(model.header().value(0, S("RQ"))).date();
+    const QDate day = date.isValid() ? date : QDate::currentDate();
+    QList<BatchAllocation::Batch> batches = BatchAllocation::SaleCandidates(model.connection(), department, drug, batch);
+    batches.removeIf([&day](const BatchAllocation::Batch &b) {
+        return b.shelfLife > 0 && b.expires.isValid() && b.expires.date() < day;
+    });
+    return batches;
+}
+
 // ---- opening --------------------------------------------------------------------------------
 
 void SalesOutbound::opened()
@@ -883,7 +898,7 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         lines.setValue(row, S("KCSL"), col(drug, "SL"));
     QList<BatchAllocation::Batch> batches;
     try {
-        batches = BatchAllocation::SaleCandidates(m_model.connection(), m_stockDepartment, drug.text(S("BM")), batch);
+        batches = SellableBatches(m_model, m_stockDepartment, drug.text(S("BM")), batch);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
     }
@@ -942,7 +957,7 @@ bool SalesOutbound::fillDrugLine(int row, const QString &code)
             {m_stockDepartment, code, S("T")});
         if (drug.count() == 0)
             return false;
-        batches = BatchAllocation::SaleCandidates(m_model.connection(), m_stockDepartment, code);
+        batches = SellableBatches(m_model, m_stockDepartment, code);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return false;
@@ -1148,7 +1163,7 @@ bool SalesOutbound::enterQuantity(int row, Decimal quantity)
     }
     QList<BatchAllocation::Batch> batches;
     try {
-        batches = BatchAllocation::SaleCandidates(m_model.connection(), m_stockDepartment, drug);
+        batches = SellableBatches(m_model, m_stockDepartment, drug);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return false;

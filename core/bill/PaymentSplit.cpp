@@ -281,12 +281,12 @@ bool PaymentSplit::payWithInsurance()
     }
     const QString vendor = FormDM->GlobalSettings.YBInterfaceType;
     const bool withoutCard = vendor == QStringLiteral("东软二维码") || vendor == QStringLiteral("中国医疗保障信息平台");
-    if (withoutCard) {
-        if (!DMForm::IsInsuranceConfigured())
-            return false;
-    } else if (CurrentInsuredPerson.PersonCode.isEmpty()) {
+    // The interface is asked for first, also when a person is left from an earlier sale.
+    if (!DMForm::IsInsuranceConfigured())
+        return false;
+    if (!withoutCard && CurrentInsuredPerson.PersonCode.isEmpty()) {
         QString customer, card;
-        if (!DMForm::IsInsuranceConfigured() || !DMForm::ReadInsuredPerson(customer, card, 2))
+        if (!DMForm::ReadInsuredPerson(customer, card, 2))
             return false;
     }
     const auto adapter = adapters().value(vendor);

@@ -130,9 +130,7 @@ void TFormMemberBill::buildHeader()
         addLabeled(S("结算方式"), DBLookupComboboxEh_JSFS, row, 2);
         Edit_JE = addHeaderEdit(S("JE"), S("充值金额"), S("DBEdit_JE"));
         Edit_ZS = addHeaderEdit(S("ZS"), S("赠送金额"), S("DBEdit_ZS"));
-        Edit_ZS->setReadOnly(true);
-        Edit_ZS->setFocusPolicy(Qt::NoFocus);
-        addHeaderEdit(S("HJ"), S("合计金额"), S("DBEdit_HJ"))->setReadOnly(true);
+        Edit_HJ = addHeaderEdit(S("HJ"), S("合计金额"), S("DBEdit_HJ"));
     } else {
         stSYJF = new QLabel(this);
         stSYJF->setObjectName(S("stSYJF"));
@@ -252,6 +250,12 @@ void TFormMemberBill::updateControls()
                                                        DBLookupComboboxEh_LX, ComboBox_DXNR, btTS})
         if (w)
             w->setEnabled(editable);
+    // The gift and the total follow from the type and the amount: never typed.
+    for (QLineEdit *derived : {Edit_ZS, Edit_HJ})
+        if (derived) {
+            derived->setReadOnly(true);
+            derived->setFocusPolicy(Qt::NoFocus);
+        }
     if (Edit_JE) {
         // The amount of a type with a gift is the type's own.
         const bool fixed = MemberBills::AmountFixed(model());

@@ -49,7 +49,8 @@ private:
     THotKeyTable m_keys;
     RowSetModel m_departments, m_employees, m_methods, m_types;
     bool m_built = false, m_filling = false;
-    QLineEdit *Edit_DWBM = nullptr, *Edit_JE = nullptr, *Edit_ZS = nullptr, *Edit_DXJF = nullptr, *Edit_BZ = nullptr;
+    QLineEdit *Edit_DWBM = nullptr, *Edit_JE = nullptr, *Edit_ZS = nullptr, *Edit_HJ = nullptr, *Edit_DXJF = nullptr,
+              *Edit_BZ = nullptr;
     QLabel *stSYJF = nullptr;
     QComboBox *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_JBR = nullptr, *DBLookupComboboxEh_JSFS = nullptr,
               *DBLookupComboboxEh_LX = nullptr, *ComboBox_DXNR = nullptr;

@@ -31,6 +31,10 @@
 
 namespace {
 
+// The code a scheme row was read or last saved under, kept beside its fields.
+const QString kStoredCode = QStringLiteral("__stored_BM");
+
+
 QString S(const char *s) { return QString::fromUtf8(s); }
 const QString kHint = QStringLiteral("提示：");
 Prompter &prompter() { return FormDM->prompter(); }
@@ -252,8 +256,11 @@ void TFormZL_ZPCX::openDepartment()
     m_rows.clear();
     m_removed.clear();
     try {
-        for (const Db::Row &r : Promotions::Schemes(db(), m_department))
-            m_rows << toMap(r, kSchemeFields);
+        for (const Db::Row &r : Promotions::Schemes(db(), m_department)) {
+            QVariantMap m = toMap(r, kSchemeFields);
+            m.insert(kStoredCode, m.value(S("BM")));
+            m_rows << m;
+        }
     } catch (const Db::Error &e) {
         prompter().error(e.message());
     }
@@ -431,7 +438,7 @@ void TFormZL_ZPCX::deleteScheme()
     const int r = currentRow();
     if (r < 0)
         return;
-    const QString code = m_rows[r].value(S("BM")).toString();
+    const QString code = m_rows[r].value(m_rows[r].contains(kStoredCode) ? kStoredCode : S("BM")).toString();
     // The drug assignments go at once; the scheme row with the next save.
     try {
         db().exec(S("delete from YP_ZPCX where BMBM=? and ZPCX=?"), {m_department, code});
@@ -459,8 +466,15 @@ bool TFormZL_ZPCX::save()
         Db::Transaction t(db());
         for (const QString &code : m_removed)
             db().exec(S("delete from BM_ZPCX where BM=?"), {code});
-        for (const QVariantMap &m : m_rows) {
-            db().exec(S("delete from BM_ZPCX where BM=?"), {m.value(S("BM"))});
+        for (QVariantMap &m : m_rows) {
+            // A renamed scheme replaces its stored row, and the drugs given it follow the new code.
+            const QString stored = m.value(kStoredCode).toString();
+            const QString code = m.value(S("BM")).toString();
+            if (!stored.isEmpty() && stored != code) {
+                db().exec(S("delete from BM_ZPCX where BM=?"), {stored});
+                db().exec(S("update YP_ZPCX set ZPCX=? where ZPCX=?"), {code, stored});
+            }
+            db().exec(S("delete from BM_ZPCX where BM=?"), {code});
             QStringList placeholders;
             Db::Params params;
             for (const QString &f : kSchemeFields) {
@@ -476,6 +490,8 @@ bool TFormZL_ZPCX::save()
         prompter().warn(S("保存失败！原因：") + e.message(), kHint);
         return false;
     }
+    for (QVariantMap &m : m_rows)
+        m.insert(kStoredCode, m.value(S("BM")));
     m_removed.clear();
     m_changed = false;
     prompter().inform(S("保存成功！"), kHint);

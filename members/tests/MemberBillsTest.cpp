@@ -194,15 +194,21 @@ TEST_P(MemberBillsTest, PointsBillsMovePointsBetweenRemainingAndRedeemed)
     EXPECT_EQ(MemberBills::RedemptionContents(db(), "01"), QStringList{"保温杯"});
 }
 
-TEST_P(MemberBillsTest, TwoPointsBillsEnteredBeforeEitherIsAuditedMayOverdrawThePoints)
+// Both bills were typed against 100 remaining points; the second audit finds 20 left and refuses,
+// as the sale's audit refuses a shortfall.
+TEST_P(MemberBillsTest, TwoPointsBillsEnteredBeforeEitherIsAuditedCannotOverdrawThePoints)
 {
     auto a = newBill(MemberBills::kRedemption);
     auto b = newBill(MemberBills::kRedemption);
     ASSERT_TRUE(a->header().edit(0, "DXJF", 80));
     ASSERT_TRUE(b->header().edit(0, "DXJF", 80));
     ASSERT_TRUE(a->audit());
-    ASSERT_TRUE(b->audit());
-    EXPECT_DOUBLE_EQ(member("SYJF"), -60);
+    prompter().clear();
+    EXPECT_FALSE(b->audit());
+    EXPECT_TRUE(prompter().last().contains("[兑现积分]不能大于[剩余积分]！")) << prompter().last().toStdString();
+    EXPECT_DOUBLE_EQ(member("SYJF"), 20);
+    EXPECT_DOUBLE_EQ(member("DXJF"), 280);
+    EXPECT_EQ(db().scalar("select SH from DFD_ZB where ID=?", {b->billId()}).toString(), "F");
 }
 
 TEST_P(MemberBillsTest, TheHistoryListsSalesReturnsAndPointsBillsWithTheirTotal)

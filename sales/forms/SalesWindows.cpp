@@ -8,6 +8,8 @@
 #include "WholesalePrint.h"
 #include "forms/WholesaleHeader.h"
 #include "forms/XS_BHDForm.h"
+#include "MemberCards.h"
+#include "forms/CX_XFJLForm.h"
 #include "forms/CX_YDJLForm.h"
 #include "forms/StockDrillDowns.h"
 #include "forms/XS_DHDForm.h"
@@ -58,6 +60,11 @@ void Register()
     // "销售出库复核" opens; elsewhere (the bill finder, the journals) the sale is only viewed.
     registerReviewViewer<TFormXS_XSD>(QStringLiteral("XSD"));
     TFormYB_Qrcode::RegisterInsuranceAdapter();
+    // The member manager's double click shows the member's purchases.
+    MemberActions::instance().purchaseHistory = [](QWidget *owner, const QString &member) {
+        TFormCX_XFJL history(owner, member);
+        history.exec();
+    };
     OpenDJForm::RegisterBillDialog(QStringLiteral("JBD"), [](const QString &billId) {
         try {
             TFormXS204 dialog(QApplication::activeWindow(), billId);

@@ -5,6 +5,7 @@
 #include "SalesTestBase.h"
 
 #include "FakeHttpServer.h"
+#include "InsuranceSwitchboard.h"
 #include "PaymentSplit.h"
 #include "ProgramRunner.h"
 
@@ -105,6 +106,21 @@ TEST_P(PaymentSplitTest, TypedAmountsAreRefusedByTheirRowType)
     EXPECT_FALSE(split.confirm());
     EXPECT_EQ(prompter().last(), "所有非现金的[结算方式]，其[实收]合计不能大于[应收金额]！");
     EXPECT_FALSE(split.confirmed());
+}
+
+// "医保支付" asks for the interface first, also with an insured person left from an earlier sale.
+TEST_P(PaymentSplitTest, InsurancePaymentAsksForTheInterfaceFirst)
+{
+    db().exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('04','医保卡',3,'T')");
+    env->dm().GlobalSettings.YBInterfaceType = "无";
+    CurrentInsuredPerson.PersonCode = "P001";
+    sale(2);
+    PaymentSplit split(*model);
+    split.open();
+    const bool paid = split.payWithInsurance();
+    CurrentInsuredPerson = {};
+    EXPECT_FALSE(paid);
+    EXPECT_EQ(prompter().last(), "请在[系统维护-账套选项-医保]中设置[接口类型]！");
 }
 
 TEST_P(PaymentSplitTest, PointsTurnIntoCashUpToTheAmountDue)

@@ -85,6 +85,19 @@ TEST_P(SalesPostingTest, CandidatesComeInFirstExpiryOrderAndAQuantityIsSpreadOve
     }
 }
 
+// A batch that expired before the bill date is not put on a line by typing or by spreading a
+// quantity, as the batch pick-list refuses it.
+TEST_P(SalesPostingTest, AnExpiredBatchIsNotTakenWhicheverWayTheLineIsFilled)
+{
+    addStock("B0", 6, QDate::currentDate().addDays(-5));
+    Sale s = saleOf(6);
+    BillRowSet &lines = s.model->lines();
+    for (int row = 0; row < lines.rowCount(); ++row)
+        EXPECT_NE(lines.value(row, "SCPH").toString(), "B0") << row;
+    EXPECT_EQ(lines.value(0, "SCPH").toString(), "B1");
+    EXPECT_DOUBLE_EQ(s.model->header().value(0, "ZSL").toDouble(), 6);
+}
+
 TEST_P(SalesPostingTest, AQuantityBeyondTheFirstBatchIsSpreadAndTheAuditTakesExactlyThatOut)
 {
     Sale s = saleOf(7);

@@ -62,6 +62,13 @@ TEST_F(MemberBillFormsTest, ATopUpEnteredThroughTheDialogCreditsTheMember)
     choose(form.findChild<QComboBox *>("DBLookupComboboxEh_LX"), "02");
     auto *amount = form.findChild<QLineEdit *>("DBEdit_JE");
     EXPECT_TRUE(amount->isReadOnly()); // a type with a gift fixes the amount
+    // The gift and the total are the bill's own, whatever the type.
+    for (const char *derived : {"DBEdit_ZS", "DBEdit_HJ"}) {
+        SCOPED_TRACE(derived);
+        auto *box = form.findChild<QLineEdit *>(derived);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isReadOnly());
+    }
     choose(form.findChild<QComboBox *>("DBLookupComboboxEh_LX"), "01");
     EXPECT_FALSE(amount->isReadOnly());
     type(amount, "120");

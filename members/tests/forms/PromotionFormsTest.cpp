@@ -62,6 +62,17 @@ TEST_F(PromotionFormsTest, ASchemeMadeInItsDialogTakesADrugInTheManager)
     const double p = drug.value("LSJ").toDouble(), c = drug.value("JJ").toDouble();
     const double margin = std::round((2 * p - 3 * c) / (2 * p) * 10000) / 100;
     EXPECT_EQ(manager.DBGridEh1->item(0, 15)->text(), QString::number(margin, 'f', 2));
+
+    // Renaming the saved scheme replaces it, and its drug follows the new code.
+    {
+        TFormZL_ZPCX dialog;
+        ASSERT_EQ(dialog.current().value("BM").toString(), "ALL01");
+        dialog.DBGridEh1->item(0, 0)->setText("ALL09");
+        ASSERT_TRUE(dialog.save()) << env->prompter().last().toStdString();
+    }
+    EXPECT_EQ(env->db().scalar("select count(*) from BM_ZPCX").toInt(), 1);
+    EXPECT_EQ(env->db().scalar("select MC from BM_ZPCX where BM='ALL09'").toString(), "买二送一");
+    EXPECT_EQ(env->db().scalar("select ZPCX from YP_ZPCX where BMBM='ALL' and YPBM=?", {drug.text("BM")}).toString(), "ALL09");
 }
 
 TEST_F(PromotionFormsTest, TheWholeStoreDiscountStoresItsDaysAndDepartments)

@@ -2,6 +2,7 @@
 // the range, the chosen sale opened in the sale's own review window, audited there, listed again.
 #include "../SalesTestBase.h"
 
+#include "MemberCards.h"
 #include "OpenDJForm.h"
 #include "forms/SalesWindows.h"
 #include "forms/TFormCheckCenter.h"
@@ -93,6 +94,8 @@ TEST_P(ApprovalCentreSaleTest, ASaleIsViewedByItsNumber)
     });
     OpenDJForm::ViewBillByKind("销售出库单", id);
     EXPECT_TRUE(shown) << prompter().last().toStdString();
+    // The same registration gives the member manager the purchase history.
+    EXPECT_TRUE(bool(MemberActions::instance().purchaseHistory));
 }
 
 VM_INSTANTIATE_DB_TEST(ApprovalCentreSaleTest);
