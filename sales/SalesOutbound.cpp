@@ -8,6 +8,7 @@
 #include "CodeLookups.h"
 #include "DataModule.h"
 #include "GspGates.h"
+#include "InsuranceSwitchboard.h"
 #include "CardPassword.h"
 #include "NumberEntry.h"
 #include "OperationLog.h"
@@ -339,6 +340,9 @@ bool SalesOutbound::applyCustomer(const QString &rawText, bool typed)
         return false;
     const QString value = rawText.trimmed();
     m_memberCard.clear();
+    // A new customer of the counter: the insured person read for the last one is not theirs.
+    if (m_counter.on)
+        CurrentInsuredPerson.PersonCode.clear();
     const Db::Dialect &d = m_model.connection().dialect();
     Db::Rows found;
     try {
