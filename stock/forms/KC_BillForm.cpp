@@ -227,8 +227,10 @@ void TFormKC_Bill::buildHeader()
             m_loanTypes->addButton(rb, i);
             types->addWidget(rb);
         }
+        types->addStretch();
+        types->setContentsMargins(6, 2, 6, 2);
         m_loanTypes->button(0)->setChecked(true);
-        grid->addWidget(RadioGroup1, row++, 0, 1, 4);
+        grid->addWidget(RadioGroup1, row++, 0, 1, 2);
     }
     DBLookupComboboxEh_BM = combo("DBLookupComboboxEh_BM");
     addLabeled(S("部门"), DBLookupComboboxEh_BM, row, 0);
