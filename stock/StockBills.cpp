@@ -326,6 +326,18 @@ QList<QPair<QString, QString>> HeaderFields(const QString &code)
     return kStoreHeader;
 }
 
+QString PersonLabel(const QString &code)
+{
+    if (code == QLatin1String("ASS"))
+        return S("组 装 人：");
+    if (isLoan(code))
+        return S("经 办 人：");
+    for (const auto &f : HeaderFields(code))
+        if (f.first == QLatin1String("JBRBM"))
+            return f.second + S("：");
+    return S("库管员：");
+}
+
 BillKind Frame(const Spec &spec)
 {
     BillKind k;

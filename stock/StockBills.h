@@ -66,6 +66,9 @@ QStringList Codes();
 BillKind KindOf(const QString &code);
 /// The header fields a kind requires before a save, with their captions, in order.
 QList<QPair<QString, QString>> HeaderFields(const QString &code);
+/// The label of the kind's person box (库管员, 调价人, …): it differs from the check's caption in
+/// its colon and, on some kinds, its spacing.
+QString PersonLabel(const QString &code);
 /// The flow of a kind code.
 Flow FlowOf(const QString &code);
 

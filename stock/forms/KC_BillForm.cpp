@@ -27,9 +27,11 @@
 #include <QTimer>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -181,10 +183,7 @@ void TFormKC_Bill::buildHeader()
         box->setObjectName(S(name));
         return box;
     };
-    QString keeper = S("库管员");
-    for (const auto &f : StockBills::HeaderFields(m_code))
-        if (f.first == QLatin1String("JBRBM"))
-            keeper = f.second;
+    const QString keeper = StockBills::PersonLabel(m_code);
     if (hasHeader("DWBM")) {
         Edit_DWBM = addHeaderEdit(S("DWBM"), S("往来单位："), S("DBEdit_DW"));
         row = grid->rowCount() - 1;
@@ -216,10 +215,22 @@ void TFormKC_Bill::buildHeader()
             }
         });
         row = grid->rowCount();
-        ComboBox_LX = combo("ComboBox_LX");
-        ComboBox_LX->addItems(m_code == QLatin1String("ORD") ? QStringList{S("借入"), S("还回")}
-                                                              : QStringList{S("借出"), S("归还")});
-        addLabeled(S("类型"), ComboBox_LX, row++, 0);
+        const bool in = m_code == QLatin1String("ORD");
+        RadioGroup1 = new QGroupBox(in ? S("入库类型") : S("出库类型"), this);
+        RadioGroup1->setObjectName(S("RadioGroup1"));
+        m_loanTypes = new QButtonGroup(RadioGroup1);
+        auto *types = new QHBoxLayout(RadioGroup1);
+        const QStringList items = in ? QStringList{S("借入"), S("还回")} : QStringList{S("借出"), S("归还")};
+        for (int i = 0; i < items.size(); ++i) {
+            auto *rb = new QRadioButton(items[i], RadioGroup1);
+            rb->setObjectName(S("RadioGroup1_%1").arg(i));
+            m_loanTypes->addButton(rb, i);
+            types->addWidget(rb);
+        }
+        types->addStretch();
+        types->setContentsMargins(6, 2, 6, 2);
+        m_loanTypes->button(0)->setChecked(true);
+        grid->addWidget(RadioGroup1, row++, 0, 1, 2);
     }
     DBLookupComboboxEh_BM = combo("DBLookupComboboxEh_BM");
     addLabeled(S("部门"), DBLookupComboboxEh_BM, row, 0);
@@ -273,9 +284,9 @@ void TFormKC_Bill::buildHeader()
             if (m_flow == StockBills::Flow::Value && model().controls().editable)
                 StockBills::GenerateCostLines(model());
         });
-    if (ComboBox_LX)
-        connect(ComboBox_LX, &QComboBox::activated, this, [this](int index) {
-            if (!m_filling && model().isOpen() && !model().isAudited())
+    if (m_loanTypes)
+        connect(m_loanTypes, &QButtonGroup::idToggled, this, [this](int index, bool on) {
+            if (on && !m_filling && model().isOpen() && !model().isAudited())
                 model().header().edit(0, S("LX"), QString::number(index));
         });
 }
@@ -759,8 +770,10 @@ void TFormKC_Bill::refreshOwnControls()
     setCombo(DBLookupComboboxEh_JBR, keeper);
     if (DBLookupComboboxEh_CK)
         setCombo(DBLookupComboboxEh_CK, open ? h.value(0, S("CKBM")).toString() : QString());
-    if (ComboBox_LX)
-        ComboBox_LX->setCurrentIndex(open ? qMax(0, h.value(0, S("LX")).toInt()) : -1);
+    if (m_loanTypes) {
+        QAbstractButton *type = m_loanTypes->button(open ? h.value(0, S("LX")).toInt() : 0);
+        (type ? type : m_loanTypes->button(0))->setChecked(true);
+    }
     if (RB1 && open) {
         // A new bill takes the remembered target; an existing one shows where it writes.
         if (model().isNew()) {
@@ -788,7 +801,7 @@ void TFormKC_Bill::updateControls()
         return;
     const bool editable = model().controls().editable;
     for (QWidget *w : std::initializer_list<QWidget *>{DBLookupComboboxEh_BM, DBLookupComboboxEh_CK, DBLookupComboboxEh_JBR,
-                                                       ComboBox_LX, Edit_Codebar, BitBtn1, BitBtn2, RB1, RB2,
+                                                       RadioGroup1, Edit_Codebar, BitBtn1, BitBtn2, RB1, RB2,
                                                        DBLookupComboboxEh_LB, ComboBox_ZK, Edit_ZK,
                                                        DateTimePicker_SSSJ1, DateTimePicker_SSSJ2, btTS, btPH, DBEdit_FY,
                                                        DBEdit_YXQZ})

@@ -10,8 +10,10 @@
 #include "StockBills.h"
 #include "forms/BillFormBase.h"
 
+class QButtonGroup;
 class QComboBox;
 class QDateTimeEdit;
+class QGroupBox;
 class QLineEdit;
 class QRadioButton;
 class QPushButton;
@@ -80,8 +82,9 @@ private:
     bool m_built = false;
     bool m_filling = false;
 
-    QComboBox *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_CK = nullptr, *DBLookupComboboxEh_JBR = nullptr,
-              *ComboBox_LX = nullptr;
+    QComboBox *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_CK = nullptr, *DBLookupComboboxEh_JBR = nullptr;
+    QGroupBox *RadioGroup1 = nullptr; // the loan bills' type, its buttons in the order of LX
+    QButtonGroup *m_loanTypes = nullptr;
     QLineEdit *Edit_DWBM = nullptr, *Edit_BZ = nullptr, *Edit_Codebar = nullptr;
     QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr;
     QRadioButton *RB1 = nullptr, *RB2 = nullptr;

@@ -10,8 +10,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -207,6 +209,32 @@ TEST_P(TFormKC_BillEntryTest, ALendingPartnerTypedByItsInitialsFillsTheHeader)
     EXPECT_EQ(m.header().value(0, "BMBM").toString(), "01");
     QApplication::processEvents();
     EXPECT_TRUE(partner->hasFocus());
+}
+
+TEST_P(TFormKC_BillEntryTest, TheLoanTypeIsAGroupOfItsOwnItemsThatWritesItsIndex)
+{
+    for (const char *code : {"ORD", "OCD"}) {
+        TFormKC_Bill form(QString::fromLatin1(code));
+        auto *group = form.findChild<QGroupBox *>("RadioGroup1");
+        ASSERT_NE(group, nullptr) << code;
+        const QList<QRadioButton *> items = group->findChildren<QRadioButton *>();
+        ASSERT_EQ(items.size(), 2) << code;
+        const bool in = QLatin1String(code) == QLatin1String("ORD");
+        EXPECT_EQ(group->title(), in ? "入库类型" : "出库类型");
+        EXPECT_EQ(items[0]->text(), in ? "借入" : "借出");
+        EXPECT_EQ(items[1]->text(), in ? "还回" : "归还");
+        EXPECT_FALSE(group->isEnabled()) << "no bill open";
+
+        newBill(form);
+        BillModel &m = form.model();
+        EXPECT_TRUE(group->isEnabled());
+        EXPECT_TRUE(items[0]->isChecked()) << "the first item is preselected";
+        EXPECT_EQ(m.header().value(0, "LX").toString(), "0");
+        items[1]->click();
+        EXPECT_EQ(m.header().value(0, "LX").toString(), "1");
+        items[0]->click();
+        EXPECT_EQ(m.header().value(0, "LX").toString(), "0");
+    }
 }
 
 VM_INSTANTIATE_DB_TEST(TFormKC_BillEntryTest);

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -166,6 +167,23 @@ TEST_P(TFormKC_BillTest, EveryStockKindIsAMenuItemAndABillWindowOfTheOpener)
         TFormKC_Bill form(code);
         EXPECT_EQ(form.objectName(), TFormKC_Bill::formClass(code));
         EXPECT_GE(form.lineGrid()->gridLayout().indexOfField("YPBM"), 0);
+    }
+}
+
+TEST_P(TFormKC_BillTest, EachKindLabelsItsPersonBoxInItsOwnWords)
+{
+    const struct {
+        const char *code, *person;
+    } cases[] = {
+        {"BSD", "库管员："}, {"BYD", "库管员："},  {"TJD", "调价人："},    {"CXD", "经办人："},
+        {"ASS", "组 装 人："}, {"CLD", "拆零人："}, {"ORD", "经 办 人："}, {"OCD", "经 办 人："},
+    };
+    for (const auto &c : cases) {
+        TFormKC_Bill form(QString::fromLatin1(c.code));
+        QStringList labels;
+        for (const QLabel *l : form.findChildren<QLabel *>())
+            labels << l->text();
+        EXPECT_TRUE(labels.contains(QString::fromUtf8(c.person))) << c.code;
     }
 }
 
