@@ -145,7 +145,7 @@ bool ChooseProduct(BillModel &bill, const QString &typed, bool exact)
     }
     size_t chosen = 0;
     if (drugs.size() > 1 && StockBills::services().chooseDrugMatch) {
-        const int index = StockBills::services().chooseDrugMatch(drugs);
+        const int index = StockBills::services().chooseDrugMatch(drugs, QStringLiteral("CBJJ"));
         if (index < 0 || size_t(index) >= drugs.size())
             return false;
         chosen = size_t(index);

@@ -699,7 +699,11 @@ bool EnterDrug(BillModel &bill, int row, const QString &code, bool exact)
     }
     size_t chosen = 0;
     if (drugs.size() > 1 && services().chooseDrugMatch) {
-        const int index = services().chooseDrugMatch(drugs);
+        // The transfer's list shows the price the bill is made at.
+        const QString priceColumn = bill.kind().code == QLatin1String("DBD")
+                                        ? StockTransfer::PriceFieldOf(bill.header().value(0, S("SYJG")).toString())
+                                        : S("CBJJ");
+        const int index = services().chooseDrugMatch(drugs, priceColumn);
         if (index < 0 || size_t(index) >= drugs.size())
             return false;
         chosen = size_t(index);

@@ -154,8 +154,9 @@ void ExtractCategory(BillModel &bill, const QString &category);
 struct Services {
     std::function<bool(const Report::Document &document, bool preview)> printDocument;
     std::function<void(BillModel &bill, const QString &title)> exportLines;
-    /// Several drugs matched: the index chosen, -1 when cancelled. Unset: the first.
-    std::function<int(const Db::Rows &drugs)> chooseDrugMatch;
+    /// Several drugs matched: the index chosen, -1 when cancelled. Unset: the first. The list
+    /// shows the price of `priceColumn` (the transfer's price field, else the cost).
+    std::function<int(const Db::Rows &drugs, const QString &priceColumn)> chooseDrugMatch;
     /// Public/PH_Auto and several batches of a drug entered: the index chosen (the first when
     /// the window was closed). Unset: the first.
     std::function<int(BillModel &bill, const QList<BatchAllocation::Batch> &batches)> chooseEntryBatch;

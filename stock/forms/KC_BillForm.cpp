@@ -90,7 +90,9 @@ QString TFormKC_Bill::formClass(const QString &code) { return S("TFormKC_") + (c
 void InstallStockBillServices()
 {
     StockBills::Services &s = StockBills::services();
-    s.chooseDrugMatch = [](const Db::Rows &drugs) { return DMForm::ChooseAmongDrugs(drugs, S("CBJJ")); };
+    s.chooseDrugMatch = [](const Db::Rows &drugs, const QString &priceColumn) {
+        return DMForm::ChooseAmongDrugs(drugs, priceColumn);
+    };
     s.chooseEntryBatch = [](BillModel &bill, const QList<BatchAllocation::Batch> &batches) {
         RowSetModel query;
         for (const char *f : {"SCPH", "SCRQ", "YXQZ", "HWBH", "KCSL", "KYSL", "CBJJ"}) {

@@ -140,7 +140,7 @@ TEST_P(StockBillEntryTest, TheDrugsOfferedFollowTheKindsStockFilter)
         SCOPED_TRACE(std::string(c.kind) + " " + c.typed + (c.negative ? " negative" : ""));
         env->dm().GlobalSettings.ALLOW_FKC = c.negative;
         int offered = 0;
-        StockBills::services().chooseDrugMatch = [&offered](const Db::Rows &drugs) {
+        StockBills::services().chooseDrugMatch = [&offered](const Db::Rows &drugs, const QString &) {
             offered = int(drugs.size());
             return 0;
         };
@@ -155,7 +155,7 @@ TEST_P(StockBillEntryTest, TheDrugsOfferedFollowTheKindsStockFilter)
     }
 
     // Cancelling the list fills nothing.
-    StockBills::services().chooseDrugMatch = [](const Db::Rows &) { return -1; };
+    StockBills::services().chooseDrugMatch = [](const Db::Rows &, const QString &) { return -1; };
     env->dm().GlobalSettings.ALLOW_FKC = false;
     auto bill = newBill("BSD");
     bill->lines().edit(0, "YPBM", "amxl");

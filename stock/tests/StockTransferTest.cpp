@@ -2,6 +2,7 @@
 // moving cost out of one side and the transfer amount into the other, the receipt and acceptance
 // of the receiving side when receipt confirmation is on, and the refusals of each step.
 #include "StockTransfer.h"
+#include "StockBills.h"
 
 #include "BillModel.h"
 #include "StockBillTest.h"
@@ -139,6 +140,32 @@ TEST_P(StockTransferTest, TwelveLeaveTheSendingBatchesFirstExpiryFirstAndArriveO
     }
     EXPECT_EQ(db().scalar("select YSJL from DBD_MX where ID=? and NB=1", {id}).toString(), "不合格");
     EXPECT_EQ(db().scalar("select JYBGS from DBD_MX where ID=? and NB=2", {id}).toString(), "有");
+}
+
+// Typed initials that match several drugs show them at the price the transfer is made at.
+TEST_P(StockTransferTest, TheMatchListShowsTheTransfersPrice)
+{
+    db().exec("insert into BM_YP(BM,MC,JP,LB,CB_FLAG,YXQX,JXQX,MJSL,JJ,PFJ,LSJ,HYJ,RT,DZ_FLAG,JF_FLAG,QY_FLAG) values"
+              "('Y003','阿莫西林颗粒','AMXLKL','01','A',720,30,10,2,3,4,3.5,0,'T','T','T')");
+    addStock("B1", 5, kToday.addMonths(6));
+    db().exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,YXQX,YXQZ,KCSL,KYSL,KCJE,CBJJ,ZT,YDSL,JCSL,JRSL) "
+              "values('01','0101','主仓库','Y003','K1',720,?,5,5,10,2,0,0,0,0)",
+              {day(kToday.addMonths(6))});
+    QStringList shown;
+    StockBills::services().chooseDrugMatch = [&shown](const Db::Rows &drugs, const QString &priceColumn) {
+        shown << QString::number(drugs.size()) + priceColumn;
+        return 1;
+    };
+    for (const auto &[caption, column] : {std::pair{"成本价", "CBJJ"}, std::pair{"批发价", "PFJ"}}) {
+        SCOPED_TRACE(caption);
+        shown.clear();
+        auto bill = newTransfer();
+        StockTransfer::SetPriceCaption(*bill, QString::fromUtf8(caption), false);
+        bill->lines().edit(0, "YPBM", "amxl");
+        EXPECT_EQ(shown, QStringList{QStringLiteral("2") + column});
+        EXPECT_EQ(bill->lines().value(0, "YPBM").toString(), "Y003");
+    }
+    StockBills::services().chooseDrugMatch = {};
 }
 
 TEST_P(StockTransferTest, WithoutReceiptConfirmationTheAuditPostsBothSidesAtCostAndAtTheTransferPrice)
