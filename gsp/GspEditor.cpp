@@ -49,6 +49,7 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
 {
     m_row.clear();
     m_original.clear();
+    m_signedByOther = false;
     const QString keyText = key.toString().trimmed();
     const bool noKey = keyText.isEmpty() || (!m_record.numbered() && key.toLongLong() == 0);
     if (!noKey) {
@@ -60,6 +61,7 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
                 m_row.insert(row.columnName(i).toUpper(), row.value(i));
             m_original = m_row;
             m_state = Loaded::Existing;
+            m_signedByOther = signedByOther();
             if (!m_record.lines.isEmpty())
                 m_lines.load(m_db.select(S("select * from ") + m_db.dialect().checkedIdent(m_record.lines.table)
                                              + S(" where ID=? order by XH"),
@@ -98,7 +100,7 @@ bool GspEditor::same(const QString &field, const QVariant &a, const QVariant &b)
 {
     const Gsp::Field *f = m_record.field(field);
     const Gsp::FieldKind kind = f ? f->kind : Gsp::FieldKind::Text;
-    if (kind == Gsp::FieldKind::Date)
+    if (kind == Gsp::FieldKind::Date || kind == Gsp::FieldKind::DateTime)
         return Db::storedDateTimeText(a) == Db::storedDateTimeText(b);
     if (kind == Gsp::FieldKind::Number) {
         if (a.isNull() || b.isNull())
@@ -119,7 +121,20 @@ MapRowSet GspEditor::rowSet() const
     return set;
 }
 
-void GspEditor::setValue(const QString &field, const QVariant &value) { m_row.insert(field.toUpper(), value); }
+void GspEditor::setValue(const QString &field, const QVariant &value)
+{
+    const QString name = field.toUpper();
+    const bool differs = !same(name, m_row.value(name), value);
+    m_row.insert(name, value);
+    if (differs && m_record.hooks.changed && !m_inChanged) {
+        m_inChanged = true;
+        struct Reset {
+            bool &flag;
+            ~Reset() { flag = false; }
+        } reset{m_inChanged};
+        m_record.hooks.changed(*this, name);
+    }
+}
 
 bool GspEditor::hasPendingChanges() const
 {
@@ -226,11 +241,23 @@ bool GspEditor::sign(const QString &field)
     const Gsp::Field *f = m_record.field(field);
     if (!f || !m_signOff)
         return false;
+    // The signers are the department's employees: none to offer before a department is chosen.
+    if (m_record.departments && BLL_2::CheckSelected(text(S("BMBM")).trimmed(), QStringLiteral("部门")))
+        return false;
     QString name;
     if (!m_signOff(text(S("BMBM")), f->post, name) || name.isEmpty())
         return false;
     setValue(field, name);
     return true;
+}
+
+// Judged when the row is loaded: a signature the operator just took does not lock the row.
+bool GspEditor::signedByOther() const
+{
+    if (m_record.signerColumn.isEmpty())
+        return false;
+    const QString signer = text(m_record.signerColumn).trimmed();
+    return !signer.isEmpty() && signer != FormDM->SessionOperator.Name;
 }
 
 bool GspEditor::refuse(const QString &field, QString *focus)

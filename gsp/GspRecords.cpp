@@ -10,7 +10,10 @@ namespace {
 // The records the engine serves. A new record is a function of its own file, listed here once.
 std::vector<Record> makeRecords()
 {
-    return {TrainingPlan(), TrainingRecord(), DrugRecall(), DrugRetrieval(), Carriers(), Drivers(), Vehicles()};
+    return {TrainingPlan(),      TrainingRecord(),    DrugRecall(),      DrugRetrieval(),
+            Carriers(),          Drivers(),           Vehicles(),        ScrapDestruction(),
+            StaffHealthChecks(), StaffHealthFile(),   UnqualifiedLossApproval(), UnqualifiedHandling(),
+            ForeignMatterChecks(), Pharmacists(),    PharmacistService()};
 }
 } // namespace
 
@@ -86,7 +89,7 @@ QByteArray StarterTemplate(const Record &record)
          {{"font", "黑体"}, {"size", "16"}, {"bold", "true"}, {"align", "center"}});
     if (!record.periodColumn.isEmpty())
         text(QStringLiteral("tRQ"), 0, 12, 120, 5, QStringLiteral("日期范围：[起始日期] 至 [截止日期]"));
-    if (record.departments)
+    if (record.listsDepartments())
         text(QStringLiteral("tBM"), 120, 12, 100, 5, QStringLiteral("部门：[部门]"));
     w.writeEndElement();
 

@@ -4,6 +4,7 @@
 #include "BusinessHelpers.h"
 #include "CodeLookups.h"
 #include "DataModule.h"
+#include "DateTexts.h"
 #include "Prompter.h"
 #include "ReportErrors.h"
 #include "ReportLayout.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -218,7 +220,8 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
         if (f.remembered) {
             auto *combo = new QComboBox(this);
             combo->setEditable(true);
-            DMForm::ReportErrors([&] { DMForm::FillDistinctDbCombo(column + S(" from ") + m_record.table, combo); });
+            const QString table = f.remembersFrom.isEmpty() ? m_record.table : f.remembersFrom;
+            DMForm::ReportErrors([&] { DMForm::FillDistinctDbCombo(column + S(" from ") + table, combo); });
             control = combo;
             combo->setObjectName(S("DBComboBox_") + column);
             break;
@@ -263,6 +266,27 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
         date->setCalendarPopup(true);
         control = date;
         break;
+    }
+    case Gsp::FieldKind::DateTime: {
+        auto *box = new QWidget(this);
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *date = new QDateEdit(workDate(), box);
+        date->setObjectName(S("DateTimePicker_") + column);
+        date->setDisplayFormat(S("yyyy-MM-dd"));
+        date->setCalendarPopup(true);
+        auto *time = new QTimeEdit(box);
+        time->setObjectName(S("TimePicker_") + column);
+        time->setDisplayFormat(S("HH:mm:ss"));
+        row->addWidget(date);
+        row->addWidget(time);
+        if (f.locks) {
+            date->setProperty("Tag", kLockTag);
+            time->setProperty("Tag", kLockTag);
+        }
+        m_controls.insert(column, date);
+        m_times.insert(column, time);
+        return box;
     }
     case Gsp::FieldKind::Choice: {
         auto *combo = new QComboBox(this);
@@ -311,6 +335,8 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
             DMForm::ReportErrors([&] {
                 if (m_editor.sign(name))
                     showRow();
+                else if (DBLookupComboboxEh_BM && m_editor.text(S("BMBM")).trimmed().isEmpty())
+                    DBLookupComboboxEh_BM->setFocus();
             });
         });
         m_controls.insert(column, edit);
@@ -320,7 +346,27 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
     if (f.locks)
         control->setProperty("Tag", kLockTag);
     m_controls.insert(column, control);
+    if (m_record.hooks.changed)
+        watchChange(control);
     return control;
+}
+
+// A record that reacts to its fields sees what was typed as soon as the box is left.
+void TFormGSP_Add::watchChange(QWidget *control)
+{
+    const auto taken = [this] {
+        if (m_filling)
+            return;
+        takeTyped();
+        showRow();
+    };
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        connect(edit, &QLineEdit::editingFinished, this, taken);
+    if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        connect(combo, &QComboBox::activated, this, taken);
+        if (combo->lineEdit())
+            connect(combo->lineEdit(), &QLineEdit::editingFinished, this, taken);
+    }
 }
 
 void TFormGSP_Add::step(const QString &direction)
@@ -359,9 +405,15 @@ void TFormGSP_Add::showRow()
         QWidget *w = m_controls.value(f.name.toUpper());
         const QVariant v = m_editor.value(f.name);
         if (auto *date = qobject_cast<QDateEdit *>(w)) {
-            const QDate d = Db::toDate(v);
-            // A new row, or a row without the date, starts on the working date.
-            date->setDate(!m_editor.isNew() && d.isValid() ? d : workDate());
+            // A row without the date starts on the working date, or at the server's clock where
+            // the time is kept too.
+            QTimeEdit *time = m_times.value(f.name.toUpper());
+            QDateTime at = Db::toDateTime(v);
+            if (!at.isValid())
+                at = time ? DMForm::ServerNow() : QDateTime(workDate(), QTime(0, 0));
+            date->setDate(at.date());
+            if (time)
+                time->setTime(at.time());
         } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             edit->setText(f.kind == Gsp::FieldKind::Number && !v.isNull() ? QString::number(v.toDouble(), 'f', f.decimals)
                                                                           : v.toString());
@@ -414,7 +466,10 @@ void TFormGSP_Add::setLocks()
 {
     const bool missing = m_editor.isMissing();
     const bool approved = m_record.approval && m_editor.isApproved();
-    btSave->setEnabled(!approved && !missing);
+    const bool signedByOther = m_editor.isSignedByOther();
+    btSave->setEnabled(!approved && !missing && !signedByOther);
+    if (!m_record.signerColumn.isEmpty() && !m_record.approval)
+        DMForm::EnableEditors(this, !signedByOther, kLockTag);
     if (btPrint)
         btPrint->setEnabled(!missing);
     if (m_record.approval) {
@@ -472,8 +527,10 @@ void TFormGSP_Add::takeTyped()
 void TFormGSP_Add::takeDates()
 {
     for (const Gsp::Field &f : m_record.fields)
-        if (auto *date = qobject_cast<QDateEdit *>(m_controls.value(f.name.toUpper())))
-            m_editor.setValue(f.name, QDateTime(date->date(), QTime(0, 0)));
+        if (auto *date = qobject_cast<QDateEdit *>(m_controls.value(f.name.toUpper()))) {
+            const QTimeEdit *time = m_times.value(f.name.toUpper());
+            m_editor.setValue(f.name, QDateTime(date->date(), time ? time->time() : QTime(0, 0)));
+        }
 }
 
 void TFormGSP_Add::focusField(const QString &column)

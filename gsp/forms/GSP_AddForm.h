@@ -14,6 +14,7 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
+class QTimeEdit;
 
 class TFormGSP_Add : public QDialog {
     Q_OBJECT
@@ -57,6 +58,7 @@ private:
     void loadKey(const QVariant &key);
     void showRow();
     void takeTyped();
+    void watchChange(QWidget *control);
     void takeDates();
     void focusField(const QString &column);
     void setLocks();
@@ -69,6 +71,7 @@ private:
     RowSetModel m_departments;
     std::vector<RowSetModel *> m_lookups;
     QHash<QString, QWidget *> m_controls; // upper-case column names
+    QHash<QString, QTimeEdit *> m_times;   // the time pickers of DateTime fields
     QString m_employeesOf = QStringLiteral("\n"); // the department the employee boxes were filled for
     bool m_filling = false;
 };
