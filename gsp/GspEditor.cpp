@@ -59,6 +59,7 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
         if (row.count() > 0) {
             for (int i = 0; i < row.count(); ++i)
                 m_row.insert(row.columnName(i).toUpper(), row.value(i));
+            takeMasters();
             m_original = m_row;
             m_state = Loaded::Existing;
             m_signedByOther = signedByOther();
@@ -90,6 +91,7 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
         m_row.insert(it.key().toUpper(), it.value());
     if (m_record.departments)
         setDepartment(FormDM->SessionOperator.Department);
+    takeMasters();
     m_state = Loaded::New;
     if (m_record.hooks.newRow)
         m_record.hooks.newRow(*this);
@@ -126,6 +128,9 @@ void GspEditor::setValue(const QString &field, const QVariant &value)
     const QString name = field.toUpper();
     const bool differs = !same(name, m_row.value(name), value);
     m_row.insert(name, value);
+    if (differs)
+        if (const Gsp::Field *f = m_record.field(name); f && f->kind == Gsp::FieldKind::Master)
+            takeMaster(*f);
     if (differs && m_record.hooks.changed && !m_inChanged) {
         m_inChanged = true;
         struct Reset {
@@ -155,6 +160,42 @@ void GspEditor::setDepartment(const QString &code)
     m_row.insert(S("BMBM"), code);
     const QVariant name = code.isEmpty() ? QVariant() : m_db.scalar(S("select MC from BM_BM where BM=?"), {code});
     m_row.insert(S("BMMC"), name.isValid() ? name.toString().trimmed() : QString());
+    // An item of another department is no longer the row's.
+    for (const Gsp::Field &f : m_record.fields)
+        if (f.kind == Gsp::FieldKind::Master && !value(f.name).isNull() && masterDepartment(f) != code) {
+            m_row.insert(f.name.toUpper(), QVariant());
+            takeMaster(f);
+        }
+}
+
+QString GspEditor::masterDepartment(const Gsp::Field &f) const
+{
+    return m_db
+        .scalar(S("select BMBM from ") + m_db.dialect().checkedIdent(f.master) + S(" where ID=?"), {value(f.name).toLongLong()})
+        .toString();
+}
+
+void GspEditor::takeMasters()
+{
+    for (const Gsp::Field &f : m_record.fields)
+        if (f.kind == Gsp::FieldKind::Master)
+            takeMaster(f);
+}
+
+// The item's columns come into the row, and its department where the record keeps none.
+void GspEditor::takeMaster(const Gsp::Field &f)
+{
+    const QVariant id = value(f.name);
+    Db::Row item;
+    if (!id.isNull() && !id.toString().trimmed().isEmpty())
+        item = m_db.first(S("select * from ") + m_db.dialect().checkedIdent(f.master) + S(" where ID=?"), {id.toLongLong()});
+    const bool found = item.count() > 0;
+    for (const QString &c : f.masterShows)
+        m_row.insert(c.toUpper(), found ? item.value(c) : QVariant());
+    if (found && m_record.departments && !m_record.storesDepartment) {
+        m_row.insert(S("BMBM"), item.value(S("BMBM")));
+        m_row.insert(S("BMMC"), item.value(S("BMMC")));
+    }
 }
 
 std::optional<Db::Row> GspEditor::findDrug(const QString &rawText, bool exact)
@@ -276,12 +317,13 @@ QStringList GspEditor::writtenColumns() const
     };
     if (m_record.numbered())
         add(S("ID"));
-    if (m_record.departments) {
+    if (m_record.departments && m_record.storesDepartment) {
         add(S("BMBM"));
         add(S("BMMC"));
     }
     for (const Gsp::Field &f : m_record.fields)
-        add(f.name);
+        if (f.stored)
+            add(f.name);
     for (auto it = m_presets.cbegin(); it != m_presets.cend(); ++it)
         add(it.key());
     if (m_record.numbered())

@@ -86,6 +86,9 @@ public:
 private:
     bool refuse(const QString &field, QString *focus);
     bool signedByOther() const;
+    void takeMasters();
+    void takeMaster(const Gsp::Field &f);
+    QString masterDepartment(const Gsp::Field &f) const;
     /// The drug of the look-up; none when none was taken (the message was shown).
     std::optional<Db::Row> findDrug(const QString &text, bool exact);
     void writeLines(const QVariant &id);

@@ -29,7 +29,8 @@ enum class FieldKind {
     Choice,   ///< a drop-down of `choices` that also takes typed text (or only them: `fixed`)
     Carrier,  ///< a carrier of GSP_CYDW, its ID stored (DMForm::OpenCarriers)
     Employee, ///< a name chosen from the employees of the row's department (`post` limits them)
-    Signature ///< a name filled by the password sign-off of an employee (`post` limits them)
+    Signature, ///< a name filled by the password sign-off of an employee (`post` limits them)
+    Master     ///< an item of `master` in the row's department, chosen by its number, stored by ID
 };
 
 /// One field of the dialog, in the order the dialog shows them.
@@ -49,6 +50,12 @@ struct Field {
     bool locks = true;
     /// Editable only for operators who hold this other right ("ChangeBillRQ").
     QString right = {};
+    /// Master: the items' table ("GSP_JLQJ"), the number the box shows and the item's columns
+    /// that come into the row (shown, not written: fields with `stored` off).
+    QString master = {};
+    QString masterNumber = {};
+    QStringList masterShows = {};
+    bool stored = true; ///< off: shown only, not a column of the record's table
 };
 
 /// One column of the list grid, in grid order.
@@ -169,6 +176,10 @@ struct Record {
     bool departments = true; ///< BMBM/BMMC, the department box and scope
     /// The list's department box and scope; off for a person file over a departmental table.
     bool listDepartments = true;
+    /// Off: the department is that of the row's Master item and no column of the record; the
+    /// dialog's department box only narrows the items offered.
+    bool storesDepartment = true;
+    QString departmentColumn = QStringLiteral("BMBM"); ///< as the list statement names it ("Z.BMBM")
     /// The list statement up to its conditions ("select … from … where …"); empty:
     /// "select * from <table>", the period making its where.
     QString listSelect = {};

@@ -13,7 +13,8 @@ std::vector<Record> makeRecords()
     return {TrainingPlan(),      TrainingRecord(),    DrugRecall(),      DrugRetrieval(),
             Carriers(),          Drivers(),           Vehicles(),        ScrapDestruction(),
             StaffHealthChecks(), StaffHealthFile(),   UnqualifiedLossApproval(), UnqualifiedHandling(),
-            ForeignMatterChecks(), Pharmacists(),    PharmacistService()};
+            ForeignMatterChecks(), Pharmacists(),    PharmacistService(), Instruments(),
+            InstrumentVerifications()};
 }
 } // namespace
 

@@ -37,5 +37,7 @@ Record UnqualifiedHandling();
 Record ForeignMatterChecks();
 Record Pharmacists();
 Record PharmacistService();
+Record Instruments();
+Record InstrumentVerifications();
 
 } // namespace Gsp

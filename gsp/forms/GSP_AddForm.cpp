@@ -97,6 +97,7 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
         m_controls.insert(S("BMBM"), DBLookupComboboxEh_BM);
     }
     for (const Gsp::Field &f : record.fields) {
+        m_masters = m_masters || f.kind == Gsp::FieldKind::Master;
         QWidget *control = makeControl(f);
         if (f.name.compare(S("YPBM"), Qt::CaseInsensitive) == 0 && record.hasDrugLookUp()) {
             auto *box = new QWidget(this);
@@ -296,6 +297,18 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
         control = combo;
         break;
     }
+    case Gsp::FieldKind::Master: {
+        auto *combo = new QComboBox(this); // filled with the items of the row's department
+        combo->setObjectName(S("DBLookupComboboxEh_") + column);
+        connect(combo, &QComboBox::activated, this, [this] {
+            if (m_filling)
+                return;
+            takeTyped();
+            showRow();
+        });
+        control = combo;
+        break;
+    }
     case Gsp::FieldKind::Carrier:
     case Gsp::FieldKind::Employee: {
         auto *combo = new QComboBox(this);
@@ -396,6 +409,8 @@ void TFormGSP_Add::loadKey(const QVariant &key)
 void TFormGSP_Add::showRow()
 {
     fillEmployees();
+    if (m_masters)
+        fillMasters();
     m_filling = true;
     if (Edit_ID)
         Edit_ID->setText(m_editor.text(S("ID")));
@@ -421,7 +436,7 @@ void TFormGSP_Add::showRow()
         } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {
             memo->setPlainText(v.toString());
         } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
-            if (f.kind == Gsp::FieldKind::Carrier) {
+            if (f.kind == Gsp::FieldKind::Carrier || f.kind == Gsp::FieldKind::Master) {
                 combo->setCurrentIndex(combo->findData(v.isNull() ? QString() : QString::number(v.toLongLong())));
             } else {
                 const int i = combo->findText(v.toString());
@@ -507,7 +522,7 @@ void TFormGSP_Add::takeTyped()
         } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {
             now = memo->toPlainText();
         } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
-            if (f.kind == Gsp::FieldKind::Carrier) {
+            if (f.kind == Gsp::FieldKind::Carrier || f.kind == Gsp::FieldKind::Master) {
                 const QVariant id = combo->currentData();
                 now = id.isValid() ? QVariant(id.toString().toLongLong()) : QVariant();
                 if (now.toLongLong() == before.toLongLong() && now.isNull() == before.isNull())
@@ -618,8 +633,46 @@ void TFormGSP_Add::DBLookupComboboxEh_BMKeyValueChanged()
 {
     if (m_filling || !DBLookupComboboxEh_BM)
         return;
+    if (m_masters) {
+        takeTyped();
+        DMForm::ReportErrors([&] { m_editor.setDepartment(DBLookupComboboxEh_BM->currentData().toString()); });
+        showRow();
+        return;
+    }
     DMForm::ReportErrors([&] { m_editor.setDepartment(DBLookupComboboxEh_BM->currentData().toString()); });
     fillEmployees();
+}
+
+// The item boxes offer the items of the row's department by their number.
+void TFormGSP_Add::fillMasters()
+{
+    const QString department = m_editor.text(S("BMBM"));
+    if (department == m_mastersOf && m_mastersFilled)
+        return;
+    m_mastersOf = department;
+    m_mastersFilled = true;
+    for (const Gsp::Field &f : m_record.fields) {
+        if (f.kind != Gsp::FieldKind::Master)
+            continue;
+        auto *combo = qobject_cast<QComboBox *>(m_controls.value(f.name.toUpper()));
+        const bool filling = m_filling;
+        m_filling = true;
+        combo->clear();
+        DMForm::ReportErrors([&] {
+            const Db::Connection &db = FormDM->MainConnection;
+            const QString number = db.dialect().checkedIdent(f.masterNumber);
+            const Db::Rows items = FormDM->MainConnection.select(
+                S("select * from ") + db.dialect().checkedIdent(f.master) + S(" where BMBM=? order by ") + number + S(",ID"),
+                {department});
+            for (const Db::Row &item : items) {
+                QStringList shown{item.text(f.masterNumber)};
+                for (const QString &c : f.masterShows)
+                    shown << item.text(c);
+                combo->addItem(shown.join(S("  ")), QString::number(item.value(S("ID")).toLongLong()));
+            }
+        });
+        m_filling = filling;
+    }
 }
 
 void TFormGSP_Add::Edit_IDExit()

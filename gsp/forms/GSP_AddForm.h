@@ -59,6 +59,7 @@ private:
     void showRow();
     void takeTyped();
     void watchChange(QWidget *control);
+    void fillMasters();
     void takeDates();
     void focusField(const QString &column);
     void setLocks();
@@ -72,6 +73,9 @@ private:
     std::vector<RowSetModel *> m_lookups;
     QHash<QString, QWidget *> m_controls; // upper-case column names
     QHash<QString, QTimeEdit *> m_times;   // the time pickers of DateTime fields
+    bool m_masters = false;                 // a Master field's box follows the department
+    bool m_mastersFilled = false;
+    QString m_mastersOf;
     QString m_employeesOf = QStringLiteral("\n"); // the department the employee boxes were filled for
     bool m_filling = false;
 };

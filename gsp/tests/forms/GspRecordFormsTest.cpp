@@ -39,6 +39,8 @@ TEST_P(GspRecordFormsTest, EveryRecordOpensFromItsMenuItemWithItsOwnToolBarAndFi
         {"GSP_KJYWJCJL", "可见异物检查记录", "FormGSP_KJYWJCJL_List", true, true, true, nullptr},
         {"GSP_YSXX", "药师信息表", "FormGSP_YSXX_List", true, false, true, nullptr},
         {"GSP_YSZGFWJL", "药师在岗服务记录", "FormGSP_YSZGFWJL_List", true, true, true, nullptr},
+        {"GSP_JLQJ", "计量器具台账", "FormGSP_JLQJ_List", false, false, true, "Edit_QJMC"},
+        {"GSP_JLQJJDJL", "计量器具检定记录", "FormGSP_JLQJJDJL_List", false, true, true, "Edit_QJBH"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);
