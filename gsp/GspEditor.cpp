@@ -87,10 +87,11 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
     }
     if (m_record.approval)
         m_row.insert(S("SH"), S("F"));
-    for (auto it = m_presets.cbegin(); it != m_presets.cend(); ++it)
-        m_row.insert(it.key().toUpper(), it.value());
     if (m_record.departments)
         setDepartment(FormDM->SessionOperator.Department);
+    // After the department: a preset item brings its own.
+    for (auto it = m_presets.cbegin(); it != m_presets.cend(); ++it)
+        m_row.insert(it.key().toUpper(), it.value());
     takeMasters();
     m_state = Loaded::New;
     if (m_record.hooks.newRow)

@@ -14,7 +14,7 @@ std::vector<Record> makeRecords()
             Carriers(),          Drivers(),           Vehicles(),        ScrapDestruction(),
             StaffHealthChecks(), StaffHealthFile(),   UnqualifiedLossApproval(), UnqualifiedHandling(),
             ForeignMatterChecks(), Pharmacists(),    PharmacistService(), Instruments(),
-            InstrumentVerifications()};
+            InstrumentVerifications(), Equipment(), EquipmentUse(), EquipmentMaintenance()};
 }
 } // namespace
 

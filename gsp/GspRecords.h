@@ -39,5 +39,8 @@ Record Pharmacists();
 Record PharmacistService();
 Record Instruments();
 Record InstrumentVerifications();
+Record Equipment();
+Record EquipmentUse();
+Record EquipmentMaintenance();
 
 } // namespace Gsp

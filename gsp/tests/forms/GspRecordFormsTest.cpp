@@ -41,6 +41,9 @@ TEST_P(GspRecordFormsTest, EveryRecordOpensFromItsMenuItemWithItsOwnToolBarAndFi
         {"GSP_YSZGFWJL", "药师在岗服务记录", "FormGSP_YSZGFWJL_List", true, true, true, nullptr},
         {"GSP_JLQJ", "计量器具台账", "FormGSP_JLQJ_List", false, false, true, "Edit_QJMC"},
         {"GSP_JLQJJDJL", "计量器具检定记录", "FormGSP_JLQJJDJL_List", false, true, true, "Edit_QJBH"},
+        {"GSP_SBXX", "设备台账", "FormGSP_SBXX_List", false, false, true, "ComboBox1"},
+        {"GSP_SBSYJL", "设备使用记录", "FormGSP_SBSYJL_List", false, true, true, "Edit1"},
+        {"GSP_SBJXWHJL", "设备检修维护记录", "FormGSP_SBJXWHJL_List", false, true, true, "Edit2"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);

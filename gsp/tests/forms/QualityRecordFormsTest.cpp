@@ -56,6 +56,29 @@ TEST_P(QualityRecordFormsTest, ALossApprovalSignedByAnotherOpensLockedAndAnUnsig
                          }));
 }
 
+TEST_P(QualityRecordFormsTest, AUseRecordAddedOnTheLedgersPageStartsWithItsEquipmentChosen)
+{
+    insert("GSP_SBXX", "BMBM,BMMC,SBBH,SBMC,PZDD", {"0101", "一分店", "LC-01", "冷藏柜", "库房"});
+    insert("GSP_SBXX", "BMBM,BMMC,SBBH,SBMC,PZDD", {"0101", "一分店", "LC-01", "冰柜", "门店"});
+    auto ledger = open("GSP_SBXX");
+    ASSERT_TRUE(ledger);
+    ledger->tbHZ->trigger();
+    ASSERT_EQ(ledger->list().rows().rowCount(), 2);
+    ledger->list().rows().setCurrentRow(1);
+    EXPECT_TRUE(inDialog([&] { ledger->detailAdd(0); },
+                         [&](TFormGSP_Add &d) {
+                             auto *box = qobject_cast<QComboBox *>(d.control("SBID"));
+                             ASSERT_NE(box, nullptr);
+                             EXPECT_EQ(box->count(), 2); // the department's equipment, both numbers
+                             EXPECT_TRUE(box->currentText().contains("冰柜"));
+                             EXPECT_EQ(qobject_cast<QLineEdit *>(d.control("PZDD"))->text(), "门店");
+                             d.btSave->click();
+                             EXPECT_EQ(prompter().last(), "保存成功！");
+                         }));
+    const QVariant second = db().scalar("select max(ID) from GSP_SBXX");
+    EXPECT_EQ(db().scalar("select SBID from GSP_SBSYJL").toLongLong(), second.toLongLong());
+}
+
 VM_INSTANTIATE_DB_TEST(QualityRecordFormsTest);
 
 } // namespace
