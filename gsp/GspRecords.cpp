@@ -10,11 +10,13 @@ namespace {
 // The records the engine serves. A new record is a function of its own file, listed here once.
 std::vector<Record> makeRecords()
 {
-    return {TrainingPlan(),      TrainingRecord(),    DrugRecall(),      DrugRetrieval(),
-            Carriers(),          Drivers(),           Vehicles(),        ScrapDestruction(),
-            StaffHealthChecks(), StaffHealthFile(),   UnqualifiedLossApproval(), UnqualifiedHandling(),
-            ForeignMatterChecks(), Pharmacists(),    PharmacistService(), Instruments(),
-            InstrumentVerifications(), Equipment(), EquipmentUse(), EquipmentMaintenance()};
+    return {TrainingPlan(),        TrainingRecord(),   DrugRecall(),          DrugRetrieval(),
+            Carriers(),            Drivers(),          Vehicles(),            StopSaleNotice(),
+            LiftStopNotice(),      KeyMaintenanceDrugs(), MaintenancePlan(),  DisplayCheckPlan(),
+            MaintenanceRecord(),   DisplayCheckRecord(), NearExpiryTracking(), ScrapDestruction(),
+            StaffHealthChecks(),   StaffHealthFile(),  UnqualifiedLossApproval(), UnqualifiedHandling(),
+            ForeignMatterChecks(), Pharmacists(),      PharmacistService(),   Instruments(),
+            InstrumentVerifications(), Equipment(),    EquipmentUse(),        EquipmentMaintenance()};
 }
 } // namespace
 
@@ -40,12 +42,13 @@ const Record *RecordOfMember(const QString &member)
     return nullptr;
 }
 
-QByteArray StarterTemplate(const Record &record)
+QByteArray StarterTemplate(const Record &record, bool ofLines)
 {
     std::vector<const GridColumn *> columns;
-    for (const GridColumn &c : record.grid)
+    for (const GridColumn &c : ofLines ? record.lines.columns : record.grid)
         if (!c.hidden)
             columns.push_back(&c);
+    const QString title = ofLines && !record.printTitle.isEmpty() ? record.printTitle : record.caption;
     const double pageWidth = 277;
     const double width = columns.empty() ? pageWidth : pageWidth / double(columns.size());
     const auto mm = [](double v) { return QString::number(v, 'f', 1); };
@@ -56,7 +59,7 @@ QByteArray StarterTemplate(const Record &record)
     w.writeStartDocument();
     w.writeStartElement(QStringLiteral("report"));
     w.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
-    w.writeAttribute(QStringLiteral("name"), record.caption);
+    w.writeAttribute(QStringLiteral("name"), title);
     w.writeEmptyElement(QStringLiteral("page"));
     w.writeAttribute(QStringLiteral("paper"), QStringLiteral("A4"));
     w.writeAttribute(QStringLiteral("orientation"), QStringLiteral("landscape"));
@@ -86,7 +89,7 @@ QByteArray StarterTemplate(const Record &record)
     };
 
     band("pageHeader", 20);
-    text(QStringLiteral("tTitle"), 0, 0, pageWidth, 9, record.caption,
+    text(QStringLiteral("tTitle"), 0, 0, pageWidth, 9, title,
          {{"font", "黑体"}, {"size", "16"}, {"bold", "true"}, {"align", "center"}});
     if (!record.periodColumn.isEmpty())
         text(QStringLiteral("tRQ"), 0, 12, 120, 5, QStringLiteral("日期范围：[起始日期] 至 [截止日期]"));
@@ -100,7 +103,7 @@ QByteArray StarterTemplate(const Record &record)
              {{"bold", "true"}, {"align", "center"}, {"frame", "all"}, {"fill", "#eeeeee"}});
     w.writeEndElement();
 
-    band("masterData", 6.5, QStringLiteral("SQL_ZB"));
+    band("masterData", 6.5, ofLines ? QStringLiteral("SQL_MX") : QStringLiteral("SQL_ZB"));
     for (size_t i = 0; i < columns.size(); ++i) {
         w.writeEmptyElement(QStringLiteral("field"));
         w.writeAttribute(QStringLiteral("name"), QStringLiteral("f") + columns[i]->name);
@@ -127,9 +130,14 @@ QByteArray StarterTemplate(const Record &record)
 
 void RegisterStarterTemplates()
 {
-    for (const Record &r : Records())
+    for (const Record &r : Records()) {
         if (!r.reportKey.isEmpty())
             PrintFormats::setStarterTemplate(PrintFormats::Family::Gsp, r.reportKey, StarterTemplate(r));
+        // A dialog prints its one row, or its lines when it has them.
+        if (!r.dialogPrintKey.isEmpty())
+            PrintFormats::setStarterTemplate(PrintFormats::Family::Gsp, r.dialogPrintKey,
+                                             StarterTemplate(r, !r.lines.isEmpty()));
+    }
 }
 
 } // namespace Gsp

@@ -50,6 +50,21 @@ QString pluginPath(const QString &configured, const char *standard)
 
 QString text(const char *buffer) { return QString::fromUtf8(buffer); }
 
+// A JSON object written key by key: QJsonObject sorts its keys, the peers read them in order.
+QByteArray orderedObject(const QList<QPair<QString, QJsonValue>> &members)
+{
+    QByteArray body = "{";
+    for (const auto &[key, value] : members) {
+        if (body.size() > 1)
+            body += ',';
+        // One-element arrays give each key and value its JSON escaping.
+        QByteArray k = QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact);
+        QByteArray v = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        body += k.mid(1, k.size() - 2) + ':' + v.mid(1, v.size() - 2);
+    }
+    return body + '}';
+}
+
 // The hourglass while a request is out, where there is a screen.
 struct WaitCursor {
     WaitCursor()
@@ -248,6 +263,12 @@ void TYB_NationApi::setTextDialog(std::function<void(const QString &, const QStr
     textDialog() = std::move(show);
 }
 
+void TYB_NationApi::showText(const QString &caption, const QString &prompt, const QJsonObject &value)
+{
+    if (textDialog())
+        textDialog()(caption, prompt, QString::fromUtf8(QJsonDocument(value).toJson(QJsonDocument::Indented)));
+}
+
 bool TYB_NationApi::CheckSettings()
 {
     if (SettingsChecked)
@@ -375,16 +396,7 @@ QJsonObject TYB_NationApi::PostNationTransaction(const QString &infno, const QJs
         {QStringLiteral("sign_no"), SignNo},
         {QStringLiteral("input"), input},
     };
-    QByteArray body = "{";
-    for (const auto &[key, value] : envelope) {
-        if (body.size() > 1)
-            body += ',';
-        // One-element arrays give each key and value its JSON escaping.
-        QByteArray k = QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact);
-        QByteArray v = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-        body += k.mid(1, k.size() - 2) + ':' + v.mid(1, v.size() - 2);
-    }
-    body += '}';
+    const QByteArray body = orderedObject(envelope);
     QUrl url(s.ServiceAddress + QStringLiteral("/webService/MI_NationTrans"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("appId"), QString::fromUtf8(QUrl::toPercentEncoding(s.AppId)));
@@ -444,7 +456,7 @@ void TYB_NationApi::warnTrade(const NationTrade &t, const QString &message)
     FormDM->prompter().warn(QString::fromUtf16(t.failure) + message, QStringLiteral("提示："));
 }
 
-std::optional<QJsonObject> TYB_NationApi::call(const QString &infno, const QJsonValue &data)
+std::optional<QJsonObject> TYB_NationApi::callReply(const QString &infno, const QJsonValue &data)
 {
     const NationTrade *t = trade(infno);
     if (!t)
@@ -459,9 +471,17 @@ std::optional<QJsonObject> TYB_NationApi::call(const QString &infno, const QJson
         warnTrade(*t, str(reply.value(QStringLiteral("retmsg"))));
         return std::nullopt;
     }
+    return reply;
+}
+
+std::optional<QJsonObject> TYB_NationApi::call(const QString &infno, const QJsonValue &data)
+{
+    const auto reply = callReply(infno, data);
+    if (!reply)
+        return std::nullopt;
     if (infno == QStringLiteral("9102")) // the download answers with the local path itself
-        return QJsonObject{{QStringLiteral("retdata"), reply.value(QStringLiteral("retdata"))}};
-    return reply.value(QStringLiteral("output")).toObject();
+        return QJsonObject{{QStringLiteral("retdata"), reply->value(QStringLiteral("retdata"))}};
+    return reply->value(QStringLiteral("output")).toObject();
 }
 
 // ---- card functions ---------------------------------------------------------------------------
@@ -557,24 +577,33 @@ std::optional<QJsonObject> TYB_NationApi::ShanxiCall(const QString &readWay)
         return std::nullopt;
     const NationSettings s = NationSettings::load();
     const TSessionOperator &op = FormDM->SessionOperator;
-    const QJsonObject input{
-        {QStringLiteral("trns_type"), QStringLiteral("1")},   {QStringLiteral("read_way"), readWay},
-        {QStringLiteral("medins_no"), s.UserId},             {QStringLiteral("fixmedins_name"), s.UserName},
-        {QStringLiteral("businessType"), QStringLiteral("02121")}, {QStringLiteral("opter"), op.Code},
-        {QStringLiteral("opter_name"), op.Name},             {QStringLiteral("opter_type"), QStringLiteral("1")},
-        {QStringLiteral("dept_no"), op.Department},          {QStringLiteral("dept_name"), op.Department},
-        {QStringLiteral("mdtrtarea_admvs"), s.CenterCode},   {QStringLiteral("dev_no"), QString()},
-        {QStringLiteral("dev_safe_info"), QString()},        {QStringLiteral("cainfo"), QString()},
-        {QStringLiteral("signtype"), QString()},             {QStringLiteral("infver"), QStringLiteral("V1.0")},
-        {QStringLiteral("inf_time"), now()},                 {QStringLiteral("sign_no"), SignNo},
+    const QByteArray input = orderedObject({
+        {QStringLiteral("trns_type"), QStringLiteral("1")},
+        {QStringLiteral("read_way"), readWay},
+        {QStringLiteral("medins_no"), s.UserId},
+        {QStringLiteral("fixmedins_name"), s.UserName},
+        {QStringLiteral("businessType"), QStringLiteral("02121")},
+        {QStringLiteral("opter"), op.Code},
+        {QStringLiteral("opter_name"), op.Name},
+        {QStringLiteral("opter_type"), QStringLiteral("1")},
+        {QStringLiteral("dept_no"), op.Department},
+        {QStringLiteral("dept_name"), op.Department},
+        {QStringLiteral("mdtrtarea_admvs"), s.CenterCode},
+        {QStringLiteral("dev_no"), QString()},
+        {QStringLiteral("dev_safe_info"), QString()},
+        {QStringLiteral("cainfo"), QString()},
+        {QStringLiteral("signtype"), QString()},
+        {QStringLiteral("infver"), QStringLiteral("V1.0")},
+        {QStringLiteral("inf_time"), now()},
+        {QStringLiteral("sign_no"), SignNo},
         {QStringLiteral("begntime"), QString()},
-    };
+    });
     QByteArray out(64 * kBuffer, '\0');
     char msg[kBuffer] = {};
     int code = 0;
     {
         WaitCursor wait;
-        m_card->yhCall(QJsonDocument(input).toJson(QJsonDocument::Compact).constData(), out.data(), int(out.size()), &code, msg, kBuffer);
+        m_card->yhCall(input.constData(), out.data(), int(out.size()), &code, msg, kBuffer);
     }
     if (code < 0) {
         warnSettings(QStringLiteral("交易接口调用失败!\r") + text(msg));
@@ -655,13 +684,11 @@ std::optional<QJsonArray> TYB_NationApi::Dictionary(const QString &type)
                            {QStringLiteral("admdvs"), NationSettings::load().UserId},
                            {QStringLiteral("date"), now()},
                            {QStringLiteral("valiFlag"), QString()}};
-    const auto out = call(QStringLiteral("1901"), data);
-    if (!out)
+    const auto reply = callReply(QStringLiteral("1901"), data);
+    if (!reply)
         return std::nullopt;
-    if (textDialog())
-        textDialog()(QStringLiteral("提示"), QStringLiteral("字典表查询结果："),
-                     QString::fromUtf8(QJsonDocument(*out).toJson(QJsonDocument::Indented)));
-    return out->value(QStringLiteral("list")).toArray();
+    showText(QStringLiteral("提示"), QStringLiteral("字典表查询结果："), *reply);
+    return reply->value(QStringLiteral("output")).toObject().value(QStringLiteral("list")).toArray();
 }
 
 std::optional<QString> TYB_NationApi::CatalogueDownload(const QString &infno)
@@ -878,5 +905,7 @@ std::optional<QString> TYB_NationApi::FileDownload(const QString &queryNo, const
                                                               {QStringLiteral("fixmedins_code"), NationSettings::load().UserId}});
     if (!out)
         return std::nullopt;
-    return str(out->value(QStringLiteral("retdata"))).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    // The bridge may answer either separator; the path is opened on this machine.
+    QString path = str(out->value(QStringLiteral("retdata")));
+    return QDir::toNativeSeparators(path.replace(QLatin1Char('\\'), QLatin1Char('/')));
 }

@@ -55,6 +55,9 @@ public:
     /// The read-only text dialog the dictionary trade shows its reply in (installed by the windows).
     static void setTextDialog(std::function<void(const QString &caption, const QString &prompt, const QString &text)> show);
 
+    /// Shows `value` as JSON text in the read-only text dialog.
+    static void showText(const QString &caption, const QString &prompt, const QJsonObject &value);
+
     bool CheckSettings();
     bool Initialize(bool withCard);
     bool SignIn();
@@ -81,6 +84,8 @@ public:
     /// Posts `data` under the trade's wrapper key; on failure shows the trade's text + `retmsg`
     /// and gives nothing, otherwise the reply's `output` (empty when it had none).
     std::optional<QJsonObject> call(const QString &infno, const QJsonValue &data);
+    /// As `call`, but gives the whole normalised reply.
+    std::optional<QJsonObject> callReply(const QString &infno, const QJsonValue &data);
 
     // The trades (nothing, or false, after a failure that was shown).
     std::optional<QJsonObject> PersonInfo(const QString &certType, const QString &voucherNo, const NationCard &card);
@@ -118,7 +123,7 @@ public:
     std::optional<QJsonArray> Accumulation(const QString &psnNo, const QString &yearMonth);
     std::optional<QJsonArray> ChronicDiseases(const QString &psnNo);
     std::optional<QString> FileUpload(const QString &fileName);
-    /// The local path of the downloaded file, with "\" for "/".
+    /// The local path of the downloaded file, in this platform's separators.
     std::optional<QString> FileDownload(const QString &queryNo, const QString &fileName);
 
     bool SettingsChecked = false;

@@ -132,7 +132,15 @@ std::optional<NationPersonView> TYB_NationService::ReadPerson(int voucherKind)
     return v;
 }
 
-std::optional<QJsonObject> TYB_NationService::BuildSettlementInput()
+NationPreSettlement TYB_NationService::current() const
+{
+    return NationPreSettlement{LastBillId, PsnNo,   VoucherType, VoucherNo, CertNo,      InsuType,
+                               MedType,    DiseCode, DiseName,   AcctUsedFlag};
+}
+
+std::optional<QJsonObject> TYB_NationService::BuildSettlementInput() { return BuildSettlementInput(current()); }
+
+std::optional<QJsonObject> TYB_NationService::BuildSettlementInput(const NationPreSettlement &with)
 {
     if (!Header || !Lines)
         return std::nullopt;
@@ -146,16 +154,16 @@ std::optional<QJsonObject> TYB_NationService::BuildSettlementInput()
         return std::nullopt;
     }
     const QString begin = h.value(QStringLiteral("RQ")).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char(' ');
-    const QJsonObject drug{{QStringLiteral("psn_no"), PsnNo},
-                           {QStringLiteral("mdtrt_cert_type"), VoucherType},
-                           {QStringLiteral("mdtrt_cert_no"), VoucherNo},
+    const QJsonObject drug{{QStringLiteral("psn_no"), with.psnNo},
+                           {QStringLiteral("mdtrt_cert_type"), with.voucherType},
+                           {QStringLiteral("mdtrt_cert_no"), with.voucherNo},
                            {QStringLiteral("begntime"), begin},
                            {QStringLiteral("medfee_sumamt"), numberText(h.value(QStringLiteral("YJS")))},
-                           {QStringLiteral("insutype"), InsuType},
-                           {QStringLiteral("dise_codg"), DiseCode},
-                           {QStringLiteral("dise_name"), DiseName},
-                           {QStringLiteral("acct_used_flag"), AcctUsedFlag},
-                           {QStringLiteral("med_type"), MedType}};
+                           {QStringLiteral("insutype"), with.insutype},
+                           {QStringLiteral("dise_codg"), with.diseCode},
+                           {QStringLiteral("dise_name"), with.diseName},
+                           {QStringLiteral("acct_used_flag"), with.acctUsedFlag},
+                           {QStringLiteral("med_type"), with.medType}};
     QJsonArray details;
     const int current = Lines->currentRow();
     Db::Connection &db = FormDM->MainConnection;
@@ -188,35 +196,51 @@ std::optional<QJsonObject> TYB_NationService::PreSettleBill(const NationChoice &
     DiseCode = choice.diseCode;
     DiseName = choice.diseCode.isEmpty() ? QString() : choice.diseName;
     AcctUsedFlag = choice.accountUsed ? QStringLiteral("1") : QStringLiteral("0");
-    const auto input = BuildSettlementInput();
+    const NationPreSettlement made = current();
+    const auto input = BuildSettlementInput(made);
     if (!input)
         return std::nullopt;
     const auto out = m_api.PreSettlement(*input);
     if (!out)
         return std::nullopt;
     ClrType = str(out->value(QStringLiteral("setlinfo")).toObject().value(QStringLiteral("clr_type")));
+    m_preSettled = made;
     return out;
 }
 
 bool TYB_NationService::SettleBill(const QString &certNo, QString &medinsSetlId, QString &setlId, QString &mdtrtId,
                                    QString &messageId)
 {
-    const auto input = BuildSettlementInput();
+    // The dialog's person and choices may since belong to another sale (a held sale resumed
+    // after another insured one, or a card read after the pre-settlement): never settle with those.
+    const QString bill = Header ? Header->text(QStringLiteral("ID")) : QString();
+    if (!m_preSettled || bill.isEmpty() || m_preSettled->billId != bill) {
+        FormDM->prompter().warn(QStringLiteral("本单的医保预结算已失效（其后预结算了其他单据，或程序已重新启动），请重新医保预结算！"),
+                                QStringLiteral("提示："));
+        return false;
+    }
+    const NationPreSettlement with = *m_preSettled;
+    const auto input = BuildSettlementInput(with);
     if (!input)
         return false;
-    if (NationSettings::load().District == QStringLiteral("兰州") && !m_api.VerifyPassword(certNo.isEmpty() ? CertNo : certNo))
+    // A settlement after a restart, with no card read in this run, signs in first.
+    if (!m_api.EnsureReady())
+        return false;
+    if (NationSettings::load().District == QStringLiteral("兰州") && !m_api.VerifyPassword(with.certNo.isEmpty() ? certNo : with.certNo))
         return false;
     return m_api.Settlement(*input, mdtrtId, setlId, medinsSetlId, messageId);
 }
 
 bool TYB_NationService::UndoSettlement(const QString &psnNo, const QString &setlId, const QString &mdtrtId)
 {
-    return m_api.UndoSettlement(psnNo, setlId, mdtrtId);
+    // A return audited before any card read of the run must not go out unsigned.
+    return m_api.EnsureReady() && m_api.UndoSettlement(psnNo, setlId, mdtrtId);
 }
 
 bool TYB_NationService::Reverse(const QString &oldMessageId, const QString &oldInfno)
 {
-    return m_api.Reversal(PsnNo, oldMessageId, oldInfno);
+    const QString psnNo = m_preSettled ? m_preSettled->psnNo : PsnNo;
+    return m_api.EnsureReady() && m_api.Reversal(psnNo, oldMessageId, oldInfno);
 }
 
 std::optional<QList<NationEntitlementRow>> TYB_NationService::CheckEntitlement(const QString &insutype, const QString &medType)

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "Database.h"
 
+#include <algorithm>
 #include <map>
 
 namespace VoucherGeneration {
@@ -198,6 +199,45 @@ private:
     const std::map<QString, SideRows> &m_side;
 };
 
+// The header columns a rule reads, of those the table has (a column it lacks then fails the kind
+// where the rule reads it).
+QString ruleColumns(Db::Connection &db, const KindRule &rule)
+{
+    QStringList wanted{QStringLiteral("ID"), QStringLiteral("RQ"), QStringLiteral("ZY"), QStringLiteral("BMBM")};
+    const auto add = [&wanted](const QString &c) {
+        if (!c.isEmpty() && c != QLatin1String("0") && !wanted.contains(c, Qt::CaseInsensitive))
+            wanted << c;
+    };
+    for (const VoucherRule &v : rule.vouchers) {
+        for (const Condition &c : v.conditions)
+            add(c.column);
+        for (const LineRule &l : v.lines) {
+            for (const QString &c : l.amount)
+                add(c);
+            for (const Condition &c : l.conditions)
+                add(c.column);
+            add(l.departmentColumn);
+            if (l.target == Target::Partner) {
+                add(QStringLiteral("DWBM"));
+                add(QStringLiteral("DWMC"));
+            }
+            if (l.target == Target::Stock) {
+                add(l.code);
+                add(l.name);
+            }
+            if (l.target == Target::HeaderAccount)
+                for (const char *f : {"KM1BM", "KM2BM", "KM3BM", "KMBM", "KMQC"})
+                    add(l.prefix + QString::fromLatin1(f));
+        }
+    }
+    const QStringList has = db.columns(rule.code + QStringLiteral("_ZB"));
+    QStringList columns;
+    for (const QString &c : wanted)
+        if (has.contains(c, Qt::CaseInsensitive))
+            columns << c;
+    return columns.join(QLatin1Char(','));
+}
+
 QString billSelection(const Db::Dialect &d, const KindRule &rule, const QString &columns)
 {
     return QStringLiteral("select ") + columns + QStringLiteral(" from ") + d.checkedIdent(rule.code + QStringLiteral("_ZB"))
@@ -271,7 +311,8 @@ int Generator::generate(const QString &code, const QString &fullName)
         return 0;
     const Db::Dialect &d = m_db.dialect();
     const QDateTime bound(m_date, rule->wholeDay ? QTime(23, 59, 59) : QTime(0, 0));
-    const Db::Rows bills = m_db.select(billSelection(d, *rule, QStringLiteral("*")) + QStringLiteral(" order by RQ,ID"), {bound});
+    const Db::Rows bills =
+        m_db.select(billSelection(d, *rule, ruleColumns(m_db, *rule)) + QStringLiteral(" order by RQ,ID"), {bound});
     if (bills.empty())
         return 0;
 
@@ -333,13 +374,18 @@ int Generator::generate(const QString &code, const QString &fullName)
             ids << billIds[i];
             pzh << numbers[i];
         }
-        marked = m_db.exec(QStringLiteral("update ") + table + QStringLiteral(" set PZH=u.p from unnest(?::text[],?::text[]) as u(i,p) where ")
-                               + table + QStringLiteral(".ID=u.i and ") + table + QStringLiteral(".PZH is null"),
-                           {Db::arrayText(ids), Db::arrayText(pzh)});
+        marked = VoucherStore::ExecSetStatement(
+            m_db,
+            QStringLiteral("update ") + table + QStringLiteral(" set PZH=u.p from unnest(?::text[],?::text[]) as u(i,p) where ") + table
+                + QStringLiteral(".ID=u.i and ") + table + QStringLiteral(".PZH is null"),
+            {Db::arrayText(ids), Db::arrayText(pzh)});
     } else {
-        const QString sql = QStringLiteral("update ") + table + QStringLiteral(" set PZH=? where ID=? and PZH is null");
+        std::vector<QVariantList> marks;
+        marks.reserve(size_t(billIds.size()));
         for (int i = 0; i < billIds.size(); ++i)
-            marked += m_db.exec(sql, {numbers[i], billIds[i]});
+            marks.push_back({numbers[i], billIds[i]});
+        marked = VoucherStore::RunForEachRow(m_db, QStringLiteral("update ") + table + QStringLiteral(" set PZH=? where ID=? and PZH is null"),
+                                             marks);
     }
     // Another run booked some of the bills meanwhile: none of this kind is written twice.
     if (marked != billIds.size())

@@ -2,6 +2,16 @@
 
 #include "Database.h"
 
+#include <QSqlDatabase>
+#include <QSqlDriver>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+#include <algorithm>
+
 namespace VoucherStore {
 
 namespace {
@@ -63,23 +73,104 @@ void writeArrays(Db::Connection &db, const QString &table, const QString &column
         casts << QStringLiteral("?::") + types[c] + QStringLiteral("[]");
         params << Db::arrayText(arrays[size_t(c)]);
     }
-    db.exec(QStringLiteral("insert into ") + table + QStringLiteral("(") + columns + QStringLiteral(") select * from unnest(")
-                + casts.join(QLatin1Char(',')) + QStringLiteral(")"),
-            params);
+    ExecSetStatement(db, QStringLiteral("insert into ") + table + QStringLiteral("(") + columns + QStringLiteral(") select * from unnest(")
+                             + casts.join(QLatin1Char(',')) + QStringLiteral(")"),
+                     params);
 }
 
 void writeRows(Db::Connection &db, const QString &table, const QString &columns, const std::vector<QVariantList> &rows)
 {
-    if (rows.empty())
-        return;
     const int n = int(columns.count(QLatin1Char(',')) + 1);
-    const QString sql = QStringLiteral("insert into ") + table + QStringLiteral("(") + columns + QStringLiteral(") values(")
-                        + QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')) + QStringLiteral(")");
-    for (const QVariantList &r : rows)
-        db.exec(sql, r);
+    RunForEachRow(db,
+                  QStringLiteral("insert into ") + table + QStringLiteral("(") + columns + QStringLiteral(") values(")
+                      + QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')) + QStringLiteral(")"),
+                  rows);
 }
 
 } // namespace
+
+// The file kind steps one prepared statement per row on the connection's own SQLite handle,
+// inside the caller's transaction: binding through Qt costs more per value than SQLite's work.
+int RunForEachRow(Db::Connection &db, const QString &sql, const std::vector<QVariantList> &rows)
+{
+    if (rows.empty())
+        return 0;
+    const QVariant handle = db.kind() == Db::Kind::SQLite ? db.database().driver()->handle() : QVariant();
+    sqlite3 *native = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.data())
+                                                                                      : nullptr;
+    int changed = 0;
+    if (!native) {
+        for (const QVariantList &r : rows)
+            changed += db.exec(sql, r);
+        return changed;
+    }
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const auto fail = [native, &sql]() { return Db::Error(QString::fromUtf8(sqlite3_errmsg(native)), sql); };
+    if (sqlite3_prepare_v2(native, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+        throw fail();
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> owned(statement, sqlite3_finalize);
+    const int n = sqlite3_bind_parameter_count(statement);
+    // The texts of a column repeat from row to row (the summary, the maker, the kind): each
+    // column keeps the last text with its UTF-8 form, which stays alive while it is bound.
+    std::vector<QString> lastText(static_cast<size_t>(n));
+    std::vector<QByteArray> lastBytes(static_cast<size_t>(n));
+    for (const QVariantList &r : rows) {
+        for (int c = 0; c < n && c < r.size(); ++c) {
+            const QVariant &v = r.at(c);
+            if (!v.isValid() || v.isNull()) {
+                sqlite3_bind_null(statement, c + 1);
+            } else if (v.typeId() == QMetaType::Double) {
+                sqlite3_bind_double(statement, c + 1, v.toDouble());
+            } else if (v.typeId() == QMetaType::Int) {
+                sqlite3_bind_int(statement, c + 1, v.toInt());
+            } else {
+                const QString t = v.typeId() == QMetaType::QDateTime ? Db::dateTimeText(v.toDateTime()) : v.toString();
+                const size_t k = static_cast<size_t>(c);
+                if (!t.isSharedWith(lastText[k]) && t != lastText[k]) {
+                    lastText[k] = t;
+                    lastBytes[k] = t.toUtf8();
+                }
+                sqlite3_bind_text(statement, c + 1, lastBytes[k].constData(), int(lastBytes[k].size()), SQLITE_STATIC);
+            }
+        }
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        if (rc != SQLITE_DONE)
+            throw fail();
+        changed += sqlite3_changes(native);
+    }
+    return changed;
+}
+
+int ExecSetStatement(Db::Connection &db, const QString &sql, const Db::Params &params)
+{
+    const QVariant handle = db.kind() == Db::Kind::PostgreSQL ? db.database().driver()->handle() : QVariant();
+    PGconn *native = handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0) ? *static_cast<PGconn *const *>(handle.data()) : nullptr;
+    if (!native)
+        return db.exec(sql, params);
+    // "?" marks become $1, $2 ...; the statements of this path carry no "?" of their own.
+    QString text;
+    int next = 0;
+    for (const QChar ch : sql)
+        if (ch == QLatin1Char('?'))
+            text += QLatin1Char('$') + QString::number(++next);
+        else
+            text += ch;
+    std::vector<QByteArray> values;
+    std::vector<const char *> pointers;
+    for (const QVariant &v : params)
+        values.push_back(v.toString().toUtf8());
+    for (const QByteArray &v : values)
+        pointers.push_back(v.constData());
+    PGresult *result = PQexecParams(native, text.toUtf8().constData(), int(pointers.size()), nullptr, pointers.data(), nullptr,
+                                    nullptr, 0);
+    const std::unique_ptr<PGresult, void (*)(PGresult *)> owned(result, PQclear);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw Db::Error(QString::fromUtf8(PQresultErrorMessage(result)).trimmed(), sql);
+    return QByteArray(PQcmdTuples(result)).toInt();
+}
 
 QString GeneratedCondition() { return QStringLiteral("DJLX not in ('SG','JZ','JTGZ','ZFGZ')"); }
 

@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <vector>
 
@@ -89,6 +90,14 @@ struct Line {
 /// Appends the headers, then the lines, inside the caller's transaction: set statements over
 /// arrays on the server kind, prepared inserts on the file kind.
 void Write(Db::Connection &db, const std::vector<Header> &headers, const std::vector<Line> &lines);
+/// Runs `sql` once per row of values, inside the caller's transaction; the rows it changed. The
+/// batch path of the file kind (one statement prepared on the connection's SQLite handle and
+/// stepped per row); elsewhere each row is an exec of the connection.
+int RunForEachRow(Db::Connection &db, const QString &sql, const std::vector<QVariantList> &rows);
+/// Runs one set statement of the server kind whose values are large texts (the arrays of an
+/// unnest), sent as protocol parameters on the connection's own handle inside the caller's
+/// transaction; the rows it changed. Throws Db::Error.
+int ExecSetStatement(Db::Connection &db, const QString &sql, const QVariantList &params);
 /// Deletes voucher `id`: its lines, then its header, in one transaction (a savepoint inside one).
 void Delete(Db::Connection &db, const QString &id);
 

@@ -8,6 +8,7 @@
 #include "CodeLookups.h"
 #include "DataModule.h"
 #include "GspGates.h"
+#include "InsuranceSwitchboard.h"
 #include "CardPassword.h"
 #include "NumberEntry.h"
 #include "OperationLog.h"
@@ -339,6 +340,9 @@ bool SalesOutbound::applyCustomer(const QString &rawText, bool typed)
         return false;
     const QString value = rawText.trimmed();
     m_memberCard.clear();
+    // A new customer of the counter: the insured person read for the last one is not theirs.
+    if (m_counter.on)
+        CurrentInsuredPerson.PersonCode.clear();
     const Db::Dialect &d = m_model.connection().dialect();
     Db::Rows found;
     try {
@@ -852,6 +856,20 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         h.setValue(0, S("test_date"), buyer.testDate.isValid() ? QVariant(buyer.testDate) : QVariant());
     }
 
+    // A scanned supervision code names its batch: a batch stopped from sale is refused at once.
+    if (!batch.isEmpty()) {
+        try {
+            const QVariant stopped = m_model.connection().scalar(
+                S("select count(*) from KC_KCDTB where BMBM=? and YPBM=? and SCPH=? and ZT=1"), {m_stockDepartment, drug.text(S("BM")), batch});
+            if (stopped.toInt() > 0) {
+                prompter().warn(QStringLiteral("该批次的药品已禁售！"), kCaption);
+                return refuse();
+            }
+        } catch (const Db::Error &e) {
+            prompter().error(e.message());
+            return false;
+        }
+    }
     if (accumulatedScan(drug.text(S("BM")), kind, batch))
         return true;
     const int row = lineForEntry(kind);
@@ -865,7 +883,7 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         lines.setValue(row, S("KCSL"), col(drug, "SL"));
     QList<BatchAllocation::Batch> batches;
     try {
-        batches = BatchAllocation::Candidates(m_model.connection(), m_stockDepartment, drug.text(S("BM")), batch);
+        batches = BatchAllocation::SaleCandidates(m_model.connection(), m_stockDepartment, drug.text(S("BM")), batch);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
     }
@@ -924,7 +942,7 @@ bool SalesOutbound::fillDrugLine(int row, const QString &code)
             {m_stockDepartment, code, S("T")});
         if (drug.count() == 0)
             return false;
-        batches = BatchAllocation::Candidates(m_model.connection(), m_stockDepartment, code);
+        batches = BatchAllocation::SaleCandidates(m_model.connection(), m_stockDepartment, code);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return false;
@@ -1130,7 +1148,7 @@ bool SalesOutbound::enterQuantity(int row, Decimal quantity)
     }
     QList<BatchAllocation::Batch> batches;
     try {
-        batches = BatchAllocation::Candidates(m_model.connection(), m_stockDepartment, drug);
+        batches = BatchAllocation::SaleCandidates(m_model.connection(), m_stockDepartment, drug);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return false;

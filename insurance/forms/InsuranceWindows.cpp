@@ -2,6 +2,15 @@
 
 #include "NationModule.h"
 #include "TFormYB_NationSettlement.h"
+#include "TFormYB_CheckLedger.h"
+#include "TFormYB_JxcUpload.h"
+#include "TFormYB_Mlcx.h"
+#include "TFormYB_Mlxz.h"
+#include "TFormYB_NationQuery.h"
+#include "TFormYB_YPXX.h"
+#include "TFormYB_Zdcx.h"
+#include "DataModule.h"
+#include "WindowRegistry.h"
 #include "forms/BusinessHelperWidgets.h"
 
 #include <QPointer>
@@ -23,6 +32,17 @@ TFormYB_NationSettlement &form()
     return *settlementForm();
 }
 
+// The national module the screens of the platform work with; the gate's message without one.
+TYB_Nation *nationModule()
+{
+    if (!DMForm::IsInsuranceConfigured())
+        return nullptr;
+    auto *m = dynamic_cast<TYB_Nation *>(DMForm::InsuranceModuleOf(kNationInterface));
+    if (!m)
+        FormDM->prompter().warn(QStringLiteral("没有安装[") + kNationInterface + QStringLiteral("]医保接口！"), QStringLiteral("提示："));
+    return m;
+}
+
 } // namespace
 
 namespace InsuranceWindows {
@@ -39,6 +59,52 @@ void Register()
     });
     TYB_NationApi::setTextDialog([](const QString &caption, const QString &prompt, const QString &text) {
         BLL_2::ShowTextDialog(caption, prompt, text);
+    });
+    WindowRegistry &r = WindowRegistry::instance();
+    if (!r.contains(QStringLiteral("YB_YPXX")))
+        r.registerSingle(QStringLiteral("YB_YPXX"), [] { return new TFormYB_YPXX; });
+    r.registerModal(QStringLiteral("YB_JxcUpload"), [](QWidget *owner) {
+        TYB_Nation *m = nationModule();
+        if (!m)
+            return 0;
+        TFormYB_JxcUpload dialog(m->Service(), owner);
+        return dialog.exec();
+    });
+    for (auto it = TFormYB_NationQuery::MenuItems().cbegin(); it != TFormYB_NationQuery::MenuItems().cend(); ++it)
+        r.registerModal(it.key(), [code = it.value()](QWidget *owner) {
+            TYB_Nation *m = nationModule();
+            if (!m)
+                return 0;
+            TFormYB_NationQuery dialog(code, m->Service(), owner);
+            return dialog.exec();
+        });
+    r.registerModal(QStringLiteral("YB_Mlxz"), [](QWidget *owner) {
+        TYB_Nation *m = nationModule();
+        if (!m)
+            return 0;
+        TFormYB_Mlxz dialog(m->Service(), owner);
+        return dialog.exec();
+    });
+    r.registerModal(QStringLiteral("YB_Mlcx"), [](QWidget *owner) {
+        TYB_Nation *m = nationModule();
+        if (!m)
+            return 0;
+        TFormYB_Mlcx dialog(m->Service(), owner);
+        return dialog.exec();
+    });
+    r.registerModal(QStringLiteral("YB_Zdcx"), [](QWidget *owner) {
+        TYB_Nation *m = nationModule();
+        if (!m)
+            return 0;
+        TFormYB_Zdcx dialog(m->Service(), owner);
+        return dialog.exec();
+    });
+    r.registerModal(QStringLiteral("YB_CheckLedger"), [](QWidget *owner) {
+        TYB_Nation *m = nationModule();
+        if (!m)
+            return 0;
+        TFormYB_CheckLedger dialog(m->Service(), owner);
+        return dialog.exec();
     });
 }
 

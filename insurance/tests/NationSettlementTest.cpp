@@ -236,7 +236,9 @@ TEST_P(NationSettlementTest, AReturnUndoesTheSettlementWithTheRecordsIds)
     EXPECT_EQ(data.value("psn_no").toString(), "P9");
     EXPECT_EQ(data.value("setl_id").toString(), "ST9");
     EXPECT_EQ(data.value("mdtrt_id").toString(), "MD9");
-    EXPECT_EQ(bridge->trades(), QStringList({"2103"})) << "an undo neither signs in nor initialises";
+    EXPECT_EQ(bridge->trades(), QStringList({"9001", "2103"})) << "an undo before any card read signs in first";
+    EXPECT_EQ(bridge->last("2103").envelope.value("sign_no").toString(),
+              FakeNationBridge::successOutput("9001", {}, 1).value("signinoutb").toObject().value("sign_no").toString());
 
     bridge->failTrade("2103", "已对账");
     record.setValue(0, "Status", "0");

@@ -3,6 +3,8 @@
 // plug-in, test mode, and every trade's wrapper key and failure text.
 #include "NationTestBase.h"
 
+#include <QDir>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -252,7 +254,18 @@ TEST_P(NationTransportTest, TheShanxiPathReadsThePersonThroughItsPlugInWithoutAp
     EXPECT_EQ(bridge->trades(), QStringList({"9001", "5301"})) << "the plug-in answers for 1101";
     QLibrary plugin(QStringLiteral(VM_INSURANCE_SIMULATORS "/YinHaiShanXi"));
     ASSERT_TRUE(plugin.load());
-    const QJsonObject input = QJsonDocument::fromJson(reinterpret_cast<const char *(*)()>(plugin.resolve("vmsim_last_input"))()).object();
+    const QByteArray sent = reinterpret_cast<const char *(*)()>(plugin.resolve("vmsim_last_input"))();
+    const QJsonObject input = QJsonDocument::fromJson(sent).object();
+    const char *const order[] = {"trns_type", "read_way",  "medins_no",       "fixmedins_name", "businessType",
+                                 "opter",     "opter_name", "opter_type",     "dept_no",        "dept_name",
+                                 "mdtrtarea_admvs", "dev_no", "dev_safe_info", "cainfo",        "signtype",
+                                 "infver",    "inf_time",  "sign_no",         "begntime"};
+    qsizetype at = -1;
+    for (const char *key : order) {
+        const qsizetype next = sent.indexOf(QByteArray("\"") + key + "\":");
+        EXPECT_GT(next, at) << key << " goes out in its place";
+        at = next;
+    }
     EXPECT_EQ(input.value("read_way").toString(), "3");
     EXPECT_EQ(input.value("businessType").toString(), "02121");
     EXPECT_EQ(input.value("medins_no").toString(), "H61010000001");
@@ -287,7 +300,7 @@ TEST_P(NationTransportTest, DownloadsFetchTheFileAndHandBackALocalPath)
     api().SignNo = "SN1";
     const auto path = api().CatalogueDownload("1302");
     ASSERT_TRUE(path) << prompter().last().toStdString();
-    EXPECT_EQ(*path, "C:\\Ostravane\\download\\plc");
+    EXPECT_EQ(*path, QDir(bridge->downloadFolder()).filePath("plc")) << "the path in this platform's separators";
     ASSERT_EQ(bridge->trades(), QStringList({"1302", "9102"}));
     const QJsonObject in = bridge->last("9102").envelope.value("input").toObject().value("fsDownloadIn").toObject();
     EXPECT_TRUE(in.value("file_qury_no").toString().startsWith("FQ"));
@@ -296,7 +309,11 @@ TEST_P(NationTransportTest, DownloadsFetchTheFileAndHandBackALocalPath)
 
     const auto fees = api().FeeDetailQuery("P1", "MD1", "ST1");
     ASSERT_TRUE(fees);
-    EXPECT_TRUE(fees->startsWith("C:\\Ostravane\\download\\detail"));
+    EXPECT_TRUE(fees->startsWith(QDir(bridge->downloadFolder()).filePath("detail")));
+    bridge->setRawReply("9102", R"({"retcode":"1","retmsg":"成功","retdata":"D:\\Ostravane\\download\\plc"})");
+    EXPECT_EQ(api().FileDownload("FQ1", "plc").value_or(QString()), "D:/Ostravane/download/plc")
+        << "a bridge answering backslashes too";
+    bridge->clearFailures();
     const auto totals = api().ReconcileTotals("310", QDate(2026, 1, 1), QDate(2026, 1, 31), 120.5, 60.25, 30, 4);
     ASSERT_TRUE(totals);
     EXPECT_EQ(totals->value("stmt_rslt").toString(), "0");
@@ -311,9 +328,14 @@ TEST_P(NationTransportTest, DownloadsFetchTheFileAndHandBackALocalPath)
     ASSERT_TRUE(details);
     EXPECT_TRUE(details->value("filename").toString().startsWith("detail"));
 
+    QString shown;
+    TYB_NationApi::setTextDialog([&](const QString &, const QString &, const QString &text) { shown = text; });
     const auto dictionary = api().Dictionary("gend");
+    TYB_NationApi::setTextDialog(nullptr);
     ASSERT_TRUE(dictionary);
     EXPECT_EQ(dictionary->size(), 2);
+    for (const char *key : {"\"retcode\"", "\"retmsg\"", "\"list\""})
+        EXPECT_TRUE(shown.contains(QLatin1String(key))) << "the whole reply is shown: " << key;
 }
 
 TEST_P(NationTransportTest, StockMovementsTakeTheirKeysPerTradeAndFlagPrescriptionDrugs)

@@ -59,7 +59,8 @@ TFormZW_JzpzMB::TFormZW_JzpzMB(QWidget *owner) : QDialog(owner), m_templates(For
     {
         GridLayout &g = DBGridEh1->gridLayout();
         GridLayout::Update update(g);
-        g.addColumnsFromDataSet();
+        if (g.columnCount() == 0)
+            g.addColumnsFromDataSet();
         const int zy = g.indexOfField(QStringLiteral("ZY"));
         g.column(zy).editButton = true;
         const int flag = g.indexOfField(QStringLiteral("QY_FLAG"));
@@ -68,7 +69,8 @@ TFormZW_JzpzMB::TFormZW_JzpzMB(QWidget *owner) : QDialog(owner), m_templates(For
     {
         GridLayout &g = DBGridEh2->gridLayout();
         GridLayout::Update update(g);
-        g.addColumnsFromDataSet();
+        if (g.columnCount() == 0)
+            g.addColumnsFromDataSet();
         g.column(g.indexOfField(QStringLiteral("KMQC"))).width = 220;
     }
     QStringList names, codes;

@@ -48,7 +48,8 @@ TFormZW_MakeJzpz::TFormZW_MakeJzpz(QWidget *owner) : QDialog(owner)
     {
         GridLayout &layout = DBGridEh1->gridLayout();
         GridLayout::Update update(layout);
-        layout.addColumnsFromDataSet();
+        if (layout.columnCount() == 0)
+            layout.addColumnsFromDataSet();
         layout.column(0).width = 240;
         layout.column(1).checkBox = true;
         layout.column(1).width = 60;
@@ -135,12 +136,12 @@ void TFormZW_MakeJzpz::BitBtn2Click()
         m_kinds.setValue(row, QStringLiteral("IsMake"), QStringLiteral("F"));
 }
 
-void TFormZW_MakeJzpz::btJGClick()
+void TFormZW_MakeJzpz::runAction(bool generate)
 {
     takeTicks();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        m_run->generate();
+        generate ? m_run->generate() : m_run->reverse();
     } catch (const Db::Error &e) {
         FormDM->prompter().error(e.message());
     }
@@ -148,15 +149,6 @@ void TFormZW_MakeJzpz::btJGClick()
     showLastDate();
 }
 
-void TFormZW_MakeJzpz::btFJGClick()
-{
-    takeTicks();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        m_run->reverse();
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message());
-    }
-    QApplication::restoreOverrideCursor();
-    showLastDate();
-}
+void TFormZW_MakeJzpz::btJGClick() { runAction(true); }
+
+void TFormZW_MakeJzpz::btFJGClick() { runAction(false); }

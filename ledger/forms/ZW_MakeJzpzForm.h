@@ -30,6 +30,8 @@ public slots:
 
 private:
     void takeTicks();
+    /// "编制" or "反编制" of the ticked kinds under the wait cursor.
+    void runAction(bool generate);
     void showLastDate();
 
     std::unique_ptr<VoucherGeneration::MakeVouchers> m_run;

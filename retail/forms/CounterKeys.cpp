@@ -196,8 +196,8 @@ void CounterKeys::insuranceCard()
     const TInsuredPerson person = CurrentInsuredPerson;
     if (!customer.isEmpty())
         m_form.retail().sale().applyCustomer(customer, false);
-    // The customer change must not lose the card that was read.
-    CurrentInsuredPerson.CardNo = person.CardNo;
+    // The customer change empties the person just read: it is this customer's.
+    CurrentInsuredPerson.PersonCode = person.PersonCode;
     m_form.retail().sale().setMemberCard(card);
     if (m_balance)
         m_balance->setText(QStringLiteral("个人账户余额：") + QString::number(person.Balance, 'f', 2));

@@ -2,7 +2,11 @@
 
 #include <httplib.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 
 #include <cmath>
@@ -66,6 +70,7 @@ struct FakeNationBridge::Impl {
     QMap<QString, QString> failures;
     QMap<QString, QByteArray> raw;
     int serial = 0;
+    QTemporaryDir root;
 };
 
 QJsonObject FakeNationBridge::successOutput(const QString &infno, const QJsonObject &input, int serial)
@@ -165,8 +170,8 @@ FakeNationBridge::FakeNationBridge(int port) : d(std::make_unique<Impl>())
                 const QJsonObject out = successOutput(r.infno, r.envelope.value(QStringLiteral("input")).toObject(), serial);
                 QString data;
                 if (r.infno == QStringLiteral("9102")) // the bridge answers the local path of the file
-                    data = QStringLiteral("C:/Ostravane/download/") + r.envelope.value(QStringLiteral("input")).toObject()
-                               .value(QStringLiteral("fsDownloadIn")).toObject().value(QStringLiteral("filename")).toString();
+                    data = writeDownload(r.envelope.value(QStringLiteral("input")).toObject()
+                                             .value(QStringLiteral("fsDownloadIn")).toObject().value(QStringLiteral("filename")).toString());
                 else
                     data = out.isEmpty() ? QStringLiteral("null") : QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Compact));
                 body = QJsonDocument(QJsonObject{{QStringLiteral("retcode"), QStringLiteral("1")},
@@ -194,6 +199,24 @@ FakeNationBridge::~FakeNationBridge()
     d->server.stop();
     if (d->thread.joinable())
         d->thread.join();
+}
+
+QString FakeNationBridge::downloadFolder() const { return d->root.filePath(QStringLiteral("download")); }
+
+QString FakeNationBridge::writeDownload(const QString &fileName) const
+{
+    QDir().mkpath(downloadFolder());
+    const QString path = QDir(downloadFolder()).filePath(QFileInfo(fileName).fileName());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return path;
+    if (fileName == QStringLiteral("plc")) // a catalogue: one drug
+        file.write(QStringLiteral("XJ01CRA040A001\t阿莫西林胶囊\tG001\t阿莫西林\t胶囊剂\t0.25g\t华北制药\t国药准字H001\r\n").toUtf8());
+    else if (fileName.startsWith(QStringLiteral("detail")))
+        file.write(QStringLiteral("61000000000000001234\tMD000001\tST000001\tMSG1\t0\t0\t\t6.00\t3.60\t1.80\r\n"
+                                  "61000000000000005678\tMD000002\tST000002\tMSG2\t1\t1\t退费\t2.00\t1.20\t0.60\r\n")
+                       .toUtf8());
+    return path;
 }
 
 int FakeNationBridge::port() const { return d->port; }

@@ -32,6 +32,10 @@ public:
     /// The service address to configure ("http://127.0.0.1:port").
     QString address() const;
 
+    /// The folder "9102" puts the files it hands over in (a detail file of the reconciliation holds
+    /// one line per settlement, TAB-separated, as the platform answers it).
+    QString downloadFolder() const;
+
     /// The trade answers `retcode` "0" with `message` until cleared.
     void failTrade(const QString &infno, const QString &message);
     void clearFailures();
@@ -52,6 +56,8 @@ public:
     void wait();
 
 private:
+    QString writeDownload(const QString &fileName) const;
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };
