@@ -71,6 +71,7 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
 {
     m_row.clear();
     m_original.clear();
+    m_signedByOther = false;
     m_choices.clear();
     m_removedIds.clear();
     if (m_record.lines.ownRows)
@@ -84,8 +85,10 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
         if (row.count() > 0) {
             for (int i = 0; i < row.count(); ++i)
                 m_row.insert(row.columnName(i).toUpper(), row.value(i));
+            takeMasters();
             m_original = m_row;
             m_state = Loaded::Existing;
+            m_signedByOther = signedByOther();
             if (!m_record.lines.isEmpty())
                 m_lines.load(m_db.select(S("select * from ") + m_db.dialect().checkedIdent(m_record.lines.table)
                                              + S(" where ID=? order by XH"),
@@ -110,10 +113,12 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
     }
     if (m_record.approval)
         m_row.insert(S("SH"), S("F"));
-    for (auto it = m_presets.cbegin(); it != m_presets.cend(); ++it)
-        m_row.insert(it.key().toUpper(), it.value());
     if (m_record.departments)
         setDepartment(FormDM->SessionOperator.Department);
+    // After the department: a preset item brings its own.
+    for (auto it = m_presets.cbegin(); it != m_presets.cend(); ++it)
+        m_row.insert(it.key().toUpper(), it.value());
+    takeMasters();
     m_state = Loaded::New;
     if (m_record.hooks.newRow)
         m_record.hooks.newRow(*this);
@@ -155,7 +160,7 @@ bool GspEditor::same(const QString &field, const QVariant &a, const QVariant &b)
 {
     const Gsp::Field *f = m_record.field(field);
     const Gsp::FieldKind kind = f ? f->kind : Gsp::FieldKind::Text;
-    if (kind == Gsp::FieldKind::Date)
+    if (kind == Gsp::FieldKind::Date || kind == Gsp::FieldKind::DateTime)
         return Db::storedDateTimeText(a) == Db::storedDateTimeText(b);
     if (kind == Gsp::FieldKind::Number) {
         if (a.isNull() || b.isNull())
@@ -176,7 +181,23 @@ MapRowSet GspEditor::rowSet() const
     return set;
 }
 
-void GspEditor::setValue(const QString &field, const QVariant &value) { m_row.insert(field.toUpper(), value); }
+void GspEditor::setValue(const QString &field, const QVariant &value)
+{
+    const QString name = field.toUpper();
+    const bool differs = !same(name, m_row.value(name), value);
+    m_row.insert(name, value);
+    if (differs)
+        if (const Gsp::Field *f = m_record.field(name); f && f->kind == Gsp::FieldKind::Master)
+            takeMaster(*f);
+    if (differs && m_record.hooks.changed && !m_inChanged) {
+        m_inChanged = true;
+        struct Reset {
+            bool &flag;
+            ~Reset() { flag = false; }
+        } reset{m_inChanged};
+        m_record.hooks.changed(*this, name);
+    }
+}
 
 void GspEditor::enter(const QString &field, const QVariant &value)
 {
@@ -212,6 +233,42 @@ void GspEditor::setDepartment(const QString &code)
     m_row.insert(S("BMBM"), code);
     const QVariant name = code.isEmpty() ? QVariant() : m_db.scalar(S("select MC from BM_BM where BM=?"), {code});
     m_row.insert(S("BMMC"), name.isValid() ? name.toString().trimmed() : QString());
+    // An item of another department is no longer the row's.
+    for (const Gsp::Field &f : m_record.fields)
+        if (f.kind == Gsp::FieldKind::Master && !value(f.name).isNull() && masterDepartment(f) != code) {
+            m_row.insert(f.name.toUpper(), QVariant());
+            takeMaster(f);
+        }
+}
+
+QString GspEditor::masterDepartment(const Gsp::Field &f) const
+{
+    return m_db
+        .scalar(S("select BMBM from ") + m_db.dialect().checkedIdent(f.master) + S(" where ID=?"), {value(f.name).toLongLong()})
+        .toString();
+}
+
+void GspEditor::takeMasters()
+{
+    for (const Gsp::Field &f : m_record.fields)
+        if (f.kind == Gsp::FieldKind::Master)
+            takeMaster(f);
+}
+
+// The item's columns come into the row, and its department where the record keeps none.
+void GspEditor::takeMaster(const Gsp::Field &f)
+{
+    const QVariant id = value(f.name);
+    Db::Row item;
+    if (!id.isNull() && !id.toString().trimmed().isEmpty())
+        item = m_db.first(S("select * from ") + m_db.dialect().checkedIdent(f.master) + S(" where ID=?"), {id.toLongLong()});
+    const bool found = item.count() > 0;
+    for (const QString &c : f.masterShows)
+        m_row.insert(c.toUpper(), found ? item.value(c) : QVariant());
+    if (found && m_record.departments && !m_record.storesDepartment) {
+        m_row.insert(S("BMBM"), item.value(S("BMBM")));
+        m_row.insert(S("BMMC"), item.value(S("BMMC")));
+    }
 }
 
 void GspEditor::chooseDepartment(const QString &code)
@@ -315,11 +372,23 @@ bool GspEditor::sign(const QString &field)
     const Gsp::Field *f = m_record.field(field);
     if (!f || !m_signOff)
         return false;
+    // The signers are the department's employees: none to offer before a department is chosen.
+    if (m_record.departments && BLL_2::CheckSelected(text(S("BMBM")).trimmed(), QStringLiteral("部门")))
+        return false;
     QString name;
     if (!m_signOff(text(S("BMBM")), f->post, name) || name.isEmpty())
         return false;
     setValue(field, name);
     return true;
+}
+
+// Judged when the row is loaded: a signature the operator just took does not lock the row.
+bool GspEditor::signedByOther() const
+{
+    if (m_record.signerColumn.isEmpty())
+        return false;
+    const QString signer = text(m_record.signerColumn).trimmed();
+    return !signer.isEmpty() && signer != FormDM->SessionOperator.Name;
 }
 
 bool GspEditor::refuse(const QString &field, QString *focus)
@@ -338,12 +407,13 @@ QStringList GspEditor::writtenColumns() const
     };
     if (m_record.numbered())
         add(S("ID"));
-    if (m_record.departments) {
+    if (m_record.departments && m_record.storesDepartment) {
         add(S("BMBM"));
         add(S("BMMC"));
     }
     for (const Gsp::Field &f : m_record.fields)
-        add(f.name);
+        if (f.stored)
+            add(f.name);
     for (auto it = m_presets.cbegin(); it != m_presets.cend(); ++it)
         add(it.key());
     if (m_record.numbered())

@@ -29,6 +29,7 @@ public:
               ChooseBatch chooseBatch = {});
 
     const Gsp::Record &record() const { return m_record; }
+    Db::Connection &connection() const { return m_db; }
 
     enum class Loaded {
         Existing, ///< the row of the key
@@ -82,6 +83,10 @@ public:
     /// failed check names its field in `focus`.
     bool save(bool withMessage = true, QString *focus = nullptr);
 
+    /// Loaded signed by another than the operator (the record's `signerColumn`): nothing may
+    /// change.
+    bool isSignedByOther() const { return m_signedByOther; }
+
     bool isApproved() const { return text(QStringLiteral("SH")) == QLatin1String("T"); }
     /// 审核通过 (`on`) or 取消审核: approving saves first; then, in one transaction, the record's
     /// side effects, SHR and SH. "审核通过成功！" / "取消审核成功！", or "…失败！原因：…".
@@ -89,6 +94,10 @@ public:
 
 private:
     bool refuse(const QString &field, QString *focus);
+    bool signedByOther() const;
+    void takeMasters();
+    void takeMaster(const Gsp::Field &f);
+    QString masterDepartment(const Gsp::Field &f) const;
     /// The drug of the look-up; none when none was taken (the message was shown).
     std::optional<Db::Row> findDrug(const QString &text, bool exact);
     void writeLines(const QVariant &id);
@@ -110,5 +119,7 @@ private:
     QHash<QString, QStringList> m_choices;
     RowSetModel m_lines;
     bool m_linesChanged = false;
+    bool m_signedByOther = false;
+    bool m_inChanged = false;
     QVariantList m_removedIds; // ownRows: stored rows taken out of the grid
 };

@@ -48,8 +48,8 @@ SqlCondition GspList::statement(const QDate &from, const QDate &to, const QStrin
         tail.text += S(" and ") + m_record.periodColumn + S(" between ? and ?");
         tail.params << p.from << p.to;
     }
-    if (m_record.departments)
-        tail += ReportFrame::Filter().department(S("BMBM"), department).sql();
+    if (m_record.listsDepartments())
+        tail += ReportFrame::Filter().department(m_record.departmentColumn, department).sql();
     if (!m_masterColumn.isEmpty())
         tail += SqlCondition{S(" and ") + m_db.dialect().checkedIdent(m_masterColumn) + S("=?"), {m_masterKey}};
     for (const Gsp::ListFilter &f : m_record.filters) {

@@ -28,10 +28,12 @@ enum class FieldKind {
     Memo,     ///< several lines
     Number,   ///< a number with `decimals`
     Date,     ///< a date picker; stored as the day's first second
+    DateTime, ///< a date picker and a time picker; a new row starts at the server's clock
     Choice,   ///< a drop-down of `choices` that also takes typed text (or only them: `fixed`)
     Carrier,  ///< a carrier of GSP_CYDW, its ID stored (DMForm::OpenCarriers)
     Employee, ///< a name chosen from the employees of the row's department (`post` limits them)
-    Signature ///< a name filled by the password sign-off of an employee (`post` limits them)
+    Signature, ///< a name filled by the password sign-off of an employee (`post` limits them)
+    Master     ///< an item of `master` in the row's department, chosen by its number, stored by ID
 };
 
 /// One field of the dialog, in the order the dialog shows them.
@@ -42,6 +44,7 @@ struct Field {
     QStringList choices = {};
     bool fixed = false;      ///< Choice: no other value can be typed
     bool remembered = false; ///< Text: the box offers every value stored before
+    QString remembersFrom = {}; ///< remembered: the table whose values are offered; empty: the record's
     QVariant initial = {};        ///< the value of a new row
     int decimals = 2;        ///< Number
     QString post = {};            ///< Employee, Signature: the post the employees must hold
@@ -50,6 +53,12 @@ struct Field {
     bool locks = true;
     /// Editable only for operators who hold this other right ("ChangeBillRQ").
     QString right = {};
+    /// Master: the items' table ("GSP_JLQJ"), the number the box shows and the item's columns
+    /// that come into the row (shown, not written: fields with `stored` off).
+    QString master = {};
+    QString masterNumber = {};
+    QStringList masterShows = {};
+    bool stored = true; ///< off: shown only, not a column of the record's table
     /// Kept and written with the row but not shown (filled by the look-ups and hooks).
     bool hidden = false;
 };
@@ -93,6 +102,8 @@ struct ListFilter {
     /// A box offering every value of `column` stored in the record's table (a person file's
     /// name box); any other text may be typed.
     bool remembered = false;
+    /// 汇总 needs it filled ("请先填写[label]！"); the list stays as it was until then.
+    bool required = false;
     /// Custom: the condition of a choice, given the list's department ("%": the operator's).
     std::function<SqlCondition(const QString &value, const QString &department)> condition = {};
 };
@@ -188,6 +199,9 @@ struct Hooks {
     /// Inside the approval transaction: the record's side effects of approving (`on`) or
     /// un-approving.
     std::function<void(GspEditor &, Db::Connection &, bool on)> approved = {};
+    /// A field was given another value (by the operator or a look-up); not called for what the
+    /// hook itself sets.
+    std::function<void(GspEditor &, const QString &field)> changed = {};
     /// A drug was chosen: its BM_YP row, after the drug columns were copied.
     std::function<void(GspEditor &, const Db::Row &drug)> drugChosen = {};
     /// The record's own drug search (a code from the pick-list when `exact`); every value bound.
@@ -228,6 +242,12 @@ struct Record {
     bool periodHasTime = true; ///< bound as "… 00:00:00" to "… 23:59:59"; else the bare days
     PeriodStart periodStart = PeriodStart::WorkDate;
     bool departments = true; ///< BMBM/BMMC, the department box and scope
+    /// The list's department box and scope; off for a person file over a departmental table.
+    bool listDepartments = true;
+    /// Off: the department is that of the row's Master item and no column of the record; the
+    /// dialog's department box only narrows the items offered.
+    bool storesDepartment = true;
+    QString departmentColumn = QStringLiteral("BMBM"); ///< as the list statement names it ("Z.BMBM")
     bool clinics = false;    ///< the department boxes offer the clinic sections (科室) too
     /// The list statement up to its conditions ("select … from … where …"); empty:
     /// "select * from <table>", the period making its where.
@@ -269,6 +289,9 @@ struct Record {
     QString billRights = {};
     /// The dialog's own 打印 of the one row with this GSP template (empty: no such button).
     QString dialogPrintKey = {};
+    /// A signed row is locked for everybody but its signer: when this column is filled with
+    /// another name than the operator's, 保存 and the editors (tag 5) are off.
+    QString signerColumn = {};
     QString printTitle = {}; ///< the title text of the dialog's print; empty: the dialog's caption
 
     Hooks hooks;
@@ -276,6 +299,7 @@ struct Record {
     QString layoutKey() const { return QStringLiteral("FormGSP_") + member + QStringLiteral("_List"); }
     QString addCaption() const { return dialogCaption.isEmpty() ? caption : dialogCaption; }
     bool numbered() const { return !numberKind.isEmpty(); }
+    bool listsDepartments() const { return departments && listDepartments; }
     bool hasDrugLookUp() const { return !drugColumns.empty(); }
     const Field *field(const QString &name) const;
 };

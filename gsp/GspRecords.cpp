@@ -10,9 +10,13 @@ namespace {
 // The records the engine serves. A new record is a function of its own file, listed here once.
 std::vector<Record> makeRecords()
 {
-    return {TrainingPlan(), TrainingRecord(), DrugRecall(), DrugRetrieval(), Carriers(), Drivers(), Vehicles(),
-            StopSaleNotice(), LiftStopNotice(), KeyMaintenanceDrugs(), MaintenancePlan(), DisplayCheckPlan(),
-            MaintenanceRecord(), DisplayCheckRecord(), NearExpiryTracking()};
+    return {TrainingPlan(),        TrainingRecord(),   DrugRecall(),          DrugRetrieval(),
+            Carriers(),            Drivers(),          Vehicles(),            StopSaleNotice(),
+            LiftStopNotice(),      KeyMaintenanceDrugs(), MaintenancePlan(),  DisplayCheckPlan(),
+            MaintenanceRecord(),   DisplayCheckRecord(), NearExpiryTracking(), ScrapDestruction(),
+            StaffHealthChecks(),   StaffHealthFile(),  UnqualifiedLossApproval(), UnqualifiedHandling(),
+            ForeignMatterChecks(), Pharmacists(),      PharmacistService(),   Instruments(),
+            InstrumentVerifications(), Equipment(),    EquipmentUse(),        EquipmentMaintenance()};
 }
 } // namespace
 
@@ -89,7 +93,7 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
          {{"font", "黑体"}, {"size", "16"}, {"bold", "true"}, {"align", "center"}});
     if (!record.periodColumn.isEmpty())
         text(QStringLiteral("tRQ"), 0, 12, 120, 5, QStringLiteral("日期范围：[起始日期] 至 [截止日期]"));
-    if (record.departments)
+    if (record.listsDepartments())
         text(QStringLiteral("tBM"), 120, 12, 100, 5, QStringLiteral("部门：[部门]"));
     w.writeEndElement();
 

@@ -1,6 +1,6 @@
 #pragma once
 // The GSP records the engine serves, each defined in a file of its own (StaffTraining.cpp,
-// RecallRecords.cpp, TransportRegisters.cpp, ...) and listed once in GspRecords.cpp.
+// RecallRecords.cpp, TransportRegisters.cpp, QualityRecords.cpp, ...) and listed once in GspRecords.cpp.
 
 #include "GspRecord.h"
 
@@ -31,6 +31,19 @@ Record DrugRetrieval();
 Record Carriers();
 Record Drivers();
 Record Vehicles();
+Record ScrapDestruction();
+Record StaffHealthChecks();
+Record StaffHealthFile();
+Record UnqualifiedLossApproval();
+Record UnqualifiedHandling();
+Record ForeignMatterChecks();
+Record Pharmacists();
+Record PharmacistService();
+Record Instruments();
+Record InstrumentVerifications();
+Record Equipment();
+Record EquipmentUse();
+Record EquipmentMaintenance();
 Record StopSaleNotice();
 Record LiftStopNotice();
 Record KeyMaintenanceDrugs();

@@ -4,6 +4,7 @@
 #include "BusinessHelpers.h"
 #include "CodeLookups.h"
 #include "DataModule.h"
+#include "DateTexts.h"
 #include "Prompter.h"
 #include "ReportErrors.h"
 #include "ReportLayout.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -99,6 +101,7 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
         m_controls.insert(S("BMBM"), DBLookupComboboxEh_BM);
     }
     for (const Gsp::Field &f : record.fields) {
+        m_masters = m_masters || f.kind == Gsp::FieldKind::Master;
         if (f.hidden)
             continue;
         QWidget *control = makeControl(f);
@@ -256,7 +259,8 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
         if (f.remembered) {
             auto *combo = new QComboBox(this);
             combo->setEditable(true);
-            DMForm::ReportErrors([&] { DMForm::FillDistinctDbCombo(column + S(" from ") + m_record.table, combo); });
+            const QString table = f.remembersFrom.isEmpty() ? m_record.table : f.remembersFrom;
+            DMForm::ReportErrors([&] { DMForm::FillDistinctDbCombo(column + S(" from ") + table, combo); });
             control = combo;
             combo->setObjectName(S("DBComboBox_") + column);
             break;
@@ -309,6 +313,27 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
         control = date;
         break;
     }
+    case Gsp::FieldKind::DateTime: {
+        auto *box = new QWidget(this);
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *date = new QDateEdit(workDate(), box);
+        date->setObjectName(S("DateTimePicker_") + column);
+        date->setDisplayFormat(S("yyyy-MM-dd"));
+        date->setCalendarPopup(true);
+        auto *time = new QTimeEdit(box);
+        time->setObjectName(S("TimePicker_") + column);
+        time->setDisplayFormat(S("HH:mm:ss"));
+        row->addWidget(date);
+        row->addWidget(time);
+        if (f.locks) {
+            date->setProperty("Tag", kLockTag);
+            time->setProperty("Tag", kLockTag);
+        }
+        m_controls.insert(column, date);
+        m_times.insert(column, time);
+        return box;
+    }
     case Gsp::FieldKind::Choice: {
         auto *combo = new QComboBox(this);
         combo->setObjectName(S("DBComboBox_") + column);
@@ -326,6 +351,18 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
         connect(combo, &QComboBox::activated, this, entered);
         if (combo->lineEdit())
             connect(combo->lineEdit(), &QLineEdit::editingFinished, this, entered);
+        break;
+    }
+    case Gsp::FieldKind::Master: {
+        auto *combo = new QComboBox(this); // filled with the items of the row's department
+        combo->setObjectName(S("DBLookupComboboxEh_") + column);
+        connect(combo, &QComboBox::activated, this, [this] {
+            if (m_filling)
+                return;
+            takeTyped();
+            showRow();
+        });
+        control = combo;
         break;
     }
     case Gsp::FieldKind::Carrier:
@@ -367,6 +404,8 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
             DMForm::ReportErrors([&] {
                 if (m_editor.sign(name))
                     showRow();
+                else if (DBLookupComboboxEh_BM && m_editor.text(S("BMBM")).trimmed().isEmpty())
+                    DBLookupComboboxEh_BM->setFocus();
             });
         });
         m_controls.insert(column, edit);
@@ -376,7 +415,27 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
     if (f.locks)
         control->setProperty("Tag", kLockTag);
     m_controls.insert(column, control);
+    if (m_record.hooks.changed)
+        watchChange(control);
     return control;
+}
+
+// A record that reacts to its fields sees what was typed as soon as the box is left.
+void TFormGSP_Add::watchChange(QWidget *control)
+{
+    const auto taken = [this] {
+        if (m_filling)
+            return;
+        takeTyped();
+        showRow();
+    };
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        connect(edit, &QLineEdit::editingFinished, this, taken);
+    if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        connect(combo, &QComboBox::activated, this, taken);
+        if (combo->lineEdit())
+            connect(combo->lineEdit(), &QLineEdit::editingFinished, this, taken);
+    }
 }
 
 void TFormGSP_Add::step(const QString &direction)
@@ -408,6 +467,8 @@ void TFormGSP_Add::loadKey(const QVariant &key)
 void TFormGSP_Add::showRow()
 {
     fillEmployees();
+    if (m_masters)
+        fillMasters();
     m_filling = true;
     if (Edit_ID)
         Edit_ID->setText(m_editor.text(S("ID")));
@@ -432,9 +493,15 @@ void TFormGSP_Add::showRow()
             }
         }
         if (auto *date = qobject_cast<QDateEdit *>(w)) {
-            const QDate d = Db::toDate(v);
-            // A new row, or a row without the date, starts on the working date.
-            date->setDate(!m_editor.isNew() && d.isValid() ? d : workDate());
+            // A row without the date starts on the working date, or at the server's clock where
+            // the time is kept too.
+            QTimeEdit *time = m_times.value(f.name.toUpper());
+            QDateTime at = Db::toDateTime(v);
+            if (!at.isValid())
+                at = time ? DMForm::ServerNow() : QDateTime(workDate(), QTime(0, 0));
+            date->setDate(at.date());
+            if (time)
+                time->setTime(at.time());
         } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             edit->setText(f.kind == Gsp::FieldKind::Number && !v.isNull() ? QString::number(v.toDouble(), 'f', f.decimals)
                                                                           : v.toString());
@@ -442,7 +509,7 @@ void TFormGSP_Add::showRow()
         } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {
             memo->setPlainText(v.toString());
         } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
-            if (f.kind == Gsp::FieldKind::Carrier) {
+            if (f.kind == Gsp::FieldKind::Carrier || f.kind == Gsp::FieldKind::Master) {
                 combo->setCurrentIndex(combo->findData(v.isNull() ? QString() : QString::number(v.toLongLong())));
             } else {
                 const int i = combo->findText(v.toString());
@@ -487,7 +554,10 @@ void TFormGSP_Add::setLocks()
 {
     const bool missing = m_editor.isMissing();
     const bool approved = m_record.approval && m_editor.isApproved();
-    btSave->setEnabled(!approved && !missing);
+    const bool signedByOther = m_editor.isSignedByOther();
+    btSave->setEnabled(!approved && !missing && !signedByOther);
+    if (!m_record.signerColumn.isEmpty() && !m_record.approval)
+        DMForm::EnableEditors(this, !signedByOther, kLockTag);
     if (btPrint)
         btPrint->setEnabled(!missing);
     if (m_record.approval) {
@@ -535,7 +605,7 @@ void TFormGSP_Add::takeTyped()
         } else if (auto *memo = qobject_cast<QPlainTextEdit *>(w)) {
             now = memo->toPlainText();
         } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
-            if (f.kind == Gsp::FieldKind::Carrier) {
+            if (f.kind == Gsp::FieldKind::Carrier || f.kind == Gsp::FieldKind::Master) {
                 const QVariant id = combo->currentData();
                 now = id.isValid() ? QVariant(id.toString().toLongLong()) : QVariant();
                 if (now.toLongLong() == before.toLongLong() && now.isNull() == before.isNull())
@@ -555,8 +625,10 @@ void TFormGSP_Add::takeTyped()
 void TFormGSP_Add::takeDates()
 {
     for (const Gsp::Field &f : m_record.fields)
-        if (auto *date = qobject_cast<QDateEdit *>(m_controls.value(f.name.toUpper())))
-            m_editor.setValue(f.name, QDateTime(date->date(), QTime(0, 0)));
+        if (auto *date = qobject_cast<QDateEdit *>(m_controls.value(f.name.toUpper()))) {
+            const QTimeEdit *time = m_times.value(f.name.toUpper());
+            m_editor.setValue(f.name, QDateTime(date->date(), time ? time->time() : QTime(0, 0)));
+        }
 }
 
 void TFormGSP_Add::focusField(const QString &column)
@@ -650,8 +722,46 @@ void TFormGSP_Add::DBLookupComboboxEh_BMKeyValueChanged()
 {
     if (m_filling || !DBLookupComboboxEh_BM)
         return;
+    if (m_masters) {
+        takeTyped();
+        DMForm::ReportErrors([&] { m_editor.chooseDepartment(DBLookupComboboxEh_BM->currentData().toString()); });
+        showRow();
+        return;
+    }
     DMForm::ReportErrors([&] { m_editor.chooseDepartment(DBLookupComboboxEh_BM->currentData().toString()); });
     fillEmployees();
+}
+
+// The item boxes offer the items of the row's department by their number.
+void TFormGSP_Add::fillMasters()
+{
+    const QString department = m_editor.text(S("BMBM"));
+    if (department == m_mastersOf && m_mastersFilled)
+        return;
+    m_mastersOf = department;
+    m_mastersFilled = true;
+    for (const Gsp::Field &f : m_record.fields) {
+        if (f.kind != Gsp::FieldKind::Master)
+            continue;
+        auto *combo = qobject_cast<QComboBox *>(m_controls.value(f.name.toUpper()));
+        const bool filling = m_filling;
+        m_filling = true;
+        combo->clear();
+        DMForm::ReportErrors([&] {
+            const Db::Connection &db = FormDM->MainConnection;
+            const QString number = db.dialect().checkedIdent(f.masterNumber);
+            const Db::Rows items = FormDM->MainConnection.select(
+                S("select * from ") + db.dialect().checkedIdent(f.master) + S(" where BMBM=? order by ") + number + S(",ID"),
+                {department});
+            for (const Db::Row &item : items) {
+                QStringList shown{item.text(f.masterNumber)};
+                for (const QString &c : f.masterShows)
+                    shown << item.text(c);
+                combo->addItem(shown.join(S("  ")), QString::number(item.value(S("ID")).toLongLong()));
+            }
+        });
+        m_filling = filling;
+    }
 }
 
 void TFormGSP_Add::Edit_IDExit()

@@ -14,6 +14,7 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
+class QTimeEdit;
 
 class TFormGSP_Add : public QDialog {
     Q_OBJECT
@@ -59,6 +60,8 @@ private:
     void loadKey(const QVariant &key);
     void showRow();
     void takeTyped();
+    void watchChange(QWidget *control);
+    void fillMasters();
     void takeDates();
     void focusField(const QString &column);
     void setLocks();
@@ -73,6 +76,10 @@ private:
     RowSetModel m_departments;
     std::vector<RowSetModel *> m_lookups;
     QHash<QString, QWidget *> m_controls; // upper-case column names
+    QHash<QString, QTimeEdit *> m_times;   // the time pickers of DateTime fields
+    bool m_masters = false;                 // a Master field's box follows the department
+    bool m_mastersFilled = false;
+    QString m_mastersOf;
     QString m_employeesOf = QStringLiteral("\n"); // the department the employee boxes were filled for
     bool m_filling = false;
 };

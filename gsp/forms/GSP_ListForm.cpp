@@ -1,5 +1,6 @@
 #include "forms/GSP_ListForm.h"
 
+#include "BusinessHelpers.h"
 #include "CodeLookups.h"
 #include "DataModule.h"
 #include "GridRules.h"
@@ -141,7 +142,7 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
         connect(ComboBox_sd, &QComboBox::textActivated, this, &TFormGSP_List::ComboBox_sdChange);
         panel->addWidget(ComboBox_sd);
     }
-    if (record.departments) {
+    if (record.listsDepartments()) {
         DBLookupComboboxEh_BM = new QComboBox(this);
         DBLookupComboboxEh_BM->setObjectName(S("DBLookupComboboxEh_BM"));
         DMForm::ReportErrors([&] {
@@ -335,6 +336,35 @@ void TFormGSP_List::takeFilters()
     }
 }
 
+QString TFormGSP_List::filterText(const QString &name) const
+{
+    for (const auto &[boxName, box] : m_filterBoxes) {
+        if (boxName != name)
+            continue;
+        if (auto *edit = qobject_cast<QLineEdit *>(box))
+            return edit->text().trimmed();
+        if (auto *combo = qobject_cast<QComboBox *>(box))
+            return combo->currentText().trimmed();
+    }
+    return {};
+}
+
+bool TFormGSP_List::requiredFiltersFilled(bool warn)
+{
+    for (const Gsp::ListFilter &f : m_record.filters) {
+        if (!f.required || !filterText(f.name).isEmpty())
+            continue;
+        if (warn) {
+            BLL_2::CheckFilled(QString(), QString(f.label).remove(QStringLiteral("：")));
+            for (const auto &[boxName, box] : m_filterBoxes)
+                if (boxName == f.name)
+                    box->setFocus();
+        }
+        return false;
+    }
+    return true;
+}
+
 void TFormGSP_List::summary()
 {
     takeFilters();
@@ -354,6 +384,8 @@ void TFormGSP_List::summary()
 
 void TFormGSP_List::tbHZClick()
 {
+    if (!requiredFiltersFilled(true))
+        return;
     DMForm::ReportErrors([&] { summary(); });
 }
 
@@ -377,6 +409,8 @@ void TFormGSP_List::runDialog(bool editing)
             return; // the dialog said so; the list is read again below
         dialog.exec();
     });
+    if (!requiredFiltersFilled(false))
+        return;
     DMForm::ReportErrors([&] {
         summary();
         if (editing) {
@@ -428,6 +462,9 @@ std::optional<QVariant> TFormGSP_List::reportVariable(const QString &name) const
         return m_list.toText();
     if (name == QStringLiteral("部门"))
         return DBLookupComboboxEh_BM ? DBLookupComboboxEh_BM->currentText().trimmed() : QString();
+    for (const Gsp::ListFilter &f : m_record.filters) // "姓名": the box labelled "姓名："
+        if (QString(f.label).remove(QStringLiteral("：")).trimmed() == name)
+            return filterText(f.name);
     return std::nullopt;
 }
 

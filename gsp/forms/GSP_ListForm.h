@@ -77,6 +77,10 @@ private:
     std::vector<DetailList> m_details;
     void summary();
     void takeFilters();
+    /// The text of a typed filter's box.
+    QString filterText(const QString &name) const;
+    /// Every required filter is filled; otherwise, with `warn`, says which and focuses it.
+    bool requiredFiltersFilled(bool warn);
     QString departmentCode() const;
 
     const Gsp::Record &m_record;

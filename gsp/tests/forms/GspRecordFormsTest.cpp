@@ -31,6 +31,19 @@ TEST_P(GspRecordFormsTest, EveryRecordOpensFromItsMenuItemWithItsOwnToolBarAndFi
         {"GSP_CYDW_List", "承运单位管理", "FormGSP_CYDW_List", false, false, false, "Edit_FilterContent"},
         {"GSP_SJXX_List", "司机信息管理", "FormGSP_SJXX_List", false, false, false, "DBLookupComboboxEh_DW"},
         {"GSP_CLXX_List", "车辆信息管理", "FormGSP_CLXX_List", false, false, false, "DBLookupComboboxEh_DW"},
+        {"GSP_BFYPXHB", "报废药品销毁表", "FormGSP_BFYPXHB_List", true, true, true, nullptr},
+        {"GSP_YGJKJCHZB", "企业员工健康检查汇总表", "FormGSP_YGJKJC_List", true, true, true, nullptr},
+        {"GSP_YGJKDA", "企业员工个人健康档案", "FormGSP_YGJKDA_List", false, true, false, "Edit1"},
+        {"GSP_BHGYPBSSPB", "不合格药品报损审批表", "FormGSP_BHGYPBSSPB_List", false, true, true, "Edit1"},
+        {"GSP_BHGYPCLJL", "不合格药品处理记录", "FormGSP_BHGYPCLJL_List", true, true, true, nullptr},
+        {"GSP_KJYWJCJL", "可见异物检查记录", "FormGSP_KJYWJCJL_List", true, true, true, nullptr},
+        {"GSP_YSXX", "药师信息表", "FormGSP_YSXX_List", true, false, true, nullptr},
+        {"GSP_YSZGFWJL", "药师在岗服务记录", "FormGSP_YSZGFWJL_List", true, true, true, nullptr},
+        {"GSP_JLQJ", "计量器具台账", "FormGSP_JLQJ_List", false, false, true, "Edit_QJMC"},
+        {"GSP_JLQJJDJL", "计量器具检定记录", "FormGSP_JLQJJDJL_List", false, true, true, "Edit_QJBH"},
+        {"GSP_SBXX", "设备台账", "FormGSP_SBXX_List", false, false, true, "ComboBox1"},
+        {"GSP_SBSYJL", "设备使用记录", "FormGSP_SBSYJL_List", false, true, true, "Edit1"},
+        {"GSP_SBJXWHJL", "设备检修维护记录", "FormGSP_SBJXWHJL_List", false, true, true, "Edit2"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);
