@@ -13,6 +13,11 @@ const QString kCaption = BLL_2::kCheckCaption;
 
 // Why a save found nothing to update: the row was changed or deleted since it was loaded.
 const QString kChangedMeanwhile = QStringLiteral("该记录已被其他用户修改或删除，请重新打开后再保存！");
+
+// Thrown inside the save's transaction when the update found the row no longer as loaded.
+struct ChangedMeanwhile : std::runtime_error {
+    ChangedMeanwhile() : std::runtime_error(kChangedMeanwhile.toStdString()) {}
+};
 } // namespace
 
 GspEditor::GspEditor(const Gsp::Record &record, Db::Connection &db, ChooseDrug chooseDrug, SignOff signOff,
@@ -23,6 +28,13 @@ GspEditor::GspEditor(const Gsp::Record &record, Db::Connection &db, ChooseDrug c
     if (m_record.lines.isEmpty())
         return;
     m_lines.setObjectName(S("SQL_MX"));
+    if (m_record.lines.ownRows) {
+        DataField id;
+        id.name = S("ID");
+        id.kind = FieldKind::Integer;
+        id.visible = false;
+        m_lines.addField(id);
+    }
     for (const Gsp::GridColumn &c : m_record.lines.columns) {
         DataField f;
         f.name = c.name;
@@ -39,6 +51,16 @@ GspEditor::GspEditor(const Gsp::Record &record, Db::Connection &db, ChooseDrug c
         }
         m_lines.addField(f);
     }
+    if (m_record.lines.ownRows) // what saving stamps on every row
+        for (const QString &c : {S("RQ"), S("BMBM"), S("BMMC"), m_record.lines.person})
+            if (!c.isEmpty() && m_lines.indexOfField(c) < 0) {
+                DataField f;
+                f.name = c;
+                f.visible = false;
+                if (c == QLatin1String("RQ"))
+                    f.kind = FieldKind::DateTime;
+                m_lines.addField(f);
+            }
     const auto changed = [this] { m_linesChanged = true; };
     QObject::connect(&m_lines, &QAbstractItemModel::dataChanged, changed);
     QObject::connect(&m_lines, &QAbstractItemModel::rowsInserted, changed);
@@ -49,6 +71,10 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
 {
     m_row.clear();
     m_original.clear();
+    m_choices.clear();
+    m_removedIds.clear();
+    if (m_record.lines.ownRows)
+        return loadRows(key);
     const QString keyText = key.toString().trimmed();
     const bool noKey = keyText.isEmpty() || (!m_record.numbered() && key.toLongLong() == 0);
     if (!noKey) {
@@ -94,6 +120,37 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
     return m_state;
 }
 
+// A day's rows of a department: the row of the key (0 or none: a new day, one empty row).
+GspEditor::Loaded GspEditor::loadRows(const QVariant &key)
+{
+    m_linesChanged = false;
+    if (key.toLongLong() != 0) {
+        const Db::Rows rows =
+            m_db.select(S("select * from ") + m_db.dialect().checkedIdent(m_record.table) + S(" where ID=?"), {key.toLongLong()});
+        if (rows.empty()) {
+            m_lines.load({});
+            m_state = Loaded::Missing;
+            return m_state;
+        }
+        m_lines.load(rows);
+        m_row.insert(S("RQ"), rows.front().value(S("RQ")));
+        m_row.insert(S("BMBM"), rows.front().value(S("BMBM")));
+        m_row.insert(S("BMMC"), rows.front().value(S("BMMC")));
+        m_original = m_row;
+        m_linesChanged = false;
+        m_state = Loaded::Existing;
+        return m_state;
+    }
+    m_lines.load({});
+    setDepartment(FormDM->SessionOperator.Department);
+    m_state = Loaded::New;
+    if (m_record.hooks.newRow)
+        m_record.hooks.newRow(*this);
+    m_lines.setCurrentRow(m_lines.rowCount() > 0 ? 0 : -1);
+    m_linesChanged = false;
+    return m_state;
+}
+
 bool GspEditor::same(const QString &field, const QVariant &a, const QVariant &b) const
 {
     const Gsp::Field *f = m_record.field(field);
@@ -121,6 +178,21 @@ MapRowSet GspEditor::rowSet() const
 
 void GspEditor::setValue(const QString &field, const QVariant &value) { m_row.insert(field.toUpper(), value); }
 
+void GspEditor::enter(const QString &field, const QVariant &value)
+{
+    setValue(field, value);
+    if (m_record.hooks.entered)
+        m_record.hooks.entered(*this, field);
+}
+
+std::optional<QStringList> GspEditor::choices(const QString &field) const
+{
+    const auto it = m_choices.constFind(field.toUpper());
+    if (it == m_choices.cend())
+        return std::nullopt;
+    return *it;
+}
+
 bool GspEditor::hasPendingChanges() const
 {
     if (m_state == Loaded::New)
@@ -142,13 +214,25 @@ void GspEditor::setDepartment(const QString &code)
     m_row.insert(S("BMMC"), name.isValid() ? name.toString().trimmed() : QString());
 }
 
+void GspEditor::chooseDepartment(const QString &code)
+{
+    setDepartment(code);
+    if (m_record.hooks.entered)
+        m_record.hooks.entered(*this, S("BMBM"));
+}
+
 std::optional<Db::Row> GspEditor::findDrug(const QString &rawText, bool exact)
 {
     const QString value = rawText.trimmed();
     if (value.isEmpty())
         return std::nullopt;
     Db::Rows drugs;
-    if (m_record.drugInStock) {
+    if (m_record.hooks.findDrugs) {
+        std::optional<Db::Rows> found = m_record.hooks.findDrugs(*this, m_db, value, exact);
+        if (!found)
+            return std::nullopt;
+        drugs = std::move(*found);
+    } else if (m_record.drugInStock) {
         // Enabled drugs with available stock in the row's department (and the departments below it).
         const Db::Dialect &d = m_db.dialect();
         const QString pattern = QLatin1Char('%') + Db::escapeLike(value) + QLatin1Char('%');
@@ -203,8 +287,11 @@ int GspEditor::appendLine() { return m_lines.appendRow(); }
 
 void GspEditor::removeLine(int row)
 {
-    if (row >= 0 && row < m_lines.rowCount())
-        m_lines.removeRow(row);
+    if (row < 0 || row >= m_lines.rowCount())
+        return;
+    if (m_record.lines.ownRows && !m_lines.value(row, S("ID")).isNull())
+        m_removedIds << m_lines.value(row, S("ID"));
+    m_lines.removeRow(row);
 }
 
 bool GspEditor::enterLineDrug(int row, const QString &text, bool exact)
@@ -214,6 +301,8 @@ bool GspEditor::enterLineDrug(int row, const QString &text, bool exact)
     const std::optional<Db::Row> drug = findDrug(text, exact);
     if (!drug)
         return false;
+    if (m_record.hooks.lineDrug)
+        return m_record.hooks.lineDrug(*this, row, *drug);
     for (const auto &[to, from] : m_record.lines.drugColumns)
         m_lines.setValue(row, to, drug->has(from) ? drug->value(from) : QVariant());
     if (m_lines.indexOfField(S("SL")) >= 0)
@@ -308,7 +397,10 @@ bool GspEditor::save(bool withMessage, QString *focus)
     m_row.insert(S("CZY"), FormDM->SessionOperator.Name);
     const bool wasNew = m_state == Loaded::New;
     try {
-        write(wasNew);
+        if (m_record.lines.ownRows)
+            writeRows();
+        else
+            write(wasNew);
     } catch (const std::exception &e) {
         const auto *dbError = dynamic_cast<const Db::Error *>(&e);
         BLL_2::MessageBoxWithReason(QStringLiteral("保存失败！"), dbError ? dbError->message() : QString::fromUtf8(e.what()),
@@ -325,10 +417,6 @@ bool GspEditor::save(bool withMessage, QString *focus)
     return true;
 }
 
-// Thrown inside the save's transaction when the update found the row no longer as loaded.
-struct ChangedMeanwhile : std::runtime_error {
-    ChangedMeanwhile() : std::runtime_error(kChangedMeanwhile.toStdString()) {}
-};
 
 void GspEditor::write(bool wasNew)
 {
@@ -390,6 +478,61 @@ void GspEditor::write(bool wasNew)
     if (m_record.hooks.saved)
         m_record.hooks.saved(*this, m_db);
     tx.commit();
+}
+
+// Every row takes the header's date and department and the operator, then the removed rows go,
+// new rows are inserted (taking their ID) and stored ones updated, in one transaction with the
+// record's `saved` hook.
+void GspEditor::writeRows()
+{
+    const Gsp::Lines &l = m_record.lines;
+    const QString table = m_db.dialect().checkedIdent(m_record.table);
+    QStringList columns;
+    for (const Gsp::GridColumn &c : l.columns)
+        if (!columns.contains(c.name.toUpper()))
+            columns << c.name.toUpper();
+    for (const QString &c : {S("RQ"), S("BMBM"), S("BMMC"), l.person.toUpper()})
+        if (!c.isEmpty() && !columns.contains(c))
+            columns << c;
+    for (int row = m_lines.rowCount() - 1; row >= 0; --row) {
+        m_lines.setValue(row, S("RQ"), value(S("RQ")));
+        m_lines.setValue(row, S("BMBM"), value(S("BMBM")));
+        m_lines.setValue(row, S("BMMC"), value(S("BMMC")));
+        if (!l.person.isEmpty())
+            m_lines.setValue(row, l.person, FormDM->SessionOperator.Name);
+    }
+    QStringList names, marks, sets;
+    for (const QString &c : columns) {
+        names << m_db.dialect().checkedIdent(c);
+        marks << S("?");
+        sets << m_db.dialect().checkedIdent(c) + S("=?");
+    }
+    const QString insert = S("insert into ") + table + S("(") + names.join(QLatin1Char(',')) + S(") values(")
+                           + marks.join(QLatin1Char(',')) + S(") returning ID");
+    const QString update = S("update ") + table + S(" set ") + sets.join(QLatin1Char(',')) + S(" where ID=?");
+    std::vector<std::pair<int, QVariant>> newIds;
+    {
+        Db::Transaction tx(m_db);
+        for (const QVariant &id : std::as_const(m_removedIds))
+            m_db.exec(S("delete from ") + table + S(" where ID=?"), {id});
+        for (int row = 0; row < m_lines.rowCount(); ++row) {
+            Db::Params params;
+            for (const QString &c : columns)
+                params << m_lines.value(row, c);
+            const QVariant id = m_lines.value(row, S("ID"));
+            if (id.isNull()) {
+                newIds.emplace_back(row, m_db.scalar(insert, params));
+            } else if (m_db.exec(update, params << id) == 0) {
+                throw ChangedMeanwhile();
+            }
+        }
+        if (m_record.hooks.saved)
+            m_record.hooks.saved(*this, m_db);
+        tx.commit();
+    }
+    for (const auto &[row, id] : newIds)
+        m_lines.setValue(row, S("ID"), id.toLongLong());
+    m_removedIds.clear();
 }
 
 // The lines are written anew under the header's key, numbered in their order.

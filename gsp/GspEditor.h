@@ -9,6 +9,7 @@
 #include "RowSetModel.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QVariantMap>
 
 #include <optional>
@@ -51,9 +52,17 @@ public:
     void setValue(const QString &field, const QVariant &value);
     /// A new row, or a field that differs from the row as loaded.
     bool hasPendingChanges() const;
+    /// A field typed or chosen by the operator: its value, then the record's `entered` hook.
+    void enter(const QString &field, const QVariant &value);
+    /// The items a Choice field offers now, set by a hook (a drug's batches); they replace the
+    /// field's fixed choices until the next load.
+    void setChoices(const QString &field, const QStringList &choices) { m_choices.insert(field.toUpper(), choices); }
+    std::optional<QStringList> choices(const QString &field) const;
 
     /// The department chosen: BMBM and its plain name BMMC.
     void setDepartment(const QString &code);
+    /// The operator chose the department: setDepartment, then the record's `entered` hook.
+    void chooseDepartment(const QString &code);
     /// The drug box: a code from the pick-list (`exact`), or a typed text that is a code or a
     /// barcode or found in the pinyin initials or the name. One drug fills the record's drug
     /// columns and SL 1. False when none was taken ("无符合条件的药品！" when none matches).
@@ -83,6 +92,8 @@ private:
     /// The drug of the look-up; none when none was taken (the message was shown).
     std::optional<Db::Row> findDrug(const QString &text, bool exact);
     void writeLines(const QVariant &id);
+    Loaded loadRows(const QVariant &key);
+    void writeRows();
     QStringList writtenColumns() const;
     bool same(const QString &field, const QVariant &a, const QVariant &b) const;
     void write(bool wasNew);
@@ -96,6 +107,8 @@ private:
     QVariantMap m_original; // as loaded (or last saved)
     Loaded m_state = Loaded::New;
     QVariantMap m_presets;
+    QHash<QString, QStringList> m_choices;
     RowSetModel m_lines;
     bool m_linesChanged = false;
+    QVariantList m_removedIds; // ownRows: stored rows taken out of the grid
 };

@@ -66,6 +66,10 @@ SqlCondition GspList::statement(const QDate &from, const QDate &to, const QStrin
         case Gsp::ListFilter::Match::Carrier:
             tail += SqlCondition{S(" and ") + f.column + S("=?"), {value.toInt()}};
             break;
+        case Gsp::ListFilter::Match::Custom:
+            if (f.condition)
+                tail += f.condition(value, department);
+            break;
         }
     }
     if (!m_condition.isEmpty())

@@ -6,13 +6,16 @@
 // widget-free halves are GspList and GspEditor. docs/architecture.md tells how to add one.
 
 #include "Database.h"
+#include "SqlCondition.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class GspEditor;
@@ -47,6 +50,8 @@ struct Field {
     bool locks = true;
     /// Editable only for operators who hold this other right ("ChangeBillRQ").
     QString right = {};
+    /// Kept and written with the row but not shown (filled by the look-ups and hooks).
+    bool hidden = false;
 };
 
 /// One column of the list grid, in grid order.
@@ -77,7 +82,8 @@ struct ListFilter {
     enum class Match {
         Equals,   ///< the whole text
         Contains, ///< the text anywhere
-        Carrier   ///< a carrier chosen (with "全部"), compared with the carrier's ID
+        Carrier,  ///< a carrier chosen (with "全部"), compared with the carrier's ID
+        Custom    ///< `condition` makes the condition of the choice
     };
     QString name = {};   ///< the box's object name ("Edit_XM")
     QString label = {};  ///< "姓名："
@@ -87,6 +93,8 @@ struct ListFilter {
     /// A box offering every value of `column` stored in the record's table (a person file's
     /// name box); any other text may be typed.
     bool remembered = false;
+    /// Custom: the condition of a choice, given the list's department ("%": the operator's).
+    std::function<SqlCondition(const QString &value, const QString &department)> condition = {};
 };
 
 /// The in-memory filter box ("过滤(F1)："): a row stays when `startsWith` begins with the text or
@@ -108,6 +116,38 @@ struct Dependant {
 
 struct Record;
 
+/// What the stock panel holds when one of its buttons runs.
+struct PanelChoice {
+    QString category = QStringLiteral("%"); ///< the category box's code; "%": every category
+    QStringList checked = {};               ///< the names of the checked filters
+    QHash<QString, QString> days = {};      ///< the day boxes' texts by their ini key
+    bool has(const QString &filter) const { return checked.contains(filter); }
+};
+
+/// A check box of the stock panel, with a day box when `dayKey` is set.
+struct PanelFilter {
+    QString name = {};    ///< "ZDYH"; the check box is CheckBox_<name>
+    QString caption = {}; ///< "重点养护药品"
+    QString dayKey = {};  ///< "GQTS": the box Edit_GQTS, kept in the record's ini section
+    QString dayDefault = {};
+};
+
+struct PanelButton {
+    QString name = {}; ///< "btGetData"
+    QString caption = {};
+    std::function<void(GspEditor &, const PanelChoice &)> run = {};
+};
+
+/// The generation panel (Panel_Limit) under the lines of a record not yet stored: the category
+/// box, filters and buttons that turn the department's stock rows into lines.
+struct StockPanel {
+    bool category = true; ///< the "药品类别：" box
+    std::vector<PanelFilter> filters = {};
+    std::vector<PanelButton> buttons = {};
+    QString iniSection = {}; ///< Default.ini section of the day boxes: read on opening, written on closing
+    bool isEmpty() const { return buttons.empty(); }
+};
+
 /// Header with lines: the line table (its name ends in _MX), whose rows carry the header's ID and
 /// a line number XH, edited in a grid of the dialog and written in the header's transaction.
 struct Lines {
@@ -116,6 +156,15 @@ struct Lines {
     /// The per-line drug look-up on YPBM: line column ← BM_YP column; SL becomes 1.
     std::vector<std::pair<QString, QString>> drugColumns = {};
     std::vector<Required> required = {}; ///< checked on every line, "第N行" before the message
+    /// The pick button offers the drugs in stock of the row's department, several at once; each
+    /// goes through the line look-up, a new line before every one after the first.
+    bool pickWithStock = false;
+    /// The lines are rows of the record's own table (`table` is the record's): one dialog enters
+    /// a day's rows of a department, and saving stamps the header's date, department and the
+    /// operator (into RQ, BMBM, BMMC and `person`) on every row and writes them in one
+    /// transaction. The header (date, department) is not a row of its own.
+    bool ownRows = false;
+    QString person = {}; ///< ownRows: the column that takes the operator's name ("YHR")
     bool isEmpty() const { return table.isEmpty(); }
 };
 
@@ -141,6 +190,25 @@ struct Hooks {
     std::function<void(GspEditor &, Db::Connection &, bool on)> approved = {};
     /// A drug was chosen: its BM_YP row, after the drug columns were copied.
     std::function<void(GspEditor &, const Db::Row &drug)> drugChosen = {};
+    /// The record's own drug search (a code from the pick-list when `exact`); every value bound.
+    /// None: refused, the hook showed why. Unset: the engine's search.
+    std::function<std::optional<Db::Rows>(GspEditor &, Db::Connection &, const QString &text, bool exact)> findDrugs = {};
+    /// A Choice or Text field was typed or chosen (its value is in the row).
+    std::function<void(GspEditor &, const QString &field)> entered = {};
+    /// A line's drug was found: the record fills the line (and may add lines) instead of copying
+    /// the line's drug columns; false when nothing was taken (the hook said why).
+    std::function<bool(GspEditor &, int row, const Db::Row &drug)> lineDrug = {};
+    /// Whether a field may be edited now (beyond approval and rights); unset: it may.
+    std::function<bool(const GspEditor &, const QString &field)> editable = {};
+};
+
+/// A button of the list's tool bar that a definition adds ("自动生成重点养护品种"); it runs with
+/// the department chosen ("%" for 全部) and its box's text, and the list is summed up again
+/// when it returns true.
+struct ListAction {
+    QString name = {};    ///< the action's object name ("tbGenerate")
+    QString caption = {};
+    std::function<bool(Db::Connection &, const QString &department, const QString &departmentText)> run = {};
 };
 
 /// One GSP record kind.
@@ -160,6 +228,7 @@ struct Record {
     bool periodHasTime = true; ///< bound as "… 00:00:00" to "… 23:59:59"; else the bare days
     PeriodStart periodStart = PeriodStart::WorkDate;
     bool departments = true; ///< BMBM/BMMC, the department box and scope
+    bool clinics = false;    ///< the department boxes offer the clinic sections (科室) too
     /// The list statement up to its conditions ("select … from … where …"); empty:
     /// "select * from <table>", the period making its where.
     QString listSelect = {};
@@ -174,6 +243,9 @@ struct Record {
     /// its pop-up menu; a detail's dialog takes the master key when adding.
     std::vector<Detail> details;
     Lines lines;
+    std::vector<ListAction> listActions;
+    StockPanel panel;
+    bool remindButton = false; ///< the dialog's "提醒设置(&R)" opens the GSP reminder settings
 
     // ---- the dialog -----------------------------------------------------------------------
     std::vector<Field> fields;
@@ -197,6 +269,7 @@ struct Record {
     QString billRights = {};
     /// The dialog's own 打印 of the one row with this GSP template (empty: no such button).
     QString dialogPrintKey = {};
+    QString printTitle = {}; ///< the title text of the dialog's print; empty: the dialog's caption
 
     Hooks hooks;
 

@@ -10,7 +10,9 @@ namespace {
 // The records the engine serves. A new record is a function of its own file, listed here once.
 std::vector<Record> makeRecords()
 {
-    return {TrainingPlan(), TrainingRecord(), DrugRecall(), DrugRetrieval(), Carriers(), Drivers(), Vehicles()};
+    return {TrainingPlan(), TrainingRecord(), DrugRecall(), DrugRetrieval(), Carriers(), Drivers(), Vehicles(),
+            StopSaleNotice(), LiftStopNotice(), KeyMaintenanceDrugs(), MaintenancePlan(), DisplayCheckPlan(),
+            MaintenanceRecord(), DisplayCheckRecord(), NearExpiryTracking()};
 }
 } // namespace
 
@@ -36,12 +38,13 @@ const Record *RecordOfMember(const QString &member)
     return nullptr;
 }
 
-QByteArray StarterTemplate(const Record &record)
+QByteArray StarterTemplate(const Record &record, bool ofLines)
 {
     std::vector<const GridColumn *> columns;
-    for (const GridColumn &c : record.grid)
+    for (const GridColumn &c : ofLines ? record.lines.columns : record.grid)
         if (!c.hidden)
             columns.push_back(&c);
+    const QString title = ofLines && !record.printTitle.isEmpty() ? record.printTitle : record.caption;
     const double pageWidth = 277;
     const double width = columns.empty() ? pageWidth : pageWidth / double(columns.size());
     const auto mm = [](double v) { return QString::number(v, 'f', 1); };
@@ -52,7 +55,7 @@ QByteArray StarterTemplate(const Record &record)
     w.writeStartDocument();
     w.writeStartElement(QStringLiteral("report"));
     w.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
-    w.writeAttribute(QStringLiteral("name"), record.caption);
+    w.writeAttribute(QStringLiteral("name"), title);
     w.writeEmptyElement(QStringLiteral("page"));
     w.writeAttribute(QStringLiteral("paper"), QStringLiteral("A4"));
     w.writeAttribute(QStringLiteral("orientation"), QStringLiteral("landscape"));
@@ -82,7 +85,7 @@ QByteArray StarterTemplate(const Record &record)
     };
 
     band("pageHeader", 20);
-    text(QStringLiteral("tTitle"), 0, 0, pageWidth, 9, record.caption,
+    text(QStringLiteral("tTitle"), 0, 0, pageWidth, 9, title,
          {{"font", "黑体"}, {"size", "16"}, {"bold", "true"}, {"align", "center"}});
     if (!record.periodColumn.isEmpty())
         text(QStringLiteral("tRQ"), 0, 12, 120, 5, QStringLiteral("日期范围：[起始日期] 至 [截止日期]"));
@@ -96,7 +99,7 @@ QByteArray StarterTemplate(const Record &record)
              {{"bold", "true"}, {"align", "center"}, {"frame", "all"}, {"fill", "#eeeeee"}});
     w.writeEndElement();
 
-    band("masterData", 6.5, QStringLiteral("SQL_ZB"));
+    band("masterData", 6.5, ofLines ? QStringLiteral("SQL_MX") : QStringLiteral("SQL_ZB"));
     for (size_t i = 0; i < columns.size(); ++i) {
         w.writeEmptyElement(QStringLiteral("field"));
         w.writeAttribute(QStringLiteral("name"), QStringLiteral("f") + columns[i]->name);
@@ -123,9 +126,14 @@ QByteArray StarterTemplate(const Record &record)
 
 void RegisterStarterTemplates()
 {
-    for (const Record &r : Records())
+    for (const Record &r : Records()) {
         if (!r.reportKey.isEmpty())
             PrintFormats::setStarterTemplate(PrintFormats::Family::Gsp, r.reportKey, StarterTemplate(r));
+        // A dialog prints its one row, or its lines when it has them.
+        if (!r.dialogPrintKey.isEmpty())
+            PrintFormats::setStarterTemplate(PrintFormats::Family::Gsp, r.dialogPrintKey,
+                                             StarterTemplate(r, !r.lines.isEmpty()));
+    }
 }
 
 } // namespace Gsp

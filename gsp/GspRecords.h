@@ -4,6 +4,7 @@
 
 #include "GspRecord.h"
 
+#include <functional>
 #include <vector>
 
 namespace Gsp {
@@ -16,8 +17,9 @@ const Record *RecordOfItem(const QString &menuItem);
 const Record *RecordOfMember(const QString &member);
 
 /// The starter template of a record's GSP print: its title, the period and department of the
-/// last summary, and its visible grid columns as one table, landscape A4.
-QByteArray StarterTemplate(const Record &record);
+/// last summary, and its visible grid columns as one table, landscape A4; `ofLines`: the line
+/// grid's columns over the lines ("SQL_MX") under the print title.
+QByteArray StarterTemplate(const Record &record, bool ofLines = false);
 /// Registers every record's starter template under its report key.
 void RegisterStarterTemplates();
 
@@ -29,5 +31,22 @@ Record DrugRetrieval();
 Record Carriers();
 Record Drivers();
 Record Vehicles();
+Record StopSaleNotice();
+Record LiftStopNotice();
+Record KeyMaintenanceDrugs();
+Record MaintenancePlan();
+Record DisplayCheckPlan();
+Record MaintenanceRecord();
+Record DisplayCheckRecord();
+Record NearExpiryTracking();
+
+/// The source-bill picker the records draw a plan from: an approved plan of `table` (header
+/// table) for the department, its number; empty when none was chosen. The windows install it.
+using ChoosePlan = std::function<QString(const QString &table, const QString &captionSuffix, const QString &department)>;
+void SetPlanChooser(ChoosePlan chooser);
+
+/// 自动生成重点养护品种: after the question, lists for `department` every drug of maintenance type
+/// "重点养护" not yet listed for it or a department below it; false when refused or declined.
+bool GenerateKeyMaintenanceDrugs(Db::Connection &db, const QString &department);
 
 } // namespace Gsp

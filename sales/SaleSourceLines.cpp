@@ -95,7 +95,7 @@ bool SaleSourceLines::fromPrescription(const QString &id)
         const double fs = doses(h);
         for (const Db::Row &drug : db.select(S("select Y.*,C.ZL from BM_YP Y,CFD_MX C where Y.BM=C.YPBM and C.ID=? order by C.NB"), {id})) {
             Decimal rest = Decimal::fromVariant(col(drug, "ZL")).rounded(quantityDecimals);
-            const QList<BatchAllocation::Batch> batches = BatchAllocation::Candidates(db, m_sale.m_stockDepartment, colText(drug, "BM"));
+            const QList<BatchAllocation::Batch> batches = BatchAllocation::SaleCandidates(db, m_sale.m_stockDepartment, colText(drug, "BM"));
             int next = 0;
             while (rest > Decimal()) {
                 const int current = lines.currentRow();
@@ -208,8 +208,8 @@ void SaleSourceLines::copySourceLines(const Db::Rows &source, const QString &qua
             Decimal rest = Decimal::fromVariant(s.value(quantityColumn)).rounded(quantityDecimals);
             if (drug.isEmpty() || rest <= Decimal())
                 continue;
-            const QList<BatchAllocation::Batch> batches = BatchAllocation::Candidates(
-                db, m_sale.m_stockDepartment, drug, {}, {}, BatchAllocation::Policy::ExpiryThenBatch);
+            const QList<BatchAllocation::Batch> batches = BatchAllocation::SaleCandidates(
+                db, m_sale.m_stockDepartment, drug, {}, BatchAllocation::Policy::ExpiryThenBatch);
             const Db::Row d = db.first(S("select CCTJ,MJSL,HWBH,JXQX,JJ from BM_YP where BM=?"), {drug});
             int next = 0;
             while (rest > Decimal()) {
@@ -304,7 +304,7 @@ void SaleSourceLines::completeImportedLines(int firstRow)
             } else {
                 chain->CalcLinePrice(S("SJ"), 1, m_sale.m_discountBasis.toDouble(), FormDM->GlobalSettings.RT);
             }
-            const QList<BatchAllocation::Batch> batches = BatchAllocation::Candidates(
+            const QList<BatchAllocation::Batch> batches = BatchAllocation::SaleCandidates(
                 db, m_sale.m_stockDepartment, colText(drug, "BM"), cell(lines, row, "SCPH").trimmed());
             if (!batches.isEmpty()) {
                 m_sale.placeBatch(row, batches.front());

@@ -856,6 +856,20 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         h.setValue(0, S("test_date"), buyer.testDate.isValid() ? QVariant(buyer.testDate) : QVariant());
     }
 
+    // A scanned supervision code names its batch: a batch stopped from sale is refused at once.
+    if (!batch.isEmpty()) {
+        try {
+            const QVariant stopped = m_model.connection().scalar(
+                S("select count(*) from KC_KCDTB where BMBM=? and YPBM=? and SCPH=? and ZT=1"), {m_stockDepartment, drug.text(S("BM")), batch});
+            if (stopped.toInt() > 0) {
+                prompter().warn(QStringLiteral("该批次的药品已禁售！"), kCaption);
+                return refuse();
+            }
+        } catch (const Db::Error &e) {
+            prompter().error(e.message());
+            return false;
+        }
+    }
     if (accumulatedScan(drug.text(S("BM")), kind, batch))
         return true;
     const int row = lineForEntry(kind);
@@ -869,7 +883,7 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         lines.setValue(row, S("KCSL"), col(drug, "SL"));
     QList<BatchAllocation::Batch> batches;
     try {
-        batches = BatchAllocation::Candidates(m_model.connection(), m_stockDepartment, drug.text(S("BM")), batch);
+        batches = BatchAllocation::SaleCandidates(m_model.connection(), m_stockDepartment, drug.text(S("BM")), batch);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
     }
@@ -928,7 +942,7 @@ bool SalesOutbound::fillDrugLine(int row, const QString &code)
             {m_stockDepartment, code, S("T")});
         if (drug.count() == 0)
             return false;
-        batches = BatchAllocation::Candidates(m_model.connection(), m_stockDepartment, code);
+        batches = BatchAllocation::SaleCandidates(m_model.connection(), m_stockDepartment, code);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return false;
@@ -1134,7 +1148,7 @@ bool SalesOutbound::enterQuantity(int row, Decimal quantity)
     }
     QList<BatchAllocation::Batch> batches;
     try {
-        batches = BatchAllocation::Candidates(m_model.connection(), m_stockDepartment, drug);
+        batches = BatchAllocation::SaleCandidates(m_model.connection(), m_stockDepartment, drug);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return false;

@@ -287,7 +287,7 @@ void SalesOutbound::placeFirstBatch(int row, const Db::Row &drug)
     const QString code = drug.text(S("BM"));
     QList<BatchAllocation::Batch> batches;
     try {
-        batches = BatchAllocation::Candidates(m_model.connection(), m_stockDepartment, code);
+        batches = BatchAllocation::SaleCandidates(m_model.connection(), m_stockDepartment, code);
     } catch (const Db::Error &e) {
         FormDM->prompter().error(e.message());
     }

@@ -34,7 +34,23 @@ const QStringList AccountSetBuilder::kFixedIndexes = {
     QStringLiteral("Create index INDEX_GG_QX_ZJF on GG_QX(ZJF)"),
     QStringLiteral("Create index INDEX_XSD_ZB_DWBM on XSD_ZB(DWBM)"),
     QStringLiteral("Create index INDEX_KC_KCDTB_BMYPKY on KC_KCDTB(BMBM,YPBM,KYSL)"),
-    QStringLiteral("Create index INDEX_KC_KCDTB_YXQZ on KC_KCDTB(YXQZ)")};
+    QStringLiteral("Create index INDEX_KC_KCDTB_YXQZ on KC_KCDTB(YXQZ)"),
+    // The stock movements by drug: the ledger of one drug and the reports over a category read
+    // that drug's lines, not every line of the account set.
+    QStringLiteral("Create index INDEX_QCKCD_MX_YPBM on QCKCD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_RKD_MX_YPBM on RKD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_CLD_MX_YPBM on CLD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_ASS_ZB_YPBM on ASS_ZB(YPBM)"),
+    QStringLiteral("Create index INDEX_XTD_MX_YPBM on XTD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_DBD_MX_YPBM on DBD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_BYD_MX_YPBM on BYD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_XSD_MX_YPBM on XSD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_THD_MX_YPBM on THD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_PDD_MX_YPBM on PDD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_BSD_MX_YPBM on BSD_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_CLD_ZB_YPBM on CLD_ZB(YPBM)"),
+    QStringLiteral("Create index INDEX_ASS_MX_YPBM on ASS_MX(YPBM)"),
+    QStringLiteral("Create index INDEX_TZD_MX_YPBM on TZD_MX(YPBM)")};
 
 AccountSetBuilder::AccountSetBuilder(Db::Connection &target, Prompter &prompter)
     : m_db(target), m_prompter(prompter)

@@ -252,11 +252,11 @@ class SourceReader {
 public:
     explicit SourceReader(const Source &s) : m_source(s), m_kind(QString::fromUtf8(s.kind)) {}
 
-    /// `slot()` gives the row to fill, `done(key)` follows when it is filled.
+    /// `slot(raw)` gives the row to fill, `done(key)` follows when it is filled.
     template <typename Slot, typename Done> void read(const SqlCondition &sql, Slot &&slot, Done &&done)
     {
         FormDM->MainConnection.scan(sql.text, sql.params, [&](const Db::RawRow &r) {
-            Row &row = slot();
+            Row &row = slot(r);
             row.sort = m_source.sort;
             row.kind = m_kind;
             row.id = m_id.of(r.bytes(0));
@@ -416,24 +416,42 @@ Result Summarise(const Conditions &c)
     const QString openingEnd = std::min(dayText(c.from.addDays(-1), "23:59:59"), result.toText);
     const bool withOpening = result.fromText < periodStart;
     Sums opening;
-    // The rows are read into chunks (nothing moves as they grow) and put in order once.
-    constexpr size_t kChunk = size_t(1) << 15;
-    std::vector<std::vector<Row>> chunks;
-    const auto slot = [&chunks]() -> Row & {
-        if (chunks.empty() || chunks.back().size() == kChunk) {
-            chunks.emplace_back();
-            chunks.back().reserve(kChunk);
+    // The rows go straight into the ledger with room made for them first: a ledger row is large,
+    // and moving a million of them as the vector grows, or from a buffer, costs what reading does.
+    Db::Connection &db = FormDM->MainConnection;
+    if (db.kind() == Db::Kind::SQLite) {
+        // At most the drug's (and batch's) lines, counted on the drug index whatever their bill;
+        // room reserved and not written costs nothing. The server tells its count with the rows.
+        size_t bound = 0;
+        for (const Source &s : kSources) {
+            const QString alias = QLatin1String(s.drug).left(1);
+            QString table;
+            for (const QString &t : QString::fromLatin1(s.tables).split(QLatin1Char(',')))
+                if (t.endsWith(QLatin1Char(' ') + alias))
+                    table = t;
+            QString sql = QStringLiteral("select count(*) from %1 where %2=?").arg(table, QLatin1String(s.drug));
+            Db::Params params{c.drug};
+            if (!c.batch.isEmpty()) {
+                sql += QStringLiteral(" and %1=?").arg(QLatin1String(s.batch));
+                params << c.batch;
+            }
+            db.scan(sql, params, [&bound](const Db::RawRow &r) { bound += size_t(r.number(0)); });
         }
-        return chunks.back().emplace_back();
+        result.rows.reserve(bound + 3);
+    }
+    result.rows.emplace_back(); // the opening row, written by finish
+    const auto slot = [&result](const Db::RawRow &r) -> Row & {
+        if (result.rows.size() == result.rows.capacity() && r.remaining() > 0)
+            result.rows.reserve(result.rows.size() + size_t(r.remaining()) + 2);
+        return result.rows.emplace_back();
     };
-    const auto at = [&chunks](quint32 i) -> Row & { return chunks[i / kChunk][i % kChunk]; };
     std::vector<std::pair<qint64, quint32>> order; // key and place of each row
-    const auto done = [&order](qint64 key) { order.emplace_back(key, quint32(order.size())); };
+    const auto done = [&order](qint64 key) { order.emplace_back(key, quint32(order.size() + 1)); };
     std::vector<size_t> runs{0}; // where each source's rows start
     for (const Source &s : kSources) {
         if (withOpening) {
             const SqlCondition sql = sourceStatement(s, c, {result.fromText, openingEnd}, true);
-            FormDM->MainConnection.scan(sql.text, sql.params, [&](const Db::RawRow &r) {
+            db.scan(sql.text, sql.params, [&](const Db::RawRow &r) {
                 opening.inQuantity += r.number(0);
                 opening.inAmount += r.number(1);
                 opening.outQuantity += r.number(2);
@@ -448,20 +466,35 @@ Result Summarise(const Conditions &c)
 
     // Each source's rows mostly come in their order already: each run is sorted when it is not,
     // and the runs merged.
-    const auto sooner = [&at](const auto &a, const auto &b) {
-        return before(a.first, at(a.second), b.first, at(b.second));
+    const auto sooner = [&result](const auto &a, const auto &b) {
+        return before(a.first, result.rows[a.second], b.first, result.rows[b.second]);
     };
     for (size_t i = 1; i < runs.size(); ++i)
         if (!std::is_sorted(order.begin() + long(runs[i - 1]), order.begin() + long(runs[i]), sooner))
             std::sort(order.begin() + long(runs[i - 1]), order.begin() + long(runs[i]), sooner);
     for (size_t i = 2; i < runs.size(); ++i)
         std::inplace_merge(order.begin(), order.begin() + long(runs[i - 1]), order.begin() + long(runs[i]), sooner);
+    // The rows put in that order where they stand, one cycle of the permutation after another.
     const size_t n = order.size();
-    result.rows.reserve(n + 3);
-    result.rows.emplace_back(); // the opening row, written by finish
-    for (const auto &o : order)
-        result.rows.push_back(std::move(at(o.second)));
-    chunks.clear();
+    std::vector<bool> placed(n + 1, false);
+    for (size_t start = 1; start <= n; ++start) {
+        if (placed[start] || order[start - 1].second == start) {
+            placed[start] = true;
+            continue;
+        }
+        Row held = std::move(result.rows[start]);
+        size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const size_t from = order[at - 1].second;
+            if (from == start) {
+                result.rows[at] = std::move(held);
+                break;
+            }
+            result.rows[at] = std::move(result.rows[from]);
+            at = from;
+        }
+    }
     finish(result, c, opening, n);
     return result;
 }
@@ -480,7 +513,7 @@ void Recost(const Row &row, const Conditions &c, double price, Result &shown)
     std::vector<Row> fresh;
     SourceReader(sourceOf(sort)).read(
         sourceStatement(sourceOf(sort), c, {shown.fromText, shown.toText}, false, row.id),
-        [&fresh]() -> Row & { return fresh.emplace_back(); }, [](qint64) {});
+        [&fresh](const Db::RawRow &) -> Row & { return fresh.emplace_back(); }, [](qint64) {});
     std::sort(fresh.begin(), fresh.end(), [](const Row &a, const Row &b) { return a.batch < b.batch; });
     auto last = first;
     while (last != shown.rows.end() - 2 && last->sort == sort && last->id == row.id)

@@ -20,10 +20,13 @@ void Order(QList<Batch> &batches, Policy policy)
     });
 }
 
-QList<Batch> Candidates(Db::Connection &db, const QString &department, const QString &drug, const QString &onlyBatch,
-                        const QString &onlyWarehouse, Policy policy)
+namespace {
+QList<Batch> candidates(Db::Connection &db, const QString &department, const QString &drug, const QString &onlyBatch,
+                        const QString &onlyWarehouse, Policy policy, bool onSale)
 {
     QString sql = QStringLiteral("select * from KC_KCDTB where BMBM=? and YPBM=? and KYSL>0 and (YDSL=0 or YDSL is null)");
+    if (onSale)
+        sql += QStringLiteral(" and (ZT=0 or ZT is null)");
     Db::Params params{department, drug};
     if (!onlyBatch.isEmpty()) {
         sql += QStringLiteral(" and SCPH=?");
@@ -50,6 +53,19 @@ QList<Batch> Candidates(Db::Connection &db, const QString &department, const QSt
     });
     Order(batches, policy);
     return batches;
+}
+} // namespace
+
+QList<Batch> Candidates(Db::Connection &db, const QString &department, const QString &drug, const QString &onlyBatch,
+                        const QString &onlyWarehouse, Policy policy)
+{
+    return candidates(db, department, drug, onlyBatch, onlyWarehouse, policy, false);
+}
+
+QList<Batch> SaleCandidates(Db::Connection &db, const QString &department, const QString &drug, const QString &onlyBatch,
+                            Policy policy)
+{
+    return candidates(db, department, drug, onlyBatch, {}, policy, true);
 }
 
 QList<Share> Spread(const QList<Batch> &batches, Decimal quantity, const QString &preferred)

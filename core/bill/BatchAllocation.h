@@ -49,6 +49,12 @@ QList<Batch> Candidates(Db::Connection &db, const QString &department, const QSt
                         const QString &onlyBatch = {}, const QString &onlyWarehouse = {},
                         Policy policy = Policy::FirstExpiry);
 
+/// The candidates a sale may take: those of Candidates without the batches stopped from sale
+/// (ZT 1, set by the stop-sale notices), so neither the sale's nor the counter's automatic batch
+/// choice puts a stopped batch on a line.
+QList<Batch> SaleCandidates(Db::Connection &db, const QString &department, const QString &drug,
+                            const QString &onlyBatch = {}, Policy policy = Policy::FirstExpiry);
+
 /// One share of a spread quantity.
 struct Share {
     int index = -1; ///< into the candidates; -1 for the rest that no batch covers

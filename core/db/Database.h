@@ -156,6 +156,9 @@ public:
     /// A date-time column as a day and the time of day; false (both unset) for null or a value
     /// not in "yyyy-MM-dd[ HH:mm:ss[.zzz]]".
     bool dateTime(int column, QDate &day, QTime &time) const;
+    /// The rows after this one when the library has read the whole result (the server kind), -1
+    /// when it hands them over one by one (the file kind).
+    int remaining() const;
 
 private:
     friend class Connection;

@@ -115,6 +115,11 @@ std::string_view RawRow::bytes(int column) const
     return std::string_view(PQgetvalue(r, m_row, column), size_t(PQgetlength(r, m_row, column)));
 }
 
+int RawRow::remaining() const
+{
+    return m_statement ? -1 : PQntuples(static_cast<const PGresult *>(m_result)) - m_row - 1;
+}
+
 bool RawRow::dateTime(int column, QDate &day, QTime &time) const
 {
     day = QDate();

@@ -409,6 +409,22 @@ int RowSetModel::appendRow()
     return row;
 }
 
+void RowSetModel::appendRows(std::vector<std::vector<QVariant>> rows)
+{
+    if (rows.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    m_rows.reserve(m_rows.size() + rows.size());
+    for (std::vector<QVariant> &values : rows) {
+        values.resize(m_fields.size());
+        m_rows.push_back(std::move(values));
+    }
+    endInsertRows();
+    m_current = rowCount() - 1;
+    emit currentRowChanged(m_current);
+}
+
 void RowSetModel::removeRow(int row)
 {
     if (row < 0 || row >= rowCount())

@@ -149,6 +149,10 @@ public:
     /// Stores the value (after the change guard) and tells the views. Unknown fields are ignored.
     void setValue(int row, const QString &field, const QVariant &value) override;
     int appendRow() override;
+    /// Appends rows of values in field order with one notice to the views, the last row current
+    /// as appendRow leaves it: for long results built in memory. The values are stored as given,
+    /// without the change guard.
+    void appendRows(std::vector<std::vector<QVariant>> rows);
     void removeRow(int row) override;
 
     // ---- QAbstractTableModel ------------------------------------------------------------------

@@ -15,9 +15,13 @@
 #include "forms/DataGrid.h"
 #include "forms/DrugPickLists.h"
 #include "forms/FormFont.h"
+#include "forms/GSP_ConifgForm.h"
+#include "IniFile.h"
+#include "PickListRecords.h"
 #include "forms/Keyboard.h"
 #include "forms/TFormSign.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -86,7 +90,7 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
         DBLookupComboboxEh_BM->setObjectName(S("DBLookupComboboxEh_BM"));
         DBLookupComboboxEh_BM->setProperty("Tag", kLockTag);
         DMForm::ReportErrors([&] {
-            DMForm::OpenDepartments(m_departments, true, true);
+            DMForm::OpenDepartments(m_departments, !record.clinics, true);
             for (int r = 0; r < m_departments.rowCount(); ++r)
                 DBLookupComboboxEh_BM->addItem(m_departments.value(r, S("MC")).toString(), m_departments.value(r, S("BM")));
         });
@@ -95,6 +99,8 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
         m_controls.insert(S("BMBM"), DBLookupComboboxEh_BM);
     }
     for (const Gsp::Field &f : record.fields) {
+        if (f.hidden)
+            continue;
         QWidget *control = makeControl(f);
         if (f.name.compare(S("YPBM"), Qt::CaseInsensitive) == 0 && record.hasDrugLookUp()) {
             auto *box = new QWidget(this);
@@ -115,6 +121,8 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
     top->addLayout(grid);
     if (!record.lines.isEmpty())
         makeLineGrid(top);
+    if (!record.panel.isEmpty())
+        makePanel(top);
 
     auto *buttons = new QHBoxLayout;
     const auto button = [this, buttons](QPushButton *&b, const char *name, const QString &caption) {
@@ -135,6 +143,13 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
     if (!record.dialogPrintKey.isEmpty()) {
         button(btPrint, "btPrint", QStringLiteral("打印(&P)"));
         connect(btPrint, &QPushButton::clicked, this, &TFormGSP_Add::btPrintClick);
+    }
+    if (record.remindButton) {
+        button(btRemind, "btRemind", QStringLiteral("提醒设置(&R)"));
+        connect(btRemind, &QPushButton::clicked, this, [this] {
+            TFormGSP_Conifg settings(this);
+            settings.exec();
+        });
     }
     button(btSave, "btSave", QStringLiteral("保存(&S)"));
     button(btExit, "btExit", QStringLiteral("退出(&E)"));
@@ -178,9 +193,32 @@ void TFormGSP_Add::makeLineGrid(QVBoxLayout *top)
                 field.refuse();
         };
     connect(DBGridEh_MX, &DataGrid::editButtonClicked, this, [this](int, int row) {
-        QStringList list{QString(), S("0")};
-        if (DMForm::ChooseDrugs(list) && !list.isEmpty())
-            DMForm::ReportErrors([&] { m_editor.enterLineDrug(row, list.first(), true); });
+        if (m_record.approval && m_editor.isApproved())
+            return;
+        if (!m_record.lines.pickWithStock) {
+            QStringList list{QString(), S("0")};
+            if (DMForm::ChooseDrugs(list) && !list.isEmpty())
+                DMForm::ReportErrors([&] { m_editor.enterLineDrug(row, list.first(), true); });
+            return;
+        }
+        takeTyped();
+        if (BLL_2::CheckSelected(m_editor.text(S("BMBM")), QStringLiteral("部门")))
+            return;
+        TChoiceYP_KC choice;
+        choice.DeptCode = m_editor.text(S("BMBM"));
+        QStringList codes;
+        if (!DMForm::ChooseDrugsWithStock(choice, codes))
+            return;
+        DMForm::ReportErrors([&] {
+            int target = row;
+            for (int i = 0; i < codes.size(); ++i) {
+                if (i > 0) {
+                    target = m_editor.appendLine();
+                    m_editor.lines().setCurrentRow(target);
+                }
+                m_editor.enterLineDrug(target, codes[i], true);
+            }
+        });
     });
     DBGridEh_MX->setMinimumHeight(160);
     top->addWidget(DBGridEh_MX, 1);
@@ -257,6 +295,13 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
         break;
     }
     case Gsp::FieldKind::Date: {
+        if (f.readOnly) { // shown, never typed: a text box that can also be empty
+            auto *edit = new QLineEdit(this);
+            edit->setObjectName(S("DBEdit_") + column);
+            edit->setReadOnly(true);
+            control = edit;
+            break;
+        }
         auto *date = new QDateEdit(workDate(), this);
         date->setObjectName(S("DateTimePicker_") + column);
         date->setDisplayFormat(S("yyyy-MM-dd"));
@@ -270,6 +315,17 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
         combo->setEditable(!f.fixed);
         combo->addItems(f.choices);
         control = combo;
+        // A value typed or chosen goes into the row at once, for the record's hook.
+        const QString name = f.name;
+        const auto entered = [this, name, combo] {
+            if (m_filling || combo->currentText() == m_editor.text(name))
+                return;
+            DMForm::ReportErrors([&] { m_editor.enter(name, combo->currentText()); });
+            showRow();
+        };
+        connect(combo, &QComboBox::activated, this, entered);
+        if (combo->lineEdit())
+            connect(combo->lineEdit(), &QLineEdit::editingFinished, this, entered);
         break;
     }
     case Gsp::FieldKind::Carrier:
@@ -344,6 +400,8 @@ void TFormGSP_Add::loadKey(const QVariant &key)
         if (m_editor.load(key) == GspEditor::Loaded::Missing)
             FormDM->prompter().warn(QStringLiteral("当前记录已不存在！"), BLL_2::kCheckCaption);
     });
+    if (Panel_Limit)
+        Panel_Limit->setVisible(m_editor.isNew());
     showRow();
 }
 
@@ -358,6 +416,21 @@ void TFormGSP_Add::showRow()
     for (const Gsp::Field &f : m_record.fields) {
         QWidget *w = m_controls.value(f.name.toUpper());
         const QVariant v = m_editor.value(f.name);
+        if (f.kind == Gsp::FieldKind::Date && qobject_cast<QLineEdit *>(w)) {
+            const QDate d = Db::toDate(v);
+            qobject_cast<QLineEdit *>(w)->setText(d.isValid() ? d.toString(S("yyyy-MM-dd")) : QString());
+            continue;
+        }
+        if (auto *combo = qobject_cast<QComboBox *>(w); combo && f.kind == Gsp::FieldKind::Choice) {
+            const QStringList items = m_editor.choices(f.name).value_or(f.choices);
+            QStringList shown;
+            for (int i = 0; i < combo->count(); ++i)
+                shown << combo->itemText(i);
+            if (shown != items) {
+                combo->clear();
+                combo->addItems(items);
+            }
+        }
         if (auto *date = qobject_cast<QDateEdit *>(w)) {
             const QDate d = Db::toDate(v);
             // A new row, or a row without the date, starts on the working date.
@@ -424,16 +497,26 @@ void TFormGSP_Add::setLocks()
         if (DBGridEh_MX)
             DBGridEh_MX->gridLayout().setReadOnly(approved);
     }
-    for (const Gsp::Field &f : m_record.fields)
+    for (const Gsp::Field &f : m_record.fields) {
+        QWidget *w = m_controls.value(f.name.toUpper());
+        if (!w)
+            continue;
         if (!f.right.isEmpty())
-            if (QWidget *w = m_controls.value(f.name.toUpper()))
-                w->setEnabled(!approved && !DMForm::LacksOtherRight(false, f.right));
+            w->setEnabled(!approved && !DMForm::LacksOtherRight(false, f.right));
+        if (m_record.hooks.editable) {
+            const bool open = m_record.hooks.editable(m_editor, f.name);
+            w->setEnabled(open && !(approved && f.locks) && !missing
+                          && (f.right.isEmpty() || !DMForm::LacksOtherRight(false, f.right)));
+        }
+    }
 }
 
 // What the boxes show goes into the row before an action; the date pickers only on saving.
 void TFormGSP_Add::takeTyped()
 {
     for (const Gsp::Field &f : m_record.fields) {
+        if (f.readOnly || f.hidden)
+            continue;
         QWidget *w = m_controls.value(f.name.toUpper());
         const QVariant before = m_editor.value(f.name);
         QVariant now;
@@ -533,10 +616,16 @@ void TFormGSP_Add::btPrintClick()
             return;
         }
         MapRowSet header = m_editor.rowSet();
-        const MapRowSet lines;
+        const QString title = m_record.printTitle.isEmpty() ? m_record.addCaption() : m_record.printTitle;
         Report::ReportData data;
         data.addRowSet(S("SQL_ZB"), header);
-        data.setValueRequest(DMForm::ReportVariables(header, lines, m_record.addCaption(), 0));
+        if (m_record.lines.isEmpty()) {
+            const MapRowSet lines;
+            data.setValueRequest(DMForm::ReportVariables(header, lines, title, 0));
+        } else { // the report runs over the lines
+            data.addRowSet(S("SQL_MX"), m_editor.lines());
+            data.setValueRequest(DMForm::ReportVariables(header, m_editor.lines(), title, 0));
+        }
         const Report::Document document = Report::layoutReport(report, data);
         if (Report::printReport(document, format.preview, this) && !format.preview)
             FormDM->prompter().inform(QStringLiteral("打印完成！"), BLL_2::kCheckCaption);
@@ -561,7 +650,7 @@ void TFormGSP_Add::DBLookupComboboxEh_BMKeyValueChanged()
 {
     if (m_filling || !DBLookupComboboxEh_BM)
         return;
-    DMForm::ReportErrors([&] { m_editor.setDepartment(DBLookupComboboxEh_BM->currentData().toString()); });
+    DMForm::ReportErrors([&] { m_editor.chooseDepartment(DBLookupComboboxEh_BM->currentData().toString()); });
     fillEmployees();
 }
 
@@ -593,6 +682,78 @@ void TFormGSP_Add::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    writePanelDays();
     QDialog::closeEvent(event);
     reject();
+}
+
+// The stock panel: the category box, the filters with their day boxes (from the record's ini
+// section) and the buttons that turn stock rows into lines. Offered only for a record not stored.
+void TFormGSP_Add::makePanel(QVBoxLayout *top)
+{
+    const Gsp::StockPanel &panel = m_record.panel;
+    Panel_Limit = new QWidget(this);
+    Panel_Limit->setObjectName(S("Panel_Limit"));
+    auto *row = new QHBoxLayout(Panel_Limit);
+    row->setContentsMargins(0, 0, 0, 0);
+    if (panel.category) {
+        row->addWidget(new QLabel(QStringLiteral("药品类别："), Panel_Limit));
+        DBLookupComboboxEh_LB = new QComboBox(Panel_Limit);
+        DBLookupComboboxEh_LB->setObjectName(S("DBLookupComboboxEh_LB"));
+        DBLookupComboboxEh_LB->setProperty("Tag", kLockTag);
+        DMForm::ReportErrors([&] {
+            RowSetModel categories;
+            DMForm::IndentTree(categories, S("select * from BM_YPLB where QY_FLAG='T' order by BM"), {}, S("ALL"));
+            for (int r = 0; r < categories.rowCount(); ++r)
+                DBLookupComboboxEh_LB->addItem(categories.value(r, S("MC")).toString(), categories.value(r, S("BM")));
+        });
+        DBLookupComboboxEh_LB->setCurrentIndex(qMax(0, DBLookupComboboxEh_LB->findData(S("%"))));
+        row->addWidget(DBLookupComboboxEh_LB);
+    }
+    const IniFile *ini = FormDM->DefaultIni.get();
+    for (const Gsp::PanelFilter &f : panel.filters) {
+        auto *box = new QCheckBox(f.caption, Panel_Limit);
+        box->setObjectName(S("CheckBox_") + f.name);
+        row->addWidget(box);
+        if (f.dayKey.isEmpty())
+            continue;
+        auto *days = new QLineEdit(Panel_Limit);
+        days->setObjectName(S("Edit_") + f.dayKey);
+        days->setMaximumWidth(50);
+        days->setText(ini ? ini->ReadString(panel.iniSection, f.dayKey, f.dayDefault) : f.dayDefault);
+        row->addWidget(days);
+    }
+    for (const Gsp::PanelButton &b : panel.buttons) {
+        auto *button = new QPushButton(b.caption, Panel_Limit);
+        button->setObjectName(b.name);
+        button->setAutoDefault(false);
+        button->setProperty("Tag", kLockTag);
+        row->addWidget(button);
+        const Gsp::PanelButton *run = &b;
+        connect(button, &QPushButton::clicked, this, [this, run] {
+            takeTyped();
+            Gsp::PanelChoice choice;
+            if (DBLookupComboboxEh_LB && DBLookupComboboxEh_LB->currentData().isValid())
+                choice.category = DBLookupComboboxEh_LB->currentData().toString();
+            for (const Gsp::PanelFilter &f : m_record.panel.filters) {
+                if (auto *box = Panel_Limit->findChild<QCheckBox *>(S("CheckBox_") + f.name); box && box->isChecked())
+                    choice.checked << f.name;
+                if (auto *days = Panel_Limit->findChild<QLineEdit *>(S("Edit_") + f.dayKey); days && !f.dayKey.isEmpty())
+                    choice.days.insert(f.dayKey, days->text());
+            }
+            DMForm::ReportErrors([&] { run->run(m_editor, choice); });
+            showRow();
+        });
+    }
+    row->addStretch(1);
+    top->addWidget(Panel_Limit);
+}
+
+void TFormGSP_Add::writePanelDays()
+{
+    if (!Panel_Limit || !FormDM->DefaultIni)
+        return;
+    for (const Gsp::PanelFilter &f : m_record.panel.filters)
+        if (auto *days = Panel_Limit->findChild<QLineEdit *>(S("Edit_") + f.dayKey); days && !f.dayKey.isEmpty())
+            FormDM->DefaultIni->WriteString(m_record.panel.iniSection, f.dayKey, days->text());
 }

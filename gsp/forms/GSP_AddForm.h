@@ -30,7 +30,9 @@ public:
     QLineEdit *Edit_ID = nullptr;
     QPushButton *btPrior = nullptr, *btNext = nullptr, *btOK = nullptr, *btNotOK = nullptr, *btSave = nullptr,
                 *btExit = nullptr, *btChoice = nullptr, *btPrint = nullptr,
-                *btAddLine = nullptr, *btDeleteLine = nullptr;
+                *btAddLine = nullptr, *btDeleteLine = nullptr, *btRemind = nullptr;
+    QWidget *Panel_Limit = nullptr; ///< the stock panel of a record not yet stored
+    QComboBox *DBLookupComboboxEh_LB = nullptr;
     class DataGrid *DBGridEh_MX = nullptr;
 
 public slots:
@@ -62,6 +64,8 @@ private:
     void setLocks();
     void fillEmployees();
     void makeLineGrid(class QVBoxLayout *top);
+    void makePanel(class QVBoxLayout *top);
+    void writePanelDays();
 
     const Gsp::Record &m_record;
     RowSetModel *m_listRows;

@@ -91,9 +91,23 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
         tbDelete = addAction("tbDelete", QStringLiteral("删除[&D]"), &TFormGSP_List::tbDeleteClick);
     }
     tbDC = addAction("tbDC", QStringLiteral("导出[&O]"), &TFormGSP_List::tbDCClick);
-    tbPrint = addAction("tbPrint", QStringLiteral("打印[&P]"), &TFormGSP_List::tbPrintClick);
-    tbPrintFormat = addAction("tbPrintFormat", QStringLiteral("格式[&G]"), &TFormGSP_List::tbPrintFormatClick);
+    if (!record.reportKey.isEmpty()) { // records printed one at a time from their dialog have none
+        tbPrint = addAction("tbPrint", QStringLiteral("打印[&P]"), &TFormGSP_List::tbPrintClick);
+        tbPrintFormat = addAction("tbPrintFormat", QStringLiteral("格式[&G]"), &TFormGSP_List::tbPrintFormatClick);
+    }
     tbSZBL = addAction("tbSZBL", QStringLiteral("表栏[&B]"), &TFormGSP_List::tbSZBLClick);
+    for (const Gsp::ListAction &a : record.listActions) {
+        QAction *action = DMForm::AddToolBarAction(ToolBar1, QIcon(), a.caption);
+        action->setObjectName(a.name);
+        const Gsp::ListAction *run = &a;
+        connect(action, &QAction::triggered, this, [this, run] {
+            bool again = false;
+            const QString text = DBLookupComboboxEh_BM ? DBLookupComboboxEh_BM->currentText() : QString();
+            DMForm::ReportErrors([&] { again = run->run(FormDM->MainConnection, departmentCode(), text); });
+            if (again)
+                tbHZClick();
+        });
+    }
     tbExit = addAction("tbExit", QStringLiteral("退出[&E]"), &TFormGSP_List::tbExitClick);
 
     auto *panel = new QHBoxLayout;
@@ -131,7 +145,7 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
         DBLookupComboboxEh_BM = new QComboBox(this);
         DBLookupComboboxEh_BM->setObjectName(S("DBLookupComboboxEh_BM"));
         DMForm::ReportErrors([&] {
-            DMForm::OpenDepartments(m_departments, true, true, S("ALL"));
+            DMForm::OpenDepartments(m_departments, !record.clinics, true, S("ALL"));
             fillChoice(DBLookupComboboxEh_BM, m_departments);
         });
         labelled(QStringLiteral("部门："), DBLookupComboboxEh_BM);

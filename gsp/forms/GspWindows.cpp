@@ -3,12 +3,21 @@
 #include "GspRecords.h"
 #include "WindowRegistry.h"
 #include "forms/GSP_ListForm.h"
+#include "forms/TFormCX_CKDJ.h"
+
+#include <QApplication>
 
 namespace GspWindows {
 
 void Register()
 {
     Gsp::RegisterStarterTemplates();
+    Gsp::SetPlanChooser([](const QString &table, const QString &suffix, const QString &department) {
+        RowSetModel plans;
+        TFormCX_CKDJ picker(QApplication::activeWindow(), department, QString(), table, suffix, &plans, 3);
+        picker.exec();
+        return picker.SelectedBillId;
+    });
     for (const Gsp::Record &r : Gsp::Records()) {
         const Gsp::Record *record = &r;
         WindowRegistry::instance().registerSingle(r.menuItem, [record] { return new TFormGSP_List(*record); });

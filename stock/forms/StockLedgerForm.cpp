@@ -255,25 +255,25 @@ void TFormCX_TZ::showResult()
 {
     table().clear();
     RowSetModel &m = result();
+    // All rows at once, the fields looked up once: a ledger can hold a million movements.
+    static const char *const kFields[] = {"SORT", "RQ",   "LX",   "ID",   "ZY",   "SCPH", "RKSL", "RKDJ",
+                                          "RKJE", "CKSL", "CKDJ", "CKJE", "JCSL", "CBJJ", "JCJE", "JBRMC"};
+    std::vector<int> at;
+    for (const char *f : kFields)
+        at.push_back(m.indexOfField(QLatin1String(f)));
+    std::vector<std::vector<QVariant>> rows;
+    rows.reserve(m_last.rows.size());
     for (const StockLedger::Row &r : m_last.rows) {
-        const int row = m.appendRow();
-        m.setValue(row, "SORT", r.sort);
-        m.setValue(row, "RQ", r.date());
-        m.setValue(row, "LX", r.kind);
-        m.setValue(row, "ID", r.id);
-        m.setValue(row, "ZY", r.note);
-        m.setValue(row, "SCPH", r.batch);
-        m.setValue(row, "RKSL", cell(r.inQuantity));
-        m.setValue(row, "RKDJ", cell(r.inPrice));
-        m.setValue(row, "RKJE", cell(r.inAmount));
-        m.setValue(row, "CKSL", cell(r.outQuantity));
-        m.setValue(row, "CKDJ", cell(r.outPrice));
-        m.setValue(row, "CKJE", cell(r.outAmount));
-        m.setValue(row, "JCSL", cell(r.quantity));
-        m.setValue(row, "CBJJ", cell(r.averageCost));
-        m.setValue(row, "JCJE", cell(r.value));
-        m.setValue(row, "JBRMC", r.handler);
+        const QVariant values[] = {r.sort,           r.date(),         r.kind,          r.id,
+                                   r.note,           r.batch,          cell(r.inQuantity), cell(r.inPrice),
+                                   cell(r.inAmount), cell(r.outQuantity), cell(r.outPrice), cell(r.outAmount),
+                                   cell(r.quantity), cell(r.averageCost), cell(r.value),  r.handler};
+        std::vector<QVariant> &row = rows.emplace_back(size_t(m.fieldCount()));
+        for (size_t i = 0; i < std::size(kFields); ++i)
+            if (at[i] >= 0)
+                row[size_t(at[i])] = values[i];
     }
+    m.appendRows(std::move(rows));
     applyLayout();
 }
 

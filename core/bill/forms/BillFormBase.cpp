@@ -229,6 +229,8 @@ void BillFormBase::bindHeaderBox(const QString &field, const Binding &binding)
         if (m_refreshing || h.rowCount() == 0 || !binding.isModified())
             return;
         binding.setModified(false);
+        m_enteredBox = binding.edit;
+        m_enteredText = binding.text().trimmed();
         h.edit(0, field, binding.text());
     };
     if (binding.edit)
@@ -596,10 +598,13 @@ bool BillFormBase::enterMovesOn(QKeyEvent *event)
     for (QWidget *p = w; p; p = p->parentWidget())
         if (qobject_cast<DataGrid *>(p))
             return false;
-    // A box whose entry was refused (its text is not what the bill holds) keeps the focus.
+    // A box whose entry was refused (its text is not what the bill holds, or a typed entry was
+    // cleared) keeps the focus.
     const BillRowSet &h = m_model->header();
     for (const Binding &b : m_bindings)
-        if (b.edit == w && h.rowCount() > 0 && b.text() != textOf(h.value(0, b.field)))
+        if (b.edit == w && h.rowCount() > 0
+            && (b.text() != textOf(h.value(0, b.field))
+                || (w == m_enteredBox && !m_enteredText.isEmpty() && b.text().trimmed().isEmpty())))
             return false;
     // The "..." beside a box opens its pick-list by mouse or hot key; Enter goes on past it.
     QWidget *next = w->nextInFocusChain();

@@ -163,6 +163,10 @@ private:
     std::unique_ptr<BillGridDataSet> m_lineData, m_settlementData;
     THotKeyTable m_hotKeys;
     std::vector<Binding> m_bindings;
+    // The box whose text was last written into the header and that text: a non-empty entry the
+    // bill did not keep (cleared or put back) was refused, and Enter leaves the focus there.
+    QLineEdit *m_enteredBox = nullptr;
+    QString m_enteredText;
     QGridLayout *m_headerGrid = nullptr;
     QHBoxLayout *m_tools = nullptr;
     QLineEdit *Edit_ID = nullptr;

@@ -33,6 +33,18 @@ protected:
         db().exec("insert into BM_YG(BM,MC,BMBM,QY_FLAG) values('0001','王收银','01','T')");
         addStock("B1", 4, QDate::currentDate().addMonths(9));
     }
+    // Shows the screen as the active window and scans `code` into its box, which keeps the focus.
+    static QLineEdit *shownWithScan(TFormXS_XSD_POS &form, const char *code)
+    {
+        form.show();
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        QLineEdit *box = form.scanBox();
+        box->setFocus();
+        QTest::keyClicks(box, code);
+        QTest::keyClick(box, Qt::Key_Return);
+        return box;
+    }
 };
 
 TEST_P(TFormXS_XSD_POSTest, ACashierSellsByScanningAndPaysWithTheFunctionKey)
@@ -87,13 +99,7 @@ TEST_P(TFormXS_XSD_POSTest, ThePaymentSplitOpensOnTheCashRowAndFindsThePointsRow
     env->dm().DefaultIni->WriteString("Public", "JSFS", "1");
     env->dm().GlobalSettings.JSFS = "1";
     TFormXS_XSD_POS form;
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    QLineEdit *box = form.scanBox();
-    box->setFocus();
-    QTest::keyClicks(box, "6901234567890");
-    QTest::keyClick(box, Qt::Key_Return);
+    QLineEdit *box = shownWithScan(form, "6901234567890");
     QTest::keyClick(box, Qt::Key_Return);
     auto *commit = form.findChild<QPushButton *>("btLD");
     ASSERT_TRUE(commit->hasFocus());
@@ -123,13 +129,7 @@ TEST_P(TFormXS_XSD_POSTest, ThePictureKeyAndTheDoubleClickShowTheLinesDrug)
     QStringList pictures;
     DMForm::SetDrugPictureViewer([&](QWidget *, const QString &drug, const QString &dept) { pictures << drug + "/" + dept; });
     TFormXS_XSD_POS form;
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    QLineEdit *box = form.scanBox();
-    box->setFocus();
-    QTest::keyClicks(box, "6901234567890");
-    QTest::keyClick(box, Qt::Key_Return);
+    QLineEdit *box = shownWithScan(form, "6901234567890");
     ASSERT_EQ(form.model().lines().rowCount(), 1);
     QTest::keyClick(box, Qt::Key_F8);
     EXPECT_EQ(pictures, QStringList{"Y001/01"});

@@ -1,0 +1,47 @@
+// Near-expiry tracking: the generation takes the batches whose expiry lies from today up to their
+// drug's own window, both ends included, only for drugs with a shelf life and stock on hand; the
+// day's lines are saved together with the department's plain name.
+#include "GspTestBase.h"
+
+#include "GspEditor.h"
+#include "StockBatches.h"
+
+namespace {
+
+class NearExpiryTrackingTest : public GspTest {};
+
+TEST_P(NearExpiryTrackingTest, TheGenerationTakesTheBatchesWithinTheirDrugsWindow)
+{
+    const QDate today = Gsp::ServerToday(db());
+    db().exec("insert into BM_YP(BM,MC,JP,QY_FLAG,LB,YXQX,JXQX) values('Y1','阿莫西林','AMXL','T','01',720,30),"
+              "('Y2','棉签','MQ','T','01',0,30),('Y3','维生素C','WSSC','T','01',360,0)");
+    // batch, drug, expiry (days from today), on hand
+    const struct {
+        const char *batch, *drug;
+        int expires;
+        double quantity;
+    } rows[] = {{"T0", "Y1", 0, 5}, {"Y-1", "Y1", -1, 5}, {"T30", "Y1", 30, 5}, {"T31", "Y1", 31, 5}, {"Z0", "Y1", 5, 0},
+                {"N1", "Y2", 1, 5}, {"C0", "Y3", 0, 5},   {"C1", "Y3", 1, 5}};
+    for (const auto &r : rows)
+        db().exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,YXQZ,KCSL,KYSL,DWMC,ZT) values('01','0101','仓库',?,?,?,?,?,'华东医药',0)",
+                  {r.drug, r.batch, QDateTime(today.addDays(r.expires), QTime(12, 0)), r.quantity, r.quantity});
+    const Gsp::Record record = Gsp::NearExpiryTracking();
+    GspEditor e(record, db());
+    e.load(0);
+    record.panel.buttons.front().run(e, {});
+    QStringList batches;
+    for (int row = 0; row < e.lines().rowCount(); ++row)
+        batches << e.lines().value(row, "SCPH").toString();
+    EXPECT_EQ(batches, QStringList({"T0", "T30", "C0"}));
+    EXPECT_EQ(e.lines().value(0, "CS").toString(), "催销");
+    EXPECT_DOUBLE_EQ(e.lines().value(0, "SL").toDouble(), 5);
+
+    e.setDepartment("0101");
+    e.setValue("RQ", QDateTime(today, QTime(0, 0)));
+    ASSERT_TRUE(e.save(false)) << prompter().last().toStdString();
+    EXPECT_EQ(db().scalar("select count(*) from GSP_JXQYPGZJL where BMBM='0101' and BMMC='一分店' and CZY='管理员'").toInt(), 3);
+}
+
+} // namespace
+
+VM_INSTANTIATE_DB_TEST(NearExpiryTrackingTest);

@@ -1,0 +1,174 @@
+// The stop-sale notices', the key maintenance list's and the reminder settings' windows: opened
+// from their menu items through the program's registration with their own tool bars, the
+// notice's batch box filled with the drug's batches and closed for a drug not kept by batch,
+// and the reminder settings refusing a day that is no whole number and writing all ten keys.
+#include "../GspTestBase.h"
+
+#include "IniFile.h"
+#include "WindowRegistry.h"
+#include "forms/GSP_AddForm.h"
+#include "forms/GSP_ConifgForm.h"
+#include "forms/GSP_ListForm.h"
+#include "forms/GspWindows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+class MaintenanceFormsTest : public GspTest {
+protected:
+    void SetUp() override
+    {
+        GspTest::SetUp();
+        if (!env)
+            return;
+        GspWindows::Register();
+        db().exec("insert into BM_YP(BM,MC,JP,CB_FLAG,QY_FLAG,LB) values('Y1','阿莫西林','AMXL','A','T','01'),"
+                  "('Y2','棉签','MQ','N','T','01')");
+        for (const auto &[drug, batch] : {std::pair{"Y1", "B1"}, {"Y1", "B2"}, {"Y2", "M1"}})
+            db().exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,ZT) values('01','0101','仓库',?,?,5,5,0)",
+                      {drug, batch});
+    }
+    std::unique_ptr<TFormGSP_List> open(const char *item)
+    {
+        const TWindowEntry *entry = WindowRegistry::instance().find(item);
+        if (!entry || !entry->Create)
+            return {};
+        return std::unique_ptr<TFormGSP_List>(qobject_cast<TFormGSP_List *>(entry->Create()));
+    }
+};
+
+TEST_P(MaintenanceFormsTest, TheNoticesAndTheKeyListOpenFromTheirMenuItems)
+{
+    const struct {
+        const char *item, *caption;
+        bool print, conditions;
+        const char *extra; // a control of the record's own, or null
+    } cases[] = {
+        {"GSP_TSTZ", "药品停售通知", false, true, nullptr},
+        {"GSP_JTTZ", "药品解除停售通知", false, true, nullptr},
+        {"GSP_ZDYHPZ", "重点养护品种", true, true, "tbGenerate"},
+        {"GSP_YHJH", "药品养护计划", false, false, nullptr},
+        {"GSP_JCJH", "陈列药品检查计划", false, false, nullptr},
+        {"GSP_YHJL", "药品养护记录", true, true, "ComboBox_YHLX"},
+        {"GSP_JCJL", "陈列药品检查记录", true, true, nullptr},
+        {"GSP_JXQYPGZJL", "近效期药品跟踪记录", true, true, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        auto list = open(c.item);
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(list->tbTJ != nullptr, c.conditions);
+        EXPECT_EQ(list->tbPrint != nullptr, c.print);
+        if (c.extra) {
+            EXPECT_NE(list->findChild<QObject *>(c.extra), nullptr);
+        }
+        list->tbHZClick();
+        EXPECT_TRUE(list->list().isOpen());
+    }
+    // 全部 is no department to generate for.
+    auto keys = open("GSP_ZDYHPZ");
+    keys->DBLookupComboboxEh_BM->setCurrentIndex(keys->DBLookupComboboxEh_BM->findData("%"));
+    keys->findChild<QAction *>("tbGenerate")->trigger();
+    EXPECT_EQ(prompter().last(), "请先选择具体的[部门]！");
+}
+
+TEST_P(MaintenanceFormsTest, TheNoticesBatchBoxOffersTheDrugsBatchesAndClosesForADrugNotKeptByBatch)
+{
+    const Gsp::Record *record = Gsp::RecordOfMember("TSTZ");
+    ASSERT_NE(record, nullptr);
+    TFormGSP_Add dialog(*record, nullptr, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), "药品停售通知单－新增");
+    auto *code = qobject_cast<QLineEdit *>(dialog.control("YPBM"));
+    auto *batch = qobject_cast<QComboBox *>(dialog.control("SCPH"));
+    ASSERT_TRUE(code && batch);
+    code->setText("AMXL");
+    code->setModified(true);
+    emit code->editingFinished();
+    EXPECT_EQ(code->text(), "Y1");
+    EXPECT_EQ(batch->count(), 2);
+    EXPECT_EQ(batch->currentText(), "B1");
+    EXPECT_TRUE(batch->isEnabled());
+    EXPECT_EQ(qobject_cast<QLineEdit *>(dialog.control("SL"))->text(), "5.00");
+
+    code->setText("Y2");
+    code->setModified(true);
+    emit code->editingFinished();
+    EXPECT_EQ(batch->currentText(), "M1");
+    EXPECT_FALSE(batch->isEnabled());
+    // The stop reason is asked for last.
+    dialog.btSaveClick();
+    EXPECT_EQ(prompter().last(), "请先填写[停售原因]！");
+}
+
+TEST_P(MaintenanceFormsTest, APlanOffersItsStockPanelOnlyWhileNewAndKeepsItsDayCounts)
+{
+    const Gsp::Record *record = Gsp::RecordOfMember("YHJH");
+    ASSERT_NE(record, nullptr);
+    QString number;
+    {
+        TFormGSP_Add dialog(*record, nullptr, nullptr);
+        ASSERT_NE(dialog.Panel_Limit, nullptr);
+        EXPECT_TRUE(dialog.Panel_Limit->isVisibleTo(&dialog));
+        ASSERT_NE(dialog.btRemind, nullptr);
+        auto *days = dialog.findChild<QLineEdit *>("Edit_GQTS");
+        ASSERT_NE(days, nullptr);
+        EXPECT_EQ(days->text(), "30");
+        days->setText("45");
+        // Generated lines, saved: the plan is stored and its panel stays for this dialog.
+        dialog.findChild<QPushButton *>("btGetData")->click();
+        EXPECT_EQ(dialog.editor().lines().rowCount(), 3);
+        dialog.btSaveClick();
+        EXPECT_EQ(prompter().last(), "保存成功！");
+        number = dialog.editor().text("ID");
+        dialog.btExitClick();
+    }
+    TFormGSP_Add again(*record, nullptr, nullptr);
+    EXPECT_EQ(again.findChild<QLineEdit *>("Edit_GQTS")->text(), "45");
+    again.Edit_ID->setText(number);
+    again.Edit_ID->setModified(true);
+    again.Edit_IDExit();
+    EXPECT_EQ(again.editor().lines().rowCount(), 3);
+    EXPECT_FALSE(again.Panel_Limit->isVisibleTo(&again));
+}
+
+TEST_P(MaintenanceFormsTest, TheReminderSettingsRefuseADayThatIsNoWholeNumberAndWriteAllTenKeys)
+{
+    IniFile &ini = *env->dm().DefaultIni;
+    {
+        TFormGSP_Conifg dialog;
+        EXPECT_EQ(dialog.Edit_Repair_Day->text(), "15");
+        EXPECT_EQ(dialog.Edit_CheckPlan_Day->text(), "1");
+        dialog.show();
+        dialog.Edit_CheckPlan_Day->setText("3号");
+        dialog.btSureClick();
+        EXPECT_EQ(prompter().last(), "[陈列药品检查计划制作日期]不是合法的整数！");
+        EXPECT_EQ(dialog.focusWidget(), dialog.Edit_CheckPlan_Day);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_FALSE(ini.ReadSection("GSP").contains("CheckPlan_Alert_Days"));
+
+        dialog.Edit_CheckPlan_Day->setText("31");
+        dialog.CheckBox_RepairImportant->setChecked(true);
+        dialog.btSureClick();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(ini.ReadSection("GSP").size(), 10);
+    EXPECT_EQ(ini.ReadString("GSP", "CheckPlan_Alert_Days"), "31");
+    EXPECT_TRUE(ini.ReadBool("GSP", "RepairImportant", false));
+    EXPECT_FALSE(ini.ReadBool("GSP", "RepairCommon", true));
+    TFormGSP_Conifg again;
+    EXPECT_TRUE(again.CheckBox_RepairImportant->isChecked());
+    EXPECT_EQ(again.Edit_CheckPlan_Day->text(), "31");
+}
+
+} // namespace
+
+VM_INSTANTIATE_DB_TEST(MaintenanceFormsTest);
