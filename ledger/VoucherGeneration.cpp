@@ -430,7 +430,7 @@ void MakeVouchers::tickAll(bool make)
 void MakeVouchers::status(const QString &text)
 {
     if (onStatus)
-        onStatus(S("提示：") + text);
+        onStatus(text);
 }
 
 void MakeVouchers::refreshLastDate() { m_lastDate = VoucherStore::LastGenerationDate(m_db); }

@@ -4,10 +4,12 @@
 #include "GridLayout.h"
 #include "forms/DataGrid.h"
 #include "forms/FormFont.h"
+#include "forms/Keyboard.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -77,7 +79,7 @@ TFormZW_MakeJzpz::TFormZW_MakeJzpz(QWidget *owner) : QDialog(owner)
     all->setObjectName(QStringLiteral("BitBtn1"));
     auto *none = new QPushButton(S("全撤"), this);
     none->setObjectName(QStringLiteral("BitBtn2"));
-    lbTS = new QLabel(this);
+    lbTS = new QLabel(S("提示："), this);
     lbTS->setObjectName(QStringLiteral("lbTS"));
     ticks->addWidget(all);
     ticks->addWidget(none);
@@ -105,7 +107,8 @@ TFormZW_MakeJzpz::TFormZW_MakeJzpz(QWidget *owner) : QDialog(owner)
         lbTS->setText(status);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    lbTS->setText(S("提示："));
+    // The label's design caption is cleared when the dialog opens; it then shows only the run's progress.
+    lbTS->clear();
     showLastDate();
 }
 
@@ -147,6 +150,12 @@ void TFormZW_MakeJzpz::runAction(bool generate)
     }
     QApplication::restoreOverrideCursor();
     showLastDate();
+}
+
+void TFormZW_MakeJzpz::keyPressEvent(QKeyEvent *event)
+{
+    if (!DMForm::EnterMovesOn(this, event))
+        QDialog::keyPressEvent(event);
 }
 
 void TFormZW_MakeJzpz::btJGClick() { runAction(true); }

@@ -28,6 +28,9 @@ public slots:
     void BitBtn1Click();
     void BitBtn2Click();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void takeTicks();
     /// "编制" or "反编制" of the ticked kinds under the wait cursor.

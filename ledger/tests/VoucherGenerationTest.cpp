@@ -232,8 +232,8 @@ TEST_P(VoucherGenerationTest, AFailingKindWritesNothingAndTheRunGoesOn)
     EXPECT_TRUE(run.generate());
     EXPECT_TRUE(env->prompter().texts().value(0).startsWith(S("根据[领用单]编制记帐凭证失败！原因：")));
     EXPECT_EQ(pzh("RKD", "R1"), "2403150012900001");
-    EXPECT_EQ(statuses.last(), S("提示：完成！！"));
-    EXPECT_TRUE(statuses.contains(S("提示：正在编制采购入库单...")));
+    EXPECT_EQ(statuses.last(), S("完成！！"));
+    EXPECT_TRUE(statuses.contains(S("正在编制采购入库单...")));
     EXPECT_EQ(run.lastDate(), QDate(2024, 3, 15));
 }
 

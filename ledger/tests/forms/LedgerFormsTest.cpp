@@ -165,7 +165,7 @@ TEST_P(LedgerFormsTest, TheGenerationDialogBooksTheTickedKinds)
     dialog.findChild<QPushButton *>("BitBtn2")->click();
     dialog.findChild<QPushButton *>("btJG")->click();
     EXPECT_TRUE(db().scalar("select PZH from RKD_ZB").isNull());
-    EXPECT_EQ(dialog.findChild<QLabel *>("lbTS")->text(), S("提示：完成！！"));
+    EXPECT_EQ(dialog.findChild<QLabel *>("lbTS")->text(), S("完成！！"));
     dialog.findChild<QPushButton *>("BitBtn1")->click();
     dialog.findChild<QPushButton *>("btJG")->click();
     EXPECT_FALSE(db().scalar("select PZH from RKD_ZB").toString().isEmpty());
@@ -174,3 +174,19 @@ TEST_P(LedgerFormsTest, TheGenerationDialogBooksTheTickedKinds)
 }
 
 VM_INSTANTIATE_DB_TEST(LedgerFormsTest);
+
+TEST_P(LedgerFormsTest, EnterInTheGenerationDialogMovesOnInsteadOfGenerating)
+{
+    db().exec("insert into RKD_ZB(ID,RQ,SH,BMBM,BMMC,DWBM,DWMC,ZJE,YJS,XJS) values('R1',?,'T','01',?,'P1',?,10,10,0)",
+              {QDateTime(FormDM->WorkDate.addDays(-1), QTime()), S("门店"), S("华东")});
+    TFormZW_MakeJzpz dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QWidget *date = dialog.findChild<QWidget *>("DateTimePicker_rq1");
+    date->setFocus();
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_FALSE(date->hasFocus());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(db().scalar("select PZH from RKD_ZB").isNull());
+}
