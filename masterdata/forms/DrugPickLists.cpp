@@ -90,6 +90,39 @@ bool ChooseBatchFromQuery(RowSetModel &Query, const QString &BillKind, const QDa
     return false;
 }
 
+int ChooseAmongBatches(const QList<BatchAllocation::Batch> &batches, const QString &BillKind, const QDate &BillDate,
+                       bool withWarehouse)
+{
+    RowSetModel query;
+    QStringList fields{QStringLiteral("SCPH"), QStringLiteral("SCRQ"), QStringLiteral("YXQZ"), QStringLiteral("HWBH"),
+                       QStringLiteral("KCSL"), QStringLiteral("KYSL"), QStringLiteral("CBJJ")};
+    if (withWarehouse)
+        fields = QStringList{QStringLiteral("CKBM"), QStringLiteral("CKMC")} + fields;
+    for (const QString &f : fields) {
+        DataField d;
+        d.name = f;
+        query.addField(d);
+    }
+    query.open();
+    for (const BatchAllocation::Batch &b : batches) {
+        const int r = query.appendRow();
+        if (withWarehouse) {
+            query.setValue(r, QStringLiteral("CKBM"), b.warehouseCode);
+            query.setValue(r, QStringLiteral("CKMC"), b.warehouseName);
+        }
+        query.setValue(r, QStringLiteral("SCPH"), b.batch);
+        query.setValue(r, QStringLiteral("SCRQ"), b.made);
+        query.setValue(r, QStringLiteral("YXQZ"), b.expires);
+        query.setValue(r, QStringLiteral("HWBH"), b.location);
+        query.setValue(r, QStringLiteral("KCSL"), b.onHand.toDouble());
+        query.setValue(r, QStringLiteral("KYSL"), b.available.toDouble());
+        query.setValue(r, QStringLiteral("CBJJ"), b.cost.toDouble());
+    }
+    query.setCurrentRow(0);
+    ChooseBatchFromQuery(query, BillKind, BillDate, true);
+    return query.currentRow();
+}
+
 bool ShowDrugMatches(RowSetModel &DataSet, const QString &PriceColumns)
 {
     if (DataSet.rowCount() < 2)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "BatchAllocation.h"
 #include "Database.h"
 
 class RowSetModel;
@@ -27,6 +28,10 @@ bool ChooseBatch(TChoiceSCPH &Rec, const QString &DeptCode, const QString &DrugC
                  const QDate &BillDate, bool ShowStock);
 /// The batch pick-list over the caller's stock rows; it moves their current row. Always false.
 bool ChooseBatchFromQuery(RowSetModel &Query, const QString &BillKind, const QDate &BillDate, bool ShowStock);
+/// The batch pick-list over batches a bill's rule found (with their warehouses when
+/// `withWarehouse`): the index of the row the pick-list was left on.
+int ChooseAmongBatches(const QList<BatchAllocation::Batch> &batches, const QString &BillKind, const QDate &BillDate,
+                       bool withWarehouse);
 /// Several drugs matched: false at once for fewer than two rows, false with DataSet on the
 /// chosen row, true (DataSet closed) when cancelled. Beeps first with Allow_Beep.
 bool ShowDrugMatches(RowSetModel &DataSet, const QString &PriceColumns);

@@ -133,28 +133,7 @@ PurchaseReturn::Services TFormCG_THD::services()
         return DMForm::ChooseWarehouse(code, name, department);
     };
     s.chooseBatchOf = [this](const QList<BatchAllocation::Batch> &batches) {
-        RowSetModel query;
-        for (const char *f : {"CKBM", "CKMC", "SCPH", "SCRQ", "YXQZ", "HWBH", "KCSL", "KYSL", "CBJJ"}) {
-            DataField d;
-            d.name = S(f);
-            query.addField(d);
-        }
-        query.open();
-        for (const BatchAllocation::Batch &b : batches) {
-            const int r = query.appendRow();
-            query.setValue(r, S("CKBM"), b.warehouseCode);
-            query.setValue(r, S("CKMC"), b.warehouseName);
-            query.setValue(r, S("SCPH"), b.batch);
-            query.setValue(r, S("SCRQ"), b.made);
-            query.setValue(r, S("YXQZ"), b.expires);
-            query.setValue(r, S("HWBH"), b.location);
-            query.setValue(r, S("KCSL"), b.onHand.toDouble());
-            query.setValue(r, S("KYSL"), b.available.toDouble());
-            query.setValue(r, S("CBJJ"), b.cost.toDouble());
-        }
-        query.setCurrentRow(0);
-        DMForm::ChooseBatchFromQuery(query, kKind, Db::toDateTime(model().header().value(0, S("RQ"))).date(), true);
-        return query.currentRow();
+        return DMForm::ChooseAmongBatches(batches, kKind, Db::toDateTime(model().header().value(0, S("RQ"))).date(), true);
     };
     s.chooseBatch = [](const QString &department, const QString &drug, const QDate &date, BatchAllocation::Batch &b) {
         TChoiceSCPH rec;

@@ -94,26 +94,8 @@ void InstallStockBillServices()
         return DMForm::ChooseAmongDrugs(drugs, priceColumn);
     };
     s.chooseEntryBatch = [](BillModel &bill, const QList<BatchAllocation::Batch> &batches) {
-        RowSetModel query;
-        for (const char *f : {"SCPH", "SCRQ", "YXQZ", "HWBH", "KCSL", "KYSL", "CBJJ"}) {
-            DataField d;
-            d.name = S(f);
-            query.addField(d);
-        }
-        query.open();
-        for (const BatchAllocation::Batch &b : batches) {
-            const int r = query.appendRow();
-            query.setValue(r, S("SCPH"), b.batch);
-            query.setValue(r, S("SCRQ"), b.made);
-            query.setValue(r, S("YXQZ"), b.expires);
-            query.setValue(r, S("HWBH"), b.location);
-            query.setValue(r, S("KCSL"), b.onHand.toDouble());
-            query.setValue(r, S("KYSL"), b.available.toDouble());
-            query.setValue(r, S("CBJJ"), b.cost.toDouble());
-        }
-        query.setCurrentRow(0);
-        DMForm::ChooseBatchFromQuery(query, bill.kind().code, Db::toDateTime(bill.header().value(0, S("RQ"))).date(), true);
-        return query.currentRow();
+        return DMForm::ChooseAmongBatches(batches, bill.kind().code, Db::toDateTime(bill.header().value(0, S("RQ"))).date(),
+                                          false);
     };
     s.choosePartnerMatch = DMForm::ChooseAmongPartners;
     s.chooseLossReason = [](const QString &filter, QString &name) {
