@@ -83,10 +83,13 @@ bool ChooseBatch(TChoiceSCPH &Rec, const QString &DeptCode, const QString &DrugC
     return true;
 }
 
-bool ChooseBatchFromQuery(RowSetModel &Query, const QString &BillKind, const QDate &BillDate, bool ShowStock)
+bool ChooseBatchFromQuery(RowSetModel &Query, const QString &BillKind, const QDate &BillDate, bool ShowStock,
+                          bool *Accepted)
 {
     std::unique_ptr<TFormChoiceSCPH> dialog;
-    runPickList(dialog, ShowStock, BillDate, BillKind, &Query);
+    const int result = runPickList(dialog, ShowStock, BillDate, BillKind, &Query);
+    if (Accepted)
+        *Accepted = result == QDialog::Accepted;
     return false;
 }
 

@@ -25,8 +25,10 @@ bool ChooseDrugsWithStock(const TChoiceYP_KC &Rec, QStringList &List);
 /// chosen batch in Rec; Rec is untouched otherwise.
 bool ChooseBatch(TChoiceSCPH &Rec, const QString &DeptCode, const QString &DrugCode, const QString &BillKind,
                  const QDate &BillDate, bool ShowStock);
-/// The batch pick-list over the caller's stock rows; it moves their current row. Always false.
-bool ChooseBatchFromQuery(RowSetModel &Query, const QString &BillKind, const QDate &BillDate, bool ShowStock);
+/// The batch pick-list over the caller's stock rows; it moves their current row. Always false;
+/// Accepted, when given, tells whether the window was closed by OK.
+bool ChooseBatchFromQuery(RowSetModel &Query, const QString &BillKind, const QDate &BillDate, bool ShowStock,
+                          bool *Accepted = nullptr);
 /// Several drugs matched: false at once for fewer than two rows, false with DataSet on the
 /// chosen row, true (DataSet closed) when cancelled. Beeps first with Allow_Beep.
 bool ShowDrugMatches(RowSetModel &DataSet, const QString &PriceColumns);

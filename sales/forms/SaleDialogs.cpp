@@ -71,8 +71,10 @@ SalesOutbound::Services Services(BillFormBase &form, const QString &batchKind, b
             query.setValue(r, S("CBJJ"), b.cost.toDouble());
         }
         query.setCurrentRow(0);
-        DMForm::ChooseBatchFromQuery(query, batchKind, Db::toDateTime(form.model().header().value(0, S("RQ"))).date(), true);
-        return query.currentRow();
+        bool accepted = false;
+        DMForm::ChooseBatchFromQuery(query, batchKind, Db::toDateTime(form.model().header().value(0, S("RQ"))).date(), true,
+                                     &accepted);
+        return accepted ? query.currentRow() : -1;
     };
     s.chooseLineBatch = [batchKind, showStock](const QString &department, const QString &drug, const QDate &date, BatchAllocation::Batch &b) {
         TChoiceSCPH rec;
