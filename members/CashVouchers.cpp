@@ -51,6 +51,15 @@ bool SaveBatch(Db::Connection &db, const Batch &b, bool isNew)
             return false;
         if (BLL_2::WarnIf(db.first(S("select PH from DJQ_ZB where PH=?"), {b.ph}).count() > 0, S("该批号已经使用！")))
             return false;
+        // Voucher numbers are unique across batches. The batch's numbers all have the last
+        // number's width, so among stored numbers of that width a text range is a number range.
+        const QStringList numbers = VoucherNumbers(b.count, b.first);
+        const QString taken =
+            db.scalar(S("select min(HM) from DJQ_MX where length(HM)=? and HM between ? and ?"),
+                      {int(last.size()), numbers.first(), numbers.last()})
+                .toString();
+        if (BLL_2::WarnIf(!taken.isEmpty(), S("代金券编号[") + taken + S("]已被其它批次使用！")))
+            return false;
     }
     const QString op = FormDM->SessionOperator.Name.left(10);
     const QVariant issued = QDateTime(b.issued, QTime()), from = QDateTime(b.validFrom, QTime()), to = QDateTime(b.validTo, QTime());

@@ -40,6 +40,42 @@ MemberEditor::MemberEditor(const QString &section, QObject *parent)
     for (const QString &column : TotalColumns())
         if (DataField *f = rows().field(column))
             f->readOnly = !isAdmin();
+    for (const auto &[field, title] : {std::pair{"HYJBMC", "会员级别|名称"}, std::pair{"BMMC", "所在部门|名称"}}) {
+        DataField name;
+        name.name = QString::fromLatin1(field);
+        name.label = QString::fromUtf8(title);
+        name.calculated = true;
+        name.readOnly = true;
+        rows().addField(name);
+    }
+}
+
+void MemberEditor::afterLoad()
+{
+    PartnerEditor::afterLoad();
+    m_levelNames.clear();
+    m_departmentNames.clear();
+    db().forEach(QStringLiteral("select BM,MC from BM_HYJB"), {}, [this](const Db::Row &r) {
+        m_levelNames.insert(r.text(QStringLiteral("BM")).trimmed(), r.text(QStringLiteral("MC")));
+    });
+    db().forEach(QStringLiteral("select BM,MC from BM_BM"), {}, [this](const Db::Row &r) {
+        m_departmentNames.insert(r.text(QStringLiteral("BM")).trimmed(), r.text(QStringLiteral("MC")));
+    });
+    for (int r = 0; r < rows().rowCount(); ++r)
+        showNames(r, true);
+}
+
+void MemberEditor::showNames(int row, bool loaded)
+{
+    const QString level = m_levelNames.value(text(rows(), row, QStringLiteral("HYJB")).trimmed());
+    const QString department = m_departmentNames.value(text(rows(), row, QStringLiteral("LLBM")).trimmed());
+    if (loaded) {
+        setLoadedValue(row, QStringLiteral("HYJBMC"), level);
+        setLoadedValue(row, QStringLiteral("BMMC"), department);
+    } else {
+        setInternal(row, QStringLiteral("HYJBMC"), level);
+        setInternal(row, QStringLiteral("BMMC"), department);
+    }
 }
 
 QStringList MemberEditor::TotalColumns()
@@ -109,6 +145,7 @@ void MemberEditor::initRow(int row)
         setInternal(row, QStringLiteral("HYJB"), level);
         copyLevel(row);
     }
+    showNames(row, false);
 }
 
 void MemberEditor::copyLevel(int row)
@@ -156,6 +193,8 @@ void MemberEditor::fieldEdited(int row, const QString &field)
         setInternal(row, QStringLiteral("SYJF"), cents(number("LJJF") - number("DXJF")));
     else if (f == QLatin1String("CARD_CZ") || f == QLatin1String("CARD_XF"))
         setInternal(row, QStringLiteral("CARD_YE"), cents(number("CARD_CZ") - number("CARD_XF")));
+    if (f == QLatin1String("HYJB") || f == QLatin1String("LLBM"))
+        showNames(row, false);
 }
 
 bool MemberEditor::acceptEdit(int row, const QString &field, const QVariant &value)

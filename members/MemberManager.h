@@ -7,6 +7,7 @@
 #include "PartnerEditors.h"
 
 #include <QDate>
+#include <QHash>
 
 /// Whether a birthday text SR falls on the day: a Gregorian "yyyy-mm-dd" by its "mm-dd", a lunar
 /// "yyyymmdd" by the lunar "mmdd" of the day.
@@ -52,8 +53,13 @@ protected:
     bool beforeDelete(int row) override;
     void fieldEdited(int row, const QString &field) override;
     bool acceptEdit(int row, const QString &field, const QVariant &value) override;
+    void afterLoad() override;
 
 private:
+    /// The looked-up names: HYJBMC of the level, BMMC of the department.
+    void showNames(int row, bool loaded);
+    QHash<QString, QString> m_levelNames, m_departmentNames;
+
     QString m_section;
     bool m_birthday = false;
     QString m_daysAhead = QStringLiteral("0");

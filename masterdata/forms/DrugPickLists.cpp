@@ -83,10 +83,13 @@ bool ChooseBatch(TChoiceSCPH &Rec, const QString &DeptCode, const QString &DrugC
     return true;
 }
 
-bool ChooseBatchFromQuery(RowSetModel &Query, const QString &BillKind, const QDate &BillDate, bool ShowStock)
+bool ChooseBatchFromQuery(RowSetModel &Query, const QString &BillKind, const QDate &BillDate, bool ShowStock,
+                          bool *Accepted)
 {
     std::unique_ptr<TFormChoiceSCPH> dialog;
-    runPickList(dialog, ShowStock, BillDate, BillKind, &Query);
+    const int result = runPickList(dialog, ShowStock, BillDate, BillKind, &Query);
+    if (Accepted)
+        *Accepted = result == QDialog::Accepted;
     return false;
 }
 
@@ -119,8 +122,9 @@ int ChooseAmongBatches(const QList<BatchAllocation::Batch> &batches, const QStri
         query.setValue(r, QStringLiteral("CBJJ"), b.cost.toDouble());
     }
     query.setCurrentRow(0);
-    ChooseBatchFromQuery(query, BillKind, BillDate, true);
-    return query.currentRow();
+    bool accepted = false;
+    ChooseBatchFromQuery(query, BillKind, BillDate, true, &accepted);
+    return accepted ? query.currentRow() : -1;
 }
 
 bool ShowDrugMatches(RowSetModel &DataSet, const QString &PriceColumns)

@@ -26,10 +26,12 @@ bool ChooseDrugsWithStock(const TChoiceYP_KC &Rec, QStringList &List);
 /// chosen batch in Rec; Rec is untouched otherwise.
 bool ChooseBatch(TChoiceSCPH &Rec, const QString &DeptCode, const QString &DrugCode, const QString &BillKind,
                  const QDate &BillDate, bool ShowStock);
-/// The batch pick-list over the caller's stock rows; it moves their current row. Always false.
-bool ChooseBatchFromQuery(RowSetModel &Query, const QString &BillKind, const QDate &BillDate, bool ShowStock);
+/// The batch pick-list over the caller's stock rows; it moves their current row. Always false;
+/// Accepted, when given, tells whether the window was closed by OK.
+bool ChooseBatchFromQuery(RowSetModel &Query, const QString &BillKind, const QDate &BillDate, bool ShowStock,
+                          bool *Accepted = nullptr);
 /// The batch pick-list over batches a bill's rule found (with their warehouses when
-/// `withWarehouse`): the index of the row the pick-list was left on.
+/// `withWarehouse`): the index of the row chosen, -1 when the window was cancelled.
 int ChooseAmongBatches(const QList<BatchAllocation::Batch> &batches, const QString &BillKind, const QDate &BillDate,
                        bool withWarehouse);
 /// Several drugs matched: false at once for fewer than two rows, false with DataSet on the

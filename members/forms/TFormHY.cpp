@@ -131,11 +131,12 @@ TFormHY::TFormHY(const QString &formName, bool counterMode, QWidget *parent)
         {"BM", "编码", 80},           {"MC", "名称", 90},          {"XB", "性别", 40},          {"SR", "生日", 80},
         {"SJ", "手机", 90},           {"DH", "电话", 90},          {"DZ", "地址", 140},         {"CZ", "传真", 70},
         {"SFZ", "身份证", 130},       {"JWBS", "既往病史", 100},   {"DWZY", "单位职业", 90},    {"HYJB", "会员级别|编码", 50},
+        {"HYJBMC", "会员级别|名称", 70},
         {"SYJG", "适用价格", 70},     {"SYZK", "适用折扣(%)", 70}, {"LJXF", "累计消费", 80},    {"LJJF", "累计积分", 80},
         {"DXJF", "兑现积分", 80},     {"SYJF", "剩余积分", 80},    {"CARD_CZ", "会员卡|累计充值", 80},
         {"CARD_XF", "会员卡|累计消费", 80}, {"CARD_YE", "会员卡|当前余额", 80}, {"YUSYE", "往来余额|预收账款", 80},
         {"YINSYE", "往来余额|应收账款", 80}, {"ZJXFRQ", "最近一次消费日期", 100}, {"DJRQ", "登记日期", 80},
-        {"XYTS", "信用天数", 60},     {"LLBM", "所在部门|编码", 60}, {"LB", "类别", 60},        {"JP", "简拼", 70},
+        {"XYTS", "信用天数", 60},     {"LLBM", "所在部门|编码", 60}, {"BMMC", "所在部门|名称", 80}, {"LB", "类别", 60},        {"JP", "简拼", 70},
     };
     for (const auto &c : columns)
         addColumn(QString::fromUtf8(c.field), QString::fromUtf8(c.title), c.width, QByteArray(c.field) != "JP");

@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +91,21 @@ TFormZL_ZPCX::TFormZL_ZPCX(QWidget *owner) : QDialog(owner)
         top->addWidget(b);
         return b;
     };
+    // The navigator: first, prior, next, last, then insert and delete.
+    const struct {
+        const char *name;
+        const char *caption;
+        int step;
+    } moves[] = {{"btFirst", "|<", -2}, {"btPrior", "<", -1}, {"btNext", ">", 1}, {"btLast", ">|", 2}};
+    for (const auto &mv : moves) {
+        connect(tool(mv.name, mv.caption), &QToolButton::clicked, this, [this, step = mv.step] {
+            const int rows = DBGridEh1->rowCount();
+            if (rows == 0)
+                return;
+            const int row = step == -2 ? 0 : step == 2 ? rows - 1 : std::clamp(DBGridEh1->currentRow() + step, 0, rows - 1);
+            DBGridEh1->setCurrentCell(row, std::max(0, DBGridEh1->currentColumn()));
+        });
+    }
     QToolButton *insert = tool("btInsert", "+"), *remove = tool("btDelete", "-"), *saveButton = tool("tbSave", "保存[&S]"),
                 *jp = tool("tbJP", "简拼[&J]"), *exportButton = tool("tbExport", "导出[&O]"), *print = tool("tbPrint", "打印[&P]"),
                 *exit = tool("tbExit", "退出[&E]");
@@ -97,7 +113,7 @@ TFormZL_ZPCX::TFormZL_ZPCX(QWidget *owner) : QDialog(owner)
     layout->addLayout(top);
     DBGridEh1 = new QTableWidget(this);
     DBGridEh1->setObjectName(S("DBGridEh1"));
-    const QStringList titles{S("编码"), S("名称"), S("单品"), S("组合"), S("普通客户"), S("会员客户"), S("起始日期"), S("截止日期"), S("简拼")};
+    const QStringList titles{S("编码"), S("名称"), S("单品"), S("组合"), S("普通客户"), S("会员客户"), S("起始日期"), S("截止日期"), S("简拼"), S("启用")};
     DBGridEh1->setColumnCount(int(titles.size()));
     DBGridEh1->setHorizontalHeaderLabels(titles);
     DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -228,6 +244,8 @@ TFormZL_ZPCX::TFormZL_ZPCX(QWidget *owner) : QDialog(owner)
                 m[c == 6 ? S("QSSJ") : S("JZSJ")] = QDateTime(d, QTime());
         } else if (c == 8) {
             m[S("JP")] = item->text();
+        } else if (c == 9) {
+            m[S("QY_FLAG")] = item->checkState() == Qt::Checked ? S("T") : S("F");
         }
         m_changed = true;
         rowToGrid(r);
@@ -298,6 +316,7 @@ void TFormZL_ZPCX::rowToGrid(int r)
     text(6, Db::toDateTime(m.value(S("QSSJ"))).date().toString(S("yyyy-MM-dd")));
     text(7, Db::toDateTime(m.value(S("JZSJ"))).date().toString(S("yyyy-MM-dd")));
     text(8, m.value(S("JP")).toString());
+    check(9, m.value(S("QY_FLAG")).toString() == QLatin1String("T"));
     m_loading = false;
 }
 

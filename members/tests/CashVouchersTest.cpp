@@ -91,10 +91,24 @@ TEST_P(CashVouchersTest, ASaveRefusesWhatItsChecksForbidAndWritesNothing)
     EXPECT_EQ(db().scalar("select count(*) from DJQ_ZB").toInt(), 1);
     EXPECT_EQ(db().scalar("select count(*) from DJQ_MX").toInt(), 10);
 
-    // Numbers overlapping another batch's: the database refuses, and nothing of the batch stays.
-    EXPECT_THROW(CashVouchers::SaveBatch(db(), batch("P03", 5, "8"), true), Db::Error);
-    EXPECT_FALSE(CashVouchers::BatchExists(db(), "P03"));
+    // Numbers overlapping another batch's (01..10) are refused by name, at either end or inside;
+    // the same digits at another width are other numbers.
+    const struct {
+        int count;
+        const char *first, *message;
+    } overlaps[] = {{5, "8", "代金券编号[08]已被其它批次使用！"},
+                    {5, "06", "代金券编号[06]已被其它批次使用！"},
+                    {20, "000001", "代金券编号[01]已被其它批次使用！"}};
+    for (const auto &o : overlaps) {
+        prompter().clear();
+        EXPECT_FALSE(CashVouchers::SaveBatch(db(), batch("P03", o.count, o.first), true)) << o.first;
+        EXPECT_EQ(prompter().last(), o.message);
+        EXPECT_FALSE(CashVouchers::BatchExists(db(), "P03"));
+    }
     EXPECT_EQ(db().scalar("select count(*) from DJQ_MX").toInt(), 10);
+    ASSERT_TRUE(CashVouchers::SaveBatch(db(), batch("P03", 5, "11"), true)) << prompter().last().toStdString();
+    ASSERT_TRUE(CashVouchers::SaveBatch(db(), batch("P04", 5, "1"), true)) << prompter().last().toStdString();
+    EXPECT_EQ(db().scalar("select count(*) from DJQ_MX").toInt(), 20);
 }
 
 TEST_P(CashVouchersTest, ABatchWithAUsedVoucherCannotBeDeleted)

@@ -185,6 +185,36 @@ TEST_P(MemberManagerTest, TotalsKeepTheirInvariants)
     EXPECT_DOUBLE_EQ(editor.rows().value(0, "LJJF").toDouble(), 500);
 }
 
+// The level and department names are looked up on load, follow a typed code and are never
+// stored; an unknown code shows no name.
+TEST_P(MemberManagerTest, LevelAndDepartmentNamesFollowTheirCodes)
+{
+    member("9010001", "901");
+    db().exec("update BM_WLDW set HYJB='2' where BM='9010001'");
+    const QString department = db().scalar("select MC from BM_BM where BM='01'").toString();
+    ASSERT_FALSE(department.isEmpty());
+    MemberEditor editor;
+    ASSERT_TRUE(editor.refresh(1));
+    ASSERT_EQ(editor.rows().rowCount(), 1);
+    EXPECT_EQ(editor.rows().value(0, "HYJBMC").toString(), "金卡");
+    EXPECT_EQ(editor.rows().value(0, "BMMC").toString(), department);
+    EXPECT_EQ(editor.rows().field("HYJBMC")->title(), "会员级别|名称");
+    EXPECT_EQ(editor.rows().field("BMMC")->title(), "所在部门|名称");
+    const struct {
+        const char *field, *code, *nameField, *name;
+    } cases[] = {{"HYJB", "1", "HYJBMC", "普通"}, {"HYJB", "9", "HYJBMC", ""}, {"LLBM", "NOPE", "BMMC", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_TRUE(type(editor, 0, c.field, c.code));
+        EXPECT_EQ(editor.rows().value(0, c.nameField).toString(), c.name);
+    }
+    EXPECT_TRUE(type(editor, 0, "HYJB", "1"));
+    EXPECT_TRUE(type(editor, 0, "LLBM", "01"));
+    EXPECT_EQ(editor.rows().value(0, "BMMC").toString(), department);
+    EXPECT_TRUE(editor.save()) << prompter().last().toStdString();
+    EXPECT_EQ(db().scalar("select HYJB from BM_WLDW where BM='9010001'").toString(), "1");
+}
+
 // A member with any balance left, even a cent either way, stays; one at zero and named on no
 // bill is deleted at the next save.
 TEST_P(MemberManagerTest, DeleteNeedsZeroBalancesAndNoBills)

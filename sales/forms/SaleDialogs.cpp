@@ -51,28 +51,8 @@ SalesOutbound::Services Services(BillFormBase &form, const QString &batchKind, b
     };
     s.choosePartnerMatch = DMForm::ChooseAmongPartners;
     s.chooseBatch = [&form, batchKind](const QList<BatchAllocation::Batch> &batches) {
-        RowSetModel query;
-        for (const char *f : {"CKBM", "CKMC", "SCPH", "SCRQ", "YXQZ", "HWBH", "KCSL", "KYSL", "CBJJ"}) {
-            DataField d;
-            d.name = S(f);
-            query.addField(d);
-        }
-        query.open();
-        for (const BatchAllocation::Batch &b : batches) {
-            const int r = query.appendRow();
-            query.setValue(r, S("CKBM"), b.warehouseCode);
-            query.setValue(r, S("CKMC"), b.warehouseName);
-            query.setValue(r, S("SCPH"), b.batch);
-            query.setValue(r, S("SCRQ"), b.made);
-            query.setValue(r, S("YXQZ"), b.expires);
-            query.setValue(r, S("HWBH"), b.location);
-            query.setValue(r, S("KCSL"), b.onHand.toDouble());
-            query.setValue(r, S("KYSL"), b.available.toDouble());
-            query.setValue(r, S("CBJJ"), b.cost.toDouble());
-        }
-        query.setCurrentRow(0);
-        DMForm::ChooseBatchFromQuery(query, batchKind, Db::toDateTime(form.model().header().value(0, S("RQ"))).date(), true);
-        return query.currentRow();
+        return DMForm::ChooseAmongBatches(batches, batchKind, Db::toDateTime(form.model().header().value(0, S("RQ"))).date(),
+                                          true);
     };
     s.chooseLineBatch = [batchKind, showStock](const QString &department, const QString &drug, const QDate &date, BatchAllocation::Batch &b) {
         TChoiceSCPH rec;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace {
@@ -73,6 +74,38 @@ TEST_F(PromotionFormsTest, ASchemeMadeInItsDialogTakesADrugInTheManager)
     EXPECT_EQ(env->db().scalar("select count(*) from BM_ZPCX").toInt(), 1);
     EXPECT_EQ(env->db().scalar("select MC from BM_ZPCX where BM='ALL09'").toString(), "买二送一");
     EXPECT_EQ(env->db().scalar("select ZPCX from YP_ZPCX where BMBM='ALL' and YPBM=?", {drug.text("BM")}).toString(), "ALL09");
+}
+
+// The navigator walks the scheme rows; a scheme unticked in "启用" is stored disabled and is no
+// longer listed.
+TEST_F(PromotionFormsTest, TheNavigatorWalksTheSchemesAndUntickingEnabledHidesOne)
+{
+    {
+        TFormZL_ZPCX dialog;
+        for (const char *name : {"买二送一", "满百减十", "九折"}) {
+            dialog.appendScheme();
+            dialog.DBGridEh1->item(dialog.currentRow(), 1)->setText(name);
+        }
+        ASSERT_EQ(dialog.DBGridEh1->rowCount(), 3);
+        ASSERT_EQ(dialog.DBGridEh1->horizontalHeaderItem(9)->text(), "启用");
+        const struct {
+            const char *button;
+            int row;
+        } steps[] = {{"btFirst", 0}, {"btPrior", 0}, {"btNext", 1}, {"btLast", 2}, {"btNext", 2}, {"btPrior", 1}};
+        for (const auto &st : steps) {
+            dialog.findChild<QToolButton *>(st.button)->click();
+            EXPECT_EQ(dialog.currentRow(), st.row) << st.button;
+        }
+        EXPECT_EQ(dialog.DBGridEh1->item(1, 9)->checkState(), Qt::Checked);
+        dialog.DBGridEh1->item(1, 9)->setCheckState(Qt::Unchecked);
+        EXPECT_EQ(dialog.current().value("QY_FLAG").toString(), "F");
+        ASSERT_TRUE(dialog.save()) << env->prompter().last().toStdString();
+    }
+    EXPECT_EQ(env->db().scalar("select QY_FLAG from BM_ZPCX where MC='满百减十'").toString(), "F");
+    TFormZL_ZPCX dialog;
+    ASSERT_EQ(dialog.DBGridEh1->rowCount(), 2);
+    EXPECT_EQ(dialog.DBGridEh1->item(0, 1)->text(), "买二送一");
+    EXPECT_EQ(dialog.DBGridEh1->item(1, 1)->text(), "九折");
 }
 
 TEST_F(PromotionFormsTest, TheWholeStoreDiscountStoresItsDaysAndDepartments)

@@ -4,6 +4,7 @@
 
 #include "BillGridDataSet.h"
 #include "forms/DataGrid.h"
+#include "forms/DrugPickListForms.h"
 #include "forms/KC_CLD_POSForm.h"
 #include "forms/TFormInputCard.h"
 #include "forms/TFormInputJGBM2.h"
@@ -280,6 +281,42 @@ TEST_P(TFormXS_XSDTest, TheSalesmanIsChosenByInitialsCodeOrTheListByKeyboard)
     // A stored salesman without a name (the administrator's "0000") shows as what is stored.
     form.model().header().edit(0, "JBRBM", "0000");
     EXPECT_EQ(box->currentText(), "0000");
+}
+
+// With the batch window on, a cancelled window leaves the earliest batch even when the clerk
+// moved to another; OK takes the batch moved to.
+TEST_P(TFormXS_XSDTest, ACancelledBatchWindowKeepsTheEarliestBatch)
+{
+    FormDM->DefaultIni->WriteBool("Public", "PH_Auto", true);
+    TFormXS_XSD form;
+    form.show();
+    form.tbADDClick();
+    QLineEdit *box = form.barcodeBox();
+    struct Case {
+        bool ok;
+        const char *batch;
+    };
+    for (const Case c : {Case{false, "B1"}, Case{true, "B2"}}) {
+        bool shown = false;
+        QTimer::singleShot(0, [&shown, c] {
+            auto *d = qobject_cast<TFormChoiceSCPH *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            shown = true;
+            d->grid()->dataSet()->setCurrentRow(1);
+            if (c.ok)
+                QTest::keyClick(d->grid()->view(), Qt::Key_Return);
+            else
+                d->reject();
+        });
+        box->setFocus();
+        QTest::keyClicks(box, "Y001");
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_TRUE(shown);
+        BillRowSet &lines = form.model().lines();
+        ASSERT_GE(lines.rowCount(), 1);
+        EXPECT_EQ(lines.value(lines.rowCount() - 1, "SCPH").toString(), c.batch) << (c.ok ? "OK" : "cancelled");
+    }
+    FormDM->DefaultIni->WriteBool("Public", "PH_Auto", false);
 }
 
 // A stored bill opened again shows its long batch number whole.
