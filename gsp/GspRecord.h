@@ -156,6 +156,8 @@ struct StockPanel {
     std::vector<PanelFilter> filters = {};
     std::vector<PanelButton> buttons = {};
     QString iniSection = {}; ///< Default.ini section of the day boxes: read on opening, written on closing
+    /// "提醒设置(&R)" after the buttons, so it is offered (like the panel) only for a new record
+    bool remindButton = false;
     bool isEmpty() const { return buttons.empty(); }
 };
 
@@ -265,7 +267,7 @@ struct Record {
     Lines lines;
     std::vector<ListAction> listActions;
     StockPanel panel;
-    bool remindButton = false; ///< the dialog's "提醒设置(&R)" opens the GSP reminder settings
+    bool remindButton = false; ///< "提醒设置(&R)" among the dialog's buttons opens the GSP reminder settings
 
     // ---- the dialog -----------------------------------------------------------------------
     std::vector<Field> fields;

@@ -63,7 +63,6 @@ Record record(bool maintenance)
     r.listSelect = maintenance ? S("select Z.*,Y.SSXK,Y.CCTJ from GSP_YHJL Z,BM_YP Y where Z.YPBM=Y.BM")
                                : S("select Z.*,Y.CCTJ from GSP_JCJL Z,BM_YP Y where Z.YPBM=Y.BM");
     r.orderBy = S("Z.ID");
-    r.remindButton = true;
     r.fields = {{.name = "RQ", .label = r.periodLabel, .kind = FieldKind::Date, .right = "ChangeBillRQ"}};
     r.required = {{"BMBM", "部门", Rule::Selected}};
     if (maintenance)
@@ -156,6 +155,7 @@ Record record(bool maintenance)
         };
 
     r.panel.iniSection = r.member;
+    r.panel.remindButton = true;
     r.panel.filters = {{"ZDYH", "重点养护药品"},
                        {"CLYP", "拆零药品"},
                        {"GQTS", "距离过期天数小于", "GQTS", "30"},

@@ -149,10 +149,7 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
     }
     if (record.remindButton) {
         button(btRemind, "btRemind", QStringLiteral("提醒设置(&R)"));
-        connect(btRemind, &QPushButton::clicked, this, [this] {
-            TFormGSP_Conifg settings(this);
-            settings.exec();
-        });
+        connectRemind();
     }
     button(btSave, "btSave", QStringLiteral("保存(&S)"));
     button(btExit, "btExit", QStringLiteral("退出(&E)"));
@@ -855,8 +852,23 @@ void TFormGSP_Add::makePanel(QVBoxLayout *top)
             showRow();
         });
     }
+    if (panel.remindButton) {
+        btRemind = new QPushButton(QStringLiteral("提醒设置(&R)"), Panel_Limit);
+        btRemind->setObjectName(S("btRemind"));
+        btRemind->setAutoDefault(false);
+        row->addWidget(btRemind);
+        connectRemind();
+    }
     row->addStretch(1);
     top->addWidget(Panel_Limit);
+}
+
+void TFormGSP_Add::connectRemind()
+{
+    connect(btRemind, &QPushButton::clicked, this, [this] {
+        TFormGSP_Conifg settings(this);
+        settings.exec();
+    });
 }
 
 void TFormGSP_Add::writePanelDays()

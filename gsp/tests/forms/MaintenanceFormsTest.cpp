@@ -1,12 +1,14 @@
 // The stop-sale notices', the key maintenance list's and the reminder settings' windows: opened
 // from their menu items through the program's registration with their own tool bars, the
 // notice's batch box filled with the drug's batches and closed for a drug not kept by batch,
-// and the reminder settings refusing a day that is no whole number and writing all ten keys.
+// and the reminder settings refusing a day that is no whole number and writing all ten keys;
+// the plans' and records' line grids ignoring Insert and Ctrl+Delete.
 #include "../GspTestBase.h"
 
 #include "IniFile.h"
 #include "WindowRegistry.h"
 #include "forms/GSP_AddForm.h"
+#include "forms/DataGrid.h"
 #include "forms/GSP_ConifgForm.h"
 #include "forms/GSP_ListForm.h"
 #include "forms/GspWindows.h"
@@ -17,6 +19,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include <memory>
 
@@ -167,6 +171,39 @@ TEST_P(MaintenanceFormsTest, TheReminderSettingsRefuseADayThatIsNoWholeNumberAnd
     TFormGSP_Conifg again;
     EXPECT_TRUE(again.CheckBox_RepairImportant->isChecked());
     EXPECT_EQ(again.Edit_CheckPlan_Day->text(), "31");
+}
+
+// Lines are added and removed with the buttons only: Insert and Ctrl+Delete in the grid leave
+// them as they are. A plan offers its reminder settings always, a record only with the panel of
+// a new record.
+TEST_P(MaintenanceFormsTest, TheLineGridsIgnoreInsertAndCtrlDeleteAndTheRemindButtonSitsWhereItBelongs)
+{
+    const struct {
+        const char *member;
+        bool remindOnPanel;
+    } cases[] = {{"YHJH", false}, {"JCJH", false}, {"YHJL", true}, {"JCJL", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.member);
+        const Gsp::Record *record = Gsp::RecordOfMember(c.member);
+        ASSERT_NE(record, nullptr);
+        TFormGSP_Add dialog(*record, nullptr, nullptr);
+        ASSERT_NE(dialog.btRemind, nullptr);
+        ASSERT_NE(dialog.Panel_Limit, nullptr);
+        EXPECT_EQ(dialog.btRemind->parent() == dialog.Panel_Limit, c.remindOnPanel);
+        dialog.findChild<QPushButton *>("btGetData")->click();
+        const int lines = dialog.editor().lines().rowCount();
+        ASSERT_GT(lines, 1);
+        ASSERT_NE(dialog.DBGridEh_MX, nullptr);
+        QTableView *grid = dialog.DBGridEh_MX->view();
+        grid->setCurrentIndex(grid->model()->index(lines - 1, 1));
+        QTest::keyClick(grid, Qt::Key_Insert);
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(dialog.editor().lines().rowCount(), lines);
+        // Down on the last line still adds one, so the keys reach the grid.
+        QTest::keyClick(grid, Qt::Key_Down);
+        EXPECT_EQ(dialog.editor().lines().rowCount(), lines + 1);
+        dialog.btExitClick();
+    }
 }
 
 } // namespace
