@@ -70,6 +70,7 @@ struct GridColumn {
     bool hidden = false;
     QString format = {}; ///< dates: a Qt format ("yyyy-MM-dd"); numbers: "0.00"
     bool readOnly = false; ///< line grids: a column the operator does not type into
+    QStringList choices = {}; ///< line grids: a drop-down list of the usual texts; any text may be typed
 };
 
 enum class Rule {

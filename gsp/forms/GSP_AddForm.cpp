@@ -17,6 +17,7 @@
 #include "forms/DrugPickLists.h"
 #include "forms/FormFont.h"
 #include "forms/GSP_ConifgForm.h"
+#include "forms/PickListDelegate.h"
 #include "IniFile.h"
 #include "PickListRecords.h"
 #include "forms/Keyboard.h"
@@ -180,6 +181,9 @@ void TFormGSP_Add::makeLineGrid(QVBoxLayout *top)
             column.editButton = c.name.compare(S("YPBM"), Qt::CaseInsensitive) == 0 && !m_record.lines.drugColumns.empty();
         }
     }
+    for (const Gsp::GridColumn &c : m_record.lines.columns)
+        if (!c.choices.isEmpty())
+            DMForm::SetColumnPickList(DBGridEh_MX, c.name, c.choices, true);
     DBGridEh_MX->setEnterMovesOn(true);
     DBGridEh_MX->setRowAppender([this] {
         m_editor.appendLine();

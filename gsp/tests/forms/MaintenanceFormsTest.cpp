@@ -2,7 +2,8 @@
 // from their menu items through the program's registration with their own tool bars, the
 // notice's batch box filled with the drug's batches and closed for a drug not kept by batch,
 // and the reminder settings refusing a day that is no whole number and writing all ten keys;
-// the plans' and records' line grids ignoring Insert and Ctrl+Delete.
+// the plans' and records' line grids ignoring Insert and Ctrl+Delete; the records' findings
+// offered as pick lists.
 #include "../GspTestBase.h"
 
 #include "IniFile.h"
@@ -12,6 +13,7 @@
 #include "forms/GSP_ConifgForm.h"
 #include "forms/GSP_ListForm.h"
 #include "forms/GspWindows.h"
+#include "forms/PickListDelegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -203,6 +205,38 @@ TEST_P(MaintenanceFormsTest, TheLineGridsIgnoreInsertAndCtrlDeleteAndTheRemindBu
         QTest::keyClick(grid, Qt::Key_Down);
         EXPECT_EQ(dialog.editor().lines().rowCount(), lines + 1);
         dialog.btExitClick();
+    }
+}
+
+// The findings of the records are offered as pick lists that still take any typed text; the two
+// records keep their own lists (only maintenance seals against damp, only the check's
+// appearance may be left empty).
+TEST_P(MaintenanceFormsTest, TheRecordsFindingsArePickListsOfTheirOwnThatTakeTypedText)
+{
+    const struct {
+        const char *member, *field;
+        QStringList items;
+    } cases[] = {
+        {"YHJL", "YH_WG", {"合格", "不合格"}},
+        {"YHJL", "YH_ZL", {"异常", "无异常"}},
+        {"YHJL", "YH_CS", {"无", "日晒", "烘干", "摊凉", "吸潮", "晾", "晒", "筛", "干", "捡", "倒垛", "密封防潮"}},
+        {"YHJL", "YH_CL", {"继续销售", "撤柜"}},
+        {"JCJL", "WGBZ", {"无异常", "有异常", ""}},
+        {"JCJL", "HJWS", {"清洁", "不清洁"}},
+        {"JCJL", "CLFF", {"无", "日晒", "烘干", "摊凉", "吸潮", "晾", "晒", "筛", "干", "捡", "倒垛"}},
+        {"JCJL", "CLJG", {"合格", "不合格", "不确定"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + c.field);
+        const Gsp::Record *record = Gsp::RecordOfMember(c.member);
+        ASSERT_NE(record, nullptr);
+        TFormGSP_Add dialog(*record, nullptr, nullptr);
+        ASSERT_NE(dialog.DBGridEh_MX, nullptr);
+        const PickListDelegate *list = DMForm::ColumnPickList(dialog.DBGridEh_MX, c.field);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->items(), c.items);
+        EXPECT_TRUE(list->isEditable());
+        EXPECT_EQ(DMForm::ColumnPickList(dialog.DBGridEh_MX, "YPMC"), nullptr);
     }
 }
 
