@@ -215,6 +215,9 @@ struct Hooks {
     /// A line's drug was found: the record fills the line (and may add lines) instead of copying
     /// the line's drug columns; false when nothing was taken (the hook said why).
     std::function<bool(GspEditor &, int row, const Db::Row &drug)> lineDrug = {};
+    /// A batch number was typed into a line's SCPH: the record fills the line from it; false
+    /// drops the text (the hook said why).
+    std::function<bool(GspEditor &, int row, const QString &batch)> lineBatch = {};
     /// Whether a field may be edited now (beyond approval and rights); unset: it may.
     std::function<bool(const GspEditor &, const QString &field)> editable = {};
 };

@@ -196,6 +196,13 @@ void TFormGSP_Add::makeLineGrid(QVBoxLayout *top)
             if (!taken)
                 field.refuse();
         };
+    if (DataField *batch = lines.field(S("SCPH")); batch && m_record.hooks.lineBatch)
+        batch->setText = [this](EntryField &field, const QString &text) {
+            bool taken = false;
+            DMForm::ReportErrors([&] { taken = m_record.hooks.lineBatch(m_editor, m_editor.lines().currentRow(), text); });
+            if (!taken)
+                field.refuse();
+        };
     connect(DBGridEh_MX, &DataGrid::editButtonClicked, this, [this](int, int row) {
         if (m_record.approval && m_editor.isApproved())
             return;
