@@ -173,6 +173,9 @@ struct Lines {
     /// The pick button offers the drugs in stock of the row's department, several at once; each
     /// goes through the line look-up, a new line before every one after the first.
     bool pickWithStock = false;
+    /// Set: the SCPH cell's button opens the batch pick-list of the line's drug in the
+    /// department; line column ← chosen batch (SCPH, SCRQ, YXQZ, CKBM, CKMC, HWBH, KYSL, DWMC).
+    std::vector<std::pair<QString, QString>> batchColumns = {};
     /// The lines are rows of the record's own table (`table` is the record's): one dialog enters
     /// a day's rows of a department, and saving stamps the header's date, department and the
     /// operator (into RQ, BMBM, BMMC and `person`) on every row and writes them in one

@@ -44,6 +44,7 @@ Record NearExpiryTracking()
     l.ownRows = true;
     l.person = S("CZY");
     l.pickWithStock = true;
+    l.batchColumns = {{"SCPH", "SCPH"}, {"YXQZ", "YXQZ"}, {"SL", "KYSL"}, {"GHQY", "DWMC"}};
     l.columns = {{"YPBM", "药品编码"},
                  {"YPMC", "药品名称", false, {}, true},
                  {"YPGG", "规格", false, {}, true},

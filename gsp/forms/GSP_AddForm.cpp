@@ -59,7 +59,7 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
                    batch = {{QStringLiteral("SCPH"), chosen.SCPH}, {QStringLiteral("SCRQ"), chosen.SCRQ},
                             {QStringLiteral("YXQZ"), chosen.YXQZ}, {QStringLiteral("CKBM"), chosen.CKBM},
                             {QStringLiteral("CKMC"), chosen.CKMC}, {QStringLiteral("HWBH"), chosen.HWBH},
-                            {QStringLiteral("KYSL"), chosen.KYSL}};
+                            {QStringLiteral("KYSL"), chosen.KYSL}, {QStringLiteral("DWMC"), chosen.DWMC}};
                    return true;
                })
 {
@@ -178,7 +178,8 @@ void TFormGSP_Add::makeLineGrid(QVBoxLayout *top)
             GridColumn &column = DBGridEh_MX->gridLayout().column(DBGridEh_MX->gridLayout().addColumn(c.name, c.title, 100));
             column.visible = !c.hidden;
             column.readOnly = c.readOnly;
-            column.editButton = c.name.compare(S("YPBM"), Qt::CaseInsensitive) == 0 && !m_record.lines.drugColumns.empty();
+            column.editButton = (c.name.compare(S("YPBM"), Qt::CaseInsensitive) == 0 && !m_record.lines.drugColumns.empty())
+                                || (c.name.compare(S("SCPH"), Qt::CaseInsensitive) == 0 && !m_record.lines.batchColumns.empty());
         }
     }
     for (const Gsp::GridColumn &c : m_record.lines.columns)
@@ -203,7 +204,12 @@ void TFormGSP_Add::makeLineGrid(QVBoxLayout *top)
             if (!taken)
                 field.refuse();
         };
-    connect(DBGridEh_MX, &DataGrid::editButtonClicked, this, [this](int, int row) {
+    connect(DBGridEh_MX, &DataGrid::editButtonClicked, this, [this](int column, int row) {
+        if (DBGridEh_MX->gridLayout().column(column).fieldName.compare(S("SCPH"), Qt::CaseInsensitive) == 0) {
+            takeTyped();
+            DMForm::ReportErrors([&] { m_editor.chooseLineBatch(row); });
+            return;
+        }
         if (m_record.approval && m_editor.isApproved())
             return;
         if (!m_record.lines.pickWithStock) {

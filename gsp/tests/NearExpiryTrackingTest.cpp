@@ -77,6 +77,34 @@ TEST_P(NearExpiryTrackingTest, ATypedBatchTakesItsStockRowOrIsTakenBare)
     EXPECT_TRUE(e.lines().value(row, "GHQY").toString().isEmpty());
 }
 
+// The batch pick-list fills the line with the chosen row's batch, expiry, available quantity and
+// supplier, for the line's drug in the chosen department; a line without a drug opens nothing.
+TEST_P(NearExpiryTrackingTest, APickedBatchFillsTheLineFromTheChosenRow)
+{
+    QStringList asked;
+    const Gsp::Record record = Gsp::NearExpiryTracking();
+    GspEditor e(record, db(), {}, {}, [&](const QString &department, const QString &drug, QVariantMap &batch) {
+        asked << department + "/" + drug;
+        batch = {{"SCPH", "B7"}, {"YXQZ", "2030-05-01"}, {"KYSL", 4.0}, {"DWMC", "华东医药"}, {"CKMC", "仓库"}};
+        return true;
+    });
+    e.load(0);
+    e.setDepartment("01");
+    ASSERT_GT(e.lines().rowCount(), 0);
+    const int row = e.lines().rowCount() - 1;
+    EXPECT_FALSE(e.chooseLineBatch(row));
+    EXPECT_EQ(prompter().last(), "请先填写[药品编码]！");
+    EXPECT_TRUE(asked.isEmpty());
+
+    e.lines().setValue(row, "YPBM", "Y1");
+    ASSERT_TRUE(e.chooseLineBatch(row));
+    EXPECT_EQ(asked, QStringList({"01/Y1"}));
+    EXPECT_EQ(e.lines().value(row, "SCPH").toString(), "B7");
+    EXPECT_EQ(e.lines().value(row, "YXQZ").toDate(), QDate(2030, 5, 1));
+    EXPECT_DOUBLE_EQ(e.lines().value(row, "SL").toDouble(), 4);
+    EXPECT_EQ(e.lines().value(row, "GHQY").toString(), "华东医药");
+}
+
 } // namespace
 
 VM_INSTANTIATE_DB_TEST(NearExpiryTrackingTest);
