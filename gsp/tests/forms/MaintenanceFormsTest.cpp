@@ -240,6 +240,25 @@ TEST_P(MaintenanceFormsTest, TheRecordsFindingsArePickListsOfTheirOwnThatTakeTyp
     }
 }
 
+// Only near-expiry tracking offers a batch pick-list in its lines' batch cell.
+TEST_P(MaintenanceFormsTest, OnlyNearExpiryTrackingHasABatchButtonOnItsLines)
+{
+    for (const auto &[member, button] : {std::pair{"JXQYPGZJL", true}, {"YHJL", false}, {"JCJL", false}}) {
+        SCOPED_TRACE(member);
+        const Gsp::Record *record = Gsp::RecordOfMember(member);
+        ASSERT_NE(record, nullptr);
+        TFormGSP_Add dialog(*record, nullptr, nullptr);
+        ASSERT_NE(dialog.DBGridEh_MX, nullptr);
+        const GridLayout &layout = dialog.DBGridEh_MX->gridLayout();
+        int batch = -1;
+        for (int c = 0; c < layout.columnCount(); ++c)
+            if (layout.column(c).fieldName == "SCPH")
+                batch = c;
+        ASSERT_GE(batch, 0);
+        EXPECT_EQ(layout.column(batch).editButton, button);
+    }
+}
+
 } // namespace
 
 VM_INSTANTIATE_DB_TEST(MaintenanceFormsTest);
