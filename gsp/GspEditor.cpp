@@ -652,3 +652,16 @@ bool GspEditor::approve(bool on)
     FormDM->prompter().inform(action + QStringLiteral("成功！"), kCaption);
     return true;
 }
+
+bool GspEditor::chooseLineBatch(int row)
+{
+    const QString drug = m_lines.value(row, S("YPBM")).toString();
+    if (BLL_2::CheckFilled(drug, QStringLiteral("药品编码")))
+        return false;
+    QVariantMap batch;
+    if (!m_chooseBatch || !m_chooseBatch(text(S("BMBM")), drug, batch))
+        return false;
+    for (const auto &[to, from] : m_record.lines.batchColumns)
+        m_lines.setValue(row, to, batch.value(from));
+    return true;
+}

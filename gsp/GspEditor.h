@@ -22,7 +22,7 @@ public:
     /// signer's name.
     using SignOff = std::function<bool(const QString &department, const QString &post, QString &name)>;
     /// The batch pick-list of a drug in the department: true with the chosen stock row's SCPH,
-    /// SCRQ, YXQZ, CKBM, CKMC, HWBH and KYSL.
+    /// SCRQ, YXQZ, CKBM, CKMC, HWBH, KYSL and DWMC.
     using ChooseBatch = std::function<bool(const QString &department, const QString &drug, QVariantMap &batch)>;
 
     GspEditor(const Gsp::Record &record, Db::Connection &db, ChooseDrug chooseDrug = {}, SignOff signOff = {},
@@ -62,6 +62,9 @@ public:
 
     /// The department chosen: BMBM and its plain name BMMC.
     void setDepartment(const QString &code);
+    /// The line's batch from the batch pick-list (`Lines::batchColumns`): the line needs a drug
+    /// first. True when one was taken.
+    bool chooseLineBatch(int row);
     /// The operator chose the department: setDepartment, then the record's `entered` hook.
     void chooseDepartment(const QString &code);
     /// The drug box: a code from the pick-list (`exact`), or a typed text that is a code or a

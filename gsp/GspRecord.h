@@ -70,6 +70,7 @@ struct GridColumn {
     bool hidden = false;
     QString format = {}; ///< dates: a Qt format ("yyyy-MM-dd"); numbers: "0.00"
     bool readOnly = false; ///< line grids: a column the operator does not type into
+    QStringList choices = {}; ///< line grids: a drop-down list of the usual texts; any text may be typed
 };
 
 enum class Rule {
@@ -156,6 +157,8 @@ struct StockPanel {
     std::vector<PanelFilter> filters = {};
     std::vector<PanelButton> buttons = {};
     QString iniSection = {}; ///< Default.ini section of the day boxes: read on opening, written on closing
+    /// "提醒设置(&R)" after the buttons, so it is offered (like the panel) only for a new record
+    bool remindButton = false;
     bool isEmpty() const { return buttons.empty(); }
 };
 
@@ -170,6 +173,9 @@ struct Lines {
     /// The pick button offers the drugs in stock of the row's department, several at once; each
     /// goes through the line look-up, a new line before every one after the first.
     bool pickWithStock = false;
+    /// Set: the SCPH cell's button opens the batch pick-list of the line's drug in the
+    /// department; line column ← chosen batch (SCPH, SCRQ, YXQZ, CKBM, CKMC, HWBH, KYSL, DWMC).
+    std::vector<std::pair<QString, QString>> batchColumns = {};
     /// The lines are rows of the record's own table (`table` is the record's): one dialog enters
     /// a day's rows of a department, and saving stamps the header's date, department and the
     /// operator (into RQ, BMBM, BMMC and `person`) on every row and writes them in one
@@ -212,6 +218,9 @@ struct Hooks {
     /// A line's drug was found: the record fills the line (and may add lines) instead of copying
     /// the line's drug columns; false when nothing was taken (the hook said why).
     std::function<bool(GspEditor &, int row, const Db::Row &drug)> lineDrug = {};
+    /// A batch number was typed into a line's SCPH: the record fills the line from it; false
+    /// drops the text (the hook said why).
+    std::function<bool(GspEditor &, int row, const QString &batch)> lineBatch = {};
     /// Whether a field may be edited now (beyond approval and rights); unset: it may.
     std::function<bool(const GspEditor &, const QString &field)> editable = {};
 };
@@ -265,7 +274,7 @@ struct Record {
     Lines lines;
     std::vector<ListAction> listActions;
     StockPanel panel;
-    bool remindButton = false; ///< the dialog's "提醒设置(&R)" opens the GSP reminder settings
+    bool remindButton = false; ///< "提醒设置(&R)" among the dialog's buttons opens the GSP reminder settings
 
     // ---- the dialog -----------------------------------------------------------------------
     std::vector<Field> fields;

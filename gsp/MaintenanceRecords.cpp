@@ -63,7 +63,6 @@ Record record(bool maintenance)
     r.listSelect = maintenance ? S("select Z.*,Y.SSXK,Y.CCTJ from GSP_YHJL Z,BM_YP Y where Z.YPBM=Y.BM")
                                : S("select Z.*,Y.CCTJ from GSP_JCJL Z,BM_YP Y where Z.YPBM=Y.BM");
     r.orderBy = S("Z.ID");
-    r.remindButton = true;
     r.fields = {{.name = "RQ", .label = r.periodLabel, .kind = FieldKind::Date, .right = "ChangeBillRQ"}};
     r.required = {{"BMBM", "部门", Rule::Selected}};
     if (maintenance)
@@ -113,12 +112,31 @@ Record record(bool maintenance)
         l.columns.push_back({"SCRQ", "生产日期", false, "yyyy-MM-dd"});
     l.columns.insert(l.columns.end(), {{"YXQZ", "有效期至", false, "yyyy-MM-dd", true}, {"JLDW", "单位", false, {}, true},
                                        {"KCSL", "数量", false, "0.00"}});
+    const auto finding = [](const char *name, const char *title, const QStringList &choices) {
+        return GridColumn{.name = QString::fromUtf8(name), .title = QString::fromUtf8(title), .choices = choices};
+    };
+    const QStringList passed{QStringLiteral("合格"), QStringLiteral("不合格")};
+    const QStringList clean{QStringLiteral("清洁"), QStringLiteral("不清洁")};
+    const auto measures = [](bool sealing) {
+        QStringList m{QStringLiteral("无"), QStringLiteral("日晒"), QStringLiteral("烘干"), QStringLiteral("摊凉"),
+                      QStringLiteral("吸潮"), QStringLiteral("晾"), QStringLiteral("晒"), QStringLiteral("筛"),
+                      QStringLiteral("干"), QStringLiteral("捡"), QStringLiteral("倒垛")};
+        if (sealing)
+            m << QStringLiteral("密封防潮");
+        return m;
+    };
     if (maintenance)
-        l.columns.insert(l.columns.end(), {{"YH_WG", "外观"}, {"YH_BZ", "包装"}, {"YH_ZL", "质量"}, {"YH_HJ", "环境卫生"},
-                                           {"YH_CS", "养护措施"}, {"YH_CL", "处理措施"}});
+        l.columns.insert(l.columns.end(),
+                         {finding("YH_WG", "外观", passed), finding("YH_BZ", "包装", passed),
+                          finding("YH_ZL", "质量", {QStringLiteral("异常"), QStringLiteral("无异常")}),
+                          finding("YH_HJ", "环境卫生", clean), finding("YH_CS", "养护措施", measures(true)),
+                          finding("YH_CL", "处理措施", {QStringLiteral("继续销售"), QStringLiteral("撤柜")})});
     else
-        l.columns.insert(l.columns.end(), {{"WGBZ", "外观包装"}, {"QTZK", "质量状况"}, {"HJWS", "环境卫生"}, {"CLFF", "养护措施"},
-                                           {"CLJG", "处理措施"}});
+        l.columns.insert(l.columns.end(),
+                         {finding("WGBZ", "外观包装", {QStringLiteral("无异常"), QStringLiteral("有异常"), QString()}),
+                          finding("QTZK", "质量状况", {QStringLiteral("无异常"), QStringLiteral("有异常")}),
+                          finding("HJWS", "环境卫生", clean), finding("CLFF", "养护措施", measures(false)),
+                          finding("CLJG", "处理措施", {QStringLiteral("合格"), QStringLiteral("不合格"), QStringLiteral("不确定")})});
     l.columns.insert(l.columns.end(), {{"YPGG", "规格", false, {}, true}, {"JXMC", "剂型", false, {}, true}});
     if (maintenance)
         l.columns.push_back({"CDMC", "产地"});
@@ -156,6 +174,7 @@ Record record(bool maintenance)
         };
 
     r.panel.iniSection = r.member;
+    r.panel.remindButton = true;
     r.panel.filters = {{"ZDYH", "重点养护药品"},
                        {"CLYP", "拆零药品"},
                        {"GQTS", "距离过期天数小于", "GQTS", "30"},

@@ -44,6 +44,7 @@ Record NearExpiryTracking()
     l.ownRows = true;
     l.person = S("CZY");
     l.pickWithStock = true;
+    l.batchColumns = {{"SCPH", "SCPH"}, {"YXQZ", "YXQZ"}, {"SL", "KYSL"}, {"GHQY", "DWMC"}};
     l.columns = {{"YPBM", "药品编码"},
                  {"YPMC", "药品名称", false, {}, true},
                  {"YPGG", "规格", false, {}, true},
@@ -71,6 +72,22 @@ Record NearExpiryTracking()
         for (const auto &[to, from] : e.record().lines.drugColumns)
             e.lines().setValue(row, to, drug.value(from));
         e.lines().setValue(row, S("CS"), QStringLiteral("催销"));
+        return true;
+    };
+    // A typed batch takes the expiry, on-hand quantity and supplier of its first stock row in the
+    // department; a batch the department does not hold is still taken, with none of them.
+    r.hooks.lineBatch = [](GspEditor &e, int row, const QString &batch) {
+        const QString drug = e.lines().value(row, S("YPBM")).toString();
+        if (BLL_2::CheckFilled(drug, QStringLiteral("药品编码")))
+            return false;
+        const Db::Row stock = e.connection().first(S("select YXQZ,KCSL,DWMC from KC_KCDTB where BMBM=? and YPBM=? and SCPH=?"),
+                                                   {e.text(S("BMBM")), drug, batch});
+        const bool held = stock.count() > 0;
+        RowSetModel &lines = e.lines();
+        lines.setValue(row, S("SCPH"), batch);
+        lines.setValue(row, S("YXQZ"), held ? stock.value(S("YXQZ")) : QVariant());
+        lines.setValue(row, S("SL"), held ? stock.value(S("KCSL")).toDouble() : 0.0);
+        lines.setValue(row, S("GHQY"), held ? stock.value(S("DWMC")) : QVariant());
         return true;
     };
     r.panel.buttons = {{"btGetData", QStringLiteral("根据条件自动生成跟踪记录(&T)"), [](GspEditor &e, const PanelChoice &choice) {

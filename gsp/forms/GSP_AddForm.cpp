@@ -17,6 +17,7 @@
 #include "forms/DrugPickLists.h"
 #include "forms/FormFont.h"
 #include "forms/GSP_ConifgForm.h"
+#include "forms/PickListDelegate.h"
 #include "IniFile.h"
 #include "PickListRecords.h"
 #include "forms/Keyboard.h"
@@ -58,7 +59,7 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
                    batch = {{QStringLiteral("SCPH"), chosen.SCPH}, {QStringLiteral("SCRQ"), chosen.SCRQ},
                             {QStringLiteral("YXQZ"), chosen.YXQZ}, {QStringLiteral("CKBM"), chosen.CKBM},
                             {QStringLiteral("CKMC"), chosen.CKMC}, {QStringLiteral("HWBH"), chosen.HWBH},
-                            {QStringLiteral("KYSL"), chosen.KYSL}};
+                            {QStringLiteral("KYSL"), chosen.KYSL}, {QStringLiteral("DWMC"), chosen.DWMC}};
                    return true;
                })
 {
@@ -149,10 +150,7 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
     }
     if (record.remindButton) {
         button(btRemind, "btRemind", QStringLiteral("提醒设置(&R)"));
-        connect(btRemind, &QPushButton::clicked, this, [this] {
-            TFormGSP_Conifg settings(this);
-            settings.exec();
-        });
+        connectRemind();
     }
     button(btSave, "btSave", QStringLiteral("保存(&S)"));
     button(btExit, "btExit", QStringLiteral("退出(&E)"));
@@ -180,9 +178,13 @@ void TFormGSP_Add::makeLineGrid(QVBoxLayout *top)
             GridColumn &column = DBGridEh_MX->gridLayout().column(DBGridEh_MX->gridLayout().addColumn(c.name, c.title, 100));
             column.visible = !c.hidden;
             column.readOnly = c.readOnly;
-            column.editButton = c.name.compare(S("YPBM"), Qt::CaseInsensitive) == 0 && !m_record.lines.drugColumns.empty();
+            column.editButton = (c.name.compare(S("YPBM"), Qt::CaseInsensitive) == 0 && !m_record.lines.drugColumns.empty())
+                                || (c.name.compare(S("SCPH"), Qt::CaseInsensitive) == 0 && !m_record.lines.batchColumns.empty());
         }
     }
+    for (const Gsp::GridColumn &c : m_record.lines.columns)
+        if (!c.choices.isEmpty())
+            DMForm::SetColumnPickList(DBGridEh_MX, c.name, c.choices, true);
     DBGridEh_MX->setEnterMovesOn(true);
     DBGridEh_MX->setRowAppender([this] {
         m_editor.appendLine();
@@ -195,7 +197,19 @@ void TFormGSP_Add::makeLineGrid(QVBoxLayout *top)
             if (!taken)
                 field.refuse();
         };
-    connect(DBGridEh_MX, &DataGrid::editButtonClicked, this, [this](int, int row) {
+    if (DataField *batch = lines.field(S("SCPH")); batch && m_record.hooks.lineBatch)
+        batch->setText = [this](EntryField &field, const QString &text) {
+            bool taken = false;
+            DMForm::ReportErrors([&] { taken = m_record.hooks.lineBatch(m_editor, m_editor.lines().currentRow(), text); });
+            if (!taken)
+                field.refuse();
+        };
+    connect(DBGridEh_MX, &DataGrid::editButtonClicked, this, [this](int column, int row) {
+        if (DBGridEh_MX->gridLayout().column(column).fieldName.compare(S("SCPH"), Qt::CaseInsensitive) == 0) {
+            takeTyped();
+            DMForm::ReportErrors([&] { m_editor.chooseLineBatch(row); });
+            return;
+        }
         if (m_record.approval && m_editor.isApproved())
             return;
         if (!m_record.lines.pickWithStock) {
@@ -855,8 +869,23 @@ void TFormGSP_Add::makePanel(QVBoxLayout *top)
             showRow();
         });
     }
+    if (panel.remindButton) {
+        btRemind = new QPushButton(QStringLiteral("提醒设置(&R)"), Panel_Limit);
+        btRemind->setObjectName(S("btRemind"));
+        btRemind->setAutoDefault(false);
+        row->addWidget(btRemind);
+        connectRemind();
+    }
     row->addStretch(1);
     top->addWidget(Panel_Limit);
+}
+
+void TFormGSP_Add::connectRemind()
+{
+    connect(btRemind, &QPushButton::clicked, this, [this] {
+        TFormGSP_Conifg settings(this);
+        settings.exec();
+    });
 }
 
 void TFormGSP_Add::writePanelDays()

@@ -68,6 +68,7 @@ private:
     void fillEmployees();
     void makeLineGrid(class QVBoxLayout *top);
     void makePanel(class QVBoxLayout *top);
+    void connectRemind();
     void writePanelDays();
 
     const Gsp::Record &m_record;

@@ -1,15 +1,19 @@
 // The stop-sale notices', the key maintenance list's and the reminder settings' windows: opened
 // from their menu items through the program's registration with their own tool bars, the
 // notice's batch box filled with the drug's batches and closed for a drug not kept by batch,
-// and the reminder settings refusing a day that is no whole number and writing all ten keys.
+// and the reminder settings refusing a day that is no whole number and writing all ten keys;
+// the plans' and records' line grids ignoring Insert and Ctrl+Delete; the records' findings
+// offered as pick lists.
 #include "../GspTestBase.h"
 
 #include "IniFile.h"
 #include "WindowRegistry.h"
 #include "forms/GSP_AddForm.h"
+#include "forms/DataGrid.h"
 #include "forms/GSP_ConifgForm.h"
 #include "forms/GSP_ListForm.h"
 #include "forms/GspWindows.h"
+#include "forms/PickListDelegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +21,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include <memory>
 
@@ -167,6 +173,90 @@ TEST_P(MaintenanceFormsTest, TheReminderSettingsRefuseADayThatIsNoWholeNumberAnd
     TFormGSP_Conifg again;
     EXPECT_TRUE(again.CheckBox_RepairImportant->isChecked());
     EXPECT_EQ(again.Edit_CheckPlan_Day->text(), "31");
+}
+
+// Lines are added and removed with the buttons only: Insert and Ctrl+Delete in the grid leave
+// them as they are. A plan offers its reminder settings always, a record only with the panel of
+// a new record.
+TEST_P(MaintenanceFormsTest, TheLineGridsIgnoreInsertAndCtrlDeleteAndTheRemindButtonSitsWhereItBelongs)
+{
+    const struct {
+        const char *member;
+        bool remindOnPanel;
+    } cases[] = {{"YHJH", false}, {"JCJH", false}, {"YHJL", true}, {"JCJL", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.member);
+        const Gsp::Record *record = Gsp::RecordOfMember(c.member);
+        ASSERT_NE(record, nullptr);
+        TFormGSP_Add dialog(*record, nullptr, nullptr);
+        ASSERT_NE(dialog.btRemind, nullptr);
+        ASSERT_NE(dialog.Panel_Limit, nullptr);
+        EXPECT_EQ(dialog.btRemind->parent() == dialog.Panel_Limit, c.remindOnPanel);
+        dialog.findChild<QPushButton *>("btGetData")->click();
+        const int lines = dialog.editor().lines().rowCount();
+        ASSERT_GT(lines, 1);
+        ASSERT_NE(dialog.DBGridEh_MX, nullptr);
+        QTableView *grid = dialog.DBGridEh_MX->view();
+        grid->setCurrentIndex(grid->model()->index(lines - 1, 1));
+        QTest::keyClick(grid, Qt::Key_Insert);
+        QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(dialog.editor().lines().rowCount(), lines);
+        // Down on the last line still adds one, so the keys reach the grid.
+        QTest::keyClick(grid, Qt::Key_Down);
+        EXPECT_EQ(dialog.editor().lines().rowCount(), lines + 1);
+        dialog.btExitClick();
+    }
+}
+
+// The findings of the records are offered as pick lists that still take any typed text; the two
+// records keep their own lists (only maintenance seals against damp, only the check's
+// appearance may be left empty).
+TEST_P(MaintenanceFormsTest, TheRecordsFindingsArePickListsOfTheirOwnThatTakeTypedText)
+{
+    const struct {
+        const char *member, *field;
+        QStringList items;
+    } cases[] = {
+        {"YHJL", "YH_WG", {"合格", "不合格"}},
+        {"YHJL", "YH_ZL", {"异常", "无异常"}},
+        {"YHJL", "YH_CS", {"无", "日晒", "烘干", "摊凉", "吸潮", "晾", "晒", "筛", "干", "捡", "倒垛", "密封防潮"}},
+        {"YHJL", "YH_CL", {"继续销售", "撤柜"}},
+        {"JCJL", "WGBZ", {"无异常", "有异常", ""}},
+        {"JCJL", "HJWS", {"清洁", "不清洁"}},
+        {"JCJL", "CLFF", {"无", "日晒", "烘干", "摊凉", "吸潮", "晾", "晒", "筛", "干", "捡", "倒垛"}},
+        {"JCJL", "CLJG", {"合格", "不合格", "不确定"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + c.field);
+        const Gsp::Record *record = Gsp::RecordOfMember(c.member);
+        ASSERT_NE(record, nullptr);
+        TFormGSP_Add dialog(*record, nullptr, nullptr);
+        ASSERT_NE(dialog.DBGridEh_MX, nullptr);
+        const PickListDelegate *list = DMForm::ColumnPickList(dialog.DBGridEh_MX, c.field);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->items(), c.items);
+        EXPECT_TRUE(list->isEditable());
+        EXPECT_EQ(DMForm::ColumnPickList(dialog.DBGridEh_MX, "YPMC"), nullptr);
+    }
+}
+
+// Only near-expiry tracking offers a batch pick-list in its lines' batch cell.
+TEST_P(MaintenanceFormsTest, OnlyNearExpiryTrackingHasABatchButtonOnItsLines)
+{
+    for (const auto &[member, button] : {std::pair{"JXQYPGZJL", true}, {"YHJL", false}, {"JCJL", false}}) {
+        SCOPED_TRACE(member);
+        const Gsp::Record *record = Gsp::RecordOfMember(member);
+        ASSERT_NE(record, nullptr);
+        TFormGSP_Add dialog(*record, nullptr, nullptr);
+        ASSERT_NE(dialog.DBGridEh_MX, nullptr);
+        const GridLayout &layout = dialog.DBGridEh_MX->gridLayout();
+        int batch = -1;
+        for (int c = 0; c < layout.columnCount(); ++c)
+            if (layout.column(c).fieldName == "SCPH")
+                batch = c;
+        ASSERT_GE(batch, 0);
+        EXPECT_EQ(layout.column(batch).editButton, button);
+    }
 }
 
 } // namespace
