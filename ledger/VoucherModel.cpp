@@ -55,6 +55,7 @@ BillKind VoucherEntry::Kind(const VoucherWords &words)
     k.seeRightOnOpen = false;
     // PZH of a voucher is its machine number, not a booking mark.
     k.guardColumns = {QStringLiteral("SH")};
+    k.postingFailureAsError = true;
     k.auditedDeleteRefusal = words.auditedDeleteRefusal;
     k.deleteQuestion = words.deleteQuestion;
     k.headerDefaults = [](BillModel &m) {
