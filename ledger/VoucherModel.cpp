@@ -55,6 +55,7 @@ BillKind VoucherEntry::Kind(const VoucherWords &words)
     k.seeRightOnOpen = false;
     // PZH of a voucher is its machine number, not a booking mark.
     k.guardColumns = {QStringLiteral("SH")};
+    k.postingFailureAsError = true;
     k.auditedDeleteRefusal = words.auditedDeleteRefusal;
     k.deleteQuestion = words.deleteQuestion;
     k.headerDefaults = [](BillModel &m) {
@@ -294,8 +295,10 @@ bool VoucherEntry::balance()
 bool VoucherEntry::refusedBySave()
 {
     BillRowSet &h = m_model.header();
-    if (BLL_2::WarnIf(h.value(0, QStringLiteral("PZZ")).toString().trimmed().isEmpty(), m_words.emptyWord))
+    if (BLL_2::WarnIf(h.value(0, QStringLiteral("PZZ")).toString().trimmed().isEmpty(), m_words.emptyWord)) {
+        emit emptyWordRefused();
         return true;
+    }
     BillRowSet &lines = m_model.lines();
     const QString number = m_model.billId();
     for (int row = 0; row < lines.rowCount();) {

@@ -93,6 +93,10 @@ public:
     /// Applies template `code` named `name` (asks first); true when the lines were replaced.
     bool applyTemplate(const QString &code, const QString &name);
 
+signals:
+    /// A save was refused for an empty voucher word (the window puts the focus there).
+    void emptyWordRefused();
+
 private:
     void numberChanged();
 

@@ -47,7 +47,7 @@ QVariantList lineValues(const Line &l)
             textOrNull(l.account.km2),
             textOrNull(l.account.km3),
             textOrNull(l.account.code),
-            l.account.fullName,
+            FittedFullName(l.account.fullName),
             l.debit.toDouble(),
             l.credit.toDouble(),
             textOrNull(l.partner),
@@ -209,6 +209,8 @@ QDate LastGenerationDate(Db::Connection &db)
     return Db::toDate(db.scalar(QStringLiteral("select max(RQ) from JZPZ_ZB where ") + GeneratedCondition()));
 }
 
+QString FittedFullName(const QString &name) { return name.left(kFullNameWidth); }
+
 Account Account::FromPath(const QString &path, const QString &fullName)
 {
     const QStringList codes = path.split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -231,7 +233,7 @@ Account Account::withItem(const QString &itemCode, const QString &itemName) cons
         a.km2 = a.code;
     else if (depth() == 2)
         a.km3 = a.code;
-    a.fullName = fullName + QStringLiteral(" - ") + itemName + QStringLiteral("(") + itemCode + QStringLiteral(")");
+    a.fullName = FittedFullName(fullName + QStringLiteral(" - ") + itemName + QStringLiteral("(") + itemCode + QStringLiteral(")"));
     return a;
 }
 

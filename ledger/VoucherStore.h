@@ -63,6 +63,12 @@ struct Header {
     QString closingPeriod;                 // SSNY; empty stays null
 };
 
+/// The width of KMQC. A sub-account's name (account, partner name and code) can be longer;
+/// it is cut to this width, since the server refuses a longer text and with it the whole batch.
+inline constexpr int kFullNameWidth = 50;
+/// `name` cut to kFullNameWidth characters.
+QString FittedFullName(const QString &name);
+
 /// An account as a line carries it: the level codes, the code posted to and the full name.
 struct Account {
     QString km1, km2, km3, code, fullName;
@@ -71,7 +77,8 @@ struct Account {
     static Account FromPath(const QString &path, const QString &fullName);
     /// The sub-account of an auxiliary item below this account: its code appended to the
     /// account's own in the level below the deepest one filled (none below the third: the code
-    /// alone carries it) and in `code`; the full name + " - " + name + "(" + item code + ")".
+    /// alone carries it) and in `code`; the full name + " - " + name + "(" + item code + ")",
+    /// fitted to kFullNameWidth.
     Account withItem(const QString &itemCode, const QString &itemName) const;
     /// How many levels are filled.
     int depth() const;

@@ -132,6 +132,9 @@ struct BillKind {
     /// codes on `db`. It asks nothing: it re-validates and throws Db::Error to refuse, which
     /// rolls everything back. Header, line and other fields it sets are written with it.
     std::function<void(const BillPosting &)> post;
+    /// A failure of the audit or un-audit write is shown as the bare error (as a handler's
+    /// error report shows it) instead of "<word>失败！原因：…".
+    bool postingFailureAsError = false;
     /// Inside the audit transaction, after the bill and its datasets are written: the calls to
     /// other systems (an insurer's settlement, a coupon's write-off), last so that a local
     /// failure never leaves them done. Throws to roll back; afterPosting(…, false) then undoes

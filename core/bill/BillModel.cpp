@@ -730,7 +730,11 @@ bool BillModel::runPosting(bool audit)
         tx.commit();
     } catch (const std::exception &e) {
         // An error without a text comes from a step that has told the operator itself.
-        if (const QString reason = errorText(e); !reason.isEmpty())
+        if (const QString reason = errorText(e); reason.isEmpty())
+            ;
+        else if (m_kind.postingFailureAsError)
+            prompter().error(reason);
+        else
             failWithReason(word + QStringLiteral("失败！"), reason);
         reopen();
         if (m_kind.afterPosting)

@@ -75,6 +75,7 @@ VoucherForm::VoucherForm(const VoucherWords &words, const QString &objectName, Q
     ComboBox_PZZ->addItems({S("记"), S("收"), S("付"), S("转")});
     ComboBox_PZZ->lineEdit()->setMaxLength(10);
     placeHeaderWidget(S("凭证字："), ComboBox_PZZ, 1, 0);
+    connect(m_entry, &VoucherEntry::emptyWordRefused, ComboBox_PZZ, [this] { ComboBox_PZZ->setFocus(); });
     connect(ComboBox_PZZ->lineEdit(), &QLineEdit::editingFinished, this, [this] {
         if (model().isOpen() && !model().isAudited() && model().header().value(0, QStringLiteral("PZZ")).toString() != ComboBox_PZZ->currentText())
             model().header().edit(0, QStringLiteral("PZZ"), ComboBox_PZZ->currentText());
@@ -181,6 +182,12 @@ bool VoucherForm::lineIsBlank(int row) const
     BillRowSet &lines = const_cast<VoucherForm *>(this)->model().lines();
     return lines.value(row, QStringLiteral("KMBM")).toString().trimmed().isEmpty()
            && lines.value(row, QStringLiteral("JFJE")).toDouble() == 0 && lines.value(row, QStringLiteral("DFJE")).toDouble() == 0;
+}
+
+VoucherForm::~VoucherForm()
+{
+    // The word box loses the focus while the frame (and its model) is torn down.
+    ComboBox_PZZ->lineEdit()->disconnect(this);
 }
 
 void VoucherForm::focusNewLine() { focusLineField(QStringLiteral("ZY")); }

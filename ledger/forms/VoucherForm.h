@@ -17,6 +17,7 @@ class VoucherForm : public BillFormBase {
     Q_OBJECT
 public:
     VoucherForm(const VoucherWords &words, const QString &objectName, QWidget *parent = nullptr);
+    ~VoucherForm() override;
 
     VoucherEntry &entry() { return *m_entry; }
     /// Installs the pick-lists, the print and the export of the program's windows.

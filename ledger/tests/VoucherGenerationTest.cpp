@@ -191,6 +191,29 @@ TEST_P(VoucherGenerationTest, AMonthOfBillsBooksOneBalancedVoucherPerBillByItsRu
     EXPECT_EQ(pzh("RKD", "R6"), "2403150012900009");
 }
 
+TEST_P(VoucherGenerationTest, APartnerNameAsLongAsTheBillHoldsStillBooksItsKind)
+{
+    // The bill holds 50 characters of partner name; "应收账款 - " + name + "(code)" is longer than
+    // KMQC. The name is cut to the column, on the server too, instead of failing the kind.
+    const QString name = QString(S("华")).repeated(50);
+    const QString code = "P123456789";
+    bill("SKD", "S1", "2024-03-12 00:00:00", {{"BJ", "F"}, {"ZJE", 300}, {"TJE", 0}, {"YSE", 300}, {"YFE", 0}, {"DWBM", code}, {"DWMC", name}});
+    cash("SKD", "S1", 300);
+    bill("SKD", "S2", "2024-03-12 00:00:00", {{"BJ", "F"}, {"ZJE", 10}, {"TJE", 0}, {"YSE", 10}, {"YFE", 0}});
+    cash("SKD", "S2", 10);
+    Generator g = generator(QDate(2024, 3, 15));
+    EXPECT_EQ(g.generate("SKD", S("收款单")), 2);
+    const Db::Row partner = db().first("select KMBM,KMQC from JZPZ_MX where ID=? and XH=2", {pzh("SKD", "S1")});
+    EXPECT_EQ(partner.text("KMBM"), "1122" + code);
+    EXPECT_EQ(partner.text("KMQC"), (S("应收账款 - ") + name).left(VoucherStore::kFullNameWidth));
+    EXPECT_EQ(lines(pzh("SKD", "S2")).value(1), S("2 C 1122P1 应收账款 - 华东医药(P1) 10.00"));
+
+    // The same cut for a sub-account chosen by hand, and a short name is kept whole.
+    using VoucherStore::Account;
+    EXPECT_EQ(Account::FromPath("1122", S("应收账款")).withItem(code, name).fullName.size(), VoucherStore::kFullNameWidth);
+    EXPECT_EQ(VoucherStore::FittedFullName(S("现金")), S("现金"));
+}
+
 TEST_P(VoucherGenerationTest, KindsWithConditionsOfTheirOwn)
 {
     // A transfer is booked once the receiving side confirmed it; write-offs of type 3 never.

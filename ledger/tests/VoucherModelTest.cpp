@@ -243,6 +243,24 @@ TEST_P(VoucherModelTest, AuditUnauditAndDeleteFollowTheVoucherKind)
     EXPECT_EQ(db().scalar("select SH from JZPZ_ZB where ID='2403150012900001-1'").toString(), "T");
 }
 
+TEST_P(VoucherModelTest, AFailedAuditWriteIsReportedAsTheErrorAndRolledBack)
+{
+    Voucher v = voucher();
+    v.model->addNew();
+    const QString id = v.model->billId();
+    line(*v.model, 0, S("付款"), "1001", "JFJE", 5);
+    line(*v.model, 1, S("付款"), "1001", "DFJE", 5);
+    ASSERT_TRUE(v.model->save());
+    // The auditor's column is gone, so the audit's update fails after the voucher was saved.
+    db().exec("alter table JZPZ_ZB rename column SHR to SHR_OLD");
+    EXPECT_FALSE(v.model->audit());
+    const PromptRecord last = prompter().records().back();
+    EXPECT_EQ(last.kind, PromptKind::Error);
+    EXPECT_FALSE(last.text.startsWith(S("审核通过失败！"))) << last.text.toStdString();
+    EXPECT_EQ(db().scalar("select SH from JZPZ_ZB where ID=?", {id}).toString(), "F");
+    EXPECT_FALSE(v.model->isAudited());
+}
+
 TEST_P(VoucherModelTest, ATemplateReplacesTheLines)
 {
     db().exec("insert into BM_PZMB(BM,MC,ZY,QY_FLAG) values('01',?,?,'T'),('02',?,'','T'),('03',?,'','F')",

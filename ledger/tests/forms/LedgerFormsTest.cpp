@@ -14,6 +14,8 @@
 #include "forms/ZW_MakeJzpzForm.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,6 +119,29 @@ TEST_P(LedgerFormsTest, TheManualVoucherTakesATemplateFromItsTreeAndBalances)
     form.findChild<QToolButton *>("tbSave")->click();
     EXPECT_EQ(env->prompter().last(), S("保存成功！"));
     EXPECT_EQ(db().scalar("select count(*) from JZPZ_MX where ID=?", {form.model().billId()}).toInt(), 2);
+}
+
+TEST_P(LedgerFormsTest, AnEmptyVoucherWordRefusesTheSaveAndTakesTheFocus)
+{
+    TFormZW_Jzpz form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    db().exec("insert into BM_PZMB(BM,MC,ZY,QY_FLAG) values('01',?,?,'T')", {S("提现"), S("提取现金")});
+    db().exec("insert into JZPZ_MB(BM,XH,KM1BM,KMBM,KMQC,JFJE,DFJE) values('01',1,'1001','1001',?,300,0)", {S("现金")});
+    form.RefreshTemplates();
+    env->prompter().answer(PromptButton::Yes);
+    form.tvMBClick(form.templateTree()->topLevelItem(0)->child(0));
+    ASSERT_TRUE(form.model().isNew());
+    auto *word = form.findChild<QComboBox *>("ComboBox_PZZ");
+    word->setEditText(QString());
+    form.model().header().edit(0, "PZZ", QString());
+    form.lineGrid()->view()->setFocus();
+    form.findChild<QToolButton *>("tbSave")->click();
+    QTest::qWait(50);
+    EXPECT_EQ(env->prompter().last(), S("请先填写[凭证字]！"));
+    EXPECT_TRUE(word->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_TRUE(form.model().isNew());
 }
 
 TEST_P(LedgerFormsTest, TheTemplateDialogNumbersSavesAndDeletesTemplates)
