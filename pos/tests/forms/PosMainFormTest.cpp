@@ -88,30 +88,21 @@ TEST_P(PosMainFormTest, ARefusedFunctionOpensNothing)
     EXPECT_EQ(prompter().last(), "对不起，您没有[会员管理]权！\r\r请在[系统维护->权限设置->菜单->前台]中设置！");
 }
 
-// The store exchange is a window of its own module: without one the button stays disabled; in a
-// head-office account set the right passes and the head-office refusal follows.
-TEST_P(PosMainFormTest, StoreExchangeKeyInAHeadOfficeSet)
+// The store exchange is a window of its own module, which nothing registers yet: with the
+// program's own registrations the button stays disabled and its key opens nothing. (The
+// head-office refusal in front of it is the launcher's rule, tested without a window.)
+TEST_P(PosMainFormTest, StoreExchangeStaysDisabledWhileNoWindowIsRegistered)
 {
-    WindowRegistry::instance().remove(PosLauncher::kStoreExchange);
-    {
-        TFormPosMain launcher(env->dm());
-        EXPECT_FALSE(launcher.button(7)->isEnabled());
-    }
-    int runs = 0;
-    WindowRegistry::instance().registerModal(PosLauncher::kStoreExchange, [&runs](QWidget *) { return ++runs; });
-    env->dm().SessionOperator.LoginName = "wsy";
-    env->dm().SessionOperator.QX_CD = "'QT_SCXZ'";
-    env->dm().SessionOperator.ZTType = 0;
+    SessionWindows::Register();
+    ASSERT_FALSE(WindowRegistry::instance().contains(PosLauncher::kStoreExchange));
+    env->dm().SessionOperator.ZTType = 1;
     TFormPosMain launcher(env->dm());
     launcher.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&launcher));
-    QTest::keyClick(&launcher, Qt::Key_7, Qt::KeypadModifier);
-    EXPECT_EQ(prompter().last(), "您当前使用的是[总店帐套],禁止使用[上传下载]功能！");
-    EXPECT_EQ(runs, 0);
-    env->dm().SessionOperator.ZTType = 1;
-    QTest::keyClick(&launcher, Qt::Key_7);
-    EXPECT_EQ(runs, 1);
-    WindowRegistry::instance().remove(PosLauncher::kStoreExchange);
+    EXPECT_FALSE(launcher.button(7)->isEnabled());
+    prompter().clear();
+    EXPECT_EQ(press(launcher, Qt::Key_7, Qt::KeypadModifier), "");
+    EXPECT_TRUE(prompter().texts().isEmpty());
 }
 
 TEST_P(PosMainFormTest, CtrlAltLLocksUntilThePasswordIsTyped)
