@@ -238,6 +238,48 @@ TEST_P(SalesPostingTest, APriceBelowCostIsRefusedWithoutTheRight)
     EXPECT_NO_THROW(SalesPosting(db(), options).post(header, lines, true));
 }
 
+TEST_P(SalesPostingTest, ThePriceLimitsCompareTheAmountAtTheSalesPrecision)
+{
+    // Two of Y001 for 19.80 against a lowest price of 10 and for 20.20 against a highest of 10:
+    // 0.20 apart, which whole yuan do not see and fen do.
+    const struct Case {
+        int precision;
+        const char *limit;
+        double amount;
+        const char *refusal;
+    } cases[] = {
+        {0, "DJ_ZDJ", 19.8, ""},
+        {2, "DJ_ZDJ", 19.8, "当前行药品的售价低于最低售价(10)！"},
+        {0, "DJ_ZGJ", 20.2, ""},
+        {2, "DJ_ZGJ", 20.2, "当前行药品的售价高于最高售价(10)！"},
+    };
+    SalesPosting::Options options;
+    options.canLowPrice = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.limit) + " at " + std::to_string(c.precision));
+        env->dm().GlobalSettings.JD = c.precision;
+        MapRowSet header, lines;
+        header.appendRow();
+        header.setValue(0, "ID", "S1");
+        header.setValue(0, "BMBM", "01");
+        header.setValue(0, "DWBM", "K01");
+        header.setValue(0, "RQ", QDateTime(QDate(2024, 6, 3), QTime()));
+        lines.appendRow();
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"YPBM", "Y001"}, {"SCPH", "B3"}, {"CKBM", "0101"}, {"CB", "A"}, {"SL", 2}, {"JE", c.amount}, {"CBJJ", 2.5}, {"XSCB", 5}})
+            lines.setValue(0, f, v);
+        lines.setValue(0, c.limit, 10);
+        Db::Transaction tx(db());
+        QString refusal;
+        try {
+            SalesPosting(db(), options).post(header, lines, true);
+        } catch (const Db::Error &e) {
+            refusal = e.message();
+        }
+        EXPECT_EQ(refusal, c.refusal);
+    }
+}
+
 TEST_P(SalesPostingTest, TwoOperatorsAuditingOneSaleAtOncePostItOnce)
 {
     Sale first = saleOf(3);
