@@ -538,14 +538,20 @@ Db::Rows ListAssets(Db::Connection &db, const ListFilter &filter)
         where << "InState=?";
         values << (filter.inRegister ? kInRegister : kRetired);
     }
-    return db.select("select * from FA_Info" + (where.isEmpty() ? QString() : " where " + where.join(" and ")) + " order by Code",
+    QStringList columns;
+    for (const ReportFrame::Column &c : AssetListColumns())
+        columns << c.name;
+    return db.select("select " + columns.join(',') + " from FA_Info" + (where.isEmpty() ? QString() : " where " + where.join(" and ")) + " order by Code",
                      values);
 }
 
 Db::Rows ListChanges(Db::Connection &db, const QDate &from, const QDate &to, const QString &category,
                      bool withoutVoucher)
 {
-    QString sql = "select * from FA_Change where ChangeDate between ? and ?";
+    QStringList columns;
+    for (const ReportFrame::Column &c : ChangeListColumns())
+        columns << c.name;
+    QString sql = "select " + columns.join(',') + " from FA_Change where ChangeDate between ? and ?";
     Db::Params values{QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(23, 59, 59))};
     if (!category.isEmpty() && category != S("全部")) {
         sql += " and TypeCode=?";

@@ -129,7 +129,7 @@ private:
     std::vector<QVariantMap> m_attachments;
 };
 
-/// The asset list's statement: category code, use state and department ("全部" or empty: any),
+/// The asset list's statement (the list's columns in order): category code, use state and department ("全部" or empty: any),
 /// and the register states ticked (both or neither: any).
 struct ListFilter {
     QString category, useState, useDept;
@@ -139,7 +139,7 @@ Db::Rows ListAssets(Db::Connection &db, const ListFilter &filter);
 /// The asset list's columns in order with their labels.
 std::vector<ReportFrame::Column> AssetListColumns();
 
-/// The change list's statement: the change dates within [from, to], a category or empty, and
+/// The change list's statement (the list's columns in order): the change dates within [from, to], a category or empty, and
 /// only the changes without a voucher.
 Db::Rows ListChanges(Db::Connection &db, const QDate &from, const QDate &to, const QString &category,
                      bool withoutVoucher);

@@ -3,7 +3,13 @@
 #include "OpenDJForm.h"
 #include "SettlementHistory.h"
 #include "WindowRegistry.h"
+#include "FixedAssets.h"
 #include "forms/BillWindows.h"
+#include "forms/FA_ChangeForm.h"
+#include "forms/FA_ChangesForm.h"
+#include "forms/FA_DepreciationForm.h"
+#include "forms/FA_InputWorkForm.h"
+#include "forms/FA_ListForm.h"
 #include "forms/MdiTabs.h"
 #include "forms/TFormCX_JZPZ.h"
 #include "forms/ZW_JzpzForm.h"
@@ -32,6 +38,22 @@ void Register()
     OpenDJForm::RegisterBillViewer(QStringLiteral("JZPZ"), [show](const QString &billId, bool) { show(nullptr, billId); });
     // A bill's voucher button shows its first voucher in the viewer; prior and next reach the other.
     VoucherView::SetViewer(show);
+
+    // The fixed-asset register: the card in its three modes, the depreciation and the lists.
+    const std::pair<const char *, QString> cards[] = {
+        {"FA_Add", FixedAssets::kAdd}, {"FA_Cut", FixedAssets::kCut}, {"FA_Edit", FixedAssets::kEdit}};
+    for (const auto &[item, mode] : cards)
+        r.registerModal(QString::fromLatin1(item), [mode](QWidget *owner) {
+            TFormFA_Change card(owner, mode);
+            return card.exec();
+        });
+    r.registerModal(QStringLiteral("FA_InputWork"), [](QWidget *owner) {
+        TFormFA_InputWork dialog(owner);
+        return dialog.exec();
+    });
+    r.registerSingle(QStringLiteral("FA_Depreciation"), [] { return new TFormFA_Depreciation; });
+    r.registerSingle(QStringLiteral("FA_List"), [] { return new TFormFA_List; });
+    r.registerSingle(QStringLiteral("FA_Changes"), [] { return new TFormFA_Changes; });
 }
 
 } // namespace LedgerWindows
