@@ -3,9 +3,7 @@
 #include "CodeTableEditor.h"
 #include "forms/CodeTableWindow.h"
 
-#include <QCloseEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -39,26 +37,7 @@ public:
 
 } // namespace
 
-TFormFA_Type::TFormFA_Type(QWidget *parent) : QDialog(parent)
+TFormFA_Type::TFormFA_Type(QWidget *parent) : CodeTableDialog(parent, QStringLiteral("FormFA_Type"), QStringLiteral("固定资产分类"))
 {
-    setObjectName(QStringLiteral("FormFA_Type"));
-    setWindowTitle(QStringLiteral("固定资产分类"));
-    m_table = new AssetTypeWindow(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_table);
-    resize(420, 460);
-}
-
-void TFormFA_Type::closeEvent(QCloseEvent *event)
-{
-    event->ignore();
-    reject();
-}
-
-// Esc and the close button ask about unsaved changes before the dialog goes.
-void TFormFA_Type::reject()
-{
-    if (m_table->canClose())
-        QDialog::reject();
+    setTable(new AssetTypeWindow(this), 420, 460);
 }

@@ -1,20 +1,10 @@
 #pragma once
 // The asset categories FA_Type, a modal dialog over the code-table frame.
 
-#include <QDialog>
+#include "forms/CodeTableDialog.h"
 
-class CodeTableWindow;
-
-class TFormFA_Type : public QDialog {
+class TFormFA_Type : public CodeTableDialog {
     Q_OBJECT
 public:
     explicit TFormFA_Type(QWidget *parent = nullptr);
-    CodeTableWindow *table() const { return m_table; }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
-
-private:
-    CodeTableWindow *m_table = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "forms/LedgerWindows.h"
 
 #include "OpenDJForm.h"
+#include "PrintFormats.h"
 #include "SettlementHistory.h"
 #include "WindowRegistry.h"
 #include "FixedAssets.h"
@@ -10,12 +11,14 @@
 #include "forms/FA_DepreciationForm.h"
 #include "forms/FA_InputWorkForm.h"
 #include "forms/FA_ListForm.h"
+#include "forms/GZ_MainForm.h"
 #include "forms/MdiTabs.h"
 #include "forms/TFormCX_JZPZ.h"
 #include "forms/ZW_JzpzForm.h"
 #include "forms/ZW_JzpzShowForm.h"
 #include "forms/ZW_MakeJzpzForm.h"
 
+#include <QFile>
 #include <QMainWindow>
 
 namespace LedgerWindows {
@@ -54,6 +57,10 @@ void Register()
     r.registerSingle(QStringLiteral("FA_Depreciation"), [] { return new TFormFA_Depreciation; });
     r.registerSingle(QStringLiteral("FA_List"), [] { return new TFormFA_List; });
     r.registerSingle(QStringLiteral("FA_Changes"), [] { return new TFormFA_Changes; });
+    r.registerSingle(QStringLiteral("FZ_GZ"), [] { return new TFormGZ_Main; });
+    QFile payroll(QStringLiteral(":/ledger/templates/GZ001.xml"));
+    if (payroll.open(QIODevice::ReadOnly))
+        PrintFormats::setStarterTemplate(PrintFormats::Family::Report, QStringLiteral("GZ001"), payroll.readAll());
 }
 
 } // namespace LedgerWindows
