@@ -122,23 +122,23 @@ QString SigningMessage(const Timing &timing, bool signIn)
     return text;
 }
 
-bool Sign(Db::Connection &db, const Signing &s, const std::function<bool(const QString &)> &verify)
+SignResult Sign(Db::Connection &db, const Signing &s, const std::function<bool(const QString &)> &verify)
 {
     if (BLL_2::CheckFilled(s.shift.code, S("班次")))
-        return false;
+        return SignResult::Refused;
     if (BLL_2::CheckFilled(s.employee ? s.employee->code : QString(), S("工号")))
-        return false;
+        return SignResult::Refused;
     if (s.leave && s.reason.trimmed().isEmpty()) {
         Prompt().warn(S("还没有填写[事由]呢！"));
-        return false;
+        return SignResult::Refused;
     }
     if (!s.absent && !s.leave && !(verify && verify(s.employee->fingerprint)))
-        return false;
+        return SignResult::Refused;
     const QString kind = s.signIn ? kIn : kOut;
     if (!db.select("select * from KQ_JL where RQ=? and YGBM=? and QDLX=? and BCBM=?", {s.day, s.employee->code, kind, s.shift.code})
              .empty()) {
         Prompt().warn(S("不好意思，请不要重复签到！"), S("提示："));
-        return false;
+        return SignResult::Duplicate;
     }
     Timing t;
     QString message;
@@ -163,10 +163,10 @@ bool Sign(Db::Connection &db, const Signing &s, const std::function<bool(const Q
         tx.commit();
     } catch (const Db::Error &e) {
         Prompt().warn(S("签到失败！") + S("原因：") + e.message());
-        return false;
+        return SignResult::Failed;
     }
     Prompt().inform(message, S("提示："));
-    return true;
+    return SignResult::Written;
 }
 
 Db::Rows Records(Db::Connection &db, const QDate &from, const QDate &to, const QString &department,

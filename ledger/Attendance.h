@@ -53,10 +53,11 @@ struct Signing {
     QDateTime now;
     QString clockText;
 };
+enum class SignResult { Refused, Duplicate, Written, Failed };
 /// Checks and writes one signing in one transaction with its message; `verify` is the
-/// fingerprint check of a timed signing (it shows its own message). False when nothing was
-/// written.
-bool Sign(Db::Connection &db, const Signing &signing, const std::function<bool(const QString &)> &verify);
+/// fingerprint check of a timed signing (it shows its own message). Refused: a check stopped it
+/// (a failed fingerprint silently); Duplicate: the signing was there already; Failed: the write.
+SignResult Sign(Db::Connection &db, const Signing &signing, const std::function<bool(const QString &)> &verify);
 
 /// The records of a date range: a department code (empty or "%": the operator's scope), an
 /// employee code (empty: all) and a status ("全部" or empty: all).

@@ -117,7 +117,7 @@ std::vector<PaymentAccount> PaymentAccounts(Db::Connection &db)
         const QString code = DMForm::FindAccountCode(S(name));
         if (code.isEmpty())
             continue;
-        for (const Db::Row &r : db.select("select ID,BM,MC,QC,CC from BM_KM where ID like ? and QY_FLAG='T' order by ID",
+        for (const Db::Row &r : db.select("select ID,BM,MC,QC,CC from BM_KM where ID like ? escape '\\' and QY_FLAG='T' order by ID",
                                           {Db::escapeLike(code) + "%"}))
             out.push_back({r.text("ID"), r.text("BM"), r.text("QC"), r.text("MC"), r.integer("CC")});
     }

@@ -12,6 +12,7 @@
 #include "forms/FA_InputWorkForm.h"
 #include "forms/FA_ListForm.h"
 #include "forms/GZ_MainForm.h"
+#include "forms/KQ_MainForm.h"
 #include "forms/MdiTabs.h"
 #include "forms/TFormCX_JZPZ.h"
 #include "forms/ZW_JzpzForm.h"
@@ -58,6 +59,10 @@ void Register()
     r.registerSingle(QStringLiteral("FA_List"), [] { return new TFormFA_List; });
     r.registerSingle(QStringLiteral("FA_Changes"), [] { return new TFormFA_Changes; });
     r.registerSingle(QStringLiteral("FZ_GZ"), [] { return new TFormGZ_Main; });
+    r.registerModal(QStringLiteral("FZ_KQ"), [](QWidget *owner) {
+        TFormKQ_Main dialog(owner);
+        return dialog.exec();
+    });
     QFile payroll(QStringLiteral(":/ledger/templates/GZ001.xml"));
     if (payroll.open(QIODevice::ReadOnly))
         PrintFormats::setStarterTemplate(PrintFormats::Family::Report, QStringLiteral("GZ001"), payroll.readAll());

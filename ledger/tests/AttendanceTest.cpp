@@ -108,7 +108,7 @@ TEST_P(AttendanceTest, SigningInAndOutWithTheFingerprintAgainstTheShift)
     EXPECT_EQ(byLogin->code, "Y1"); // entered by login name, stored by code
     EXPECT_EQ(byLogin->deptName, S("总部"));
 
-    ASSERT_TRUE(Sign(db(), signing("08:31:00"), verify));
+    ASSERT_EQ(Sign(db(), signing("08:31:00"), verify), SignResult::Written);
     EXPECT_EQ(prompter().last(), S("签到成功！\n\n不好意思，您迟到0小时1分！"));
     const Db::Row in = db().first("select * from KQ_JL where QDLX=?", {kIn});
     EXPECT_EQ(in.text("YGBM"), "Y1");
@@ -118,15 +118,15 @@ TEST_P(AttendanceTest, SigningInAndOutWithTheFingerprintAgainstTheShift)
     EXPECT_EQ(in.text("BMMC"), S("总部"));
     EXPECT_EQ(in.text("CZYMC"), S("张会计"));
 
-    EXPECT_FALSE(Sign(db(), signing("08:40:00"), verify));
+    EXPECT_EQ(Sign(db(), signing("08:40:00"), verify), SignResult::Duplicate);
     EXPECT_EQ(prompter().last(), S("不好意思，请不要重复签到！"));
-    ASSERT_TRUE(Sign(db(), signing("18:00:00", false), verify));
+    ASSERT_EQ(Sign(db(), signing("18:00:00", false), verify), SignResult::Written);
     EXPECT_EQ(db().scalar("select QDZT from KQ_JL where QDLX=?", {kOut}).toString(), S("加班"));
 
     // Another finger on the reader: nothing is written.
     db().exec("delete from KQ_JL");
     reader->finger = "FINGER-TEMPLATE-0002";
-    EXPECT_FALSE(Sign(db(), signing("08:20:00"), verify));
+    EXPECT_EQ(Sign(db(), signing("08:20:00"), verify), SignResult::Refused);
     EXPECT_EQ(db().scalar("select count(*) from KQ_JL").toInt(), 0);
 }
 
@@ -135,14 +135,14 @@ TEST_P(AttendanceTest, AbsenceAndLeaveNeedNoFingerprintAndTheRefusals)
     reader->finger = "SOMEONE-ELSE-000000";
     Signing leave = signing("08:20:00");
     leave.leave = true;
-    EXPECT_FALSE(Sign(db(), leave, verify));
+    EXPECT_EQ(Sign(db(), leave, verify), SignResult::Refused);
     EXPECT_EQ(prompter().last(), S("还没有填写[事由]呢！"));
     leave.reason = S("看病");
-    ASSERT_TRUE(Sign(db(), leave, verify));
+    ASSERT_EQ(Sign(db(), leave, verify), SignResult::Written);
     EXPECT_EQ(prompter().last(), S("请假登记成功！"));
     Signing absent = signing("17:00:00", false);
     absent.absent = true;
-    ASSERT_TRUE(Sign(db(), absent, verify));
+    ASSERT_EQ(Sign(db(), absent, verify), SignResult::Written);
     EXPECT_EQ(prompter().last(), S("旷工登记成功！"));
 
     EXPECT_FALSE(FindEmployee(db(), "nobody"));
