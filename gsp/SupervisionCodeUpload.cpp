@@ -179,6 +179,7 @@ UploadRun Upload(RowSet &rows, const QString &baseUrl, const QString &interfaceT
 
 int WriteFiles(RowSet &rows, const QString &folder)
 {
+    QDir().mkpath(folder);
     int written = 0;
     for (int row = rows.rowCount() - 1; row >= 0; --row) {
         const QString kind = rows.value(row, QStringLiteral("DJLX")).toString();

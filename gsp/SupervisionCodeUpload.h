@@ -66,7 +66,7 @@ struct UploadRun {
 UploadRun Upload(RowSet &rows, const QString &baseUrl, const QString &interfaceType, QStringList &memo,
                  const std::function<void(int row)> &progress = {});
 /// The hand upload: the file of every listed row, checked or not, from the last row to the
-/// first, into the input folder; returns how many were written.
+/// first, into `folder` (created when missing); returns how many were written.
 int WriteFiles(RowSet &rows, const QString &folder);
 /// The export: the workbook of every listed row with lines, checked or not, from the last row
 /// to the first, into `folder` (created when missing); returns the files written. Throws

@@ -2,6 +2,8 @@
 
 #include "GspRecords.h"
 #include "WindowRegistry.h"
+#include "forms/GSP_ExportForm.h"
+#include "forms/GSP_JgmQueryForm.h"
 #include "forms/GSP_ListForm.h"
 #include "forms/TFormCX_CKDJ.h"
 
@@ -22,6 +24,9 @@ void Register()
         const Gsp::Record *record = &r;
         WindowRegistry::instance().registerSingle(r.menuItem, [record] { return new TFormGSP_List(*record); });
     }
+    // The supervision-code windows are no records of the engine.
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_Export"), [] { return new TFormGSP_Export; });
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_JgmQuery"), [] { return new TFormGSP_JgmQuery; });
 }
 
 } // namespace GspWindows
