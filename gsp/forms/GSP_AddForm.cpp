@@ -13,6 +13,7 @@
 #include "Rights.h"
 #include "forms/ReportPreview.h"
 #include "forms/CodeLookupWidgets.h"
+#include "forms/CodePickLists.h"
 #include "forms/DataGrid.h"
 #include "forms/DrugPickLists.h"
 #include "forms/FormFont.h"
@@ -92,6 +93,8 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
         DBLookupComboboxEh_BM = new QComboBox(this);
         DBLookupComboboxEh_BM->setObjectName(S("DBLookupComboboxEh_BM"));
         DBLookupComboboxEh_BM->setProperty("Tag", kLockTag);
+        if (record.departmentOptional)
+            DBLookupComboboxEh_BM->addItem(QString(), QString());
         DMForm::ReportErrors([&] {
             DMForm::OpenDepartments(m_departments, !record.clinics, true);
             for (int r = 0; r < m_departments.rowCount(); ++r)
@@ -303,6 +306,47 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
                 showRow();
             });
         break;
+    }
+    case Gsp::FieldKind::Partner: {
+        auto *box = new QWidget(this);
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *edit = new QLineEdit(box);
+        edit->setObjectName(S("DBEdit_") + column);
+        auto *pick = new QPushButton(S("..."), box);
+        pick->setObjectName(S("btChoiceWLDW"));
+        pick->setFixedWidth(28);
+        pick->setAutoDefault(false);
+        row->addWidget(edit, 1);
+        row->addWidget(pick);
+        if (f.locks) {
+            edit->setProperty("Tag", kLockTag);
+            pick->setProperty("Tag", kLockTag);
+        }
+        const QString name = f.name;
+        const QString kind = f.partnerKind;
+        // Typed text and the pick-list's code both go through the partner look-up.
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, name] {
+            if (m_filling || !edit->isModified())
+                return;
+            edit->setModified(false);
+            takeTyped();
+            bool taken = true;
+            DMForm::ReportErrors([&] { taken = m_editor.enterPartner(name, edit->text(), false); });
+            showRow();
+            if (!taken)
+                edit->setFocus();
+        });
+        connect(pick, &QPushButton::clicked, this, [this, name, kind] {
+            takeTyped();
+            QString code, partnerName;
+            if (!DMForm::ChoosePartner(code, partnerName, kind))
+                return;
+            DMForm::ReportErrors([&] { m_editor.enterPartner(name, code, true); });
+            showRow();
+        });
+        m_controls.insert(column, edit);
+        return box;
     }
     case Gsp::FieldKind::Memo: {
         auto *memo = new QPlainTextEdit(this);
@@ -599,7 +643,7 @@ void TFormGSP_Add::setLocks()
 void TFormGSP_Add::takeTyped()
 {
     for (const Gsp::Field &f : m_record.fields) {
-        if (f.readOnly || f.hidden)
+        if (f.readOnly || f.hidden || f.kind == Gsp::FieldKind::Partner) // the look-up takes a partner
             continue;
         QWidget *w = m_controls.value(f.name.toUpper());
         const QVariant before = m_editor.value(f.name);

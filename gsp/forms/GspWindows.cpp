@@ -5,6 +5,7 @@
 #include "forms/GSP_ExportForm.h"
 #include "forms/GSP_JgmQueryForm.h"
 #include "forms/GSP_ListForm.h"
+#include "forms/DrugPickLists.h"
 #include "forms/TFormCX_CKDJ.h"
 
 #include <QApplication>
@@ -19,6 +20,9 @@ void Register()
         TFormCX_CKDJ picker(QApplication::activeWindow(), department, QString(), table, suffix, &plans, 3);
         picker.exec();
         return picker.SelectedBillId;
+    });
+    Gsp::SetPartnerChooser([](const Db::Rows &partners, bool &cancelled) {
+        return DMForm::ChooseAmongPartners(partners, cancelled);
     });
     for (const Gsp::Record &r : Gsp::Records()) {
         const Gsp::Record *record = &r;
