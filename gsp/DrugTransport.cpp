@@ -41,8 +41,10 @@ Record DrugTransport()
     r.periodColumn = S("RQ");
     r.periodLabel = QStringLiteral("开单日期：");
     r.departmentOptional = true;
+    r.departmentLabel = QStringLiteral("收货部门：");
     r.numberKind = S("YPYSD");
     r.makerColumn.clear(); // CZY names the maker
+    r.numberLabel = QStringLiteral("运输单号：");
     r.approval = true;
     r.billRights = S("YPYSD");
     r.dialogPrintKey = S("YPYSD");

@@ -269,6 +269,8 @@ struct Record {
     /// The dialog's department may stay empty: its box starts with an empty item and a new row
     /// starts without a department.
     bool departmentOptional = false;
+    /// The department box's label in the list and in the dialog; empty: "部门：", "部    门：".
+    QString departmentLabel = {};
     /// The list statement up to its conditions ("select … from … where …"); empty:
     /// "select * from <table>", the period making its where.
     QString listSelect = {};
@@ -305,6 +307,7 @@ struct Record {
     /// Numbered record: the column that takes the maker's name when a number is started; empty:
     /// none.
     QString makerColumn = QStringLiteral("ZDR");
+    QString numberLabel = {}; ///< the number box's label; empty: "编    号："
     /// Approval: the row carries SH and SHR and the dialog has 审核通过 and 取消审核.
     bool approval = false;
     /// The bill-right kind (empty: none) that 审核通过 and 取消审核 ("OK", "Not OK"), the

@@ -86,7 +86,7 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
     if (record.numbered()) {
         Edit_ID = new QLineEdit(this);
         Edit_ID->setObjectName(S("Edit_ID"));
-        place(QStringLiteral("编    号："), Edit_ID);
+        place(record.numberLabel.isEmpty() ? QStringLiteral("编    号：") : record.numberLabel, Edit_ID);
         connect(Edit_ID, &QLineEdit::editingFinished, this, &TFormGSP_Add::Edit_IDExit);
     }
     if (record.departments) {
@@ -101,7 +101,7 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
                 DBLookupComboboxEh_BM->addItem(m_departments.value(r, S("MC")).toString(), m_departments.value(r, S("BM")));
         });
         connect(DBLookupComboboxEh_BM, &QComboBox::activated, this, &TFormGSP_Add::DBLookupComboboxEh_BMKeyValueChanged);
-        place(QStringLiteral("部    门："), DBLookupComboboxEh_BM);
+        place(record.departmentLabel.isEmpty() ? QStringLiteral("部    门：") : record.departmentLabel, DBLookupComboboxEh_BM);
         m_controls.insert(S("BMBM"), DBLookupComboboxEh_BM);
     }
     for (const Gsp::Field &f : record.fields) {
@@ -519,7 +519,9 @@ void TFormGSP_Add::loadKey(const QVariant &key)
     });
     if (Panel_Limit)
         Panel_Limit->setVisible(m_editor.isNew());
+    m_freshRow = true;
     showRow();
+    m_freshRow = false;
 }
 
 void TFormGSP_Add::showRow()
@@ -555,6 +557,8 @@ void TFormGSP_Add::showRow()
             // the time is kept too.
             QTimeEdit *time = m_times.value(f.name.toUpper());
             QDateTime at = Db::toDateTime(v);
+            if (!at.isValid() && !m_freshRow)
+                continue; // the pickers keep what the operator set since the row was loaded
             if (!at.isValid())
                 at = time ? DMForm::ServerNow() : QDateTime(workDate(), QTime(0, 0));
             date->setDate(at.date());

@@ -224,7 +224,7 @@ TFormGSP_Export::TFormGSP_Export(QWidget *parent) : QWidget(parent)
         GridColumn &check = g.column(g.addColumn(S("SH"), QStringLiteral("选择"), 40));
         check.checkBox = true;
         check.titleColour = TitleColour::Blue;
-        g.column(g.addColumn(S("RQ"), QStringLiteral("单据日期"), 130)).readOnly = true;
+        g.column(g.addColumn(S("RQ"), QStringLiteral("单据日期"), 150)).readOnly = true;
         const struct {
             const char *name, *title;
             int width;

@@ -46,6 +46,7 @@ TFormGSP_JgmQuery::TFormGSP_JgmQuery(QWidget *parent) : QWidget(parent)
     LabeledEdit_CODE = new QLineEdit(this);
     LabeledEdit_CODE->setObjectName(S("LabeledEdit_CODE"));
     LabeledEdit_CODE->setMaxLength(40);
+    LabeledEdit_CODE->setMinimumWidth(220);
     auto *label = new QLabel(QStringLiteral("电子监管码(&D)："), this);
     label->setBuddy(LabeledEdit_CODE);
     connect(LabeledEdit_CODE, &QLineEdit::returnPressed, this, &TFormGSP_JgmQuery::tbHZClick);
@@ -65,7 +66,7 @@ TFormGSP_JgmQuery::TFormGSP_JgmQuery(QWidget *parent) : QWidget(parent)
         const struct {
             const char *name, *title;
             int width;
-        } columns[] = {{"SJ", "扫描时间", 130},  {"YPBM", "药品编码", 90}, {"YPMC", "药品名称", 150},
+        } columns[] = {{"SJ", "扫描时间", 150},  {"YPBM", "药品编码", 90}, {"YPMC", "药品名称", 150},
                        {"YPGG", "规格", 90},      {"JXMC", "剂型", 60},     {"SCCJ", "生产厂家", 150},
                        {"SCPH", "生产批号", 90},  {"LXMC", "单据类型", 100}, {"DJID", "单据编号", 130},
                        {"BMMC", "部门", 110},     {"CZY", "操作员", 70}};

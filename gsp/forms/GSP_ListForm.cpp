@@ -149,7 +149,7 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
             DMForm::OpenDepartments(m_departments, !record.clinics, true, S("ALL"));
             fillChoice(DBLookupComboboxEh_BM, m_departments);
         });
-        labelled(QStringLiteral("部门："), DBLookupComboboxEh_BM);
+        labelled(record.departmentLabel.isEmpty() ? QStringLiteral("部门：") : record.departmentLabel, DBLookupComboboxEh_BM);
     }
     for (const Gsp::ListFilter &f : record.filters) {
         QWidget *box = nullptr;

@@ -3,6 +3,7 @@
 #include "GspFormsTestBase.h"
 
 #include <QComboBox>
+#include <QTimeEdit>
 #include <QTimer>
 
 namespace {
@@ -29,11 +30,16 @@ TEST_P(DrugTransportFormsTest, APartnerIsTypedAndTheCarriersDriversAreOffered)
         EXPECT_EQ(qobject_cast<QLineEdit *>(d.control("FHDZ"))->text(), "杭州市文一路1号");
         EXPECT_NE(d.findChild<QPushButton *>("btChoiceWLDW"), nullptr);
 
+        // A dispatch time set before the partner look-up stays.
+        auto *dispatch = d.findChild<QTimeEdit *>("TimePicker_FHRQ");
+        ASSERT_NE(dispatch, nullptr);
+        dispatch->setTime(QTime(7, 30));
         type(d.control("DWBM"), "rhyf");
         qobject_cast<QLineEdit *>(d.control("DWBM"))->editingFinished();
         EXPECT_EQ(qobject_cast<QLineEdit *>(d.control("DWBM"))->text(), "K1");
         EXPECT_EQ(qobject_cast<QLineEdit *>(d.control("SHDW"))->text(), "仁和药房");
         EXPECT_EQ(qobject_cast<QLineEdit *>(d.control("SHDZ"))->text(), "滨江区1号");
+        EXPECT_EQ(dispatch->time(), QTime(7, 30));
 
         auto *carriers = qobject_cast<QComboBox *>(d.control("DWID"));
         carriers->setCurrentIndex(carriers->findText("顺达物流"));
@@ -52,6 +58,7 @@ TEST_P(DrugTransportFormsTest, APartnerIsTypedAndTheCarriersDriversAreOffered)
     EXPECT_EQ(db().scalar("select JSY from GSP_YSD").toString(), "临时司机");
     EXPECT_EQ(db().scalar("select CYDW from GSP_YSD").toString(), "顺达物流");
     EXPECT_EQ(db().scalar("select CPH from GSP_YSD").toString(), "浙A12345");
+    EXPECT_EQ(Db::toDateTime(db().scalar("select FHRQ from GSP_YSD")).time(), QTime(7, 30));
 }
 
 } // namespace
