@@ -11,6 +11,7 @@
 #include "UrlOpener.h"
 #include "forms/DataGrid.h"
 #include "forms/FormFont.h"
+#include "forms/GspWindows.h"
 #include "forms/Keyboard.h"
 #include "forms/PeriodChoice.h"
 
@@ -193,25 +194,7 @@ TFormGSP_Export::TFormGSP_Export(QWidget *parent) : QWidget(parent)
     auto *navigator = new QHBoxLayout;
     navigator->addWidget(spChoiceAll);
     navigator->addWidget(spRemoveALL);
-    const struct {
-        const char *name, *hint, *text;
-        int step;
-    } moves[] = {{"btFirst", "首行", "|<", -2}, {"btPrior", "上行", "<", -1}, {"btNext", "下行", ">", 1}, {"btLast", "尾行", ">|", 2}};
-    for (const auto &m : moves) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QLatin1String(m.name));
-        b->setToolTip(QString::fromUtf8(m.hint));
-        b->setText(QLatin1String(m.text));
-        const int step = m.step;
-        connect(b, &QToolButton::clicked, this, [this, step] {
-            const int n = m_rows.rowCount();
-            if (n == 0)
-                return;
-            const int at = m_rows.currentRow();
-            m_rows.setCurrentRow(step == -2 ? 0 : step == 2 ? n - 1 : qBound(0, at + step, n - 1));
-        });
-        navigator->addWidget(b);
-    }
+    GspWindows::AddRowNavigator(this, navigator, m_rows);
     navigator->addStretch(1);
 
     DBGridEh1 = new DataGrid(this);
