@@ -261,7 +261,7 @@ QString ExportBill(const QString &kind, const QString &name, const QString &bill
 
 // ---- folders and settings ----------------------------------------------------------------------
 
-QString ClientFolder() { return BLL_2::ProgramFolder() + QStringLiteral("DrugSupervise/"); }
+QString ClientFolder() { return withSlash(setting("ClientFolder", BLL_2::ProgramFolder() + QStringLiteral("DrugSupervise"))); }
 
 QString InputFolder()
 {

@@ -81,7 +81,8 @@ QString ExportBill(const QString &kind, const QString &name, const QString &bill
 
 // ---- folders and settings ([DrugCode] of Default.ini) ----------------------------------------
 
-/// The client program's folder: "DrugSupervise/" in the program folder.
+/// The client program's folder: [DrugCode] ClientFolder, by default "DrugSupervise/" in the
+/// program folder.
 QString ClientFolder();
 /// The input folder the client reads: INPUT under [DrugCode] ExchangeFolder, by default
 /// "DrugSupervise" in the user's home folder.

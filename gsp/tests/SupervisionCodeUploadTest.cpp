@@ -5,6 +5,7 @@
 
 #include "ExcelSheet.h"
 #include "FakeHttpServer.h"
+#include "IniFile.h"
 #include "ProgramFiles.h"
 #include "SupervisionCodeUpload.h"
 
@@ -254,6 +255,14 @@ TEST_P(SupervisionCodeUploadTest, TheClientIsInstalledFromItsPackageIntoItsFolde
     EXPECT_FALSE(QFile::exists(folder + "temp.zip"));
     // No package (no resource file beside the program).
     EXPECT_FALSE(SU::InstallClient(SU::WriteBundledPackage));
+
+    // A client folder of the settings takes the package instead.
+    env->dm().DefaultIni->WriteString("DrugCode", "ClientFolder", env->folder() + "/regulator");
+    ASSERT_TRUE(SU::InstallClient([](const QString &file) {
+        makeZip(file, {{"DrugSupervise.exe", "MZ"}});
+        return true;
+    }));
+    EXPECT_TRUE(QFile::exists(env->folder() + "/regulator/DrugSupervise.exe"));
 }
 
 VM_INSTANTIATE_DB_TEST(SupervisionCodeUploadTest);
