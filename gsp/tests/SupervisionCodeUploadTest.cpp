@@ -27,6 +27,8 @@ protected:
         if (!env)
             return;
         env->dm().SessionOperator.LoginName = "admin";
+        // The regulator's input folder inside the test's own folder, not the home folder.
+        env->dm().DefaultIni->WriteString("DrugCode", "ExchangeFolder", env->folder() + "/exchange");
         insert("BM_WLDW", "BM,MC,DWBH", {"S1", "华东医药", "REG001"});
     }
     /// An audited bill of `kind` on `day` in department `dept` with one code per entry of `codes`.

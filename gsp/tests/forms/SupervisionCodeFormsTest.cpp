@@ -55,6 +55,8 @@ protected:
         if (!env)
             return;
         env->dm().SessionOperator.LoginName = "admin";
+        // The regulator's input folder inside the test's own folder, not the home folder.
+        env->dm().DefaultIni->WriteString("DrugCode", "ExchangeFolder", env->folder() + "/exchange");
         client = std::make_shared<FakeClient>();
         SU::RegulatorClient::setCurrent(client);
         browser = std::make_shared<NoBrowser>();
