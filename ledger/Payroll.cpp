@@ -455,49 +455,38 @@ bool PaySheet::deleteAccrual()
         Prompt().warn(S("本月工资数据已生成支付工资凭证，删除前，请先删除支付工资凭证！"));
         return false;
     }
-    const QString number = m_header.value("PZH_JT").toString();
-    if (number.isEmpty() || m_db.select("select 1 from JZPZ_ZB where ID=?", {number}).empty()) {
-        Prompt().warn(S("该凭证不存在，删除失败！"));
-        return false;
-    }
-    if (!Prompt().askYesNo(S("您确信要删除该计提工资凭证吗?")))
-        return false;
-    try {
-        Db::Transaction t(m_db);
-        VoucherStore::Delete(m_db, number);
-        m_db.exec("update GZ_ZB set JT='F',PZH_JT='' where ND=? and YF=?", {m_year, m_month});
-        t.commit();
-    } catch (const Db::Error &e) {
-        Prompt().warn(S("删除失败！原因：") + e.message());
-        return false;
-    }
-    m_header["JT"] = "F";
-    m_header["PZH_JT"] = QString();
-    Prompt().inform(S("删除计提工资凭证成功！"));
-    return true;
+    return deleteVoucher(QStringLiteral("JT"), QStringLiteral("PZH_JT"), S("您确信要删除该计提工资凭证吗?"),
+                         S("删除计提工资凭证成功！"));
 }
 
 bool PaySheet::deletePayment()
 {
-    const QString number = m_header.value("PZH_ZF").toString();
+    return deleteVoucher(QStringLiteral("ZF"), QStringLiteral("PZH_ZF"), S("您确信要删除该支付工资凭证吗?"),
+                         S("删除支付工资凭证成功！"));
+}
+
+bool PaySheet::deleteVoucher(const QString &flag, const QString &numberColumn, const QString &question, const QString &done)
+{
+    const QString number = m_header.value(numberColumn).toString();
     if (number.isEmpty() || m_db.select("select 1 from JZPZ_ZB where ID=?", {number}).empty()) {
         Prompt().warn(S("该凭证不存在，删除失败！"));
         return false;
     }
-    if (!Prompt().askYesNo(S("您确信要删除该支付工资凭证吗?")))
+    if (!Prompt().askYesNo(question))
         return false;
     try {
         Db::Transaction t(m_db);
         VoucherStore::Delete(m_db, number);
-        m_db.exec("update GZ_ZB set ZF='F',PZH_ZF='' where ND=? and YF=?", {m_year, m_month});
+        // The column names are this routine's own two pairs, never typed.
+        m_db.exec("update GZ_ZB set " + flag + "='F'," + numberColumn + "='' where ND=? and YF=?", {m_year, m_month});
         t.commit();
     } catch (const Db::Error &e) {
         Prompt().warn(S("删除失败！原因：") + e.message());
         return false;
     }
-    m_header["ZF"] = "F";
-    m_header["PZH_ZF"] = QString();
-    Prompt().inform(S("删除支付工资凭证成功！"));
+    m_header[flag] = "F";
+    m_header[numberColumn] = QString();
+    Prompt().inform(done);
     return true;
 }
 

@@ -109,6 +109,8 @@ public:
 
 private:
     QString voucherNumber(const QDate &date);
+    /// Deletes the voucher whose number the header keeps in `numberColumn` and clears `flag`.
+    bool deleteVoucher(const QString &flag, const QString &numberColumn, const QString &question, const QString &done);
     bool writeHeader();
     Db::Connection &m_db;
     std::vector<Item> m_items;
