@@ -30,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolBar>
@@ -134,6 +135,16 @@ TFormGZ_Main::TFormGZ_Main(QWidget *parent) : QWidget(parent), m_sheet(FormDM->M
         showLines();
         return true;
     }, true);
+
+    // Ctrl+Delete deletes the current line, as the grids' navigators do; refused silently while
+    // the month is audited.
+    auto *deleteLine = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), DBGridEh1);
+    deleteLine->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(deleteLine, &QShortcut::activated, this, [this] {
+        takeLines();
+        if (m_sheet.removeLine(m_lines->currentRow()))
+            showLines();
+    });
 
     PopupMenu1 = new QMenu(this);
     const auto menu = [this](QAction *&a, const char *name, const char *text) {
