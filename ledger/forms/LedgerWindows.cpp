@@ -6,6 +6,7 @@
 #include "forms/BillWindows.h"
 #include "forms/MdiTabs.h"
 #include "forms/TFormCX_JZPZ.h"
+#include "forms/ZW_JZForm.h"
 #include "forms/ZW_JzpzForm.h"
 #include "forms/ZW_JzpzShowForm.h"
 #include "forms/ZW_MakeJzpzForm.h"
@@ -20,6 +21,11 @@ void Register()
     if (!r.contains(QStringLiteral("ZW_MakeJzpz")))
         r.registerModal(QStringLiteral("ZW_MakeJzpz"), [](QWidget *owner) {
             TFormZW_MakeJzpz dialog(owner);
+            return dialog.exec();
+        });
+    if (!r.contains(QStringLiteral("ZW_JZ")))
+        r.registerModal(QStringLiteral("ZW_JZ"), [](QWidget *owner) {
+            TFormZW_JZ dialog(owner);
             return dialog.exec();
         });
     BillWindows::Register<TFormZW_Jzpz>(QStringLiteral("ZW_JZPZ"), QStringLiteral("JZPZ"), [] { return new TFormZW_Jzpz; },

@@ -1,0 +1,73 @@
+#pragma once
+// Vouchers and opening-balance bills written straight into the tables, for the suites of the
+// closing and the books.
+#include "TestEnv.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace bookdata {
+
+inline QString S(const char *t) { return QString::fromUtf8(t); }
+
+/// One voucher line: the posting code and its level codes are taken from `path`
+/// ("5101,5101001"); `debit` and `credit` in cents-exact text or numbers.
+struct L {
+    const char *path;
+    double debit = 0, credit = 0;
+    const char *name = "";
+    const char *partner = "";
+};
+
+/// A voucher `id` dated `date` (audited unless told), of kind `kind`, with `lines`.
+inline void voucher(Db::Connection &db, const QString &id, const QDate &date, std::initializer_list<L> lines,
+                    bool audited = true, const QString &kind = QStringLiteral("SG"), const QString &sourceName = {},
+                    const QString &sourceId = {})
+{
+    db.exec("insert into JZPZ_ZB(ID,RQ,PZZ,FJS,ZDR,SH,DJLX,DJMC,DJID) values(?,?,?,1,?,?,?,?,?)",
+            {id, QDateTime(date, QTime(0, 0)), S("记"), S("张会计"), audited ? "T" : "F", kind,
+             sourceName.isEmpty() ? QVariant() : sourceName, sourceId.isEmpty() ? QVariant() : sourceId});
+    int xh = 0;
+    for (const L &l : lines) {
+        const QStringList codes = QString::fromUtf8(l.path).split(',');
+        db.exec("insert into JZPZ_MX(ID,XH,ZY,KM1BM,KM2BM,KM3BM,KMBM,KMQC,JFJE,DFJE,DWBM) values(?,?,?,?,?,?,?,?,?,?,?)",
+                {id, ++xh, S("摘要") + id, codes.value(0), codes.size() > 1 ? codes[1] : QVariant(),
+                 codes.size() > 2 ? codes[2] : QVariant(), codes.last(),
+                 *l.name ? S(l.name) : codes.last(), l.debit, l.credit, *l.partner ? QVariant(S(l.partner)) : QVariant()});
+    }
+}
+
+/// One line of an audited opening-balance bill of `year` for the account `path` ("1001" or
+/// "2171,2171001") with its direction.
+struct Opening {
+    const char *path;
+    const char *fx;
+    double ncJf = 0, ncDf = 0, ljJf = 0, ljDf = 0;
+    const char *code = nullptr; ///< KMBM when it differs from the deepest code (an item's line)
+};
+
+inline void openingBill(Db::Connection &db, int year, std::initializer_list<Opening> lines, bool audited = true)
+{
+    const QString id = QStringLiteral("QC%1%2").arg(year).arg(audited ? "T" : "F");
+    db.exec("insert into QCKMD_ZB(ID,RQ,SH) values(?,?,?)", {id, QDateTime(QDate(year, 1, 1), QTime(0, 0)), audited ? "T" : "F"});
+    for (const Opening &o : lines) {
+        const QString path = QString::fromUtf8(o.path);
+        const QString code = o.code ? QString::fromUtf8(o.code) : path.split(',').last();
+        const QString parent = path.contains(',') ? path.section(',', 0, -2) : path.left(1);
+        db.exec("insert into QCKMD_MX(ID,KMID,KMBM,KMMC,FL,FX,NC_JF,NC_DF,LJ_JF,LJ_DF,YE_JF,YE_DF) "
+                "values(?,?,?,?,?,?,?,?,?,?,?,?)",
+                {id, path, code, code, parent, S(o.fx), o.ncJf, o.ncDf, o.ljJf, o.ljDf, o.ncJf + o.ljJf, o.ncDf + o.ljDf});
+    }
+}
+
+/// Sets the accounting period (live) and the code of "本年利润".
+inline void livePeriod(Db::Connection &db, int year, int month, int startMonth = 1)
+{
+    db.exec("update GG_XTBL set QYBJ='T',QYND=?,DQYF=?,QYYF=?", {year, month, startMonth});
+    FormDM->GlobalSettings.QYBJ = true;
+    FormDM->GlobalSettings.QYND = year;
+    FormDM->GlobalSettings.DQYF = month;
+    FormDM->GlobalSettings.QYYF = startMonth;
+}
+
+} // namespace bookdata
