@@ -8,6 +8,7 @@
 #include "forms/TFormCX_JZPZ.h"
 #include "forms/ZW_JZForm.h"
 #include "forms/ZW_JzpzForm.h"
+#include "forms/ZW_JzpzQueryForm.h"
 #include "forms/ZW_JzpzShowForm.h"
 #include "forms/ZW_MakeJzpzForm.h"
 
@@ -28,6 +29,7 @@ void Register()
             TFormZW_JZ dialog(owner);
             return dialog.exec();
         });
+    r.registerSingle(QStringLiteral("ZW_PZCX"), [] { return new TFormZW_JzpzQuery; });
     BillWindows::Register<TFormZW_Jzpz>(QStringLiteral("ZW_JZPZ"), QStringLiteral("JZPZ"), [] { return new TFormZW_Jzpz; },
                                         BillWindows::Viewer::None);
     const auto show = [](QWidget *owner, const QString &voucherId) {

@@ -4,12 +4,18 @@
 
 #include "WindowRegistry.h"
 #include "forms/LedgerWindows.h"
+#include "VoucherModel.h"
+#include "forms/DataGrid.h"
 #include "forms/ZW_JZForm.h"
+#include "forms/ZW_JzpzQueryForm.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
 
 using namespace bookdata;
 
@@ -26,6 +32,26 @@ protected:
         FormDM->WorkDate = QDate(2024, 3, 20);
     }
     Db::Connection &db() { return env->db(); }
+    void TearDown() override
+    {
+        voucherServices() = {};
+        DbTest::TearDown();
+    }
+    // The window the item's registration creates.
+    template <class W> std::unique_ptr<W> open(const QString &item)
+    {
+        const TWindowEntry *e = WindowRegistry::instance().find(item);
+        if (!e)
+            return nullptr;
+        return std::unique_ptr<W>(qobject_cast<W *>(e->Create()));
+    }
+    static QStringList column(const RowSetModel &m, const QString &field)
+    {
+        QStringList out;
+        for (int r = 0; r < m.rowCount(); ++r)
+            out << m.value(r, field).toString();
+        return out;
+    }
 };
 
 TEST_P(BookFormsTest, TheClosingDialogClosesTheMonthAndUndoesIt)
@@ -80,6 +106,63 @@ TEST_P(BookFormsTest, TheClosingIsRefusedWithoutTheProfitAccountOrOnASetNotLive)
     TFormZW_JZ dialog;
     EXPECT_FALSE(dialog.BitBtn1->isEnabled());
     EXPECT_FALSE(dialog.BitBtn2->isEnabled());
+}
+
+TEST_P(BookFormsTest, TheVoucherQueryListsByWordAndStateAndPrintsVouchersOneByOne)
+{
+    voucher(db(), "A1", {2024, 3, 2}, {{"1001", 10}, {"5101", 0, 10}});
+    voucher(db(), "A2", {2024, 3, 3}, {{"1001", 20}, {"5101", 0, 20}}, false);
+    voucher(db(), "A3", {2024, 3, 4}, {{"5101", 30}, {"3131", 0, 30}}, true, "JZ");
+    voucher(db(), "A4", {2024, 3, 4}, {{"1001", 40}, {"5101", 0, 40}});
+    voucher(db(), "A0", {2024, 2, 28}, {{"1001", 50}, {"5101", 0, 50}});
+    db().exec("update JZPZ_ZB set PZZ=? where ID='A4'", {S("转")});
+    auto w = open<TFormZW_JzpzQuery>("ZW_PZCX");
+    ASSERT_TRUE(w);
+    w->DateTimePicker1->setDate({2024, 3, 1});
+    w->DateTimePicker2->setDate({2024, 3, 31});
+    struct Case {
+        const char *word;
+        QRadioButton *state;
+        QStringList ids;
+    };
+    for (const Case &c : {Case{"", w->rbAll, {"A1", "A2", "A3", "A4"}}, Case{"记", w->rbAll, {"A1", "A2", "A3"}},
+                          Case{"转", w->rbAudited, {"A4"}}, Case{"", w->rbUnaudited, {"A2"}}, Case{"收", w->rbAll, {}}}) {
+        w->ComboBox_PZZ->setEditText(S(c.word));
+        c.state->setChecked(true);
+        w->tbHZClick();
+        EXPECT_EQ(column(w->result(), "ID"), c.ids) << c.word;
+    }
+
+    w->ComboBox_PZZ->setEditText("");
+    w->rbAll->setChecked(true);
+    w->tbHZClick();
+    QStringList printed;
+    voucherServices().printDocument = [&](const Report::Document &, bool) {
+        printed << w->result().value(w->result().currentRow(), "ID").toString();
+        return true;
+    };
+    // The last row alone: no question, no completion message.
+    w->result().setCurrentRow(3);
+    w->tbPrintClick();
+    EXPECT_EQ(printed, QStringList{"A4"});
+    EXPECT_TRUE(env->prompter().texts().isEmpty());
+    // From the second row, No at the second question: the cursor stays on the last printed.
+    printed.clear();
+    w->result().setCurrentRow(1);
+    env->prompter().answer(PromptButton::Yes);
+    env->prompter().answer(PromptButton::No);
+    w->tbPrintClick();
+    EXPECT_EQ(printed, QStringList({"A2", "A3"}));
+    EXPECT_EQ(w->result().currentRow(), 2);
+    EXPECT_EQ(env->prompter().texts(), QStringList({S("继续打印下一张凭证吗?"), S("继续打印下一张凭证吗?")}));
+    // To the end: the completion message.
+    printed.clear();
+    env->prompter().clear();
+    w->result().setCurrentRow(2);
+    env->prompter().answer(PromptButton::Yes);
+    w->tbPrintClick();
+    EXPECT_EQ(printed, QStringList({"A3", "A4"}));
+    EXPECT_EQ(env->prompter().texts().last(), S("打印完成！"));
 }
 
 VM_INSTANTIATE_DB_TEST(BookFormsTest);
