@@ -1,5 +1,6 @@
 #include "forms/LedgerWindows.h"
 
+#include "Books.h"
 #include "OpenDJForm.h"
 #include "SettlementHistory.h"
 #include "WindowRegistry.h"
@@ -8,6 +9,7 @@
 #include "forms/TFormCX_JZPZ.h"
 #include "forms/ZW_JZForm.h"
 #include "forms/ZW_JzpzForm.h"
+#include "forms/ZW_LedgerForms.h"
 #include "forms/ZW_JzpzQueryForm.h"
 #include "forms/ZW_JzpzShowForm.h"
 #include "forms/ZW_MakeJzpzForm.h"
@@ -18,6 +20,7 @@ namespace LedgerWindows {
 
 void Register()
 {
+    Books::RegisterTemplates();
     WindowRegistry &r = WindowRegistry::instance();
     if (!r.contains(QStringLiteral("ZW_MakeJzpz")))
         r.registerModal(QStringLiteral("ZW_MakeJzpz"), [](QWidget *owner) {
@@ -30,6 +33,8 @@ void Register()
             return dialog.exec();
         });
     r.registerSingle(QStringLiteral("ZW_PZCX"), [] { return new TFormZW_JzpzQuery; });
+    r.registerSingle(QStringLiteral("ZW_ZZ"), [] { return new TFormZW_ZZ; });
+    r.registerSingle(QStringLiteral("ZW_MXZ"), [] { return new TFormZW_MXZ; });
     BillWindows::Register<TFormZW_Jzpz>(QStringLiteral("ZW_JZPZ"), QStringLiteral("JZPZ"), [] { return new TFormZW_Jzpz; },
                                         BillWindows::Viewer::None);
     const auto show = [](QWidget *owner, const QString &voucherId) {

@@ -70,4 +70,27 @@ inline void livePeriod(Db::Connection &db, int year, int month, int startMonth =
     FormDM->GlobalSettings.QYYF = startMonth;
 }
 
+/// The books of 2024 that the suites of the ledgers, balance tables and statements read: a
+/// balanced opening bill (and an unaudited one that never counts), and vouchers from January to
+/// March, one of them unaudited, with partner sub-accounts of 1131 and a level-2 account of 5502.
+inline void yearOfBooks(Db::Connection &db)
+{
+    db.exec("insert into BM_KM(ID,BM,MC,QC,FL,CC,FX,FZ_DW,FZ_BM,FZ_YG,QY_FLAG) values(?,?,?,?,?,2,?,'F','F','F','T')",
+            {"5502,5502001,5502001001", "5502001001", S("差旅"), S("管理费用 - 办公费 - 差旅"), "5502,5502001", S("借")});
+    db.exec("update BM_KM set FZ_DW='T' where BM='1131'");
+    openingBill(db, 2024,
+                {{"1001", "借", 1000}, {"1002", "借", 5000, 0, 200, 100}, {"3101", "贷", 0, 6000},
+                 {"5101", "贷", 0, 0, 0, 200}, {"5502", "借", 0, 0, 100}});
+    openingBill(db, 2024, {{"1001", "借", 777}}, false);
+    voucher(db, "V1", {2024, 1, 10}, {{"1001", 300}, {"5101", 0, 300}});
+    voucher(db, "V2", {2024, 2, 5}, {{"5502,5502001", 120}, {"1001", 0, 120}});
+    voucher(db, "V8", {2024, 2, 10}, {{"2121", 30}, {"1002", 0, 30}});
+    voucher(db, "V3", {2024, 3, 5}, {{"1131,1131P1", 500, 0, "应收账款 - 甲(P1)", "P1"}, {"5101", 0, 500}}, true, "XSD",
+            S("销售出库单"), "XS001");
+    voucher(db, "V4", {2024, 3, 10}, {{"1001", 80}, {"1131,1131P2", 0, 80, "应收账款 - 乙(P2)", "P2"}});
+    voucher(db, "V5", {2024, 3, 12}, {{"1001", 999}, {"5101", 0, 999}}, false);
+    voucher(db, "V6", {2024, 3, 20}, {{"5502,5502001,5502001001", 40}, {"1001", 0, 40}});
+    voucher(db, "V7", {2024, 3, 20}, {{"1001", 0.1}, {"1001", 0.2}, {"5101", 0, 0.3}});
+}
+
 } // namespace bookdata

@@ -8,12 +8,14 @@
 #include "forms/DataGrid.h"
 #include "forms/ZW_JZForm.h"
 #include "forms/ZW_JzpzQueryForm.h"
+#include "forms/ZW_LedgerForms.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -163,6 +165,76 @@ TEST_P(BookFormsTest, TheVoucherQueryListsByWordAndStateAndPrintsVouchersOneByOn
     w->tbPrintClick();
     EXPECT_EQ(printed, QStringList({"A3", "A4"}));
     EXPECT_EQ(env->prompter().texts().last(), S("打印完成！"));
+}
+
+namespace {
+// The node of `code` under the expanded path of `codes`, clicked open level by level.
+QTreeWidgetItem *node(BookWindow &w, const QStringList &codes)
+{
+    QTreeWidgetItem *at = nullptr;
+    for (const QString &code : codes) {
+        QTreeWidgetItem *next = nullptr;
+        const int n = at ? at->childCount() : w.tv_km->topLevelItemCount();
+        for (int i = 0; i < n && !next; ++i) {
+            QTreeWidgetItem *c = at ? at->child(i) : w.tv_km->topLevelItem(i);
+            if (BookWindow::nodeCode(c) == code)
+                next = c;
+        }
+        if (!next)
+            return nullptr;
+        at = next;
+        w.tv_kmClick(at);
+    }
+    return at;
+}
+} // namespace
+
+TEST_P(BookFormsTest, TheLedgersBuildTheBookOfTheAccountChosenInTheTree)
+{
+    yearOfBooks(db());
+    auto zz = open<TFormZW_ZZ>("ZW_ZZ");
+    auto mxz = open<TFormZW_MXZ>("ZW_MXZ");
+    ASSERT_TRUE(zz && mxz);
+    const QDate work = FormDM->WorkDate;
+    EXPECT_EQ(mxz->DateTimePicker1->date(), QDate(work.year(), work.month(), 1));
+    EXPECT_EQ(mxz->DateTimePicker2->date(), work);
+    mxz->DateTimePicker1->setDate({2024, 3, 1});
+    mxz->DateTimePicker2->setDate({2024, 3, 31});
+
+    // A category node is refused.
+    mxz->tv_km->setCurrentItem(node(*mxz, {"1"}));
+    mxz->tbHZClick();
+    EXPECT_EQ(env->prompter().texts(), QStringList{S("请选择科目！")});
+
+    // The tree loads one level at a time; an item narrows the book and a new node clears it.
+    QTreeWidgetItem *receivable = node(*mxz, {"1", "1131"});
+    ASSERT_TRUE(receivable);
+    EXPECT_EQ(receivable->text(0), S("1131.应收账款"));
+    mxz->tv_km->setCurrentItem(receivable);
+    mxz->item() = {"DW", "P1", S("甲")};
+    mxz->tbHZClick();
+    EXPECT_EQ(mxz->title(), S("【应收账款 - 甲】明细账"));
+    EXPECT_EQ(column(mxz->result(), "PZH"), QStringList({"", "V3", "", ""}));
+    EXPECT_EQ(column(mxz->result(), "DJMC").value(1), S("销售出库单"));
+    mxz->tv_km->setCurrentItem(node(*mxz, {"1", "1001"}));
+    EXPECT_TRUE(mxz->item().code.isEmpty());
+    mxz->tbHZClick();
+    EXPECT_EQ(column(mxz->result(), "YE").last(), "1220.3");
+    EXPECT_EQ(column(mxz->result(), "FX").last(), S("借"));
+
+    // Two years: refused, the previous result stays.
+    env->prompter().clear();
+    mxz->DateTimePicker1->setDate({2023, 12, 1});
+    mxz->tbHZClick();
+    EXPECT_EQ(env->prompter().texts(), QStringList{S("日期范围不能跨年度！")});
+    EXPECT_EQ(mxz->result().rowCount(), 7);
+
+    zz->DateTimePicker1->setDate({2024, 3, 1});
+    zz->DateTimePicker2->setDate({2024, 3, 31});
+    zz->tv_km->setCurrentItem(node(*zz, {"5", "5502", "5502001"}));
+    zz->tbHZClick();
+    EXPECT_EQ(column(zz->result(), "ZY"), QStringList({S("期初余额"), S("汇总"), S("本期发生额及本期余额"), S("累计发生额及期未余额")}));
+    EXPECT_EQ(column(zz->result(), "JFJE"), QStringList({"120", "40", "40", "160"}));
 }
 
 VM_INSTANTIATE_DB_TEST(BookFormsTest);

@@ -1,0 +1,42 @@
+#pragma once
+// The book report window: a report window of the frame over a date range inside one year (the
+// period box, 汇总, export, print through the operator's template of its key or a plain table,
+// 格式) with, where a book needs it, the tree of accounts on the left, loaded level by level.
+
+#include "forms/ReportWindow.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class BookWindow : public ReportWindow {
+    Q_OBJECT
+public:
+    BookWindow(const QString &objectName, const QString &caption, const QString &printKey, QWidget *parent = nullptr,
+               bool columnSetUp = false);
+
+    QTreeWidget *tv_km = nullptr;
+
+    /// The code of a tree node (its text's part before "."; "%" for 全部).
+    static QString nodeCode(const QTreeWidgetItem *node);
+
+public slots:
+    /// Loads the children of a node once, then expands it.
+    void tv_kmClick(QTreeWidgetItem *node);
+
+protected:
+    /// The tree of accounts left of the result: the five category nodes, after "全部" (code "%")
+    /// when told.
+    void addAccountTree(bool withAll);
+    /// False, after "日期范围不能跨年度！", when the dates lie in two years.
+    bool checkOneYear() const;
+    /// The tree's current node changed.
+    virtual void accountChanged(QTreeWidgetItem *node) { Q_UNUSED(node); }
+    QString pageHeader() const override;
+    /// "打印日期：" and the working date.
+    QString pageFooter() const override;
+    /// The company name of the account set as "编制单位" beside the frame's variables.
+    std::optional<QVariant> reportVariable(const QString &name) const override;
+};
+
+/// Writes an amount into a result cell: exactly 0 is an empty cell.
+void SetAmount(RowSetModel &model, int row, const QString &field, const class Decimal &amount);
