@@ -9,7 +9,10 @@
 #include "forms/TFormCX_JZPZ.h"
 #include "forms/ZW_JZForm.h"
 #include "forms/ZW_JzpzForm.h"
-#include "forms/ZW_LedgerForms.h"
+#include "forms/ZW_KMSSPHBForm.h"
+#include "forms/ZW_KMYEBForm.h"
+#include "forms/ZW_MXZForm.h"
+#include "forms/ZW_ZZForm.h"
 #include "forms/ZW_JzpzQueryForm.h"
 #include "forms/ZW_JzpzShowForm.h"
 #include "forms/ZW_MakeJzpzForm.h"
@@ -35,6 +38,8 @@ void Register()
     r.registerSingle(QStringLiteral("ZW_PZCX"), [] { return new TFormZW_JzpzQuery; });
     r.registerSingle(QStringLiteral("ZW_ZZ"), [] { return new TFormZW_ZZ; });
     r.registerSingle(QStringLiteral("ZW_MXZ"), [] { return new TFormZW_MXZ; });
+    r.registerSingle(QStringLiteral("ZW_KMYEB"), [] { return new TFormZW_KMYEB; });
+    r.registerSingle(QStringLiteral("ZW_KMSSPHB"), [] { return new TFormZW_KMSSPHB; });
     BillWindows::Register<TFormZW_Jzpz>(QStringLiteral("ZW_JZPZ"), QStringLiteral("JZPZ"), [] { return new TFormZW_Jzpz; },
                                         BillWindows::Viewer::None);
     const auto show = [](QWidget *owner, const QString &voucherId) {

@@ -8,7 +8,10 @@
 #include "forms/DataGrid.h"
 #include "forms/ZW_JZForm.h"
 #include "forms/ZW_JzpzQueryForm.h"
-#include "forms/ZW_LedgerForms.h"
+#include "forms/ZW_KMSSPHBForm.h"
+#include "forms/ZW_KMYEBForm.h"
+#include "forms/ZW_MXZForm.h"
+#include "forms/ZW_ZZForm.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -235,6 +238,36 @@ TEST_P(BookFormsTest, TheLedgersBuildTheBookOfTheAccountChosenInTheTree)
     zz->tbHZClick();
     EXPECT_EQ(column(zz->result(), "ZY"), QStringList({S("期初余额"), S("汇总"), S("本期发生额及本期余额"), S("累计发生额及期未余额")}));
     EXPECT_EQ(column(zz->result(), "JFJE"), QStringList({"120", "40", "40", "160"}));
+}
+
+TEST_P(BookFormsTest, TheBalanceTableNarrowsByLevelAndBranchAndTheTrialBalanceTotals)
+{
+    yearOfBooks(db());
+    auto yeb = open<TFormZW_KMYEB>("ZW_KMYEB");
+    auto ph = open<TFormZW_KMSSPHB>("ZW_KMSSPHB");
+    ASSERT_TRUE(yeb && ph);
+    EXPECT_EQ(BookWindow::nodeCode(yeb->tv_km->currentItem()), "%");
+    yeb->DateTimePicker1->setDate({2024, 3, 1});
+    yeb->DateTimePicker2->setDate({2024, 3, 31});
+    yeb->tbHZClick();
+    yeb->tv_km->setCurrentItem(node(*yeb, {"5", "5502"}));
+    EXPECT_EQ(column(yeb->result(), "KMBM"), QStringList({"5502", "5502001", "5502001001"}));
+    yeb->ComboBox_KMJB->setCurrentText("2");
+    EXPECT_EQ(column(yeb->result(), "KMBM"), QStringList({"5502", "5502001"}));
+    yeb->tv_km->setCurrentItem(node(*yeb, {"2"}));
+    yeb->ComboBox_KMJB->setCurrentText("1");
+    for (const QString &code : column(yeb->result(), "KMBM"))
+        EXPECT_TRUE(code.startsWith('2') && code.size() == 4) << code.toStdString();
+    EXPECT_TRUE(column(yeb->result(), "KMBM").contains("2121"));
+
+    ph->DateTimePicker1->setDate({2024, 3, 1});
+    ph->DateTimePicker2->setDate({2024, 3, 31});
+    ph->tbHZClick();
+    const int last = ph->result().rowCount() - 1;
+    ASSERT_GT(last, 0);
+    EXPECT_EQ(ph->result().value(last, "KMMC").toString(), S("合 计"));
+    EXPECT_EQ(ph->result().value(last, "BQJFJE").toString(), "620.3");
+    EXPECT_EQ(ph->result().value(last, "BQDFJE").toString(), "620.3");
 }
 
 VM_INSTANTIATE_DB_TEST(BookFormsTest);

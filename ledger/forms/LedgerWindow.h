@@ -1,7 +1,7 @@
 #pragma once
-// "总账" and "明细账": the book of one account (optionally of one auxiliary item) over a date
-// range inside one year, with its opening row, running balance and two totals rows. The two
-// windows are one design; the detail ledger opens the voucher and the source bill of a line.
+// The window of "总账" and "明细账": the book of one account (optionally of one auxiliary item)
+// over a date range inside one year, with its opening row, running balance and two totals rows.
+// The two windows are one design; the detail ledger opens the voucher and the source bill.
 
 #include "Books.h"
 #include "forms/BookWindow.h"
@@ -43,16 +43,4 @@ private:
     bool m_category = false;
     Books::Item m_item;
     QString m_title, m_fullName;
-};
-
-class TFormZW_ZZ : public LedgerWindow {
-    Q_OBJECT
-public:
-    explicit TFormZW_ZZ(QWidget *parent = nullptr);
-};
-
-class TFormZW_MXZ : public LedgerWindow {
-    Q_OBJECT
-public:
-    explicit TFormZW_MXZ(QWidget *parent = nullptr);
 };

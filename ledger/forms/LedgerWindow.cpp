@@ -1,4 +1,4 @@
-#include "forms/ZW_LedgerForms.h"
+#include "forms/LedgerWindow.h"
 
 #include "DataModule.h"
 #include "GridLayout.h"
@@ -136,14 +136,4 @@ void LedgerWindow::OpenJZPZ()
     if (!result().isOpen() || row < 0 || row >= result().rowCount())
         return;
     OpenDJForm::OpenBillByKind(S("记账凭证"), result().value(row, QStringLiteral("PZH")).toString(), 0);
-}
-
-TFormZW_ZZ::TFormZW_ZZ(QWidget *parent)
-    : LedgerWindow(Books::LedgerKind::General, QStringLiteral("TFormZW_ZZ"), S("总账"), QStringLiteral("ZW101"), parent)
-{
-}
-
-TFormZW_MXZ::TFormZW_MXZ(QWidget *parent)
-    : LedgerWindow(Books::LedgerKind::Detail, QStringLiteral("TFormZW_MXZ"), S("明细账"), QStringLiteral("ZW102"), parent)
-{
 }
