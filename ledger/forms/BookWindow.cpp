@@ -5,16 +5,20 @@
 #include "Decimal.h"
 #include "Prompter.h"
 #include "ReportErrors.h"
+#include "forms/Keyboard.h"
 
 #include <QDateEdit>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace {
 QString S(const char *text) { return QString::fromUtf8(text); }
 
-ReportWindow::Options options(const QString &objectName, const QString &caption, const QString &printKey, bool columnSetUp)
+ReportWindow::Options options(const QString &objectName, const QString &caption, const QString &printKey, bool columnSetUp,
+                              bool asOfDate)
 {
     ReportWindow::Options o;
+    o.period = !asOfDate;
     o.objectName = objectName;
     o.caption = caption;
     o.printKey = printKey;
@@ -28,13 +32,22 @@ constexpr int kLoadedRole = Qt::UserRole + 1;
 } // namespace
 
 BookWindow::BookWindow(const QString &objectName, const QString &caption, const QString &printKey, QWidget *parent,
-                       bool columnSetUp)
-    : ReportWindow(options(objectName, caption, printKey, columnSetUp), parent)
+                       bool columnSetUp, bool asOfDate)
+    : ReportWindow(options(objectName, caption, printKey, columnSetUp, asOfDate), parent)
 {
     setBareDates(true);
     const QDate work = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
     DateTimePicker1->setDate(QDate(work.year(), work.month(), 1));
     DateTimePicker2->setDate(work);
+}
+
+QAction *BookWindow::addButtonBefore(QAction *before, const char *name, const QString &caption)
+{
+    QAction *action = DMForm::AddToolBarAction(ToolBar1, QIcon(), caption);
+    action->setObjectName(QLatin1String(name));
+    ToolBar1->removeAction(action);
+    ToolBar1->insertAction(before, action);
+    return action;
 }
 
 void BookWindow::addAccountTree(bool withAll)

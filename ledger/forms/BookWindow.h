@@ -11,8 +11,9 @@ class QTreeWidgetItem;
 class BookWindow : public ReportWindow {
     Q_OBJECT
 public:
+    /// `asOfDate`: one cut-off date ("截止日期：") instead of the range.
     BookWindow(const QString &objectName, const QString &caption, const QString &printKey, QWidget *parent = nullptr,
-               bool columnSetUp = false);
+               bool columnSetUp = false, bool asOfDate = false);
 
     QTreeWidget *tv_km = nullptr;
 
@@ -27,6 +28,8 @@ protected:
     /// The tree of accounts left of the result: the five category nodes, after "全部" (code "%")
     /// when told.
     void addAccountTree(bool withAll);
+    /// A tool button of the book's own, placed before `before` (a frame button).
+    QAction *addButtonBefore(QAction *before, const char *name, const QString &caption);
     /// False, after "日期范围不能跨年度！", when the dates lie in two years.
     bool checkOneYear() const;
     /// The tree's current node changed.

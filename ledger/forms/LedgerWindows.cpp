@@ -11,7 +11,9 @@
 #include "forms/ZW_JzpzForm.h"
 #include "forms/ZW_KMSSPHBForm.h"
 #include "forms/ZW_KMYEBForm.h"
+#include "forms/ZW_LRBForm.h"
 #include "forms/ZW_MXZForm.h"
+#include "forms/ZW_ZCFZBForm.h"
 #include "forms/ZW_ZZForm.h"
 #include "forms/ZW_JzpzQueryForm.h"
 #include "forms/ZW_JzpzShowForm.h"
@@ -40,6 +42,8 @@ void Register()
     r.registerSingle(QStringLiteral("ZW_MXZ"), [] { return new TFormZW_MXZ; });
     r.registerSingle(QStringLiteral("ZW_KMYEB"), [] { return new TFormZW_KMYEB; });
     r.registerSingle(QStringLiteral("ZW_KMSSPHB"), [] { return new TFormZW_KMSSPHB; });
+    r.registerSingle(QStringLiteral("ZW_LRB"), [] { return new TFormZW_LRB; });
+    r.registerSingle(QStringLiteral("ZW_ZCFZBCX"), [] { return new TFormZW_ZCFZB; });
     BillWindows::Register<TFormZW_Jzpz>(QStringLiteral("ZW_JZPZ"), QStringLiteral("JZPZ"), [] { return new TFormZW_Jzpz; },
                                         BillWindows::Viewer::None);
     const auto show = [](QWidget *owner, const QString &voucherId) {

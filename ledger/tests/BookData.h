@@ -5,6 +5,12 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+// Readable lists in failure messages.
+inline void PrintTo(const QStringList &list, std::ostream *os) { *os << list.join(QStringLiteral(" ; ")).toStdString(); }
 
 namespace bookdata {
 

@@ -10,7 +10,11 @@
 #include "forms/ZW_JzpzQueryForm.h"
 #include "forms/ZW_KMSSPHBForm.h"
 #include "forms/ZW_KMYEBForm.h"
+#include "forms/ZW_LRBForm.h"
+#include "forms/ZW_LRB_DYForm.h"
 #include "forms/ZW_MXZForm.h"
+#include "forms/ZW_ZCFZBForm.h"
+#include "forms/ZW_ZCFZB_DYForm.h"
 #include "forms/ZW_ZZForm.h"
 
 #include <QComboBox>
@@ -18,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <memory>
@@ -268,6 +274,60 @@ TEST_P(BookFormsTest, TheBalanceTableNarrowsByLevelAndBranchAndTheTrialBalanceTo
     EXPECT_EQ(ph->result().value(last, "KMMC").toString(), S("合 计"));
     EXPECT_EQ(ph->result().value(last, "BQJFJE").toString(), "620.3");
     EXPECT_EQ(ph->result().value(last, "BQDFJE").toString(), "620.3");
+}
+
+TEST_P(BookFormsTest, TheStatementsShowTheirLinesAndComputeThem)
+{
+    yearOfBooks(db());
+    auto lrb = open<TFormZW_LRB>("ZW_LRB");
+    auto zcfzb = open<TFormZW_ZCFZB>("ZW_ZCFZBCX");
+    ASSERT_TRUE(lrb && zcfzb);
+    // The lines show before any computation.
+    EXPECT_EQ(column(lrb->result(), "XM").value(0), S("一、主营业务收入"));
+    EXPECT_EQ(column(zcfzb->result(), "KMMC2").last(), S("负债及所有者权益总计"));
+
+    lrb->DateTimePicker1->setDate({2024, 3, 1});
+    lrb->DateTimePicker2->setDate({2024, 3, 31});
+    lrb->tbHZClick();
+    EXPECT_EQ(column(lrb->result(), "BQ").last(), "460.3");
+    EXPECT_EQ(column(lrb->result(), "LJ").last(), "740.3");
+
+    zcfzb->DateTimePicker2->setDate({2024, 1, 2});
+    zcfzb->tbHZClick();
+    EXPECT_EQ(column(zcfzb->result(), "YE1").value(1), "6100"); // 货币资金: the year-start balances
+    db().exec("update GG_ZCFZB set GS1='H1+H99' where KMMC1=?", {S("流动资产合计")});
+    zcfzb->tbHZClick();
+    EXPECT_EQ(env->prompter().texts(), QStringList{S("资产方第10行的计算公式[H1+H99]引用的行次超出了报表的范围！")});
+    EXPECT_EQ(column(zcfzb->result(), "YE1").value(1), "");
+}
+
+TEST_P(BookFormsTest, TheDefinitionDialogsEditTheLinesInPlaceAndSaveThemTogether)
+{
+    TFormZW_LRB_DY lrb;
+    RowSetModel &rows = lrb.rows();
+    const int count = rows.rowCount();
+    ASSERT_GT(count, 5);
+    lrb.DBGridEh1->view()->setFocus();
+    QTest::keyClick(lrb.DBGridEh1->view(), Qt::Key_Insert);
+    QTest::keyClick(lrb.DBGridEh1->view(), Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyClick(lrb.DBGridEh1->view(), Qt::Key_Down);
+    EXPECT_EQ(rows.rowCount(), count);
+    EXPECT_FALSE(rows.setText(1, "YSF", "*"));
+    EXPECT_TRUE(rows.setText(1, "YSF", "+"));
+    rows.setValue(2, "XM", S("营业税金"));
+    lrb.tbSaveClick();
+    EXPECT_EQ(env->prompter().texts(), QStringList{S("保存成功！")});
+    EXPECT_EQ(db().scalar("select YSF from GG_LRB where ID=2").toString(), "+");
+    EXPECT_EQ(db().scalar("select XM from GG_LRB where ID=3").toString(), S("营业税金"));
+    EXPECT_EQ(db().scalar("select count(*) from GG_LRB").toInt(), count);
+
+    TFormZW_ZCFZB_DY zcfzb;
+    ASSERT_GT(zcfzb.rows().rowCount(), 2);
+    zcfzb.rows().setValue(1, "KMBM1", "1001,1002");
+    env->prompter().clear();
+    zcfzb.tbSaveClick();
+    EXPECT_EQ(env->prompter().texts(), QStringList{S("保存成功！")});
+    EXPECT_EQ(db().scalar("select KMBM1 from GG_ZCFZB where ID=2").toString(), "1001,1002");
 }
 
 VM_INSTANTIATE_DB_TEST(BookFormsTest);
