@@ -13,7 +13,7 @@ QString S(const char *text) { return QString::fromUtf8(text); }
 
 Db::Rows List(Db::Connection &db, const QDate &from, const QDate &to, const QString &word, State state)
 {
-    QString sql = QStringLiteral("select * from JZPZ_ZB where RQ between ? and ?");
+    QString sql = QStringLiteral("select ID,RQ,PZZ,FJS,ZDR,SHR,DJMC,DJID,SH from JZPZ_ZB where RQ between ? and ?");
     Db::Params params{from.toString(QStringLiteral("yyyy-MM-dd 00:00:00")), to.toString(QStringLiteral("yyyy-MM-dd 23:59:59"))};
     if (!word.isEmpty()) {
         sql += QStringLiteral("\nand PZZ=?");

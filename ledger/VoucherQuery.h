@@ -12,7 +12,7 @@ namespace VoucherQuery {
 
 enum class State { All, Audited, Unaudited };
 
-/// The headers of the vouchers dated `from` to `to` (whole days) of every kind, of the whole
+/// The headers (ID, RQ, PZZ, FJS, ZDR, SHR, DJMC, DJID, SH in this order) of the vouchers dated `from` to `to` (whole days) of every kind, of the whole
 /// word `word` when it is not empty, in date and ID order.
 Db::Rows List(Db::Connection &db, const QDate &from, const QDate &to, const QString &word, State state);
 

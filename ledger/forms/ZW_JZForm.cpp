@@ -38,6 +38,7 @@ TFormZW_JZ::TFormZW_JZ(QWidget *owner) : QDialog(owner)
                          "3、结转前应审核所有凭证，否则结转结果可能不正确。\n"
                          "4、结转后账务进入下一会计期间，已结转期间不能再录入凭证，其记录也不能再修改。"));
     note->setFixedWidth(220);
+    note->setFocusPolicy(Qt::NoFocus); // the clerk starts on the voucher word
 
     auto *group = new QGroupBox(S("新生成结转损益凭证信息"), this);
     auto *grid = new QGridLayout(group);

@@ -40,6 +40,7 @@ TFormZW_JzpzQuery::TFormZW_JzpzQuery(QWidget *parent) : ReportWindow(options(), 
     ComboBox_PZZ->setEditable(true);
     ComboBox_PZZ->addItems({QString(), S("记"), S("收"), S("付"), S("转")});
     ComboBox_PZZ->setCurrentIndex(0);
+    ComboBox_PZZ->setMinimumWidth(64);
     addFilter(S("凭证字："), ComboBox_PZZ);
     auto *state = new QGroupBox(S("凭证状态"), this);
     state->setObjectName(QStringLiteral("RadioGroup_SH"));

@@ -143,6 +143,13 @@ TEST_P(BookFormsTest, TheVoucherQueryListsByWordAndStateAndPrintsVouchersOneByOn
         w->tbHZClick();
         EXPECT_EQ(column(w->result(), "ID"), c.ids) << c.word;
     }
+    w->ComboBox_PZZ->setEditText(S("转"));
+    w->rbAll->setChecked(true);
+    w->tbHZClick();
+    EXPECT_EQ(QStringList({w->result().value(0, "PZZ").toString(), w->result().value(0, "ZDR").toString(),
+                           w->result().value(0, "SH").toString(), w->result().value(0, "FJS").toString()}),
+              QStringList({S("转"), S("张会计"), "T", "1"}));
+    EXPECT_EQ(w->result().displayText(0, w->result().indexOfField("RQ")), "2024-03-04"); // "/" is the program's date separator
 
     w->ComboBox_PZZ->setEditText("");
     w->rbAll->setChecked(true);
