@@ -41,9 +41,10 @@ const char *const kGroups = "select KM1BM,KM2BM,KM3BM,sum(M.JFJE) as JFJE,sum(M.
                             "where Z.ID=M.ID and Z.SH='T' and Z.RQ between %1 and %2 group by KM1BM,KM2BM,KM3BM";
 const char *const kAccounts = "select BM,FX from BM_KM where FL<>'*' and QY_FLAG='T' order by BM";
 
-std::string sql(const char *text, const char *p1, const char *p2, const char *p3 = "")
+std::string sql(const char *text, const char *p1, const char *p2, const char *p3 = nullptr)
 {
-    return QString::fromUtf8(text).arg(p1, p2, p3).toStdString();
+    const QString t = QString::fromUtf8(text);
+    return (p3 ? t.arg(p1, p2, p3) : t.arg(p1, p2)).toStdString();
 }
 
 // The floor's balance table: the amounts of each account by code.
@@ -169,7 +170,7 @@ void fill(Db::Connection &db, int vouchers)
                 {vouchers, vouchers});
     } else {
         db.exec("insert into JZPZ_ZB(ID,RQ,PZZ,FJS,ZDR,SH,DJLX) select 'V'||lpad(i::text,15,'0'),timestamp '2024-01-01'+"
-                "(i*525600/?::int)*interval '1 minute','记',1,'管理员','T','SG' from generate_series(0,?::int-1) i",
+                "(i::bigint*525600/?::int)*interval '1 minute','记',1,'管理员','T','SG' from generate_series(0,?::int-1) i",
                 {vouchers, vouchers});
     }
     db.exec("insert into JZPZ_MX(ID,XH,ZY,KM1BM,KMBM,KMQC,JFJE,DFJE) select ID,1,'a','1001','1001','现金',12.34,0 from JZPZ_ZB");

@@ -139,21 +139,22 @@ std::vector<LedgerLine> Ledger(LedgerKind kind, const Account &account, const It
             lines.push_back(l);
         }
     } else {
-        for (const Db::Row &r :
-             db().select(QStringLiteral("select Z.ID,Z.RQ,Z.DJMC,Z.DJID,M.ZY,M.JFJE,M.DFJE from JZPZ_ZB Z,JZPZ_MX M\n"
-                                        "where Z.ID=M.ID and Z.SH='T' and Z.RQ between ? and ?")
-                             + condition + QStringLiteral("\norder by Z.RQ,Z.ID,M.XH"),
-                         range)) {
-            LedgerLine l;
-            l.date = r.dateTime(QStringLiteral("RQ")).date();
-            l.voucherId = r.text(QStringLiteral("ID"));
-            l.summary = r.text(QStringLiteral("ZY"));
-            l.sourceName = r.text(QStringLiteral("DJMC"));
-            l.sourceId = r.text(QStringLiteral("DJID"));
-            l.debit = amount(r, QStringLiteral("JFJE"));
-            l.credit = amount(r, QStringLiteral("DFJE"));
-            lines.push_back(l);
-        }
+        // A busy account's year is many lines: read in place, one line each.
+        db().scan(QStringLiteral("select Z.ID,Z.RQ,Z.DJMC,Z.DJID,M.ZY,M.JFJE,M.DFJE from JZPZ_ZB Z,JZPZ_MX M\n"
+                                 "where Z.ID=M.ID and Z.SH='T' and Z.RQ between ? and ?")
+                      + condition + QStringLiteral("\norder by Z.RQ,Z.ID,M.XH"),
+                  range, [&](const Db::RawRow &r) {
+                      LedgerLine l;
+                      QTime time;
+                      r.dateTime(1, l.date, time);
+                      l.voucherId = r.text(0);
+                      l.sourceName = r.text(2);
+                      l.sourceId = r.text(3);
+                      l.summary = r.text(4);
+                      l.debit = Decimal::fromDouble(r.number(5));
+                      l.credit = Decimal::fromDouble(r.number(6));
+                      lines.push_back(std::move(l));
+                  });
     }
     Decimal debit, credit;
     for (LedgerLine &l : lines) {

@@ -72,28 +72,38 @@ void BookWindow::addAccountTree(bool withAll)
     if (withAll)
         tv_km->setCurrentItem(tv_km->topLevelItem(0));
     connect(tv_km, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { tv_kmClick(node); });
-    connect(tv_km, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) { accountChanged(node); });
+    // The keyboard reaches the accounts too: a node chosen with the arrows has its children, which
+    // Right opens.
+    connect(tv_km, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *node) {
+        loadChildren(node);
+        accountChanged(node);
+    });
     tv_km->setMinimumWidth(180);
     addSideWidget(tv_km);
 }
 
 QString BookWindow::nodeCode(const QTreeWidgetItem *node) { return node ? node->data(0, kCodeRole).toString() : QString(); }
 
+void BookWindow::loadChildren(QTreeWidgetItem *node)
+{
+    if (!node || node->data(0, kLoadedRole).toBool())
+        return;
+    node->setData(0, kLoadedRole, true);
+    DMForm::ReportErrors([&] {
+        Db::Connection &db = FormDM->MainConnection;
+        const QString id = db.scalar(QStringLiteral("select ID from BM_KM where BM=?"), {nodeCode(node)}).toString();
+        for (const Db::Row &r : db.select(QStringLiteral("select BM,MC from BM_KM where FL=? order by BM"), {id})) {
+            auto *child = new QTreeWidgetItem(node, {r.text(QStringLiteral("BM")) + QLatin1Char('.') + r.text(QStringLiteral("MC"))});
+            child->setData(0, kCodeRole, r.text(QStringLiteral("BM")));
+        }
+    });
+}
+
 void BookWindow::tv_kmClick(QTreeWidgetItem *node)
 {
     if (!node)
         return;
-    if (!node->data(0, kLoadedRole).toBool()) {
-        node->setData(0, kLoadedRole, true);
-        DMForm::ReportErrors([&] {
-            Db::Connection &db = FormDM->MainConnection;
-            const QString id = db.scalar(QStringLiteral("select ID from BM_KM where BM=?"), {nodeCode(node)}).toString();
-            for (const Db::Row &r : db.select(QStringLiteral("select BM,MC from BM_KM where FL=? order by BM"), {id})) {
-                auto *child = new QTreeWidgetItem(node, {r.text(QStringLiteral("BM")) + QLatin1Char('.') + r.text(QStringLiteral("MC"))});
-                child->setData(0, kCodeRole, r.text(QStringLiteral("BM")));
-            }
-        });
-    }
+    loadChildren(node);
     node->setExpanded(true);
 }
 

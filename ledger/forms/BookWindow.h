@@ -25,6 +25,8 @@ public slots:
     void tv_kmClick(QTreeWidgetItem *node);
 
 protected:
+    /// Reads the children of a node from the chart, once.
+    void loadChildren(QTreeWidgetItem *node);
     /// The tree of accounts left of the result: the five category nodes, after "全部" (code "%")
     /// when told.
     void addAccountTree(bool withAll);
