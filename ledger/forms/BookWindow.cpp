@@ -41,13 +41,20 @@ BookWindow::BookWindow(const QString &objectName, const QString &caption, const 
     DateTimePicker2->setDate(work);
 }
 
-QAction *BookWindow::addButtonBefore(QAction *before, const char *name, const QString &caption)
+void BookWindow::addDefineButton(QAction *before, std::function<void(QWidget *owner)> run)
 {
-    QAction *action = DMForm::AddToolBarAction(ToolBar1, QIcon(), caption);
-    action->setObjectName(QLatin1String(name));
-    ToolBar1->removeAction(action);
-    ToolBar1->insertAction(before, action);
-    return action;
+    m_define = std::move(run);
+    tbDefine = DMForm::AddToolBarAction(ToolBar1, QIcon(), S("定义[&D]"));
+    tbDefine->setObjectName(QStringLiteral("tbDefine"));
+    ToolBar1->removeAction(tbDefine);
+    ToolBar1->insertAction(before, tbDefine);
+    connect(tbDefine, &QAction::triggered, this, &BookWindow::tbDefineClick);
+}
+
+void BookWindow::tbDefineClick()
+{
+    if (m_define)
+        m_define(this);
 }
 
 void BookWindow::addAccountTree(bool withAll)

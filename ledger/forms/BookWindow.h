@@ -5,6 +5,8 @@
 
 #include "forms/ReportWindow.h"
 
+#include <functional>
+
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -16,6 +18,7 @@ public:
                bool columnSetUp = false, bool asOfDate = false);
 
     QTreeWidget *tv_km = nullptr;
+    QAction *tbDefine = nullptr; ///< 定义 of the statements
 
     /// The code of a tree node (its text's part before "."; "%" for 全部).
     static QString nodeCode(const QTreeWidgetItem *node);
@@ -23,6 +26,9 @@ public:
 public slots:
     /// Loads the children of a node once, then expands it.
     void tv_kmClick(QTreeWidgetItem *node);
+    /// 定义: the statement's definition dialog, modal; the statement is computed again only by
+    /// the next 汇总.
+    void tbDefineClick();
 
 protected:
     /// Reads the children of a node from the chart, once.
@@ -30,8 +36,8 @@ protected:
     /// The tree of accounts left of the result: the five category nodes, after "全部" (code "%")
     /// when told.
     void addAccountTree(bool withAll);
-    /// A tool button of the book's own, placed before `before` (a frame button).
-    QAction *addButtonBefore(QAction *before, const char *name, const QString &caption);
+    /// 定义[&D] before `before` (a frame button), showing the dialog `run` makes over the window.
+    void addDefineButton(QAction *before, std::function<void(QWidget *owner)> run);
     /// False, after "日期范围不能跨年度！", when the dates lie in two years.
     bool checkOneYear() const;
     /// The tree's current node changed.
@@ -41,6 +47,9 @@ protected:
     QString pageFooter() const override;
     /// The company name of the account set as "编制单位" beside the frame's variables.
     std::optional<QVariant> reportVariable(const QString &name) const override;
+
+private:
+    std::function<void(QWidget *owner)> m_define;
 };
 
 /// Writes an amount into a result cell: exactly 0 is an empty cell.

@@ -12,8 +12,10 @@ QString S(const char *text) { return QString::fromUtf8(text); }
 
 TFormZW_LRB::TFormZW_LRB(QWidget *parent) : BookWindow(QStringLiteral("TFormZW_LRB"), S("利润表"), QStringLiteral("ZW301"), parent)
 {
-    tbDefine = addButtonBefore(tbExit, "tbDefine", S("定义[&D]"));
-    connect(tbDefine, &QAction::triggered, this, &TFormZW_LRB::tbDefineClick);
+    addDefineButton(tbExit, [](QWidget *owner) {
+        TFormZW_LRB_DY dialog(owner);
+        dialog.exec();
+    });
     defineResult({{"XM", S("项目"), FieldKind::Text, 50, 30},
                   {"HC", S("行次"), FieldKind::Integer, 0, 6},
                   {"BQ", S("本期数"), FieldKind::Bcd, 0, 14},
@@ -52,9 +54,3 @@ void TFormZW_LRB::run()
 }
 
 QString TFormZW_LRB::pageHeader() const { return S("日期范围:") + period().from + S("至") + period().to; }
-
-void TFormZW_LRB::tbDefineClick()
-{
-    TFormZW_LRB_DY dialog(this);
-    dialog.exec();
-}

@@ -10,12 +10,6 @@ class TFormZW_LRB : public BookWindow {
 public:
     explicit TFormZW_LRB(QWidget *parent = nullptr);
 
-    QAction *tbDefine = nullptr;
-
-public slots:
-    /// 定义: the definition dialog; the statement is computed again by the next 汇总.
-    void tbDefineClick();
-
 protected:
     void run() override;
     QString pageHeader() const override;

@@ -14,8 +14,10 @@ QString S(const char *text) { return QString::fromUtf8(text); }
 TFormZW_ZCFZB::TFormZW_ZCFZB(QWidget *parent)
     : BookWindow(QStringLiteral("TFormZW_ZCFZB"), S("资产负债表"), QStringLiteral("ZW302"), parent, true, true)
 {
-    tbDefine = addButtonBefore(tbBL, "tbDefine", S("定义[&D]"));
-    connect(tbDefine, &QAction::triggered, this, &TFormZW_ZCFZB::tbDefineClick);
+    addDefineButton(tbBL, [](QWidget *owner) {
+        TFormZW_ZCFZB_DY dialog(owner);
+        dialog.exec();
+    });
     std::vector<ReportFrame::Column> columns;
     for (const char *side : {"1", "2"}) {
         const QString n = QLatin1String(side);
@@ -63,9 +65,3 @@ void TFormZW_ZCFZB::run()
 }
 
 QString TFormZW_ZCFZB::pageHeader() const { return S("截止日期：") + period().to; }
-
-void TFormZW_ZCFZB::tbDefineClick()
-{
-    TFormZW_ZCFZB_DY dialog(this);
-    dialog.exec();
-}

@@ -10,12 +10,6 @@ class TFormZW_ZCFZB : public BookWindow {
 public:
     explicit TFormZW_ZCFZB(QWidget *parent = nullptr);
 
-    QAction *tbDefine = nullptr;
-
-public slots:
-    /// 定义: the definition dialog; the sheet is computed again by the next 汇总.
-    void tbDefineClick();
-
 protected:
     void run() override;
     QString pageHeader() const override;

@@ -3,6 +3,8 @@
 // closing and the books.
 #include "TestEnv.h"
 
+#include "Decimal.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -98,5 +100,27 @@ inline void yearOfBooks(Db::Connection &db)
     voucher(db, "V6", {2024, 3, 20}, {{"5502,5502001,5502001001", 40}, {"1001", 0, 40}});
     voucher(db, "V7", {2024, 3, 20}, {{"1001", 0.1}, {"1001", 0.2}, {"5101", 0, 0.3}});
 }
+
+/// The base of the closing's and the books' suites: a fresh account set of either kind with
+/// "本年利润" coded 3131 and, when told, the books of 2024.
+class BookTest : public vmtest::DbTest {
+protected:
+    explicit BookTest(bool books) : m_books(books) {}
+    Db::Connection &db() { return env->db(); }
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (!env)
+            return;
+        db().exec("update GG_KM set KMBM='3131' where KMMC=?", {S("本年利润")});
+        if (m_books)
+            yearOfBooks(db());
+    }
+    /// An amount as the books show it: two decimals, empty for zero.
+    static QString money(Decimal d) { return d == Decimal() ? QString() : QString::number(d.toDouble(), 'f', 2); }
+
+private:
+    bool m_books;
+};
 
 } // namespace bookdata

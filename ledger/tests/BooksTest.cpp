@@ -5,19 +5,10 @@
 
 using namespace bookdata;
 
-class BooksTest : public vmtest::DbTest {
+class BooksTest : public BookTest {
 protected:
-    Db::Connection &db() { return env->db(); }
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (!env)
-            return;
-        yearOfBooks(db());
-    }
-    static QString money(Decimal d) { return d == Decimal() ? QString() : QString::number(d.toDouble(), 'f', 2); }
+    BooksTest() : BookTest(true) {}
     // A ledger as "date|voucher|summary|debit|credit|direction|balance" rows.
-    static std::string text(const QStringList &l) { return l.join('\n').toStdString(); }
     static QStringList rows(const std::vector<Books::LedgerLine> &lines)
     {
         QStringList out;

@@ -8,15 +8,14 @@
 using namespace bookdata;
 using PeriodClosing::Month;
 
-class PeriodClosingTest : public vmtest::DbTest {
+class PeriodClosingTest : public BookTest {
 protected:
-    Db::Connection &db() { return env->db(); }
+    PeriodClosingTest() : BookTest(false) {}
     void SetUp() override
     {
-        DbTest::SetUp();
+        BookTest::SetUp();
         if (!env)
             return;
-        db().exec("update GG_KM set KMBM='3131' where KMMC=?", {S("本年利润")});
         livePeriod(db(), 2024, 3);
     }
     PeriodClosing::Request request(const Month &m = {2024, 3})

@@ -8,18 +8,9 @@
 
 using namespace bookdata;
 
-class StatementsTest : public vmtest::DbTest {
+class StatementsTest : public BookTest {
 protected:
-    Db::Connection &db() { return env->db(); }
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (!env)
-            return;
-        yearOfBooks(db());
-        db().exec("update GG_KM set KMBM='3131' where KMMC=?", {S("本年利润")});
-    }
-    static QString money(Decimal d) { return d == Decimal() ? QString() : QString::number(d.toDouble(), 'f', 2); }
+    StatementsTest() : BookTest(true) {}
     QStringList profit(const QDate &from, const QDate &to)
     {
         std::vector<Statements::ProfitLine> lines = Statements::LoadProfitDefinition(db());
