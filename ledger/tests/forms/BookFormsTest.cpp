@@ -337,4 +337,43 @@ TEST_P(BookFormsTest, TheDefinitionDialogsEditTheLinesInPlaceAndSaveThemTogether
     EXPECT_EQ(db().scalar("select KMBM1 from GG_ZCFZB where ID=2").toString(), "1001,1002");
 }
 
+TEST_P(BookFormsTest, TheInstalledTemplatesPrintTheBooks)
+{
+    yearOfBooks(db());
+    FormDM->GlobalSettings.DWMC = S("示范医药");
+    auto zz = open<TFormZW_ZZ>("ZW_ZZ");
+    auto mxz = open<TFormZW_MXZ>("ZW_MXZ");
+    auto yeb = open<TFormZW_KMYEB>("ZW_KMYEB");
+    auto ph = open<TFormZW_KMSSPHB>("ZW_KMSSPHB");
+    auto lrb = open<TFormZW_LRB>("ZW_LRB");
+    auto zcfzb = open<TFormZW_ZCFZB>("ZW_ZCFZBCX");
+    ASSERT_TRUE(zz && mxz && yeb && ph && lrb && zcfzb);
+    for (BookWindow *w : std::initializer_list<BookWindow *>{zz.get(), mxz.get(), yeb.get(), ph.get(), lrb.get()}) {
+        w->DateTimePicker1->setDate({2024, 3, 1});
+        w->DateTimePicker2->setDate({2024, 3, 31});
+    }
+    zcfzb->DateTimePicker2->setDate({2024, 3, 31});
+    for (LedgerWindow *w : {static_cast<LedgerWindow *>(zz.get()), static_cast<LedgerWindow *>(mxz.get())})
+        w->tv_km->setCurrentItem(node(*w, {"1", "1001"}));
+    const std::pair<BookWindow *, QStringList> cases[] = {
+        {zz.get(), {S("总账"), S("会计科目：现金"), S("日期：2024-03-01 至 2024-03-31"), "1,220.30"}},
+        {mxz.get(), {S("明细账"), "V4", S("摘要V4"), "1,220.30"}},
+        {yeb.get(), {S("科目余额表"), "1001", "1,220.30"}},
+        {ph.get(), {S("科目试算平衡表"), S("合 计"), "620.30"}},
+        {lrb.get(), {S("利润表"), S("编制单位：示范医药"), S("五、净利润"), "460.30"}},
+        {zcfzb.get(), {S("资产负债表"), S("截止日期：2024-03-31"), S("货币资金"), "6,290.30"}},
+    };
+    for (const auto &[w, texts] : cases) {
+        w->tbHZClick();
+        const std::optional<Report::Document> document = w->templateDocument();
+        ASSERT_TRUE(document.has_value()) << w->objectName().toStdString();
+        EXPECT_TRUE(document->problems.isEmpty()) << document->problems.join("; ").toStdString();
+        QString all;
+        for (const auto &page : document->pages)
+            all += page.texts().join(' ') + ' ';
+        for (const QString &text : texts)
+            EXPECT_TRUE(all.contains(text)) << text.toStdString() << "\n" << all.toStdString();
+    }
+}
+
 VM_INSTANTIATE_DB_TEST(BookFormsTest);
