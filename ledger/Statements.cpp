@@ -90,13 +90,16 @@ std::vector<ProfitLine> LoadProfitDefinition(Db::Connection &db)
     return lines;
 }
 
-void ComputeProfit(std::vector<ProfitLine> &lines, const QDate &from, const QDate &to)
+void ComputeProfit(std::vector<ProfitLine> &lines, const QDate &from, const QDate &to, const std::function<void(int line)> &progress)
 {
     Db::Connection &db = FormDM->MainConnection;
     const QHash<QString, Opening> accounts = openings(QStringLiteral("select * from BM_KM order by BM"), from.year());
     const QString yearStart = dayStart(QDate(from.year(), 1, 1));
     Decimal rangeTotal, yearTotal;
+    int number = 0;
     for (ProfitLine &l : lines) {
+        if (progress)
+            progress(++number);
         l.bq = l.lj = Decimal();
         if (l.account.isEmpty()) {
             if (l.op == QLatin1String("=")) {

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,7 +35,9 @@ std::vector<ProfitLine> LoadProfitDefinition(Db::Connection &db);
 /// and the amounts accumulated before the books started) of every line; closing vouchers never
 /// count. An account line adds its amount ("+": credit − debit) or subtracts it (any other
 /// operator: debit − credit) from the running results, which a "=" line without account shows.
-void ComputeProfit(std::vector<ProfitLine> &lines, const QDate &from, const QDate &to);
+/// `progress` hears the number (from 1) of each line as it is computed.
+void ComputeProfit(std::vector<ProfitLine> &lines, const QDate &from, const QDate &to,
+                   const std::function<void(int line)> &progress = {});
 
 // ---- balance sheet ----------------------------------------------------------------------------
 

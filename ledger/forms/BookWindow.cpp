@@ -8,6 +8,8 @@
 #include "forms/Keyboard.h"
 
 #include <QDateEdit>
+#include <QLayout>
+#include <QProgressBar>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -39,6 +41,15 @@ BookWindow::BookWindow(const QString &objectName, const QString &caption, const 
     const QDate work = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
     DateTimePicker1->setDate(QDate(work.year(), work.month(), 1));
     DateTimePicker2->setDate(work);
+}
+
+void BookWindow::addProgressBar()
+{
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setMaximumHeight(12);
+    layout()->addWidget(ProgressBar1);
 }
 
 void BookWindow::addDefineButton(QAction *before, std::function<void(QWidget *owner)> run)

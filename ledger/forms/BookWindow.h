@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QProgressBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -19,6 +20,7 @@ public:
 
     QTreeWidget *tv_km = nullptr;
     QAction *tbDefine = nullptr; ///< 定义 of the statements
+    QProgressBar *ProgressBar1 = nullptr; ///< the run's progress, where the book shows one
 
     /// The code of a tree node (its text's part before "."; "%" for 全部).
     static QString nodeCode(const QTreeWidgetItem *node);
@@ -31,6 +33,8 @@ public slots:
     void tbDefineClick();
 
 protected:
+    /// The progress bar at the bottom of the window.
+    void addProgressBar();
     /// Reads the children of a node from the chart, once.
     void loadChildren(QTreeWidgetItem *node);
     /// The tree of accounts left of the result: the five category nodes, after "全部" (code "%")

@@ -10,6 +10,7 @@
 
 #include <QDateEdit>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTreeWidget>
 
 namespace {
@@ -40,6 +41,8 @@ LedgerWindow::LedgerWindow(Books::LedgerKind kind, const QString &objectName, co
                                        {"DJID", S("原始单据|编号"), FieldKind::Text, 20, 18}});
     defineResult(columns);
     addAccountTree(false);
+    addProgressBar();
+    ProgressBar1->setRange(1, 3);
     tv_km->setToolTip(S("双击 => 选择辅助核算"));
     connect(tv_km, &QTreeWidget::itemDoubleClicked, this, [this] { tbFzhsClick(); });
     if (detail) {
@@ -103,8 +106,10 @@ void LedgerWindow::run()
     lbKM->setText(m_fullName);
     if (!checkOneYear())
         return;
+    ProgressBar1->setValue(1);
     const std::vector<Books::LedgerLine> lines =
         Books::Ledger(m_kind, account, m_item, DateTimePicker1->date(), DateTimePicker2->date());
+    ProgressBar1->setValue(2);
     table().clear();
     RowSetModel &m = result();
     for (const Books::LedgerLine &l : lines) {
@@ -121,6 +126,7 @@ void LedgerWindow::run()
     }
     applyLayout();
     decorate();
+    ProgressBar1->setValue(3);
 }
 
 std::optional<QVariant> LedgerWindow::reportVariable(const QString &name) const

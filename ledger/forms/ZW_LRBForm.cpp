@@ -5,6 +5,9 @@
 #include "forms/ZW_LRB_DYForm.h"
 
 #include <QDateEdit>
+#include <QProgressBar>
+
+#include <algorithm>
 
 namespace {
 QString S(const char *text) { return QString::fromUtf8(text); }
@@ -16,6 +19,7 @@ TFormZW_LRB::TFormZW_LRB(QWidget *parent) : BookWindow(QStringLiteral("TFormZW_L
         TFormZW_LRB_DY dialog(owner);
         dialog.exec();
     });
+    addProgressBar();
     defineResult({{"XM", S("项目"), FieldKind::Text, 50, 30},
                   {"HC", S("行次"), FieldKind::Integer, 0, 6},
                   {"BQ", S("本期数"), FieldKind::Bcd, 0, 14},
@@ -49,7 +53,9 @@ void TFormZW_LRB::run()
     if (!checkOneYear())
         return;
     std::vector<Statements::ProfitLine> lines = Statements::LoadProfitDefinition(FormDM->MainConnection);
-    Statements::ComputeProfit(lines, DateTimePicker1->date(), DateTimePicker2->date());
+    ProgressBar1->setRange(1, std::max<int>(1, int(lines.size())));
+    Statements::ComputeProfit(lines, DateTimePicker1->date(), DateTimePicker2->date(),
+                              [this](int line) { ProgressBar1->setValue(line); });
     show(lines);
 }
 
