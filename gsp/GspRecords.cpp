@@ -16,7 +16,12 @@ std::vector<Record> makeRecords()
             MaintenanceRecord(),   DisplayCheckRecord(), NearExpiryTracking(), ScrapDestruction(),
             StaffHealthChecks(),   StaffHealthFile(),  UnqualifiedLossApproval(), UnqualifiedHandling(),
             ForeignMatterChecks(), Pharmacists(),      PharmacistService(),   Instruments(),
-            InstrumentVerifications(), Equipment(),    EquipmentUse(),        EquipmentMaintenance()};
+            InstrumentVerifications(), Equipment(),    EquipmentUse(),        EquipmentMaintenance(),
+            DrugPurchases(),       HerbPurchases(),    HerbalPiecePurchases(), DrugArrivals(),
+            DrugAcceptances(),     HealthProductAcceptances(), HerbAcceptances(), HerbalPieceAcceptances(),
+            DeviceAcceptances(),   TransferAcceptances(), PurchaseReturns(),  DrugSales(),
+            SalesReturns(),        PrescriptionSales(), OutboundReviews(),    OutOfStock(),
+            EphedrineSales(),      ColdMedicineSales()};
 }
 } // namespace
 

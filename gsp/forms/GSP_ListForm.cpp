@@ -10,6 +10,9 @@
 #include "ReportPrintFormats.h"
 #include "Rights.h"
 #include "forms/CodeLookupWidgets.h"
+#include "GridFooter.h"
+#include "RowSet.h"
+#include "forms/DrugPickLists.h"
 #include "forms/DataGrid.h"
 #include "forms/DataSetOutput.h"
 #include "forms/FormFont.h"
@@ -23,6 +26,7 @@
 #include "forms/TFormPrintFormat_ALL.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -63,6 +67,15 @@ void setUpGrid(DataGrid &grid, const GspList &list, const Gsp::Record &record)
                 layout.column(layout.addColumn(c.name, c.title, columnWidth(c, *f))).visible = !c.hidden;
     }
     DMForm::ApplyGridLayout(layout, record.layoutKey(), record.costColumns);
+    if (!record.footerTitleColumn.isEmpty()) {
+        DMForm::SetGridFooterSums(layout, record.footerTitleColumn, record.footerSums);
+        const int title = layout.indexOfField(record.footerTitleColumn);
+        if (title >= 0) {
+            GridLayout::Update update(layout);
+            layout.column(title).footerValue = FooterValue::Text;
+            layout.column(title).footerText = QStringLiteral("合计");
+        }
+    }
 }
 
 void fillChoice(QComboBox *box, const RowSetModel &rows)
@@ -96,7 +109,8 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
         tbPrint = addAction("tbPrint", QStringLiteral("打印[&P]"), &TFormGSP_List::tbPrintClick);
         tbPrintFormat = addAction("tbPrintFormat", QStringLiteral("格式[&G]"), &TFormGSP_List::tbPrintFormatClick);
     }
-    tbSZBL = addAction("tbSZBL", QStringLiteral("表栏[&B]"), &TFormGSP_List::tbSZBLClick);
+    if (record.layoutButton)
+        tbSZBL = addAction("tbSZBL", QStringLiteral("表栏[&B]"), &TFormGSP_List::tbSZBLClick);
     for (const Gsp::ListAction &a : record.listActions) {
         QAction *action = DMForm::AddToolBarAction(ToolBar1, QIcon(), a.caption);
         action->setObjectName(a.name);
@@ -149,7 +163,7 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
             DMForm::OpenDepartments(m_departments, !record.clinics, true, S("ALL"));
             fillChoice(DBLookupComboboxEh_BM, m_departments);
         });
-        labelled(QStringLiteral("部门："), DBLookupComboboxEh_BM);
+        labelled(record.departmentLabel, DBLookupComboboxEh_BM);
     }
     for (const Gsp::ListFilter &f : record.filters) {
         QWidget *box = nullptr;
@@ -162,6 +176,13 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
                 fillChoice(combo, *carriers);
             });
             box = combo;
+        } else if (!f.post.isEmpty()) {
+            auto *combo = new QComboBox(this);
+            combo->setEditable(true);
+            box = combo;
+        } else if (f.drug) {
+            auto *edit = new QLineEdit(this);
+            box = edit;
         } else if (f.remembered) {
             auto *combo = new QComboBox(this);
             combo->setEditable(true);
@@ -178,6 +199,31 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
         box->setObjectName(f.name);
         labelled(f.label, box);
         m_filterBoxes.emplace_back(f.name, box);
+        if (f.drug) {
+            auto *edit = qobject_cast<QLineEdit *>(box);
+            btCode = new QToolButton(this);
+            btCode->setObjectName(S("btCode"));
+            btCode->setText(S("..."));
+            stYPMC = new QLabel(this);
+            stYPMC->setObjectName(S("stYPMC"));
+            stYPMC->setMinimumWidth(120);
+            panel->addWidget(btCode);
+            panel->addWidget(stYPMC);
+            connect(edit, &QLineEdit::editingFinished, this, [this, edit] { drugBoxLeft(edit, false); });
+            connect(btCode, &QToolButton::clicked, this, [this, edit] {
+                QStringList list{QString(), S("0")};
+                if (!DMForm::ChooseDrugs(list) || list.isEmpty())
+                    return;
+                edit->setText(list.first());
+                drugBoxLeft(edit, true);
+            });
+        }
+    }
+    if (!m_record.listSwitch.isEmpty()) {
+        CheckBox1 = new QCheckBox(m_record.listSwitch.caption, this);
+        CheckBox1->setObjectName(m_record.listSwitch.name);
+        panel->addWidget(CheckBox1);
+        connect(CheckBox1, &QCheckBox::toggled, this, &TFormGSP_List::CheckBox1Click);
     }
     if (!record.filterBox.isEmpty()) {
         Edit_FilterContent = new QLineEdit(this);
@@ -212,10 +258,20 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(S("DBGridEh1"));
     DBGridEh1->gridLayout().setReadOnly(true);
-    DBGridEh1->setTitleClickSorts(true);
+    DBGridEh1->setTitleClickSorts(record.titleSorts);
     DBGridEh1->setDataSet(&m_list.rows());
+    if (!record.gridHint.isEmpty())
+        DBGridEh1->setToolTip(record.gridHint);
     if (!record.readOnly)
         connect(DBGridEh1->view(), &QAbstractItemView::doubleClicked, this, &TFormGSP_List::tbEditClick);
+    else if (record.hooks.pictures)
+        connect(DBGridEh1->view(), &QAbstractItemView::doubleClicked, this, &TFormGSP_List::DBGridEh1DblClick);
+    if (fillsPersons()) {
+        if (DBLookupComboboxEh_BM)
+            connect(DBLookupComboboxEh_BM, &QComboBox::currentIndexChanged, this,
+                    &TFormGSP_List::DBLookupComboboxEh_BMKeyValueChanged);
+        DBLookupComboboxEh_BMKeyValueChanged();
+    }
 
     auto *main = new QVBoxLayout(this);
     main->addWidget(ToolBar1);
@@ -386,6 +442,10 @@ void TFormGSP_List::tbHZClick()
 {
     if (!requiredFiltersFilled(true))
         return;
+    if (const QString refusal = m_list.refusal(); !refusal.isEmpty()) {
+        FormDM->prompter().warn(refusal, QStringLiteral("提示："));
+        return;
+    }
     DMForm::ReportErrors([&] { summary(); });
 }
 
@@ -460,6 +520,8 @@ std::optional<QVariant> TFormGSP_List::reportVariable(const QString &name) const
         return m_list.fromText();
     if (name == QStringLiteral("截止日期"))
         return m_list.toText();
+    if (name == QStringLiteral("标题") && m_record.titleVariable)
+        return m_record.caption;
     if (name == QStringLiteral("部门"))
         return DBLookupComboboxEh_BM ? DBLookupComboboxEh_BM->currentText().trimmed() : QString();
     for (const Gsp::ListFilter &f : m_record.filters) // "姓名": the box labelled "姓名："
@@ -516,6 +578,89 @@ void TFormGSP_List::tbSZBLClick()
 }
 
 void TFormGSP_List::tbExitClick() { DMForm::CloseForm(this); }
+
+bool TFormGSP_List::fillsPersons() const
+{
+    for (const Gsp::ListFilter &f : m_record.filters)
+        if (!f.post.isEmpty())
+            return true;
+    return false;
+}
+
+void TFormGSP_List::DBLookupComboboxEh_BMKeyValueChanged()
+{
+    for (const Gsp::ListFilter &f : m_record.filters) {
+        if (f.post.isEmpty())
+            continue;
+        for (const auto &[name, box] : m_filterBoxes)
+            if (auto *combo = qobject_cast<QComboBox *>(box); combo && name == f.name) {
+                combo->clear();
+                DMForm::ReportErrors(
+                    [&] { combo->addItems(Gsp::EmployeesOfPost(FormDM->MainConnection, f.post, departmentCode())); });
+                combo->setEditText(QString());
+            }
+    }
+}
+
+void TFormGSP_List::drugBoxLeft(QLineEdit *edit, bool exact)
+{
+    const QString text = edit->text().trimmed();
+    if (text.isEmpty()) {
+        if (stYPMC)
+            stYPMC->clear();
+        return;
+    }
+    if (text == m_drugShown)
+        return;
+    DMForm::ReportErrors([&] {
+        const Db::Rows drugs = Gsp::DrugsOfFilter(FormDM->MainConnection, text, exact);
+        if (drugs.empty()) {
+            FormDM->prompter().warn(QStringLiteral("无符合条件的药品！"), QStringLiteral("提示："));
+            return;
+        }
+        const int chosen = DMForm::ChooseAmongDrugs(drugs);
+        if (chosen < 0)
+            return;
+        m_drugShown = drugs[size_t(chosen)].text(S("BM"));
+        edit->setText(m_drugShown);
+        if (stYPMC)
+            stYPMC->setText(drugs[size_t(chosen)].text(S("MC")));
+    });
+}
+
+void TFormGSP_List::CheckBox1Click(bool checked)
+{
+    const Gsp::ListSwitch &sw = m_record.listSwitch;
+    m_list.setSwitched(checked);
+    const QString title = checked ? sw.checkedTitle : sw.uncheckedTitle;
+    if (DataField *f = m_list.rows().field(sw.relabelColumn))
+        f->label = title;
+    GridLayout &layout = DBGridEh1->gridLayout();
+    if (const int c = layout.indexOfField(sw.relabelColumn); c >= 0) {
+        GridLayout::Update update(layout);
+        layout.column(c).title = title;
+    }
+}
+
+void TFormGSP_List::DBGridEh1DblClick()
+{
+    const int row = m_list.rows().currentRow();
+    if (!m_list.isOpen() || m_list.rows().rowCount() == 0 || row < 0)
+        return;
+    DMForm::ReportErrors([&] {
+        bool audited = false;
+        const std::optional<Db::Rows> lines =
+            m_record.hooks.pictures(FormDM->MainConnection, m_list.rows(), row, audited);
+        if (!lines) {
+            FormDM->prompter().inform(QStringLiteral("未找到该药品的验收记录！"), QStringLiteral("提示："));
+            return;
+        }
+        MapRowSet pictures = MapRowSet::fromRows(*lines);
+        if (pictures.rowCount() > 0)
+            pictures.setCurrentRow(0);
+        DMForm::ShowInspectionPictures(this, pictures, audited);
+    });
+}
 
 void TFormGSP_List::ComboBox_sdChange(const QString &periodName)
 {

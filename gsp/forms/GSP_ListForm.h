@@ -16,6 +16,9 @@
 
 class DataGrid;
 class QAction;
+class QCheckBox;
+class QLabel;
+class QToolButton;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -47,6 +50,9 @@ public:
     QDateEdit *DateTimePicker1 = nullptr, *DateTimePicker2 = nullptr;
     QComboBox *ComboBox_sd = nullptr, *DBLookupComboboxEh_BM = nullptr;
     QLineEdit *Edit_FilterContent = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QToolButton *btCode = nullptr; ///< the drug box's pick button
+    QLabel *stYPMC = nullptr;      ///< the drug box's drug name
 
 public slots:
     void tbHZClick();
@@ -61,6 +67,12 @@ public slots:
     void tbExitClick();
     void ComboBox_sdChange(const QString &periodName);
     void Edit_FilterContentChange(const QString &text);
+    /// A register's switch (按调拨单汇总): the other source at the next 汇总, one column retitled.
+    void CheckBox1Click(bool checked);
+    /// A register's row: the inspection pictures of the acceptance behind it.
+    void DBGridEh1DblClick();
+    /// The person boxes take the employees of their posts in the chosen department.
+    void DBLookupComboboxEh_BMKeyValueChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -82,6 +94,10 @@ private:
     /// Every required filter is filled; otherwise, with `warn`, says which and focuses it.
     bool requiredFiltersFilled(bool warn);
     QString departmentCode() const;
+    bool fillsPersons() const;
+    /// The drug box was left (or given a chosen code): the drug is looked up and its name shown.
+    void drugBoxLeft(QLineEdit *edit, bool exact);
+    QString m_drugShown;
 
     const Gsp::Record &m_record;
     GspList m_list;
