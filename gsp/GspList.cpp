@@ -114,7 +114,8 @@ SqlCondition GspList::statement(const QDate &from, const QDate &to, const QStrin
     }
     if (!m_condition.isEmpty())
         tail += SqlCondition{S(" and (") + m_condition.text + S(")"), m_condition.params};
-    return {joinWhere(select, tail.text) + S(" order by ") + m_record.orderBy, tail.params};
+    const QString order = m_record.orderBy.isEmpty() ? QString() : S(" order by ") + m_record.orderBy;
+    return {joinWhere(select, tail.text) + order, tail.params};
 }
 
 void GspList::summary(const QDate &from, const QDate &to, const QString &department)

@@ -1,6 +1,7 @@
 #include "GspRecords.h"
 
 #include "PrintFormats.h"
+#include "SplitSales.h"
 
 #include <QXmlStreamWriter>
 
@@ -135,6 +136,20 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
 
 void RegisterStarterTemplates()
 {
+    // The split-sales register prints its two lists on templates of their own.
+    const Record splits = SplitLines();
+    PrintFormats::setStarterTemplate(PrintFormats::Family::Gsp, splits.reportKey, StarterTemplate(splits));
+    {
+        Record tracking = splits;
+        tracking.caption = QStringLiteral("药品拆零销售记录");
+        RowSetModel table;
+        DefineSplitTracking(table);
+        tracking.grid.clear();
+        for (int i = 0; i < table.fieldCount(); ++i)
+            if (table.fieldAt(i).visible)
+                tracking.grid.push_back({table.fieldAt(i).name, table.fieldAt(i).label});
+        PrintFormats::setStarterTemplate(PrintFormats::Family::Gsp, QStringLiteral("YPCLXSJL"), StarterTemplate(tracking));
+    }
     for (const Record &r : Records()) {
         if (!r.reportKey.isEmpty())
             PrintFormats::setStarterTemplate(PrintFormats::Family::Gsp, r.reportKey, StarterTemplate(r));

@@ -3,6 +3,7 @@
 #include "GspRecords.h"
 #include "WindowRegistry.h"
 #include "forms/GSP_ListForm.h"
+#include "forms/GSP_YPCLXSJL_ListForm.h"
 #include "forms/TFormCX_CKDJ.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ void Register()
         picker.exec();
         return picker.SelectedBillId;
     });
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_YPCLXSJL"), [] { return new TFormGSP_YPCLXSJL_List; });
     for (const Gsp::Record &r : Gsp::Records()) {
         const Gsp::Record *record = &r;
         WindowRegistry::instance().registerSingle(r.menuItem, [record] { return new TFormGSP_List(*record); });
