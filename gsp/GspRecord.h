@@ -103,6 +103,8 @@ struct ListFilter {
     /// A box of the names of the employees holding this post (处方开据岗) in the list's
     /// department, filled again when the department changes; any name may be typed.
     QString post = {};
+    /// `choices` as radio buttons (the first checked) instead of a drop-down.
+    bool radio = false;
     /// A drug code box with its pick button and the drug's name; leaving it looks the drug up.
     /// The condition: a line of `column` (the line table, "XSD_MX") of the bill holds the drug.
     bool drug = false;
@@ -248,6 +250,8 @@ struct Hooks {
     /// A register row double-clicked: the acceptance lines whose inspection pictures it shows
     /// (`audited`: the acceptance is audited); none: nothing to show (the hook said why).
     std::function<std::optional<Db::Rows>(Db::Connection &, const RowSet &rows, int row, bool &audited)> pictures = {};
+    /// Before the delete question: false refuses the delete of a list row with `refusal`.
+    std::function<bool(const RowSet &rows, int row, QString &refusal)> removable = {};
 };
 
 /// A button of the list's tool bar that a definition adds ("自动生成重点养护品种"); it runs with
@@ -257,6 +261,8 @@ struct ListAction {
     QString name = {};    ///< the action's object name ("tbGenerate")
     QString caption = {};
     std::function<bool(Db::Connection &, const QString &department, const QString &departmentText)> run = {};
+    /// Instead of `run`: an action on the list's current row (nothing without one).
+    std::function<bool(Db::Connection &, const RowSet &rows, int row)> onRow = {};
 };
 
 /// One GSP record kind.
@@ -297,6 +303,8 @@ struct Record {
     bool titleSorts = true; ///< a grid title click sorts the rows in memory
     bool titleVariable = false; ///< its prints answer 标题 with the caption
     bool layoutButton = true;   ///< 表栏 on the tool bar
+    bool adds = true;           ///< 新增 and 编辑 (off: a list that decides or deletes only)
+    bool summaryOnOpen = false; ///< the list is summed up as the window opens
     QString gridHint = {};      ///< the list grid's tool tip
     /// Footer: "合计" under this column and the sums of `footerSums` (none: no footer).
     QString footerTitleColumn = {};

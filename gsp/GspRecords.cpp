@@ -1,6 +1,7 @@
 #include "GspRecords.h"
 
 #include "PrintFormats.h"
+#include "DataChangeRequests.h"
 #include "SplitSales.h"
 
 #include <QXmlStreamWriter>
@@ -22,7 +23,7 @@ std::vector<Record> makeRecords()
             DrugAcceptances(),     HealthProductAcceptances(), HerbAcceptances(), HerbalPieceAcceptances(),
             DeviceAcceptances(),   TransferAcceptances(), PurchaseReturns(),  DrugSales(),
             SalesReturns(),        PrescriptionSales(), OutboundReviews(),    OutOfStock(),
-            EphedrineSales(),      ColdMedicineSales()};
+            EphedrineSales(),      ColdMedicineSales(), ChangeRequestList(), ChangeApprovalList()};
 }
 } // namespace
 

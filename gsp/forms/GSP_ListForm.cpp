@@ -27,6 +27,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QRadioButton>
+
+#include <map>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -100,8 +103,10 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     if (!record.conditionsKey.isEmpty())
         tbTJ = addAction("tbTJ", QStringLiteral("条件[&T]"), &TFormGSP_List::tbTJClick);
     if (!record.readOnly) {
-        tbAdd = addAction("tbAdd", QStringLiteral("新增[&A]"), &TFormGSP_List::tbAddClick);
-        tbEdit = addAction("tbEdit", record.editCaption, &TFormGSP_List::tbEditClick);
+        if (record.adds) {
+            tbAdd = addAction("tbAdd", QStringLiteral("新增[&A]"), &TFormGSP_List::tbAddClick);
+            tbEdit = addAction("tbEdit", record.editCaption, &TFormGSP_List::tbEditClick);
+        }
         tbDelete = addAction("tbDelete", QStringLiteral("删除[&D]"), &TFormGSP_List::tbDeleteClick);
     }
     tbDC = addAction("tbDC", QStringLiteral("导出[&O]"), &TFormGSP_List::tbDCClick);
@@ -117,6 +122,15 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
         const Gsp::ListAction *run = &a;
         connect(action, &QAction::triggered, this, [this, run] {
             bool again = false;
+            if (run->onRow) {
+                const int row = m_list.rows().currentRow();
+                if (!m_list.isOpen() || row < 0 || row >= m_list.rows().rowCount())
+                    return;
+                DMForm::ReportErrors([&] { again = run->onRow(FormDM->MainConnection, m_list.rows(), row); });
+                if (again)
+                    tbHZClick();
+                return;
+            }
             const QString text = DBLookupComboboxEh_BM ? DBLookupComboboxEh_BM->currentText() : QString();
             DMForm::ReportErrors([&] { again = run->run(FormDM->MainConnection, departmentCode(), text); });
             if (again)
@@ -189,6 +203,17 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
             DMForm::ReportErrors([&] { DMForm::FillDistinctCombo(f.column + S(" from ") + record.table, combo); });
             combo->setEditText(QString());
             box = combo;
+        } else if (f.radio) {
+            auto *group = new QWidget(this);
+            auto *row = new QHBoxLayout(group);
+            row->setContentsMargins(0, 0, 0, 0);
+            for (int i = 0; i < f.choices.size(); ++i) {
+                auto *rb = new QRadioButton(f.choices[i], group);
+                rb->setObjectName(f.name + QString::number(i));
+                rb->setChecked(i == 0);
+                row->addWidget(rb);
+            }
+            box = group;
         } else if (!f.choices.isEmpty()) {
             auto *combo = new QComboBox(this);
             combo->addItems(f.choices);
@@ -262,7 +287,7 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     DBGridEh1->setDataSet(&m_list.rows());
     if (!record.gridHint.isEmpty())
         DBGridEh1->setToolTip(record.gridHint);
-    if (!record.readOnly)
+    if (!record.readOnly && record.adds)
         connect(DBGridEh1->view(), &QAbstractItemView::doubleClicked, this, &TFormGSP_List::tbEditClick);
     else if (record.hooks.pictures)
         connect(DBGridEh1->view(), &QAbstractItemView::doubleClicked, this, &TFormGSP_List::DBGridEh1DblClick);
@@ -276,6 +301,8 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     auto *main = new QVBoxLayout(this);
     main->addWidget(ToolBar1);
     main->addLayout(panel);
+    if (record.summaryOnOpen)
+        tbHZClick();
     if (record.details.empty()) {
         main->addWidget(DBGridEh1, 1);
         return;
@@ -382,9 +409,22 @@ QString TFormGSP_List::departmentCode() const
     return DBLookupComboboxEh_BM->currentData().toString();
 }
 
+// A radio filter's value is the caption of its checked button.
+static QString checkedRadio(const QWidget *group)
+{
+    for (const QRadioButton *rb : group->findChildren<QRadioButton *>())
+        if (rb->isChecked())
+            return rb->text();
+    return {};
+}
+
 void TFormGSP_List::takeFilters()
 {
     for (const auto &[name, box] : m_filterBoxes) {
+        if (!qobject_cast<QLineEdit *>(box) && !qobject_cast<QComboBox *>(box)) {
+            m_list.setFilterValue(name, checkedRadio(box));
+            continue;
+        }
         if (auto *edit = qobject_cast<QLineEdit *>(box))
             m_list.setFilterValue(name, edit->text());
         else if (auto *combo = qobject_cast<QComboBox *>(box))
@@ -401,6 +441,7 @@ QString TFormGSP_List::filterText(const QString &name) const
             return edit->text().trimmed();
         if (auto *combo = qobject_cast<QComboBox *>(box))
             return combo->currentText().trimmed();
+        return checkedRadio(box);
     }
     return {};
 }
@@ -460,10 +501,23 @@ void TFormGSP_List::tbTJClick()
     });
 }
 
+static std::map<QString, TFormGSP_List::Dialog> &dialogs()
+{
+    static std::map<QString, TFormGSP_List::Dialog> registered;
+    return registered;
+}
+
+void TFormGSP_List::RegisterDialog(const QString &member, Dialog dialog) { dialogs()[member] = std::move(dialog); }
+
 void TFormGSP_List::runDialog(bool editing)
 {
     const QVariant remembered = editing ? m_list.key(m_list.rows().currentRow()) : QVariant();
+    const auto own = dialogs().find(m_record.member);
     DMForm::ReportErrors([&] {
+        if (own != dialogs().end()) {
+            own->second(this, editing ? &m_list.rows() : nullptr);
+            return;
+        }
         TFormGSP_Add dialog(m_record, this, editing ? &m_list.rows() : nullptr);
         if (dialog.editor().isMissing())
             return; // the dialog said so; the list is read again below
@@ -498,6 +552,10 @@ void TFormGSP_List::tbDeleteClick()
     const int row = m_list.rows().currentRow();
     if (m_record.readOnly || m_list.rows().rowCount() == 0 || row < 0)
         return;
+    if (QString refusal; m_record.hooks.removable && !m_record.hooks.removable(m_list.rows(), row, refusal)) {
+        FormDM->prompter().warn(refusal, QStringLiteral("提示："));
+        return;
+    }
     if (!m_record.billRights.isEmpty() && DMForm::LacksBillRight(m_record.billRights, S("Delete")))
         return;
     if (!FormDM->prompter().askYesNo(QStringLiteral("您确信要删除当前行吗?"), QStringLiteral("提示："), PromptButton::No))

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +29,10 @@ class TFormGSP_List : public QWidget {
     Q_OBJECT
 public:
     explicit TFormGSP_List(const Gsp::Record &record, QWidget *parent = nullptr);
+    /// A record's own dialog in place of the engine's (owner, the list's rows when editing its
+    /// current row, none for a new one); shown modally, the list summed up again afterwards.
+    using Dialog = std::function<void(QWidget *owner, RowSetModel *listed)>;
+    static void RegisterDialog(const QString &member, Dialog dialog);
     ~TFormGSP_List() override;
 
     GspList &list() { return m_list; }

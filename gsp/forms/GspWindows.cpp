@@ -3,6 +3,7 @@
 #include "GspRecords.h"
 #include "WindowRegistry.h"
 #include "forms/GSP_ListForm.h"
+#include "forms/GSP_SJXGJL_AddForm.h"
 #include "forms/GSP_YPCLXSJL_ListForm.h"
 #include "forms/TFormCX_CKDJ.h"
 
@@ -18,6 +19,10 @@ void Register()
         TFormCX_CKDJ picker(QApplication::activeWindow(), department, QString(), table, suffix, &plans, 3);
         picker.exec();
         return picker.SelectedBillId;
+    });
+    TFormGSP_List::RegisterDialog(QStringLiteral("SJXGJL"), [](QWidget *owner, RowSetModel *listed) {
+        TFormGSP_SJXGJL_Add dialog(owner, listed);
+        dialog.exec();
     });
     WindowRegistry::instance().registerSingle(QStringLiteral("GSP_YPCLXSJL"), [] { return new TFormGSP_YPCLXSJL_List; });
     for (const Gsp::Record &r : Gsp::Records()) {
