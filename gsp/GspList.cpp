@@ -84,6 +84,8 @@ SqlCondition GspList::statement(const QDate &from, const QDate &to, const QStrin
         tail += ReportFrame::Filter()
                     .department(switched ? m_record.listSwitch.departmentColumn : m_record.departmentColumn, department)
                     .sql();
+    if (!m_record.categoryColumn.isEmpty())
+        tail += ReportFrame::Filter().codePrefix(m_record.categoryColumn, m_category).sql();
     if (!m_masterColumn.isEmpty())
         tail += SqlCondition{S(" and ") + m_db.dialect().checkedIdent(m_masterColumn) + S("=?"), {m_masterKey}};
     for (const Gsp::ListFilter &f : m_record.filters) {
@@ -182,14 +184,14 @@ QVariant GspList::key(int row) const
 {
     if (row < 0 || row >= m_rows.rowCount())
         return {};
-    return m_rows.value(row, S("ID"));
+    return m_rows.value(row, m_record.keyColumn);
 }
 
 bool GspList::locate(const QVariant &key)
 {
     const QString wanted = GspKeyText(key);
     for (int r = 0; r < m_rows.rowCount() && !wanted.isEmpty(); ++r)
-        if (GspKeyText(m_rows.value(r, S("ID"))) == wanted) {
+        if (GspKeyText(m_rows.value(r, m_record.keyColumn)) == wanted) {
             m_rows.setCurrentRow(r);
             return true;
         }

@@ -26,6 +26,9 @@ public:
     /// The text or choice of a typed filter, by the filter's name; applies at the next summary.
     void setFilterValue(const QString &name, const QString &value) { m_filterValues.insert(name, value); }
 
+    /// The category tree's code ("%": every category); applies at the next summary.
+    void setCategory(const QString &code) { m_category = code; }
+
     /// The register's check box (Gsp::ListSwitch): the other source at the next summary.
     void setSwitched(bool on) { m_switched = on; }
     bool switched() const { return m_switched; }
@@ -71,6 +74,7 @@ private:
     QString m_fromText, m_toText;
     bool m_fieldsMade = false;
     bool m_switched = false;
+    QString m_category;
     QString m_masterColumn;
     QVariant m_masterKey;
 };

@@ -295,6 +295,7 @@ struct Record {
     /// "select * from <table>", the period making its where.
     QString listSelect = {};
     QString orderBy = QStringLiteral("ID");
+    QString keyColumn = QStringLiteral("ID"); ///< the list column a row is found again by
     QString costColumns = {}; ///< hidden without the cost right ("[DJ][JE]")
     std::vector<GridColumn> grid;
     std::vector<ListFilter> filters;
@@ -304,6 +305,11 @@ struct Record {
     bool titleVariable = false; ///< its prints answer 标题 with the caption
     bool layoutButton = true;   ///< 表栏 on the tool bar
     bool adds = true;           ///< 新增 and 编辑 (off: a list that decides or deletes only)
+    bool removes = true;        ///< 删除 on the tool bar
+    bool quickPrint = false;    ///< without a report key: 打印 prints the grid as a plain table
+    /// The drug category tree beside the grid (tv_lb): the list keeps to the category chosen
+    /// and those below it, on this column ("Y.LB"); empty: no tree.
+    QString categoryColumn = {};
     bool summaryOnOpen = false; ///< the list is summed up as the window opens
     QString gridHint = {};      ///< the list grid's tool tip
     /// Footer: "合计" under this column and the sums of `footerSums` (none: no footer).

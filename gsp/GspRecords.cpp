@@ -2,6 +2,7 @@
 
 #include "PrintFormats.h"
 #include "DataChangeRequests.h"
+#include "QualityArchive.h"
 #include "SplitSales.h"
 
 #include <QXmlStreamWriter>
@@ -23,7 +24,8 @@ std::vector<Record> makeRecords()
             DrugAcceptances(),     HealthProductAcceptances(), HerbAcceptances(), HerbalPieceAcceptances(),
             DeviceAcceptances(),   TransferAcceptances(), PurchaseReturns(),  DrugSales(),
             SalesReturns(),        PrescriptionSales(), OutboundReviews(),    OutOfStock(),
-            EphedrineSales(),      ColdMedicineSales(), ChangeRequestList(), ChangeApprovalList()};
+            EphedrineSales(),      ColdMedicineSales(), ChangeRequestList(), ChangeApprovalList(),
+            QualityArchiveList()};
 }
 } // namespace
 

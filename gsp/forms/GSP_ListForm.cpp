@@ -10,6 +10,7 @@
 #include "ReportPrintFormats.h"
 #include "Rights.h"
 #include "forms/CodeLookupWidgets.h"
+#include "forms/CategoryTreeView.h"
 #include "GridFooter.h"
 #include "RowSet.h"
 #include "forms/DrugPickLists.h"
@@ -28,6 +29,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 #include <map>
 #include <QApplication>
@@ -107,12 +109,15 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
             tbAdd = addAction("tbAdd", QStringLiteral("新增[&A]"), &TFormGSP_List::tbAddClick);
             tbEdit = addAction("tbEdit", record.editCaption, &TFormGSP_List::tbEditClick);
         }
-        tbDelete = addAction("tbDelete", QStringLiteral("删除[&D]"), &TFormGSP_List::tbDeleteClick);
+        if (record.removes)
+            tbDelete = addAction("tbDelete", QStringLiteral("删除[&D]"), &TFormGSP_List::tbDeleteClick);
     }
     tbDC = addAction("tbDC", QStringLiteral("导出[&O]"), &TFormGSP_List::tbDCClick);
     if (!record.reportKey.isEmpty()) { // records printed one at a time from their dialog have none
         tbPrint = addAction("tbPrint", QStringLiteral("打印[&P]"), &TFormGSP_List::tbPrintClick);
         tbPrintFormat = addAction("tbPrintFormat", QStringLiteral("格式[&G]"), &TFormGSP_List::tbPrintFormatClick);
+    } else if (record.quickPrint) {
+        tbPrint = addAction("tbPrint", QStringLiteral("打印[&P]"), &TFormGSP_List::tbPrintClick);
     }
     if (record.layoutButton)
         tbSZBL = addAction("tbSZBL", QStringLiteral("表栏[&B]"), &TFormGSP_List::tbSZBLClick);
@@ -303,6 +308,28 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     main->addLayout(panel);
     if (record.summaryOnOpen)
         tbHZClick();
+    if (!record.categoryColumn.isEmpty()) {
+        auto *beside = new QSplitter(Qt::Horizontal, this);
+        tv_lb = new QTreeWidget(beside);
+        tv_lb->setObjectName(S("tv_lb"));
+        tv_lb->setHeaderHidden(true);
+        tv_lb->setMinimumWidth(180);
+        beside->addWidget(tv_lb);
+        beside->addWidget(DBGridEh1);
+        beside->setStretchFactor(1, 1);
+        main->addWidget(beside, 1);
+        connect(tv_lb, &QTreeWidget::itemClicked, this, [this] {
+            DMForm::ReportErrors(
+                [&] { BLL_1::ExpandCategory(tv_lb, tv_lb, BLL_1::NodeData(tv_lb->currentItem()), false, S("BM_YPLB")); });
+        });
+        connect(tv_lb, &QTreeWidget::currentItemChanged, this, [this] {
+            if (tv_lb->property("Tag").toInt() == 0)
+                tv_lbChange();
+        });
+        DMForm::ReportErrors(
+            [&] { BLL_1::LoadCategoryTree(tv_lb, S("%"), QStringLiteral("药品类别"), S("*"), false, false, S("BM_YPLB")); });
+        return;
+    }
     if (record.details.empty()) {
         main->addWidget(DBGridEh1, 1);
         return;
@@ -605,7 +632,8 @@ void TFormGSP_List::tbPrintClick()
     if (!m_list.isOpen())
         return;
     DMForm::ReportErrors([&] {
-        if (const std::optional<Report::Document> document = templateDocument()) {
+        if (const std::optional<Report::Document> document =
+                m_record.reportKey.isEmpty() ? std::nullopt : templateDocument()) {
             if (Report::printReport(*document, m_format.preview, this) && !m_format.preview)
                 FormDM->prompter().inform(QStringLiteral("打印完成！"), QStringLiteral("提示："));
             return;
@@ -636,6 +664,14 @@ void TFormGSP_List::tbSZBLClick()
 }
 
 void TFormGSP_List::tbExitClick() { DMForm::CloseForm(this); }
+
+void TFormGSP_List::tv_lbChange()
+{
+    if (!tv_lb || !tv_lb->currentItem())
+        return;
+    m_list.setCategory(BLL_1::NodeData(tv_lb->currentItem()));
+    tbHZClick();
+}
 
 bool TFormGSP_List::fillsPersons() const
 {

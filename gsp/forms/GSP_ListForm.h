@@ -18,6 +18,7 @@
 class DataGrid;
 class QAction;
 class QCheckBox;
+class QTreeWidget;
 class QLabel;
 class QToolButton;
 class QComboBox;
@@ -56,6 +57,7 @@ public:
     QComboBox *ComboBox_sd = nullptr, *DBLookupComboboxEh_BM = nullptr;
     QLineEdit *Edit_FilterContent = nullptr;
     QCheckBox *CheckBox1 = nullptr;
+    QTreeWidget *tv_lb = nullptr; ///< the category tree of a record with a category column
     QToolButton *btCode = nullptr; ///< the drug box's pick button
     QLabel *stYPMC = nullptr;      ///< the drug box's drug name
 
@@ -78,6 +80,8 @@ public slots:
     void DBGridEh1DblClick();
     /// The person boxes take the employees of their posts in the chosen department.
     void DBLookupComboboxEh_BMKeyValueChanged();
+    /// Another category chosen: the list keeps to it and sums up again.
+    void tv_lbChange();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
