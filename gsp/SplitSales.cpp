@@ -113,13 +113,6 @@ void TrackSplitSales(Db::Connection &db, const RowSet &splits, int row, RowSetMo
         entries.push_back(std::move(e));
     }
     const auto show = [&] {
-        std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
-            if (a.at != b.at)
-                return a.at < b.at;
-            if (a.kind != b.kind)
-                return a.kind < b.kind;
-            return a.id < b.id;
-        });
         for (const Entry &e : entries) {
             const int r = table.appendRow();
             table.setValue(r, S("LX"), e.kind);

@@ -376,11 +376,7 @@ void TFormGSP_SJXGJL_Add::btExitClick() { close(); }
 
 void TFormGSP_SJXGJL_Add::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (DMForm::EnterMovesOn(this, event))
+    if (DMForm::DialogKeyTaken(this, event))
         return;
     QDialog::keyPressEvent(event);
 }

@@ -224,11 +224,7 @@ void TFormGSP_ZLDA_Add::btExitClick() { close(); }
 
 void TFormGSP_ZLDA_Add::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (DMForm::EnterMovesOn(this, event))
+    if (DMForm::DialogKeyTaken(this, event))
         return;
     QDialog::keyPressEvent(event);
 }
