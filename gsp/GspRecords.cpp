@@ -25,7 +25,7 @@ std::vector<Record> makeRecords()
             DeviceAcceptances(),   TransferAcceptances(), PurchaseReturns(),  DrugSales(),
             SalesReturns(),        PrescriptionSales(), OutboundReviews(),    OutOfStock(),
             EphedrineSales(),      ColdMedicineSales(), ChangeRequestList(), ChangeApprovalList(),
-            QualityArchiveList()};
+            QualityArchiveList(),  DrugTransport()};
 }
 } // namespace
 

@@ -71,6 +71,7 @@ Record OutboundReviews();
 Record OutOfStock();
 Record EphedrineSales();
 Record ColdMedicineSales();
+Record DrugTransport();
 
 /// The source-bill picker the records draw a plan from: an approved plan of `table` (header
 /// table) for the department, its number; empty when none was chosen. The windows install it.
