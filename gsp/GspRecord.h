@@ -61,6 +61,9 @@ struct Field {
     bool stored = true; ///< off: shown only, not a column of the record's table
     /// Kept and written with the row but not shown (filled by the look-ups and hooks).
     bool hidden = false;
+    /// The tab page the field sits on ("患者信息"), in the order the pages first appear; empty:
+    /// above the pages.
+    QString page = {};
 };
 
 /// One column of the list grid, in grid order.
@@ -197,6 +200,8 @@ struct Detail {
 struct Hooks {
     /// A new row, after the fields' initial values and the department.
     std::function<void(GspEditor &)> newRow = {};
+    /// A row was loaded or a new one started (after `newRow`).
+    std::function<void(GspEditor &)> loaded = {};
     /// After the required checks: false refuses the save (the hook showed its message and may
     /// name the field to focus).
     std::function<bool(GspEditor &, QString &focus)> check = {};
@@ -303,8 +308,15 @@ struct Record {
     QString signerColumn = {};
     QString printTitle = {}; ///< the title text of the dialog's print; empty: the dialog's caption
 
+    /// The engine's names (BMBM, BMMC, CZY) kept under other names in the record's table
+    /// ({"BMBM", "HouseCode"}); the dialog, its checks and hooks use the engine's names.
+    std::vector<std::pair<QString, QString>> tableNames;
+
     Hooks hooks;
 
+    /// The table's column of an engine name, and the reverse (both case-insensitive).
+    QString tableColumn(const QString &name) const;
+    QString engineColumn(const QString &column) const;
     QString layoutKey() const { return QStringLiteral("FormGSP_") + member + QStringLiteral("_List"); }
     QString addCaption() const { return dialogCaption.isEmpty() ? caption : dialogCaption; }
     bool numbered() const { return !numberKind.isEmpty(); }

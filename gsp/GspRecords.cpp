@@ -16,7 +16,9 @@ std::vector<Record> makeRecords()
             MaintenanceRecord(),   DisplayCheckRecord(), NearExpiryTracking(), ScrapDestruction(),
             StaffHealthChecks(),   StaffHealthFile(),  UnqualifiedLossApproval(), UnqualifiedHandling(),
             ForeignMatterChecks(), Pharmacists(),      PharmacistService(),   Instruments(),
-            InstrumentVerifications(), Equipment(),    EquipmentUse(),        EquipmentMaintenance()};
+            InstrumentVerifications(), Equipment(),    EquipmentUse(),        EquipmentMaintenance(),
+            RejectionReports(),    HerbalLoadingChecks(), HerbalClearingChecks(), SystemInspections(),
+            TemperatureCollection(), ExpiredDrugRecovery(), AdverseReactionReports()};
 }
 } // namespace
 

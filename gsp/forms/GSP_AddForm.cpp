@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -71,16 +72,27 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
     auto *top = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     int cell = 0;
+    // Fields of a tab page go into that page's own grid.
+    QTabWidget *pages = nullptr;
+    QHash<QString, std::pair<QGridLayout *, int>> pageGrids;
+    QString page;
     const auto place = [&](const QString &label, QWidget *control, bool wide = false) {
-        if (wide && cell % 2)
-            ++cell;
-        const int row = cell / 2, column = (cell % 2) * 2;
+        QGridLayout *g = grid;
+        int *at = &cell;
+        if (!page.isEmpty()) {
+            auto &[pageGrid, pageCell] = pageGrids[page];
+            g = pageGrid;
+            at = &pageCell;
+        }
+        if (wide && *at % 2)
+            ++*at;
+        const int row = *at / 2, column = (*at % 2) * 2;
         auto *l = new QLabel(label, this);
         l->setBuddy(control);
-        grid->addWidget(l, row, column);
+        g->addWidget(l, row, column);
         control->setMinimumWidth(wide ? 0 : 180);
-        grid->addWidget(control, row, column + 1, 1, wide ? 3 : 1);
-        cell += wide ? 2 : 1;
+        g->addWidget(control, row, column + 1, 1, wide ? 3 : 1);
+        *at += wide ? 2 : 1;
     };
     if (record.numbered()) {
         Edit_ID = new QLineEdit(this);
@@ -105,6 +117,18 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
         m_masters = m_masters || f.kind == Gsp::FieldKind::Master;
         if (f.hidden)
             continue;
+        page = f.page;
+        if (!page.isEmpty() && !pageGrids.contains(page)) {
+            if (!pages) {
+                pages = new QTabWidget(this);
+                pages->setObjectName(S("PageControl1"));
+            }
+            auto *sheet = new QWidget(pages);
+            auto *pageGrid = new QGridLayout(sheet);
+            pageGrid->setRowStretch(99, 1);
+            pages->addTab(sheet, page);
+            pageGrids.insert(page, {pageGrid, 0});
+        }
         QWidget *control = makeControl(f);
         if (f.name.compare(S("YPBM"), Qt::CaseInsensitive) == 0 && record.hasDrugLookUp()) {
             auto *box = new QWidget(this);
@@ -123,6 +147,8 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
         }
     }
     top->addLayout(grid);
+    if (pages)
+        top->addWidget(pages, 1);
     if (!record.lines.isEmpty())
         makeLineGrid(top);
     if (!record.panel.isEmpty())
@@ -585,8 +611,12 @@ void TFormGSP_Add::setLocks()
         QWidget *w = m_controls.value(f.name.toUpper());
         if (!w)
             continue;
-        if (!f.right.isEmpty())
+        QWidget *time = m_times.value(f.name.toUpper());
+        if (!f.right.isEmpty()) {
             w->setEnabled(!approved && !DMForm::LacksOtherRight(false, f.right));
+            if (time) // the time of a date and time goes with its date
+                time->setEnabled(w->isEnabled());
+        }
         if (m_record.hooks.editable) {
             const bool open = m_record.hooks.editable(m_editor, f.name);
             w->setEnabled(open && !(approved && f.locks) && !missing

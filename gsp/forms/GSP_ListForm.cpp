@@ -14,6 +14,7 @@
 #include "forms/DataSetOutput.h"
 #include "forms/FormFont.h"
 #include "forms/GSP_AddForm.h"
+#include "forms/GspWindows.h"
 #include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
 #include "forms/PeriodChoice.h"
@@ -404,6 +405,10 @@ void TFormGSP_List::runDialog(bool editing)
 {
     const QVariant remembered = editing ? m_list.key(m_list.rows().currentRow()) : QVariant();
     DMForm::ReportErrors([&] {
+        if (const GspWindows::OwnDialog *own = GspWindows::OwnDialogOf(m_record.member)) {
+            (*own)(this, editing ? &m_list.rows() : nullptr);
+            return;
+        }
         TFormGSP_Add dialog(m_record, this, editing ? &m_list.rows() : nullptr);
         if (dialog.editor().isMissing())
             return; // the dialog said so; the list is read again below
