@@ -2,6 +2,7 @@
 
 #include "GspRecords.h"
 #include "WindowRegistry.h"
+#include "forms/GSP_DocForm.h"
 #include "forms/GSP_ListForm.h"
 #include "forms/GSP_YPJSBGDForms.h"
 #include "forms/TFormCX_CKDJ.h"
@@ -39,6 +40,7 @@ void Register()
         TFormGSP_YPJSBGD_Add dialog(owner, rows);
         dialog.exec();
     });
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_DOC"), [] { return new TFormGSP_Doc; });
     for (const Gsp::Record &r : Gsp::Records()) {
         const Gsp::Record *record = &r;
         WindowRegistry::instance().registerSingle(r.menuItem, [record] { return new TFormGSP_List(*record); });

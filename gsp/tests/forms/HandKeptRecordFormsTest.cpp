@@ -5,12 +5,20 @@
 #include "GspFormsTestBase.h"
 
 #include "RejectionReport.h"
+#include "UrlOpener.h"
+#include "forms/DataGrid.h"
+#include "forms/GSP_DocForm.h"
 #include "forms/GSP_YPJSBGDForms.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTimeEdit>
+#include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -122,6 +130,53 @@ TEST_P(HandKeptRecordFormsTest, ThePersonsOfferTheDepartmentsKeepersAndTheReport
     EXPECT_FALSE(sex->isEditable()); // only its items
     EXPECT_EQ(sex->currentText(), "男");
     EXPECT_TRUE(pages->widget(1)->isAncestorOf(sex));
+}
+
+class NoteOpener : public UrlOpener {
+public:
+    bool openUrl(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+// The library opens from its menu item; a file added shows as the last row, the filter box
+// narrows the rows as it is typed, and a double click opens the current row's copy.
+TEST_P(HandKeptRecordFormsTest, TheLibraryAddsFiltersAndOpensTheRowDoubleClicked)
+{
+    QTemporaryDir dir;
+    auto opener = std::make_shared<NoteOpener>();
+    UrlOpener::setCurrent(opener);
+    const TWindowEntry *entry = WindowRegistry::instance().find("GSP_DOC");
+    ASSERT_TRUE(entry && entry->Create);
+    std::unique_ptr<TFormGSP_Doc> library(qobject_cast<TFormGSP_Doc *>(entry->Create()));
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->windowTitle(), "GSP常用文档");
+    EXPECT_EQ(library->btFirst->toolTip(), "首行");
+    for (const char *name : {"质量手册.doc", "温湿度规程.xls"}) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("content");
+        f.close();
+        library->chooseFile = [path](QWidget *) { return path; };
+        library->btAdd->click();
+    }
+    ASSERT_EQ(library->documents().rows().rowCount(), 2);
+    EXPECT_EQ(library->documents().rows().currentRow(), 1);
+    library->Edit_Filter->setText("手册");
+    ASSERT_EQ(library->documents().rows().rowCount(), 1);
+    library->documents().rows().setCurrentRow(0);
+    QTableView *view = library->grid()->view();
+    emit view->doubleClicked(view->model()->index(0, 0));
+    ASSERT_EQ(opener->opened.size(), 1);
+    EXPECT_EQ(opener->opened.front().fileName(), "质量手册.doc");
+    library->chooseFile = [](QWidget *) { return QString(); }; // cancelled: nothing added
+    library->btAdd->click();
+    EXPECT_EQ(db().scalar("select count(*) from GSP_DOC").toInt(), 2);
+    UrlOpener::setCurrent(nullptr);
 }
 
 VM_INSTANTIATE_DB_TEST(HandKeptRecordFormsTest);
