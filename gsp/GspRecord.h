@@ -196,6 +196,24 @@ struct Detail {
     std::shared_ptr<const Record> record = {};
 };
 
+/// A month sheet: no dialog; the list's own grid edits the rows of one year `N`, month `Y` and
+/// department `BMBM`, one per day `R`, made in memory for a month without rows (every flag "F")
+/// and saved or deleted as a whole. The table's unique key (N, Y, BMBM, R) keeps two operators
+/// from storing one month twice.
+struct Sheet {
+    QStringList flags = {}; ///< "T"/"F" columns, shown as check boxes
+    /// A value entered in a column beginning with `prefix`, other than `recorder` and those of
+    /// `keep`, gives `recorder` the operator's name while it is empty.
+    struct Recorder {
+        QString prefix = {};
+        QString recorder = {};
+        QStringList keep = {};
+    };
+    std::vector<Recorder> recorders = {};
+    QString deleteQuestion = {}; ///< asked before 删除 removes the loaded month
+    bool isEmpty() const { return deleteQuestion.isEmpty(); }
+};
+
 /// The named hooks of a record; every one is optional.
 struct Hooks {
     /// A new row, after the fields' initial values and the department.
@@ -277,6 +295,7 @@ struct Record {
     /// its pop-up menu; a detail's dialog takes the master key when adding.
     std::vector<Detail> details;
     Lines lines;
+    Sheet sheet;
     std::vector<ListAction> listActions;
     StockPanel panel;
     bool remindButton = false; ///< "提醒设置(&R)" among the dialog's buttons opens the GSP reminder settings

@@ -18,7 +18,7 @@ std::vector<Record> makeRecords()
             ForeignMatterChecks(), Pharmacists(),      PharmacistService(),   Instruments(),
             InstrumentVerifications(), Equipment(),    EquipmentUse(),        EquipmentMaintenance(),
             RejectionReports(),    HerbalLoadingChecks(), HerbalClearingChecks(), SystemInspections(),
-            TemperatureCollection(), ExpiredDrugRecovery(), AdverseReactionReports()};
+            TemperatureCollection(), ExpiredDrugRecovery(), AdverseReactionReports(), TemperatureSheet()};
 }
 } // namespace
 
@@ -95,6 +95,8 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
          {{"font", "黑体"}, {"size", "16"}, {"bold", "true"}, {"align", "center"}});
     if (!record.periodColumn.isEmpty())
         text(QStringLiteral("tRQ"), 0, 12, 120, 5, QStringLiteral("日期范围：[起始日期] 至 [截止日期]"));
+    if (!record.sheet.isEmpty()) // a month sheet: its year and month
+        text(QStringLiteral("tRQ"), 0, 12, 120, 5, QStringLiteral("年度:[年度]月份:[月份]"));
     if (record.listsDepartments())
         text(QStringLiteral("tBM"), 120, 12, 100, 5, QStringLiteral("部门：[部门]"));
     w.writeEndElement();

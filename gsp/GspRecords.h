@@ -59,6 +59,7 @@ Record SystemInspections();
 Record TemperatureCollection();
 Record ExpiredDrugRecovery();
 Record AdverseReactionReports();
+Record TemperatureSheet();
 
 /// The source-bill picker the records draw a plan from: an approved plan of `table` (header
 /// table) for the department, its number; empty when none was chosen. The windows install it.
