@@ -29,6 +29,26 @@ GspDocuments::GspDocuments(Db::Connection &db, const QString &folder)
     : m_db(db), m_folder(folder.isEmpty() ? DefaultFolder() : folder)
 {
     m_rows.setObjectName(S("SQL_ZB"));
+    // Declared before any row is read, so that an empty library shows its columns.
+    const struct {
+        const char *name, *title;
+        int width;
+    } fields[] = {{"ID", "", 0}, {"DocName", "文档名称", 50}, {"Author", "作者", 12}, {"CreateTime", "上传时间", 20}, {"Content", "", 0}};
+    for (const auto &f : fields) {
+        DataField field;
+        field.name = QLatin1String(f.name);
+        field.label = QString::fromUtf8(f.title);
+        field.displayWidth = f.width;
+        field.visible = !field.label.isEmpty();
+        field.kind = field.name == QLatin1String("ID") ? FieldKind::Integer
+                     : field.name == QLatin1String("CreateTime") ? FieldKind::DateTime
+                     : field.name == QLatin1String("Content")    ? FieldKind::Other
+                                                                 : FieldKind::Text;
+        if (field.kind == FieldKind::DateTime)
+            field.displayFormat = S("yyyy-MM-dd HH:mm:ss");
+        m_rows.addField(field);
+    }
+    m_rows.setClientDataSet(true);
 }
 
 QString GspDocuments::DefaultFolder()
@@ -75,24 +95,6 @@ void GspDocuments::show()
                 || r.text(S("Author")).contains(m_filter, Qt::CaseInsensitive))
                 kept.push_back(r);
         m_rows.load(kept);
-    }
-    if (!m_fieldsMade && m_rows.fieldCount() > 0) {
-        m_fieldsMade = true;
-        const char *const titles[][2] = {{"DocName", "文档名称"}, {"Author", "作者"}, {"CreateTime", "上传时间"}};
-        for (int i = 0; i < m_rows.fieldCount(); ++i) {
-            DataField &f = m_rows.fieldAt(i);
-            f.visible = false;
-            for (const auto &t : titles)
-                if (f.name.compare(QLatin1String(t[0]), Qt::CaseInsensitive) == 0) {
-                    f.label = QString::fromUtf8(t[1]);
-                    f.visible = true;
-                }
-            if (f.name.compare(S("CreateTime"), Qt::CaseInsensitive) == 0) {
-                f.kind = FieldKind::DateTime; // the file kind keeps it as text
-                f.displayFormat = S("yyyy-MM-dd HH:mm:ss");
-            }
-        }
-        m_rows.fieldsChanged();
     }
 }
 

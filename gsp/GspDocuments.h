@@ -45,5 +45,4 @@ private:
     RowSetModel m_rows;
     Db::Rows m_loaded;
     QString m_filter;
-    bool m_fieldsMade = false;
 };

@@ -67,7 +67,7 @@ TFormGSP_Doc::TFormGSP_Doc(QWidget *parent) : QWidget(parent), m_documents(FormD
 
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(S("DBGridEh1"));
-    DBGridEh1->setDataSet(&m_documents.rows());
+    DBGridEh1->setDataSet(&m_documents.rows()); // its columns: the visible fields
     DBGridEh1->gridLayout().setReadOnly(true);
     top->addWidget(DBGridEh1, 1);
 
@@ -82,10 +82,7 @@ TFormGSP_Doc::TFormGSP_Doc(QWidget *parent) : QWidget(parent), m_documents(FormD
     connect(btExit, &QPushButton::clicked, this, &TFormGSP_Doc::btExitClick);
     connect(DBGridEh1->view(), &QAbstractItemView::doubleClicked, this, &TFormGSP_Doc::btBrowseClick);
 
-    DMForm::ReportErrors([&] {
-        m_documents.open();
-        DBGridEh1->gridLayout().addColumnsFromDataSet();
-    });
+    DMForm::ReportErrors([&] { m_documents.open(); });
 }
 
 void TFormGSP_Doc::move(int row)

@@ -155,6 +155,12 @@ TEST_P(HandKeptRecordFormsTest, TheLibraryAddsFiltersAndOpensTheRowDoubleClicked
     ASSERT_TRUE(library);
     EXPECT_EQ(library->windowTitle(), "GSP常用文档");
     EXPECT_EQ(library->btFirst->toolTip(), "首行");
+    QStringList titles; // an empty library shows its columns too
+    const GridLayout &layout = library->grid()->gridLayout();
+    for (int c = 0; c < layout.columnCount(); ++c)
+        if (layout.column(c).visible)
+            titles << layout.column(c).title;
+    EXPECT_EQ(titles, QStringList({"文档名称", "作者", "上传时间"}));
     for (const char *name : {"质量手册.doc", "温湿度规程.xls"}) {
         const QString path = dir.filePath(QString::fromUtf8(name));
         QFile f(path);
