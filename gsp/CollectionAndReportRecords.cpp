@@ -14,21 +14,6 @@ const QString kDay = QStringLiteral("yyyy-MM-dd");
 const QString kMoment = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kAmount = QStringLiteral("0.00");
 
-Record member(const char *name, const char *caption, const char *dialogCaption, const char *period,
-              const char *periodLabel)
-{
-    Record r;
-    r.member = QLatin1String(name);
-    r.table = QStringLiteral("GSP_") + r.member;
-    r.caption = QString::fromUtf8(caption);
-    r.dialogCaption = QString::fromUtf8(dialogCaption);
-    r.menuItem = r.table;
-    r.reportKey = r.member;
-    r.periodColumn = QLatin1String(period);
-    r.periodLabel = QString::fromUtf8(periodLabel);
-    return r;
-}
-
 // The areas offered are those of the row's department read before.
 void offerAreas(GspEditor &e)
 {
@@ -68,7 +53,8 @@ void drugPage(std::vector<Field> &fields, const QString &prefix, const QString &
 
 Record TemperatureCollection()
 {
-    Record r = member("WSDCJB", "温湿度采集表", "温湿度采集记录", "RecordTime", "采样日期：");
+    Record r = MemberRecord("WSDCJB", "温湿度采集表", "温湿度采集记录", "RecordTime", "采样日期：");
+    r.conditionsKey.clear();
     r.editCaption = QStringLiteral("编辑[&E]");
     r.departmentColumn = QStringLiteral("HouseCode");
     r.orderBy = QStringLiteral("RecordTime,ID");
@@ -103,27 +89,17 @@ Record TemperatureCollection()
 
 Record ExpiredDrugRecovery()
 {
-    Record r = member("GQYPHSDJB", "过期药品回收登记表", "过期药品回收登记", "HSRQ", "回收日期：");
-    r.conditionsKey = r.table;
+    Record r = MemberRecord("GQYPHSDJB", "过期药品回收登记表", "过期药品回收登记", "HSRQ", "回收日期：");
     r.drugColumns = StandardDrugColumns();
-    r.fields = {
-        {.name = "YPBM", .label = "药品编码："},
-        {.name = "YPMC", .label = "药品名称："},
-        {.name = "TYMC", .label = "通用名称："},
-        {.name = "YPGG", .label = "规    格："},
-        {.name = "JXMC", .label = "剂    型："},
-        {.name = "SCCJ", .label = "生产厂家："},
-        {.name = "JLDW", .label = "单    位："},
-        {.name = "SL", .label = "数    量：", .kind = FieldKind::Number},
-        {.name = "SCPH", .label = "生产批号："},
-        {.name = "YXQZ", .label = "有效期至：", .kind = FieldKind::Date},
+    r.fields = DrugRecordFields();
+    r.fields.insert(r.fields.end(), {
         {.name = "HSRQ", .label = "回收日期：", .kind = FieldKind::Date},
         {.name = "ZSFS", .label = "折算方式：", .kind = FieldKind::Choice, .choices = {"", "现金结算", "药品兑换"}},
         {.name = "JBR", .label = "经 办 人："},
         {.name = "YS", .label = "药    师："},
         {.name = "DZ", .label = "店    长："},
         {.name = "BZ", .label = "备    注："},
-    };
+    });
     r.grid = {{"BMMC", "部门"},     {"HSRQ", "回收日期", false, kDay}, {"YPBM", "药品编码"}, {"YPMC", "药品名称"},
               {"TYMC", "通用名称"}, {"YPGG", "规格"},                  {"JXMC", "剂型"},     {"SCCJ", "生产厂家"},
               {"SCPH", "生产批号"}, {"YXQZ", "有效期", false, kDay},   {"JLDW", "单位"},     {"SL", "数量", false, kAmount},
@@ -135,7 +111,8 @@ Record ExpiredDrugRecovery()
 
 Record AdverseReactionReports()
 {
-    Record r = member("YPBLFYBG", "药品不良反应/事件报告", "药品不良反应/事件报告", "BLFY_FSRQ", "发生日期：");
+    Record r = MemberRecord("YPBLFYBG", "药品不良反应/事件报告", "药品不良反应/事件报告", "BLFY_FSRQ", "发生日期：");
+    r.conditionsKey.clear();
     std::vector<Field> &f = r.fields;
     f = {
         {.name = "BM_BM", .label = "报告编码："},

@@ -14,27 +14,13 @@ const QString kDay = QStringLiteral("yyyy-MM-dd");
 const QString kSlashDay = QStringLiteral("yyyy/MM/dd");
 const QString kAmount = QStringLiteral("0.00");
 
-Record member(const char *name, const char *caption, const char *period, const char *periodLabel)
-{
-    Record r;
-    r.member = QLatin1String(name);
-    r.table = QStringLiteral("GSP_") + r.member;
-    r.caption = QString::fromUtf8(caption);
-    r.menuItem = r.table;
-    r.reportKey = r.member;
-    r.conditionsKey = r.table;
-    r.periodColumn = QLatin1String(period);
-    r.periodLabel = QString::fromUtf8(periodLabel);
-    return r;
-}
-
 // A drawer check: the herbal piece looked up by its approval number too, the date kept at the
 // working date for operators without ChangeBillRQ, the persons chosen among the department's
 // warehouse keepers; listed only while its drug is in BM_YP (the list joins it for CCTJ).
 Record drawerCheck(const char *name, const char *caption, const char *period, const char *periodLabel,
                    std::vector<Field> own)
 {
-    Record r = member(name, caption, period, periodLabel);
+    Record r = MemberRecord(name, caption, "", period, periodLabel);
     r.listSelect = QStringLiteral("select Z.*,Y.CCTJ from ") + r.table + QStringLiteral(" Z,BM_YP Y where Z.YPBM=Y.BM");
     r.departmentColumn = QStringLiteral("Z.BMBM");
     r.orderBy = QStringLiteral("Z.ID");
@@ -76,7 +62,7 @@ std::vector<GridColumn> herbGrid(std::vector<GridColumn> own)
 Record RejectionReports()
 {
     // 新增 and 编辑 open purchasing's dialog (GspWindows registers it for this member).
-    Record r = member("YPJSBGD", "药品拒收报告单", "RQ1", "验收日期：");
+    Record r = MemberRecord("YPJSBGD", "药品拒收报告单", "", "RQ1", "验收日期：");
     r.grid = {{"BMMC", "部门"},
               {"YPBM", "药品编码"},
               {"YPMC", "药品名称"},
@@ -143,7 +129,7 @@ Record HerbalClearingChecks()
 
 Record SystemInspections()
 {
-    Record r = member("ZDJCKHJL", "制度检查考核记录", "KHRQ", "考核日期：");
+    Record r = MemberRecord("ZDJCKHJL", "制度检查考核记录", "", "KHRQ", "考核日期：");
     r.conditionsKey.clear();
     r.fields = {
         {.name = "ZDMC", .label = "制度名称："},

@@ -69,6 +69,15 @@ void setUpGrid(DataGrid &grid, const GspList &list, const Gsp::Record &record)
     DMForm::ApplyGridLayout(layout, record.layoutKey(), record.costColumns);
 }
 
+// A box of the filter panel after its label.
+void addLabelled(QWidget *owner, QHBoxLayout *panel, const QString &label, QWidget *control)
+{
+    auto *l = new QLabel(label, owner);
+    l->setBuddy(control);
+    panel->addWidget(l);
+    panel->addWidget(control);
+}
+
 void fillChoice(QComboBox *box, const RowSetModel &rows)
 {
     for (int r = 0; r < rows.rowCount(); ++r)
@@ -121,12 +130,7 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     tbExit = addAction("tbExit", QStringLiteral("退出[&E]"), &TFormGSP_List::tbExitClick);
 
     auto *panel = new QHBoxLayout;
-    const auto labelled = [this, panel](const QString &label, QWidget *control) {
-        auto *l = new QLabel(label, this);
-        l->setBuddy(control);
-        panel->addWidget(l);
-        panel->addWidget(control);
-    };
+    const auto labelled = [this, panel](const QString &label, QWidget *control) { addLabelled(this, panel, label, control); };
     if (!record.periodColumn.isEmpty()) {
         const QDate work = workDate();
         QDate from = work;
@@ -280,12 +284,7 @@ void TFormGSP_List::makeSheet(QVBoxLayout *main)
     tbExit = addAction("tbExit", QStringLiteral("退出[&E]"), &TFormGSP_List::tbExitClick);
 
     auto *panel = new QHBoxLayout;
-    const auto labelled = [this, panel](const QString &label, QWidget *control) {
-        auto *l = new QLabel(label, this);
-        l->setBuddy(control);
-        panel->addWidget(l);
-        panel->addWidget(control);
-    };
+    const auto labelled = [this, panel](const QString &label, QWidget *control) { addLabelled(this, panel, label, control); };
     DBLookupComboboxEh_BM = new QComboBox(this);
     DBLookupComboboxEh_BM->setObjectName(S("DBLookupComboboxEh_BM"));
     DMForm::ReportErrors([&] {

@@ -13,16 +13,6 @@
 
 namespace {
 
-class RecordingOpener : public UrlOpener {
-public:
-    bool openUrl(const QUrl &url) override
-    {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
-};
-
 class GspDocumentsTest : public GspTest {
 protected:
     void SetUp() override

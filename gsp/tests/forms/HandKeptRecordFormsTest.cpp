@@ -132,22 +132,12 @@ TEST_P(HandKeptRecordFormsTest, ThePersonsOfferTheDepartmentsKeepersAndTheReport
     EXPECT_TRUE(pages->widget(1)->isAncestorOf(sex));
 }
 
-class NoteOpener : public UrlOpener {
-public:
-    bool openUrl(const QUrl &url) override
-    {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
-};
-
 // The library opens from its menu item; a file added shows as the last row, the filter box
 // narrows the rows as it is typed, and a double click opens the current row's copy.
 TEST_P(HandKeptRecordFormsTest, TheLibraryAddsFiltersAndOpensTheRowDoubleClicked)
 {
     QTemporaryDir dir;
-    auto opener = std::make_shared<NoteOpener>();
+    auto opener = std::make_shared<RecordingOpener>();
     UrlOpener::setCurrent(opener);
     const TWindowEntry *entry = WindowRegistry::instance().find("GSP_DOC");
     ASSERT_TRUE(entry && entry->Create);
