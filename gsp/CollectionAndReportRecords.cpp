@@ -57,6 +57,7 @@ Record TemperatureCollection()
     r.conditionsKey.clear();
     r.editCaption = QStringLiteral("编辑[&E]");
     r.departmentColumn = QStringLiteral("HouseCode");
+    r.printsPeriodTimes = true;
     r.orderBy = QStringLiteral("RecordTime,ID");
     r.tableNames = {{"BMBM", "HouseCode"}, {"BMMC", "HouseName"}, {"CZY", "Operator"}};
     r.fields = {

@@ -226,6 +226,10 @@ void GspList::summary(const QDate &from, const QDate &to, const QString &departm
     m_loaded = m_db.select(sql.text, sql.params);
     m_fromText = from.toString(S("yyyy-MM-dd"));
     m_toText = to.toString(S("yyyy-MM-dd"));
+    if (m_record.printsPeriodTimes) {
+        m_fromText += S(" 00:00:00");
+        m_toText += S(" 23:59:59");
+    }
     show();
 }
 

@@ -37,7 +37,8 @@ public:
     SqlCondition statement(const QDate &from, const QDate &to, const QString &department) const;
     /// 汇总: replaces every row; the filter box stays in force. Throws Db::Error.
     void summary(const QDate &from, const QDate &to, const QString &department);
-    /// The period of the last summary as the prints show it ("yyyy-MM-dd").
+    /// The period of the last summary as the prints show it ("yyyy-MM-dd", with the bound times
+    /// for a record that `printsPeriodTimes`).
     QString fromText() const { return m_fromText; }
     QString toText() const { return m_toText; }
 

@@ -272,6 +272,8 @@ struct Record {
     QString periodColumn = {}; ///< empty: a list without period (no pickers, no period box)
     QString periodLabel = {};  ///< "培训时间："
     bool periodHasTime = true; ///< bound as "… 00:00:00" to "… 23:59:59"; else the bare days
+    /// The print's period and its variables 起始日期 and 截止日期 show the bound times too.
+    bool printsPeriodTimes = false;
     PeriodStart periodStart = PeriodStart::WorkDate;
     bool departments = true; ///< BMBM/BMMC, the department box and scope
     /// The list's department box and scope; off for a person file over a departmental table.

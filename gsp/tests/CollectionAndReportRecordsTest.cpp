@@ -86,6 +86,8 @@ TEST_P(CollectionAndReportRecordsTest, TheAreasOfferedAreTheDepartmentsOwnAndThe
     for (int r = 0; r < list.rows().rowCount(); ++r)
         areas << list.rows().value(r, "DeviceName").toString();
     EXPECT_EQ(areas, QStringList({"门店货架", "阴凉库", "冷库一区"})) << "by the time of reading, the last second included";
+    EXPECT_EQ(list.fromText(), "2024-03-04 00:00:00"); // what the print shows of the period
+    EXPECT_EQ(list.toText(), "2024-03-05 23:59:59");
 }
 
 TEST_P(CollectionAndReportRecordsTest, ARecoveryNeedsAQuantityAndAReportOnlyItsDepartmentAndCode)
