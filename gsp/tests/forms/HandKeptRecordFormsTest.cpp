@@ -76,6 +76,18 @@ TEST_P(HandKeptRecordFormsTest, TheRejectionListEditsInPurchasingsDialogAndStand
     list->tbEdit->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ(list->list().rows().currentRow(), 0);
+    seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TFormGSP_YPJSBGD_Add *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        seen = true;
+        EXPECT_EQ(d->windowTitle(), "药品拒收报告单－新增");
+        d->reject();
+    });
+    list->tbAdd->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(list->list().rows().currentRow(), 1) << "after 新增: the last row";
     EXPECT_NE(list->tbTJ, nullptr); // its saved conditions
 }
 
