@@ -18,7 +18,8 @@ std::vector<Record> makeRecords()
             ForeignMatterChecks(), Pharmacists(),      PharmacistService(),   Instruments(),
             InstrumentVerifications(), Equipment(),    EquipmentUse(),        EquipmentMaintenance(),
             RejectionReports(),    HerbalLoadingChecks(), HerbalClearingChecks(), SystemInspections(),
-            TemperatureCollection(), ExpiredDrugRecovery(), AdverseReactionReports(), TemperatureSheet()};
+            TemperatureCollection(), ExpiredDrugRecovery(), AdverseReactionReports(), TemperatureSheet(),
+            DrugTransport()};
 }
 } // namespace
 

@@ -68,6 +68,7 @@ Record TemperatureCollection();
 Record ExpiredDrugRecovery();
 Record AdverseReactionReports();
 Record TemperatureSheet();
+Record DrugTransport();
 
 /// The source-bill picker the records draw a plan from: an approved plan of `table` (header
 /// table) for the department, its number; empty when none was chosen. The windows install it.

@@ -4,6 +4,7 @@
 #include "ReportErrors.h"
 #include "forms/DataGrid.h"
 #include "forms/FormFont.h"
+#include "forms/GspWindows.h"
 #include "forms/MdiTabs.h"
 
 #include <QFileDialog>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,17 +36,7 @@ TFormGSP_Doc::TFormGSP_Doc(QWidget *parent) : QWidget(parent), m_documents(FormD
 
     auto *top = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
-    const auto nav = [this, bar](QToolButton *&b, const char *name, const char *text, const QString &hint) {
-        b = new QToolButton(this);
-        b->setObjectName(S(name));
-        b->setText(QString::fromUtf8(text));
-        b->setToolTip(hint);
-        bar->addWidget(b);
-    };
-    nav(btFirst, "btFirst", "|◀", QStringLiteral("首行"));
-    nav(btPrior, "btPrior", "◀", QStringLiteral("上行"));
-    nav(btNext, "btNext", "▶", QStringLiteral("下行"));
-    nav(btLast, "btLast", "▶|", QStringLiteral("尾行"));
+    GspWindows::AddRowNavigator(this, bar, m_documents.rows());
     auto *label = new QLabel(QStringLiteral("过滤："), this);
     Edit_Filter = new QLineEdit(this);
     Edit_Filter->setObjectName(S("Edit_Filter"));
@@ -71,10 +61,6 @@ TFormGSP_Doc::TFormGSP_Doc(QWidget *parent) : QWidget(parent), m_documents(FormD
     DBGridEh1->gridLayout().setReadOnly(true);
     top->addWidget(DBGridEh1, 1);
 
-    connect(btFirst, &QToolButton::clicked, this, [this] { move(0); });
-    connect(btPrior, &QToolButton::clicked, this, [this] { move(m_documents.rows().currentRow() - 1); });
-    connect(btNext, &QToolButton::clicked, this, [this] { move(m_documents.rows().currentRow() + 1); });
-    connect(btLast, &QToolButton::clicked, this, [this] { move(m_documents.rows().rowCount() - 1); });
     connect(Edit_Filter, &QLineEdit::textChanged, this, [this](const QString &text) { m_documents.setFilterText(text); });
     connect(btAdd, &QPushButton::clicked, this, &TFormGSP_Doc::btAddClick);
     connect(btDelete, &QPushButton::clicked, this, &TFormGSP_Doc::btDeleteClick);
@@ -83,12 +69,6 @@ TFormGSP_Doc::TFormGSP_Doc(QWidget *parent) : QWidget(parent), m_documents(FormD
     connect(DBGridEh1->view(), &QAbstractItemView::doubleClicked, this, &TFormGSP_Doc::btBrowseClick);
 
     DMForm::ReportErrors([&] { m_documents.open(); });
-}
-
-void TFormGSP_Doc::move(int row)
-{
-    if (row >= 0 && row < m_documents.rows().rowCount())
-        m_documents.rows().setCurrentRow(row);
 }
 
 void TFormGSP_Doc::btAddClick()

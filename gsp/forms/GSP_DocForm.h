@@ -1,5 +1,5 @@
 #pragma once
-// The GSP document library "GSP常用文档" (menu item GSP_DOC): the stored files with a record
+// The GSP document library "GSP常用文档" (menu item GSP_DOC): the stored files with the row
 // navigator and a filter, 添加 a file, 删除 (admin only) and 阅览 a copy (also a double click).
 // Rules in GspDocuments.
 
@@ -10,7 +10,6 @@
 class DataGrid;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 class TFormGSP_Doc : public QWidget {
     Q_OBJECT
@@ -24,7 +23,6 @@ public:
 
     QLineEdit *Edit_Filter = nullptr;
     QPushButton *btAdd = nullptr, *btDelete = nullptr, *btBrowse = nullptr, *btExit = nullptr;
-    QToolButton *btFirst = nullptr, *btPrior = nullptr, *btNext = nullptr, *btLast = nullptr;
 
 public slots:
     void btAddClick();
@@ -36,7 +34,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void move(int row);
     GspDocuments m_documents;
     DataGrid *DBGridEh1 = nullptr;
 };

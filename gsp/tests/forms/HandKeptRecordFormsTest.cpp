@@ -156,7 +156,9 @@ TEST_P(HandKeptRecordFormsTest, TheLibraryAddsFiltersAndOpensTheRowDoubleClicked
     std::unique_ptr<TFormGSP_Doc> library(qobject_cast<TFormGSP_Doc *>(entry->Create()));
     ASSERT_TRUE(library);
     EXPECT_EQ(library->windowTitle(), "GSP常用文档");
-    EXPECT_EQ(library->btFirst->toolTip(), "首行");
+    auto *first = library->findChild<QToolButton *>("btFirst");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->toolTip(), "首行");
     QStringList titles; // an empty library shows its columns too
     const GridLayout &layout = library->grid()->gridLayout();
     for (int c = 0; c < layout.columnCount(); ++c)
