@@ -550,9 +550,35 @@ void TFormGSP_Add::loadKey(const QVariant &key)
     m_freshRow = false;
 }
 
+void TFormGSP_Add::refreshChoices()
+{
+    const bool filling = m_filling;
+    m_filling = true;
+    for (const Gsp::Field &f : m_record.fields) {
+        auto *combo = qobject_cast<QComboBox *>(m_controls.value(f.name.toUpper()));
+        if (!combo || f.kind != Gsp::FieldKind::Choice)
+            continue;
+        const QStringList items = m_editor.choices(f.name).value_or(f.choices);
+        QStringList shown;
+        for (int i = 0; i < combo->count(); ++i)
+            shown << combo->itemText(i);
+        if (shown == items)
+            continue;
+        const QString text = combo->currentText();
+        combo->clear();
+        combo->addItems(items);
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentIndex(combo->findText(text));
+    }
+    m_filling = filling;
+}
+
 void TFormGSP_Add::showRow()
 {
     fillEmployees();
+    refreshChoices();
     if (m_masters)
         fillMasters();
     m_filling = true;
@@ -567,16 +593,6 @@ void TFormGSP_Add::showRow()
             const QDate d = Db::toDate(v);
             qobject_cast<QLineEdit *>(w)->setText(d.isValid() ? d.toString(S("yyyy-MM-dd")) : QString());
             continue;
-        }
-        if (auto *combo = qobject_cast<QComboBox *>(w); combo && f.kind == Gsp::FieldKind::Choice) {
-            const QStringList items = m_editor.choices(f.name).value_or(f.choices);
-            QStringList shown;
-            for (int i = 0; i < combo->count(); ++i)
-                shown << combo->itemText(i);
-            if (shown != items) {
-                combo->clear();
-                combo->addItems(items);
-            }
         }
         if (auto *date = qobject_cast<QDateEdit *>(w)) {
             // A row without the date starts on the working date, or at the server's clock where
@@ -822,6 +838,7 @@ void TFormGSP_Add::DBLookupComboboxEh_BMKeyValueChanged()
     }
     DMForm::ReportErrors([&] { m_editor.chooseDepartment(DBLookupComboboxEh_BM->currentData().toString()); });
     fillEmployees();
+    refreshChoices(); // what the department's rows offer (the readings' areas)
 }
 
 // The item boxes offer the items of the row's department by their number.

@@ -128,6 +128,21 @@ TEST_P(HandKeptRecordFormsTest, ThePersonsOfferTheDepartmentsKeepersAndTheReport
         EXPECT_LT(box->findText("李营业"), 0) << person;
     }
 
+    // The areas offered follow the department chosen in the dialog.
+    insert("GSP_WSDCJB", "HouseCode,HouseName,DeviceName", {"02", "二部", "二部冷库"});
+    TFormGSP_Add reading(*Gsp::RecordOfItem("GSP_WSDCJB"), nullptr, nullptr);
+    auto *area = qobject_cast<QComboBox *>(reading.control("DeviceName"));
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->count(), 0);
+    area->setEditText("门口");
+    QComboBox *department = reading.DBLookupComboboxEh_BM;
+    ASSERT_NE(department, nullptr);
+    department->setCurrentIndex(department->findData("02"));
+    emit department->activated(department->currentIndex());
+    ASSERT_EQ(area->count(), 1);
+    EXPECT_EQ(area->itemText(0), "二部冷库");
+    EXPECT_EQ(area->currentText(), "门口") << "what was typed stays";
+
     TFormGSP_Add report(*Gsp::RecordOfItem("GSP_YPBLFYBG"), nullptr, nullptr);
     auto *pages = report.findChild<QTabWidget *>("PageControl1");
     ASSERT_NE(pages, nullptr);
