@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QHash>
 
+#include <set>
+
 class GspList {
 public:
     GspList(const Gsp::Record &record, Db::Connection &db);
@@ -44,7 +46,8 @@ public:
     SqlCondition statement(const QDate &from, const QDate &to, const QString &department) const;
     /// 汇总: replaces every row; the filter box stays in force. Throws Db::Error.
     void summary(const QDate &from, const QDate &to, const QString &department);
-    /// The period of the last summary as the prints show it ("yyyy-MM-dd").
+    /// The period of the last summary as the prints show it ("yyyy-MM-dd", with the bound times
+    /// for a record that `printsTimes`).
     QString fromText() const { return m_fromText; }
     QString toText() const { return m_toText; }
 
@@ -61,8 +64,27 @@ public:
     /// list only when that committed. Throws Db::Error (nothing changed then).
     void remove(int row);
 
+    // ---- a month sheet (the record's `sheet`) -----------------------------------------------
+    /// 汇总: the month's rows of the department by day, or, when it has none, one row per day
+    /// of that month made in memory, not written until saveSheet. Unsaved edits are dropped.
+    /// Throws Db::Error.
+    void loadSheet(int year, int month, const QString &department);
+    bool sheetLoaded() const { return m_sheetLoaded; }
+    int sheetYear() const { return m_sheetYear; }
+    int sheetMonth() const { return m_sheetMonth; }
+    QString sheetDepartment() const { return m_sheetDepartment; }
+    /// A sheet made in memory, or a cell changed since it was loaded or saved.
+    bool sheetPending() const { return m_sheetLoaded && (m_sheetCreated || !m_sheetChanged.empty()); }
+    /// 保存: a made sheet inserted, the changed rows of a stored one updated, in one transaction.
+    /// Throws Db::Error (nothing written; the rows stay as they are).
+    void saveSheet();
+    /// 删除: the rows of the month last loaded, in one transaction; false when no sheet was
+    /// loaded. Throws Db::Error.
+    bool deleteSheet();
+
 private:
     void show();
+    void sheetCellChanged(int row, int column);
 
     const Gsp::Record m_record;
     Db::Connection &m_db;
@@ -77,6 +99,10 @@ private:
     QString m_category;
     QString m_masterColumn;
     QVariant m_masterKey;
+    bool m_sheetLoaded = false, m_sheetCreated = false, m_sheetFilling = false;
+    int m_sheetYear = 0, m_sheetMonth = 0;
+    QString m_sheetDepartment;
+    std::set<int> m_sheetChanged; // rows edited since loaded or saved
 };
 
 namespace Gsp {

@@ -63,6 +63,9 @@ struct Field {
     bool stored = true; ///< off: shown only, not a column of the record's table
     /// Kept and written with the row but not shown (filled by the look-ups and hooks).
     bool hidden = false;
+    /// The tab page the field sits on ("患者信息"), in the order the pages first appear; empty:
+    /// above the pages.
+    QString page = {};
     /// Partner: the pick-list's start ("KH", "GHS") and the columns a partner fills (record column
     /// <- BM_WLDW column, the field itself <- "BM" first).
     QString partnerKind = {};
@@ -222,10 +225,30 @@ struct ListSwitch {
     bool isEmpty() const { return name.isEmpty(); }
 };
 
+/// A month sheet: no dialog; the list's own grid edits the rows of one year `N`, month `Y` and
+/// department `BMBM`, one per day `R`, made in memory for a month without rows (every flag "F")
+/// and saved or deleted as a whole. The table's unique key (N, Y, BMBM, R) keeps two operators
+/// from storing one month twice.
+struct Sheet {
+    QStringList flags = {}; ///< "T"/"F" columns, shown as check boxes
+    /// A value entered in a column beginning with `prefix`, other than `recorder` and those of
+    /// `keep`, gives `recorder` the operator's name while it is empty.
+    struct Recorder {
+        QString prefix = {};
+        QString recorder = {};
+        QStringList keep = {};
+    };
+    std::vector<Recorder> recorders = {};
+    QString deleteQuestion = {}; ///< asked before 删除 removes the loaded month
+    bool isEmpty() const { return deleteQuestion.isEmpty(); }
+};
+
 /// The named hooks of a record; every one is optional.
 struct Hooks {
     /// A new row, after the fields' initial values and the department.
     std::function<void(GspEditor &)> newRow = {};
+    /// A row was loaded or a new one started (after `newRow`).
+    std::function<void(GspEditor &)> loaded = {};
     /// After the required checks: false refuses the save (the hook showed its message and may
     /// name the field to focus).
     std::function<bool(GspEditor &, QString &focus)> check = {};
@@ -333,6 +356,7 @@ struct Record {
     /// its pop-up menu; a detail's dialog takes the master key when adding.
     std::vector<Detail> details;
     Lines lines;
+    Sheet sheet;
     std::vector<ListAction> listActions;
     StockPanel panel;
     bool remindButton = false; ///< "提醒设置(&R)" among the dialog's buttons opens the GSP reminder settings
@@ -368,8 +392,15 @@ struct Record {
     QString signerColumn = {};
     QString printTitle = {}; ///< the title text of the dialog's print; empty: the dialog's caption
 
+    /// The engine's names (BMBM, BMMC, CZY) kept under other names in the record's table
+    /// ({"BMBM", "HouseCode"}); the dialog, its checks and hooks use the engine's names.
+    std::vector<std::pair<QString, QString>> tableNames;
+
     Hooks hooks;
 
+    /// The table's column of an engine name, and the reverse (both case-insensitive).
+    QString tableColumn(const QString &name) const;
+    QString engineColumn(const QString &column) const;
     QString layoutKey() const { return QStringLiteral("FormGSP_") + member + QStringLiteral("_List"); }
     QString addCaption() const { return dialogCaption.isEmpty() ? caption : dialogCaption; }
     bool numbered() const { return !numberKind.isEmpty(); }

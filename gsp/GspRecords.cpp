@@ -25,7 +25,10 @@ std::vector<Record> makeRecords()
             DeviceAcceptances(),   TransferAcceptances(), PurchaseReturns(),  DrugSales(),
             SalesReturns(),        PrescriptionSales(), OutboundReviews(),    OutOfStock(),
             EphedrineSales(),      ColdMedicineSales(), ChangeRequestList(), ChangeApprovalList(),
-            QualityArchiveList(),  DrugTransport()};
+            QualityArchiveList(),
+            RejectionReports(),    HerbalLoadingChecks(), HerbalClearingChecks(), SystemInspections(),
+            TemperatureCollection(), ExpiredDrugRecovery(), AdverseReactionReports(), TemperatureSheet(),
+            DrugTransport()};
 }
 } // namespace
 
@@ -49,6 +52,38 @@ const Record *RecordOfMember(const QString &member)
         if (r.member == member)
             return &r;
     return nullptr;
+}
+
+Record MemberRecord(const char *member, const char *caption, const char *dialogCaption, const char *period,
+                    const char *periodLabel)
+{
+    Record r;
+    r.member = QLatin1String(member);
+    r.table = QStringLiteral("GSP_") + r.member;
+    r.caption = QString::fromUtf8(caption);
+    r.dialogCaption = QString::fromUtf8(dialogCaption);
+    r.menuItem = r.table;
+    r.reportKey = r.member;
+    r.conditionsKey = r.table;
+    r.periodColumn = QLatin1String(period);
+    r.periodLabel = QString::fromUtf8(periodLabel);
+    return r;
+}
+
+std::vector<Field> DrugRecordFields()
+{
+    return {
+        {.name = "YPBM", .label = "药品编码："},
+        {.name = "YPMC", .label = "药品名称："},
+        {.name = "TYMC", .label = "通用名称："},
+        {.name = "YPGG", .label = "规    格："},
+        {.name = "JXMC", .label = "剂    型："},
+        {.name = "SCCJ", .label = "生产厂家："},
+        {.name = "JLDW", .label = "单    位："},
+        {.name = "SL", .label = "数    量：", .kind = FieldKind::Number},
+        {.name = "SCPH", .label = "生产批号："},
+        {.name = "YXQZ", .label = "有效期至：", .kind = FieldKind::Date},
+    };
 }
 
 QByteArray StarterTemplate(const Record &record, bool ofLines)
@@ -102,6 +137,8 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
          {{"font", "黑体"}, {"size", "16"}, {"bold", "true"}, {"align", "center"}});
     if (!record.periodColumn.isEmpty())
         text(QStringLiteral("tRQ"), 0, 12, 120, 5, QStringLiteral("日期范围：[起始日期] 至 [截止日期]"));
+    if (!record.sheet.isEmpty()) // a month sheet: its year and month
+        text(QStringLiteral("tRQ"), 0, 12, 120, 5, QStringLiteral("年度:[年度]月份:[月份]"));
     if (record.listsDepartments())
         text(QStringLiteral("tBM"), 120, 12, 100, 5, QStringLiteral("部门：[部门]"));
     w.writeEndElement();

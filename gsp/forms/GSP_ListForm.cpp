@@ -19,8 +19,10 @@
 #include "forms/DataSetOutput.h"
 #include "forms/FormFont.h"
 #include "forms/GSP_AddForm.h"
+#include "forms/GspWindows.h"
 #include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
+#include "forms/PickListDelegate.h"
 #include "forms/PeriodChoice.h"
 #include "forms/ReportPreview.h"
 #include "forms/SetDisplayStyleForm.h"
@@ -29,6 +31,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -84,6 +87,15 @@ void setUpGrid(DataGrid &grid, const GspList &list, const Gsp::Record &record)
     }
 }
 
+// A box of the filter panel after its label.
+void addLabelled(QWidget *owner, QHBoxLayout *panel, const QString &label, QWidget *control)
+{
+    auto *l = new QLabel(label, owner);
+    l->setBuddy(control);
+    panel->addWidget(l);
+    panel->addWidget(control);
+}
+
 void fillChoice(QComboBox *box, const RowSetModel &rows)
 {
     for (int r = 0; r < rows.rowCount(); ++r)
@@ -102,6 +114,11 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(S("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (!record.sheet.isEmpty()) {
+        auto *main = new QVBoxLayout(this);
+        makeSheet(main);
+        return;
+    }
     tbHZ = addAction("tbHZ", QStringLiteral("汇总[&H]"), &TFormGSP_List::tbHZClick);
     if (!record.conditionsKey.isEmpty())
         tbTJ = addAction("tbTJ", QStringLiteral("条件[&T]"), &TFormGSP_List::tbTJClick);
@@ -146,12 +163,7 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     tbExit = addAction("tbExit", QStringLiteral("退出[&E]"), &TFormGSP_List::tbExitClick);
 
     auto *panel = new QHBoxLayout;
-    const auto labelled = [this, panel](const QString &label, QWidget *control) {
-        auto *l = new QLabel(label, this);
-        l->setBuddy(control);
-        panel->addWidget(l);
-        panel->addWidget(control);
-    };
+    const auto labelled = [this, panel](const QString &label, QWidget *control) { addLabelled(this, panel, label, control); };
     if (!record.periodColumn.isEmpty()) {
         const QDate work = workDate();
         QDate from = work;
@@ -350,6 +362,120 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     connect(&m_list.rows(), &RowSetModel::currentRowChanged, this, [this] { showDetails(); });
 }
 
+// A month sheet: the department, the year and the month choose it; its grid is edited in place.
+void TFormGSP_List::makeSheet(QVBoxLayout *main)
+{
+    tbHZ = addAction("tbHZ", QStringLiteral("汇总[&H]"), &TFormGSP_List::tbHZClick);
+    tbSave = addAction("tbSave", QStringLiteral("保存[&S]"), &TFormGSP_List::tbSaveClick);
+    tbDelete = addAction("tbDelete", QStringLiteral("删除[&D]"), &TFormGSP_List::tbDeleteClick);
+    tbDC = addAction("tbDC", QStringLiteral("导出[&O]"), &TFormGSP_List::tbDCClick);
+    tbPrint = addAction("tbPrint", QStringLiteral("打印[&P]"), &TFormGSP_List::tbPrintClick);
+    tbPrintFormat = addAction("tbPrintFormat", QStringLiteral("格式[&G]"), &TFormGSP_List::tbPrintFormatClick);
+    tbSZBL = addAction("tbSZBL", QStringLiteral("表栏[&B]"), &TFormGSP_List::tbSZBLClick);
+    tbExit = addAction("tbExit", QStringLiteral("退出[&E]"), &TFormGSP_List::tbExitClick);
+
+    auto *panel = new QHBoxLayout;
+    const auto labelled = [this, panel](const QString &label, QWidget *control) { addLabelled(this, panel, label, control); };
+    DBLookupComboboxEh_BM = new QComboBox(this);
+    DBLookupComboboxEh_BM->setObjectName(S("DBLookupComboboxEh_BM"));
+    DMForm::ReportErrors([&] {
+        DMForm::OpenDepartments(m_departments, true, true);
+        for (int r = 0; r < m_departments.rowCount(); ++r)
+            DBLookupComboboxEh_BM->addItem(m_departments.value(r, S("MC")).toString(), m_departments.value(r, S("BM")));
+    });
+    DBLookupComboboxEh_BM->setCurrentIndex(DBLookupComboboxEh_BM->findData(FormDM->SessionOperator.Department));
+    labelled(QStringLiteral("部门："), DBLookupComboboxEh_BM);
+    ComboBox_ND = new QComboBox(this);
+    ComboBox_ND->setObjectName(S("ComboBox_ND"));
+    ComboBox_ND->setEditable(true);
+    for (int y = workDate().year(); y > workDate().year() - 6; --y)
+        ComboBox_ND->addItem(QString::number(y));
+    ComboBox_ND->setCurrentIndex(0);
+    labelled(QStringLiteral("年度："), ComboBox_ND);
+    panel->addWidget(new QLabel(QStringLiteral("月份"), this));
+    for (int m = 0; m < 12; ++m) {
+        RadioButton[m] = new QRadioButton(QString::number(m + 1), this);
+        RadioButton[m]->setObjectName(QStringLiteral("RadioButton%1").arg(m + 1));
+        panel->addWidget(RadioButton[m]);
+    }
+    RadioButton[workDate().month() - 1]->setChecked(true);
+    panel->addStretch(1);
+
+    DMForm::ReportErrors([&] { m_format = DMForm::ResolveGspPrintFormat(m_record.reportKey); });
+    DBGridEh1 = new DataGrid(this);
+    DBGridEh1->setObjectName(S("DBGridEh1"));
+    DBGridEh1->setDataSet(&m_list.rows());
+    {
+        GridLayout &layout = DBGridEh1->gridLayout();
+        GridLayout::Update update(layout);
+        for (const Gsp::GridColumn &c : m_record.grid)
+            layout.column(layout.addColumn(c.name, c.title, c.name == QLatin1String("R") ? 40 : 80)).visible = !c.hidden;
+    }
+    DMForm::ApplyGridLayout(DBGridEh1->gridLayout(), m_record.layoutKey(), m_record.costColumns);
+    {
+        // After the operator's layout: what a column is stays the sheet's.
+        GridLayout &layout = DBGridEh1->gridLayout();
+        GridLayout::Update update(layout);
+        for (int i = 0; i < layout.columnCount(); ++i) {
+            GridColumn &column = layout.column(i);
+            const Gsp::GridColumn *own = nullptr;
+            for (const Gsp::GridColumn &c : m_record.grid)
+                if (c.name.compare(column.fieldName, Qt::CaseInsensitive) == 0)
+                    own = &c;
+            column.readOnly = own && own->readOnly;
+            column.checkBox = own && m_record.sheet.flags.contains(own->name);
+        }
+        layout.setFrozenCount(1); // the day stays in place while the grid scrolls sideways
+    }
+    for (const Gsp::GridColumn &c : m_record.grid)
+        if (!c.choices.isEmpty())
+            DMForm::SetColumnPickList(DBGridEh1, c.name, c.choices, true);
+    DBGridEh1->setEnterMovesOn(true);
+
+    main->addWidget(ToolBar1);
+    main->addLayout(panel);
+    main->addWidget(DBGridEh1, 1);
+}
+
+bool TFormGSP_List::sheetChosen()
+{
+    if (BLL_2::CheckFilled(DBLookupComboboxEh_BM->currentIndex() < 0 ? QString() : DBLookupComboboxEh_BM->currentText(),
+                           QStringLiteral("部门"))) {
+        DBLookupComboboxEh_BM->setFocus();
+        return false;
+    }
+    if (BLL_2::CheckFilled(ComboBox_ND->currentText().trimmed(), QStringLiteral("年度"))) {
+        ComboBox_ND->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TFormGSP_List::tbSaveClick()
+{
+    if (!m_list.sheetLoaded())
+        return;
+    DBGridEh1->view()->setFocus(); // the cell being edited is posted first
+    try {
+        m_list.saveSheet();
+        FormDM->prompter().inform(QStringLiteral("保存成功！"), QStringLiteral("提示："));
+    } catch (const std::exception &e) {
+        const auto *dbError = dynamic_cast<const Db::Error *>(&e);
+        BLL_2::MessageBoxWithReason(QStringLiteral("保存失败！"), dbError ? dbError->message() : QString::fromUtf8(e.what()),
+                                    QStringLiteral("提示："), BLL_2::MB_ICONWARNING);
+    }
+}
+
+void TFormGSP_List::closeEvent(QCloseEvent *event)
+{
+    if (!m_record.sheet.isEmpty() && m_list.sheetPending()
+        && !FormDM->prompter().askYesNo(QStringLiteral("数据还没有保存，您确信要退出吗？"), QStringLiteral("提示"), PromptButton::No)) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 // A detail list shows the rows of the master row under the cursor.
 void TFormGSP_List::showDetails()
 {
@@ -490,6 +616,27 @@ void TFormGSP_List::summary()
 
 void TFormGSP_List::tbHZClick()
 {
+    if (!m_record.sheet.isEmpty()) {
+        if (!sheetChosen())
+            return;
+        bool whole = false;
+        const int year = ComboBox_ND->currentText().trimmed().toInt(&whole);
+        if (!whole || year < 1 || year > 9999) {
+            FormDM->prompter().error(QStringLiteral("“") + ComboBox_ND->currentText().trimmed()
+                                     + QStringLiteral("”不是有效的年度！"));
+            return;
+        }
+        int month = 1;
+        for (int m = 0; m < 12; ++m)
+            if (RadioButton[m]->isChecked())
+                month = m + 1;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        DMForm::ReportErrors([&] { m_list.loadSheet(year, month, DBLookupComboboxEh_BM->currentData().toString()); });
+        return;
+    }
     if (!requiredFiltersFilled(true))
         return;
     if (const QString refusal = m_list.refusal(); !refusal.isEmpty()) {
@@ -558,6 +705,24 @@ void TFormGSP_List::tbEditClick()
 
 void TFormGSP_List::tbDeleteClick()
 {
+    if (!m_record.sheet.isEmpty()) {
+        if (!sheetChosen())
+            return;
+        if (!FormDM->prompter().askYesNo(m_record.sheet.deleteQuestion, QStringLiteral("提示："), PromptButton::No))
+            return;
+        try {
+            if (!m_list.deleteSheet())
+                throw Db::Error(QStringLiteral("尚未汇总"));
+        } catch (const std::exception &e) {
+            const auto *dbError = dynamic_cast<const Db::Error *>(&e);
+            BLL_2::MessageBoxWithReason(QStringLiteral("删除失败！"), dbError ? dbError->message() : QString::fromUtf8(e.what()),
+                                        QStringLiteral("提示："), BLL_2::MB_ICONWARNING);
+            return;
+        }
+        FormDM->prompter().inform(QStringLiteral("删除成功！"), QStringLiteral("提示："));
+        tbHZClick();
+        return;
+    }
     const int row = m_list.rows().currentRow();
     if (m_record.readOnly || m_list.rows().rowCount() == 0 || row < 0)
         return;
@@ -583,6 +748,12 @@ void TFormGSP_List::tbDCClick()
 
 std::optional<QVariant> TFormGSP_List::reportVariable(const QString &name) const
 {
+    if (!m_record.sheet.isEmpty()) { // the year and month of the sheet loaded
+        if (name == QStringLiteral("年度"))
+            return m_list.sheetYear();
+        if (name == QStringLiteral("月份"))
+            return m_list.sheetMonth();
+    }
     if (name == QStringLiteral("起始日期"))
         return m_list.fromText();
     if (name == QStringLiteral("截止日期"))
@@ -620,9 +791,11 @@ void TFormGSP_List::tbPrintClick()
                 FormDM->prompter().inform(QStringLiteral("打印完成！"), QStringLiteral("提示："));
             return;
         }
-        const QString header = m_record.periodColumn.isEmpty()
-                                   ? QString()
-                                   : QStringLiteral("日期范围:") + m_list.fromText() + QStringLiteral("至") + m_list.toText();
+        QString header = m_record.periodColumn.isEmpty()
+                             ? QString()
+                             : QStringLiteral("日期范围:") + m_list.fromText() + QStringLiteral("至") + m_list.toText();
+        if (!m_record.sheet.isEmpty())
+            header = QStringLiteral("年度:%1月份:%2").arg(m_list.sheetYear()).arg(m_list.sheetMonth());
         const QString footer = QStringLiteral("制表日期：") + workDate().toString(S("yyyy-MM-dd"));
         DMForm::PrintDataSetTable(m_record.caption, header, footer, *DBGridEh1->gridLayout().tableModel(), 9, true, 1, 0,
                                   this);

@@ -24,7 +24,9 @@ class QToolButton;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class QRadioButton;
 class QToolBar;
+class QVBoxLayout;
 
 class TFormGSP_List : public QWidget {
     Q_OBJECT
@@ -51,6 +53,10 @@ public:
     std::optional<Report::Document> templateDocument();
 
     QToolBar *ToolBar1 = nullptr;
+    /// A month sheet: 保存, the year box and the twelve month buttons (RadioButton1 … 12).
+    QAction *tbSave = nullptr;
+    QComboBox *ComboBox_ND = nullptr;
+    QRadioButton *RadioButton[12] = {};
     QAction *tbHZ = nullptr, *tbTJ = nullptr, *tbAdd = nullptr, *tbEdit = nullptr, *tbDelete = nullptr, *tbDC = nullptr,
             *tbPrint = nullptr, *tbPrintFormat = nullptr, *tbSZBL = nullptr, *tbExit = nullptr;
     QDateEdit *DateTimePicker1 = nullptr, *DateTimePicker2 = nullptr;
@@ -72,6 +78,7 @@ public slots:
     void tbPrintFormatClick();
     void tbSZBLClick();
     void tbExitClick();
+    void tbSaveClick();
     void ComboBox_sdChange(const QString &periodName);
     void Edit_FilterContentChange(const QString &text);
     /// A register's switch (按调拨单汇总): the other source at the next 汇总, one column retitled.
@@ -85,10 +92,14 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QAction *addAction(const char *name, const QString &caption, void (TFormGSP_List::*slot)());
     void runDialog(bool editing);
+    void makeSheet(QVBoxLayout *main);
+    /// The sheet's department and year are given; false (and said which) when not.
+    bool sheetChosen();
     void showDetails();
     void runDetailDialog(int index, bool editing);
     struct DetailList {

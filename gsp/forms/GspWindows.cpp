@@ -2,12 +2,14 @@
 
 #include "GspRecords.h"
 #include "WindowRegistry.h"
+#include "forms/GSP_DocForm.h"
 #include "forms/GSP_ExportForm.h"
 #include "forms/GSP_JgmQueryForm.h"
 #include "forms/GSP_ListForm.h"
 #include "forms/GSP_SJXGJL_AddForm.h"
 #include "forms/GSP_YPCLXSJL_ListForm.h"
 #include "forms/GSP_ZLDA_AddForm.h"
+#include "forms/GSP_YPJSBGDForms.h"
 #include "forms/DrugPickLists.h"
 #include "forms/TFormCX_CKDJ.h"
 
@@ -60,6 +62,12 @@ void Register()
         dialog.exec();
     });
     WindowRegistry::instance().registerSingle(QStringLiteral("GSP_YPCLXSJL"), [] { return new TFormGSP_YPCLXSJL_List; });
+    // The rejection reports are written by purchasing's dialog, which the receiving bills open too.
+    TFormGSP_List::RegisterDialog(QStringLiteral("YPJSBGD"), [](QWidget *owner, RowSetModel *listed) {
+        TFormGSP_YPJSBGD_Add dialog(owner, listed);
+        dialog.exec();
+    });
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_DOC"), [] { return new TFormGSP_Doc; });
     Gsp::SetPartnerChooser([](const Db::Rows &partners, bool &cancelled) {
         return DMForm::ChooseAmongPartners(partners, cancelled);
     });
