@@ -18,6 +18,27 @@ QString joinWhere(const QString &select, const QString &tail)
 }
 } // namespace
 
+QStringList Gsp::EmployeesOfPost(Db::Connection &db, const QString &post, const QString &department)
+{
+    SqlCondition sql{S("select MC from BM_YG where GW like ? escape '\\'"), {S("%") + Db::escapeLike(post) + S("%")}};
+    if (department != QLatin1String("%")) {
+        sql.text += S(" and BMBM=?");
+        sql.params << department;
+    }
+    QStringList names;
+    for (const Db::Row &r : db.select(sql.text + S(" order by BMBM,BM"), sql.params))
+        names << r.text(S("MC"));
+    return names;
+}
+
+Db::Rows Gsp::DrugsOfFilter(Db::Connection &db, const QString &text, bool exact)
+{
+    if (exact)
+        return db.select(S("select * from BM_YP where BM=? order by LB,BM"), {text});
+    return db.select(S("select * from BM_YP where BM=? or JP like ? escape '\\' order by LB,BM"),
+                     {text, S("%") + Db::escapeLike(text) + S("%")});
+}
+
 QString GspKeyText(const QVariant &key)
 {
     if (key.isNull())
@@ -38,10 +59,21 @@ void GspList::setMaster(const QString &column, const QVariant &key)
     m_masterKey = key;
 }
 
+QString GspList::refusal() const
+{
+    const Gsp::ListSwitch &sw = m_record.listSwitch;
+    if (m_switched && !sw.refusedWord.isEmpty() && m_condition.text.contains(sw.refusedWord, Qt::CaseInsensitive))
+        return sw.refusal;
+    return {};
+}
+
 SqlCondition GspList::statement(const QDate &from, const QDate &to, const QString &department) const
 {
-    const QString select =
+    const bool switched = m_switched && !m_record.listSwitch.isEmpty();
+    QString select =
         m_record.listSelect.isEmpty() ? S("select * from ") + m_db.dialect().checkedIdent(m_record.table) : m_record.listSelect;
+    if (switched)
+        select = m_record.listSwitch.listSelect;
     SqlCondition tail;
     if (!m_record.periodColumn.isEmpty()) {
         const ReportFrame::Period p = ReportFrame::Period::of(from, to, !m_record.periodHasTime);
@@ -49,13 +81,23 @@ SqlCondition GspList::statement(const QDate &from, const QDate &to, const QStrin
         tail.params << p.from << p.to;
     }
     if (m_record.listsDepartments())
-        tail += ReportFrame::Filter().department(m_record.departmentColumn, department).sql();
+        tail += ReportFrame::Filter()
+                    .department(switched ? m_record.listSwitch.departmentColumn : m_record.departmentColumn, department)
+                    .sql();
+    if (!m_record.categoryColumn.isEmpty())
+        tail += ReportFrame::Filter().codePrefix(m_record.categoryColumn, m_category).sql();
     if (!m_masterColumn.isEmpty())
         tail += SqlCondition{S(" and ") + m_db.dialect().checkedIdent(m_masterColumn) + S("=?"), {m_masterKey}};
     for (const Gsp::ListFilter &f : m_record.filters) {
         const QString value = m_filterValues.value(f.name).trimmed();
         if (value.isEmpty() || value == QLatin1String("%") || value == QStringLiteral("全部"))
             continue;
+        if (f.drug) { // a line of the bill holds the drug
+            tail += SqlCondition{S(" and exists(select 1 from ") + m_db.dialect().checkedIdent(f.column)
+                                     + S(" D where D.ID=Z.ID and D.YPBM=?)"),
+                                 {value}};
+            continue;
+        }
         switch (f.match) {
         case Gsp::ListFilter::Match::Contains:
             tail += ReportFrame::Filter().contains(f.column, value).sql();
@@ -74,7 +116,8 @@ SqlCondition GspList::statement(const QDate &from, const QDate &to, const QStrin
     }
     if (!m_condition.isEmpty())
         tail += SqlCondition{S(" and (") + m_condition.text + S(")"), m_condition.params};
-    return {joinWhere(select, tail.text) + S(" order by ") + m_record.orderBy, tail.params};
+    const QString order = m_record.orderBy.isEmpty() ? QString() : S(" order by ") + m_record.orderBy;
+    return {joinWhere(select, tail.text) + order, tail.params};
 }
 
 void GspList::summary(const QDate &from, const QDate &to, const QString &department)
@@ -83,6 +126,11 @@ void GspList::summary(const QDate &from, const QDate &to, const QString &departm
     m_loaded = m_db.select(sql.text, sql.params);
     m_fromText = from.toString(S("yyyy-MM-dd"));
     m_toText = to.toString(S("yyyy-MM-dd"));
+    if (m_record.printsTimes) {
+        const ReportFrame::Period p = ReportFrame::Period::of(from, to);
+        m_fromText = p.from;
+        m_toText = p.to;
+    }
     show();
 }
 
@@ -136,14 +184,14 @@ QVariant GspList::key(int row) const
 {
     if (row < 0 || row >= m_rows.rowCount())
         return {};
-    return m_rows.value(row, S("ID"));
+    return m_rows.value(row, m_record.keyColumn);
 }
 
 bool GspList::locate(const QVariant &key)
 {
     const QString wanted = GspKeyText(key);
     for (int r = 0; r < m_rows.rowCount() && !wanted.isEmpty(); ++r)
-        if (GspKeyText(m_rows.value(r, S("ID"))) == wanted) {
+        if (GspKeyText(m_rows.value(r, m_record.keyColumn)) == wanted) {
             m_rows.setCurrentRow(r);
             return true;
         }

@@ -26,6 +26,15 @@ public:
     /// The text or choice of a typed filter, by the filter's name; applies at the next summary.
     void setFilterValue(const QString &name, const QString &value) { m_filterValues.insert(name, value); }
 
+    /// The category tree's code ("%": every category); applies at the next summary.
+    void setCategory(const QString &code) { m_category = code; }
+
+    /// The register's check box (Gsp::ListSwitch): the other source at the next summary.
+    void setSwitched(bool on) { m_switched = on; }
+    bool switched() const { return m_switched; }
+    /// The warning that refuses the next summary (the switch's refusal), or empty.
+    QString refusal() const;
+
     /// A detail list: only the rows whose `column` holds the master's key (none: no rows).
     void setMaster(const QString &column, const QVariant &key);
     const QVariant &masterKey() const { return m_masterKey; }
@@ -64,9 +73,20 @@ private:
     QString m_filterText;
     QString m_fromText, m_toText;
     bool m_fieldsMade = false;
+    bool m_switched = false;
+    QString m_category;
     QString m_masterColumn;
     QVariant m_masterKey;
 };
+
+namespace Gsp {
+/// The names of the employees whose posts contain `post`, of the department whose code is
+/// `department` exactly ("%": of every department), in department and code order.
+QStringList EmployeesOfPost(Db::Connection &db, const QString &post, const QString &department);
+/// The drugs of a list's drug box: the code itself, or (typed text, not `exact`) the drugs whose
+/// pinyin initials contain it; in category and code order.
+Db::Rows DrugsOfFilter(Db::Connection &db, const QString &text, bool exact);
+} // namespace Gsp
 
 /// The same value of a key as text, whether an integer or a number text.
 QString GspKeyText(const QVariant &key);

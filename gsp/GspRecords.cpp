@@ -1,6 +1,9 @@
 #include "GspRecords.h"
 
 #include "PrintFormats.h"
+#include "DataChangeRequests.h"
+#include "QualityArchive.h"
+#include "SplitSales.h"
 
 #include <QXmlStreamWriter>
 
@@ -17,7 +20,12 @@ std::vector<Record> makeRecords()
             StaffHealthChecks(),   StaffHealthFile(),  UnqualifiedLossApproval(), UnqualifiedHandling(),
             ForeignMatterChecks(), Pharmacists(),      PharmacistService(),   Instruments(),
             InstrumentVerifications(), Equipment(),    EquipmentUse(),        EquipmentMaintenance(),
-            DrugTransport()};
+            DrugPurchases(),       HerbPurchases(),    HerbalPiecePurchases(), DrugArrivals(),
+            DrugAcceptances(),     HealthProductAcceptances(), HerbAcceptances(), HerbalPieceAcceptances(),
+            DeviceAcceptances(),   TransferAcceptances(), PurchaseReturns(),  DrugSales(),
+            SalesReturns(),        PrescriptionSales(), OutboundReviews(),    OutOfStock(),
+            EphedrineSales(),      ColdMedicineSales(), ChangeRequestList(), ChangeApprovalList(),
+            QualityArchiveList(),  DrugTransport()};
 }
 } // namespace
 
@@ -131,6 +139,20 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
 
 void RegisterStarterTemplates()
 {
+    // The split-sales register prints its two lists on templates of their own.
+    const Record splits = SplitLines();
+    PrintFormats::setStarterTemplate(PrintFormats::Family::Gsp, splits.reportKey, StarterTemplate(splits));
+    {
+        Record tracking = splits;
+        tracking.caption = QStringLiteral("药品拆零销售记录");
+        RowSetModel table;
+        DefineSplitTracking(table);
+        tracking.grid.clear();
+        for (int i = 0; i < table.fieldCount(); ++i)
+            if (table.fieldAt(i).visible)
+                tracking.grid.push_back({table.fieldAt(i).name, table.fieldAt(i).label});
+        PrintFormats::setStarterTemplate(PrintFormats::Family::Gsp, QStringLiteral("YPCLXSJL"), StarterTemplate(tracking));
+    }
     for (const Record &r : Records()) {
         if (!r.reportKey.isEmpty())
             PrintFormats::setStarterTemplate(PrintFormats::Family::Gsp, r.reportKey, StarterTemplate(r));

@@ -52,6 +52,25 @@ Record DisplayCheckPlan();
 Record MaintenanceRecord();
 Record DisplayCheckRecord();
 Record NearExpiryTracking();
+// The registers drawn from the audited bills (BillRegisters.cpp).
+Record DrugPurchases();
+Record HerbPurchases();
+Record HerbalPiecePurchases();
+Record DrugArrivals();
+Record DrugAcceptances();
+Record HealthProductAcceptances();
+Record HerbAcceptances();
+Record HerbalPieceAcceptances();
+Record DeviceAcceptances();
+Record TransferAcceptances();
+Record PurchaseReturns();
+Record DrugSales();
+Record SalesReturns();
+Record PrescriptionSales();
+Record OutboundReviews();
+Record OutOfStock();
+Record EphedrineSales();
+Record ColdMedicineSales();
 Record DrugTransport();
 
 /// The source-bill picker the records draw a plan from: an approved plan of `table` (header

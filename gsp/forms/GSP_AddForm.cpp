@@ -857,11 +857,7 @@ void TFormGSP_Add::Edit_IDExit()
 
 void TFormGSP_Add::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (DMForm::EnterMovesOn(this, event))
+    if (DMForm::DialogKeyTaken(this, event))
         return;
     QDialog::keyPressEvent(event);
 }

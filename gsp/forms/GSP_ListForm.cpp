@@ -11,6 +11,10 @@
 #include "ReportPrintFormats.h"
 #include "Rights.h"
 #include "forms/CodeLookupWidgets.h"
+#include "forms/CategoryTreeView.h"
+#include "GridFooter.h"
+#include "RowSet.h"
+#include "forms/DrugPickLists.h"
 #include "forms/DataGrid.h"
 #include "forms/DataSetOutput.h"
 #include "forms/FormFont.h"
@@ -24,6 +28,11 @@
 #include "forms/TFormPrintFormat_ALL.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <map>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -64,6 +73,15 @@ void setUpGrid(DataGrid &grid, const GspList &list, const Gsp::Record &record)
                 layout.column(layout.addColumn(c.name, c.title, columnWidth(c, *f))).visible = !c.hidden;
     }
     DMForm::ApplyGridLayout(layout, record.layoutKey(), record.costColumns);
+    if (!record.footerTitleColumn.isEmpty()) {
+        DMForm::SetGridFooterSums(layout, record.footerTitleColumn, record.footerSums);
+        const int title = layout.indexOfField(record.footerTitleColumn);
+        if (title >= 0) {
+            GridLayout::Update update(layout);
+            layout.column(title).footerValue = FooterValue::Text;
+            layout.column(title).footerText = QStringLiteral("合计");
+        }
+    }
 }
 
 void fillChoice(QComboBox *box, const RowSetModel &rows)
@@ -88,22 +106,37 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     if (!record.conditionsKey.isEmpty())
         tbTJ = addAction("tbTJ", QStringLiteral("条件[&T]"), &TFormGSP_List::tbTJClick);
     if (!record.readOnly) {
-        tbAdd = addAction("tbAdd", QStringLiteral("新增[&A]"), &TFormGSP_List::tbAddClick);
-        tbEdit = addAction("tbEdit", record.editCaption, &TFormGSP_List::tbEditClick);
-        tbDelete = addAction("tbDelete", QStringLiteral("删除[&D]"), &TFormGSP_List::tbDeleteClick);
+        if (record.adds) {
+            tbAdd = addAction("tbAdd", QStringLiteral("新增[&A]"), &TFormGSP_List::tbAddClick);
+            tbEdit = addAction("tbEdit", record.editCaption, &TFormGSP_List::tbEditClick);
+        }
+        if (record.removes)
+            tbDelete = addAction("tbDelete", QStringLiteral("删除[&D]"), &TFormGSP_List::tbDeleteClick);
     }
     tbDC = addAction("tbDC", QStringLiteral("导出[&O]"), &TFormGSP_List::tbDCClick);
     if (!record.reportKey.isEmpty()) { // records printed one at a time from their dialog have none
         tbPrint = addAction("tbPrint", QStringLiteral("打印[&P]"), &TFormGSP_List::tbPrintClick);
         tbPrintFormat = addAction("tbPrintFormat", QStringLiteral("格式[&G]"), &TFormGSP_List::tbPrintFormatClick);
+    } else if (record.quickPrint) {
+        tbPrint = addAction("tbPrint", QStringLiteral("打印[&P]"), &TFormGSP_List::tbPrintClick);
     }
-    tbSZBL = addAction("tbSZBL", QStringLiteral("表栏[&B]"), &TFormGSP_List::tbSZBLClick);
+    if (record.layoutButton)
+        tbSZBL = addAction("tbSZBL", QStringLiteral("表栏[&B]"), &TFormGSP_List::tbSZBLClick);
     for (const Gsp::ListAction &a : record.listActions) {
         QAction *action = DMForm::AddToolBarAction(ToolBar1, QIcon(), a.caption);
         action->setObjectName(a.name);
         const Gsp::ListAction *run = &a;
         connect(action, &QAction::triggered, this, [this, run] {
             bool again = false;
+            if (run->onRow) {
+                const int row = m_list.rows().currentRow();
+                if (!m_list.isOpen() || row < 0 || row >= m_list.rows().rowCount())
+                    return;
+                DMForm::ReportErrors([&] { again = run->onRow(FormDM->MainConnection, m_list.rows(), row); });
+                if (again)
+                    tbHZClick();
+                return;
+            }
             const QString text = DBLookupComboboxEh_BM ? DBLookupComboboxEh_BM->currentText() : QString();
             DMForm::ReportErrors([&] { again = run->run(FormDM->MainConnection, departmentCode(), text); });
             if (again)
@@ -163,12 +196,30 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
                 fillChoice(combo, *carriers);
             });
             box = combo;
+        } else if (!f.post.isEmpty()) {
+            auto *combo = new QComboBox(this);
+            combo->setEditable(true);
+            box = combo;
+        } else if (f.drug) {
+            auto *edit = new QLineEdit(this);
+            box = edit;
         } else if (f.remembered) {
             auto *combo = new QComboBox(this);
             combo->setEditable(true);
             DMForm::ReportErrors([&] { DMForm::FillDistinctCombo(f.column + S(" from ") + record.table, combo); });
             combo->setEditText(QString());
             box = combo;
+        } else if (f.radio) {
+            auto *group = new QWidget(this);
+            auto *row = new QHBoxLayout(group);
+            row->setContentsMargins(0, 0, 0, 0);
+            for (int i = 0; i < f.choices.size(); ++i) {
+                auto *rb = new QRadioButton(f.choices[i], group);
+                rb->setObjectName(f.name + QString::number(i));
+                rb->setChecked(i == 0);
+                row->addWidget(rb);
+            }
+            box = group;
         } else if (!f.choices.isEmpty()) {
             auto *combo = new QComboBox(this);
             combo->addItems(f.choices);
@@ -179,6 +230,31 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
         box->setObjectName(f.name);
         labelled(f.label, box);
         m_filterBoxes.emplace_back(f.name, box);
+        if (f.drug) {
+            auto *edit = qobject_cast<QLineEdit *>(box);
+            btCode = new QToolButton(this);
+            btCode->setObjectName(S("btCode"));
+            btCode->setText(S("..."));
+            stYPMC = new QLabel(this);
+            stYPMC->setObjectName(S("stYPMC"));
+            stYPMC->setMinimumWidth(120);
+            panel->addWidget(btCode);
+            panel->addWidget(stYPMC);
+            connect(edit, &QLineEdit::editingFinished, this, [this, edit] { drugBoxLeft(edit, false); });
+            connect(btCode, &QToolButton::clicked, this, [this, edit] {
+                QStringList list{QString(), S("0")};
+                if (!DMForm::ChooseDrugs(list) || list.isEmpty())
+                    return;
+                edit->setText(list.first());
+                drugBoxLeft(edit, true);
+            });
+        }
+    }
+    if (!m_record.listSwitch.isEmpty()) {
+        CheckBox1 = new QCheckBox(m_record.listSwitch.caption, this);
+        CheckBox1->setObjectName(m_record.listSwitch.name);
+        panel->addWidget(CheckBox1);
+        connect(CheckBox1, &QCheckBox::toggled, this, &TFormGSP_List::CheckBox1Click);
     }
     if (!record.filterBox.isEmpty()) {
         Edit_FilterContent = new QLineEdit(this);
@@ -194,14 +270,48 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(S("DBGridEh1"));
     DBGridEh1->gridLayout().setReadOnly(true);
-    DBGridEh1->setTitleClickSorts(true);
+    DBGridEh1->setTitleClickSorts(record.titleSorts);
     DBGridEh1->setDataSet(&m_list.rows());
-    if (!record.readOnly)
+    if (!record.gridHint.isEmpty())
+        DBGridEh1->setToolTip(record.gridHint);
+    if (!record.readOnly && record.adds)
         connect(DBGridEh1->view(), &QAbstractItemView::doubleClicked, this, &TFormGSP_List::tbEditClick);
+    else if (record.hooks.pictures)
+        connect(DBGridEh1->view(), &QAbstractItemView::doubleClicked, this, &TFormGSP_List::DBGridEh1DblClick);
+    if (fillsPersons()) {
+        if (DBLookupComboboxEh_BM)
+            connect(DBLookupComboboxEh_BM, &QComboBox::currentIndexChanged, this,
+                    &TFormGSP_List::DBLookupComboboxEh_BMKeyValueChanged);
+        DBLookupComboboxEh_BMKeyValueChanged();
+    }
 
     auto *main = new QVBoxLayout(this);
     main->addWidget(ToolBar1);
     main->addLayout(panel);
+    if (record.summaryOnOpen)
+        tbHZClick();
+    if (!record.categoryColumn.isEmpty()) {
+        auto *beside = new QSplitter(Qt::Horizontal, this);
+        tv_lb = new QTreeWidget(beside);
+        tv_lb->setObjectName(S("tv_lb"));
+        tv_lb->setHeaderHidden(true);
+        tv_lb->setMinimumWidth(180);
+        beside->addWidget(tv_lb);
+        beside->addWidget(DBGridEh1);
+        beside->setStretchFactor(1, 1);
+        main->addWidget(beside, 1);
+        connect(tv_lb, &QTreeWidget::itemClicked, this, [this] {
+            DMForm::ReportErrors(
+                [&] { BLL_1::ExpandCategory(tv_lb, tv_lb, BLL_1::NodeData(tv_lb->currentItem()), false, S("BM_YPLB")); });
+        });
+        connect(tv_lb, &QTreeWidget::currentItemChanged, this, [this] {
+            if (tv_lb->property("Tag").toInt() == 0)
+                tv_lbChange();
+        });
+        DMForm::ReportErrors(
+            [&] { BLL_1::LoadCategoryTree(tv_lb, S("%"), QStringLiteral("药品类别"), S("*"), false, false, S("BM_YPLB")); });
+        return;
+    }
     if (record.details.empty()) {
         main->addWidget(DBGridEh1, 1);
         return;
@@ -308,9 +418,22 @@ QString TFormGSP_List::departmentCode() const
     return DBLookupComboboxEh_BM->currentData().toString();
 }
 
+// A radio filter's value is the caption of its checked button.
+static QString checkedRadio(const QWidget *group)
+{
+    for (const QRadioButton *rb : group->findChildren<QRadioButton *>())
+        if (rb->isChecked())
+            return rb->text();
+    return {};
+}
+
 void TFormGSP_List::takeFilters()
 {
     for (const auto &[name, box] : m_filterBoxes) {
+        if (!qobject_cast<QLineEdit *>(box) && !qobject_cast<QComboBox *>(box)) {
+            m_list.setFilterValue(name, checkedRadio(box));
+            continue;
+        }
         if (auto *edit = qobject_cast<QLineEdit *>(box))
             m_list.setFilterValue(name, edit->text());
         else if (auto *combo = qobject_cast<QComboBox *>(box))
@@ -327,6 +450,7 @@ QString TFormGSP_List::filterText(const QString &name) const
             return edit->text().trimmed();
         if (auto *combo = qobject_cast<QComboBox *>(box))
             return combo->currentText().trimmed();
+        return checkedRadio(box);
     }
     return {};
 }
@@ -368,6 +492,10 @@ void TFormGSP_List::tbHZClick()
 {
     if (!requiredFiltersFilled(true))
         return;
+    if (const QString refusal = m_list.refusal(); !refusal.isEmpty()) {
+        FormDM->prompter().warn(refusal, QStringLiteral("提示："));
+        return;
+    }
     DMForm::ReportErrors([&] { summary(); });
 }
 
@@ -382,10 +510,23 @@ void TFormGSP_List::tbTJClick()
     });
 }
 
+static std::map<QString, TFormGSP_List::Dialog> &dialogs()
+{
+    static std::map<QString, TFormGSP_List::Dialog> registered;
+    return registered;
+}
+
+void TFormGSP_List::RegisterDialog(const QString &member, Dialog dialog) { dialogs()[member] = std::move(dialog); }
+
 void TFormGSP_List::runDialog(bool editing)
 {
     const QVariant remembered = editing ? m_list.key(m_list.rows().currentRow()) : QVariant();
+    const auto own = dialogs().find(m_record.member);
     DMForm::ReportErrors([&] {
+        if (own != dialogs().end()) {
+            own->second(this, editing ? &m_list.rows() : nullptr);
+            return;
+        }
         TFormGSP_Add dialog(m_record, this, editing ? &m_list.rows() : nullptr);
         if (dialog.editor().isMissing())
             return; // the dialog said so; the list is read again below
@@ -420,6 +561,10 @@ void TFormGSP_List::tbDeleteClick()
     const int row = m_list.rows().currentRow();
     if (m_record.readOnly || m_list.rows().rowCount() == 0 || row < 0)
         return;
+    if (QString refusal; m_record.hooks.removable && !m_record.hooks.removable(m_list.rows(), row, refusal)) {
+        FormDM->prompter().warn(refusal, QStringLiteral("提示："));
+        return;
+    }
     if (!m_record.billRights.isEmpty() && DMForm::LacksBillRight(m_record.billRights, S("Delete")))
         return;
     if (!FormDM->prompter().askYesNo(QStringLiteral("您确信要删除当前行吗?"), QStringLiteral("提示："), PromptButton::No))
@@ -442,6 +587,8 @@ std::optional<QVariant> TFormGSP_List::reportVariable(const QString &name) const
         return m_list.fromText();
     if (name == QStringLiteral("截止日期"))
         return m_list.toText();
+    if (name == QStringLiteral("标题") && m_record.titleVariable)
+        return m_record.caption;
     if (name == QStringLiteral("部门"))
         return DBLookupComboboxEh_BM ? DBLookupComboboxEh_BM->currentText().trimmed() : QString();
     for (const Gsp::ListFilter &f : m_record.filters) // "姓名": the box labelled "姓名："
@@ -467,7 +614,8 @@ void TFormGSP_List::tbPrintClick()
     if (!m_list.isOpen())
         return;
     DMForm::ReportErrors([&] {
-        if (const std::optional<Report::Document> document = templateDocument()) {
+        if (const std::optional<Report::Document> document =
+                m_record.reportKey.isEmpty() ? std::nullopt : templateDocument()) {
             if (Report::printReport(*document, m_format.preview, this) && !m_format.preview)
                 FormDM->prompter().inform(QStringLiteral("打印完成！"), QStringLiteral("提示："));
             return;
@@ -498,6 +646,97 @@ void TFormGSP_List::tbSZBLClick()
 }
 
 void TFormGSP_List::tbExitClick() { DMForm::CloseForm(this); }
+
+void TFormGSP_List::tv_lbChange()
+{
+    if (!tv_lb || !tv_lb->currentItem())
+        return;
+    m_list.setCategory(BLL_1::NodeData(tv_lb->currentItem()));
+    tbHZClick();
+}
+
+bool TFormGSP_List::fillsPersons() const
+{
+    for (const Gsp::ListFilter &f : m_record.filters)
+        if (!f.post.isEmpty())
+            return true;
+    return false;
+}
+
+void TFormGSP_List::DBLookupComboboxEh_BMKeyValueChanged()
+{
+    for (const Gsp::ListFilter &f : m_record.filters) {
+        if (f.post.isEmpty())
+            continue;
+        for (const auto &[name, box] : m_filterBoxes)
+            if (auto *combo = qobject_cast<QComboBox *>(box); combo && name == f.name) {
+                combo->clear();
+                DMForm::ReportErrors(
+                    [&] { combo->addItems(Gsp::EmployeesOfPost(FormDM->MainConnection, f.post, departmentCode())); });
+                combo->setEditText(QString());
+            }
+    }
+}
+
+void TFormGSP_List::drugBoxLeft(QLineEdit *edit, bool exact)
+{
+    const QString text = edit->text().trimmed();
+    if (text.isEmpty()) {
+        if (stYPMC)
+            stYPMC->clear();
+        return;
+    }
+    if (text == m_drugShown)
+        return;
+    DMForm::ReportErrors([&] {
+        const Db::Rows drugs = Gsp::DrugsOfFilter(FormDM->MainConnection, text, exact);
+        if (drugs.empty()) {
+            FormDM->prompter().warn(QStringLiteral("无符合条件的药品！"), QStringLiteral("提示："));
+            return;
+        }
+        const int chosen = DMForm::ChooseAmongDrugs(drugs);
+        if (chosen < 0)
+            return;
+        m_drugShown = drugs[size_t(chosen)].text(S("BM"));
+        edit->setText(m_drugShown);
+        if (stYPMC)
+            stYPMC->setText(drugs[size_t(chosen)].text(S("MC")));
+    });
+}
+
+void TFormGSP_List::CheckBox1Click(bool checked)
+{
+    const Gsp::ListSwitch &sw = m_record.listSwitch;
+    m_list.setSwitched(checked);
+    const QString title = checked ? sw.checkedTitle : sw.uncheckedTitle;
+    if (DataField *f = m_list.rows().field(sw.relabelColumn))
+        f->label = title;
+    GridLayout &layout = DBGridEh1->gridLayout();
+    if (const int c = layout.indexOfField(sw.relabelColumn); c >= 0) {
+        GridLayout::Update update(layout);
+        layout.column(c).title = title;
+    }
+}
+
+void TFormGSP_List::DBGridEh1DblClick()
+{
+    const int row = m_list.rows().currentRow();
+    if (!m_list.isOpen() || m_list.rows().rowCount() == 0 || row < 0)
+        return;
+    DMForm::ReportErrors([&] {
+        bool audited = false;
+        const std::optional<Db::Rows> lines =
+            m_record.hooks.pictures(FormDM->MainConnection, m_list.rows(), row, audited);
+        if (!lines) {
+            FormDM->prompter().inform(QStringLiteral("未找到该药品的验收记录！"), QStringLiteral("提示："));
+            return;
+        }
+        MapRowSet pictures = MapRowSet::fromRows(*lines);
+        if (pictures.rowCount() > 0)
+            pictures.setCurrentRow(0);
+        DMForm::ShowInspectionPictures(this, pictures, audited);
+    });
+}
 
 void TFormGSP_List::ComboBox_sdChange(const QString &periodName)
 {

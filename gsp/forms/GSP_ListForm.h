@@ -11,11 +11,16 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 class DataGrid;
 class QAction;
+class QCheckBox;
+class QTreeWidget;
+class QLabel;
+class QToolButton;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -25,6 +30,10 @@ class TFormGSP_List : public QWidget {
     Q_OBJECT
 public:
     explicit TFormGSP_List(const Gsp::Record &record, QWidget *parent = nullptr);
+    /// A record's own dialog in place of the engine's (owner, the list's rows when editing its
+    /// current row, none for a new one); shown modally, the list summed up again afterwards.
+    using Dialog = std::function<void(QWidget *owner, RowSetModel *listed)>;
+    static void RegisterDialog(const QString &member, Dialog dialog);
     ~TFormGSP_List() override;
 
     GspList &list() { return m_list; }
@@ -47,6 +56,10 @@ public:
     QDateEdit *DateTimePicker1 = nullptr, *DateTimePicker2 = nullptr;
     QComboBox *ComboBox_sd = nullptr, *DBLookupComboboxEh_BM = nullptr;
     QLineEdit *Edit_FilterContent = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QTreeWidget *tv_lb = nullptr; ///< the category tree of a record with a category column
+    QToolButton *btCode = nullptr; ///< the drug box's pick button
+    QLabel *stYPMC = nullptr;      ///< the drug box's drug name
 
 public slots:
     void tbHZClick();
@@ -61,6 +74,14 @@ public slots:
     void tbExitClick();
     void ComboBox_sdChange(const QString &periodName);
     void Edit_FilterContentChange(const QString &text);
+    /// A register's switch (按调拨单汇总): the other source at the next 汇总, one column retitled.
+    void CheckBox1Click(bool checked);
+    /// A register's row: the inspection pictures of the acceptance behind it.
+    void DBGridEh1DblClick();
+    /// The person boxes take the employees of their posts in the chosen department.
+    void DBLookupComboboxEh_BMKeyValueChanged();
+    /// Another category chosen: the list keeps to it and sums up again.
+    void tv_lbChange();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -82,6 +103,10 @@ private:
     /// Every required filter is filled; otherwise, with `warn`, says which and focuses it.
     bool requiredFiltersFilled(bool warn);
     QString departmentCode() const;
+    bool fillsPersons() const;
+    /// The drug box was left (or given a chosen code): the drug is looked up and its name shown.
+    void drugBoxLeft(QLineEdit *edit, bool exact);
+    QString m_drugShown;
 
     const Gsp::Record &m_record;
     GspList m_list;
