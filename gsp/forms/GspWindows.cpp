@@ -1,7 +1,9 @@
 #include "forms/GspWindows.h"
 
 #include "GspRecords.h"
+#include "QualificationApproval.h"
 #include "WindowRegistry.h"
+#include "forms/GSP_FirstEnterPrise_ListForm.h"
 #include "forms/GSP_ListForm.h"
 #include "forms/TFormCX_CKDJ.h"
 
@@ -22,6 +24,9 @@ void Register()
         const Gsp::Record *record = &r;
         WindowRegistry::instance().registerSingle(r.menuItem, [record] { return new TFormGSP_List(*record); });
     }
+    Gsp::RegisterApprovalTemplates();
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_FirstEnterprise_List"),
+                                              [] { return new TFormGSP_FirstEnterPrise_List; });
 }
 
 } // namespace GspWindows

@@ -1,0 +1,121 @@
+// The supplier approval's windows: the list opened from its menu item through the program's
+// registration and summed up at once, the dialog's state display (status label, buttons, the
+// other signer's opinion locked), a keystroke in the code box asking before it drops unsaved
+// edits, and the picture dialog's buttons and stamped view of an audited record.
+#include "../GspTestBase.h"
+
+#include "WindowRegistry.h"
+#include "forms/DataGrid.h"
+#include "forms/GSP_CertificatesPicForm.h"
+#include "forms/GSP_FirstEnterPriseForm.h"
+#include "forms/GSP_Qualification_ListForm.h"
+#include "forms/GspWindows.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using Part = Gsp::QualificationApproval::Part;
+
+class QualificationFormsTest : public GspTest {
+protected:
+    void SetUp() override
+    {
+        GspTest::SetUp();
+        if (!env)
+            return;
+        GspWindows::Register();
+        db().exec("insert into BM_WLDW(BM,MC,JP,DZ,LB,LLBM,DWLX,QY_FLAG) values('G01','华东医药','HDYY','杭州','101','01',1,'T')");
+    }
+    QByteArray jpeg()
+    {
+        QImage image(60, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG");
+        return bytes;
+    }
+};
+
+TEST_P(QualificationFormsTest, TheListOpensFromItsMenuItemSummedUp)
+{
+    db().exec("insert into GSP_FirstEnterprise(DWBM,QZ1,SHR) values('G01','张三','')");
+    const TWindowEntry *entry = WindowRegistry::instance().find("GSP_FirstEnterprise_List");
+    ASSERT_TRUE(entry && entry->Create);
+    std::unique_ptr<QWidget> window(entry->Create());
+    auto *list = qobject_cast<TFormGSP_Qualification_List *>(window.get());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->windowTitle(), QString("首营企业审批记录"));
+    ASSERT_EQ(list->list().rows().rowCount(), 1);
+    EXPECT_EQ(list->list().rows().value(0, "SHMC").toString(), QString("待审核"));
+    EXPECT_TRUE(list->DBLookupComboboxEh_BM);
+    list->rb1->click(); // 已审核
+    EXPECT_EQ(list->list().rows().rowCount(), 0);
+}
+
+TEST_P(QualificationFormsTest, TheDialogShowsTheStateAndAsksBeforeATypedCodeDropsEdits)
+{
+    db().exec("insert into GSP_FirstEnterprise(DWBM,QYLX,YJ1,QZ1,RQ1) values('G01',2,'同意','张三','2024-03-01')");
+    TFormGSP_FirstEnterPrise dialog(nullptr, "G01");
+    EXPECT_EQ(dialog.stMessage->text(), QString("未审核"));
+    EXPECT_EQ(dialog.ComboBox_QYLX->currentText(), QString("批发企业"));
+    EXPECT_FALSE(dialog.btQZ[0]->isEnabled()); // signed by another
+    EXPECT_TRUE(qobject_cast<QLineEdit *>(dialog.editor(Part::Approval, "YJ1"))->isReadOnly());
+    EXPECT_TRUE(dialog.btQZ[1]->isEnabled());
+    EXPECT_TRUE(dialog.btOK->isEnabled());
+    EXPECT_FALSE(dialog.btNotOK->isEnabled());
+
+    auto *address = qobject_cast<QLineEdit *>(dialog.editor(Part::Subject, "DZ"));
+    address->setText("杭州市");
+    prompter().clear();
+    QTest::keyClick(dialog.Edit_BM, Qt::Key_X); // answered No: the record stays
+    EXPECT_EQ(prompter().last(), QString("数据没有保存，您确信要退出吗"));
+    EXPECT_EQ(dialog.approval().code(), QString("G01"));
+    EXPECT_EQ(dialog.Edit_BM->text(), QString("G01"));
+
+    db().exec("update GSP_FirstEnterprise set SHR='管理员' where DWBM='G01'");
+    TFormGSP_FirstEnterPrise audited(nullptr, "G01");
+    EXPECT_EQ(audited.stMessage->text(), QString("已审核"));
+    EXPECT_FALSE(audited.btOK->isEnabled());
+    EXPECT_TRUE(audited.btNotOK->isEnabled());
+    EXPECT_FALSE(audited.btDelete->isEnabled());
+    EXPECT_FALSE(audited.editor(Part::Approval, "ZD7")->isEnabled());
+    EXPECT_FALSE(audited.btChoiceJyfw->isEnabled());
+    EXPECT_TRUE(audited.pictureButton(3)->isEnabled()); // pictures can still be viewed
+    EXPECT_TRUE(audited.pictureButton(90));
+}
+
+TEST_P(QualificationFormsTest, PicturesOfAnAuditedRecordAreOnlyViewedAndShownStamped)
+{
+    db().exec("insert into GSP_FirstEnterprise(DWBM,SHR) values('G01','管理员')");
+    db().exec("insert into GSP_FirstEnterprisePic(ID,PIC32) values('G01',?)", {jpeg()});
+    TFormGSP_FirstEnterPrise dialog(nullptr, "G01");
+    dialog.approval().openPictures();
+    TFormGSP_CertificatesPic pictures(&dialog, "3", dialog.approval());
+    EXPECT_EQ(pictures.windowTitle(), QString("[工商营业执照]图片"));
+    EXPECT_FALSE(pictures.slotButton(2, 0)->isEnabled()); // 拍照
+    EXPECT_FALSE(pictures.slotButton(2, 1)->isEnabled()); // 选择
+    EXPECT_TRUE(pictures.slotButton(2, 2)->isEnabled());  // 浏览
+    EXPECT_FALSE(pictures.slotButton(2, 3)->isEnabled()); // 删除
+    EXPECT_FALSE(pictures.slotButton(1, 2)->isEnabled()); // an empty slot has nothing to view
+    const QImage stored = QImage::fromData(dialog.approval().picture("PIC32")).convertToFormat(QImage::Format_RGB32);
+    const QImage shown = pictures.shownPicture(2);
+    EXPECT_EQ(shown.size(), stored.size());
+    EXPECT_NE(shown, stored); // the stamp is drawn on what is shown
+    EXPECT_EQ(dialog.approval().picture("PIC32"),
+              db().scalar("select PIC32 from GSP_FirstEnterprisePic where ID='G01'").toByteArray());
+}
+
+} // namespace
+
+VM_INSTANTIATE_DB_TEST(QualificationFormsTest);
