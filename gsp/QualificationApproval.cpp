@@ -89,7 +89,28 @@ ApprovalKind makeSupplier()
     return k;
 }
 
+ApprovalKind makeBuyer()
+{
+    ApprovalKind k = makeSupplier();
+    k.rights = QStringLiteral("GHFZZSPB");
+    k.caption = QStringLiteral("购货方资质审批表");
+    k.table = QStringLiteral("GSP_Customer");
+    k.pictureTable = QStringLiteral("GSP_CustomerPic");
+    k.defaultOpinion = QStringLiteral("经审核符合规定，可以列为合格购货单位");
+    k.levels[0] = {QStringLiteral("销售员"), QStringLiteral("销售岗"), QStringLiteral("销售员意见"), QStringLiteral("销售员")};
+    k.partnerKind = QStringLiteral("KH");
+    k.certificates = certificates({0, 1, 2, 3, 6, 7, 8, 9});
+    k.reportKeys = {QStringLiteral("GHFZZSPB")};
+    return k;
+}
+
 } // namespace
+
+const ApprovalKind &BuyerApproval()
+{
+    static const ApprovalKind kind = makeBuyer();
+    return kind;
+}
 
 const ApprovalKind &SupplierApproval()
 {

@@ -71,6 +71,7 @@ struct ApprovalKind {
 };
 
 const ApprovalKind &SupplierApproval();
+const ApprovalKind &BuyerApproval();
 
 /// The picture dialog's title of a certificate index (0-10, 80, 90); empty for another.
 QString CertificatePictureTitle(int index);
@@ -169,6 +170,8 @@ namespace Gsp {
 /// only) and the filter box. The calculated SHMC reads "待审核" or "已审核". Not one of the
 /// engine's records: its dialog is the kind's approval dialog.
 Record SupplierApprovalList();
+/// The buyers' list: no department box and no department condition.
+Record BuyerApprovalList();
 
 } // namespace Gsp
 

@@ -74,6 +74,35 @@ Record SupplierApprovalList()
     return r;
 }
 
+Record BuyerApprovalList()
+{
+    Record r;
+    r.member = QStringLiteral("Customer");
+    r.table = QStringLiteral("GSP_Customer");
+    r.caption = QStringLiteral("购货方资质审批记录");
+    r.menuItem = QStringLiteral("GSP_Customer_List");
+    r.billRights = QStringLiteral("GHFZZSPB");
+    r.departments = false;
+    r.listSelect = QStringLiteral("select W.BM as DWBM,W.MC as DWMC,W.DZ,W.DH,W.LXR,W.JYFW,C.QZ1,C.QZ2,C.QZ3,C.QZ4,C.QZ5,W.JP,C.SHR,")
+                   + auditState(QStringLiteral("C.SHR")) + QStringLiteral(" from GSP_Customer C,BM_WLDW W where C.DWBM=W.BM");
+    r.orderBy = QStringLiteral("W.BM");
+    r.filters = {categoryFilter(QStringLiteral("W.LB")), statusFilter(QStringLiteral("C.SHR"))};
+    r.filterBox = {QStringLiteral("DWBM"), {QStringLiteral("DWMC"), QStringLiteral("JP"), QStringLiteral("DZ"), QStringLiteral("DH"),
+                                            QStringLiteral("LXR")}};
+    r.grid = {{QStringLiteral("DWBM"), QStringLiteral("企业编码"), true},
+              {QStringLiteral("DWMC"), QStringLiteral("企业名称")},
+              {QStringLiteral("DZ"), QStringLiteral("通讯地址")},
+              {QStringLiteral("DH"), QStringLiteral("联系电话")},
+              {QStringLiteral("LXR"), QStringLiteral("联系人")},
+              {QStringLiteral("QZ1"), QStringLiteral("签字|采购员")},
+              {QStringLiteral("QZ2"), QStringLiteral("签字|质管员")},
+              {QStringLiteral("QZ3"), QStringLiteral("签字|质量负责人")},
+              {QStringLiteral("JP"), QStringLiteral("简拼")},
+              {QStringLiteral("SHMC"), QStringLiteral("审核状态")},
+              {QStringLiteral("SHR"), QStringLiteral("审核人"), true}};
+    return r;
+}
+
 } // namespace Gsp
 
 #include "PrintFormats.h"
@@ -196,6 +225,8 @@ void RegisterApprovalTemplates()
                                      approvalTemplate(QStringLiteral("首营企业审批表"), partnerItems(false)));
     PrintFormats::setStarterTemplate(Family::Gsp, QStringLiteral("HGGHFSPB"),
                                      approvalTemplate(QStringLiteral("合格供货方审批表"), partnerItems(false)));
+    PrintFormats::setStarterTemplate(Family::Gsp, QStringLiteral("GHFZZSPB"),
+                                     approvalTemplate(QStringLiteral("购货方资质审批表"), partnerItems(true)));
 }
 
 } // namespace Gsp

@@ -173,7 +173,12 @@ void TFormGSP_FirstEnterPrise::build()
     resize(1000, 720);
 }
 
-void TFormGSP_FirstEnterPrise::refreshState(bool) {}
+void TFormGSP_FirstEnterPrise::refreshState(bool)
+{
+    // The registration date is a day; the row may hold it with its time.
+    if (auto *registered = qobject_cast<QLineEdit *>(editor(Part::Subject, QStringLiteral("DJRQ"))))
+        registered->setText(registered->text().left(10));
+}
 
 void TFormGSP_FirstEnterPrise::btTSClick()
 {

@@ -3,6 +3,7 @@
 #include "GspRecords.h"
 #include "QualificationApproval.h"
 #include "WindowRegistry.h"
+#include "forms/GSP_Customer_ListForm.h"
 #include "forms/GSP_FirstEnterPrise_ListForm.h"
 #include "forms/GSP_ListForm.h"
 #include "forms/TFormCX_CKDJ.h"
@@ -27,6 +28,7 @@ void Register()
     Gsp::RegisterApprovalTemplates();
     WindowRegistry::instance().registerSingle(QStringLiteral("GSP_FirstEnterprise_List"),
                                               [] { return new TFormGSP_FirstEnterPrise_List; });
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_Customer_List"), [] { return new TFormGSP_Customer_List; });
 }
 
 } // namespace GspWindows

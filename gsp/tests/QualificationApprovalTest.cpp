@@ -29,10 +29,11 @@ protected:
                   "('G02','中元药业','ZYLY','上海','021','102','02',1,'T'),"
                   "('zy','正元药店','ZYYD','北京','010','101','01',1,'T')");
     }
-    std::unique_ptr<QualificationApproval> supplier(int chosen = 0)
+    std::unique_ptr<QualificationApproval> supplier(int chosen = 0) { return approval(Gsp::SupplierApproval(), chosen); }
+    std::unique_ptr<QualificationApproval> approval(const Gsp::ApprovalKind &kind, int chosen = 0)
     {
         return std::make_unique<QualificationApproval>(
-            Gsp::SupplierApproval(), db(),
+            kind, db(),
             [this, chosen](const Db::Rows &rows) {
                 matches = int(rows.size());
                 return chosen;
@@ -303,6 +304,48 @@ TEST_P(QualificationApprovalTest, TheListTakesCategoryStatusAndDepartment)
     EXPECT_EQ(list.rows().value(1, "SHMC").toString(), QString("已审核"));
     list.setFilterText("杭州");
     EXPECT_EQ(list.rows().rowCount(), 1);
+}
+
+TEST_P(QualificationApprovalTest, TheBuyerApprovalSpeaksOfTheSalesmanAndPassesTheBuyerGateOnceAudited)
+{
+    db().exec("insert into BM_WLDW(BM,MC,JP,DZ,LB,LLBM,DWLX,QY_FLAG) values('K01','康民药房','KMYF','广州','201','02',2,'T'),"
+              "('H01','会员甲','HYJ','广州','301','02',3,'T')");
+    auto a = approval(Gsp::BuyerApproval());
+    ASSERT_TRUE(a->load("K01", false));
+    EXPECT_EQ(a->text(Part::Approval, "YJ1"), QString("经审核符合规定，可以列为合格购货单位"));
+    complete(*a);
+    prompter().clear();
+    EXPECT_FALSE(a->sign(2));
+    EXPECT_EQ(prompter().last(), QString("[销售员]还没有签字！"));
+    a->setValue(Part::Approval, "YJ1", "");
+    EXPECT_FALSE(a->sign(1));
+    EXPECT_EQ(prompter().last(), QString("请先填写[销售员]意见！"));
+    a->setValue(Part::Approval, "YJ1", "同意");
+    EXPECT_FALSE(a->save(Mode::Audit));
+    EXPECT_EQ(prompter().last(), QString("[销售员]还没有签字！"));
+    signAll(*a);
+    EXPECT_EQ(posts.value(0), QString("销售岗"));
+    a->setValue(Part::Approval, "XQ4", "2020-01-01"); // not examined by the buyer gate
+    ASSERT_TRUE(a->save(Mode::Audit));
+    EXPECT_EQ(db().scalar("select count(*) from GSP_FirstEnterprise").toInt(), 0);
+
+    env->dm().GlobalSettings.GspCheck = true;
+    const QDate billDate(2024, 3, 5);
+    prompter().clear();
+    EXPECT_FALSE(DMForm::BuyerBlocked("K01", 2, billDate));
+    EXPECT_FALSE(DMForm::BuyerBlocked("H01", 3, billDate)); // a member needs no record
+    EXPECT_TRUE(prompter().empty());
+    EXPECT_TRUE(DMForm::BuyerBlocked("K01", 2, QDate(2030, 1, 2)));
+    EXPECT_EQ(prompter().last(), QString("该单位的[工商营业执照]已经过期！"));
+
+    // The buyers' list has no department limit: an operator of another department sees them all.
+    env->dm().SessionOperator.LoginName = "zhang";
+    env->dm().SessionOperator.QX_BM = "'01'";
+    GspList list(Gsp::BuyerApprovalList(), db());
+    list.setFilterValue("Category", "*");
+    list.summary({}, {}, "%");
+    ASSERT_EQ(list.rows().rowCount(), 1);
+    EXPECT_EQ(list.rows().value(0, "LXR").toString(), QString());
 }
 
 } // namespace

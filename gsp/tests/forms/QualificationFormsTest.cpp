@@ -7,6 +7,7 @@
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 #include "forms/GSP_CertificatesPicForm.h"
+#include "forms/GSP_CustomerForm.h"
 #include "forms/GSP_FirstEnterPriseForm.h"
 #include "forms/GSP_Qualification_ListForm.h"
 #include "forms/GspWindows.h"
@@ -47,20 +48,43 @@ protected:
     }
 };
 
-TEST_P(QualificationFormsTest, TheListOpensFromItsMenuItemSummedUp)
+TEST_P(QualificationFormsTest, TheListsOpenFromTheirMenuItemsSummedUp)
 {
     db().exec("insert into GSP_FirstEnterprise(DWBM,QZ1,SHR) values('G01','张三','')");
-    const TWindowEntry *entry = WindowRegistry::instance().find("GSP_FirstEnterprise_List");
-    ASSERT_TRUE(entry && entry->Create);
-    std::unique_ptr<QWidget> window(entry->Create());
-    auto *list = qobject_cast<TFormGSP_Qualification_List *>(window.get());
-    ASSERT_TRUE(list);
-    EXPECT_EQ(list->windowTitle(), QString("首营企业审批记录"));
-    ASSERT_EQ(list->list().rows().rowCount(), 1);
-    EXPECT_EQ(list->list().rows().value(0, "SHMC").toString(), QString("待审核"));
-    EXPECT_TRUE(list->DBLookupComboboxEh_BM);
-    list->rb1->click(); // 已审核
-    EXPECT_EQ(list->list().rows().rowCount(), 0);
+    db().exec("insert into GSP_Customer(DWBM,QZ1,SHR) values('G01','张三','')");
+    const struct {
+        const char *item, *caption;
+        bool department;
+    } cases[] = {{"GSP_FirstEnterprise_List", "首营企业审批记录", true}, {"GSP_Customer_List", "购货方资质审批记录", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        const TWindowEntry *entry = WindowRegistry::instance().find(c.item);
+        ASSERT_TRUE(entry && entry->Create);
+        std::unique_ptr<QWidget> window(entry->Create());
+        auto *list = qobject_cast<TFormGSP_Qualification_List *>(window.get());
+        ASSERT_TRUE(list);
+        EXPECT_EQ(list->windowTitle(), QString(c.caption));
+        ASSERT_EQ(list->list().rows().rowCount(), 1);
+        EXPECT_EQ(list->list().rows().value(0, "SHMC").toString(), QString("待审核"));
+        EXPECT_EQ(list->DBLookupComboboxEh_BM != nullptr, c.department);
+        list->rb1->click(); // 已审核
+        EXPECT_EQ(list->list().rows().rowCount(), 0);
+    }
+}
+
+TEST_P(QualificationFormsTest, TheBuyerDialogOffersItsOwnCertificatesAndLabels)
+{
+    TFormGSP_Customer dialog(nullptr, "G01");
+    EXPECT_EQ(dialog.windowTitle(), QString("购货方资质审批表"));
+    for (int index : {0, 1, 2, 3, 6, 7, 8, 9})
+        EXPECT_TRUE(dialog.pictureButton(index)) << index;
+    for (int index : {4, 5, 10, 80, 90})
+        EXPECT_FALSE(dialog.pictureButton(index)) << index;
+    EXPECT_TRUE(dialog.editor(Part::Subject, "LXR"));
+    EXPECT_TRUE(dialog.editor(Part::Approval, "ZD11")); // the tax number
+    EXPECT_FALSE(dialog.editor(Part::Subject, "NSBH"));
+    EXPECT_TRUE(dialog.findChild<QPushButton *>("BitBtn1"));
+    EXPECT_FALSE(dialog.findChild<QPushButton *>("BitBtn3"));
 }
 
 TEST_P(QualificationFormsTest, TheDialogShowsTheStateAndAsksBeforeATypedCodeDropsEdits)
