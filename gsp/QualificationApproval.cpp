@@ -104,7 +104,40 @@ ApprovalKind makeBuyer()
     return k;
 }
 
+ApprovalKind makeDrug()
+{
+    ApprovalKind k;
+    k.rights = QStringLiteral("SYPZSPB");
+    k.caption = QStringLiteral("首营品种审批表");
+    k.subjectTable = QStringLiteral("BM_YP");
+    k.sideTable = QStringLiteral("YP_FB");
+    k.table = QStringLiteral("GSP_FirstMedicine");
+    k.key = QStringLiteral("YPBM");
+    k.defaultOpinion = QStringLiteral("经审核符合规定，可以列为合格经营品种");
+    k.levels = {kPurchaser, kQualityController, kQualityManager};
+    k.required = {{true, QStringLiteral("MC"), QStringLiteral("药品名称")},
+                  {true, QStringLiteral("GG"), QStringLiteral("规格    ")},
+                  {true, QStringLiteral("SCCJ"), QStringLiteral("生产单位")},
+                  {true, QStringLiteral("CCTJ"), QStringLiteral("储存条件")},
+                  {true, QStringLiteral("PZWH"), QStringLiteral("批准文号")},
+                  {true, QStringLiteral("ZCZH"), QStringLiteral("注册证号")},
+                  {true, QStringLiteral("PWXQ"), QStringLiteral("批文效期"), Check::Certificate},
+                  {true, QStringLiteral("JYFL"), QStringLiteral("经营范围")},
+                  {false, QStringLiteral("ZD1"), QStringLiteral("GMP证书号")},
+                  {false, QStringLiteral("ZD8"), QStringLiteral("质量情况")},
+                  {false, QStringLiteral("ZD9"), QStringLiteral("质量标准")}};
+    k.notFound = QStringLiteral("无符合条件的药品！");
+    k.reportKeys = {QStringLiteral("SYPZSPB")};
+    return k;
+}
+
 } // namespace
+
+const ApprovalKind &DrugApproval()
+{
+    static const ApprovalKind kind = makeDrug();
+    return kind;
+}
 
 const ApprovalKind &BuyerApproval()
 {

@@ -72,6 +72,7 @@ struct ApprovalKind {
 
 const ApprovalKind &SupplierApproval();
 const ApprovalKind &BuyerApproval();
+const ApprovalKind &DrugApproval();
 
 /// The picture dialog's title of a certificate index (0-10, 80, 90); empty for another.
 QString CertificatePictureTitle(int index);
@@ -172,6 +173,8 @@ namespace Gsp {
 Record SupplierApprovalList();
 /// The buyers' list: no department box and no department condition.
 Record BuyerApprovalList();
+/// The drugs' list by drug category (root "%"), without department.
+Record DrugApprovalList();
 
 } // namespace Gsp
 

@@ -103,6 +103,40 @@ Record BuyerApprovalList()
     return r;
 }
 
+Record DrugApprovalList()
+{
+    Record r;
+    r.member = QStringLiteral("FirstMedicine");
+    r.table = QStringLiteral("GSP_FirstMedicine");
+    r.caption = QStringLiteral("首营品种审批记录");
+    r.menuItem = QStringLiteral("GSP_FirstMedicine_List");
+    r.billRights = QStringLiteral("SYPZSPB");
+    r.departments = false;
+    r.listSelect = QStringLiteral("select Y.BM as YPBM,Y.MC as YPMC,Y.TYMC,Y.GG as YPGG,Y.JXMC,Y.CDMC,Y.SCCJ,Y.PZWH,Y.JLDW,"
+                                  "F.QZ1,F.QZ2,F.QZ3,F.QZ4,F.QZ5,Y.JP,F.SHR,")
+                   + auditState(QStringLiteral("F.SHR")) + QStringLiteral(" from GSP_FirstMedicine F,BM_YP Y where F.YPBM=Y.BM");
+    r.orderBy = QStringLiteral("Y.BM");
+    r.filters = {categoryFilter(QStringLiteral("Y.LB")), statusFilter(QStringLiteral("F.SHR"))};
+    r.filterBox = {QStringLiteral("YPBM"),
+                   {QStringLiteral("YPMC"), QStringLiteral("TYMC"), QStringLiteral("YPGG"), QStringLiteral("JXMC"),
+                    QStringLiteral("SCCJ"), QStringLiteral("PZWH"), QStringLiteral("JP")}};
+    r.grid = {{QStringLiteral("YPBM"), QStringLiteral("药品编码"), true},
+              {QStringLiteral("YPMC"), QStringLiteral("药品名称")},
+              {QStringLiteral("TYMC"), QStringLiteral("通用名称")},
+              {QStringLiteral("YPGG"), QStringLiteral("规格")},
+              {QStringLiteral("JXMC"), QStringLiteral("剂型")},
+              {QStringLiteral("CDMC"), QStringLiteral("产地")},
+              {QStringLiteral("SCCJ"), QStringLiteral("生产厂家")},
+              {QStringLiteral("PZWH"), QStringLiteral("批准文号")},
+              {QStringLiteral("JLDW"), QStringLiteral("单位")},
+              {QStringLiteral("QZ1"), QStringLiteral("签字|采购员")},
+              {QStringLiteral("QZ2"), QStringLiteral("签字|质管员")},
+              {QStringLiteral("QZ3"), QStringLiteral("签字|质量负责人")},
+              {QStringLiteral("SHMC"), QStringLiteral("审核状态")},
+              {QStringLiteral("SHR"), QStringLiteral("审核人"), true}};
+    return r;
+}
+
 } // namespace Gsp
 
 #include "PrintFormats.h"
@@ -227,6 +261,14 @@ void RegisterApprovalTemplates()
                                      approvalTemplate(QStringLiteral("合格供货方审批表"), partnerItems(false)));
     PrintFormats::setStarterTemplate(Family::Gsp, QStringLiteral("GHFZZSPB"),
                                      approvalTemplate(QStringLiteral("购货方资质审批表"), partnerItems(true)));
+    std::vector<PrintItem> drug;
+    const char *const drugItems[][2] = {{"药品名称", "MC"},   {"通用名称", "TYMC"}, {"规格", "GG"},          {"剂型", "JXMC"},
+                                        {"批准文号", "PZWH"}, {"注册证号", "ZCZH"}, {"批文效期", "PWXQ"},    {"生产企业", "SCCJ"},
+                                        {"储存条件", "CCTJ"}, {"经营范围分类", "JYFL"}, {"GMP证书号", "ZD1"}, {"适用症", "ZD2"},
+                                        {"品种类别", "ZD3"},  {"质量状况", "ZD8"},  {"质量标准", "ZD9"},     {"审核日期", "[SHRQ]"}};
+    for (const auto &d : drugItems)
+        drug.push_back({QString::fromUtf8(d[0]), QString::fromUtf8(d[1])});
+    PrintFormats::setStarterTemplate(Family::Gsp, QStringLiteral("SYPZSPB"), approvalTemplate(QStringLiteral("首营品种审批表"), drug));
 }
 
 } // namespace Gsp

@@ -276,8 +276,17 @@ void TFormGSP_Qualification::takeTyped()
         }
         if (readOnly || !b.widget->isEnabled())
             continue; // filled by the dialog itself
-        if (value != m_approval.text(b.part, b.column))
+        if (value == m_approval.text(b.part, b.column))
+            continue;
+        // A number column keeps a number (an emptied one is NULL), so the server takes it.
+        const int type = m_approval.value(b.part, b.column).typeId();
+        if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double) {
+            bool ok = false;
+            const double number = value.trimmed().toDouble(&ok);
+            m_approval.setValue(b.part, b.column, ok ? QVariant(number) : QVariant(QMetaType::fromType<double>()));
+        } else {
             m_approval.setValue(b.part, b.column, value);
+        }
     }
     if (ComboBox_QYLX && ComboBox_QYLX->currentIndex() >= 0)
         m_approval.setKindIndex(ComboBox_QYLX->currentIndex());

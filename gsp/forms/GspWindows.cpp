@@ -5,6 +5,7 @@
 #include "WindowRegistry.h"
 #include "forms/GSP_Customer_ListForm.h"
 #include "forms/GSP_FirstEnterPrise_ListForm.h"
+#include "forms/GSP_FirstMedicine_ListForm.h"
 #include "forms/GSP_ListForm.h"
 #include "forms/TFormCX_CKDJ.h"
 
@@ -29,6 +30,8 @@ void Register()
     WindowRegistry::instance().registerSingle(QStringLiteral("GSP_FirstEnterprise_List"),
                                               [] { return new TFormGSP_FirstEnterPrise_List; });
     WindowRegistry::instance().registerSingle(QStringLiteral("GSP_Customer_List"), [] { return new TFormGSP_Customer_List; });
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_FirstMedicine_List"),
+                                              [] { return new TFormGSP_FirstMedicine_List; });
 }
 
 } // namespace GspWindows

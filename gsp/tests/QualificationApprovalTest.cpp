@@ -348,6 +348,119 @@ TEST_P(QualificationApprovalTest, TheBuyerApprovalSpeaksOfTheSalesmanAndPassesTh
     EXPECT_EQ(list.rows().value(0, "LXR").toString(), QString());
 }
 
+class DrugApprovalTest : public QualificationApprovalTest {
+protected:
+    void SetUp() override
+    {
+        QualificationApprovalTest::SetUp();
+        if (!env)
+            return;
+        db().exec("insert into BM_YPLB(BM,MC,CC,QY_FLAG) values('01','西药',0,'T')");
+        db().exec("insert into BM_YP(BM,MC,TM,JP,PZWH,GG,SCCJ,CCTJ,ZCZH,PWXQ,JYFL,LB,SY_FLAG,QY_FLAG) values"
+                  "('Y1','阿莫西林胶囊','6901','AMXLJN','国药准字H1','0.25g','华北制药','常温','Z1','长期','待定','01','T','T'),"
+                  "('Y2','阿莫西林片','6902','AMXLP','国药准字H2','0.5g','华北制药','常温','Z2','长期','待定','01','F','T')");
+        db().exec("insert into YP_FB(YPBM,YT) values('Y1','抗感染')");
+    }
+    void completeDrug(QualificationApproval &a)
+    {
+        for (const char *column : {"ZD1", "ZD8", "ZD9"})
+            a.setValue(Part::Approval, column, "合格");
+    }
+};
+
+TEST_P(DrugApprovalTest, TheDrugIsFoundByBarcodeNameOrApprovalNumberAndACancelledChoiceShowsNothing)
+{
+    const struct {
+        const char *typed;
+        int chosen;
+        const char *code;
+    } cases[] = {{"6902", 0, "Y2"}, {"H1", 0, "Y1"}, {"阿莫西林", 1, "Y2"}, {"阿莫西林", -1, ""}, {"青霉素", 0, ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + std::to_string(c.chosen));
+        auto a = approval(Gsp::DrugApproval(), c.chosen);
+        prompter().clear();
+        EXPECT_EQ(a->load(c.typed, true), *c.code != 0);
+        EXPECT_EQ(a->code(), QString(c.code));
+        EXPECT_EQ(prompter().last(), QString(QString(c.typed) == "青霉素" ? "无符合条件的药品！" : ""));
+    }
+    auto a = approval(Gsp::DrugApproval());
+    prompter().clear();
+    EXPECT_FALSE(a->save(Mode::Plain)); // no drug: refused without a word
+    EXPECT_TRUE(prompter().empty());
+}
+
+TEST_P(DrugApprovalTest, ANewApprovalTakesTheIndicationAndCategoryAndTheSaveWritesTheIndicationBack)
+{
+    for (const char *drug : {"Y1", "Y2"}) {
+        SCOPED_TRACE(drug);
+        auto a = approval(Gsp::DrugApproval());
+        ASSERT_TRUE(a->load(drug, false));
+        EXPECT_EQ(a->text(Part::Approval, "ZD2"), QString(QString(drug) == "Y1" ? "抗感染" : ""));
+        EXPECT_EQ(a->text(Part::Approval, "ZD3"), QString("西药"));
+        EXPECT_EQ(a->text(Part::Approval, "YJ3"), QString("经审核符合规定，可以列为合格经营品种"));
+        a->setValue(Part::Approval, "ZD2", "抗菌");
+        a->setValue(Part::Subject, "GG", "0.3g");
+        ASSERT_TRUE(a->save(Mode::Plain));
+        EXPECT_EQ(db().scalar("select YT from YP_FB where YPBM=?", {drug}).toString(), QString("抗菌"));
+        EXPECT_EQ(db().scalar("select GG from BM_YP where BM=?", {drug}).toString(), QString("0.3g"));
+        EXPECT_EQ(db().scalar("select YJ1 from GSP_FirstMedicine where YPBM=?", {drug}).toString(),
+                  QString("经审核符合规定，可以列为合格经营品种"));
+    }
+}
+
+TEST_P(DrugApprovalTest, TheCheckNamesTheDrugsFieldsAndTheApprovalDocumentsExpiry)
+{
+    const struct {
+        const char *column, *value, *message;
+    } cases[] = {
+        {"GG", "", "请先填写[规格    ]！"},
+        {"PWXQ", "长期", ""},
+        {"PWXQ", "2024-03-04", "[批文效期]已过期！"},
+        {"JYFL", "待定", ""},
+        {"CCTJ", "", "请先填写[储存条件]！"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.value);
+        auto a = approval(Gsp::DrugApproval());
+        ASSERT_TRUE(a->load("Y1", false));
+        completeDrug(*a);
+        a->setValue(Part::Subject, c.column, QString(c.value));
+        prompter().clear();
+        EXPECT_EQ(a->check(), *c.message == 0);
+        EXPECT_EQ(prompter().last(), QString(c.message));
+    }
+    auto a = approval(Gsp::DrugApproval());
+    ASSERT_TRUE(a->load("Y1", false));
+    prompter().clear();
+    EXPECT_FALSE(a->sign(1));
+    EXPECT_EQ(prompter().last(), QString("请先填写[GMP证书号]！"));
+}
+
+TEST_P(DrugApprovalTest, TheDrugGateFollowsTheApprovalAndDeletingKeepsTheDrug)
+{
+    env->dm().GlobalSettings.GspCheck = true;
+    EXPECT_TRUE(DMForm::DrugFirstApprovalMissing("Y1", true));
+    EXPECT_FALSE(DMForm::DrugFirstApprovalMissing("Y2", false));
+
+    auto a = approval(Gsp::DrugApproval());
+    ASSERT_TRUE(a->load("Y2", false));
+    ASSERT_TRUE(a->save(Mode::Plain));
+    prompter().clear();
+    EXPECT_TRUE(DMForm::DrugFirstApprovalMissing("Y2", false)); // a stored row not yet audited
+    EXPECT_EQ(prompter().last(), QString("该药品在首营品种审批表中还没有审核通过！"));
+
+    completeDrug(*a);
+    signAll(*a);
+    ASSERT_TRUE(a->save(Mode::Audit));
+    EXPECT_FALSE(DMForm::DrugFirstApprovalMissing("Y2", false));
+    ASSERT_TRUE(a->save(Mode::UnAudit));
+    prompter().answer(PromptButton::Yes);
+    EXPECT_TRUE(a->remove());
+    EXPECT_EQ(db().scalar("select count(*) from GSP_FirstMedicine").toInt(), 0);
+    EXPECT_EQ(db().scalar("select count(*) from BM_YP where BM='Y2'").toInt(), 1);
+}
+
 } // namespace
 
 VM_INSTANTIATE_DB_TEST(QualificationApprovalTest);
+VM_INSTANTIATE_DB_TEST(DrugApprovalTest);

@@ -9,6 +9,7 @@
 #include "forms/GSP_CertificatesPicForm.h"
 #include "forms/GSP_CustomerForm.h"
 #include "forms/GSP_FirstEnterPriseForm.h"
+#include "forms/GSP_FirstMedicineForm.h"
 #include "forms/GSP_Qualification_ListForm.h"
 #include "forms/GspWindows.h"
 
@@ -52,10 +53,13 @@ TEST_P(QualificationFormsTest, TheListsOpenFromTheirMenuItemsSummedUp)
 {
     db().exec("insert into GSP_FirstEnterprise(DWBM,QZ1,SHR) values('G01','张三','')");
     db().exec("insert into GSP_Customer(DWBM,QZ1,SHR) values('G01','张三','')");
+    db().exec("insert into BM_YP(BM,MC,LB,QY_FLAG) values('G01','阿莫西林','01','T')");
+    db().exec("insert into GSP_FirstMedicine(YPBM,QZ1,SHR) values('G01','张三','')");
     const struct {
         const char *item, *caption;
         bool department;
-    } cases[] = {{"GSP_FirstEnterprise_List", "首营企业审批记录", true}, {"GSP_Customer_List", "购货方资质审批记录", false}};
+    } cases[] = {{"GSP_FirstEnterprise_List", "首营企业审批记录", true}, {"GSP_Customer_List", "购货方资质审批记录", false},
+                   {"GSP_FirstMedicine_List", "首营品种审批记录", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item);
         const TWindowEntry *entry = WindowRegistry::instance().find(c.item);
@@ -138,6 +142,20 @@ TEST_P(QualificationFormsTest, PicturesOfAnAuditedRecordAreOnlyViewedAndShownSta
     EXPECT_NE(shown, stored); // the stamp is drawn on what is shown
     EXPECT_EQ(dialog.approval().picture("PIC32"),
               db().scalar("select PIC32 from GSP_FirstEnterprisePic where ID='G01'").toByteArray());
+}
+
+TEST_P(QualificationFormsTest, TheStorageConditionOfAnAuditedDrugStaysOpen)
+{
+    db().exec("insert into BM_YP(BM,MC,CCTJ,LB,QY_FLAG) values('Y1','阿莫西林','常温','01','T')");
+    db().exec("insert into GSP_FirstMedicine(YPBM,SHR) values('Y1','管理员')");
+    TFormGSP_FirstMedicine dialog(nullptr, "Y1");
+    EXPECT_EQ(dialog.stMessage->text(), QString("已审核"));
+    EXPECT_TRUE(dialog.DBComboBox_CCTJ->isEnabled());
+    EXPECT_EQ(dialog.DBComboBox_CCTJ->currentText(), QString("常温"));
+    EXPECT_FALSE(dialog.editor(Part::Subject, "MC")->isEnabled());
+    for (QPushButton *sign : dialog.btQZ)
+        EXPECT_FALSE(sign->isEnabled());
+    EXPECT_TRUE(dialog.btCapture->isEnabled());
 }
 
 } // namespace
