@@ -7,6 +7,7 @@
 #include "forms/GSP_FirstEnterPrise_ListForm.h"
 #include "forms/GSP_FirstMedicine_ListForm.h"
 #include "forms/GSP_ListForm.h"
+#include "forms/GSP_ZJGQTXForm.h"
 #include "forms/TFormCX_CKDJ.h"
 
 #include <QApplication>
@@ -32,6 +33,8 @@ void Register()
     WindowRegistry::instance().registerSingle(QStringLiteral("GSP_Customer_List"), [] { return new TFormGSP_Customer_List; });
     WindowRegistry::instance().registerSingle(QStringLiteral("GSP_FirstMedicine_List"),
                                               [] { return new TFormGSP_FirstMedicine_List; });
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_ZJGQTX_QY"), [] { return new TFormGSP_ZJGQTX_QY; });
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_ZJGQTX_BM"), [] { return new TFormGSP_ZJGQTX_BM; });
 }
 
 } // namespace GspWindows

@@ -4,6 +4,7 @@
 // edits, and the picture dialog's buttons and stamped view of an audited record.
 #include "../GspTestBase.h"
 
+#include "IniFile.h"
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 #include "forms/GSP_CertificatesPicForm.h"
@@ -12,6 +13,7 @@
 #include "forms/GSP_FirstMedicineForm.h"
 #include "forms/GSP_Qualification_ListForm.h"
 #include "forms/GspWindows.h"
+#include "forms/GSP_ZJGQTXForm.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -156,6 +158,25 @@ TEST_P(QualificationFormsTest, TheStorageConditionOfAnAuditedDrugStaysOpen)
     for (QPushButton *sign : dialog.btQZ)
         EXPECT_FALSE(sign->isEnabled());
     EXPECT_TRUE(dialog.btCapture->isEnabled());
+}
+
+TEST_P(QualificationFormsTest, TheWarningWindowsKeepTheirDaysInTheSettings)
+{
+    for (const auto &[item, key] : {std::pair{"GSP_ZJGQTX_QY", "Certificates_Alert_Days_QY"},
+                                    std::pair{"GSP_ZJGQTX_BM", "Certificates_Alert_Days_BM"}}) {
+        SCOPED_TRACE(item);
+        const TWindowEntry *entry = WindowRegistry::instance().find(item);
+        ASSERT_TRUE(entry && entry->Create);
+        std::unique_ptr<QWidget> window(entry->Create());
+        auto *warnings = qobject_cast<TFormGSP_ZJGQTX *>(window.get());
+        ASSERT_TRUE(warnings);
+        EXPECT_EQ(warnings->Edit1->text(), QString("30"));
+        warnings->Edit1->setText("abc");
+        warnings->tbHZClick();
+        EXPECT_TRUE(prompter().empty());
+        window->close();
+        EXPECT_EQ(env->dm().DefaultIni->ReadString("Public", key), QString("abc"));
+    }
 }
 
 } // namespace
