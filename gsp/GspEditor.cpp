@@ -94,6 +94,8 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
                                              + S(" where ID=? order by XH"),
                                          bound));
             m_linesChanged = false;
+            if (m_record.hooks.loaded)
+                m_record.hooks.loaded(*this);
             return m_state;
         }
         if (!m_record.numbered()) {

@@ -6,6 +6,7 @@
 // widget-free halves are GspList and GspEditor. docs/architecture.md tells how to add one.
 
 #include "Database.h"
+#include "RowSet.h"
 #include "SqlCondition.h"
 
 #include <QHash>
@@ -61,6 +62,11 @@ struct Field {
     bool stored = true; ///< off: shown only, not a column of the record's table
     /// Kept and written with the row but not shown (filled by the look-ups and hooks).
     bool hidden = false;
+    /// A pick button beside the box (object name `pickButton`): "GHS" the supplier pick-list,
+    /// whose code is entered into the field; "TSFL" the special-drug categories and "JYFW" the
+    /// business scopes, whose ticked names ("、") replace the field. Empty: no button.
+    QString pick = {};
+    QString pickButton = {};
 };
 
 /// One column of the list grid, in grid order.
@@ -223,6 +229,8 @@ struct Hooks {
     std::function<bool(GspEditor &, int row, const QString &batch)> lineBatch = {};
     /// Whether a field may be edited now (beyond approval and rights); unset: it may.
     std::function<bool(const GspEditor &, const QString &field)> editable = {};
+    /// A stored row was loaded.
+    std::function<void(GspEditor &)> loaded = {};
 };
 
 /// A button of the list's tool bar that a definition adds ("自动生成重点养护品种"); it runs with
@@ -232,6 +240,11 @@ struct ListAction {
     QString name = {};    ///< the action's object name ("tbGenerate")
     QString caption = {};
     std::function<bool(Db::Connection &, const QString &department, const QString &departmentText)> run = {};
+    /// Instead of `run`: the action on the list's current row (none: nothing happens); the list
+    /// is summed up again on the same row when it returns true.
+    std::function<bool(Db::Connection &, const RowSet &rows, int row)> runOnRow = {};
+    /// The button's caption for the current row (-1: none); unset: `caption` always.
+    std::function<QString(const RowSet &rows, int row)> captionOf = {};
 };
 
 /// One GSP record kind.

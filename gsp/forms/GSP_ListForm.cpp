@@ -103,11 +103,34 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
         const Gsp::ListAction *run = &a;
         connect(action, &QAction::triggered, this, [this, run] {
             bool again = false;
+            if (run->runOnRow) {
+                RowSetModel &rows = m_list.rows();
+                const int row = rows.currentRow();
+                if (row < 0 || row >= rows.rowCount())
+                    return;
+                const QVariant key = m_list.key(row);
+                DMForm::ReportErrors([&] { again = run->runOnRow(FormDM->MainConnection, rows, row); });
+                if (again) {
+                    tbHZClick();
+                    m_list.locate(key);
+                }
+                return;
+            }
             const QString text = DBLookupComboboxEh_BM ? DBLookupComboboxEh_BM->currentText() : QString();
             DMForm::ReportErrors([&] { again = run->run(FormDM->MainConnection, departmentCode(), text); });
             if (again)
                 tbHZClick();
         });
+        if (a.captionOf) {
+            const auto follow = [this, action, run] {
+                const RowSetModel &rows = m_list.rows();
+                const int row = rows.currentRow() < rows.rowCount() ? rows.currentRow() : -1;
+                action->setText(run->captionOf(rows, row));
+            };
+            connect(&m_list.rows(), &RowSetModel::currentRowChanged, this, follow);
+            connect(&m_list.rows(), &QAbstractItemModel::modelReset, this, follow);
+            follow();
+        }
     }
     tbExit = addAction("tbExit", QStringLiteral("退出[&E]"), &TFormGSP_List::tbExitClick);
 

@@ -8,6 +8,7 @@
 #include "forms/GSP_FirstMedicine_ListForm.h"
 #include "forms/GSP_ListForm.h"
 #include "forms/GSP_ZJGQTXForm.h"
+#include "forms/DrugPickLists.h"
 #include "forms/TFormCX_CKDJ.h"
 
 #include <QApplication>
@@ -27,6 +28,11 @@ void Register()
         const Gsp::Record *record = &r;
         WindowRegistry::instance().registerSingle(r.menuItem, [record] { return new TFormGSP_List(*record); });
     }
+    Gsp::SetPartnerChooser([](const Db::Rows &partners) {
+        bool cancelled = false;
+        const int chosen = DMForm::ChooseAmongPartners(partners, cancelled);
+        return cancelled ? -1 : chosen;
+    });
     Gsp::RegisterApprovalTemplates();
     WindowRegistry::instance().registerSingle(QStringLiteral("GSP_FirstEnterprise_List"),
                                               [] { return new TFormGSP_FirstEnterPrise_List; });

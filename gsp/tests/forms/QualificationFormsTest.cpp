@@ -13,8 +13,13 @@
 #include "forms/GSP_FirstMedicineForm.h"
 #include "forms/GSP_Qualification_ListForm.h"
 #include "forms/GspWindows.h"
+#include "forms/GSP_AddForm.h"
+#include "forms/GSP_ListForm.h"
+#include "forms/TFormChoiceJyfw.h"
+#include "GspRecords.h"
 #include "forms/GSP_ZJGQTXForm.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QComboBox>
 #include <QLabel>
@@ -177,6 +182,55 @@ TEST_P(QualificationFormsTest, TheWarningWindowsKeepTheirDaysInTheSettings)
         window->close();
         EXPECT_EQ(env->dm().DefaultIni->ReadString("Public", key), QString("abc"));
     }
+}
+
+TEST_P(QualificationFormsTest, TheSupplierStaffListTogglesItsAuditButtonWithTheRow)
+{
+    db().exec("insert into GSP_RYZZ(DWBM,DWMC,XM,SHR) values('G01','华东医药','李四',''),('G01','华东医药','王五','管理员')");
+    const TWindowEntry *entry = WindowRegistry::instance().find("GSP_GHFRYZZ");
+    ASSERT_TRUE(entry && entry->Create);
+    std::unique_ptr<QWidget> window(entry->Create());
+    auto *list = qobject_cast<TFormGSP_List *>(window.get());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->windowTitle(), QString("供货方人员资质"));
+    auto *audit = list->findChild<QAction *>("btAudit");
+    ASSERT_TRUE(audit);
+    list->tbHZClick();
+    ASSERT_EQ(list->list().rows().rowCount(), 2);
+    list->list().rows().setCurrentRow(0);
+    EXPECT_EQ(audit->text(), QString("审核[S]"));
+    list->list().rows().setCurrentRow(1);
+    EXPECT_EQ(audit->text(), QString("取消审核[Q]"));
+    list->list().rows().setCurrentRow(0);
+    audit->trigger();
+    EXPECT_EQ(prompter().last(), QString("审核成功！"));
+    EXPECT_EQ(list->list().rows().value(list->list().rows().currentRow(), "XM").toString(), QString("李四"));
+    EXPECT_EQ(audit->text(), QString("取消审核[Q]"));
+
+    TFormGSP_Add dialog(*Gsp::RecordOfItem("GSP_GHFRYZZ"), nullptr, nullptr);
+    for (const char *button : {"btTS", "btChoice1", "btChoice2"})
+        EXPECT_TRUE(dialog.findChild<QPushButton *>(button)) << button;
+    EXPECT_TRUE(WindowRegistry::instance().find("GSP_GHFPZGL"));
+}
+
+TEST_P(QualificationFormsTest, TheSpecialDrugPickListTicksTheNamedCategoriesAndNeedsOne)
+{
+    db().exec("delete from BM_TSFL");
+    db().exec("insert into BM_TSFL(BM,MC,QY_FLAG) values('01','含麻黄碱类复方制剂','T'),('02','感冒药','T'),('03','精神药品','T')");
+    TFormChoiceTsyp pick(nullptr, "感冒药、含麻黄碱类复方制剂");
+    EXPECT_EQ(pick.windowTitle(), QString("<<特殊药品分类>>选择"));
+    QStringList ticked;
+    for (int r = 0; r < pick.choice().rows().rowCount(); ++r)
+        if (pick.choice().ticked(r))
+            ticked << pick.choice().rows().value(r, "MC").toString();
+    EXPECT_EQ(ticked, (QStringList{"含麻黄碱类复方制剂", "感冒药"}));
+    for (int r = 0; r < pick.choice().rows().rowCount(); ++r)
+        pick.choice().setTicked(r, false);
+    pick.btOKClick();
+    EXPECT_EQ(pick.result(), QString()); // nothing ticked: it stays open
+    pick.choice().setTicked(2, true);
+    pick.btOKClick();
+    EXPECT_EQ(pick.result(), QString("精神药品"));
 }
 
 } // namespace
