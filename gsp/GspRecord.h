@@ -113,6 +113,12 @@ struct ListFilter {
     bool required = false;
     /// Custom: the condition of a choice, given the list's department ("%": the operator's).
     std::function<SqlCondition(const QString &value, const QString &department)> condition = {};
+    /// A code box with a pick button and the name beside it: "GHS" the supplier pick-list, "YP"
+    /// the drug pick-list. Leaving the box after typing looks the text up with `lookUp` (every
+    /// value bound): none warns `notFound` and empties the box, several are chosen among.
+    QString pick = {};
+    std::function<Db::Rows(Db::Connection &, const QString &text)> lookUp = {};
+    QString notFound = {};
 };
 
 /// The in-memory filter box ("过滤(F1)："): a row stays when `startsWith` begins with the text or

@@ -44,6 +44,30 @@ void offerRepresentatives(GspEditor &e)
                  DMForm::DistinctValues(QStringLiteral("XM from GSP_RYZZ where DWBM=?"), {e.text(QStringLiteral("DWBM"))}));
 }
 
+Db::Rows findPartners(Db::Connection &db, const QString &text, bool enabledByPhone)
+{
+    const Db::Dialect &d = db.dialect();
+    const QString like = QLatin1Char('%') + Db::escapeLike(text.trimmed()) + QLatin1Char('%');
+    if (!enabledByPhone)
+        return db.select(QStringLiteral("select * from BM_WLDW where BM=? or ") + d.likeCaseless(QStringLiteral("JP"))
+                             + QStringLiteral(" order by BM"),
+                         {text.trimmed(), like});
+    return db.select(QStringLiteral("select * from BM_WLDW where QY_FLAG='T' and (BM=? or ") + d.likeCaseless(QStringLiteral("JP"))
+                         + QStringLiteral(" or ") + d.likeCaseless(QStringLiteral("DH")) + QStringLiteral(" or ")
+                         + d.likeCaseless(QStringLiteral("SJ")) + QStringLiteral(") order by BM"),
+                     {text.trimmed(), like, like, like});
+}
+
+// The list's supplier box: all partners by code or initials (staff), or the dialogs' look-up.
+ListFilter supplierBox(bool enabledByPhone)
+{
+    ListFilter f{QStringLiteral("Edit_WLDW"), QStringLiteral("供应商："), QStringLiteral("DWBM"), ListFilter::Match::Equals};
+    f.pick = QStringLiteral("GHS");
+    f.notFound = QStringLiteral("无符合条件的往来单位！");
+    f.lookUp = [enabledByPhone](Db::Connection &db, const QString &text) { return findPartners(db, text, enabledByPhone); };
+    return f;
+}
+
 } // namespace
 
 void SetPartnerChooser(ChoosePartnerAmong chooser) { partnerChooser() = std::move(chooser); }
@@ -51,15 +75,7 @@ void SetPartnerChooser(ChoosePartnerAmong chooser) { partnerChooser() = std::mov
 bool EnterSupplier(GspEditor &e, const QString &typed)
 {
     const QString text = typed.trimmed();
-    Db::Rows found;
-    if (!text.isEmpty()) {
-        const Db::Dialect &d = e.connection().dialect();
-        const QString like = QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%');
-        found = e.connection().select(QStringLiteral("select * from BM_WLDW where QY_FLAG='T' and (BM=? or ") + d.likeCaseless(QStringLiteral("JP"))
-                                          + QStringLiteral(" or ") + d.likeCaseless(QStringLiteral("DH")) + QStringLiteral(" or ")
-                                          + d.likeCaseless(QStringLiteral("SJ")) + QStringLiteral(") order by BM"),
-                                      {text, like, like, like});
-    }
+    const Db::Rows found = text.isEmpty() ? Db::Rows() : findPartners(e.connection(), text, true);
     int chosen = 0;
     if (found.size() > 1 && partnerChooser())
         chosen = qMax(0, partnerChooser()(found)); // cancelled: the row that was current
@@ -111,7 +127,7 @@ Record SupplierStaff()
               {QStringLiteral("HSBZ"), QStringLiteral("核实备注")},
               {QStringLiteral("SHR"), QStringLiteral("审核人")},
               {QStringLiteral("SHRQ"), QStringLiteral("审核日期"), false, QStringLiteral("yyyy-MM-dd")}};
-    r.filters = {{QStringLiteral("Edit_WLDW"), QStringLiteral("供应商："), QStringLiteral("DWBM"), ListFilter::Match::Equals},
+    r.filters = {supplierBox(false),
                  {QStringLiteral("Edit_XM"), QStringLiteral("姓名："), QStringLiteral("XM"), ListFilter::Match::Contains}};
     ListAction audit;
     audit.name = QStringLiteral("btAudit");
@@ -195,8 +211,11 @@ Record SupplierProducts()
               {QStringLiteral("SCCJ"), QStringLiteral("生产企业")},
               {QStringLiteral("CZY"), QStringLiteral("维护人")},
               {QStringLiteral("BZ"), QStringLiteral("备注")}};
-    r.filters = {{QStringLiteral("Edit_WLDW"), QStringLiteral("供应商："), QStringLiteral("DWBM"), ListFilter::Match::Equals},
-                 {QStringLiteral("Edit_YPBM"), QStringLiteral("品种："), QStringLiteral("YPBM"), ListFilter::Match::Equals}};
+    ListFilter drug{QStringLiteral("Edit_YPBM"), QStringLiteral("品种："), QStringLiteral("YPBM"), ListFilter::Match::Equals};
+    drug.pick = QStringLiteral("YP");
+    drug.notFound = QStringLiteral("无符合条件的药品！");
+    drug.lookUp = [](Db::Connection &db, const QString &text) { return DMForm::FindDrugsByText(db, text.trimmed(), false); };
+    r.filters = {supplierBox(true), drug};
     r.hooks.changed = [](GspEditor &e, const QString &field) {
         if (field.compare(QLatin1String("DWBM"), Qt::CaseInsensitive) != 0)
             return;

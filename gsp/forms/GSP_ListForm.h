@@ -82,6 +82,7 @@ private:
     /// Every required filter is filled; otherwise, with `warn`, says which and focuses it.
     bool requiredFiltersFilled(bool warn);
     QString departmentCode() const;
+    void addPickBox(const Gsp::ListFilter &filter, QLineEdit *edit, class QHBoxLayout *panel);
 
     const Gsp::Record &m_record;
     GspList m_list;

@@ -272,6 +272,9 @@ void TFormGSP_Qualification::takeTyped()
             value = m->toPlainText();
             readOnly = m->isReadOnly();
         } else if (auto *c = qobject_cast<QComboBox *>(b.widget)) {
+            // A stored value the fixed list does not offer stays as it is.
+            if (!c->isEditable() && c->currentIndex() < 0)
+                continue;
             value = c->currentText();
         }
         if (readOnly || !b.widget->isEnabled())

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -210,7 +211,37 @@ TEST_P(QualificationFormsTest, TheSupplierStaffListTogglesItsAuditButtonWithTheR
     TFormGSP_Add dialog(*Gsp::RecordOfItem("GSP_GHFRYZZ"), nullptr, nullptr);
     for (const char *button : {"btTS", "btChoice1", "btChoice2"})
         EXPECT_TRUE(dialog.findChild<QPushButton *>(button)) << button;
-    EXPECT_TRUE(WindowRegistry::instance().find("GSP_GHFPZGL"));
+}
+
+TEST_P(QualificationFormsTest, TheProductListsBoxesLookTheirTextUpAndShowTheName)
+{
+    db().exec("insert into BM_YP(BM,MC,JP,LB,QY_FLAG) values('Y1','阿莫西林','AMXL','01','T')");
+    const TWindowEntry *entry = WindowRegistry::instance().find("GSP_GHFPZGL");
+    ASSERT_TRUE(entry && entry->Create);
+    std::unique_ptr<QWidget> window(entry->Create());
+    window->show();
+    const struct {
+        const char *box, *typed, *code, *name, *warning;
+    } cases[] = {{"Edit_WLDW", "hdyy", "G01", "华东医药", ""},
+                 {"Edit_WLDW", "无此单位", "", "", "无符合条件的往来单位！"},
+                 {"Edit_YPBM", "amxl", "Y1", "阿莫西林", ""},
+                 {"Edit_YPBM", "青霉素", "", "", "无符合条件的药品！"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto *box = window->findChild<QLineEdit *>(c.box);
+        ASSERT_TRUE(box);
+        auto *name = window->findChild<QLabel *>(QString("st") + QString(c.box).mid(5) + "MC");
+        ASSERT_TRUE(name);
+        EXPECT_TRUE(window->findChild<QToolButton *>(QString("bt") + QString(c.box).mid(5)));
+        prompter().clear();
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, QString(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(box->text(), QString(c.code));
+        EXPECT_EQ(name->text(), QString(c.name));
+        EXPECT_EQ(prompter().last(), QString(c.warning));
+    }
 }
 
 TEST_P(QualificationFormsTest, TheSpecialDrugPickListTicksTheNamedCategoriesAndNeedsOne)
