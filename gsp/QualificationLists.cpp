@@ -44,27 +44,36 @@ QString auditState(const QString &auditor)
 
 } // namespace
 
-Record SupplierApprovalList()
+namespace {
+
+// The partner lists differ in their table, the buyer's contact LXR where the supplier's list
+// shows its representative ZD11, and the supplier's department box.
+Record partnerList(bool buyer)
 {
+    const QString alias = buyer ? QStringLiteral("C") : QStringLiteral("F");
+    const QString person = buyer ? QStringLiteral("LXR") : QStringLiteral("ZD11");
     Record r;
-    r.member = QStringLiteral("FirstEnterPrise");
-    r.table = QStringLiteral("GSP_FirstEnterprise");
-    r.caption = QStringLiteral("首营企业审批记录");
-    r.menuItem = QStringLiteral("GSP_FirstEnterprise_List");
-    r.billRights = QStringLiteral("SYQYSPB");
-    r.listSelect = QStringLiteral("select W.BM as DWBM,W.MC as DWMC,W.DZ,W.DH,F.ZD11,W.JYFW,F.QZ1,F.QZ2,F.QZ3,F.QZ4,F.QZ5,W.JP,F.SHR,")
-                   + auditState(QStringLiteral("F.SHR"))
-                   + QStringLiteral(" from GSP_FirstEnterprise F,BM_WLDW W where F.DWBM=W.BM");
+    r.member = buyer ? QStringLiteral("Customer") : QStringLiteral("FirstEnterPrise");
+    r.table = buyer ? QStringLiteral("GSP_Customer") : QStringLiteral("GSP_FirstEnterprise");
+    r.caption = buyer ? QStringLiteral("购货方资质审批记录") : QStringLiteral("首营企业审批记录");
+    r.menuItem = buyer ? QStringLiteral("GSP_Customer_List") : QStringLiteral("GSP_FirstEnterprise_List");
+    r.billRights = buyer ? QStringLiteral("GHFZZSPB") : QStringLiteral("SYQYSPB");
+    r.departments = !buyer;
     r.departmentColumn = QStringLiteral("W.LLBM");
+    const QString a = alias + QLatin1Char('.');
+    r.listSelect = QStringLiteral("select W.BM as DWBM,W.MC as DWMC,W.DZ,W.DH,") + (buyer ? QStringLiteral("W.") : a) + person
+                   + QStringLiteral(",W.JYFW,") + a + QStringLiteral("QZ1,") + a + QStringLiteral("QZ2,") + a + QStringLiteral("QZ3,") + a
+                   + QStringLiteral("QZ4,") + a + QStringLiteral("QZ5,W.JP,") + a + QStringLiteral("SHR,") + auditState(a + QStringLiteral("SHR"))
+                   + QStringLiteral(" from ") + r.table + QLatin1Char(' ') + alias + QStringLiteral(",BM_WLDW W where ") + a
+                   + QStringLiteral("DWBM=W.BM");
     r.orderBy = QStringLiteral("W.BM");
-    r.filters = {categoryFilter(QStringLiteral("W.LB")), statusFilter(QStringLiteral("F.SHR"))};
-    r.filterBox = {QStringLiteral("DWBM"), {QStringLiteral("DWMC"), QStringLiteral("JP"), QStringLiteral("DZ"), QStringLiteral("DH"),
-                                            QStringLiteral("ZD11")}};
+    r.filters = {categoryFilter(QStringLiteral("W.LB")), statusFilter(a + QStringLiteral("SHR"))};
+    r.filterBox = {QStringLiteral("DWBM"), {QStringLiteral("DWMC"), QStringLiteral("JP"), QStringLiteral("DZ"), QStringLiteral("DH"), person}};
     r.grid = {{QStringLiteral("DWBM"), QStringLiteral("企业编码"), true},
               {QStringLiteral("DWMC"), QStringLiteral("企业名称")},
               {QStringLiteral("DZ"), QStringLiteral("通讯地址")},
               {QStringLiteral("DH"), QStringLiteral("联系电话")},
-              {QStringLiteral("ZD11"), QStringLiteral("业务员")},
+              {person, buyer ? QStringLiteral("联系人") : QStringLiteral("业务员")},
               {QStringLiteral("QZ1"), QStringLiteral("签字|采购员")},
               {QStringLiteral("QZ2"), QStringLiteral("签字|质管员")},
               {QStringLiteral("QZ3"), QStringLiteral("签字|质量负责人")},
@@ -74,34 +83,11 @@ Record SupplierApprovalList()
     return r;
 }
 
-Record BuyerApprovalList()
-{
-    Record r;
-    r.member = QStringLiteral("Customer");
-    r.table = QStringLiteral("GSP_Customer");
-    r.caption = QStringLiteral("购货方资质审批记录");
-    r.menuItem = QStringLiteral("GSP_Customer_List");
-    r.billRights = QStringLiteral("GHFZZSPB");
-    r.departments = false;
-    r.listSelect = QStringLiteral("select W.BM as DWBM,W.MC as DWMC,W.DZ,W.DH,W.LXR,W.JYFW,C.QZ1,C.QZ2,C.QZ3,C.QZ4,C.QZ5,W.JP,C.SHR,")
-                   + auditState(QStringLiteral("C.SHR")) + QStringLiteral(" from GSP_Customer C,BM_WLDW W where C.DWBM=W.BM");
-    r.orderBy = QStringLiteral("W.BM");
-    r.filters = {categoryFilter(QStringLiteral("W.LB")), statusFilter(QStringLiteral("C.SHR"))};
-    r.filterBox = {QStringLiteral("DWBM"), {QStringLiteral("DWMC"), QStringLiteral("JP"), QStringLiteral("DZ"), QStringLiteral("DH"),
-                                            QStringLiteral("LXR")}};
-    r.grid = {{QStringLiteral("DWBM"), QStringLiteral("企业编码"), true},
-              {QStringLiteral("DWMC"), QStringLiteral("企业名称")},
-              {QStringLiteral("DZ"), QStringLiteral("通讯地址")},
-              {QStringLiteral("DH"), QStringLiteral("联系电话")},
-              {QStringLiteral("LXR"), QStringLiteral("联系人")},
-              {QStringLiteral("QZ1"), QStringLiteral("签字|采购员")},
-              {QStringLiteral("QZ2"), QStringLiteral("签字|质管员")},
-              {QStringLiteral("QZ3"), QStringLiteral("签字|质量负责人")},
-              {QStringLiteral("JP"), QStringLiteral("简拼")},
-              {QStringLiteral("SHMC"), QStringLiteral("审核状态")},
-              {QStringLiteral("SHR"), QStringLiteral("审核人"), true}};
-    return r;
-}
+} // namespace
+
+Record SupplierApprovalList() { return partnerList(false); }
+
+Record BuyerApprovalList() { return partnerList(true); }
 
 Record DrugApprovalList()
 {

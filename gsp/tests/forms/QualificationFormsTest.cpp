@@ -235,8 +235,8 @@ TEST_P(QualificationFormsTest, TheProductListsBoxesLookTheirTextUpAndShowTheName
         EXPECT_TRUE(window->findChild<QToolButton *>(QString("bt") + QString(c.box).mid(5)));
         prompter().clear();
         box->setFocus();
-        box->clear();
-        QTest::keyClicks(box, QString(c.typed));
+        box->setText(QString(c.typed)); // as typed: QTest types no Chinese
+        box->setModified(true);
         QTest::keyClick(box, Qt::Key_Return);
         EXPECT_EQ(box->text(), QString(c.code));
         EXPECT_EQ(name->text(), QString(c.name));
