@@ -125,6 +125,7 @@ Record DrugApprovalList()
 
 } // namespace Gsp
 
+#include "GspRecords.h"
 #include "PrintFormats.h"
 
 #include <QXmlStreamWriter>
@@ -145,16 +146,7 @@ QByteArray approvalTemplate(const QString &title, const std::vector<PrintItem> &
     const auto mm = [](double v) { return QString::number(v, 'f', 1); };
     QByteArray xml;
     QXmlStreamWriter w(&xml);
-    w.setAutoFormatting(true);
-    w.writeStartDocument();
-    w.writeStartElement(QStringLiteral("report"));
-    w.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
-    w.writeAttribute(QStringLiteral("name"), title);
-    w.writeEmptyElement(QStringLiteral("page"));
-    w.writeAttribute(QStringLiteral("paper"), QStringLiteral("A4"));
-    w.writeAttribute(QStringLiteral("orientation"), QStringLiteral("portrait"));
-    for (const char *side : {"left", "top", "right", "bottom"})
-        w.writeAttribute(QLatin1String(side), QStringLiteral("12"));
+    StartTemplate(w, title, false, 12);
     const auto element = [&](const char *kind, double x, double y, double wd, double h, const QString &content, bool isField,
                              bool bold = false) {
         w.writeStartElement(QLatin1String(kind));

@@ -6,7 +6,12 @@
 
 #include "GspGates.h"
 #include "GspList.h"
+#include "PrintFormats.h"
 #include "QualificationApproval.h"
+#include "ReportData.h"
+#include "ReportLayout.h"
+#include "ReportTemplate.h"
+#include "RowSet.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -346,6 +351,37 @@ TEST_P(QualificationApprovalTest, TheBuyerApprovalSpeaksOfTheSalesmanAndPassesTh
     list.summary({}, {}, "%");
     ASSERT_EQ(list.rows().rowCount(), 1);
     EXPECT_EQ(list.rows().value(0, "LXR").toString(), QString());
+}
+
+TEST_P(QualificationApprovalTest, TheStarterTemplatesPrintTheRecordAndItsVariables)
+{
+    Gsp::RegisterApprovalTemplates();
+    for (const char *key : {"SYQYSPB", "HGGHFSPB", "GHFZZSPB", "SYPZSPB"}) {
+        SCOPED_TRACE(key);
+        const QByteArray xml = PrintFormats::starterTemplate(PrintFormats::Family::Gsp, key);
+        ASSERT_FALSE(xml.isEmpty());
+        const Report::Template tpl = Report::Template::fromXml(xml);
+        MapRowSet row;
+        row.appendRow();
+        row.setValue(0, "MC", "华东医药");
+        row.setValue(0, "YJ1", "同意");
+        Report::ReportData data;
+        data.addRowSet("SQL_MX", row);
+        data.setValueRequest([](const QString &name) -> std::optional<QVariant> {
+            if (name == "SHZT")
+                return QString("已审核");
+            if (name == "QYLX" || name == "DJRQ" || name == "SHRQ")
+                return QString("2024-03-05");
+            return std::nullopt;
+        });
+        const Report::Document document = Report::layoutReport(tpl, data);
+        ASSERT_EQ(document.pages.size(), 1u);
+        const QStringList texts = document.pages.front().texts();
+        EXPECT_TRUE(texts.contains("华东医药"));
+        EXPECT_TRUE(texts.contains("同意"));
+        EXPECT_TRUE(texts.contains("已审核"));
+        EXPECT_TRUE(document.problems.isEmpty()) << document.problems.join("; ").toStdString();
+    }
 }
 
 class DrugApprovalTest : public QualificationApprovalTest {
