@@ -17,7 +17,7 @@ std::vector<Record> makeRecords()
             StaffHealthChecks(),   StaffHealthFile(),  UnqualifiedLossApproval(), UnqualifiedHandling(),
             ForeignMatterChecks(), Pharmacists(),      PharmacistService(),   Instruments(),
             InstrumentVerifications(), Equipment(),    EquipmentUse(),        EquipmentMaintenance(),
-            SupplierStaff(),       SupplierProducts()};
+            SupplierStaff(),       SupplierProducts(),   DrugTransport()};
 }
 } // namespace
 

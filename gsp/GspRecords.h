@@ -60,17 +60,10 @@ Record NearExpiryTracking();
 Record SupplierStaff();
 Record SupplierProducts();
 
-/// Several partners match a typed supplier: the index chosen, -1 when cancelled. The windows
-/// install it.
-using ChoosePartnerAmong = std::function<int(const Db::Rows &partners)>;
-void SetPartnerChooser(ChoosePartnerAmong chooser);
-/// The supplier field of the supplier records: the enabled partner whose code is the text or
-/// whose initials, telephone or mobile number hold it goes into DWBM and DWMC; none clears both
-/// after "无符合条件的供货商！". False when none was found.
-bool EnterSupplier(GspEditor &editor, const QString &text);
 /// 审核 or, after the question, 取消审核 of a staff qualification row (SHR, SHRQ), with its
 /// message; false when nothing changed.
 bool ToggleStaffAudit(Db::Connection &db, const QVariant &id);
+Record DrugTransport();
 
 /// The source-bill picker the records draw a plan from: an approved plan of `table` (header
 /// table) for the department, its number; empty when none was chosen. The windows install it.

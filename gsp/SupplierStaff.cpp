@@ -11,22 +11,19 @@ namespace Gsp {
 
 namespace {
 
-ChoosePartnerAmong &partnerChooser()
-{
-    static ChoosePartnerAmong chooser;
-    return chooser;
-}
-
 Field text(const char *name, const char *label)
 {
     return Field{QString::fromLatin1(name), QString::fromUtf8(label)};
 }
 
+// The supplier: an enabled partner by code, initials, telephone or mobile, or from the pick-list.
 Field supplierField()
 {
     Field f = text("DWBM", "供 应 商：");
-    f.pick = QStringLiteral("GHS");
-    f.pickButton = QStringLiteral("btTS");
+    f.kind = FieldKind::Partner;
+    f.partnerKind = QStringLiteral("GHS");
+    f.partnerColumns = {{QStringLiteral("DWBM"), QStringLiteral("BM")}, {QStringLiteral("DWMC"), QStringLiteral("MC")}};
+    f.partnerNotFound = QStringLiteral("无符合条件的供货商！");
     return f;
 }
 
@@ -35,13 +32,6 @@ Field readOnly(const char *name, const char *label)
     Field f = text(name, label);
     f.readOnly = true;
     return f;
-}
-
-// The representatives recorded for the row's supplier, offered by the GHRY box.
-void offerRepresentatives(GspEditor &e)
-{
-    e.setChoices(QStringLiteral("GHRY"),
-                 DMForm::DistinctValues(QStringLiteral("XM from GSP_RYZZ where DWBM=?"), {e.text(QStringLiteral("DWBM"))}));
 }
 
 Db::Rows findPartners(Db::Connection &db, const QString &text, bool enabledByPhone)
@@ -69,23 +59,6 @@ ListFilter supplierBox(bool enabledByPhone)
 }
 
 } // namespace
-
-void SetPartnerChooser(ChoosePartnerAmong chooser) { partnerChooser() = std::move(chooser); }
-
-bool EnterSupplier(GspEditor &e, const QString &typed)
-{
-    const QString text = typed.trimmed();
-    const Db::Rows found = text.isEmpty() ? Db::Rows() : findPartners(e.connection(), text, true);
-    int chosen = 0;
-    if (found.size() > 1 && partnerChooser())
-        chosen = qMax(0, partnerChooser()(found)); // cancelled: the row that was current
-    const bool taken = !found.empty();
-    if (!taken && !text.isEmpty())
-        FormDM->prompter().warn(QStringLiteral("无符合条件的供货商！"), QStringLiteral("提示："));
-    e.setValue(QStringLiteral("DWBM"), taken ? found[size_t(chosen)].text(QStringLiteral("BM")) : QString());
-    e.setValue(QStringLiteral("DWMC"), taken ? found[size_t(chosen)].text(QStringLiteral("MC")) : QString());
-    return taken;
-}
 
 Record SupplierStaff()
 {
@@ -138,10 +111,6 @@ Record SupplierStaff()
     };
     audit.runOnRow = [](Db::Connection &db, const RowSet &rows, int row) { return ToggleStaffAudit(db, rows.value(row, QStringLiteral("ID"))); };
     r.listActions = {audit};
-    r.hooks.changed = [](GspEditor &e, const QString &field) {
-        if (field.compare(QLatin1String("DWBM"), Qt::CaseInsensitive) == 0)
-            EnterSupplier(e, e.text(QStringLiteral("DWBM")));
-    };
     return r;
 }
 
@@ -216,13 +185,12 @@ Record SupplierProducts()
     drug.notFound = QStringLiteral("无符合条件的药品！");
     drug.lookUp = [](Db::Connection &db, const QString &text) { return DMForm::FindDrugsByText(db, text.trimmed(), false); };
     r.filters = {supplierBox(true), drug};
-    r.hooks.changed = [](GspEditor &e, const QString &field) {
-        if (field.compare(QLatin1String("DWBM"), Qt::CaseInsensitive) != 0)
-            return;
-        EnterSupplier(e, e.text(QStringLiteral("DWBM")));
-        offerRepresentatives(e);
+    // The representatives recorded for the row's supplier.
+    r.hooks.choices = [](const GspEditor &e, const QString &field) -> std::optional<QStringList> {
+        if (field.compare(QLatin1String("GHRY"), Qt::CaseInsensitive) != 0)
+            return std::nullopt;
+        return DMForm::DistinctValues(QStringLiteral("XM from GSP_RYZZ where DWBM=?"), {e.text(QStringLiteral("DWBM"))});
     };
-    r.hooks.loaded = offerRepresentatives;
     // Found by approval number too, every value bound.
     r.hooks.findDrugs = [](GspEditor &, Db::Connection &db, const QString &text, bool exact) -> std::optional<Db::Rows> {
         return DMForm::FindDrugsByText(db, text, exact, true);

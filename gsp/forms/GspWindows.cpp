@@ -4,16 +4,43 @@
 #include "QualificationApproval.h"
 #include "WindowRegistry.h"
 #include "forms/GSP_Customer_ListForm.h"
+#include "forms/GSP_ExportForm.h"
 #include "forms/GSP_FirstEnterPrise_ListForm.h"
 #include "forms/GSP_FirstMedicine_ListForm.h"
+#include "forms/GSP_JgmQueryForm.h"
 #include "forms/GSP_ListForm.h"
 #include "forms/GSP_ZJGQTXForm.h"
 #include "forms/DrugPickLists.h"
 #include "forms/TFormCX_CKDJ.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QToolButton>
 
 namespace GspWindows {
+
+void AddRowNavigator(QWidget *owner, QBoxLayout *layout, RowSetModel &rows)
+{
+    const struct {
+        const char *name, *hint, *text;
+        int step;
+    } moves[] = {{"btFirst", "首行", "|<", -2}, {"btPrior", "上行", "<", -1}, {"btNext", "下行", ">", 1}, {"btLast", "尾行", ">|", 2}};
+    for (const auto &m : moves) {
+        auto *b = new QToolButton(owner);
+        b->setObjectName(QLatin1String(m.name));
+        b->setToolTip(QString::fromUtf8(m.hint));
+        b->setText(QLatin1String(m.text));
+        const int step = m.step;
+        QObject::connect(b, &QToolButton::clicked, owner, [&rows, step] {
+            if (rows.rowCount() == 0)
+                return;
+            const int last = rows.rowCount() - 1;
+            const int now = rows.currentRow();
+            rows.setCurrentRow(step == -2 ? 0 : step == 2 ? last : qBound(0, now + step, last));
+        });
+        layout->addWidget(b);
+    }
+}
 
 void Register()
 {
@@ -24,15 +51,13 @@ void Register()
         picker.exec();
         return picker.SelectedBillId;
     });
+    Gsp::SetPartnerChooser([](const Db::Rows &partners, bool &cancelled) {
+        return DMForm::ChooseAmongPartners(partners, cancelled);
+    });
     for (const Gsp::Record &r : Gsp::Records()) {
         const Gsp::Record *record = &r;
         WindowRegistry::instance().registerSingle(r.menuItem, [record] { return new TFormGSP_List(*record); });
     }
-    Gsp::SetPartnerChooser([](const Db::Rows &partners) {
-        bool cancelled = false;
-        const int chosen = DMForm::ChooseAmongPartners(partners, cancelled);
-        return cancelled ? -1 : chosen;
-    });
     Gsp::RegisterApprovalTemplates();
     WindowRegistry::instance().registerSingle(QStringLiteral("GSP_FirstEnterprise_List"),
                                               [] { return new TFormGSP_FirstEnterPrise_List; });
@@ -41,6 +66,9 @@ void Register()
                                               [] { return new TFormGSP_FirstMedicine_List; });
     WindowRegistry::instance().registerSingle(QStringLiteral("GSP_ZJGQTX_QY"), [] { return new TFormGSP_ZJGQTX_QY; });
     WindowRegistry::instance().registerSingle(QStringLiteral("GSP_ZJGQTX_BM"), [] { return new TFormGSP_ZJGQTX_BM; });
+    // The supervision-code windows are no records of the engine.
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_Export"), [] { return new TFormGSP_Export; });
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_JgmQuery"), [] { return new TFormGSP_JgmQuery; });
 }
 
 } // namespace GspWindows

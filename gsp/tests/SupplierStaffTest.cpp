@@ -34,10 +34,9 @@ TEST_P(SupplierStaffTest, TheSupplierIsFoundByCodeInitialsOrPhoneAmongEnabledPar
                  {"010-555", "", "无符合条件的供货商！"}, {"无此单位", "", "无符合条件的供货商！"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
-        e.setValue("DWBM", "#"); // another value first (it matches nothing), so that the typed one is a change
         e.setValue("DWMC", "旧名称");
         prompter().clear();
-        e.setValue("DWBM", QString(c.typed));
+        e.enterPartner("DWBM", QString(c.typed), false);
         EXPECT_EQ(e.text("DWBM"), QString(c.code));
         EXPECT_EQ(e.text("DWMC"), QString(*c.code ? (QString(c.code) == "G01" ? "华东医药" : "华西医药") : ""));
         EXPECT_EQ(prompter().last(), QString(c.warning));
@@ -49,7 +48,7 @@ TEST_P(SupplierStaffTest, AProductRowOffersTheSuppliersRepresentativesAndCopiesT
     const Gsp::Record record = Gsp::SupplierProducts();
     GspEditor e(record, db());
     e.load({});
-    e.setValue("DWBM", "G01");
+    ASSERT_TRUE(e.enterPartner("DWBM", "G01", true));
     ASSERT_TRUE(e.choices("GHRY"));
     QStringList names = *e.choices("GHRY");
     names.sort();

@@ -209,7 +209,7 @@ TEST_P(QualificationFormsTest, TheSupplierStaffListTogglesItsAuditButtonWithTheR
     EXPECT_EQ(audit->text(), QString("取消审核[Q]"));
 
     TFormGSP_Add dialog(*Gsp::RecordOfItem("GSP_GHFRYZZ"), nullptr, nullptr);
-    for (const char *button : {"btTS", "btChoice1", "btChoice2"})
+    for (const char *button : {"btChoiceWLDW", "btChoice1", "btChoice2"})
         EXPECT_TRUE(dialog.findChild<QPushButton *>(button)) << button;
 }
 
