@@ -109,7 +109,7 @@ Record SupplierStaff()
         return row >= 0 && !rows.value(row, QStringLiteral("SHR")).toString().isEmpty() ? QStringLiteral("取消审核[Q]")
                                                                                          : QStringLiteral("审核[S]");
     };
-    audit.runOnRow = [](Db::Connection &db, const RowSet &rows, int row) { return ToggleStaffAudit(db, rows.value(row, QStringLiteral("ID"))); };
+    audit.onRow = [](Db::Connection &db, const RowSet &rows, int row) { return ToggleStaffAudit(db, rows.value(row, QStringLiteral("ID"))); };
     r.listActions = {audit};
     return r;
 }
