@@ -256,7 +256,9 @@ bool GspEditor::enterPartner(const QString &field, const QString &text, bool exa
             return false;
         QString caption = f->label;
         caption.remove(QStringLiteral("：")).remove(QLatin1Char(' '));
-        FormDM->prompter().warn(QStringLiteral("无符合条件的[") + caption + QStringLiteral("]！"), kCaption);
+        FormDM->prompter().warn(f->partnerNotFound.isEmpty() ? QStringLiteral("无符合条件的[") + caption + QStringLiteral("]！")
+                                                             : f->partnerNotFound,
+                                kCaption);
         fill(nullptr, false);
         return false;
     }

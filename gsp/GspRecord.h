@@ -6,6 +6,7 @@
 // widget-free halves are GspList and GspEditor. docs/architecture.md tells how to add one.
 
 #include "Database.h"
+#include "RowSet.h"
 #include "SqlCondition.h"
 
 #include <QHash>
@@ -63,6 +64,11 @@ struct Field {
     bool stored = true; ///< off: shown only, not a column of the record's table
     /// Kept and written with the row but not shown (filled by the look-ups and hooks).
     bool hidden = false;
+    /// A pick button beside the box (object name `pickButton`): "TSFL" the special-drug
+    /// categories and "JYFW" the business scopes, whose ticked names ("、") replace the field.
+    /// Empty: no button.
+    QString pick = {};
+    QString pickButton = {};
     /// The tab page the field sits on ("患者信息"), in the order the pages first appear; empty:
     /// above the pages.
     QString page = {};
@@ -72,6 +78,8 @@ struct Field {
     std::vector<std::pair<QString, QString>> partnerColumns = {};
     /// DateTime: the time picker's display format; empty shows the seconds ("HH:mm:ss").
     QString timeFormat = {};
+    /// Partner: the warning when a typed text finds none; empty: "无符合条件的[<label>]！".
+    QString partnerNotFound = {};
 };
 
 /// One column of the list grid, in grid order.
@@ -126,6 +134,12 @@ struct ListFilter {
     bool required = false;
     /// Custom: the condition of a choice, given the list's department ("%": the operator's).
     std::function<SqlCondition(const QString &value, const QString &department)> condition = {};
+    /// A code box with a pick button and the name beside it: "GHS" the supplier pick-list, "YP"
+    /// the drug pick-list. Leaving the box after typing looks the text up with `lookUp` (every
+    /// value bound): none warns `notFound` and empties the box, several are chosen among.
+    QString pick = {};
+    std::function<Db::Rows(Db::Connection &, const QString &text)> lookUp = {};
+    QString notFound = {};
 };
 
 /// The in-memory filter box ("过滤(F1)："): a row stays when `startsWith` begins with the text or
@@ -296,6 +310,8 @@ struct ListAction {
     std::function<bool(Db::Connection &, const QString &department, const QString &departmentText)> run = {};
     /// Instead of `run`: an action on the list's current row (nothing without one).
     std::function<bool(Db::Connection &, const RowSet &rows, int row)> onRow = {};
+    /// The button's caption for the current row (-1: none); unset: `caption` always.
+    std::function<QString(const RowSet &rows, int row)> captionOf = {};
 };
 
 /// One GSP record kind.

@@ -28,7 +28,7 @@ std::vector<Record> makeRecords()
             QualityArchiveList(),
             RejectionReports(),    HerbalLoadingChecks(), HerbalClearingChecks(), SystemInspections(),
             TemperatureCollection(), ExpiredDrugRecovery(), AdverseReactionReports(), TemperatureSheet(),
-            DrugTransport()};
+            DrugTransport(),       SupplierStaff(),    SupplierProducts()};
 }
 } // namespace
 
@@ -52,6 +52,20 @@ const Record *RecordOfMember(const QString &member)
         if (r.member == member)
             return &r;
     return nullptr;
+}
+
+void StartTemplate(QXmlStreamWriter &w, const QString &title, bool landscape, int margin)
+{
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("report"));
+    w.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
+    w.writeAttribute(QStringLiteral("name"), title);
+    w.writeEmptyElement(QStringLiteral("page"));
+    w.writeAttribute(QStringLiteral("paper"), QStringLiteral("A4"));
+    w.writeAttribute(QStringLiteral("orientation"), landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+    for (const char *side : {"left", "top", "right", "bottom"})
+        w.writeAttribute(QLatin1String(side), QString::number(margin));
 }
 
 Record MemberRecord(const char *member, const char *caption, const char *dialogCaption, const char *period,
@@ -99,16 +113,7 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
 
     QByteArray xml;
     QXmlStreamWriter w(&xml);
-    w.setAutoFormatting(true);
-    w.writeStartDocument();
-    w.writeStartElement(QStringLiteral("report"));
-    w.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
-    w.writeAttribute(QStringLiteral("name"), title);
-    w.writeEmptyElement(QStringLiteral("page"));
-    w.writeAttribute(QStringLiteral("paper"), QStringLiteral("A4"));
-    w.writeAttribute(QStringLiteral("orientation"), QStringLiteral("landscape"));
-    for (const char *side : {"left", "top", "right", "bottom"})
-        w.writeAttribute(QLatin1String(side), QStringLiteral("10"));
+    StartTemplate(w, title, true, 10);
 
     const auto text = [&](const QString &name, double x, double y, double wd, double h, const QString &content,
                           const QList<QPair<QString, QString>> &more = {}) {

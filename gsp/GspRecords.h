@@ -5,6 +5,8 @@
 #include "GspRecord.h"
 
 #include <functional>
+
+class QXmlStreamWriter;
 #include <vector>
 
 namespace Gsp {
@@ -20,6 +22,9 @@ const Record *RecordOfMember(const QString &member);
 /// last summary, and its visible grid columns as one table, landscape A4; `ofLines`: the line
 /// grid's columns over the lines ("SQL_MX") under the print title.
 QByteArray StarterTemplate(const Record &record, bool ofLines = false);
+/// Opens a template document: the report element named `title` and its A4 page with the margins
+/// in mm; the caller writes the bands and closes the report element.
+void StartTemplate(QXmlStreamWriter &writer, const QString &title, bool landscape, int margin);
 /// Registers every record's starter template under its report key.
 void RegisterStarterTemplates();
 
@@ -60,6 +65,12 @@ Record DisplayCheckPlan();
 Record MaintenanceRecord();
 Record DisplayCheckRecord();
 Record NearExpiryTracking();
+Record SupplierStaff();
+Record SupplierProducts();
+
+/// 审核 or, after the question, 取消审核 of a staff qualification row (SHR, SHRQ), with its
+/// message; false when nothing changed.
+bool ToggleStaffAudit(Db::Connection &db, const QVariant &id);
 // The registers drawn from the audited bills (BillRegisters.cpp).
 Record DrugPurchases();
 Record HerbPurchases();

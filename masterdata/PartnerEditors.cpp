@@ -408,10 +408,10 @@ void BusinessScopeEditor::initRow(int row) { setInternal(row, QStringLiteral("LX
 
 // ---- business-scope pick-list -----------------------------------------------------------------
 
-BusinessScopeChoice::BusinessScopeChoice(const QString &currentScope)
+BusinessScopeChoice::BusinessScopeChoice(const QString &currentScope, const QString &table)
 {
     m_rows.setObjectName(QStringLiteral("SQL_ZB"));
-    m_rows.load(db().select(QStringLiteral("select * from BM_JYFW order by BM")));
+    m_rows.load(db().select(QStringLiteral("select * from ") + db().dialect().checkedIdent(table) + QStringLiteral(" order by BM")));
     DataField tick;
     tick.name = QStringLiteral("XZ");
     tick.kind = FieldKind::Text;

@@ -155,10 +155,11 @@ protected:
 };
 
 /// The business-scope pick-list: every BM_JYFW row with a tick, ticked when its name occurs in
-/// the text it opens with. The ticks live in memory only.
+/// the text it opens with. The ticks live in memory only. The special-drug categories' pick-list
+/// is the same over BM_TSFL (`table`).
 class BusinessScopeChoice {
 public:
-    explicit BusinessScopeChoice(const QString &currentScope);
+    explicit BusinessScopeChoice(const QString &currentScope, const QString &table = QStringLiteral("BM_JYFW"));
     /// The rows (BM, MC, XZ 'T'/'F', ...), in code order.
     RowSetModel &rows() { return m_rows; }
     void setTicked(int row, bool ticked);

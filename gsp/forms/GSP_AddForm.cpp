@@ -1,5 +1,8 @@
 #include "forms/GSP_AddForm.h"
 
+#include "forms/CodePickLists.h"
+#include "forms/TFormChoiceJyfw.h"
+
 #include "BillNumbers.h"
 #include "BusinessHelpers.h"
 #include "CodeLookups.h"
@@ -146,6 +149,21 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
             row->addWidget(btChoice);
             connect(btChoice, &QPushButton::clicked, this, &TFormGSP_Add::btChoiceClick);
             place(f.label, box);
+        } else if (!f.pick.isEmpty()) {
+            auto *box = new QWidget(this);
+            auto *row = new QHBoxLayout(box);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addWidget(control, 1);
+            auto *pick = new QPushButton(S("..."), box);
+            pick->setObjectName(f.pickButton);
+            pick->setFixedWidth(28);
+            pick->setAutoDefault(false);
+            if (f.locks)
+                pick->setProperty("Tag", kLockTag);
+            row->addWidget(pick);
+            const Gsp::Field *field = &f;
+            connect(pick, &QPushButton::clicked, this, [this, field] { pickClick(*field); });
+            place(f.label, box, f.kind == Gsp::FieldKind::Memo);
         } else {
             place(f.label, control, f.kind == Gsp::FieldKind::Memo);
         }
@@ -834,6 +852,26 @@ void TFormGSP_Add::btFormatClick()
 }
 
 void TFormGSP_Add::btExitClick() { close(); }
+
+void TFormGSP_Add::pickClick(const Gsp::Field &field)
+{
+    takeTyped();
+    QString value;
+    DMForm::ReportErrors([&] {
+        if (field.pick == QLatin1String("TSFL")) {
+            TFormChoiceTsyp dialog(this, m_editor.text(field.name));
+            if (dialog.exec() == QDialog::Accepted)
+                value = dialog.result();
+        } else if (field.pick == QLatin1String("JYFW")) {
+            TFormChoiceJyfw dialog(this, m_editor.text(field.name));
+            if (dialog.exec() == QDialog::Accepted)
+                value = dialog.result();
+        }
+        if (!value.isEmpty())
+            m_editor.enter(field.name, value);
+    });
+    showRow();
+}
 
 void TFormGSP_Add::btChoiceClick()
 {

@@ -45,6 +45,8 @@ public slots:
     void btNextClick();
     void btSaveClick();
     void btExitClick();
+    /// The pick button of a field (Field::pick).
+    void pickClick(const Gsp::Field &field);
     void btChoiceClick();
     void btOKClick();
     void btNotOKClick();

@@ -18,6 +18,8 @@
 #include "forms/DataGrid.h"
 #include "forms/DataSetOutput.h"
 #include "forms/FormFont.h"
+#include "forms/CodePickLists.h"
+#include "forms/DrugPickLists.h"
 #include "forms/GSP_AddForm.h"
 #include "forms/GspWindows.h"
 #include "forms/Keyboard.h"
@@ -149,9 +151,12 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
                 const int row = m_list.rows().currentRow();
                 if (!m_list.isOpen() || row < 0 || row >= m_list.rows().rowCount())
                     return;
+                const QVariant key = m_list.key(row);
                 DMForm::ReportErrors([&] { again = run->onRow(FormDM->MainConnection, m_list.rows(), row); });
-                if (again)
+                if (again) {
                     tbHZClick();
+                    m_list.locate(key);
+                }
                 return;
             }
             const QString text = DBLookupComboboxEh_BM ? DBLookupComboboxEh_BM->currentText() : QString();
@@ -159,6 +164,16 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
             if (again)
                 tbHZClick();
         });
+        if (a.captionOf) {
+            const auto follow = [this, action, run] {
+                const RowSetModel &rows = m_list.rows();
+                const int row = rows.currentRow() < rows.rowCount() ? rows.currentRow() : -1;
+                action->setText(run->captionOf(rows, row));
+            };
+            connect(&m_list.rows(), &RowSetModel::currentRowChanged, this, follow);
+            connect(&m_list.rows(), &QAbstractItemModel::modelReset, this, follow);
+            follow();
+        }
     }
     tbExit = addAction("tbExit", QStringLiteral("退出[&E]"), &TFormGSP_List::tbExitClick);
 
@@ -242,6 +257,8 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
         box->setObjectName(f.name);
         labelled(f.label, box);
         m_filterBoxes.emplace_back(f.name, box);
+        if (!f.pick.isEmpty())
+            addPickBox(f, qobject_cast<QLineEdit *>(box), panel);
         if (f.drug) {
             auto *edit = qobject_cast<QLineEdit *>(box);
             btCode = new QToolButton(this);
@@ -612,6 +629,65 @@ void TFormGSP_List::summary()
         setUpGrid(*DBGridEh1, m_list, m_record);
     if (!m_details.empty())
         showDetails();
+}
+
+// A code box of the filter panel with its pick button and the name beside it.
+void TFormGSP_List::addPickBox(const Gsp::ListFilter &f, QLineEdit *edit, QHBoxLayout *panel)
+{
+    auto *pick = new QToolButton(this);
+    pick->setObjectName(S("bt") + f.name.mid(5)); // Edit_WLDW: btWLDW
+    pick->setText(S("..."));
+    auto *name = new QLabel(this);
+    name->setObjectName(S("st") + f.name.mid(5) + S("MC"));
+    name->setMinimumWidth(120);
+    panel->addWidget(pick);
+    panel->addWidget(name);
+    const bool drug = f.pick == QLatin1String("YP");
+    const auto take = [edit, name](const Db::Row &row) {
+        edit->setText(row.text(S("BM")));
+        edit->setModified(false);
+        name->setText(row.text(S("MC")));
+    };
+    connect(edit, &QLineEdit::textEdited, name, &QLabel::clear);
+    connect(edit, &QLineEdit::editingFinished, this, [this, &f, edit, name, drug, take] {
+        if (!edit->isModified())
+            return;
+        edit->setModified(false);
+        if (edit->text().trimmed().isEmpty() || !f.lookUp)
+            return;
+        DMForm::ReportErrors([&] {
+            const Db::Rows found = f.lookUp(FormDM->MainConnection, edit->text());
+            if (found.empty()) {
+                FormDM->prompter().warn(f.notFound, QStringLiteral("提示："));
+                edit->clear();
+                name->clear();
+                return;
+            }
+            int chosen = 0;
+            if (found.size() > 1) {
+                bool cancelled = false;
+                chosen = drug ? DMForm::ChooseAmongDrugs(found) : DMForm::ChooseAmongPartners(found, cancelled);
+                if (chosen < 0)
+                    return;
+            }
+            take(found[size_t(chosen)]);
+        });
+    });
+    connect(pick, &QToolButton::clicked, this, [this, &f, edit, name, drug] {
+        DMForm::ReportErrors([&] {
+            QString code, chosenName;
+            if (drug) {
+                if (!DMForm::ChooseOneDrug(code))
+                    return;
+                chosenName = DMForm::LookupName(S("BM_YP"), code);
+            } else if (!DMForm::ChoosePartner(code, chosenName, f.pick)) {
+                return;
+            }
+            edit->setText(code);
+            edit->setModified(false);
+            name->setText(chosenName);
+        });
+    });
 }
 
 void TFormGSP_List::tbHZClick()

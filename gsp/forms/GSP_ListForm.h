@@ -114,6 +114,7 @@ private:
     /// Every required filter is filled; otherwise, with `warn`, says which and focuses it.
     bool requiredFiltersFilled(bool warn);
     QString departmentCode() const;
+    void addPickBox(const Gsp::ListFilter &filter, QLineEdit *edit, class QHBoxLayout *panel);
     bool fillsPersons() const;
     /// The drug box was left (or given a chosen code): the drug is looked up and its name shown.
     void drugBoxLeft(QLineEdit *edit, bool exact);

@@ -1,11 +1,16 @@
 #include "forms/GspWindows.h"
 
 #include "GspRecords.h"
+#include "QualificationApproval.h"
 #include "WindowRegistry.h"
+#include "forms/GSP_Customer_ListForm.h"
 #include "forms/GSP_DocForm.h"
 #include "forms/GSP_ExportForm.h"
+#include "forms/GSP_FirstEnterPrise_ListForm.h"
+#include "forms/GSP_FirstMedicine_ListForm.h"
 #include "forms/GSP_JgmQueryForm.h"
 #include "forms/GSP_ListForm.h"
+#include "forms/GSP_ZJGQTXForm.h"
 #include "forms/GSP_SJXGJL_AddForm.h"
 #include "forms/GSP_YPCLXSJL_ListForm.h"
 #include "forms/GSP_ZLDA_AddForm.h"
@@ -75,6 +80,14 @@ void Register()
         const Gsp::Record *record = &r;
         WindowRegistry::instance().registerSingle(r.menuItem, [record] { return new TFormGSP_List(*record); });
     }
+    Gsp::RegisterApprovalTemplates();
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_FirstEnterprise_List"),
+                                              [] { return new TFormGSP_FirstEnterPrise_List; });
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_Customer_List"), [] { return new TFormGSP_Customer_List; });
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_FirstMedicine_List"),
+                                              [] { return new TFormGSP_FirstMedicine_List; });
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_ZJGQTX_QY"), [] { return new TFormGSP_ZJGQTX_QY; });
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_ZJGQTX_BM"), [] { return new TFormGSP_ZJGQTX_BM; });
     // The supervision-code windows are no records of the engine.
     WindowRegistry::instance().registerSingle(QStringLiteral("GSP_Export"), [] { return new TFormGSP_Export; });
     WindowRegistry::instance().registerSingle(QStringLiteral("GSP_JgmQuery"), [] { return new TFormGSP_JgmQuery; });

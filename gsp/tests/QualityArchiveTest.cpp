@@ -45,8 +45,6 @@ TEST_P(QualityArchiveTest, ANewArchiveStartsFromTheCategoryAndTheFilledApprovalE
     EXPECT_FALSE(archive.lines().field("ZLZK")->readOnly);
 
     // The approval's entries replace the category and fill the standard and GMP number, where filled.
-    for (const char *c : {"ZD1", "ZD3", "ZD9"})
-        db().exec(QString("alter table GSP_FirstMedicine add ") + c + " varchar(50)");
     insert("GSP_FirstMedicine", "YPBM,ZD1,ZD3,ZD9", {"Y1", "GMP-7", "处方药", ""});
     ASSERT_TRUE(archive.load(db(), "Y1"));
     EXPECT_EQ(archive.text("PZLB"), "处方药");

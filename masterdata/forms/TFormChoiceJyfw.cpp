@@ -8,16 +8,30 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFormChoiceJyfw::TFormChoiceJyfw(QWidget *owner, const QString &currentScope) : QDialog(owner), m_choice(currentScope)
+TFormChoiceJyfw::TFormChoiceJyfw(QWidget *owner, const QString &currentScope)
+    : TFormChoiceJyfw(owner, currentScope, QStringLiteral("BM_JYFW"), QStringLiteral("FormChoiceJyfw"),
+                      QStringLiteral("<<经营范围>>选择"), QStringLiteral("经营范围"))
 {
-    setObjectName(QStringLiteral("FormChoiceJyfw"));
-    setWindowTitle(QStringLiteral("<<经营范围>>选择"));
+}
+
+TFormChoiceTsyp::TFormChoiceTsyp(QWidget *owner, const QString &currentText)
+    : TFormChoiceJyfw(owner, currentText, QStringLiteral("BM_TSFL"), QStringLiteral("FormChoiceTsyp"),
+                      QStringLiteral("<<特殊药品分类>>选择"), QStringLiteral("特殊药品分类"))
+{
+}
+
+TFormChoiceJyfw::TFormChoiceJyfw(QWidget *owner, const QString &currentScope, const QString &table, const QString &objectName,
+                                 const QString &caption, const QString &columnTitle)
+    : QDialog(owner), m_choice(currentScope, table)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
     setFont(DMForm::FormFont());
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setDataSet(&m_choice.rows());
     GridLayout &layout = DBGridEh1->gridLayout();
-    layout.column(layout.addColumn(QStringLiteral("MC"), QStringLiteral("经营范围"), 220)).readOnly = true;
+    layout.column(layout.addColumn(QStringLiteral("MC"), columnTitle, 220)).readOnly = true;
     GridColumn &tick = layout.column(layout.addColumn(QStringLiteral("XZ"), QStringLiteral("选择"), 50));
     tick.checkBox = true;
     tick.checkedValue = QStringLiteral("T");

@@ -217,6 +217,12 @@ TFormCapture1::TFormCapture1(QWidget *owner, Store store) : TFormCaptureBase(own
     }
     row->addStretch();
     layout->addLayout(row);
+    stNoCamera = new QLabel(QStringLiteral("本机没有找到摄像头：拍照时请选择一个图片文件。"));
+    stNoCamera->setObjectName(QStringLiteral("stNoCamera"));
+    stNoCamera->setTextFormat(Qt::PlainText);
+    stNoCamera->setStyleSheet(QStringLiteral("color: red"));
+    stNoCamera->hide();
+    layout->addWidget(stNoCamera);
     VideoCap1 = new QVideoWidget;
     VideoCap1->setFixedSize(640, 480);
     layout->addWidget(VideoCap1);
@@ -235,6 +241,7 @@ void TFormCapture1::openVideo()
     m_files = cameras.isEmpty();
     btnFormat->setEnabled(!m_files);
     btnSource->setEnabled(!m_files);
+    stNoCamera->setVisible(m_files);
     if (m_files)
         return;
     if (m_camera)

@@ -87,6 +87,8 @@ public:
 
     QPushButton *btnOpen, *btnFormat, *btnSource;
     QVideoWidget *VideoCap1;
+    /// Says that this computer has no camera, so that 拍照(&C) takes a picture file.
+    QLabel *stNoCamera;
 
     /// True when the window works from picture files (no camera on this computer).
     bool usesFiles() const { return m_files; }

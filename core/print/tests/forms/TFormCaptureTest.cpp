@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "forms/TFormCapture.h"
 
+#include <QLabel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -210,6 +211,7 @@ TEST_F(TFormCaptureTest, TheWebcamWindowWithoutACameraTakesThePhotoFromAFile)
     if (!w->usesFiles())
         GTEST_SKIP() << "this computer has a camera";
     EXPECT_FALSE(w->btnFormat->isEnabled());
+    EXPECT_FALSE(w->stNoCamera->isHidden()); // the window says why a file is asked for
     QTemporaryDir dir;
     QImage picture(30, 20, QImage::Format_RGB32);
     picture.fill(Qt::blue);
