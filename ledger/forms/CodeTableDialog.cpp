@@ -3,6 +3,7 @@
 #include "forms/CodeTableWindow.h"
 
 #include <QCloseEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 CodeTableDialog::CodeTableDialog(QWidget *parent, const QString &objectName, const QString &caption) : QDialog(parent)
@@ -14,6 +15,9 @@ CodeTableDialog::CodeTableDialog(QWidget *parent, const QString &objectName, con
 void CodeTableDialog::setTable(CodeTableWindow *table, int width, int height)
 {
     m_table = table;
+    // The ledger's tables export under O and close under E.
+    m_table->tbDC->setText(QStringLiteral("导出[&O]"));
+    m_table->tbExit->setText(QStringLiteral("退出[&E]"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
