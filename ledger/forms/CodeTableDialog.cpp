@@ -21,7 +21,8 @@ void CodeTableDialog::setTable(CodeTableWindow *table, int width, int height)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
-    resize(width, height);
+    // Never narrower than the tool bar wants, so no caption is cut off.
+    resize(qMax(width, sizeHint().width()), height);
 }
 
 void CodeTableDialog::closeEvent(QCloseEvent *event)
