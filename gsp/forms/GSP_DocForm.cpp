@@ -4,8 +4,8 @@
 #include "ReportErrors.h"
 #include "forms/DataGrid.h"
 #include "forms/FormFont.h"
-#include "forms/GspWindows.h"
 #include "forms/MdiTabs.h"
+#include "forms/WindowParts.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -36,7 +36,7 @@ TFormGSP_Doc::TFormGSP_Doc(QWidget *parent) : QWidget(parent), m_documents(FormD
 
     auto *top = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
-    GspWindows::AddRowNavigator(this, bar, m_documents.rows());
+    WindowParts::AddRowNavigator(this, bar, m_documents.rows());
     auto *label = new QLabel(QStringLiteral("过滤："), this);
     Edit_Filter = new QLineEdit(this);
     Edit_Filter->setObjectName(S("Edit_Filter"));

@@ -12,6 +12,7 @@
 #include "forms/DataGrid.h"
 #include "forms/FormFont.h"
 #include "forms/GspWindows.h"
+#include "forms/WindowParts.h"
 #include "forms/Keyboard.h"
 #include "forms/PeriodChoice.h"
 
@@ -194,7 +195,7 @@ TFormGSP_Export::TFormGSP_Export(QWidget *parent) : QWidget(parent)
     auto *navigator = new QHBoxLayout;
     navigator->addWidget(spChoiceAll);
     navigator->addWidget(spRemoveALL);
-    GspWindows::AddRowNavigator(this, navigator, m_rows);
+    WindowParts::AddRowNavigator(this, navigator, m_rows);
     navigator->addStretch(1);
 
     DBGridEh1 = new DataGrid(this);

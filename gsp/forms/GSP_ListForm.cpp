@@ -1,5 +1,6 @@
 #include "forms/GSP_ListForm.h"
 #include "forms/GspWindows.h"
+#include "forms/WindowParts.h"
 
 #include "BusinessHelpers.h"
 #include "CodeLookups.h"
@@ -290,7 +291,7 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
         Edit_FilterContent->setObjectName(S("Edit_FilterContent"));
         connect(Edit_FilterContent, &QLineEdit::textChanged, this, &TFormGSP_List::Edit_FilterContentChange);
         labelled(QStringLiteral("过滤(F1)："), Edit_FilterContent);
-        GspWindows::AddRowNavigator(this, panel, m_list.rows());
+        WindowParts::AddRowNavigator(this, panel, m_list.rows());
     }
     panel->addStretch(1);
 

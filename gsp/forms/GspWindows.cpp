@@ -24,29 +24,6 @@
 
 namespace GspWindows {
 
-void AddRowNavigator(QWidget *owner, QBoxLayout *layout, RowSetModel &rows)
-{
-    const struct {
-        const char *name, *hint, *text;
-        int step;
-    } moves[] = {{"btFirst", "首行", "|<", -2}, {"btPrior", "上行", "<", -1}, {"btNext", "下行", ">", 1}, {"btLast", "尾行", ">|", 2}};
-    for (const auto &m : moves) {
-        auto *b = new QToolButton(owner);
-        b->setObjectName(QLatin1String(m.name));
-        b->setToolTip(QString::fromUtf8(m.hint));
-        b->setText(QLatin1String(m.text));
-        const int step = m.step;
-        QObject::connect(b, &QToolButton::clicked, owner, [&rows, step] {
-            if (rows.rowCount() == 0)
-                return;
-            const int last = rows.rowCount() - 1;
-            const int now = rows.currentRow();
-            rows.setCurrentRow(step == -2 ? 0 : step == 2 ? last : qBound(0, now + step, last));
-        });
-        layout->addWidget(b);
-    }
-}
-
 void Register()
 {
     Gsp::RegisterStarterTemplates();

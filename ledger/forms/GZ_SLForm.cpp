@@ -40,6 +40,7 @@ public:
         addColumn("XX", "下限", 90);
         addColumn("SL", "税率", 70);
         addColumn("SSKCS", "速算扣除数", 90);
+        showRowNavigator();
         finishGrid(false);
     }
 };

@@ -52,6 +52,7 @@ public:
         addColumn("XM", "项目名称", 160);
         addCheckColumn("KCXM", "扣除项目");
         addCheckColumn("SHOW", "显示");
+        showRowNavigator();
         finishGrid(false);
     }
 };

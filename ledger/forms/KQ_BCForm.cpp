@@ -31,8 +31,8 @@ public:
         tbBL->hide();
         addColumn("BM", "编码", 60);
         addColumn("MC", "名称", 140);
-        addColumn("SBSJ", "上班时间", 80);
-        addColumn("XBSJ", "下班时间", 80);
+        addTimeColumn("SBSJ", "上班时间", 80);
+        addTimeColumn("XBSJ", "下班时间", 80);
         finishGrid(false);
     }
 };

@@ -149,6 +149,18 @@ int CodeTableWindow::addPickColumn(const QString &field, const QString &title, c
     return c;
 }
 
+int CodeTableWindow::addTimeColumn(const QString &field, const QString &title, int width)
+{
+    const int c = addColumn(field, title, width);
+    DMForm::SetColumnTimeOfDay(DBGridEh1, field);
+    return c;
+}
+
+void CodeTableWindow::showRowNavigator()
+{
+    WindowParts::AddRowNavigator(this, m_toolBar, m_editor->rows(), m_toolBar->indexOf(nvInsert));
+}
+
 void CodeTableWindow::setRowFilter(std::function<bool(int)> accepts)
 {
     m_filter = std::move(accepts);

@@ -99,6 +99,10 @@ protected:
     /// With `values`, the list shows `items` and stores the value of the same position.
     int addPickColumn(const QString &field, const QString &title, const QStringList &items, bool editable, int width = 0,
                       const QStringList &values = {});
+    /// A time-of-day column stored as "hh:mm" and typed through a validated mask.
+    int addTimeColumn(const QString &field, const QString &title, int width = 0);
+    /// The navigator's moves (first, prior, next, last) before its add and delete buttons.
+    void showRowNavigator();
     /// The operator's stored layout (unless told not to), then the rows of the root (or of the
     /// table without a tree) are opened. Call at the end of the member's constructor.
     void finishGrid(bool storedLayout = true);

@@ -8,6 +8,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QTableView>
 #include <QToolButton>
 
@@ -89,6 +90,29 @@ bool EnterAsTabOutsideGrid(QWidget *window, QWidget *focus)
     QChar c(QLatin1Char('\r'));
     DMForm::EnterAsTab(window, focus, c, 0);
     return c.isNull();
+}
+
+void AddRowNavigator(QWidget *owner, QBoxLayout *layout, RowSetModel &rows, int at)
+{
+    const struct {
+        const char *name, *hint, *text;
+        int step;
+    } moves[] = {{"btFirst", "首行", "|<", -2}, {"btPrior", "上行", "<", -1}, {"btNext", "下行", ">", 1}, {"btLast", "尾行", ">|", 2}};
+    for (const auto &m : moves) {
+        auto *b = new QToolButton(owner);
+        b->setObjectName(QLatin1String(m.name));
+        b->setToolTip(QString::fromUtf8(m.hint));
+        b->setText(QLatin1String(m.text));
+        const int step = m.step;
+        QObject::connect(b, &QToolButton::clicked, owner, [&rows, step] {
+            if (rows.rowCount() == 0)
+                return;
+            const int last = rows.rowCount() - 1;
+            const int now = rows.currentRow();
+            rows.setCurrentRow(step == -2 ? 0 : step == 2 ? last : qBound(0, now + step, last));
+        });
+        layout->insertWidget(at < 0 ? -1 : at++, b);
+    }
 }
 
 } // namespace WindowParts

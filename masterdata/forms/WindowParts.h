@@ -14,6 +14,7 @@
 
 class DataGrid;
 class GridLayout;
+class QBoxLayout;
 class RowSetModel;
 class QPushButton;
 class QToolButton;
@@ -65,6 +66,11 @@ DataGrid *ListGrid(QWidget *parent, RowSetModel &rows, std::initializer_list<Lis
 /// Makes the columns that show `fields` read-only (values copied in, never typed); the change
 /// shows at the grid's next notifyChanged().
 void SetColumnsReadOnly(GridLayout &grid, std::initializer_list<const char *> fields);
+
+/// The grid navigator's moves: "|<", "<", ">", ">|" (btFirst, btPrior, btNext, btLast, hints 首行,
+/// 上行, 下行, 尾行) placed in `layout` from position `at` on (-1: at its end), moving the current
+/// row of `rows`.
+void AddRowNavigator(QWidget *owner, QBoxLayout *layout, RowSetModel &rows, int at = -1);
 
 /// Enter outside a grid: a focused button is pressed, any other control hands the focus on as
 /// Tab does. True when the key is used up.

@@ -3,8 +3,12 @@
 #include "forms/DataGrid.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QValidator>
 #include <QTableView>
 
+#include <functional>
 #include <map>
 
 PickListDelegate::PickListDelegate(const QStringList &items, bool editable, const QStringList &values, QObject *parent)
@@ -45,8 +49,75 @@ void PickListDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, 
 
 namespace {
 
-// The pick lists of one grid by field name, placed on both views at the columns showing their
-// fields; placed again whenever the layout changes.
+// Hours above 23 and minutes above 59 cannot be typed at all; blanks stand for digits not typed.
+class TimeOfDayValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        const QStringList parts = input.split(QLatin1Char(':'));
+        if (parts.size() > 2)
+            return Invalid;
+        const auto number = [](QString part) {
+            part.remove(QLatin1Char('_')).remove(QLatin1Char(' '));
+            bool ok = true;
+            const int n = part.isEmpty() ? 0 : part.toInt(&ok);
+            return ok ? n : 100;
+        };
+        if (number(parts[0]) > 23)
+            return Invalid;
+        if (parts.size() == 2) {
+            const QString minutes = parts[1];
+            if (number(minutes) > 59 || (!minutes.isEmpty() && minutes[0].isDigit() && minutes[0] > QLatin1Char('5')))
+                return Invalid;
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+QWidget *TimeOfDayDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("timeEdit"));
+    edit->setInputMask(QStringLiteral("90:00;_"));
+    edit->setValidator(new TimeOfDayValidator(edit));
+    return edit;
+}
+
+void TimeOfDayDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    static_cast<QLineEdit *>(editor)->setText(index.data(Qt::EditRole).toString());
+}
+
+void TimeOfDayDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    const std::optional<QString> time = Normalised(static_cast<QLineEdit *>(editor)->text());
+    if (time && *time != index.data(Qt::EditRole).toString())
+        model->setData(index, *time, Qt::EditRole);
+}
+
+std::optional<QString> TimeOfDayDelegate::Normalised(const QString &typed)
+{
+    QString text = typed;
+    text.remove(QLatin1Char('_')).remove(QLatin1Char(' '));
+    if (text.isEmpty() || text == QLatin1String(":"))
+        return QString();
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,2}):([0-9]{2})$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int hours = m.captured(1).toInt(), minutes = m.captured(2).toInt();
+    if (hours > 23 || minutes > 59)
+        return std::nullopt;
+    return QStringLiteral("%1:%2").arg(hours, 2, 10, QLatin1Char('0')).arg(minutes, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+// The cell editors of one grid by field name (pick lists, time editors), placed on both views at
+// the columns showing their fields; placed again whenever the layout changes.
 class GridPickLists : public QObject {
 public:
     explicit GridPickLists(DataGrid *grid) : QObject(grid), m_grid(grid)
@@ -56,18 +127,18 @@ public:
         connect(&grid->gridLayout(), &GridLayout::layoutChanged, this, &GridPickLists::place);
     }
 
-    void set(const QString &field, const QStringList &items, bool editable, const QStringList &values)
+    void set(const QString &field, const std::function<QStyledItemDelegate *(QObject *view)> &make)
     {
         Lists &lists = m_lists[field.toUpper()];
         delete lists.main;
         delete lists.frozen;
         // A delegate serves one view.
-        lists.main = new PickListDelegate(items, editable, values, m_grid->view());
-        lists.frozen = new PickListDelegate(items, editable, values, m_grid->frozenView());
+        lists.main = make(m_grid->view());
+        lists.frozen = make(m_grid->frozenView());
         place();
     }
 
-    PickListDelegate *find(const QString &field) const
+    QStyledItemDelegate *find(const QString &field) const
     {
         const auto it = m_lists.find(field.toUpper());
         return it == m_lists.end() ? nullptr : it->second.main;
@@ -75,8 +146,8 @@ public:
 
 private:
     struct Lists {
-        PickListDelegate *main = nullptr;
-        PickListDelegate *frozen = nullptr;
+        QStyledItemDelegate *main = nullptr;
+        QStyledItemDelegate *frozen = nullptr;
     };
 
     void place()
@@ -121,13 +192,18 @@ namespace DMForm {
 void SetColumnPickList(DataGrid *grid, const QString &field, const QStringList &items, bool editable,
                        const QStringList &values)
 {
-    pickListsOf(grid, true)->set(field, items, editable, values);
+    pickListsOf(grid, true)->set(field, [&](QObject *view) { return new PickListDelegate(items, editable, values, view); });
 }
 
 PickListDelegate *ColumnPickList(DataGrid *grid, const QString &field)
 {
     GridPickLists *lists = pickListsOf(grid, false);
-    return lists ? lists->find(field) : nullptr;
+    return lists ? dynamic_cast<PickListDelegate *>(lists->find(field)) : nullptr;
+}
+
+void SetColumnTimeOfDay(DataGrid *grid, const QString &field)
+{
+    pickListsOf(grid, true)->set(field, [](QObject *view) { return new TimeOfDayDelegate(view); });
 }
 
 } // namespace DMForm

@@ -3,6 +3,9 @@
 #include "TestEnv.h"
 
 #include "WindowRegistry.h"
+#include "forms/CodeTableWindow.h"
+#include "forms/DataGrid.h"
+#include "forms/KQ_BCForm.h"
 #include "forms/KQ_MainForm.h"
 #include "forms/LedgerWindows.h"
 
@@ -12,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -75,6 +79,39 @@ TEST_P(AttendanceFormsTest, TheClockInWindowSignsAnEmployeeAgainstTheNearestShif
     window.btSign->click();
     EXPECT_EQ(checked, QStringList({"FINGER-0000000001"}));
     EXPECT_EQ(db().scalar("select count(*) from KQ_JL").toInt(), 2);
+}
+
+// The shift times are typed through the time mask: what reaches the row is "hh:mm" or nothing.
+TEST_P(AttendanceFormsTest, AShiftTimeIsTypedThroughTheTimeMask)
+{
+    db().exec("insert into KQ_BC(BM,MC,SBSJ,XBSJ) values('1','A','09:00','18:00')");
+    TFormKQ_BC dialog(nullptr);
+    CodeTableWindow *table = dialog.table();
+    QTableView *view = table->grid()->view();
+    ASSERT_EQ(table->editor().rows().rowCount(), 1);
+    const struct {
+        const char *keys;
+        const char *stored;
+    } cases[] = {
+        {"0830", "08:30"}, {"2359", "23:59"}, {"7:30", "07:30"}, // the colon ends an hour of one digit
+        {"2400", "09:00"}, {"1260", "09:00"}, {"12", "09:00"},   // no such time, or unfinished: not taken
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.keys);
+        table->editor().rows().setValue(0, "SBSJ", "09:00");
+        const QModelIndex index = view->model()->index(0, table->grid()->gridLayout().indexOfField("SBSJ"));
+        QAbstractItemDelegate *delegate = view->itemDelegateForIndex(index);
+        std::unique_ptr<QWidget> editor(delegate->createEditor(view->viewport(), QStyleOptionViewItem(), index));
+        auto *edit = qobject_cast<QLineEdit *>(editor.get());
+        ASSERT_NE(edit, nullptr);
+        delegate->setEditorData(edit, index);
+        edit->selectAll();
+        edit->del();
+        edit->home(false);
+        QTest::keyClicks(edit, c.keys);
+        delegate->setModelData(edit, view->model(), index);
+        EXPECT_EQ(table->editor().rows().value(0, "SBSJ").toString(), S(c.stored));
+    }
 }
 
 VM_INSTANTIATE_DB_TEST(AttendanceFormsTest);

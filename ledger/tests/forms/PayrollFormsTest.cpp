@@ -4,12 +4,17 @@
 
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
+#include "forms/CodeTableWindow.h"
 #include "forms/GZ_MainForm.h"
+#include "forms/GZ_SLForm.h"
+#include "forms/GZ_XMForm.h"
 #include "forms/LedgerWindows.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
 
 using vmtest::DbTest;
 
@@ -78,6 +83,33 @@ TEST_P(PayrollFormsTest, ThePaySheetComputesAuditsAndBooksItsMonth)
     EXPECT_TRUE(window->btMakeZF->isEnabled());
     window->btMakeZF->click();
     EXPECT_EQ(env->prompter().last(), S("还没有选择[支付帐户]呢！"));
+}
+
+// The item list and the tax table move through their rows with the navigator as well.
+TEST_P(PayrollFormsTest, TheItemAndTaxTablesNavigateTheirRows)
+{
+    db().exec("insert into GZ_SL(JS,SX,XX,SL,SSKCS) values(2,1500,4500,10,105),(3,4500,0,20,555)");
+    TFormGZ_XM items(nullptr);
+    TFormGZ_SL brackets(nullptr);
+    for (CodeTableDialog *dialog : std::initializer_list<CodeTableDialog *>{&items, &brackets}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        CodeTableWindow *table = dialog->table();
+        RowSetModel &rows = table->editor().rows();
+        ASSERT_EQ(rows.rowCount(), 3);
+        EXPECT_EQ(table->tbDC->text(), S("导出[&O]"));
+        EXPECT_EQ(table->tbExit->text(), S("退出[&E]"));
+        const struct {
+            const char *button;
+            int row;
+        } moves[] = {{"btLast", 2}, {"btNext", 2}, {"btPrior", 1}, {"btFirst", 0}, {"btPrior", 0}, {"btNext", 1}};
+        for (const auto &m : moves) {
+            auto *b = table->findChild<QToolButton *>(m.button);
+            ASSERT_NE(b, nullptr) << m.button;
+            b->click();
+            EXPECT_EQ(rows.currentRow(), m.row) << m.button;
+        }
+    }
+    EXPECT_EQ(brackets.table()->grid()->view()->model()->index(1, 3).data().toString(), "10.00"); // the rate
 }
 
 VM_INSTANTIATE_DB_TEST(PayrollFormsTest);
