@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QTableView>
 #include <QToolBar>
@@ -143,7 +144,10 @@ TFormGSP_YPCLXSJL_List::TFormGSP_YPCLXSJL_List(QWidget *parent)
     DMForm::ReportErrors([&] { DMForm::ApplyGridLayout(DBGridEh2->gridLayout(), QString(), QString()); });
 
     // The tracking belongs to the split line it was built on.
-    connect(&m_list.rows(), &RowSetModel::currentRowChanged, this, [this] { m_tracking.clearRows(); });
+    connect(&m_list.rows(), &RowSetModel::currentRowChanged, this, [this] {
+        if (!m_walkingSplits)
+            m_tracking.clearRows();
+    });
 
     auto *upper = new QWidget(this);
     auto *upperLayout = new QVBoxLayout(upper);
@@ -259,14 +263,19 @@ void TFormGSP_YPCLXSJL_List::editFormats(RowSetModel &rows, const QString &key)
 
 void TFormGSP_YPCLXSJL_List::tbDC1Click()
 {
-    if (m_list.isOpen())
-        exportList(*DBGridEh1, kSplitTitle);
+    if (!m_list.isOpen())
+        return;
+    const QScopedValueRollback<bool> walking(m_walkingSplits, true);
+    exportList(*DBGridEh1, kSplitTitle);
 }
 
 void TFormGSP_YPCLXSJL_List::tbPrint1Click()
 {
-    if (m_list.isOpen())
-        print(m_list.rows(), *DBGridEh1, S("YPCLJL"), kSplitTitle);
+    if (!m_list.isOpen())
+        return;
+    // The report walks the split list; the tracking shown stays.
+    const QScopedValueRollback<bool> walking(m_walkingSplits, true);
+    print(m_list.rows(), *DBGridEh1, S("YPCLJL"), kSplitTitle);
 }
 
 void TFormGSP_YPCLXSJL_List::tbPrintFormat1Click() { editFormats(m_list.rows(), S("YPCLJL")); }

@@ -60,4 +60,5 @@ private:
     RowSetModel m_tracking;
     RowSetModel m_departments;
     bool m_upperShaped = false;
+    bool m_walkingSplits = false; ///< printing or exporting the split list, which keeps the tracking
 };

@@ -231,7 +231,8 @@ void TFormGSP_ZLDA_Add::keyPressEvent(QKeyEvent *event)
 
 void TFormGSP_ZLDA_Add::closeEvent(QCloseEvent *event)
 {
-    if (m_archive.isLoaded()) {
+    // After a code that matched nothing the editors are empty and disabled: nothing to keep.
+    if (m_archive.isLoaded() && btSave->isEnabled()) {
         take();
         if (m_archive.hasChanges()
             && !FormDM->prompter().askYesNo(QStringLiteral("数据没有保存，您确信要退出吗"), QStringLiteral("提示"),

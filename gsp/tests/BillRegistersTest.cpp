@@ -77,6 +77,12 @@ TEST_P(BillRegistersTest, EveryRegisterRunsOnTheAccountSetsTablesWithAConditionO
         }
     }
     EXPECT_EQ(db().scalar("select count(*) from GG_CXXM where BB='GSP_YP'").toInt(), 3);
+    // The cold-medicine register prints on its own template, previewed.
+    const Db::Rows cold = db().select("select ID,FileName,Preview from GSP_BB where ShortName='GMYXSDJB'");
+    ASSERT_EQ(cold.size(), 1u);
+    EXPECT_EQ(cold.front().integer("ID"), 519);
+    EXPECT_EQ(cold.front().text("FileName"), "感冒药销售登记表1.frf");
+    EXPECT_EQ(cold.front().text("Preview"), "T");
 }
 
 TEST_P(BillRegistersTest, TheAcceptanceRegisterListsTheAuditedLinesOfThePeriodWithTheirConclusions)

@@ -40,7 +40,11 @@ TEST_P(QualityArchiveFormsTest, AnArchiveIsEnteredThroughItsDialogAndListedUnder
         type(d->editor("GSPZH"), "GSP-1");
         d->btSave->click();
         EXPECT_EQ(prompter().last(), "保存成功！");
+        // A code that matches nothing empties the dialog; closing it then asks nothing.
+        type(d->Edit_BM, "NONE");
+        d->Edit_BMExit();
         d->btExit->click();
+        EXPECT_EQ(prompter().last(), "无符合条件的药品！");
     });
     list->tbAdd->trigger();
     ASSERT_TRUE(seen);
