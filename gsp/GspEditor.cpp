@@ -84,7 +84,7 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
             m_db.first(S("select * from ") + m_db.dialect().checkedIdent(m_record.table) + S(" where ID=?"), bound);
         if (row.count() > 0) {
             for (int i = 0; i < row.count(); ++i)
-                m_row.insert(row.columnName(i).toUpper(), row.value(i));
+                m_row.insert(m_record.engineColumn(row.columnName(i)).toUpper(), row.value(i));
             takeMasters();
             m_original = m_row;
             m_state = Loaded::Existing;
@@ -94,6 +94,8 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
                                              + S(" where ID=? order by XH"),
                                          bound));
             m_linesChanged = false;
+            if (m_record.hooks.loaded)
+                m_record.hooks.loaded(*this);
             return m_state;
         }
         if (!m_record.numbered()) {
@@ -123,6 +125,8 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
     m_state = Loaded::New;
     if (m_record.hooks.newRow)
         m_record.hooks.newRow(*this);
+    if (m_record.hooks.loaded)
+        m_record.hooks.loaded(*this);
     return m_state;
 }
 
@@ -549,7 +553,7 @@ void GspEditor::write(bool wasNew)
         QStringList names, marks;
         Db::Params params;
         for (const QString &c : columns) {
-            names << m_db.dialect().checkedIdent(c);
+            names << m_db.dialect().checkedIdent(m_record.tableColumn(c));
             marks << S("?");
             params << m_row.value(c);
         }
@@ -571,7 +575,7 @@ void GspEditor::write(bool wasNew)
             const bool changed = !same(c, m_row.value(c), before);
             if (!changed && c != QLatin1String("CZY"))
                 continue;
-            const QString ident = m_db.dialect().checkedIdent(c);
+            const QString ident = m_db.dialect().checkedIdent(m_record.tableColumn(c));
             assignments << ident + S("=?");
             params << m_row.value(c);
             if (!changed)

@@ -19,6 +19,7 @@
 #include <vector>
 
 class GspEditor;
+class RowSet;
 
 namespace Gsp {
 
@@ -62,6 +63,9 @@ struct Field {
     bool stored = true; ///< off: shown only, not a column of the record's table
     /// Kept and written with the row but not shown (filled by the look-ups and hooks).
     bool hidden = false;
+    /// The tab page the field sits on ("患者信息"), in the order the pages first appear; empty:
+    /// above the pages.
+    QString page = {};
     /// Partner: the pick-list's start ("KH", "GHS") and the columns a partner fills (record column
     /// <- BM_WLDW column, the field itself <- "BM" first).
     QString partnerKind = {};
@@ -104,6 +108,14 @@ struct ListFilter {
     QString label = {};  ///< "姓名："
     QString column = {}; ///< as the statement names it ("XM", "C.ID")
     Match match = Match::Contains;
+    /// A box of the names of the employees holding this post (处方开据岗) in the list's
+    /// department, filled again when the department changes; any name may be typed.
+    QString post = {};
+    /// `choices` as radio buttons (the first checked) instead of a drop-down.
+    bool radio = false;
+    /// A drug code box with its pick button and the drug's name; leaving it looks the drug up.
+    /// The condition: a line of `column` (the line table, "XSD_MX") of the bill holds the drug.
+    bool drug = false;
     QStringList choices = {}; ///< a fixed-choice box instead of a text box; "" or "全部" adds nothing
     /// A box offering every value of `column` stored in the record's table (a person file's
     /// name box); any other text may be typed.
@@ -198,10 +210,45 @@ struct Detail {
     std::shared_ptr<const Record> record = {};
 };
 
+/// A register's check box that reads another source (按调拨单汇总): its own select, department
+/// column and title of one column while checked; a condition naming `refusedWord` is refused.
+struct ListSwitch {
+    QString name = {};    ///< "CheckBox1"
+    QString caption = {}; ///< "按调拨单汇总"
+    QString listSelect = {};
+    QString departmentColumn = {};
+    QString relabelColumn = {}; ///< "DWMC"
+    QString checkedTitle = {};  ///< its title while checked ("配送门店")
+    QString uncheckedTitle = {};
+    QString refusedWord = {};   ///< "DWBM"
+    QString refusal = {};       ///< the warning shown instead of the summary
+    bool isEmpty() const { return name.isEmpty(); }
+};
+
+/// A month sheet: no dialog; the list's own grid edits the rows of one year `N`, month `Y` and
+/// department `BMBM`, one per day `R`, made in memory for a month without rows (every flag "F")
+/// and saved or deleted as a whole. The table's unique key (N, Y, BMBM, R) keeps two operators
+/// from storing one month twice.
+struct Sheet {
+    QStringList flags = {}; ///< "T"/"F" columns, shown as check boxes
+    /// A value entered in a column beginning with `prefix`, other than `recorder` and those of
+    /// `keep`, gives `recorder` the operator's name while it is empty.
+    struct Recorder {
+        QString prefix = {};
+        QString recorder = {};
+        QStringList keep = {};
+    };
+    std::vector<Recorder> recorders = {};
+    QString deleteQuestion = {}; ///< asked before 删除 removes the loaded month
+    bool isEmpty() const { return deleteQuestion.isEmpty(); }
+};
+
 /// The named hooks of a record; every one is optional.
 struct Hooks {
     /// A new row, after the fields' initial values and the department.
     std::function<void(GspEditor &)> newRow = {};
+    /// A row was loaded or a new one started (after `newRow`).
+    std::function<void(GspEditor &)> loaded = {};
     /// After the required checks: false refuses the save (the hook showed its message and may
     /// name the field to focus).
     std::function<bool(GspEditor &, QString &focus)> check = {};
@@ -231,6 +278,11 @@ struct Hooks {
     std::function<std::optional<QStringList>(const GspEditor &, const QString &field)> choices = {};
     /// Whether a field may be edited now (beyond approval and rights); unset: it may.
     std::function<bool(const GspEditor &, const QString &field)> editable = {};
+    /// A register row double-clicked: the acceptance lines whose inspection pictures it shows
+    /// (`audited`: the acceptance is audited); none: nothing to show (the hook said why).
+    std::function<std::optional<Db::Rows>(Db::Connection &, const RowSet &rows, int row, bool &audited)> pictures = {};
+    /// Before the delete question: false refuses the delete of a list row with `refusal`.
+    std::function<bool(const RowSet &rows, int row, QString &refusal)> removable = {};
 };
 
 /// A button of the list's tool bar that a definition adds ("自动生成重点养护品种"); it runs with
@@ -240,6 +292,8 @@ struct ListAction {
     QString name = {};    ///< the action's object name ("tbGenerate")
     QString caption = {};
     std::function<bool(Db::Connection &, const QString &department, const QString &departmentText)> run = {};
+    /// Instead of `run`: an action on the list's current row (nothing without one).
+    std::function<bool(Db::Connection &, const RowSet &rows, int row)> onRow = {};
 };
 
 /// One GSP record kind.
@@ -257,6 +311,7 @@ struct Record {
     QString periodColumn = {}; ///< empty: a list without period (no pickers, no period box)
     QString periodLabel = {};  ///< "培训时间："
     bool periodHasTime = true; ///< bound as "… 00:00:00" to "… 23:59:59"; else the bare days
+    bool printsTimes = false;  ///< the prints' period texts carry those times too
     PeriodStart periodStart = PeriodStart::WorkDate;
     bool departments = true; ///< BMBM/BMMC, the department box and scope
     /// The list's department box and scope; off for a person file over a departmental table.
@@ -275,16 +330,33 @@ struct Record {
     /// "select * from <table>", the period making its where.
     QString listSelect = {};
     QString orderBy = QStringLiteral("ID");
+    QString keyColumn = QStringLiteral("ID"); ///< the list column a row is found again by
     QString costColumns = {}; ///< hidden without the cost right ("[DJ][JE]")
     std::vector<GridColumn> grid;
     std::vector<ListFilter> filters;
     FilterBox filterBox;
     bool readOnly = false; ///< a register: no 新增, 编辑, 删除 and no dialog
+    bool titleSorts = true; ///< a grid title click sorts the rows in memory
+    bool titleVariable = false; ///< its prints answer 标题 with the caption
+    bool layoutButton = true;   ///< 表栏 on the tool bar
+    bool adds = true;           ///< 新增 and 编辑 (off: a list that decides or deletes only)
+    bool removes = true;        ///< 删除 on the tool bar
+    bool quickPrint = false;    ///< without a report key: 打印 prints the grid as a plain table
+    /// The drug category tree beside the grid (tv_lb): the list keeps to the category chosen
+    /// and those below it, on this column ("Y.LB"); empty: no tree.
+    QString categoryColumn = {};
+    bool summaryOnOpen = false; ///< the list is summed up as the window opens
+    QString gridHint = {};      ///< the list grid's tool tip
+    /// Footer: "合计" under this column and the sums of `footerSums` (none: no footer).
+    QString footerTitleColumn = {};
+    QString footerSums = {};
+    ListSwitch listSwitch;
     std::vector<Dependant> dependants;
     /// Master with detail lists: the grids under the master grid, each with 新增, 编辑 and 删除 in
     /// its pop-up menu; a detail's dialog takes the master key when adding.
     std::vector<Detail> details;
     Lines lines;
+    Sheet sheet;
     std::vector<ListAction> listActions;
     StockPanel panel;
     bool remindButton = false; ///< "提醒设置(&R)" among the dialog's buttons opens the GSP reminder settings
@@ -320,8 +392,15 @@ struct Record {
     QString signerColumn = {};
     QString printTitle = {}; ///< the title text of the dialog's print; empty: the dialog's caption
 
+    /// The engine's names (BMBM, BMMC, CZY) kept under other names in the record's table
+    /// ({"BMBM", "HouseCode"}); the dialog, its checks and hooks use the engine's names.
+    std::vector<std::pair<QString, QString>> tableNames;
+
     Hooks hooks;
 
+    /// The table's column of an engine name, and the reverse (both case-insensitive).
+    QString tableColumn(const QString &name) const;
+    QString engineColumn(const QString &column) const;
     QString layoutKey() const { return QStringLiteral("FormGSP_") + member + QStringLiteral("_List"); }
     QString addCaption() const { return dialogCaption.isEmpty() ? caption : dialogCaption; }
     bool numbered() const { return !numberKind.isEmpty(); }

@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -72,16 +73,27 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
     auto *top = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     int cell = 0;
+    // Fields of a tab page go into that page's own grid.
+    QTabWidget *pages = nullptr;
+    QHash<QString, std::pair<QGridLayout *, int>> pageGrids;
+    QString page;
     const auto place = [&](const QString &label, QWidget *control, bool wide = false) {
-        if (wide && cell % 2)
-            ++cell;
-        const int row = cell / 2, column = (cell % 2) * 2;
+        QGridLayout *g = grid;
+        int *at = &cell;
+        if (!page.isEmpty()) {
+            auto &[pageGrid, pageCell] = pageGrids[page];
+            g = pageGrid;
+            at = &pageCell;
+        }
+        if (wide && *at % 2)
+            ++*at;
+        const int row = *at / 2, column = (*at % 2) * 2;
         auto *l = new QLabel(label, this);
         l->setBuddy(control);
-        grid->addWidget(l, row, column);
+        g->addWidget(l, row, column);
         control->setMinimumWidth(wide ? 0 : 180);
-        grid->addWidget(control, row, column + 1, 1, wide ? 3 : 1);
-        cell += wide ? 2 : 1;
+        g->addWidget(control, row, column + 1, 1, wide ? 3 : 1);
+        *at += wide ? 2 : 1;
     };
     if (record.numbered()) {
         Edit_ID = new QLineEdit(this);
@@ -108,6 +120,18 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
         m_masters = m_masters || f.kind == Gsp::FieldKind::Master;
         if (f.hidden)
             continue;
+        page = f.page;
+        if (!page.isEmpty() && !pageGrids.contains(page)) {
+            if (!pages) {
+                pages = new QTabWidget(this);
+                pages->setObjectName(S("PageControl1"));
+            }
+            auto *sheet = new QWidget(pages);
+            auto *pageGrid = new QGridLayout(sheet);
+            pageGrid->setRowStretch(99, 1);
+            pages->addTab(sheet, page);
+            pageGrids.insert(page, {pageGrid, 0});
+        }
         QWidget *control = makeControl(f);
         if (f.name.compare(S("YPBM"), Qt::CaseInsensitive) == 0 && record.hasDrugLookUp()) {
             auto *box = new QWidget(this);
@@ -126,6 +150,8 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
         }
     }
     top->addLayout(grid);
+    if (pages)
+        top->addWidget(pages, 1);
     if (!record.lines.isEmpty())
         makeLineGrid(top);
     if (!record.panel.isEmpty())
@@ -524,9 +550,35 @@ void TFormGSP_Add::loadKey(const QVariant &key)
     m_freshRow = false;
 }
 
+void TFormGSP_Add::refreshChoices()
+{
+    const bool filling = m_filling;
+    m_filling = true;
+    for (const Gsp::Field &f : m_record.fields) {
+        auto *combo = qobject_cast<QComboBox *>(m_controls.value(f.name.toUpper()));
+        if (!combo || f.kind != Gsp::FieldKind::Choice)
+            continue;
+        const QStringList items = m_editor.choices(f.name).value_or(f.choices);
+        QStringList shown;
+        for (int i = 0; i < combo->count(); ++i)
+            shown << combo->itemText(i);
+        if (shown == items)
+            continue;
+        const QString text = combo->currentText();
+        combo->clear();
+        combo->addItems(items);
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentIndex(combo->findText(text));
+    }
+    m_filling = filling;
+}
+
 void TFormGSP_Add::showRow()
 {
     fillEmployees();
+    refreshChoices();
     if (m_masters)
         fillMasters();
     m_filling = true;
@@ -541,16 +593,6 @@ void TFormGSP_Add::showRow()
             const QDate d = Db::toDate(v);
             qobject_cast<QLineEdit *>(w)->setText(d.isValid() ? d.toString(S("yyyy-MM-dd")) : QString());
             continue;
-        }
-        if (auto *combo = qobject_cast<QComboBox *>(w); combo && f.kind == Gsp::FieldKind::Choice) {
-            const QStringList items = m_editor.choices(f.name).value_or(f.choices);
-            QStringList shown;
-            for (int i = 0; i < combo->count(); ++i)
-                shown << combo->itemText(i);
-            if (shown != items) {
-                combo->clear();
-                combo->addItems(items);
-            }
         }
         if (auto *date = qobject_cast<QDateEdit *>(w)) {
             // A row without the date starts on the working date, or at the server's clock where
@@ -633,8 +675,12 @@ void TFormGSP_Add::setLocks()
         QWidget *w = m_controls.value(f.name.toUpper());
         if (!w)
             continue;
-        if (!f.right.isEmpty())
+        QWidget *time = m_times.value(f.name.toUpper());
+        if (!f.right.isEmpty()) {
             w->setEnabled(!approved && !DMForm::LacksOtherRight(false, f.right));
+            if (time) // the time of a date and time goes with its date
+                time->setEnabled(w->isEnabled());
+        }
         if (m_record.hooks.editable) {
             const bool open = m_record.hooks.editable(m_editor, f.name);
             w->setEnabled(open && !(approved && f.locks) && !missing
@@ -792,6 +838,7 @@ void TFormGSP_Add::DBLookupComboboxEh_BMKeyValueChanged()
     }
     DMForm::ReportErrors([&] { m_editor.chooseDepartment(DBLookupComboboxEh_BM->currentData().toString()); });
     fillEmployees();
+    refreshChoices(); // what the department's rows offer (the readings' areas)
 }
 
 // The item boxes offer the items of the row's department by their number.
@@ -836,11 +883,7 @@ void TFormGSP_Add::Edit_IDExit()
 
 void TFormGSP_Add::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (DMForm::EnterMovesOn(this, event))
+    if (DMForm::DialogKeyTaken(this, event))
         return;
     QDialog::keyPressEvent(event);
 }

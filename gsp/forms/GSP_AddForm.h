@@ -66,6 +66,8 @@ private:
     void focusField(const QString &column);
     void setLocks();
     void fillEmployees();
+    /// The items of the Choice boxes, as the row offers them now; what a box shows stays.
+    void refreshChoices();
     void makeLineGrid(class QVBoxLayout *top);
     void makePanel(class QVBoxLayout *top);
     void connectRemind();

@@ -2,9 +2,14 @@
 
 #include "GspRecords.h"
 #include "WindowRegistry.h"
+#include "forms/GSP_DocForm.h"
 #include "forms/GSP_ExportForm.h"
 #include "forms/GSP_JgmQueryForm.h"
 #include "forms/GSP_ListForm.h"
+#include "forms/GSP_SJXGJL_AddForm.h"
+#include "forms/GSP_YPCLXSJL_ListForm.h"
+#include "forms/GSP_ZLDA_AddForm.h"
+#include "forms/GSP_YPJSBGDForms.h"
 #include "forms/DrugPickLists.h"
 #include "forms/TFormCX_CKDJ.h"
 
@@ -46,6 +51,23 @@ void Register()
         picker.exec();
         return picker.SelectedBillId;
     });
+    TFormGSP_List::RegisterDialog(QStringLiteral("SJXGJL"), [](QWidget *owner, RowSetModel *listed) {
+        TFormGSP_SJXGJL_Add dialog(owner, listed);
+        dialog.exec();
+    });
+    TFormGSP_List::RegisterDialog(QStringLiteral("ZLDA"), [](QWidget *owner, RowSetModel *listed) {
+        const QString code =
+            listed && listed->currentRow() >= 0 ? listed->value(listed->currentRow(), QStringLiteral("YPBM")).toString() : QString();
+        TFormGSP_ZLDA_Add dialog(owner, code);
+        dialog.exec();
+    });
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_YPCLXSJL"), [] { return new TFormGSP_YPCLXSJL_List; });
+    // The rejection reports are written by purchasing's dialog, which the receiving bills open too.
+    TFormGSP_List::RegisterDialog(QStringLiteral("YPJSBGD"), [](QWidget *owner, RowSetModel *listed) {
+        TFormGSP_YPJSBGD_Add dialog(owner, listed);
+        dialog.exec();
+    });
+    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_DOC"), [] { return new TFormGSP_Doc; });
     Gsp::SetPartnerChooser([](const Db::Rows &partners, bool &cancelled) {
         return DMForm::ChooseAmongPartners(partners, cancelled);
     });

@@ -1,6 +1,8 @@
 #pragma once
 // The GSP record windows, registered for their menu items.
 
+#include <QString>
+
 class QBoxLayout;
 class QWidget;
 class RowSetModel;

@@ -2,9 +2,18 @@
 
 #include "Books.h"
 #include "OpenDJForm.h"
+#include "PrintFormats.h"
 #include "SettlementHistory.h"
 #include "WindowRegistry.h"
+#include "FixedAssets.h"
 #include "forms/BillWindows.h"
+#include "forms/FA_ChangeForm.h"
+#include "forms/FA_ChangesForm.h"
+#include "forms/FA_DepreciationForm.h"
+#include "forms/FA_InputWorkForm.h"
+#include "forms/FA_ListForm.h"
+#include "forms/GZ_MainForm.h"
+#include "forms/KQ_MainForm.h"
 #include "forms/MdiTabs.h"
 #include "forms/TFormCX_JZPZ.h"
 #include "forms/ZW_JZForm.h"
@@ -19,6 +28,7 @@
 #include "forms/ZW_JzpzShowForm.h"
 #include "forms/ZW_MakeJzpzForm.h"
 
+#include <QFile>
 #include <QMainWindow>
 
 namespace LedgerWindows {
@@ -54,6 +64,30 @@ void Register()
     OpenDJForm::RegisterBillViewer(QStringLiteral("JZPZ"), [show](const QString &billId, bool) { show(nullptr, billId); });
     // A bill's voucher button shows its first voucher in the viewer; prior and next reach the other.
     VoucherView::SetViewer(show);
+
+    // The fixed-asset register: the card in its three modes, the depreciation and the lists.
+    const std::pair<const char *, QString> cards[] = {
+        {"FA_Add", FixedAssets::kAdd}, {"FA_Cut", FixedAssets::kCut}, {"FA_Edit", FixedAssets::kEdit}};
+    for (const auto &[item, mode] : cards)
+        r.registerModal(QString::fromLatin1(item), [mode](QWidget *owner) {
+            TFormFA_Change card(owner, mode);
+            return card.exec();
+        });
+    r.registerModal(QStringLiteral("FA_InputWork"), [](QWidget *owner) {
+        TFormFA_InputWork dialog(owner);
+        return dialog.exec();
+    });
+    r.registerSingle(QStringLiteral("FA_Depreciation"), [] { return new TFormFA_Depreciation; });
+    r.registerSingle(QStringLiteral("FA_List"), [] { return new TFormFA_List; });
+    r.registerSingle(QStringLiteral("FA_Changes"), [] { return new TFormFA_Changes; });
+    r.registerSingle(QStringLiteral("FZ_GZ"), [] { return new TFormGZ_Main; });
+    r.registerModal(QStringLiteral("FZ_KQ"), [](QWidget *owner) {
+        TFormKQ_Main dialog(owner);
+        return dialog.exec();
+    });
+    QFile payroll(QStringLiteral(":/ledger/templates/GZ001.xml"));
+    if (payroll.open(QIODevice::ReadOnly))
+        PrintFormats::setStarterTemplate(PrintFormats::Family::Report, QStringLiteral("GZ001"), payroll.readAll());
 }
 
 } // namespace LedgerWindows
