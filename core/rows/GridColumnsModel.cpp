@@ -90,6 +90,10 @@ QVariant GridColumnsModel::data(const QModelIndex &index, int role) const
         if (role == Qt::DisplayRole || role == Qt::EditRole)
             return {};
     }
+    if (role == Qt::TextAlignmentRole && c.alignment != Qt::Alignment()) {
+        const Qt::Alignment a = c.alignment & Qt::AlignVertical_Mask ? c.alignment : c.alignment | Qt::AlignVCenter;
+        return QVariant::fromValue(a);
+    }
     if (role == Qt::ForegroundRole && m_grid.cellColour()) {
         const QVariant colour = m_grid.cellColour()(index.row(), c.fieldName);
         if (colour.isValid())

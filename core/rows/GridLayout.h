@@ -44,6 +44,8 @@ struct GridColumn {
     bool readOnly = false;
     TitleColour titleColour = TitleColour::WindowText;
     bool titleRightAligned = false;
+    /// How the cells place their text; none keeps the field's own (numbers right, text left).
+    Qt::Alignment alignment = {};
     /// An ellipsis button always shown in the cell (the grid signals its click).
     bool editButton = false;
     /// The form's own mark; columns tagged 1 are left out of the column set-up.

@@ -62,11 +62,12 @@ void LedgerWindow::decorate()
         if (DataField *field = result().field(QLatin1String(f)))
             field->displayFormat = QStringLiteral("0.00");
     GridLayout &grid = DBGridEh1->gridLayout();
-    if (const int c = grid.indexOfField(QStringLiteral("PZH")); c >= 0) {
-        GridLayout::Update update(grid);
+    GridLayout::Update update(grid);
+    if (const int c = grid.indexOfField(QStringLiteral("PZH")); c >= 0)
         grid.column(c).editButton = true;
-        grid.notifyChanged();
-    }
+    if (const int c = grid.indexOfField(QStringLiteral("FX")); c >= 0)
+        grid.column(c).alignment = Qt::AlignHCenter;
+    grid.notifyChanged();
 }
 
 void LedgerWindow::accountChanged(QTreeWidgetItem *node)

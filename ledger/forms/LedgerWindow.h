@@ -34,6 +34,7 @@ protected:
     void run() override;
     void accountChanged(QTreeWidgetItem *node) override;
     QString outputTitle() const override { return m_title.isEmpty() ? windowTitle() : m_title; }
+    int titleAlignment() const override { return 1; } // the quick table centres the book's title
     std::optional<QVariant> reportVariable(const QString &name) const override;
     void decorate();
 

@@ -81,6 +81,8 @@ void TFormZW_JzpzQuery::decorate()
         grid.column(c).editButton = true;
     if (const int c = grid.indexOfField(QStringLiteral("SH")); c >= 0)
         grid.column(c).checkBox = true;
+    if (const int c = grid.indexOfField(QStringLiteral("FJS")); c >= 0)
+        grid.column(c).alignment = Qt::AlignHCenter;
     grid.notifyChanged();
 }
 

@@ -1,6 +1,7 @@
 #include "forms/ZW_LRB_DYForm.h"
 
 #include "NumberEntry.h"
+#include "forms/PickListDelegate.h"
 
 namespace {
 QString S(const char *text) { return QString::fromUtf8(text); }
@@ -19,4 +20,5 @@ TFormZW_LRB_DY::TFormZW_LRB_DY(QWidget *owner)
             else
                 field.refuse();
         };
+    DMForm::SetColumnPickList(DBGridEh1, QStringLiteral("YSF"), {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("=")}, false);
 }

@@ -6,6 +6,7 @@
 #include "forms/LedgerWindows.h"
 #include "VoucherModel.h"
 #include "forms/DataGrid.h"
+#include "forms/PickListDelegate.h"
 #include "forms/ZW_JZForm.h"
 #include "forms/ZW_JzpzQueryForm.h"
 #include "forms/ZW_KMSSPHBForm.h"
@@ -335,6 +336,42 @@ TEST_P(BookFormsTest, TheDefinitionDialogsEditTheLinesInPlaceAndSaveThemTogether
     zcfzb.tbSaveClick();
     EXPECT_EQ(env->prompter().texts(), QStringList{S("保存成功！")});
     EXPECT_EQ(db().scalar("select KMBM1 from GG_ZCFZB where ID=2").toString(), "1001,1002");
+}
+
+TEST_P(BookFormsTest, TheOperatorIsPickedFromItsListAndShortColumnsAreCentred)
+{
+    TFormZW_LRB_DY definition;
+    const PickListDelegate *operators = DMForm::ColumnPickList(definition.DBGridEh1, "YSF");
+    ASSERT_TRUE(operators);
+    EXPECT_EQ(operators->items(), (QStringList{"+", "-", "="}));
+    EXPECT_FALSE(operators->isEditable());
+
+    yearOfBooks(db());
+    auto query = open<TFormZW_JzpzQuery>("ZW_PZCX");
+    auto mxz = open<TFormZW_MXZ>("ZW_MXZ");
+    ASSERT_TRUE(query && mxz);
+    query->DateTimePicker1->setDate({2024, 3, 1});
+    query->DateTimePicker2->setDate({2024, 3, 31});
+    mxz->DateTimePicker1->setDate({2024, 3, 1});
+    mxz->DateTimePicker2->setDate({2024, 3, 31});
+    query->tbHZClick();
+    mxz->tv_km->setCurrentItem(node(*mxz, {"1", "1001"}));
+    mxz->tbHZClick();
+    const auto alignment = [](DataGrid *grid, const char *field) {
+        const QAbstractItemModel *m = grid->view()->model();
+        return Qt::Alignment(m->index(0, grid->gridLayout().indexOfField(field)).data(Qt::TextAlignmentRole).toInt())
+               & Qt::AlignHorizontal_Mask;
+    };
+    ASSERT_GT(query->result().rowCount(), 0);
+    ASSERT_GT(mxz->result().rowCount(), 0);
+    struct Case {
+        DataGrid *grid;
+        const char *field;
+        Qt::Alignment expected;
+    };
+    for (const Case &c : {Case{query->DBGridEh1, "FJS", Qt::AlignHCenter}, Case{query->DBGridEh1, "ZDR", Qt::AlignLeft},
+                          Case{mxz->DBGridEh1, "FX", Qt::AlignHCenter}, Case{mxz->DBGridEh1, "YE", Qt::AlignRight}})
+        EXPECT_EQ(alignment(c.grid, c.field), c.expected) << c.field;
 }
 
 TEST_P(BookFormsTest, TheInstalledTemplatesPrintTheBooks)
