@@ -70,6 +70,8 @@ struct Field {
     /// <- BM_WLDW column, the field itself <- "BM" first).
     QString partnerKind = {};
     std::vector<std::pair<QString, QString>> partnerColumns = {};
+    /// DateTime: the time picker's display format; empty shows the seconds ("HH:mm:ss").
+    QString timeFormat = {};
 };
 
 /// One column of the list grid, in grid order.

@@ -92,16 +92,11 @@ Statement ListStatement(const ListQuery &query)
                                  "and Z.RQ between ? and ?")
                       .arg(k.header, k.kind);
         st.params << QDateTime(query.from, QTime(0, 0, 0)) << QDateTime(query.to, QTime(23, 59, 59));
-        const QString column = QStringLiteral("Z.") + k.department;
-        if (query.department != QLatin1String("%")) {
-            const SqlCondition c = DMForm::CodeLikeCondition(column, query.department);
-            st.sql += c.text;
-            st.params += c.params;
-        } else {
-            const ScopeClause c = DMForm::DepartmentScopeClause(column, QStringLiteral("and"));
-            st.sql += c.clause;
-            st.params += c.params;
-        }
+        // A chosen department narrows the list; the operator's departments always bound it, so a
+        // chosen "01" never shows the bills of a sub-department outside the operator's rights.
+        const ScopeClause c = DMForm::DepartmentChoiceClause(QStringLiteral("Z.") + k.department, query.department);
+        st.sql += c.clause;
+        st.params += c.params;
         if (all && i + 1 < blocks.size())
             st.sql += QStringLiteral(" union all ");
     }

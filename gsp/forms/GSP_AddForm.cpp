@@ -12,6 +12,7 @@
 #include "ReportVariables.h"
 #include "Rights.h"
 #include "forms/ReportPreview.h"
+#include "forms/TFormPrintFormat_ALL.h"
 #include "forms/CodeLookupWidgets.h"
 #include "forms/CodePickLists.h"
 #include "forms/DataGrid.h"
@@ -176,6 +177,8 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
     if (!record.dialogPrintKey.isEmpty()) {
         button(btPrint, "btPrint", QStringLiteral("打印(&P)"));
         connect(btPrint, &QPushButton::clicked, this, &TFormGSP_Add::btPrintClick);
+        button(btFormat, "btFormat", QStringLiteral("格式(&F)"));
+        connect(btFormat, &QPushButton::clicked, this, &TFormGSP_Add::btFormatClick);
     }
     if (record.remindButton) {
         button(btRemind, "btRemind", QStringLiteral("提醒设置(&R)"));
@@ -407,7 +410,7 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
         date->setCalendarPopup(true);
         auto *time = new QTimeEdit(box);
         time->setObjectName(S("TimePicker_") + column);
-        time->setDisplayFormat(S("HH:mm:ss"));
+        time->setDisplayFormat(f.timeFormat.isEmpty() ? S("HH:mm:ss") : f.timeFormat);
         row->addWidget(date);
         row->addWidget(time);
         if (f.locks) {
@@ -796,19 +799,37 @@ void TFormGSP_Add::btPrintClick()
             return;
         }
         MapRowSet header = m_editor.rowSet();
-        const QString title = m_record.printTitle.isEmpty() ? m_record.addCaption() : m_record.printTitle;
         Report::ReportData data;
-        data.addRowSet(S("SQL_ZB"), header);
-        if (m_record.lines.isEmpty()) {
-            const MapRowSet lines;
-            data.setValueRequest(DMForm::ReportVariables(header, lines, title, 0));
-        } else { // the report runs over the lines
-            data.addRowSet(S("SQL_MX"), m_editor.lines());
-            data.setValueRequest(DMForm::ReportVariables(header, m_editor.lines(), title, 0));
-        }
+        fillReportData(data, header);
         const Report::Document document = Report::layoutReport(report, data);
         if (Report::printReport(document, format.preview, this) && !format.preview)
             FormDM->prompter().inform(QStringLiteral("打印完成！"), BLL_2::kCheckCaption);
+    });
+}
+
+void TFormGSP_Add::fillReportData(Report::ReportData &data, MapRowSet &header)
+{
+    static const MapRowSet noLines;
+    const QString title = m_record.printTitle.isEmpty() ? m_record.addCaption() : m_record.printTitle;
+    data.addRowSet(S("SQL_ZB"), header);
+    if (m_record.lines.isEmpty()) {
+        data.setValueRequest(DMForm::ReportVariables(header, noLines, title, 0));
+    } else { // the report runs over the lines
+        data.addRowSet(S("SQL_MX"), m_editor.lines());
+        data.setValueRequest(DMForm::ReportVariables(header, m_editor.lines(), title, 0));
+    }
+}
+
+void TFormGSP_Add::btFormatClick()
+{
+    // The print takes the template afresh each time, so an edited format is used at once.
+    DMForm::ReportErrors([&] {
+        takeTyped();
+        takeDates();
+        MapRowSet header = m_editor.rowSet();
+        Report::ReportData data;
+        fillReportData(data, header);
+        DMForm::EditPrintFormats(S("GSP"), m_record.dialogPrintKey, this, &data);
     });
 }
 

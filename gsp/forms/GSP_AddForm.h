@@ -10,6 +10,10 @@
 #include <QDialog>
 #include <QHash>
 
+namespace Report {
+class ReportData;
+}
+
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -30,7 +34,7 @@ public:
     QComboBox *DBLookupComboboxEh_BM = nullptr;
     QLineEdit *Edit_ID = nullptr;
     QPushButton *btPrior = nullptr, *btNext = nullptr, *btOK = nullptr, *btNotOK = nullptr, *btSave = nullptr,
-                *btExit = nullptr, *btChoice = nullptr, *btPrint = nullptr,
+                *btExit = nullptr, *btChoice = nullptr, *btPrint = nullptr, *btFormat = nullptr,
                 *btAddLine = nullptr, *btDeleteLine = nullptr, *btRemind = nullptr;
     QWidget *Panel_Limit = nullptr; ///< the stock panel of a record not yet stored
     QComboBox *DBLookupComboboxEh_LB = nullptr;
@@ -45,6 +49,7 @@ public slots:
     void btOKClick();
     void btNotOKClick();
     void btPrintClick();
+    void btFormatClick();
     void btAddLineClick();
     void btDeleteLineClick();
     void DBLookupComboboxEh_BMKeyValueChanged();
@@ -55,6 +60,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    /// The record (and its lines) with the print variables, for the print and the format editor.
+    void fillReportData(Report::ReportData &data, MapRowSet &header);
     QWidget *makeControl(const Gsp::Field &field);
     void step(const QString &direction);
     void loadKey(const QVariant &key);

@@ -99,8 +99,9 @@ void TFormGSP_JgmQuery::tbPrintClick()
 {
     if (!m_rows.isOpen())
         return;
-    DMForm::PrintDataSetTable(windowTitle(), QStringLiteral("电子监管码：") + LabeledEdit_CODE->text(), QString(), m_rows,
-                              8, true, 1, 0, this);
+    // The grid's columns under their titles; the kind code behind the kind's name stays out.
+    DMForm::PrintDataSetTable(windowTitle(), QStringLiteral("电子监管码：") + LabeledEdit_CODE->text(), QString(),
+                              *DBGridEh1->gridLayout().tableModel(), 8, true, 1, 0, this);
 }
 
 void TFormGSP_JgmQuery::tbDCClick()

@@ -97,6 +97,12 @@ TEST_P(SupervisionCodeUploadTest, DepartmentsAndTransfersAreFilteredOnTheirOwnCo
     EXPECT_EQ(listed(march("调拨单(调出)", "01")), QStringList({"DCD:D1:发出部"}));
     EXPECT_EQ(listed(march("调拨单(调入)", "01")), QStringList());
     EXPECT_EQ(listed(march("调拨单(调入)", "02")), QStringList({"DRD:D1:发出部"}));
+
+    // An operator of 01 only: choosing 01 does not reach the sub-department 0101.
+    env->dm().SessionOperator.LoginName = "clerk";
+    env->dm().SessionOperator.QX_BM = "'01'";
+    EXPECT_EQ(listed(march("采购入库单", "01")), QStringList({"RKD:R01:本部"}));
+    EXPECT_EQ(listed(march("采购入库单")), QStringList({"RKD:R01:本部"}));
 }
 
 TEST_P(SupervisionCodeUploadTest, TheAutomaticUploadMarksAcceptedBillsAndStopsAtTheFirstSilence)
