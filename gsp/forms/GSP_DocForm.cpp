@@ -28,7 +28,10 @@ TFormGSP_Doc::TFormGSP_Doc(QWidget *parent) : QWidget(parent), m_documents(FormD
     chooseFile = [](QWidget *owner) {
         QFileDialog dialog(owner, QStringLiteral("选择文件"));
         dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setNameFilter(QStringLiteral("所有文件(*)"));
+        // The caption reads as the system's "所有文件(*.*)"; the pattern is "*", since "*.*" here
+        // would hide the files without an extension.
+        dialog.setNameFilter(QStringLiteral("所有文件(*.*) (*)"));
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setDefaultSuffix(S("doc"));
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front()
                                                                                         : QString();
