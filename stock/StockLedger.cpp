@@ -104,9 +104,9 @@ Row totalRow(int sort, const QDate &day, const QString &label, const Sums &s)
     r.day = day;
     r.time = QTime(0, 0);
     r.kind = QStringLiteral("【") + label + QStringLiteral("】");
-    const auto positive = [](double v) -> std::optional<double> {
+    const auto positive = [](double v) {
         v = ReportFrame::kept(v);
-        return v > 0 ? std::optional<double>(v) : std::nullopt;
+        return v > 0 ? Amount(v) : Amount();
     };
     r.inQuantity = positive(s.inQuantity);
     r.inAmount = positive(s.inAmount);
@@ -275,7 +275,7 @@ public:
                 m_noteSet = true;
                 row.note = m_note = noteOf(r.text(4), r.text(5));
             }
-            const std::optional<double> q = number(r, 6), p = number(r, 7), a = number(r, 8);
+            const Amount q = number(r, 6), p = number(r, 7), a = number(r, 8);
             switch (m_source.side) {
             case Side::In:
                 row.inQuantity = q, row.inPrice = p, row.inAmount = a;
@@ -287,9 +287,9 @@ public:
                 if (q.value_or(0) > 0) {
                     row.inQuantity = q, row.inPrice = p, row.inAmount = a;
                 } else {
-                    row.outQuantity = q ? std::optional<double>(-*q) : std::nullopt;
+                    row.outQuantity = q ? Amount(-*q) : Amount();
                     row.outPrice = p;
-                    row.outAmount = a ? std::optional<double>(-*a) : std::nullopt;
+                    row.outAmount = a ? Amount(-*a) : Amount();
                 }
                 break;
             case Side::ValueOut:
@@ -323,10 +323,10 @@ private:
             break;
         }
     }
-    static std::optional<double> number(const Db::RawRow &r, int column)
+    static Amount number(const Db::RawRow &r, int column)
     {
         if (r.isNull(column))
-            return std::nullopt;
+            return {};
         return r.number(column);
     }
     QString noteOf(const QString &zy, const QString &name) const
@@ -387,9 +387,9 @@ void finish(Result &result, const Conditions &c, const Sums &opening, size_t mov
         }
         quantity = ReportFrame::kept(quantity);
         value = ReportFrame::kept(value);
-        r.value = value != 0 ? std::optional<double>(value) : std::nullopt;
-        r.quantity = quantity != 0 ? std::optional<double>(quantity) : std::nullopt;
-        r.averageCost = quantity > 0.0001 ? std::optional<double>(price(value, quantity)) : std::nullopt;
+        r.value = value != 0 ? Amount(value) : Amount();
+        r.quantity = quantity != 0 ? Amount(quantity) : Amount();
+        r.averageCost = quantity > 0.0001 ? Amount(price(value, quantity)) : Amount();
     }
     result.closingQuantity = quantity;
     result.closingValue = value;

@@ -1,6 +1,7 @@
 #include "BarcodeBoxEntry.h"
 
 #include "NumberEntry.h"
+#include "DrugTextIndex.h"
 
 namespace DMForm {
 
@@ -70,6 +71,26 @@ SqlCondition DrugEntryCondition(const Db::Dialect &dialect, DrugEntry entry, con
                 + dialect.likeCaseless(col("JP")) + QStringLiteral(" or ") + dialect.likeCaseless(col("PZWH"))
                 + QStringLiteral(")"),
             {text, text, pattern, pattern}};
+}
+
+SqlCondition IndexedDrugEntryCondition(Db::Connection &db, DrugEntry entry, const QString &text, const QString &alias)
+{
+    if ((entry != DrugEntry::Typed && entry != DrugEntry::BarcodeText) || text.isEmpty())
+        return DrugEntryCondition(db.dialect(), entry, text, alias);
+    const SqlCondition narrowed =
+        DrugTextIndex::candidates(db, {QStringLiteral("JP"), QStringLiteral("PZWH")}, text, QStringLiteral("X"));
+    if (narrowed.isEmpty())
+        return DrugEntryCondition(db.dialect(), entry, text, alias);
+    const QString pattern = QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%');
+    SqlCondition out{alias + QStringLiteral("BM in (select BM from BM_YP where TM=? union select BM from BM_YP "
+                                            "where BM=? union select X.BM from BM_YP X where "),
+                     {text, text}};
+    out += narrowed;
+    out += SqlCondition{QStringLiteral(" and (") + db.dialect().likeCaseless(QStringLiteral("X.JP")) +
+                            QStringLiteral(" or ") + db.dialect().likeCaseless(QStringLiteral("X.PZWH")) +
+                            QStringLiteral("))"),
+                        {pattern, pattern}};
+    return out;
 }
 
 } // namespace DMForm
