@@ -18,4 +18,15 @@ std::vector<std::pair<QString, QString>> StandardDrugColumns()
             {QStringLiteral("JLDW"), QStringLiteral("JLDW")}};
 }
 
+namespace {
+ChoosePartner &partnerChooser()
+{
+    static ChoosePartner chooser;
+    return chooser;
+}
+} // namespace
+
+void SetPartnerChooser(ChoosePartner chooser) { partnerChooser() = std::move(chooser); }
+const ChoosePartner &PartnerChooser() { return partnerChooser(); }
+
 } // namespace Gsp

@@ -33,7 +33,8 @@ enum class FieldKind {
     Carrier,  ///< a carrier of GSP_CYDW, its ID stored (DMForm::OpenCarriers)
     Employee, ///< a name chosen from the employees of the row's department (`post` limits them)
     Signature, ///< a name filled by the password sign-off of an employee (`post` limits them)
-    Master     ///< an item of `master` in the row's department, chosen by its number, stored by ID
+    Master,    ///< an item of `master` in the row's department, chosen by its number, stored by ID
+    Partner    ///< a partner's code, typed or picked (`partnerKind`), filling `partnerColumns`
 };
 
 /// One field of the dialog, in the order the dialog shows them.
@@ -61,6 +62,10 @@ struct Field {
     bool stored = true; ///< off: shown only, not a column of the record's table
     /// Kept and written with the row but not shown (filled by the look-ups and hooks).
     bool hidden = false;
+    /// Partner: the pick-list's start ("KH", "GHS") and the columns a partner fills (record column
+    /// <- BM_WLDW column, the field itself <- "BM" first).
+    QString partnerKind = {};
+    std::vector<std::pair<QString, QString>> partnerColumns = {};
 };
 
 /// One column of the list grid, in grid order.
@@ -221,6 +226,9 @@ struct Hooks {
     /// A batch number was typed into a line's SCPH: the record fills the line from it; false
     /// drops the text (the hook said why).
     std::function<bool(GspEditor &, int row, const QString &batch)> lineBatch = {};
+    /// The items a Choice field offers for the row as it is now (a carrier's drivers); unset or
+    /// none: the field's own choices.
+    std::function<std::optional<QStringList>(const GspEditor &, const QString &field)> choices = {};
     /// Whether a field may be edited now (beyond approval and rights); unset: it may.
     std::function<bool(const GspEditor &, const QString &field)> editable = {};
 };
@@ -258,6 +266,11 @@ struct Record {
     bool storesDepartment = true;
     QString departmentColumn = QStringLiteral("BMBM"); ///< as the list statement names it ("Z.BMBM")
     bool clinics = false;    ///< the department boxes offer the clinic sections (科室) too
+    /// The dialog's department may stay empty: its box starts with an empty item and a new row
+    /// starts without a department.
+    bool departmentOptional = false;
+    /// The department box's label in the list and in the dialog; empty: "部门：", "部    门：".
+    QString departmentLabel = {};
     /// The list statement up to its conditions ("select … from … where …"); empty:
     /// "select * from <table>", the period making its where.
     QString listSelect = {};
@@ -291,6 +304,10 @@ struct Record {
     // ---- variants -------------------------------------------------------------------------
     /// Numbered record: the key ID is a text number of this kind (DMForm::NextBillNumber).
     QString numberKind = {};
+    /// Numbered record: the column that takes the maker's name when a number is started; empty:
+    /// none.
+    QString makerColumn = QStringLiteral("ZDR");
+    QString numberLabel = {}; ///< the number box's label; empty: "编    号："
     /// Approval: the row carries SH and SHR and the dialog has 审核通过 and 取消审核.
     bool approval = false;
     /// The bill-right kind (empty: none) that 审核通过 and 取消审核 ("OK", "Not OK"), the
@@ -312,6 +329,12 @@ struct Record {
     bool hasDrugLookUp() const { return !drugColumns.empty(); }
     const Field *field(const QString &name) const;
 };
+
+/// Several partners match a typed Partner field: the index of the one chosen (`cancelled` set
+/// when the operator cancelled). The windows install it; unset, the first is taken.
+using ChoosePartner = std::function<int(const Db::Rows &partners, bool &cancelled)>;
+void SetPartnerChooser(ChoosePartner chooser);
+const ChoosePartner &PartnerChooser();
 
 /// The drug columns of most drug records: YPBM, YPMC, YPGG, JXMC, SCCJ, TYMC, JLDW.
 std::vector<std::pair<QString, QString>> StandardDrugColumns();

@@ -16,7 +16,8 @@ std::vector<Record> makeRecords()
             MaintenanceRecord(),   DisplayCheckRecord(), NearExpiryTracking(), ScrapDestruction(),
             StaffHealthChecks(),   StaffHealthFile(),  UnqualifiedLossApproval(), UnqualifiedHandling(),
             ForeignMatterChecks(), Pharmacists(),      PharmacistService(),   Instruments(),
-            InstrumentVerifications(), Equipment(),    EquipmentUse(),        EquipmentMaintenance()};
+            InstrumentVerifications(), Equipment(),    EquipmentUse(),        EquipmentMaintenance(),
+            DrugTransport()};
 }
 } // namespace
 

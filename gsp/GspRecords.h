@@ -52,6 +52,7 @@ Record DisplayCheckPlan();
 Record MaintenanceRecord();
 Record DisplayCheckRecord();
 Record NearExpiryTracking();
+Record DrugTransport();
 
 /// The source-bill picker the records draw a plan from: an approved plan of `table` (header
 /// table) for the department, its number; empty when none was chosen. The windows install it.

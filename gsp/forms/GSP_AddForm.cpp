@@ -13,6 +13,7 @@
 #include "Rights.h"
 #include "forms/ReportPreview.h"
 #include "forms/CodeLookupWidgets.h"
+#include "forms/CodePickLists.h"
 #include "forms/DataGrid.h"
 #include "forms/DrugPickLists.h"
 #include "forms/FormFont.h"
@@ -85,20 +86,22 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
     if (record.numbered()) {
         Edit_ID = new QLineEdit(this);
         Edit_ID->setObjectName(S("Edit_ID"));
-        place(QStringLiteral("编    号："), Edit_ID);
+        place(record.numberLabel.isEmpty() ? QStringLiteral("编    号：") : record.numberLabel, Edit_ID);
         connect(Edit_ID, &QLineEdit::editingFinished, this, &TFormGSP_Add::Edit_IDExit);
     }
     if (record.departments) {
         DBLookupComboboxEh_BM = new QComboBox(this);
         DBLookupComboboxEh_BM->setObjectName(S("DBLookupComboboxEh_BM"));
         DBLookupComboboxEh_BM->setProperty("Tag", kLockTag);
+        if (record.departmentOptional)
+            DBLookupComboboxEh_BM->addItem(QString(), QString());
         DMForm::ReportErrors([&] {
             DMForm::OpenDepartments(m_departments, !record.clinics, true);
             for (int r = 0; r < m_departments.rowCount(); ++r)
                 DBLookupComboboxEh_BM->addItem(m_departments.value(r, S("MC")).toString(), m_departments.value(r, S("BM")));
         });
         connect(DBLookupComboboxEh_BM, &QComboBox::activated, this, &TFormGSP_Add::DBLookupComboboxEh_BMKeyValueChanged);
-        place(QStringLiteral("部    门："), DBLookupComboboxEh_BM);
+        place(record.departmentLabel.isEmpty() ? QStringLiteral("部    门：") : record.departmentLabel, DBLookupComboboxEh_BM);
         m_controls.insert(S("BMBM"), DBLookupComboboxEh_BM);
     }
     for (const Gsp::Field &f : record.fields) {
@@ -304,6 +307,47 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
             });
         break;
     }
+    case Gsp::FieldKind::Partner: {
+        auto *box = new QWidget(this);
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *edit = new QLineEdit(box);
+        edit->setObjectName(S("DBEdit_") + column);
+        auto *pick = new QPushButton(S("..."), box);
+        pick->setObjectName(S("btChoiceWLDW"));
+        pick->setFixedWidth(28);
+        pick->setAutoDefault(false);
+        row->addWidget(edit, 1);
+        row->addWidget(pick);
+        if (f.locks) {
+            edit->setProperty("Tag", kLockTag);
+            pick->setProperty("Tag", kLockTag);
+        }
+        const QString name = f.name;
+        const QString kind = f.partnerKind;
+        // Typed text and the pick-list's code both go through the partner look-up.
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, name] {
+            if (m_filling || !edit->isModified())
+                return;
+            edit->setModified(false);
+            takeTyped();
+            bool taken = true;
+            DMForm::ReportErrors([&] { taken = m_editor.enterPartner(name, edit->text(), false); });
+            showRow();
+            if (!taken)
+                edit->setFocus();
+        });
+        connect(pick, &QPushButton::clicked, this, [this, name, kind] {
+            takeTyped();
+            QString code, partnerName;
+            if (!DMForm::ChoosePartner(code, partnerName, kind))
+                return;
+            DMForm::ReportErrors([&] { m_editor.enterPartner(name, code, true); });
+            showRow();
+        });
+        m_controls.insert(column, edit);
+        return box;
+    }
     case Gsp::FieldKind::Memo: {
         auto *memo = new QPlainTextEdit(this);
         memo->setObjectName(S("DBMemo_") + column);
@@ -475,7 +519,9 @@ void TFormGSP_Add::loadKey(const QVariant &key)
     });
     if (Panel_Limit)
         Panel_Limit->setVisible(m_editor.isNew());
+    m_freshRow = true;
     showRow();
+    m_freshRow = false;
 }
 
 void TFormGSP_Add::showRow()
@@ -511,6 +557,8 @@ void TFormGSP_Add::showRow()
             // the time is kept too.
             QTimeEdit *time = m_times.value(f.name.toUpper());
             QDateTime at = Db::toDateTime(v);
+            if (!at.isValid() && !m_freshRow)
+                continue; // the pickers keep what the operator set since the row was loaded
             if (!at.isValid())
                 at = time ? DMForm::ServerNow() : QDateTime(workDate(), QTime(0, 0));
             date->setDate(at.date());
@@ -599,7 +647,7 @@ void TFormGSP_Add::setLocks()
 void TFormGSP_Add::takeTyped()
 {
     for (const Gsp::Field &f : m_record.fields) {
-        if (f.readOnly || f.hidden)
+        if (f.readOnly || f.hidden || f.kind == Gsp::FieldKind::Partner) // the look-up takes a partner
             continue;
         QWidget *w = m_controls.value(f.name.toUpper());
         const QVariant before = m_editor.value(f.name);

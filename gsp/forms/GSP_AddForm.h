@@ -83,4 +83,5 @@ private:
     QString m_mastersOf;
     QString m_employeesOf = QStringLiteral("\n"); // the department the employee boxes were filled for
     bool m_filling = false;
+    bool m_freshRow = false; ///< showRow right after a load: empty dates take their defaults
 };

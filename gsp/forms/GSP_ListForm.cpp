@@ -1,4 +1,5 @@
 #include "forms/GSP_ListForm.h"
+#include "forms/GspWindows.h"
 
 #include "BusinessHelpers.h"
 #include "CodeLookups.h"
@@ -149,7 +150,7 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
             DMForm::OpenDepartments(m_departments, !record.clinics, true, S("ALL"));
             fillChoice(DBLookupComboboxEh_BM, m_departments);
         });
-        labelled(QStringLiteral("部门："), DBLookupComboboxEh_BM);
+        labelled(record.departmentLabel.isEmpty() ? QStringLiteral("部门：") : record.departmentLabel, DBLookupComboboxEh_BM);
     }
     for (const Gsp::ListFilter &f : record.filters) {
         QWidget *box = nullptr;
@@ -184,26 +185,7 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
         Edit_FilterContent->setObjectName(S("Edit_FilterContent"));
         connect(Edit_FilterContent, &QLineEdit::textChanged, this, &TFormGSP_List::Edit_FilterContentChange);
         labelled(QStringLiteral("过滤(F1)："), Edit_FilterContent);
-        const struct {
-            const char *name, *hint, *text;
-            int step;
-        } moves[] = {{"btFirst", "首行", "|<", -2}, {"btPrior", "上行", "<", -1}, {"btNext", "下行", ">", 1}, {"btLast", "尾行", ">|", 2}};
-        for (const auto &m : moves) {
-            auto *b = new QToolButton(this);
-            b->setObjectName(QLatin1String(m.name));
-            b->setToolTip(QString::fromUtf8(m.hint));
-            b->setText(QLatin1String(m.text));
-            const int step = m.step;
-            connect(b, &QToolButton::clicked, this, [this, step] {
-                RowSetModel &rows = m_list.rows();
-                if (rows.rowCount() == 0)
-                    return;
-                const int last = rows.rowCount() - 1;
-                const int now = rows.currentRow();
-                rows.setCurrentRow(step == -2 ? 0 : step == 2 ? last : qBound(0, now + step, last));
-            });
-            panel->addWidget(b);
-        }
+        GspWindows::AddRowNavigator(this, panel, m_list.rows());
     }
     panel->addStretch(1);
 
