@@ -308,7 +308,7 @@ void salesPerSecond(benchmark::State &state)
 }
 
 // One barcode scan at the counter: the drug and its stock looked up, the line filled and its
-// batches allocated; a new bill (untimed) after every five lines.
+// batches allocated; every five lines the bill is held and a new one started (untimed).
 void scanOne(benchmark::State &state, Db::Kind kind)
 {
     AccountSet &set = accountSet(kind);
@@ -318,17 +318,19 @@ void scanOne(benchmark::State &state, Db::Kind kind)
     for (auto _ : state) {
         const int drug = 1 + (set.next++ * 7919) % set.drugs;
         const auto t0 = std::chrono::steady_clock::now();
-        const bool found =
-            c.retail->sale().barcodeEntered(QStringLiteral("69") + QString::number(drug)) == SalesOutbound::BoxResult::Drug;
+        const SalesOutbound::BoxResult got = c.retail->sale().barcodeEntered(QStringLiteral("69") + QString::number(drug));
+        const bool found = got == SalesOutbound::BoxResult::Drug;
         const auto t1 = std::chrono::steady_clock::now();
         if (!found) {
-            state.SkipWithError(("scan refused: " + set.env->prompter().last()).toStdString().c_str());
+            state.SkipWithError(("scan refused (" + std::to_string(int(got)) + "): " + set.env->prompter().last().toStdString()).c_str());
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         if (++lines == kLines) {
-            c.model->close();
-            c.retail->newBill();
+            if (!c.retail->hold()) {
+                state.SkipWithError(("hold refused: " + set.env->prompter().last()).toStdString().c_str());
+                break;
+            }
             lines = 0;
         }
     }

@@ -82,14 +82,20 @@ SqlCondition IndexedDrugEntryCondition(Db::Connection &db, DrugEntry entry, cons
     if (narrowed.isEmpty())
         return DrugEntryCondition(db.dialect(), entry, text, alias);
     const QString pattern = QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%');
-    SqlCondition out{alias + QStringLiteral("BM in (select BM from BM_YP where TM=? union select BM from BM_YP "
-                                            "where BM=? union select X.BM from BM_YP X where "),
+    // On the server the found codes are matched as a range of one: the planner would serve an
+    // equality with a joined value from the code's trigram index, far slower than the key.
+    const bool server = db.kind() == Db::Kind::PostgreSQL;
+    SqlCondition out{(server ? QStringLiteral("exists (select 1 from (") : alias + QStringLiteral("BM in ("))
+                         + QStringLiteral("select BM from BM_YP where TM=? union select BM from BM_YP where BM=? "
+                                          "union select X.BM from BM_YP X where "),
                      {text, text}};
     out += narrowed;
     out += SqlCondition{QStringLiteral(" and (") + db.dialect().likeCaseless(QStringLiteral("X.JP")) +
                             QStringLiteral(" or ") + db.dialect().likeCaseless(QStringLiteral("X.PZWH")) +
-                            QStringLiteral("))"),
+                            QStringLiteral(")"),
                         {pattern, pattern}};
+    out.text += server ? QStringLiteral(") K where ") + alias + QStringLiteral("BM between K.BM and K.BM)")
+                       : QStringLiteral(")");
     return out;
 }
 
