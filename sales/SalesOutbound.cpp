@@ -794,14 +794,9 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         return false;
     }
     const QString text = rawText.trimmed();
+    const Db::Dialect &d = m_model.connection().dialect();
     const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
-    SqlCondition entry;
-    try {
-        entry = DMForm::IndexedDrugEntryCondition(m_model.connection(), kind, text, S("Y."));
-    } catch (const Db::Error &e) {
-        prompter().error(e.message());
-        return false;
-    }
+    SqlCondition entry = DMForm::DrugEntryCondition(d, kind, text, S("Y."));
     if (m_counter.fastSearch && (kind == Entry::Typed || kind == Entry::BarcodeText))
         entry = SqlCondition{S("(Y.TM=? or Y.BM=?)"), {text, text}};
     const QString &where = entry.text;
