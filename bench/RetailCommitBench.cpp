@@ -307,6 +307,36 @@ void salesPerSecond(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// One barcode scan at the counter: the drug and its stock looked up, the line filled and its
+// batches allocated; every five lines the bill is held and a new one started (untimed).
+void scanOne(benchmark::State &state, Db::Kind kind)
+{
+    AccountSet &set = accountSet(kind);
+    Counter c = counter();
+    c.retail->newBill();
+    int lines = 0;
+    for (auto _ : state) {
+        const int drug = 1 + (set.next++ * 7919) % set.drugs;
+        const auto t0 = std::chrono::steady_clock::now();
+        const SalesOutbound::BoxResult got = c.retail->sale().barcodeEntered(QStringLiteral("69") + QString::number(drug));
+        const bool found = got == SalesOutbound::BoxResult::Drug;
+        const auto t1 = std::chrono::steady_clock::now();
+        if (!found) {
+            state.SkipWithError(("scan refused (" + std::to_string(int(got)) + "): " + set.env->prompter().last().toStdString()).c_str());
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        if (++lines == kLines) {
+            if (!c.retail->hold()) {
+                state.SkipWithError(("hold refused: " + set.env->prompter().last()).toStdString().c_str());
+                break;
+            }
+            lines = 0;
+        }
+    }
+    state.counters["stock_rows"] = set.stockRows;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -321,6 +351,14 @@ int main(int argc, char **argv)
     if (vmtest::haveServer())
         benchmark::RegisterBenchmark("PostgreSQL/RetailCommit/5Lines",
                                      [](benchmark::State &s) { retailCommit(s, Db::Kind::PostgreSQL); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("SQLite/RetailSale/Scan", [](benchmark::State &s) { scanOne(s, Db::Kind::SQLite); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    if (vmtest::haveServer())
+        benchmark::RegisterBenchmark("PostgreSQL/RetailSale/Scan",
+                                     [](benchmark::State &s) { scanOne(s, Db::Kind::PostgreSQL); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SQLite/RetailSale/ScanPayCommit", salesPerSecond)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -104,9 +104,9 @@ Row totalRow(int sort, const QDate &day, const QString &label, const Sums &s)
     r.day = day;
     r.time = QTime(0, 0);
     r.kind = QStringLiteral("【") + label + QStringLiteral("】");
-    const auto positive = [](double v) -> std::optional<double> {
+    const auto positive = [](double v) {
         v = ReportFrame::kept(v);
-        return v > 0 ? std::optional<double>(v) : std::nullopt;
+        return v > 0 ? Amount(v) : Amount();
     };
     r.inQuantity = positive(s.inQuantity);
     r.inAmount = positive(s.inAmount);
@@ -182,10 +182,13 @@ void moveStockValue(Db::Connection &db, const QString &dept, const QString &ware
 
 namespace {
 
-// The statement of one source over a range, for the drug, batch, department and warehouse of the
-// conditions; `bill` limits it to one bill. `summed`: the four sums of its side instead of rows.
-SqlCondition sourceStatement(const Source &s, const Conditions &c, const ReportFrame::Period &range, bool summed,
-                             const QString &bill = {})
+// The rows of one source over a range, for the drug, batch, department and warehouse of the
+// conditions; `bill` limits it to one bill. Rows dated before `periodStart` (when given) count only
+// in the opening's sums, so the opening and the period are one pass over the drug's lines, not
+// two; on the server their texts come back null, so that they cost no transfer. (On the file kind
+// an unread text costs nothing, and each further comparison with the date would.)
+SqlCondition sourceStatement(const Source &s, const Conditions &c, const ReportFrame::Period &range,
+                             const QString &bill = {}, const QString &periodStart = {})
 {
     ReportFrame::Filter filter;
     filter.equals(QLatin1String(s.drug), c.drug);
@@ -194,36 +197,22 @@ SqlCondition sourceStatement(const Source &s, const Conditions &c, const ReportF
     filter.equals(QLatin1String(s.batch), c.batch);
     filter.department(QLatin1String(s.dept), c.department);
     filter.equals(QStringLiteral("Z.ID"), bill);
-    ReportFrame::Statement st;
-    if (!summed) {
-        st.select = QStringLiteral("select Z.ID,Z.RQ,%1,%2,Z.ZY,%3,%4,%5,%6 from %7")
-                        .arg(QLatin1String(s.batch), QLatin1String(s.handler), QLatin1String(s.name),
-                             QLatin1String(s.quantity), QLatin1String(s.price), QLatin1String(s.amount),
-                             QLatin1String(s.tables));
-    } else {
-        const QString q = QLatin1String(s.quantity), a = QLatin1String(s.amount);
-        QString sums;
-        switch (s.side) {
-        case Side::In:
-            sums = QStringLiteral("sum(%1),sum(%2),0,0").arg(q, a);
-            break;
-        case Side::Out:
-            sums = QStringLiteral("0,0,sum(%1),sum(%2)").arg(q, a);
-            break;
-        case Side::Stocktake:
-            // As the rows are split: above 0 in, else out negated (a line without a quantity too).
-            sums = QStringLiteral("sum(case when %1>0 then %1 else 0 end),sum(case when %1>0 then %2 else 0 end),"
-                                  "sum(case when %1>0 then 0 else -%1 end),sum(case when %1>0 then 0 else -%2 end)")
-                       .arg(q, a);
-            break;
-        case Side::ValueOut:
-            sums = QStringLiteral("0,0,0,sum(%1)").arg(a);
-            break;
+    QString texts[] = {QStringLiteral("Z.ID"), QLatin1String(s.batch), QLatin1String(s.handler),
+                       QStringLiteral("Z.ZY"), QLatin1String(s.name)};
+    Db::Params leading;
+    if (!periodStart.isEmpty() && FormDM->MainConnection.kind() == Db::Kind::PostgreSQL)
+        for (QString &t : texts) {
+            t = QStringLiteral("case when Z.RQ<? then null else %1 end").arg(t);
+            leading << periodStart;
         }
-        st.select = QStringLiteral("select ") + sums + QStringLiteral(" from ") + QLatin1String(s.tables);
-    }
+    ReportFrame::Statement st;
+    st.select = QStringLiteral("select %1,Z.RQ,%2,%3,%4,%5,%6,%7,%8 from %9")
+                    .arg(texts[0], texts[1], texts[2], texts[3], texts[4], QLatin1String(s.quantity),
+                         QLatin1String(s.price), QLatin1String(s.amount), QLatin1String(s.tables));
     st.where = QLatin1String(s.join);
-    return st.build(range, filter);
+    SqlCondition sql = st.build(range, filter);
+    sql.params = leading + sql.params;
+    return sql;
 }
 
 // A text column read into a QString once for a run of equal values (handlers, partners, batches
@@ -252,19 +241,29 @@ class SourceReader {
 public:
     explicit SourceReader(const Source &s) : m_source(s), m_kind(QString::fromUtf8(s.kind)) {}
 
-    /// `slot(raw)` gives the row to fill, `done(key)` follows when it is filled.
-    template <typename Slot, typename Done> void read(const SqlCondition &sql, Slot &&slot, Done &&done)
+    /// `slot(raw)` gives the row to fill, `done(key)` follows when it is filled. A row dated
+    /// before `periodStart` goes into `opening` instead.
+    template <typename Slot, typename Done>
+    void read(const SqlCondition &sql, Slot &&slot, Done &&done, const QDate &periodStart = {}, Sums *opening = nullptr)
     {
         FormDM->MainConnection.scan(sql.text, sql.params, [&](const Db::RawRow &r) {
+            QDate day;
+            QTime time;
+            if (!r.dateTime(1, day, time) && !r.isNull(1)) {
+                const QDateTime d = Db::toDateTime(r.text(1));
+                day = d.date();
+                time = d.time();
+            }
+            if (opening && day < periodStart) {
+                addEarly(r, *opening);
+                return;
+            }
             Row &row = slot(r);
             row.sort = m_source.sort;
             row.kind = m_kind;
             row.id = m_id.of(r.bytes(0));
-            if (!r.dateTime(1, row.day, row.time) && !r.isNull(1)) {
-                const QDateTime d = Db::toDateTime(r.text(1));
-                row.day = d.date();
-                row.time = d.time();
-            }
+            row.day = day;
+            row.time = time;
             row.batch = m_batch.of(r.bytes(2));
             row.handler = m_handler.of(r.bytes(3));
             const std::string_view zy = r.bytes(4), name = r.bytes(5);
@@ -276,7 +275,7 @@ public:
                 m_noteSet = true;
                 row.note = m_note = noteOf(r.text(4), r.text(5));
             }
-            const std::optional<double> q = number(r, 6), p = number(r, 7), a = number(r, 8);
+            const Amount q = number(r, 6), p = number(r, 7), a = number(r, 8);
             switch (m_source.side) {
             case Side::In:
                 row.inQuantity = q, row.inPrice = p, row.inAmount = a;
@@ -288,9 +287,9 @@ public:
                 if (q.value_or(0) > 0) {
                     row.inQuantity = q, row.inPrice = p, row.inAmount = a;
                 } else {
-                    row.outQuantity = q ? std::optional<double>(-*q) : std::nullopt;
+                    row.outQuantity = q ? Amount(-*q) : Amount();
                     row.outPrice = p;
-                    row.outAmount = a ? std::optional<double>(-*a) : std::nullopt;
+                    row.outAmount = a ? Amount(-*a) : Amount();
                 }
                 break;
             case Side::ValueOut:
@@ -302,10 +301,32 @@ public:
     }
 
 private:
-    static std::optional<double> number(const Db::RawRow &r, int column)
+    // A movement before the period, summed as the opening's aggregate sums its side.
+    void addEarly(const Db::RawRow &r, Sums &sums) const
+    {
+        const double q = r.number(6), a = r.number(8);
+        switch (m_source.side) {
+        case Side::In:
+            sums.inQuantity += q, sums.inAmount += a;
+            break;
+        case Side::Out:
+            sums.outQuantity += q, sums.outAmount += a;
+            break;
+        case Side::Stocktake:
+            if (q > 0)
+                sums.inQuantity += q, sums.inAmount += a;
+            else
+                sums.outQuantity -= q, sums.outAmount -= a;
+            break;
+        case Side::ValueOut:
+            sums.outAmount += a;
+            break;
+        }
+    }
+    static Amount number(const Db::RawRow &r, int column)
     {
         if (r.isNull(column))
-            return std::nullopt;
+            return {};
         return r.number(column);
     }
     QString noteOf(const QString &zy, const QString &name) const
@@ -366,9 +387,9 @@ void finish(Result &result, const Conditions &c, const Sums &opening, size_t mov
         }
         quantity = ReportFrame::kept(quantity);
         value = ReportFrame::kept(value);
-        r.value = value != 0 ? std::optional<double>(value) : std::nullopt;
-        r.quantity = quantity != 0 ? std::optional<double>(quantity) : std::nullopt;
-        r.averageCost = quantity > 0.0001 ? std::optional<double>(price(value, quantity)) : std::nullopt;
+        r.value = value != 0 ? Amount(value) : Amount();
+        r.quantity = quantity != 0 ? Amount(quantity) : Amount();
+        r.averageCost = quantity > 0.0001 ? Amount(price(value, quantity)) : Amount();
     }
     result.closingQuantity = quantity;
     result.closingValue = value;
@@ -410,11 +431,11 @@ Result Summarise(const Conditions &c)
     }
     result.fromText = opened ? dayText(yearStart, "00:00:00") : QStringLiteral("1899-01-01 00:00:00");
 
-    // Before the from-date only the sums count: one aggregate per source. The rows are read from
-    // the from-date on.
+    // Before the from-date only the sums count: those rows are summed as they come, the rows
+    // from the from-date on kept.
     const QString periodStart = std::max(result.fromText, dayText(c.from, "00:00:00"));
-    const QString openingEnd = std::min(dayText(c.from.addDays(-1), "23:59:59"), result.toText);
     const bool withOpening = result.fromText < periodStart;
+    const QDate periodDay = QDate::fromString(periodStart.left(10), QStringLiteral("yyyy-MM-dd"));
     Sums opening;
     // The rows go straight into the ledger with room made for them first: a ledger row is large,
     // and moving a million of them as the vector grows, or from a buffer, costs what reading does.
@@ -449,16 +470,10 @@ Result Summarise(const Conditions &c)
     const auto done = [&order](qint64 key) { order.emplace_back(key, quint32(order.size() + 1)); };
     std::vector<size_t> runs{0}; // where each source's rows start
     for (const Source &s : kSources) {
-        if (withOpening) {
-            const SqlCondition sql = sourceStatement(s, c, {result.fromText, openingEnd}, true);
-            db.scan(sql.text, sql.params, [&](const Db::RawRow &r) {
-                opening.inQuantity += r.number(0);
-                opening.inAmount += r.number(1);
-                opening.outQuantity += r.number(2);
-                opening.outAmount += r.number(3);
-            });
-        }
-        SourceReader(s).read(sourceStatement(s, c, {periodStart, result.toText}, false), slot, done);
+        // One pass from the ledger's start: the rows before the period only summed.
+        SourceReader(s).read(sourceStatement(s, c, {result.fromText, result.toText}, {},
+                                             withOpening ? periodStart : QString()),
+                             slot, done, periodDay, withOpening ? &opening : nullptr);
         if (order.size() > runs.back())
             runs.push_back(order.size());
     }
@@ -512,7 +527,7 @@ void Recost(const Row &row, const Conditions &c, double price, Result &shown)
                                     [&](const Row &r) { return r.sort == sort && r.id == row.id; });
     std::vector<Row> fresh;
     SourceReader(sourceOf(sort)).read(
-        sourceStatement(sourceOf(sort), c, {shown.fromText, shown.toText}, false, row.id),
+        sourceStatement(sourceOf(sort), c, {shown.fromText, shown.toText}, row.id),
         [&fresh](const Db::RawRow &) -> Row & { return fresh.emplace_back(); }, [](qint64) {});
     std::sort(fresh.begin(), fresh.end(), [](const Row &a, const Row &b) { return a.batch < b.batch; });
     auto last = first;

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -28,17 +30,41 @@ struct Conditions {
     QString batch;
 };
 
+/// A number of a ledger row that may be empty, in the room of a double (empty is a NaN, which no
+/// stored amount is): a ledger holds up to millions of rows of nine of them.
+class Amount {
+public:
+    constexpr Amount() = default;
+    constexpr Amount(std::nullopt_t) {}
+    constexpr Amount(double value) : m_value(value) {}
+    Amount(const std::optional<double> &value) : m_value(value ? *value : kEmpty) {}
+
+    bool has_value() const { return !std::isnan(m_value); }
+    explicit operator bool() const { return has_value(); }
+    double operator*() const { return m_value; }
+    double value_or(double other) const { return has_value() ? m_value : other; }
+    operator std::optional<double>() const { return has_value() ? std::optional<double>(m_value) : std::nullopt; }
+    friend bool operator==(const Amount &a, const Amount &b)
+    {
+        return a.has_value() == b.has_value() && (!a.has_value() || a.m_value == b.m_value);
+    }
+
+private:
+    static constexpr double kEmpty = std::numeric_limits<double>::quiet_NaN();
+    double m_value = kEmpty;
+};
+
 /// One ledger row. `sort` 0 is the opening total, 1 to 15 the movement sources, 98 the period
 /// total, 99 the closing total. Empty cells are unset.
 struct Row {
     int sort = 0;
-    QDate day; ///< the bill's date and time, kept apart: a local date-time per row costs time-zone look-ups
     QTime time;
+    QDate day; ///< the bill's date and time, kept apart: a local date-time per row costs time-zone look-ups
     QString kind; ///< 单据类型 (LX)
     QString id, note, batch, handler;
-    std::optional<double> inQuantity, inPrice, inAmount;
-    std::optional<double> outQuantity, outPrice, outAmount;
-    std::optional<double> quantity, averageCost, value;
+    Amount inQuantity, inPrice, inAmount;
+    Amount outQuantity, outPrice, outAmount;
+    Amount quantity, averageCost, value;
 
     QDateTime date() const { return QDateTime(day, time); }
 };

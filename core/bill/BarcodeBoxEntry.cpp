@@ -1,6 +1,7 @@
 #include "BarcodeBoxEntry.h"
 
 #include "NumberEntry.h"
+#include "DrugTextIndex.h"
 
 namespace DMForm {
 
@@ -70,6 +71,32 @@ SqlCondition DrugEntryCondition(const Db::Dialect &dialect, DrugEntry entry, con
                 + dialect.likeCaseless(col("JP")) + QStringLiteral(" or ") + dialect.likeCaseless(col("PZWH"))
                 + QStringLiteral(")"),
             {text, text, pattern, pattern}};
+}
+
+SqlCondition IndexedDrugEntryCondition(Db::Connection &db, DrugEntry entry, const QString &text, const QString &alias)
+{
+    if ((entry != DrugEntry::Typed && entry != DrugEntry::BarcodeText) || text.isEmpty())
+        return DrugEntryCondition(db.dialect(), entry, text, alias);
+    const SqlCondition narrowed =
+        DrugTextIndex::candidates(db, {QStringLiteral("JP"), QStringLiteral("PZWH")}, text, QStringLiteral("X"));
+    if (narrowed.isEmpty())
+        return DrugEntryCondition(db.dialect(), entry, text, alias);
+    const QString pattern = QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%');
+    // On the server the found codes are matched as a range of one: the planner would serve an
+    // equality with a joined value from the code's trigram index, far slower than the key.
+    const bool server = db.kind() == Db::Kind::PostgreSQL;
+    SqlCondition out{(server ? QStringLiteral("exists (select 1 from (") : alias + QStringLiteral("BM in ("))
+                         + QStringLiteral("select BM from BM_YP where TM=? union select BM from BM_YP where BM=? "
+                                          "union select X.BM from BM_YP X where "),
+                     {text, text}};
+    out += narrowed;
+    out += SqlCondition{QStringLiteral(" and (") + db.dialect().likeCaseless(QStringLiteral("X.JP")) +
+                            QStringLiteral(" or ") + db.dialect().likeCaseless(QStringLiteral("X.PZWH")) +
+                            QStringLiteral(")"),
+                        {pattern, pattern}};
+    out.text += server ? QStringLiteral(") K where ") + alias + QStringLiteral("BM between K.BM and K.BM)")
+                       : QStringLiteral(")");
+    return out;
 }
 
 } // namespace DMForm

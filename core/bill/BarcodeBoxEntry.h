@@ -26,6 +26,14 @@ namespace DMForm {
 SqlCondition DrugEntryCondition(const Db::Dialect &dialect, DrugEntry entry, const QString &text,
                                 const QString &alias = {});
 
+/// The same drugs as DrugEntryCondition, found through indexes for a typed or scanned text: the
+/// barcode and the code by their own indexes, the text contained in the initials or approval
+/// number among the drugs the drug text index names (`DrugTextIndex::candidates`), the LIKE
+/// applied as well; so a scan does not test every drug. Where the text index cannot narrow (no
+/// index, a text many drugs hold) and for the other entries, DrugEntryCondition itself.
+SqlCondition IndexedDrugEntryCondition(Db::Connection &db, DrugEntry entry, const QString &text,
+                                       const QString &alias = {});
+
 /// The text has at most 2 characters and equals, ignoring case, the `BM` of one of the
 /// settlement methods; `row` is then the index of the first such method.
 bool IsPaymentShortCode(const QString &text, const Db::Rows &settlementMethods, int &row);

@@ -33,7 +33,7 @@ ReportWindow::Options ledgerOptions()
     return o;
 }
 
-QVariant cell(const std::optional<double> &v) { return v ? QVariant(*v) : QVariant(); }
+QVariant cell(StockLedger::Amount v) { return v ? QVariant(*v) : QVariant(); }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // Classifying what was typed or scanned into a bill's barcode box.
 #include "BarcodeBoxEntry.h"
+#include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -61,3 +62,48 @@ TEST(BarcodeBox, PaymentShortCodesIgnoreCase)
     EXPECT_FALSE(DMForm::IsPaymentShortCode("02", methods, row));
     EXPECT_EQ(row, 1);
 }
+
+namespace {
+
+class DrugEntryTest : public vmtest::DbTest {};
+
+} // namespace
+
+// A scanned or typed text finds through the indexes exactly the drugs the plain condition finds:
+// the barcode or code itself, the text contained in the initials or the approval number, case
+// ignored, "%" and "_" taken literally; a text the text index serves is narrowed through it.
+TEST_P(DrugEntryTest, IndexedEntryFindsThePlainConditionsDrugs)
+{
+    Db::Connection &db = env->db();
+    db.exec("delete from BM_YP");
+    const std::vector<QVariantList> drugs = {
+        {"Y001", "6901234567890", "GMLKL", "国药准字Z20003456"}, {"Y002", "6901234567891", "ABC_D", "H12%"},
+        {"Y003", {}, "WCYQP", "国药准字H6901234"},           {"Y004", "Y001", "XYZ", {}},
+        {"6901234567890", {}, "QQQ", {}},
+    };
+    for (const QVariantList &d : drugs)
+        db.exec("insert into BM_YP(BM,TM,JP,PZWH,QY_FLAG) values(?,?,?,?,'T')", d);
+    const char *const texts[] = {"6901234567890", "6901234567891", "690123", "Y001", "y001", "gml", "GmL", "kl",
+                                 "Z2000",         "z2000",         "h12%",   "_d",   "c_d",  "%",   "H6901234",
+                                 "nothing",       "Q"};
+    const auto codes = [&](const SqlCondition &c) {
+        QStringList out;
+        for (const Db::Row &r : db.select("select BM from BM_YP Y where " + c.text + " order by BM", c.params))
+            out << r.text("BM");
+        return out.join(',');
+    };
+    for (const DrugEntry entry : {DrugEntry::BarcodeText, DrugEntry::Typed, DrugEntry::BarcodeDrug})
+        for (const char *t : texts) {
+            const QString text = QString::fromUtf8(t);
+            SCOPED_TRACE(QString("%1 / %2").arg(int(entry)).arg(text).toStdString());
+            const SqlCondition plain = DMForm::DrugEntryCondition(db.dialect(), entry, text, "Y.");
+            EXPECT_EQ(codes(DMForm::IndexedDrugEntryCondition(db, entry, text, "Y.")), codes(plain));
+        }
+    EXPECT_EQ(codes(DMForm::IndexedDrugEntryCondition(db, DrugEntry::BarcodeText, "6901234567890", "Y.")),
+              "6901234567890,Y001");
+    EXPECT_NE(DMForm::IndexedDrugEntryCondition(db, DrugEntry::BarcodeText, "6901234567890", "Y.").text,
+              DMForm::DrugEntryCondition(db.dialect(), DrugEntry::BarcodeText, "6901234567890", "Y.").text)
+        << "a scanned barcode is narrowed through the text index";
+}
+
+VM_INSTANTIATE_DB_TEST(DrugEntryTest);
