@@ -198,7 +198,7 @@ void TFormXS_XSD_POS::buildHeader()
     btTS->setFixedWidth(28);
     btTS->setFocusPolicy(Qt::NoFocus);
     grid->addWidget(btTS, 1, 2);
-    Edit_DWMC = place("DWMC", QStringLiteral("名称"), 1, 3, 2);
+    Edit_DWMC = place("DWMC", QStringLiteral("名称"), 1, 3);
     Edit_DWMC->setReadOnly(true);
     Edit_DWMC->setFocusPolicy(Qt::NoFocus);
     ComboBox_LX = new QComboBox(this);

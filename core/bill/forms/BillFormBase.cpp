@@ -274,6 +274,21 @@ QLineEdit *BillFormBase::addHeaderEdit(const QString &field, const QString &labe
     return edit;
 }
 
+void BillFormBase::attachBoxButton(QWidget *box, QWidget *button)
+{
+    const int at = m_headerGrid->indexOf(box);
+    if (at < 0)
+        return;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    m_headerGrid->getItemPosition(at, &row, &column, &rows, &columns);
+    m_headerGrid->removeWidget(box);
+    auto *pair = new QHBoxLayout;
+    pair->setSpacing(2);
+    pair->addWidget(box, 1);
+    pair->addWidget(button);
+    m_headerGrid->addLayout(pair, row, column, rows, columns);
+}
+
 MemoEdit *BillFormBase::addHeaderMemo(const QString &field, const QString &label, const QString &objectName)
 {
     const int row = m_headerGrid->rowCount();

@@ -50,6 +50,20 @@ protected:
     std::unique_ptr<vmtest::TestEnv> env;
 };
 
+// The member's "..." button sits right of the member box, never over it.
+TEST_F(MemberBillFormsTest, TheMemberButtonSitsBesideTheMemberBox)
+{
+    TFormMemberBill form(MemberBills::kTopUp);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto *box = form.findChild<QLineEdit *>("DBEdit_DW");
+    auto *button = form.findChild<QWidget *>("btTS");
+    ASSERT_TRUE(box && button);
+    const QRect boxAt(box->mapTo(&form, QPoint()), box->size()), buttonAt(button->mapTo(&form, QPoint()), button->size());
+    EXPECT_FALSE(boxAt.intersects(buttonAt));
+    EXPECT_GT(buttonAt.left(), boxAt.right());
+}
+
 TEST_F(MemberBillFormsTest, ATopUpEnteredThroughTheDialogCreditsTheMember)
 {
     const double card = member("CARD_YE"), advance = member("YUSYE");

@@ -160,3 +160,23 @@ TEST_P(WholesaleWindowsTest, TheHeaderCombosShowTheirChosenItem)
         }
     }
 }
+
+// The customer's "..." button sits right of the customer box, never over it.
+TEST_P(WholesaleWindowsTest, TheCustomerButtonSitsBesideTheCustomerBox)
+{
+    TFormXS_DHD order;
+    TFormXS_THD ret;
+    for (BillFormBase *form : std::initializer_list<BillFormBase *>{&order, &ret}) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        form->resize(1200, 700);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        auto *box = form->findChild<QLineEdit *>("Edit_DWBM");
+        auto *button = form->findChild<QPushButton *>("btTS");
+        ASSERT_TRUE(box && button);
+        const QRect boxAt(box->mapTo(form, QPoint()), box->size()), buttonAt(button->mapTo(form, QPoint()), button->size());
+        EXPECT_FALSE(boxAt.intersects(buttonAt));
+        EXPECT_GT(buttonAt.left(), boxAt.right());
+        EXPECT_GT(box->width(), 4 * button->width());
+    }
+}
