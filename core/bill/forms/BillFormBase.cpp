@@ -34,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -155,6 +156,18 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
         refreshHeader(true);
         updateControls();
     });
+    // Lines being entered widen their columns too, once per round of changes (a look-up fills a
+    // line's batch, dates and codes at once); a column is never narrowed.
+    auto *widen = new QTimer(this);
+    widen->setSingleShot(true);
+    widen->setInterval(0);
+    // Not under an open cell editor: a new layout gives the editor the stored value again and the
+    // keys typed so far would be lost; the editor's own commit brings the next round.
+    connect(widen, &QTimer::timeout, this, [this] {
+        if (m_model->isOpen() && !DBGridEh1->isEditing())
+            DBGridEh1->widenColumnsToContents();
+    });
+    connect(&m_model->lines(), &QAbstractItemModel::dataChanged, widen, qOverload<>(&QTimer::start));
     connect(&m_model->header(), &QAbstractItemModel::dataChanged, this, [this] { refreshHeader(false); });
     connect(&m_model->header(), &QAbstractItemModel::modelReset, this, [this] { refreshHeader(true); });
 

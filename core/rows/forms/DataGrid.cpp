@@ -380,6 +380,7 @@ public:
     }
 
     QTableView *frozen() const { return m_frozen; }
+    bool editing() const { return state() == EditingState; }
 
     std::function<bool()> appender;
     bool insertAppends = false;
@@ -760,6 +761,8 @@ void DataGrid::setRowAppender(std::function<bool()> append, bool insertAppends)
 }
 
 void DataGrid::setEnterMovesOn(bool on) { m_view->enterMovesOn = on; }
+
+bool DataGrid::isEditing() const { return m_view->editing(); }
 
 QTableView *DataGrid::view() const { return m_view; }
 

@@ -127,7 +127,10 @@ TEST_P(TFormXS_XSD_POSTest, ThePaymentSplitOpensOnTheCashRowAndFindsThePointsRow
 // "..." beside the customer box, 销售类型 beside the name box.
 TEST_P(TFormXS_XSD_POSTest, TheHeaderBoxesCaptionsAndButtonsDoNotOverlap)
 {
+    env->dm().GlobalSettings.DWMC = "示范药店";
     TFormXS_XSD_POS form;
+    // The caption is the program's own title, as the main window's, not the executable's name.
+    EXPECT_EQ(form.windowTitle(), "Tavrin医药管理系统 Ver21.0701 － 示范药店专用");
     form.resize(1280, 800);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -342,6 +342,27 @@ TEST_P(TFormXS_XSDTest, AReopenedBillShowsItsBatchWhole)
     EXPECT_GE(grid->gridLayout().column(column).width, grid->view()->fontMetrics().horizontalAdvance(batch));
 }
 
+// A line being entered shows its batch whole as soon as the drug's look-up fills it in.
+TEST_P(TFormXS_XSDTest, ANewLinesBatchShowsWholeOnceFilledIn)
+{
+    const QString batch = "20260630A1234567";
+    db().exec("update KC_KCDTB set SCPH=? where SCPH='B1'", {batch});
+    TFormXS_XSD form;
+    form.show();
+    form.tbADDClick();
+    QLineEdit *box = form.barcodeBox();
+    box->setFocus();
+    QTest::keyClicks(box, "Y001");
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(form.model().lines().value(0, "SCPH").toString(), batch) << prompter().last().toStdString();
+    ASSERT_TRUE(form.model().isNew());
+    QTest::qWait(20);
+    DataGrid *grid = form.lineGrid();
+    const int column = grid->gridLayout().indexOfField("SCPH");
+    ASSERT_GE(column, 0);
+    EXPECT_GE(grid->view()->columnWidth(column), grid->view()->fontMetrics().horizontalAdvance(batch));
+}
+
 // A title click orders the lines by its column and the next one the other way; the current line
 // stays the one it was.
 TEST_P(TFormXS_XSDTest, ATitleClickOrdersTheLinesByItsColumn)
