@@ -13,7 +13,6 @@
 #include "Rounding.h"
 
 #include <QFile>
-#include <QHash>
 
 namespace {
 
@@ -25,12 +24,6 @@ const QString kYinhai = QStringLiteral("银海");
 
 QString S(const char *latin) { return QString::fromLatin1(latin); }
 Prompter &prompter() { return FormDM->prompter(); }
-
-QHash<QString, RetailReturn::InsuranceReversal> &reversals()
-{
-    static QHash<QString, RetailReturn::InsuranceReversal> registry;
-    return registry;
-}
 
 // The vendors that reverse a returned sale's settlement in the audit; for the others the
 // settlement split has done what there is to do.
@@ -78,13 +71,6 @@ void RetailReturn::writeSettings() const
     ini.WriteBool(kCounter, S("DJ"), m_return->lastCustomerPrices());
     ini.WriteBool(kCounter, S("PrintDJ"), m_settings.printAfterAudit);
 }
-
-void RetailReturn::registerInsuranceReversal(const QString &vendor, InsuranceReversal reversal)
-{
-    reversals().insert(vendor, std::move(reversal));
-}
-
-void RetailReturn::unregisterInsuranceReversal(const QString &vendor) { reversals().remove(vendor); }
 
 // ---- the kind ---------------------------------------------------------------------------------
 
@@ -346,9 +332,6 @@ bool RetailReturn::commit()
 
 bool RetailReturn::reverse(const QString &vendor, const QString &saleId)
 {
-    const auto registered = reversals().constFind(vendor);
-    if (registered != reversals().cend())
-        return (*registered)(m_model, saleId);
     InsuranceModule *m = DMForm::InsuranceModuleOf(vendor);
     if (!m) {
         prompter().warn(QStringLiteral("没有安装[") + vendor + QStringLiteral("]医保接口！"), kCaption);
@@ -375,8 +358,7 @@ void RetailReturn::reverseInsurance(const BillPosting &p)
     // An earlier audit that failed after the insurer reversed has recorded it: not again.
     if (hasRecord && insurance.text(S("Status")) == QLatin1String("1"))
         return;
-    const bool calls = (reversals().contains(vendor) || ReversesInAudit(vendor))
-                       && !(vendor == kYinhai && insurance.text(S("BusinessSequence")).isEmpty());
+    const bool calls = ReversesInAudit(vendor) && !(vendor == kYinhai && insurance.text(S("BusinessSequence")).isEmpty());
     if (calls) {
         if (!reverse(vendor, sale))
             throw Db::Error(QString());

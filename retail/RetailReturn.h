@@ -39,13 +39,6 @@ public:
         static Settings read();
     };
 
-    /// An insurer's reversal of the returned sale's settlement, registered under the [YB]
-    /// InterfaceType it serves (in place of its module's). False refuses the audit (the vendor
-    /// shows its reason).
-    using InsuranceReversal = std::function<bool(BillModel &bill, const QString &saleId)>;
-    static void registerInsuranceReversal(const QString &vendor, InsuranceReversal reversal);
-    static void unregisterInsuranceReversal(const QString &vendor);
-
     static BillKind Kind();
     static RetailReturn *of(BillModel &model);
     /// The shipped return slip (GBK, as till printers read it) becomes the starter of the

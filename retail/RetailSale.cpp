@@ -18,7 +18,6 @@
 #include "WxCard.h"
 
 #include <QFile>
-#include <QHash>
 
 namespace {
 
@@ -29,12 +28,6 @@ const QString kCaption = BLL_2::kCheckCaption; // "提示："
 QString S(const char *latin) { return QString::fromLatin1(latin); }
 Prompter &prompter() { return FormDM->prompter(); }
 Decimal dec(const RowSet &set, int row, const char *field) { return Decimal::fromVariant(set.value(row, S(field))); }
-
-QHash<QString, RetailSale::InsuranceSettlement> &settlements()
-{
-    static QHash<QString, RetailSale::InsuranceSettlement> registry;
-    return registry;
-}
 
 // The vendors whose settlement belongs to the commit; the others have settled in the payment
 // split. Each settles through its module of the insurance switchboard.
@@ -47,48 +40,7 @@ bool SettlesInCommit(const QString &vendor)
 }
 
 const QString kNational = QStringLiteral("中国医疗保障信息平台");
-
-RetailSale::InsuranceSettlement SwitchboardSettlement(const QString &vendor)
-{
-    RetailSale::InsuranceSettlement s;
-    s.settle = [vendor](BillModel &bill, QVariantMap &kept) {
-        InsuranceModule *m = DMForm::InsuranceModuleOf(vendor);
-        if (!m) {
-            prompter().warn(QStringLiteral("没有安装[") + vendor + QStringLiteral("]医保接口！"), kCaption);
-            return false;
-        }
-        TSettlementIds ids;
-        if (!m->Settle(bill.header(), bill.lines(), ids)) {
-            // A settlement message that went out may have settled at the insurer all the same.
-            if (m->CanReverse() && !ids.MessageId.isEmpty())
-                m->ReverseSettlement(ids.MessageId, S("2102"));
-            return false;
-        }
-        kept.insert(S("SettlementNumber"), ids.SettlementNumber);
-        if (vendor == kNational) {
-            kept.insert(S("VisitNumber"), ids.VisitNumber);
-            kept.insert(S("BusinessSequence"), ids.BusinessSequence);
-        }
-        kept.insert(S("MessageId"), ids.MessageId);
-        return true;
-    };
-    s.reverse = [vendor](BillModel &, const QVariantMap &kept) {
-        InsuranceModule *m = DMForm::InsuranceModuleOf(vendor);
-        const QString message = kept.value(S("MessageId")).toString();
-        return m && m->CanReverse() && !message.isEmpty() && m->ReverseSettlement(message, S("2102"));
-    };
-    return s;
-}
-
-/// The vendor's registered settlement, else its module's where the commit settles it; empty
-/// for a vendor that settles in the payment split.
-RetailSale::InsuranceSettlement SettlementOf(const QString &vendor)
-{
-    const auto found = settlements().constFind(vendor);
-    if (found != settlements().cend())
-        return *found;
-    return SettlesInCommit(vendor) ? SwitchboardSettlement(vendor) : RetailSale::InsuranceSettlement{};
-}
+const QString kReversedTrade = QStringLiteral("2102");
 
 } // namespace
 
@@ -119,13 +71,6 @@ void RetailSale::writeSettings() const
     ini.WriteBool(kCounter, S("Sound"), m_settings.sound);
     ini.WriteBool(kCounter, S("SearchFast"), m_settings.searchFast);
 }
-
-void RetailSale::registerInsuranceSettlement(const QString &vendor, InsuranceSettlement settlement)
-{
-    settlements().insert(vendor, std::move(settlement));
-}
-
-void RetailSale::unregisterInsuranceSettlement(const QString &vendor) { settlements().remove(vendor); }
 
 // ---- the kind ---------------------------------------------------------------------------------
 
@@ -184,8 +129,9 @@ BillKind RetailSale::Kind()
         if (saleAfterPosting)
             saleAfterPosting(m, audit, done);
         if (r) {
-            r->m_settled.clear();
             r->m_settledVendor.clear();
+            r->m_settledNumber.clear();
+            r->m_settledMessage.clear();
             r->m_consumedCoupon.clear();
         }
     };
@@ -443,25 +389,31 @@ void RetailSale::settleRemote(const BillPosting &p)
 {
     BillRowSet &h = p.bill.header();
     BillRowSet &insurance = p.bill.insurance();
-    const QString number = h.text(S("ID"));
     const QString vendor = FormDM->GlobalSettings.YBInterfaceType.trimmed();
-    const bool hasRecord = insurance.isOpen() && insurance.rowCount() > 0;
-    const InsuranceSettlement settlement = SettlementOf(vendor);
-    if (settlement.settle && (hasRecord || settlement.withoutRecord)) {
-        QVariantMap kept;
-        if (!settlement.settle(p.bill, kept))
+    if (insurance.isOpen() && insurance.rowCount() > 0 && SettlesInCommit(vendor)) {
+        InsuranceModule *m = DMForm::InsuranceModuleOf(vendor);
+        if (!m) {
+            prompter().warn(QStringLiteral("没有安装[") + vendor + QStringLiteral("]医保接口！"), kCaption);
             throw Db::Error(QString());
-        m_settledVendor = vendor;
-        m_settled = kept;
-        m_settled.insert(S("__settled"), true);
-        if (hasRecord) {
-            insurance.setValue(0, S("SettlementDate"), Db::toDateTime(p.db.scalar(S("select ") + p.db.dialect().now())));
-            insurance.setValue(0, S("Status"), S("1"));
-            for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-                if (insurance.hasColumn(it.key()))
-                    insurance.setValue(0, it.key(), it.value());
-            insurance.write(p.db, kKind, number);
         }
+        TSettlementIds ids;
+        if (!m->Settle(h, p.bill.lines(), ids)) {
+            // A settlement message that went out may have settled at the insurer all the same.
+            if (m->CanReverse() && !ids.MessageId.isEmpty())
+                m->ReverseSettlement(ids.MessageId, kReversedTrade);
+            throw Db::Error(QString());
+        }
+        m_settledVendor = vendor;
+        m_settledNumber = ids.SettlementNumber;
+        m_settledMessage = ids.MessageId;
+        insurance.setValue(0, S("SettlementDate"), Db::toDateTime(p.db.scalar(S("select ") + p.db.dialect().now())));
+        insurance.setValue(0, S("Status"), S("1"));
+        insurance.setValue(0, S("SettlementNumber"), ids.SettlementNumber);
+        if (vendor == kNational) {
+            insurance.setValue(0, S("VisitNumber"), ids.VisitNumber);
+            insurance.setValue(0, S("BusinessSequence"), ids.BusinessSequence);
+        }
+        insurance.write(p.db, kKind, h.text(S("ID")));
     }
     // The WeChat coupon goes last: once written off it cannot be given back.
     QString coupon;
@@ -486,19 +438,18 @@ void RetailSale::undoRemote()
         prompter().error(message);
         m_consumedCoupon.clear();
     }
-    if (m_settled.isEmpty())
+    if (m_settledVendor.isEmpty())
         return;
-    const InsuranceSettlement settlement = SettlementOf(m_settledVendor);
-    QVariantMap kept = m_settled;
-    kept.remove(S("__settled"));
-    const bool reversed = settlement.reverse && settlement.reverse(m_model, kept);
+    InsuranceModule *m = DMForm::InsuranceModuleOf(m_settledVendor);
+    const bool reversed = m && m->CanReverse() && !m_settledMessage.isEmpty()
+                          && m->ReverseSettlement(m_settledMessage, kReversedTrade);
     if (!reversed) {
-        const QString message = QStringLiteral("落单失败，但医保结算[") + kept.value(S("SettlementNumber")).toString()
+        const QString message = QStringLiteral("落单失败，但医保结算[") + m_settledNumber
                                 + QStringLiteral("]未能冲正，请在医保系统中处理！");
         DMForm::WriteOperationLog(message);
         prompter().error(message);
     }
-    m_settled.clear();
+    m_settledVendor.clear();
 }
 
 // ---- receipt ----------------------------------------------------------------------------------

@@ -15,7 +15,6 @@
 #include "SalesOutbound.h"
 
 #include <QObject>
-#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -42,20 +41,6 @@ public:
         bool generatePrescription = false; ///< [GSP] GenerateCFD_QT
         static Settings read();
     };
-
-    /// What an insurer's settlement inside the commit does, registered by its vendor module
-    /// under the [YB] InterfaceType it serves.
-    struct InsuranceSettlement {
-        /// Settles the bill; fills the values kept in the insurance record (SettlementNumber,
-        /// VisitNumber, BusinessSequence). False refuses (the vendor shows its reason).
-        std::function<bool(BillModel &bill, QVariantMap &kept)> settle;
-        /// Undoes a settlement whose commit failed; false when the insurer refused.
-        std::function<bool(BillModel &bill, const QVariantMap &kept)> reverse;
-        /// Runs also for a bill without insurance record (an upload of the sale).
-        bool withoutRecord = false;
-    };
-    static void registerInsuranceSettlement(const QString &vendor, InsuranceSettlement settlement);
-    static void unregisterInsuranceSettlement(const QString &vendor);
 
     static BillKind Kind();
     static RetailSale *of(BillModel &model);
@@ -122,7 +107,7 @@ private:
     Settings m_settings;
     QString m_department;
     Previous m_previous;
-    QString m_settledVendor;
-    QVariantMap m_settled; // what the insurer kept, while the commit is open
+    // The insurer's settlement made inside the open commit: its vendor, number and message.
+    QString m_settledVendor, m_settledNumber, m_settledMessage;
     QString m_consumedCoupon; // written off while the commit is open
 };

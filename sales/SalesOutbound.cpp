@@ -663,7 +663,7 @@ void SalesOutbound::headerChanged(const QString &field)
         if (m_model.priceChain())
             m_model.priceChain()->setRatio(fs.toDouble());
         BillRowSet &lines = m_model.lines();
-        const int amountDecimals = FormDM->GlobalSettings.JD > 0 ? FormDM->GlobalSettings.JD : 2;
+        const int amountDecimals = FormDM->GlobalSettings.JD;
         for (int row = 0; row < lines.rowCount(); ++row) {
             if (cell(lines, row, "YPBM").isEmpty())
                 continue;

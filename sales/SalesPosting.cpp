@@ -148,7 +148,7 @@ void SalesPosting::checkLine(const RowSet &header, const RowSet &lines, int row,
     const Decimal amount = dec(lines, row, "JE");
     const Decimal lowest = dec(lines, row, "DJ_ZDJ");
     const Decimal highest = dec(lines, row, "DJ_ZGJ");
-    const int decimals = FormDM && FormDM->GlobalSettings.JD > 0 ? FormDM->GlobalSettings.JD : 2;
+    const int decimals = FormDM ? FormDM->GlobalSettings.JD : 2;
     if (lowest > Decimal() && (amount - quantity * lowest).rounded(decimals) < Decimal())
         throw Db::Error(QStringLiteral("当前行药品的售价低于最低售价(") + numberText(lowest) + QStringLiteral(")！"));
     if (highest > Decimal() && (amount - quantity * highest).rounded(decimals) > Decimal())

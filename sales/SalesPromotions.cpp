@@ -21,7 +21,7 @@ Decimal num(const Db::Row &row, const char *name)
 QString text(const Db::Row &row, const char *name) { return row.has(S(name)) ? row.text(S(name)).trimmed() : QString(); }
 
 int quantityDecimals() { return FormDM->GlobalSettings.QuantityDecimals; }
-int amountDecimals() { return FormDM->GlobalSettings.JD > 0 ? FormDM->GlobalSettings.JD : 2; }
+int amountDecimals() { return FormDM->GlobalSettings.JD; }
 int priceDecimals() { return FormDM->GlobalSettings.PriceDecimals > 0 ? FormDM->GlobalSettings.PriceDecimals : 4; }
 
 QString priceEntryColumn()

@@ -1,8 +1,6 @@
 #include "InsuranceSwitchboard.h"
 
 #include "DataModule.h"
-#include "DateTexts.h"
-#include "OperationLog.h"
 
 #include <QStringList>
 
@@ -164,62 +162,6 @@ void HandBillToInsurance(RowSet &header, RowSet &lines)
 {
     if (InsuranceModule *m = InsuranceModuleOf(FormDM->GlobalSettings.YBInterfaceType))
         m->SetBill(header, lines);
-}
-
-bool SettleInsuredSale(Db::Transaction &tx, RowSet &header, RowSet &lines, RowSet &record,
-                       const std::function<void()> &saveRecord)
-{
-    const QString type = FormDM->GlobalSettings.YBInterfaceType;
-    InsuranceModule *m = InsuranceModuleOf(type);
-    if (!m) {
-        tx.rollback();
-        return false;
-    }
-    TSettlementIds ids;
-    if (!m->Settle(header, lines, ids)) {
-        tx.rollback();
-        if (m->CanReverse() && !ids.MessageId.isEmpty())
-            m->ReverseSettlement(ids.MessageId, QStringLiteral("2102"));
-        return false;
-    }
-    try {
-        record.setValue(QStringLiteral("SettlementDate"), DMForm::ServerNow());
-        record.setValue(QStringLiteral("Status"), QStringLiteral("1"));
-        if (type == QStringLiteral("中国医疗保障信息平台")) {
-            record.setValue(QStringLiteral("VisitNumber"), ids.VisitNumber);
-            record.setValue(QStringLiteral("SettlementNumber"), ids.SettlementNumber);
-            record.setValue(QStringLiteral("BusinessSequence"), ids.BusinessSequence);
-        } else if (type != QStringLiteral("华倍") && type != QStringLiteral("银海")) {
-            // 银海 keeps the business sequence and validation value of its pre-settlement
-            record.setValue(QStringLiteral("SettlementNumber"), ids.SettlementNumber);
-        }
-        saveRecord();
-        tx.commit();
-    } catch (...) {
-        tx.rollback();
-        if (m->CanReverse() && !m->ReverseSettlement(ids.MessageId, QStringLiteral("2102"))) {
-            const QString text = QStringLiteral("医保结算已完成但本地保存失败，冲正也未成功，请到医保平台处理：结算编号")
-                                 + ids.SettlementNumber + QStringLiteral("，就诊编号") + ids.VisitNumber;
-            try {
-                DMForm::WriteOperationLog(text);
-            } catch (...) {
-                // the operator is told below in any case
-            }
-            FormDM->prompter().warn(text, QStringLiteral("提示："));
-        }
-        throw;
-    }
-    return true;
-}
-
-bool RefundInsuredReturn(RowSet &record)
-{
-    InsuranceModule *m = InsuranceModuleOf(FormDM->GlobalSettings.YBInterfaceType);
-    if (!m || !m->Refund(record))
-        return false;
-    record.setValue(QStringLiteral("SettlementDate"), DMForm::ServerNow());
-    record.setValue(QStringLiteral("Status"), QStringLiteral("1"));
-    return true;
 }
 
 void CloseInsuranceSessions()

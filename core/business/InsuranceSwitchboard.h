@@ -12,10 +12,6 @@ class QObject;
 #include <functional>
 #include <memory>
 
-namespace Db {
-class Transaction;
-}
-
 /// The values that reading an insurance card fills.
 struct TInsuredPerson {
     QString PersonCode, Name, Sex, Age, CardNo, Type, Unit, AreaCode, InsuranceType;
@@ -173,18 +169,6 @@ bool UploadDrugToCatalogue(RowSet &drugs, const QString &when);
 /// Hands the current sale to the configured module before a card read (the national platform
 /// keeps the person and pre-settlement per sale); nothing without a module.
 void HandBillToInsurance(RowSet &header, RowSet &lines);
-/// Settles an insured sale inside the caller's open transaction `tx`, after its postings: the
-/// configured module settles, the record's current row gets `Status` "1", `SettlementDate` and
-/// the insurer's numbers, `saveRecord` writes it and the transaction is committed. A refused
-/// settlement rolls back (after the reversal where the module has one) and gives false. When
-/// writing or committing fails after the insurer settled, the transaction is rolled back and the
-/// settlement reversed, so the insurer does not keep a sale the books lack; a reversal that fails
-/// too is written to the operation log and told to the operator. The error is then rethrown.
-bool SettleInsuredSale(Db::Transaction &tx, RowSet &header, RowSet &lines, RowSet &record,
-                       const std::function<void()> &saveRecord);
-/// Refunds a return's insurance record (the current row) through the configured module; true
-/// sets `Status` "1" and `SettlementDate`.
-bool RefundInsuredReturn(RowSet &record);
 /// Lets the modules that hold a vendor session close it (part of closing the data module).
 void CloseInsuranceSessions();
 /// Frees every module (the end of the process, and the tests).

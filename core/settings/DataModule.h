@@ -18,13 +18,13 @@
 inline const QString kSoftVersion = QStringLiteral("Ver21.0701");
 
 /// Process-wide settings from Default.ini, GG_XTBL and the operator's rows. Before the first load
-/// every text is empty, every number 0 and every flag false.
+/// every text is empty, every number 0 (the sales precision 2) and every flag false.
 struct TGlobalSettings {
     // Default.ini, section Public
     QString AppId, AppKey, JSFS;
     int FS = 0;
     QString QXFS, QXBTL, QXSTR, GXType, GXPort, CardType, CardPort;
-    int JD = 0; ///< sales amount precision: 0 yuan, 1 jiao, 2 fen
+    int JD = 2; ///< sales amount precision: 0 yuan, 1 jiao, 2 fen
     QString SeparatorL, SeparatorR;
     bool Allow_Beep = false;
     bool PH_Auto = false;

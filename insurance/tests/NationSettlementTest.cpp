@@ -1,10 +1,12 @@
-// A sale settled with the national platform through the fake bridge: the payment split's
-// pre-settlement fills the insurance record and the insurer's share, the commit settles and
-// stores the platform's ids, refusals show the platform's reason, and a settlement the books
-// could not keep is reversed at the platform (and logged when the reversal fails too).
+// A counter sale settled with the national platform through the fake bridge: the payment split's
+// pre-settlement fills the insurance record and the insurer's share, the counter's commit settles
+// and stores the platform's ids, refusals show the platform's reason, and a settlement whose
+// record could not be written is reversed at the platform (and logged when the reversal fails
+// too). The return's undo is the counter's (RetailInsuranceTest).
 #include "NationTestBase.h"
 
 #include "Database.h"
+#include "RetailSale.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,6 +25,19 @@ int rowOfType(BillRowSet &r, int type)
 
 class NationSettlementTest : public NationTestBase {
 protected:
+    void prepare() override
+    {
+        NationTestBase::prepare();
+        db().exec("insert into BM_YG(BM,MC,BMBM,QY_FLAG) values('0001','王药师','01','T')");
+    }
+    // Sales are made at the counter; its payment is the split that preSettleAndSave has run.
+    void makeBill() override
+    {
+        model = std::make_unique<BillModel>(RetailSale::Kind());
+        RetailSale::Services services;
+        services.takePayment = [](RetailSale &) { return true; };
+        retail = new RetailSale(*model, {}, std::move(services));
+    }
     // The split of the current sale, pre-settled at the platform, confirmed and saved.
     void preSettleAndSave()
     {
@@ -31,23 +46,32 @@ protected:
         ASSERT_TRUE(split.payWithInsurance()) << prompter().last().toStdString();
         ASSERT_TRUE(split.confirm()) << prompter().last().toStdString();
         ASSERT_TRUE(model->save(true)) << prompter().last().toStdString();
+        saleId = model->billId();
     }
-    QString id() { return model->billId(); }
-    Db::Row record() { return db().first("select * from YB_JSXX where DJLX='XSD' and DJID=?", {id()}); }
-    // The commit's settlement step; `failingSave` stands for a local write that fails after it.
-    bool commit(bool failingSave = false)
+    Db::Row record() { return db().first("select * from YB_JSXX where DJLX='XSD' and DJID=?", {saleId}); }
+    // The counter's commit ("落单") of the saved sale; the pooled fund's share is owed by the
+    // insurer, so the cashier commits it unsettled.
+    bool commit()
     {
-        Db::Transaction tx(db());
-        BillRowSet &ins = model->insurance();
-        return DMForm::SettleInsuredSale(tx, model->header(), model->lines(), ins, [&] {
-            if (failingSave)
-                throw Db::Error("磁盘已满", "update YB_JSXX");
-            db().exec("update YB_JSXX set Status=?,VisitNumber=?,SettlementNumber=?,BusinessSequence=?,SettlementDate=? "
-                      "where DJLX='XSD' and DJID=?",
-                      {ins.text("Status"), ins.text("VisitNumber"), ins.text("SettlementNumber"), ins.text("BusinessSequence"),
-                       ins.value("SettlementDate"), id()});
-        });
+        prompter().answer(PromptButton::Yes);
+        return retail->commit();
     }
+    // Makes writing a settled insurance record fail, as a full disk would.
+    void failSettledRecordWrite()
+    {
+        if (GetParam() == Db::Kind::SQLite) {
+            db().exec("create trigger vm_full_disk before update on YB_JSXX when new.Status='1' "
+                      "begin select raise(abort, '磁盘已满'); end");
+        } else {
+            db().exec("create function vm_full_disk() returns trigger as $$ begin raise exception '磁盘已满'; end $$ "
+                      "language plpgsql");
+            db().exec("create trigger vm_full_disk before update on YB_JSXX for each row when (new.Status='1') "
+                      "execute function vm_full_disk()");
+        }
+    }
+
+    RetailSale *retail = nullptr;
+    QString saleId;
 };
 
 TEST_P(NationSettlementTest, ASaleIsPreSettledAndSettledWithThePlatformsAmountsAndIds)
@@ -139,7 +163,9 @@ TEST_P(NationSettlementTest, ARefusedSettlementRollsBackAndSendsTheReversalOfIts
     bridge->failTrade("2102", "结算超时");
     EXPECT_FALSE(commit());
     EXPECT_EQ(prompter().texts().filter("结算失败,原因：结算超时").size(), 1);
+    EXPECT_EQ(prompter().texts().filter("落单失败！").size(), 0) << "the platform's reason is the only message";
     EXPECT_EQ(record().text("Status"), "0");
+    EXPECT_EQ(db().scalar("select SH from XSD_ZB where ID=?", {saleId}).toString(), "F");
     ASSERT_EQ(bridge->trades().mid(bridge->trades().size() - 2), QStringList({"2102", "2601"}));
     const QJsonObject reversal = bridge->last("2601").envelope.value("input").toObject().value("data").toObject();
     EXPECT_EQ(reversal.value("omsgid").toString(), bridge->last("2102").envelope.value("msgid").toString());
@@ -152,12 +178,16 @@ TEST_P(NationSettlementTest, ALocalSaveThatFailsAfterTheSettlementReversesItAtTh
     scriptDialog();
     sale(2);
     ASSERT_NO_FATAL_FAILURE(preSettleAndSave());
-    EXPECT_THROW(commit(true), Db::Error);
+    failSettledRecordWrite();
+    EXPECT_FALSE(commit());
+    EXPECT_TRUE(prompter().texts().filter("落单失败！").size() == 1 && prompter().texts().join('|').contains("磁盘已满"))
+        << prompter().texts().join('|').toStdString();
     EXPECT_EQ(record().text("Status"), "0") << "nothing of the failed commit stays";
+    EXPECT_EQ(db().scalar("select SH from XSD_ZB where ID=?", {saleId}).toString(), "F");
     ASSERT_EQ(bridge->trades().mid(bridge->trades().size() - 2), QStringList({"2102", "2601"}));
     EXPECT_EQ(bridge->last("2601").envelope.value("input").toObject().value("data").toObject().value("omsgid").toString(),
               bridge->last("2102").envelope.value("msgid").toString());
-    EXPECT_EQ(db().scalar("select count(*) from GG_LOG where CONTENT like ?", {"%冲正也未成功%"}).toInt(), 0);
+    EXPECT_EQ(db().scalar("select count(*) from GG_LOG where CONTENT like ?", {"%未能冲正%"}).toInt(), 0);
 }
 
 TEST_P(NationSettlementTest, AReversalThatFailsTooIsLoggedAndToldToTheOperator)
@@ -166,11 +196,12 @@ TEST_P(NationSettlementTest, AReversalThatFailsTooIsLoggedAndToldToTheOperator)
     sale(2);
     ASSERT_NO_FATAL_FAILURE(preSettleAndSave());
     bridge->failTrade("2601", "原交易不存在");
-    EXPECT_THROW(commit(true), Db::Error);
+    failSettledRecordWrite();
+    EXPECT_FALSE(commit());
     EXPECT_TRUE(prompter().texts().contains("冲正失败,原因：原交易不存在"));
-    EXPECT_TRUE(prompter().last().contains("冲正也未成功")) << prompter().last().toStdString();
-    EXPECT_TRUE(prompter().last().contains("ST")) << "the operator learns which settlement to clear";
-    EXPECT_EQ(db().scalar("select count(*) from GG_LOG where CONTENT like ?", {"%冲正也未成功%"}).toInt(), 1);
+    EXPECT_TRUE(prompter().last().contains("未能冲正")) << prompter().last().toStdString();
+    EXPECT_TRUE(prompter().last().contains("[ST")) << "the operator learns which settlement to clear";
+    EXPECT_EQ(db().scalar("select count(*) from GG_LOG where CONTENT like ?", {"%未能冲正%"}).toInt(), 1);
 }
 
 TEST_P(NationSettlementTest, InLanzhouTheCardPasswordIsVerifiedBeforeTheSettlement)
@@ -219,32 +250,6 @@ TEST_P(NationSettlementTest, TheBillHandedOverTellsWhetherTheSaleChanged)
     model->header().setValue(0, "ID", "XS-OTHER");
     service().SetBill(model->header(), model->lines());
     EXPECT_TRUE(service().BillChanged);
-}
-
-TEST_P(NationSettlementTest, AReturnUndoesTheSettlementWithTheRecordsIds)
-{
-    MapRowSet record;
-    record.appendRow();
-    record.setValue(0, "PersonCode", "P9");
-    record.setValue(0, "SettlementNumber", "ST9");
-    record.setValue(0, "VisitNumber", "MD9");
-    record.setValue(0, "Status", "0");
-    ASSERT_TRUE(DMForm::RefundInsuredReturn(record)) << prompter().last().toStdString();
-    EXPECT_EQ(record.text("Status"), "1");
-    EXPECT_TRUE(record.value("SettlementDate").toDateTime().isValid());
-    const QJsonObject data = bridge->last("2103").envelope.value("input").toObject().value("data").toObject();
-    EXPECT_EQ(data.value("psn_no").toString(), "P9");
-    EXPECT_EQ(data.value("setl_id").toString(), "ST9");
-    EXPECT_EQ(data.value("mdtrt_id").toString(), "MD9");
-    EXPECT_EQ(bridge->trades(), QStringList({"9001", "2103"})) << "an undo before any card read signs in first";
-    EXPECT_EQ(bridge->last("2103").envelope.value("sign_no").toString(),
-              FakeNationBridge::successOutput("9001", {}, 1).value("signinoutb").toObject().value("sign_no").toString());
-
-    bridge->failTrade("2103", "已对账");
-    record.setValue(0, "Status", "0");
-    EXPECT_FALSE(DMForm::RefundInsuredReturn(record));
-    EXPECT_EQ(prompter().last(), "撤销结算失败,原因：已对账");
-    EXPECT_EQ(record.text("Status"), "0");
 }
 
 TEST_P(NationSettlementTest, AReadPersonFindsTheMemberOfTheCardOrTheWalkInCustomer)

@@ -67,11 +67,17 @@ protected:
     TYB_NationService &service() { return module()->Service(); }
     TYB_NationApi &api() { return service().api(); }
 
-    /// A sale of `quantity` Y001 at 3 to K01 on prescription `prescription`, paid by several methods.
-    void sale(double quantity, const QString &prescription = "CF0001")
+    /// The bill a sale is made on: the sales outbound bill, unless a suite sells at the counter.
+    virtual void makeBill()
     {
         model = std::make_unique<BillModel>(SalesOutbound::Kind());
         new SalesOutbound(*model);
+    }
+
+    /// A sale of `quantity` Y001 at 3 to K01 on prescription `prescription`, paid by several methods.
+    void sale(double quantity, const QString &prescription = "CF0001")
+    {
+        makeBill();
         ASSERT_TRUE(model->addNew());
         model->header().edit(0, "DWBM", "K01");
         ASSERT_TRUE(SalesOutbound::of(*model)->lookupDrug("Y001", SalesOutbound::Entry::Typed)) << prompter().last().toStdString();

@@ -191,6 +191,7 @@ TEST_P(RetailInsuranceTest, AReturnAfterARestartSignsInFirstAndUndoesTheSettleme
     EXPECT_FALSE(commitReturn(id));
     EXPECT_TRUE(prompter().texts().contains("撤销结算失败,原因：已对账"));
     EXPECT_EQ(db().scalar("select SH from XTD_ZB where ID=?", {returnId}).toString(), "F") << "a refused undo keeps the return unaudited";
+    EXPECT_EQ(db().scalar("select Status from YB_JSXX where DJLX='XTD' and DJID=?", {returnId}).toString(), "0");
     EXPECT_DOUBLE_EQ(stock("Y001", "B1").number("KCSL"), 38);
     ASSERT_EQ(bridge->trades(), QStringList({"9001", "2103"})) << "the first undo of the run signs in first";
     const QString signNo = bridge->last("2103").envelope.value("sign_no").toString();
@@ -207,6 +208,7 @@ TEST_P(RetailInsuranceTest, AReturnAfterARestartSignsInFirstAndUndoesTheSettleme
     EXPECT_EQ(data.value("mdtrt_id").toString(), sale.text("VisitNumber"));
     const Db::Row refund = db().first("select * from YB_JSXX where DJLX='XTD' and DJID=?", {returnId});
     EXPECT_EQ(refund.text("Status"), "1");
+    EXPECT_FALSE(refund.isNull("SettlementDate"));
     EXPECT_EQ(db().scalar("select SH from XTD_ZB where ID=?", {returnId}).toString(), "T");
     EXPECT_DOUBLE_EQ(stock("Y001", "B1").number("KCSL"), 40);
 }

@@ -5,6 +5,7 @@
 #include "SalesTestBase.h"
 
 #include "Gbk.h"
+#include "FakeInsurer.h"
 #include "PrintFormats.h"
 #include "RetailReturn.h"
 #include "SettlementSplit.h"
@@ -204,19 +205,21 @@ TEST_P(RetailReturnTest, TheReferencedSaleIsReadBackWithASavedReturnAndKeptByThe
 TEST_P(RetailReturnTest, TheInsurerReversesTheSalesSettlementOnceEvenWhenTheAuditFailsAfterIt)
 {
     insuredSale();
-    env->dm().GlobalSettings.YBInterfaceType = "测试医保";
     int calls = 0;
     bool breakAfterReversal = true;
-    RetailReturn::registerInsuranceReversal("测试医保", [&](BillModel &bill, const QString &sale) {
+    QString returnId;
+    InsurerScope insurer("万达");
+    FakeInsurer::onRefund = [&](RowSet &record, const QString &sale) {
         EXPECT_EQ(sale, "S1");
-        EXPECT_EQ(bill.insurance().text("SettlementNumber"), "JS-S1");
+        EXPECT_EQ(record.text("SettlementNumber"), "JS-S1");
         ++calls;
         // What fails after the insurer answered: the record's row is gone when it is written.
         if (breakAfterReversal)
-            bill.connection().exec("delete from YB_JSXX where DJLX='XTD' and DJID=?", {bill.billId()});
+            db().exec("delete from YB_JSXX where DJLX='XTD' and DJID=?", {returnId});
         return true;
-    });
+    };
     Screen s = firstLineBack(3);
+    returnId = s.model->billId();
     const QString id = s.model->billId();
     EXPECT_FALSE(s.counter->commit());
     EXPECT_EQ(calls, 1);
@@ -232,7 +235,6 @@ TEST_P(RetailReturnTest, TheInsurerReversesTheSalesSettlementOnceEvenWhenTheAudi
 
     breakAfterReversal = false;
     ASSERT_TRUE(s.counter->commit()) << prompter().texts().join('\n').toStdString();
-    RetailReturn::unregisterInsuranceReversal("测试医保");
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(db().scalar("select SH from XTD_ZB where ID=?", {id}).toString(), "T");
     EXPECT_DOUBLE_EQ(stock().number("KCSL"), 13);
@@ -241,12 +243,11 @@ TEST_P(RetailReturnTest, TheInsurerReversesTheSalesSettlementOnceEvenWhenTheAudi
 TEST_P(RetailReturnTest, ARefusedReversalLeavesTheReturnSavedAndUnaudited)
 {
     insuredSale();
-    env->dm().GlobalSettings.YBInterfaceType = "测试医保";
-    RetailReturn::registerInsuranceReversal("测试医保", [](BillModel &, const QString &) { return false; });
+    InsurerScope insurer("万达");
+    FakeInsurer::onRefund = [](RowSet &, const QString &) { return false; };
     Screen s = firstLineBack(1);
     const QString id = s.model->billId();
     EXPECT_FALSE(s.counter->commit());
-    RetailReturn::unregisterInsuranceReversal("测试医保");
     EXPECT_EQ(db().scalar("select SH from XTD_ZB where ID=?", {id}).toString(), "F");
     EXPECT_EQ(db().scalar("select Status from YB_JSXX where DJLX='XTD' and DJID=?", {id}).toString(), "0");
     EXPECT_DOUBLE_EQ(stock().number("KCSL"), 10);
@@ -255,13 +256,12 @@ TEST_P(RetailReturnTest, ARefusedReversalLeavesTheReturnSavedAndUnaudited)
 TEST_P(RetailReturnTest, AReturnWithoutAReferencedSaleRunsNoReversalExceptWhereTheInsurerNeedsTheSale)
 {
     int calls = 0;
-    for (const char *vendor : {"测试医保", "易联众"}) {
-        env->dm().GlobalSettings.YBInterfaceType = vendor;
-        RetailReturn::registerInsuranceReversal(vendor, [&calls](BillModel &, const QString &) { return ++calls > 0; });
+    for (const char *vendor : {"万达", "易联众"}) {
+        InsurerScope insurer(vendor);
+        FakeInsurer::onRefund = [&calls](RowSet &, const QString &) { return ++calls > 0; };
         Screen s = screen();
         ASSERT_EQ(s.returns().barcodeEntered(kSwabs), SalesReturn::BoxResult::Drug);
         const bool audited = s.counter->commit();
-        RetailReturn::unregisterInsuranceReversal(vendor);
         EXPECT_EQ(audited, QString(vendor) != "易联众") << vendor;
         if (!audited) {
             EXPECT_EQ(prompter().last(), "退货时必须参考销售出库单！");

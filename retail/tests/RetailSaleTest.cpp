@@ -1,11 +1,13 @@
 // The counter's sale: a sale made by scanning alone and committed with its receipt, stock, points
 // and bill in agreement; a held sale taken back; a hold that cannot be written; two counters
 // selling the same batch at once; the ephedrine limit per identity card and day; the promotions;
-// the insurer's settlement undone when the commit fails after it; the WeChat coupon's write-off.
+// the insurer's settlement inside the commit, undone when the commit fails after it; the WeChat
+// coupon's write-off.
 #include "SalesTestBase.h"
 
 #include "FakeHttpServer.h"
 #include "Gbk.h"
+#include "FakeInsurer.h"
 #include "LockedPrompter.h"
 #include "PrintFormats.h"
 #include "ReportLayout.h"
@@ -439,20 +441,8 @@ TEST_P(RetailSaleTest, TheCountersDrugEntrySpeaksItsOwnTexts)
 
 TEST_P(RetailSaleTest, AnInsurerSettlementIsReversedWhenTheCommitFailsAfterIt)
 {
-    env->dm().GlobalSettings.YBInterfaceType = "测试医保";
-    int settled = 0, reversed = 0;
-    RetailSale::InsuranceSettlement insurer;
-    insurer.settle = [&settled](BillModel &, QVariantMap &kept) {
-        kept.insert("SettlementNumber", "JS001");
-        ++settled;
-        return true;
-    };
-    insurer.reverse = [&reversed](BillModel &, const QVariantMap &kept) {
-        EXPECT_EQ(kept.value("SettlementNumber").toString(), "JS001");
-        ++reversed;
-        return true;
-    };
-    RetailSale::registerInsuranceSettlement("测试医保", insurer);
+    InsurerScope insurer("万达");
+    FakeInsurer::reverses = true;
     db().exec("update BM_JSFS set LX=4 where BM='01'"); // cash rows become vouchers
     RetailSale::Services services;
     services.consumeCoupon = [](const QString &) { return false; };
@@ -467,12 +457,67 @@ TEST_P(RetailSaleTest, AnInsurerSettlementIsReversedWhenTheCommitFailsAfterIt)
     c.model->insurance().appendRow();
     const QString id = c.model->billId();
     EXPECT_FALSE(c.retail->commit());
-    RetailSale::unregisterInsuranceSettlement("测试医保");
-    EXPECT_EQ(settled, 1);
-    EXPECT_EQ(reversed, 1);
+    EXPECT_EQ(FakeInsurer::settled, 1);
+    EXPECT_EQ(FakeInsurer::reversed, QStringList({"M1/2102"}));
     EXPECT_EQ(db().scalar("select SH from XSD_ZB where ID=?", {id}).toString(), "F");
     EXPECT_DOUBLE_EQ(onHand("B1"), 10);
     EXPECT_EQ(c.model->billId(), id); // the bill stays on the screen, held
+}
+
+TEST_P(RetailSaleTest, AnInsuredSaleIsSettledInsideTheCommitAndNothingStaysOfACommitThatFails)
+{
+    // How the commit ends: refused by the insurer, failing after it (a record that can no
+    // longer be written), or committed; with an insurer that can reverse its settlement or not.
+    enum class End { Refused, FailsAfter, Committed };
+    const struct Case {
+        const char *name;
+        End end;
+        bool reverses;
+        QStringList reversed;
+        const char *told; ///< the last message, when one must be shown
+    } cases[] = {
+        {"refused, reversible", End::Refused, true, {"M1/2102"}, ""},
+        {"refused", End::Refused, false, {}, ""},
+        {"fails after, reversible", End::FailsAfter, true, {"M1/2102"}, ""},
+        {"fails after", End::FailsAfter, false, {}, "落单失败，但医保结算[JS001]未能冲正，请在医保系统中处理！"},
+        {"committed", End::Committed, true, {}, ""},
+    };
+    InsurerScope insurer("万达");
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        FakeInsurer::reset();
+        FakeInsurer::settles = k.end != End::Refused;
+        FakeInsurer::reverses = k.reverses;
+        if (k.end == End::FailsAfter)
+            FakeInsurer::onSettle = [this] { db().exec("delete from YB_JSXX"); };
+        prompter().clear();
+        const double before = onHand("B1");
+        Counter c = scanned({kAmoxicillin});
+        c.model->insurance().appendRow();
+        c.model->insurance().setValue(0, "PersonCode", "P01");
+        c.model->insurance().setValue(0, "Status", "0");
+        const QString id = c.model->billId();
+        const bool committed = c.retail->commit();
+        FakeInsurer::onSettle = nullptr;
+        EXPECT_EQ(committed, k.end == End::Committed) << prompter().texts().join('|').toStdString();
+        EXPECT_EQ(FakeInsurer::settled, 1);
+        EXPECT_EQ(FakeInsurer::reversed, k.reversed);
+        EXPECT_EQ(db().scalar("select SH from XSD_ZB where ID=?", {id}).toString(), committed ? "T" : "F");
+        EXPECT_DOUBLE_EQ(onHand("B1"), committed ? before - 1 : before);
+        const int logged = db().scalar("select count(*) from GG_LOG where CONTENT like ?", {"%未能冲正%"}).toInt();
+        EXPECT_EQ(logged, QString(k.told).isEmpty() ? 0 : 1);
+        if (*k.told) {
+            EXPECT_EQ(prompter().last(), k.told);
+        }
+        db().exec("delete from GG_LOG");
+        if (k.end == End::FailsAfter)
+            continue;
+        const Db::Row record = db().first("select * from YB_JSXX where DJLX='XSD' and DJID=?", {id});
+        EXPECT_EQ(record.text("PersonCode"), "P01") << "the record is kept with the held bill";
+        EXPECT_EQ(record.text("Status"), committed ? "1" : "0");
+        EXPECT_EQ(record.text("SettlementNumber"), committed ? "JS001" : "");
+        EXPECT_EQ(record.isNull("SettlementDate"), !committed);
+    }
 }
 
 TEST_P(RetailSaleTest, AWeChatCouponIsWrittenOffByTheCardServiceAndOnlyItsExplicitSuccessCommits)

@@ -41,6 +41,20 @@ protected:
         addStock("B3", 10, today.addMonths(19), 2.5);
     }
     double available(const QString &batch) { return stock("Y001", batch).number("KYSL"); }
+    // The header of sale S1 to K01 and its one line of two Y001 from B3 for `amount`, as the audit
+    // posts them.
+    static void postedRows(MapRowSet &header, MapRowSet &lines, double amount)
+    {
+        header.appendRow();
+        header.setValue(0, "ID", "S1");
+        header.setValue(0, "BMBM", "01");
+        header.setValue(0, "DWBM", "K01");
+        header.setValue(0, "RQ", QDateTime(QDate(2024, 6, 3), QTime()));
+        lines.appendRow();
+        for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
+                 {"YPBM", "Y001"}, {"SCPH", "B3"}, {"CKBM", "0101"}, {"CB", "A"}, {"SL", 2}, {"JE", amount}, {"CBJJ", 2.5}, {"XSCB", 5}})
+            lines.setValue(0, f, v);
+    }
 
     // A new sale to K01 with Y001 typed and `quantity` entered on its line.
     Sale saleOf(double quantity)
@@ -214,15 +228,7 @@ TEST_P(SalesPostingTest, APriceBelowCostIsRefusedWithoutTheRight)
     SalesPosting::Options options;
     options.canLowPrice = false;
     MapRowSet header, lines;
-    header.appendRow();
-    header.setValue(0, "ID", "S1");
-    header.setValue(0, "BMBM", "01");
-    header.setValue(0, "DWBM", "K01");
-    header.setValue(0, "RQ", QDateTime(QDate(2024, 6, 3), QTime()));
-    lines.appendRow();
-    for (const auto &[f, v] : std::initializer_list<std::pair<const char *, QVariant>>{
-             {"YPBM", "Y001"}, {"SCPH", "B3"}, {"CKBM", "0101"}, {"CB", "A"}, {"SL", 2}, {"JE", 4.9}, {"CBJJ", 2.5}, {"XSCB", 5}})
-        lines.setValue(0, f, v);
+    postedRows(header, lines, 4.9);
     Db::Transaction tx(db());
     EXPECT_THROW(
         {
@@ -236,6 +242,40 @@ TEST_P(SalesPostingTest, APriceBelowCostIsRefusedWithoutTheRight)
         Db::Error);
     lines.setValue(0, "ZP", "T"); // a gift line is never below cost
     EXPECT_NO_THROW(SalesPosting(db(), options).post(header, lines, true));
+}
+
+TEST_P(SalesPostingTest, ThePriceLimitsCompareTheAmountAtTheSalesPrecision)
+{
+    // Two of Y001 for 19.80 against a lowest price of 10 and for 20.20 against a highest of 10:
+    // 0.20 apart, which whole yuan do not see and fen do.
+    const struct Case {
+        int precision;
+        const char *limit;
+        double amount;
+        const char *refusal;
+    } cases[] = {
+        {0, "DJ_ZDJ", 19.8, ""},
+        {2, "DJ_ZDJ", 19.8, "当前行药品的售价低于最低售价(10)！"},
+        {0, "DJ_ZGJ", 20.2, ""},
+        {2, "DJ_ZGJ", 20.2, "当前行药品的售价高于最高售价(10)！"},
+    };
+    SalesPosting::Options options;
+    options.canLowPrice = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.limit) + " at " + std::to_string(c.precision));
+        env->dm().GlobalSettings.JD = c.precision;
+        MapRowSet header, lines;
+        postedRows(header, lines, c.amount);
+        lines.setValue(0, c.limit, 10);
+        Db::Transaction tx(db());
+        QString refusal;
+        try {
+            SalesPosting(db(), options).post(header, lines, true);
+        } catch (const Db::Error &e) {
+            refusal = e.message();
+        }
+        EXPECT_EQ(refusal, c.refusal);
+    }
 }
 
 TEST_P(SalesPostingTest, TwoOperatorsAuditingOneSaleAtOncePostItOnce)

@@ -18,15 +18,6 @@ struct FakeModule : InsuranceModule {
         return true;
     }
     void CloseInterface() override { ++closed; }
-    static inline bool settles = true;
-    static inline int reversals = 0;
-    bool Settle(RowSet &, RowSet &, TSettlementIds &ids) override
-    {
-        ids.SettlementNumber = "JS001";
-        ids.MessageId = "M1";
-        return settles;
-    }
-    bool ReverseSettlement(const QString &, const QString &) override { return ++reversals, true; }
 };
 
 class InsuranceSwitchboard : public testing::Test {
@@ -35,8 +26,6 @@ protected:
     {
         FakeModule::created = FakeModule::reads = FakeModule::closed = 0;
         FakeModule::lastMode = -1;
-        FakeModule::settles = true;
-        FakeModule::reversals = 0;
         for (const QString &name : InsuranceModules::interfaceNames())
             InsuranceModules::registerModule(name, [] { return std::make_unique<FakeModule>(); });
     }
@@ -126,59 +115,3 @@ TEST_F(InsuranceSwitchboard, AFailingModuleIsSwallowed)
     QString customer, card;
     EXPECT_FALSE(DMForm::ReadInsuredPerson(customer, card, 0));
 }
-
-// The settlement step of an insured sale, on both kinds.
-class InsuranceSaleSettlement : public vmtest::DbTest {
-protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        FakeModule::settles = true;
-        FakeModule::reversals = 0;
-        InsuranceModules::registerModule("万达", [] { return std::make_unique<FakeModule>(); });
-        env->dm().GlobalSettings.YBInterfaceType = "万达";
-        DMForm::CreateInsuranceModule();
-    }
-    void TearDown() override
-    {
-        InsuranceModules::unregisterModule("万达");
-        DMForm::FreeInsuranceModules();
-        DbTest::TearDown();
-    }
-};
-
-TEST_P(InsuranceSaleSettlement, AnInsuredSaleIsSettledInsideItsTransactionAndRolledBackWhenAnythingFails)
-{
-    Db::Connection &db = env->db();
-    MapRowSet header, lines, record;
-    record.appendRow();
-    record.setValue(0, "Status", "0");
-    auto count = [&] { return db.scalar("select count(*) from YB_JSXX where DJID='S1'").toInt(); };
-    auto settle = [&](bool failingSave) {
-        Db::Transaction tx(db);
-        db.exec("insert into YB_JSXX(DJLX,DJID,Status) values('XSD','S1','0')");
-        return DMForm::SettleInsuredSale(tx, header, lines, record, [&] {
-            if (failingSave)
-                throw Db::Error("写入失败", "update YB_JSXX");
-            db.exec("update YB_JSXX set Status=?,SettlementNumber=? where DJID='S1'", {record.text("Status"), record.text("SettlementNumber")});
-        });
-    };
-
-    FakeModule::settles = false;
-    EXPECT_FALSE(settle(false));
-    EXPECT_EQ(count(), 0) << "a refused settlement leaves nothing of the sale";
-
-    FakeModule::settles = true;
-    EXPECT_THROW(settle(true), Db::Error);
-    EXPECT_EQ(count(), 0);
-    EXPECT_EQ(FakeModule::reversals, 0) << "a vendor without a reversal is not asked for one";
-
-    ASSERT_TRUE(settle(false));
-    EXPECT_EQ(db.scalar("select SettlementNumber from YB_JSXX where DJID='S1'").toString(), "JS001");
-    EXPECT_EQ(db.scalar("select Status from YB_JSXX where DJID='S1'").toString(), "1");
-    EXPECT_TRUE(record.value("SettlementDate").toDateTime().isValid());
-}
-
-VM_INSTANTIATE_DB_TEST(InsuranceSaleSettlement);
