@@ -319,7 +319,8 @@ TEST_P(TFormXS_XSDTest, ACancelledBatchWindowKeepsTheEarliestBatch)
     FormDM->DefaultIni->WriteBool("Public", "PH_Auto", false);
 }
 
-// A stored bill opened again shows its long batch number whole.
+// A long batch number shows whole as soon as the drug's look-up fills it into the line being
+// entered, and again when the stored bill is opened.
 TEST_P(TFormXS_XSDTest, AReopenedBillShowsItsBatchWhole)
 {
     const QString batch = "20260630A1234567";
@@ -332,6 +333,11 @@ TEST_P(TFormXS_XSDTest, AReopenedBillShowsItsBatchWhole)
     QTest::keyClicks(box, "Y001");
     QTest::keyClick(box, Qt::Key_Return);
     ASSERT_EQ(form.model().lines().value(0, "SCPH").toString(), batch) << prompter().last().toStdString();
+    QTest::qWait(20);
+    const int entered = form.lineGrid()->gridLayout().indexOfField("SCPH");
+    ASSERT_GE(entered, 0);
+    EXPECT_GE(form.lineGrid()->view()->columnWidth(entered), form.lineGrid()->view()->fontMetrics().horizontalAdvance(batch))
+        << "while entered";
     form.tbSaveClick();
     const QString id = form.model().billId();
     ASSERT_EQ(prompter().last(), "保存成功！");
@@ -340,27 +346,6 @@ TEST_P(TFormXS_XSDTest, AReopenedBillShowsItsBatchWhole)
     const int column = grid->gridLayout().indexOfField("SCPH");
     ASSERT_GE(column, 0);
     EXPECT_GE(grid->gridLayout().column(column).width, grid->view()->fontMetrics().horizontalAdvance(batch));
-}
-
-// A line being entered shows its batch whole as soon as the drug's look-up fills it in.
-TEST_P(TFormXS_XSDTest, ANewLinesBatchShowsWholeOnceFilledIn)
-{
-    const QString batch = "20260630A1234567";
-    db().exec("update KC_KCDTB set SCPH=? where SCPH='B1'", {batch});
-    TFormXS_XSD form;
-    form.show();
-    form.tbADDClick();
-    QLineEdit *box = form.barcodeBox();
-    box->setFocus();
-    QTest::keyClicks(box, "Y001");
-    QTest::keyClick(box, Qt::Key_Return);
-    ASSERT_EQ(form.model().lines().value(0, "SCPH").toString(), batch) << prompter().last().toStdString();
-    ASSERT_TRUE(form.model().isNew());
-    QTest::qWait(20);
-    DataGrid *grid = form.lineGrid();
-    const int column = grid->gridLayout().indexOfField("SCPH");
-    ASSERT_GE(column, 0);
-    EXPECT_GE(grid->view()->columnWidth(column), grid->view()->fontMetrics().horizontalAdvance(batch));
 }
 
 // A title click orders the lines by its column and the next one the other way; the current line
