@@ -84,7 +84,7 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
             m_db.first(S("select * from ") + m_db.dialect().checkedIdent(m_record.table) + S(" where ID=?"), bound);
         if (row.count() > 0) {
             for (int i = 0; i < row.count(); ++i)
-                m_row.insert(row.columnName(i).toUpper(), row.value(i));
+                m_row.insert(m_record.engineColumn(row.columnName(i)).toUpper(), row.value(i));
             takeMasters();
             m_original = m_row;
             m_state = Loaded::Existing;
@@ -94,6 +94,8 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
                                              + S(" where ID=? order by XH"),
                                          bound));
             m_linesChanged = false;
+            if (m_record.hooks.loaded)
+                m_record.hooks.loaded(*this);
             return m_state;
         }
         if (!m_record.numbered()) {
@@ -109,12 +111,13 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
         m_row.insert(f.name.toUpper(), f.initial);
     if (m_record.numbered()) {
         m_row.insert(S("ID"), keyText);
-        m_row.insert(S("ZDR"), FormDM->SessionOperator.Name);
+        if (!m_record.makerColumn.isEmpty())
+            m_row.insert(m_record.makerColumn.toUpper(), FormDM->SessionOperator.Name);
     }
     if (m_record.approval)
         m_row.insert(S("SH"), S("F"));
     if (m_record.departments)
-        setDepartment(FormDM->SessionOperator.Department);
+        setDepartment(m_record.departmentOptional ? QString() : FormDM->SessionOperator.Department);
     // After the department: a preset item brings its own.
     for (auto it = m_presets.cbegin(); it != m_presets.cend(); ++it)
         m_row.insert(it.key().toUpper(), it.value());
@@ -122,6 +125,8 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
     m_state = Loaded::New;
     if (m_record.hooks.newRow)
         m_record.hooks.newRow(*this);
+    if (m_record.hooks.loaded)
+        m_record.hooks.loaded(*this);
     return m_state;
 }
 
@@ -209,9 +214,58 @@ void GspEditor::enter(const QString &field, const QVariant &value)
 std::optional<QStringList> GspEditor::choices(const QString &field) const
 {
     const auto it = m_choices.constFind(field.toUpper());
-    if (it == m_choices.cend())
-        return std::nullopt;
-    return *it;
+    if (it != m_choices.cend())
+        return *it;
+    if (m_record.hooks.choices)
+        return m_record.hooks.choices(*this, field);
+    return std::nullopt;
+}
+
+bool GspEditor::enterPartner(const QString &field, const QString &text, bool exact)
+{
+    const Gsp::Field *f = m_record.field(field);
+    if (!f || f->kind != Gsp::FieldKind::Partner)
+        return false;
+    const auto fill = [&](const Db::Row *partner, bool keepOthers) {
+        for (const auto &[column, source] : f->partnerColumns) {
+            const bool own = source == QLatin1String("BM") || source == QLatin1String("MC");
+            if (partner)
+                setValue(column, partner->value(source));
+            else if (own || !keepOthers)
+                setValue(column, QString());
+        }
+    };
+    const QString typed = text.trimmed();
+    if (typed.isEmpty()) { // the address stays for a transport without a partner
+        fill(nullptr, true);
+        return true;
+    }
+    Db::Rows partners;
+    if (exact) {
+        partners = m_db.select(S("select * from BM_WLDW where QY_FLAG='T' and BM=?"), {typed});
+    } else {
+        const QString like = QLatin1Char('%') + Db::escapeLike(typed) + QLatin1Char('%');
+        const Db::Dialect &d = m_db.dialect();
+        partners = m_db.select(S("select * from BM_WLDW where QY_FLAG='T' and (BM=? or ") + d.likeCaseless(S("JP"))
+                                   + S(" or ") + d.likeCaseless(S("DH")) + S(" or ") + d.likeCaseless(S("SJ"))
+                                   + S(") order by BM"),
+                               {typed, like, like, like}, Db::Plan::PerValues);
+    }
+    if (partners.empty()) {
+        if (exact)
+            return false;
+        QString caption = f->label;
+        caption.remove(QStringLiteral("：")).remove(QLatin1Char(' '));
+        FormDM->prompter().warn(QStringLiteral("无符合条件的[") + caption + QStringLiteral("]！"), kCaption);
+        fill(nullptr, false);
+        return false;
+    }
+    int chosen = 0;
+    bool cancelled = false;
+    if (partners.size() > 1 && Gsp::PartnerChooser())
+        chosen = qBound(0, Gsp::PartnerChooser()(partners, cancelled), int(partners.size()) - 1);
+    fill(&partners[size_t(chosen)], true);
+    return !cancelled;
 }
 
 bool GspEditor::hasPendingChanges() const
@@ -416,8 +470,8 @@ QStringList GspEditor::writtenColumns() const
             add(f.name);
     for (auto it = m_presets.cbegin(); it != m_presets.cend(); ++it)
         add(it.key());
-    if (m_record.numbered())
-        add(S("ZDR"));
+    if (m_record.numbered() && !m_record.makerColumn.isEmpty())
+        add(m_record.makerColumn);
     if (m_record.approval)
         add(S("SH"));
     add(S("CZY"));
@@ -499,7 +553,7 @@ void GspEditor::write(bool wasNew)
         QStringList names, marks;
         Db::Params params;
         for (const QString &c : columns) {
-            names << m_db.dialect().checkedIdent(c);
+            names << m_db.dialect().checkedIdent(m_record.tableColumn(c));
             marks << S("?");
             params << m_row.value(c);
         }
@@ -521,7 +575,7 @@ void GspEditor::write(bool wasNew)
             const bool changed = !same(c, m_row.value(c), before);
             if (!changed && c != QLatin1String("CZY"))
                 continue;
-            const QString ident = m_db.dialect().checkedIdent(c);
+            const QString ident = m_db.dialect().checkedIdent(m_record.tableColumn(c));
             assignments << ident + S("=?");
             params << m_row.value(c);
             if (!changed)

@@ -60,6 +60,12 @@ public:
     void setChoices(const QString &field, const QStringList &choices) { m_choices.insert(field.toUpper(), choices); }
     std::optional<QStringList> choices(const QString &field) const;
 
+    /// A Partner field typed (or, `exact`, a code from the pick-list): the enabled partner whose
+    /// code is the text or, typed, whose pinyin initials, telephone or mobile number hold it
+    /// fills the field's partner columns; several go through Gsp::PartnerChooser (cancelled: the
+    /// first, and false). Empty text empties the code and name; none found empties every column
+    /// with "无符合条件的[…]！" (typed), or changes nothing (exact). False when nothing was taken.
+    bool enterPartner(const QString &field, const QString &text, bool exact);
     /// The department chosen: BMBM and its plain name BMMC.
     void setDepartment(const QString &code);
     /// The line's batch from the batch pick-list (`Lines::batchColumns`): the line needs a drug

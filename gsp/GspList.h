@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QHash>
 
+#include <set>
+
 class GspList {
 public:
     GspList(const Gsp::Record &record, Db::Connection &db);
@@ -26,6 +28,15 @@ public:
     /// The text or choice of a typed filter, by the filter's name; applies at the next summary.
     void setFilterValue(const QString &name, const QString &value) { m_filterValues.insert(name, value); }
 
+    /// The category tree's code ("%": every category); applies at the next summary.
+    void setCategory(const QString &code) { m_category = code; }
+
+    /// The register's check box (Gsp::ListSwitch): the other source at the next summary.
+    void setSwitched(bool on) { m_switched = on; }
+    bool switched() const { return m_switched; }
+    /// The warning that refuses the next summary (the switch's refusal), or empty.
+    QString refusal() const;
+
     /// A detail list: only the rows whose `column` holds the master's key (none: no rows).
     void setMaster(const QString &column, const QVariant &key);
     const QVariant &masterKey() const { return m_masterKey; }
@@ -35,7 +46,8 @@ public:
     SqlCondition statement(const QDate &from, const QDate &to, const QString &department) const;
     /// 汇总: replaces every row; the filter box stays in force. Throws Db::Error.
     void summary(const QDate &from, const QDate &to, const QString &department);
-    /// The period of the last summary as the prints show it ("yyyy-MM-dd").
+    /// The period of the last summary as the prints show it ("yyyy-MM-dd", with the bound times
+    /// for a record that `printsTimes`).
     QString fromText() const { return m_fromText; }
     QString toText() const { return m_toText; }
 
@@ -52,8 +64,27 @@ public:
     /// list only when that committed. Throws Db::Error (nothing changed then).
     void remove(int row);
 
+    // ---- a month sheet (the record's `sheet`) -----------------------------------------------
+    /// 汇总: the month's rows of the department by day, or, when it has none, one row per day
+    /// of that month made in memory, not written until saveSheet. Unsaved edits are dropped.
+    /// Throws Db::Error.
+    void loadSheet(int year, int month, const QString &department);
+    bool sheetLoaded() const { return m_sheetLoaded; }
+    int sheetYear() const { return m_sheetYear; }
+    int sheetMonth() const { return m_sheetMonth; }
+    QString sheetDepartment() const { return m_sheetDepartment; }
+    /// A sheet made in memory, or a cell changed since it was loaded or saved.
+    bool sheetPending() const { return m_sheetLoaded && (m_sheetCreated || !m_sheetChanged.empty()); }
+    /// 保存: a made sheet inserted, the changed rows of a stored one updated, in one transaction.
+    /// Throws Db::Error (nothing written; the rows stay as they are).
+    void saveSheet();
+    /// 删除: the rows of the month last loaded, in one transaction; false when no sheet was
+    /// loaded. Throws Db::Error.
+    bool deleteSheet();
+
 private:
     void show();
+    void sheetCellChanged(int row, int column);
 
     const Gsp::Record m_record;
     Db::Connection &m_db;
@@ -64,9 +95,24 @@ private:
     QString m_filterText;
     QString m_fromText, m_toText;
     bool m_fieldsMade = false;
+    bool m_switched = false;
+    QString m_category;
     QString m_masterColumn;
     QVariant m_masterKey;
+    bool m_sheetLoaded = false, m_sheetCreated = false, m_sheetFilling = false;
+    int m_sheetYear = 0, m_sheetMonth = 0;
+    QString m_sheetDepartment;
+    std::set<int> m_sheetChanged; // rows edited since loaded or saved
 };
+
+namespace Gsp {
+/// The names of the employees whose posts contain `post`, of the department whose code is
+/// `department` exactly ("%": of every department), in department and code order.
+QStringList EmployeesOfPost(Db::Connection &db, const QString &post, const QString &department);
+/// The drugs of a list's drug box: the code itself, or (typed text, not `exact`) the drugs whose
+/// pinyin initials contain it; in category and code order.
+Db::Rows DrugsOfFilter(Db::Connection &db, const QString &text, bool exact);
+} // namespace Gsp
 
 /// The same value of a key as text, whether an integer or a number text.
 QString GspKeyText(const QVariant &key);

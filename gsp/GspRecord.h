@@ -19,6 +19,7 @@
 #include <vector>
 
 class GspEditor;
+class RowSet;
 
 namespace Gsp {
 
@@ -33,7 +34,8 @@ enum class FieldKind {
     Carrier,  ///< a carrier of GSP_CYDW, its ID stored (DMForm::OpenCarriers)
     Employee, ///< a name chosen from the employees of the row's department (`post` limits them)
     Signature, ///< a name filled by the password sign-off of an employee (`post` limits them)
-    Master     ///< an item of `master` in the row's department, chosen by its number, stored by ID
+    Master,    ///< an item of `master` in the row's department, chosen by its number, stored by ID
+    Partner    ///< a partner's code, typed or picked (`partnerKind`), filling `partnerColumns`
 };
 
 /// One field of the dialog, in the order the dialog shows them.
@@ -61,6 +63,13 @@ struct Field {
     bool stored = true; ///< off: shown only, not a column of the record's table
     /// Kept and written with the row but not shown (filled by the look-ups and hooks).
     bool hidden = false;
+    /// The tab page the field sits on ("患者信息"), in the order the pages first appear; empty:
+    /// above the pages.
+    QString page = {};
+    /// Partner: the pick-list's start ("KH", "GHS") and the columns a partner fills (record column
+    /// <- BM_WLDW column, the field itself <- "BM" first).
+    QString partnerKind = {};
+    std::vector<std::pair<QString, QString>> partnerColumns = {};
 };
 
 /// One column of the list grid, in grid order.
@@ -99,6 +108,14 @@ struct ListFilter {
     QString label = {};  ///< "姓名："
     QString column = {}; ///< as the statement names it ("XM", "C.ID")
     Match match = Match::Contains;
+    /// A box of the names of the employees holding this post (处方开据岗) in the list's
+    /// department, filled again when the department changes; any name may be typed.
+    QString post = {};
+    /// `choices` as radio buttons (the first checked) instead of a drop-down.
+    bool radio = false;
+    /// A drug code box with its pick button and the drug's name; leaving it looks the drug up.
+    /// The condition: a line of `column` (the line table, "XSD_MX") of the bill holds the drug.
+    bool drug = false;
     QStringList choices = {}; ///< a fixed-choice box instead of a text box; "" or "全部" adds nothing
     /// A box offering every value of `column` stored in the record's table (a person file's
     /// name box); any other text may be typed.
@@ -193,10 +210,45 @@ struct Detail {
     std::shared_ptr<const Record> record = {};
 };
 
+/// A register's check box that reads another source (按调拨单汇总): its own select, department
+/// column and title of one column while checked; a condition naming `refusedWord` is refused.
+struct ListSwitch {
+    QString name = {};    ///< "CheckBox1"
+    QString caption = {}; ///< "按调拨单汇总"
+    QString listSelect = {};
+    QString departmentColumn = {};
+    QString relabelColumn = {}; ///< "DWMC"
+    QString checkedTitle = {};  ///< its title while checked ("配送门店")
+    QString uncheckedTitle = {};
+    QString refusedWord = {};   ///< "DWBM"
+    QString refusal = {};       ///< the warning shown instead of the summary
+    bool isEmpty() const { return name.isEmpty(); }
+};
+
+/// A month sheet: no dialog; the list's own grid edits the rows of one year `N`, month `Y` and
+/// department `BMBM`, one per day `R`, made in memory for a month without rows (every flag "F")
+/// and saved or deleted as a whole. The table's unique key (N, Y, BMBM, R) keeps two operators
+/// from storing one month twice.
+struct Sheet {
+    QStringList flags = {}; ///< "T"/"F" columns, shown as check boxes
+    /// A value entered in a column beginning with `prefix`, other than `recorder` and those of
+    /// `keep`, gives `recorder` the operator's name while it is empty.
+    struct Recorder {
+        QString prefix = {};
+        QString recorder = {};
+        QStringList keep = {};
+    };
+    std::vector<Recorder> recorders = {};
+    QString deleteQuestion = {}; ///< asked before 删除 removes the loaded month
+    bool isEmpty() const { return deleteQuestion.isEmpty(); }
+};
+
 /// The named hooks of a record; every one is optional.
 struct Hooks {
     /// A new row, after the fields' initial values and the department.
     std::function<void(GspEditor &)> newRow = {};
+    /// A row was loaded or a new one started (after `newRow`).
+    std::function<void(GspEditor &)> loaded = {};
     /// After the required checks: false refuses the save (the hook showed its message and may
     /// name the field to focus).
     std::function<bool(GspEditor &, QString &focus)> check = {};
@@ -221,8 +273,16 @@ struct Hooks {
     /// A batch number was typed into a line's SCPH: the record fills the line from it; false
     /// drops the text (the hook said why).
     std::function<bool(GspEditor &, int row, const QString &batch)> lineBatch = {};
+    /// The items a Choice field offers for the row as it is now (a carrier's drivers); unset or
+    /// none: the field's own choices.
+    std::function<std::optional<QStringList>(const GspEditor &, const QString &field)> choices = {};
     /// Whether a field may be edited now (beyond approval and rights); unset: it may.
     std::function<bool(const GspEditor &, const QString &field)> editable = {};
+    /// A register row double-clicked: the acceptance lines whose inspection pictures it shows
+    /// (`audited`: the acceptance is audited); none: nothing to show (the hook said why).
+    std::function<std::optional<Db::Rows>(Db::Connection &, const RowSet &rows, int row, bool &audited)> pictures = {};
+    /// Before the delete question: false refuses the delete of a list row with `refusal`.
+    std::function<bool(const RowSet &rows, int row, QString &refusal)> removable = {};
 };
 
 /// A button of the list's tool bar that a definition adds ("自动生成重点养护品种"); it runs with
@@ -232,6 +292,8 @@ struct ListAction {
     QString name = {};    ///< the action's object name ("tbGenerate")
     QString caption = {};
     std::function<bool(Db::Connection &, const QString &department, const QString &departmentText)> run = {};
+    /// Instead of `run`: an action on the list's current row (nothing without one).
+    std::function<bool(Db::Connection &, const RowSet &rows, int row)> onRow = {};
 };
 
 /// One GSP record kind.
@@ -249,6 +311,7 @@ struct Record {
     QString periodColumn = {}; ///< empty: a list without period (no pickers, no period box)
     QString periodLabel = {};  ///< "培训时间："
     bool periodHasTime = true; ///< bound as "… 00:00:00" to "… 23:59:59"; else the bare days
+    bool printsTimes = false;  ///< the prints' period texts carry those times too
     PeriodStart periodStart = PeriodStart::WorkDate;
     bool departments = true; ///< BMBM/BMMC, the department box and scope
     /// The list's department box and scope; off for a person file over a departmental table.
@@ -258,20 +321,42 @@ struct Record {
     bool storesDepartment = true;
     QString departmentColumn = QStringLiteral("BMBM"); ///< as the list statement names it ("Z.BMBM")
     bool clinics = false;    ///< the department boxes offer the clinic sections (科室) too
+    /// The dialog's department may stay empty: its box starts with an empty item and a new row
+    /// starts without a department.
+    bool departmentOptional = false;
+    /// The department box's label in the list and in the dialog; empty: "部门：", "部    门：".
+    QString departmentLabel = {};
     /// The list statement up to its conditions ("select … from … where …"); empty:
     /// "select * from <table>", the period making its where.
     QString listSelect = {};
     QString orderBy = QStringLiteral("ID");
+    QString keyColumn = QStringLiteral("ID"); ///< the list column a row is found again by
     QString costColumns = {}; ///< hidden without the cost right ("[DJ][JE]")
     std::vector<GridColumn> grid;
     std::vector<ListFilter> filters;
     FilterBox filterBox;
     bool readOnly = false; ///< a register: no 新增, 编辑, 删除 and no dialog
+    bool titleSorts = true; ///< a grid title click sorts the rows in memory
+    bool titleVariable = false; ///< its prints answer 标题 with the caption
+    bool layoutButton = true;   ///< 表栏 on the tool bar
+    bool adds = true;           ///< 新增 and 编辑 (off: a list that decides or deletes only)
+    bool removes = true;        ///< 删除 on the tool bar
+    bool quickPrint = false;    ///< without a report key: 打印 prints the grid as a plain table
+    /// The drug category tree beside the grid (tv_lb): the list keeps to the category chosen
+    /// and those below it, on this column ("Y.LB"); empty: no tree.
+    QString categoryColumn = {};
+    bool summaryOnOpen = false; ///< the list is summed up as the window opens
+    QString gridHint = {};      ///< the list grid's tool tip
+    /// Footer: "合计" under this column and the sums of `footerSums` (none: no footer).
+    QString footerTitleColumn = {};
+    QString footerSums = {};
+    ListSwitch listSwitch;
     std::vector<Dependant> dependants;
     /// Master with detail lists: the grids under the master grid, each with 新增, 编辑 and 删除 in
     /// its pop-up menu; a detail's dialog takes the master key when adding.
     std::vector<Detail> details;
     Lines lines;
+    Sheet sheet;
     std::vector<ListAction> listActions;
     StockPanel panel;
     bool remindButton = false; ///< "提醒设置(&R)" among the dialog's buttons opens the GSP reminder settings
@@ -291,6 +376,10 @@ struct Record {
     // ---- variants -------------------------------------------------------------------------
     /// Numbered record: the key ID is a text number of this kind (DMForm::NextBillNumber).
     QString numberKind = {};
+    /// Numbered record: the column that takes the maker's name when a number is started; empty:
+    /// none.
+    QString makerColumn = QStringLiteral("ZDR");
+    QString numberLabel = {}; ///< the number box's label; empty: "编    号："
     /// Approval: the row carries SH and SHR and the dialog has 审核通过 and 取消审核.
     bool approval = false;
     /// The bill-right kind (empty: none) that 审核通过 and 取消审核 ("OK", "Not OK"), the
@@ -303,8 +392,15 @@ struct Record {
     QString signerColumn = {};
     QString printTitle = {}; ///< the title text of the dialog's print; empty: the dialog's caption
 
+    /// The engine's names (BMBM, BMMC, CZY) kept under other names in the record's table
+    /// ({"BMBM", "HouseCode"}); the dialog, its checks and hooks use the engine's names.
+    std::vector<std::pair<QString, QString>> tableNames;
+
     Hooks hooks;
 
+    /// The table's column of an engine name, and the reverse (both case-insensitive).
+    QString tableColumn(const QString &name) const;
+    QString engineColumn(const QString &column) const;
     QString layoutKey() const { return QStringLiteral("FormGSP_") + member + QStringLiteral("_List"); }
     QString addCaption() const { return dialogCaption.isEmpty() ? caption : dialogCaption; }
     bool numbered() const { return !numberKind.isEmpty(); }
@@ -312,6 +408,12 @@ struct Record {
     bool hasDrugLookUp() const { return !drugColumns.empty(); }
     const Field *field(const QString &name) const;
 };
+
+/// Several partners match a typed Partner field: the index of the one chosen (`cancelled` set
+/// when the operator cancelled). The windows install it; unset, the first is taken.
+using ChoosePartner = std::function<int(const Db::Rows &partners, bool &cancelled)>;
+void SetPartnerChooser(ChoosePartner chooser);
+const ChoosePartner &PartnerChooser();
 
 /// The drug columns of most drug records: YPBM, YPMC, YPGG, JXMC, SCCJ, TYMC, JLDW.
 std::vector<std::pair<QString, QString>> StandardDrugColumns();

@@ -1,6 +1,9 @@
 #include "GspRecords.h"
 
 #include "PrintFormats.h"
+#include "DataChangeRequests.h"
+#include "QualityArchive.h"
+#include "SplitSales.h"
 
 #include <QXmlStreamWriter>
 
@@ -16,7 +19,16 @@ std::vector<Record> makeRecords()
             MaintenanceRecord(),   DisplayCheckRecord(), NearExpiryTracking(), ScrapDestruction(),
             StaffHealthChecks(),   StaffHealthFile(),  UnqualifiedLossApproval(), UnqualifiedHandling(),
             ForeignMatterChecks(), Pharmacists(),      PharmacistService(),   Instruments(),
-            InstrumentVerifications(), Equipment(),    EquipmentUse(),        EquipmentMaintenance()};
+            InstrumentVerifications(), Equipment(),    EquipmentUse(),        EquipmentMaintenance(),
+            DrugPurchases(),       HerbPurchases(),    HerbalPiecePurchases(), DrugArrivals(),
+            DrugAcceptances(),     HealthProductAcceptances(), HerbAcceptances(), HerbalPieceAcceptances(),
+            DeviceAcceptances(),   TransferAcceptances(), PurchaseReturns(),  DrugSales(),
+            SalesReturns(),        PrescriptionSales(), OutboundReviews(),    OutOfStock(),
+            EphedrineSales(),      ColdMedicineSales(), ChangeRequestList(), ChangeApprovalList(),
+            QualityArchiveList(),
+            RejectionReports(),    HerbalLoadingChecks(), HerbalClearingChecks(), SystemInspections(),
+            TemperatureCollection(), ExpiredDrugRecovery(), AdverseReactionReports(), TemperatureSheet(),
+            DrugTransport()};
 }
 } // namespace
 
@@ -40,6 +52,38 @@ const Record *RecordOfMember(const QString &member)
         if (r.member == member)
             return &r;
     return nullptr;
+}
+
+Record MemberRecord(const char *member, const char *caption, const char *dialogCaption, const char *period,
+                    const char *periodLabel)
+{
+    Record r;
+    r.member = QLatin1String(member);
+    r.table = QStringLiteral("GSP_") + r.member;
+    r.caption = QString::fromUtf8(caption);
+    r.dialogCaption = QString::fromUtf8(dialogCaption);
+    r.menuItem = r.table;
+    r.reportKey = r.member;
+    r.conditionsKey = r.table;
+    r.periodColumn = QLatin1String(period);
+    r.periodLabel = QString::fromUtf8(periodLabel);
+    return r;
+}
+
+std::vector<Field> DrugRecordFields()
+{
+    return {
+        {.name = "YPBM", .label = "药品编码："},
+        {.name = "YPMC", .label = "药品名称："},
+        {.name = "TYMC", .label = "通用名称："},
+        {.name = "YPGG", .label = "规    格："},
+        {.name = "JXMC", .label = "剂    型："},
+        {.name = "SCCJ", .label = "生产厂家："},
+        {.name = "JLDW", .label = "单    位："},
+        {.name = "SL", .label = "数    量：", .kind = FieldKind::Number},
+        {.name = "SCPH", .label = "生产批号："},
+        {.name = "YXQZ", .label = "有效期至：", .kind = FieldKind::Date},
+    };
 }
 
 QByteArray StarterTemplate(const Record &record, bool ofLines)
@@ -93,6 +137,8 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
          {{"font", "黑体"}, {"size", "16"}, {"bold", "true"}, {"align", "center"}});
     if (!record.periodColumn.isEmpty())
         text(QStringLiteral("tRQ"), 0, 12, 120, 5, QStringLiteral("日期范围：[起始日期] 至 [截止日期]"));
+    if (!record.sheet.isEmpty()) // a month sheet: its year and month
+        text(QStringLiteral("tRQ"), 0, 12, 120, 5, QStringLiteral("年度:[年度]月份:[月份]"));
     if (record.listsDepartments())
         text(QStringLiteral("tBM"), 120, 12, 100, 5, QStringLiteral("部门：[部门]"));
     w.writeEndElement();
@@ -130,6 +176,20 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
 
 void RegisterStarterTemplates()
 {
+    // The split-sales register prints its two lists on templates of their own.
+    const Record splits = SplitLines();
+    PrintFormats::setStarterTemplate(PrintFormats::Family::Gsp, splits.reportKey, StarterTemplate(splits));
+    {
+        Record tracking = splits;
+        tracking.caption = QStringLiteral("药品拆零销售记录");
+        RowSetModel table;
+        DefineSplitTracking(table);
+        tracking.grid.clear();
+        for (int i = 0; i < table.fieldCount(); ++i)
+            if (table.fieldAt(i).visible)
+                tracking.grid.push_back({table.fieldAt(i).name, table.fieldAt(i).label});
+        PrintFormats::setStarterTemplate(PrintFormats::Family::Gsp, QStringLiteral("YPCLXSJL"), StarterTemplate(tracking));
+    }
     for (const Record &r : Records()) {
         if (!r.reportKey.isEmpty())
             PrintFormats::setStarterTemplate(PrintFormats::Family::Gsp, r.reportKey, StarterTemplate(r));

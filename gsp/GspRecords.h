@@ -23,6 +23,14 @@ QByteArray StarterTemplate(const Record &record, bool ofLines = false);
 /// Registers every record's starter template under its report key.
 void RegisterStarterTemplates();
 
+/// A record of the usual shape: member X over the table GSP_X, opened by the menu item GSP_X,
+/// printed with the key X, with the conditions key GSP_X and a period; captions in UTF-8.
+Record MemberRecord(const char *member, const char *caption, const char *dialogCaption, const char *period,
+                    const char *periodLabel);
+/// The dialog fields of a drug record, 药品编码 to 有效期至: YPBM, YPMC, TYMC, YPGG, JXMC, SCCJ, JLDW,
+/// SL, SCPH, YXQZ.
+std::vector<Field> DrugRecordFields();
+
 // The definitions, one function per record kind.
 Record TrainingPlan();
 Record TrainingRecord();
@@ -52,6 +60,34 @@ Record DisplayCheckPlan();
 Record MaintenanceRecord();
 Record DisplayCheckRecord();
 Record NearExpiryTracking();
+// The registers drawn from the audited bills (BillRegisters.cpp).
+Record DrugPurchases();
+Record HerbPurchases();
+Record HerbalPiecePurchases();
+Record DrugArrivals();
+Record DrugAcceptances();
+Record HealthProductAcceptances();
+Record HerbAcceptances();
+Record HerbalPieceAcceptances();
+Record DeviceAcceptances();
+Record TransferAcceptances();
+Record PurchaseReturns();
+Record DrugSales();
+Record SalesReturns();
+Record PrescriptionSales();
+Record OutboundReviews();
+Record OutOfStock();
+Record EphedrineSales();
+Record ColdMedicineSales();
+Record RejectionReports();
+Record HerbalLoadingChecks();
+Record HerbalClearingChecks();
+Record SystemInspections();
+Record TemperatureCollection();
+Record ExpiredDrugRecovery();
+Record AdverseReactionReports();
+Record TemperatureSheet();
+Record DrugTransport();
 
 /// The source-bill picker the records draw a plan from: an approved plan of `table` (header
 /// table) for the department, its number; empty when none was chosen. The windows install it.

@@ -9,26 +9,13 @@
 namespace Gsp {
 
 namespace {
-Record pharmacist(const char *member, const char *caption, const char *dialogCaption)
-{
-    Record r;
-    r.member = QLatin1String(member);
-    r.table = QStringLiteral("GSP_") + r.member;
-    r.caption = QString::fromUtf8(caption);
-    r.dialogCaption = QString::fromUtf8(dialogCaption);
-    r.menuItem = r.table;
-    r.reportKey = r.member;
-    r.conditionsKey = r.table;
-    return r;
-}
-
 const Field kSex = {.name = "XB", .label = "性    别：", .kind = FieldKind::Choice, .choices = {"男", "女"},
                     .fixed = true, .initial = QStringLiteral("男")};
 } // namespace
 
 Record Pharmacists()
 {
-    Record r = pharmacist("YSXX", "药师信息表", "药师信息");
+    Record r = MemberRecord("YSXX", "药师信息表", "药师信息", "", ""); // no period
     r.fields = {
         {.name = "XM", .label = "姓    名："},
         kSex,
@@ -56,9 +43,7 @@ Record Pharmacists()
 
 Record PharmacistService()
 {
-    Record r = pharmacist("YSZGFWJL", "药师在岗服务记录", "药师在岗服务记录");
-    r.periodColumn = QStringLiteral("FWSJ");
-    r.periodLabel = QStringLiteral("日期范围：");
+    Record r = MemberRecord("YSZGFWJL", "药师在岗服务记录", "药师在岗服务记录", "FWSJ", "日期范围：");
     r.fields = {
         {.name = "XM", .label = "药师姓名：", .remembered = true, .remembersFrom = "GSP_YSXX"},
         {.name = "XB", .label = kSex.label, .kind = FieldKind::Choice, .choices = kSex.choices, .fixed = true},

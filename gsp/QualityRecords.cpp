@@ -11,22 +11,6 @@ namespace {
 const QString kDay = QStringLiteral("yyyy-MM-dd");
 const QString kAmount = QStringLiteral("0.00");
 
-Record quality(const char *member, const char *caption, const char *dialogCaption, const char *period,
-               const char *periodLabel)
-{
-    Record r;
-    r.member = QLatin1String(member);
-    r.table = QStringLiteral("GSP_") + r.member;
-    r.caption = QString::fromUtf8(caption);
-    r.dialogCaption = QString::fromUtf8(dialogCaption);
-    r.menuItem = r.table;
-    r.reportKey = r.member;
-    r.conditionsKey = r.table;
-    r.periodColumn = QLatin1String(period);
-    r.periodLabel = QString::fromUtf8(periodLabel);
-    return r;
-}
-
 const std::vector<Required> kDrugRequired = {
     {"BMBM", "部门", Rule::Selected}, {"YPBM", "药品编码"}, {"YPMC", "药品名称"}, {"SL", "数量", Rule::NotZero}};
 
@@ -56,25 +40,16 @@ void healthCheckDialog(Record &r)
 
 Record ScrapDestruction()
 {
-    Record r = quality("BFYPXHB", "报废药品销毁表", "报废药品销毁表基本信息", "XHRQ", "销毁日期：");
+    Record r = MemberRecord("BFYPXHB", "报废药品销毁表", "报废药品销毁表基本信息", "XHRQ", "销毁日期：");
     r.drugColumns = StandardDrugColumns();
-    r.fields = {
-        {.name = "YPBM", .label = "药品编码："},
-        {.name = "YPMC", .label = "药品名称："},
-        {.name = "TYMC", .label = "通用名称："},
-        {.name = "YPGG", .label = "规    格："},
-        {.name = "JXMC", .label = "剂    型："},
-        {.name = "SCCJ", .label = "生产厂家："},
-        {.name = "JLDW", .label = "单    位："},
-        {.name = "SL", .label = "数    量：", .kind = FieldKind::Number},
-        {.name = "SCPH", .label = "生产批号："},
-        {.name = "YXQZ", .label = "有效期至：", .kind = FieldKind::Date},
+    r.fields = DrugRecordFields();
+    r.fields.insert(r.fields.end(), {
         {.name = "XHFS", .label = "销毁方式：", .remembered = true},
         {.name = "XHRQ", .label = "销毁日期：", .kind = FieldKind::Date},
         {.name = "XHDD", .label = "销毁地点："},
         {.name = "XHRY", .label = "销毁人员："},
         {.name = "JDRY", .label = "监督人员："},
-    };
+    });
     r.grid = {{"BMMC", "部门"},       {"YPBM", "药品编码"}, {"YPMC", "药品名称"},
               {"TYMC", "通用名称"},   {"YPGG", "规格"},     {"JXMC", "剂型"},
               {"SCCJ", "生产厂家"},   {"SCPH", "生产批号"}, {"YXQZ", "有效期", false, kDay},
@@ -88,7 +63,7 @@ Record ScrapDestruction()
 
 Record StaffHealthChecks()
 {
-    Record r = quality("YGJKJC", "企业员工健康检查汇总表", "", "JCRQ", "检查日期：");
+    Record r = MemberRecord("YGJKJC", "企业员工健康检查汇总表", "", "JCRQ", "检查日期：");
     healthCheckDialog(r);
     r.menuItem = QStringLiteral("GSP_YGJKJCHZB");
     r.reportKey = QStringLiteral("YGJKJCJL");
@@ -102,7 +77,7 @@ Record StaffHealthChecks()
 
 Record StaffHealthFile()
 {
-    Record r = quality("YGJKDA", "企业员工个人健康档案", "", "JCRQ", "检查日期：");
+    Record r = MemberRecord("YGJKDA", "企业员工个人健康档案", "", "JCRQ", "检查日期：");
     healthCheckDialog(r);
     r.conditionsKey.clear();
     r.listDepartments = false;
@@ -118,7 +93,7 @@ Record StaffHealthFile()
 
 Record UnqualifiedLossApproval()
 {
-    Record r = quality("BHGYPBSSPB", "不合格药品报损审批表", "不合格药品报损审批表", "BGRQ", "检查日期：");
+    Record r = MemberRecord("BHGYPBSSPB", "不合格药品报损审批表", "不合格药品报损审批表", "BGRQ", "检查日期：");
     r.conditionsKey.clear();
     r.signerColumn = QStringLiteral("FZR");
     r.filters = {{.name = "Edit1", .label = "负责人：", .column = "FZR", .match = ListFilter::Match::Contains}};
@@ -142,7 +117,7 @@ Record UnqualifiedLossApproval()
 
 Record UnqualifiedHandling()
 {
-    Record r = quality("BHGYPCLJL", "不合格药品处理记录", "不合格药品处理记录", "CLRQ", "处理日期：");
+    Record r = MemberRecord("BHGYPCLJL", "不合格药品处理记录", "不合格药品处理记录", "CLRQ", "处理日期：");
     r.drugColumns = StandardDrugColumns();
     r.drugColumns.insert(r.drugColumns.end(),
                          {{"CPBZ", "BZGG"}, {"CDMC", "CDMC"}, {"PZWH", "PZWH"}, {"GHDW", "GHSMC"}});
@@ -183,7 +158,7 @@ Record UnqualifiedHandling()
 
 Record ForeignMatterChecks()
 {
-    Record r = quality("KJYWJCJL", "可见异物检查记录", "可见异物检查记录", "JCRQ", "检查日期：");
+    Record r = MemberRecord("KJYWJCJL", "可见异物检查记录", "可见异物检查记录", "JCRQ", "检查日期：");
     r.editCaption = QStringLiteral("编辑[&E]");
     r.drugColumns = {{"YPBM", "BM"}, {"YPMC", "MC"},     {"YPGG", "GG"},
                      {"JXMC", "JXMC"}, {"SCCJ", "SCCJ"}, {"JLDW", "JLDW"}};

@@ -22,13 +22,13 @@ Decimal amount(BillRowSet &set, int row, const char *field)
 
 QString footer(const Decimal &d) { return d.isZero() ? QString() : QString::number(d.toDouble(), 'f', 2); }
 
-QByteArray starterTemplate()
+} // namespace
+
+QByteArray VoucherStarterTemplate()
 {
     QFile f(QStringLiteral(":/ledger/templates/Voucher.xml"));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-} // namespace
 
 VoucherWords VoucherWords::Manual()
 {
@@ -112,7 +112,7 @@ BillKind VoucherEntry::Kind(const VoucherWords &words)
         if (!e || !voucherServices().printDocument)
             return false;
         BillRowSet &h = m.header();
-        DMForm::BillPrint print{kKind, starterTemplate(), &h, h.columns(), &m.lines(), S("记帐凭证"),
+        DMForm::BillPrint print{kKind, VoucherStarterTemplate(), &h, h.columns(), &m.lines(), S("记帐凭证"),
                                 e->creditTotal().toDouble(), {}};
         bool preview = false;
         const Report::Document document = DMForm::LayoutBillPrint(print, &preview);
@@ -129,7 +129,7 @@ VoucherEntry *VoucherEntry::of(BillModel &model) { return model.findChild<Vouche
 
 VoucherEntry::VoucherEntry(BillModel &model, const VoucherWords &words) : QObject(&model), m_model(model), m_words(words)
 {
-    PrintFormats::setStarterTemplate(PrintFormats::Family::Bill, kKind, starterTemplate());
+    PrintFormats::setStarterTemplate(PrintFormats::Family::Bill, kKind, VoucherStarterTemplate());
     connect(&model, &BillModel::stateChanged, this, &VoucherEntry::numberChanged);
 }
 

@@ -41,6 +41,8 @@ struct VoucherServices {
     std::function<void(BillModel &bill, const QString &title)> exportLines;
 };
 VoucherServices &voucherServices();
+/// The voucher template that comes with the installation (printed when the format names none).
+QByteArray VoucherStarterTemplate();
 
 class VoucherEntry : public QObject {
     Q_OBJECT

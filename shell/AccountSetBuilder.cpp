@@ -50,7 +50,9 @@ const QStringList AccountSetBuilder::kFixedIndexes = {
     QStringLiteral("Create index INDEX_BSD_MX_YPBM on BSD_MX(YPBM)"),
     QStringLiteral("Create index INDEX_CLD_ZB_YPBM on CLD_ZB(YPBM)"),
     QStringLiteral("Create index INDEX_ASS_MX_YPBM on ASS_MX(YPBM)"),
-    QStringLiteral("Create index INDEX_TZD_MX_YPBM on TZD_MX(YPBM)")};
+    QStringLiteral("Create index INDEX_TZD_MX_YPBM on TZD_MX(YPBM)"),
+    // One row per day of a department's month: two operators creating one month cannot both store it.
+    QStringLiteral("Create unique index INDEX_GSP_WSDJLB_NYBR on GSP_WSDJLB(N,Y,BMBM,R)")};
 
 AccountSetBuilder::AccountSetBuilder(Db::Connection &target, Prompter &prompter)
     : m_db(target), m_prompter(prompter)

@@ -280,6 +280,8 @@ QString StoreApiGet(const QString &operation, const QString &query)
 
 QString DrugTraceBaseUrl() { return FormDM->InstallSettings.DrugTraceBase; }
 
+QString JsonObjectText(const std::vector<std::pair<QString, QString>> &members) { return jsonObjectText(members); }
+
 QString MakerWebApiUrl(const QString &path, std::initializer_list<std::pair<const char *, QString>> parameters)
 {
     QString base = FormDM->InstallSettings.MakerWebApiBase.trimmed();

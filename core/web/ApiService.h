@@ -18,6 +18,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace ApiService {
 
@@ -39,6 +40,9 @@ QString ApiPost(const QString &subHost, const QString &path, const QString &body
 QString StoreApiGet(const QString &operation, const QString &query);
 /// The drug-trace base of the installation; empty when none is set.
 QString DrugTraceBaseUrl();
+/// An object of text members in the given order, indented, non-ASCII as it is: the bodies of
+/// the services that read their members in order.
+QString JsonObjectText(const std::vector<std::pair<QString, QString>> &members);
 /// The address of `path` ("/api/WxCard/GetCardInfo") on the maker's web API (the installation's
 /// MakerWebApiBase) with the query of the name/value pairs, each value percent-encoded.
 QString MakerWebApiUrl(const QString &path, std::initializer_list<std::pair<const char *, QString>> parameters);

@@ -13,6 +13,7 @@
 #include "Rights.h"
 #include "forms/ReportPreview.h"
 #include "forms/CodeLookupWidgets.h"
+#include "forms/CodePickLists.h"
 #include "forms/DataGrid.h"
 #include "forms/DrugPickLists.h"
 #include "forms/FormFont.h"
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -71,40 +73,65 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
     auto *top = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     int cell = 0;
+    // Fields of a tab page go into that page's own grid.
+    QTabWidget *pages = nullptr;
+    QHash<QString, std::pair<QGridLayout *, int>> pageGrids;
+    QString page;
     const auto place = [&](const QString &label, QWidget *control, bool wide = false) {
-        if (wide && cell % 2)
-            ++cell;
-        const int row = cell / 2, column = (cell % 2) * 2;
+        QGridLayout *g = grid;
+        int *at = &cell;
+        if (!page.isEmpty()) {
+            auto &[pageGrid, pageCell] = pageGrids[page];
+            g = pageGrid;
+            at = &pageCell;
+        }
+        if (wide && *at % 2)
+            ++*at;
+        const int row = *at / 2, column = (*at % 2) * 2;
         auto *l = new QLabel(label, this);
         l->setBuddy(control);
-        grid->addWidget(l, row, column);
+        g->addWidget(l, row, column);
         control->setMinimumWidth(wide ? 0 : 180);
-        grid->addWidget(control, row, column + 1, 1, wide ? 3 : 1);
-        cell += wide ? 2 : 1;
+        g->addWidget(control, row, column + 1, 1, wide ? 3 : 1);
+        *at += wide ? 2 : 1;
     };
     if (record.numbered()) {
         Edit_ID = new QLineEdit(this);
         Edit_ID->setObjectName(S("Edit_ID"));
-        place(QStringLiteral("编    号："), Edit_ID);
+        place(record.numberLabel.isEmpty() ? QStringLiteral("编    号：") : record.numberLabel, Edit_ID);
         connect(Edit_ID, &QLineEdit::editingFinished, this, &TFormGSP_Add::Edit_IDExit);
     }
     if (record.departments) {
         DBLookupComboboxEh_BM = new QComboBox(this);
         DBLookupComboboxEh_BM->setObjectName(S("DBLookupComboboxEh_BM"));
         DBLookupComboboxEh_BM->setProperty("Tag", kLockTag);
+        if (record.departmentOptional)
+            DBLookupComboboxEh_BM->addItem(QString(), QString());
         DMForm::ReportErrors([&] {
             DMForm::OpenDepartments(m_departments, !record.clinics, true);
             for (int r = 0; r < m_departments.rowCount(); ++r)
                 DBLookupComboboxEh_BM->addItem(m_departments.value(r, S("MC")).toString(), m_departments.value(r, S("BM")));
         });
         connect(DBLookupComboboxEh_BM, &QComboBox::activated, this, &TFormGSP_Add::DBLookupComboboxEh_BMKeyValueChanged);
-        place(QStringLiteral("部    门："), DBLookupComboboxEh_BM);
+        place(record.departmentLabel.isEmpty() ? QStringLiteral("部    门：") : record.departmentLabel, DBLookupComboboxEh_BM);
         m_controls.insert(S("BMBM"), DBLookupComboboxEh_BM);
     }
     for (const Gsp::Field &f : record.fields) {
         m_masters = m_masters || f.kind == Gsp::FieldKind::Master;
         if (f.hidden)
             continue;
+        page = f.page;
+        if (!page.isEmpty() && !pageGrids.contains(page)) {
+            if (!pages) {
+                pages = new QTabWidget(this);
+                pages->setObjectName(S("PageControl1"));
+            }
+            auto *sheet = new QWidget(pages);
+            auto *pageGrid = new QGridLayout(sheet);
+            pageGrid->setRowStretch(99, 1);
+            pages->addTab(sheet, page);
+            pageGrids.insert(page, {pageGrid, 0});
+        }
         QWidget *control = makeControl(f);
         if (f.name.compare(S("YPBM"), Qt::CaseInsensitive) == 0 && record.hasDrugLookUp()) {
             auto *box = new QWidget(this);
@@ -123,6 +150,8 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
         }
     }
     top->addLayout(grid);
+    if (pages)
+        top->addWidget(pages, 1);
     if (!record.lines.isEmpty())
         makeLineGrid(top);
     if (!record.panel.isEmpty())
@@ -304,6 +333,47 @@ QWidget *TFormGSP_Add::makeControl(const Gsp::Field &f)
             });
         break;
     }
+    case Gsp::FieldKind::Partner: {
+        auto *box = new QWidget(this);
+        auto *row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *edit = new QLineEdit(box);
+        edit->setObjectName(S("DBEdit_") + column);
+        auto *pick = new QPushButton(S("..."), box);
+        pick->setObjectName(S("btChoiceWLDW"));
+        pick->setFixedWidth(28);
+        pick->setAutoDefault(false);
+        row->addWidget(edit, 1);
+        row->addWidget(pick);
+        if (f.locks) {
+            edit->setProperty("Tag", kLockTag);
+            pick->setProperty("Tag", kLockTag);
+        }
+        const QString name = f.name;
+        const QString kind = f.partnerKind;
+        // Typed text and the pick-list's code both go through the partner look-up.
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, name] {
+            if (m_filling || !edit->isModified())
+                return;
+            edit->setModified(false);
+            takeTyped();
+            bool taken = true;
+            DMForm::ReportErrors([&] { taken = m_editor.enterPartner(name, edit->text(), false); });
+            showRow();
+            if (!taken)
+                edit->setFocus();
+        });
+        connect(pick, &QPushButton::clicked, this, [this, name, kind] {
+            takeTyped();
+            QString code, partnerName;
+            if (!DMForm::ChoosePartner(code, partnerName, kind))
+                return;
+            DMForm::ReportErrors([&] { m_editor.enterPartner(name, code, true); });
+            showRow();
+        });
+        m_controls.insert(column, edit);
+        return box;
+    }
     case Gsp::FieldKind::Memo: {
         auto *memo = new QPlainTextEdit(this);
         memo->setObjectName(S("DBMemo_") + column);
@@ -475,12 +545,40 @@ void TFormGSP_Add::loadKey(const QVariant &key)
     });
     if (Panel_Limit)
         Panel_Limit->setVisible(m_editor.isNew());
+    m_freshRow = true;
     showRow();
+    m_freshRow = false;
+}
+
+void TFormGSP_Add::refreshChoices()
+{
+    const bool filling = m_filling;
+    m_filling = true;
+    for (const Gsp::Field &f : m_record.fields) {
+        auto *combo = qobject_cast<QComboBox *>(m_controls.value(f.name.toUpper()));
+        if (!combo || f.kind != Gsp::FieldKind::Choice)
+            continue;
+        const QStringList items = m_editor.choices(f.name).value_or(f.choices);
+        QStringList shown;
+        for (int i = 0; i < combo->count(); ++i)
+            shown << combo->itemText(i);
+        if (shown == items)
+            continue;
+        const QString text = combo->currentText();
+        combo->clear();
+        combo->addItems(items);
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentIndex(combo->findText(text));
+    }
+    m_filling = filling;
 }
 
 void TFormGSP_Add::showRow()
 {
     fillEmployees();
+    refreshChoices();
     if (m_masters)
         fillMasters();
     m_filling = true;
@@ -496,21 +594,13 @@ void TFormGSP_Add::showRow()
             qobject_cast<QLineEdit *>(w)->setText(d.isValid() ? d.toString(S("yyyy-MM-dd")) : QString());
             continue;
         }
-        if (auto *combo = qobject_cast<QComboBox *>(w); combo && f.kind == Gsp::FieldKind::Choice) {
-            const QStringList items = m_editor.choices(f.name).value_or(f.choices);
-            QStringList shown;
-            for (int i = 0; i < combo->count(); ++i)
-                shown << combo->itemText(i);
-            if (shown != items) {
-                combo->clear();
-                combo->addItems(items);
-            }
-        }
         if (auto *date = qobject_cast<QDateEdit *>(w)) {
             // A row without the date starts on the working date, or at the server's clock where
             // the time is kept too.
             QTimeEdit *time = m_times.value(f.name.toUpper());
             QDateTime at = Db::toDateTime(v);
+            if (!at.isValid() && !m_freshRow)
+                continue; // the pickers keep what the operator set since the row was loaded
             if (!at.isValid())
                 at = time ? DMForm::ServerNow() : QDateTime(workDate(), QTime(0, 0));
             date->setDate(at.date());
@@ -585,8 +675,12 @@ void TFormGSP_Add::setLocks()
         QWidget *w = m_controls.value(f.name.toUpper());
         if (!w)
             continue;
-        if (!f.right.isEmpty())
+        QWidget *time = m_times.value(f.name.toUpper());
+        if (!f.right.isEmpty()) {
             w->setEnabled(!approved && !DMForm::LacksOtherRight(false, f.right));
+            if (time) // the time of a date and time goes with its date
+                time->setEnabled(w->isEnabled());
+        }
         if (m_record.hooks.editable) {
             const bool open = m_record.hooks.editable(m_editor, f.name);
             w->setEnabled(open && !(approved && f.locks) && !missing
@@ -599,7 +693,7 @@ void TFormGSP_Add::setLocks()
 void TFormGSP_Add::takeTyped()
 {
     for (const Gsp::Field &f : m_record.fields) {
-        if (f.readOnly || f.hidden)
+        if (f.readOnly || f.hidden || f.kind == Gsp::FieldKind::Partner) // the look-up takes a partner
             continue;
         QWidget *w = m_controls.value(f.name.toUpper());
         const QVariant before = m_editor.value(f.name);
@@ -744,6 +838,7 @@ void TFormGSP_Add::DBLookupComboboxEh_BMKeyValueChanged()
     }
     DMForm::ReportErrors([&] { m_editor.chooseDepartment(DBLookupComboboxEh_BM->currentData().toString()); });
     fillEmployees();
+    refreshChoices(); // what the department's rows offer (the readings' areas)
 }
 
 // The item boxes offer the items of the row's department by their number.
@@ -788,11 +883,7 @@ void TFormGSP_Add::Edit_IDExit()
 
 void TFormGSP_Add::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    if (DMForm::EnterMovesOn(this, event))
+    if (DMForm::DialogKeyTaken(this, event))
         return;
     QDialog::keyPressEvent(event);
 }

@@ -66,6 +66,8 @@ private:
     void focusField(const QString &column);
     void setLocks();
     void fillEmployees();
+    /// The items of the Choice boxes, as the row offers them now; what a box shows stays.
+    void refreshChoices();
     void makeLineGrid(class QVBoxLayout *top);
     void makePanel(class QVBoxLayout *top);
     void connectRemind();
@@ -83,4 +85,5 @@ private:
     QString m_mastersOf;
     QString m_employeesOf = QStringLiteral("\n"); // the department the employee boxes were filled for
     bool m_filling = false;
+    bool m_freshRow = false; ///< showRow right after a load: empty dates take their defaults
 };

@@ -1,4 +1,5 @@
 #include "forms/GSP_ListForm.h"
+#include "forms/GspWindows.h"
 
 #include "BusinessHelpers.h"
 #include "CodeLookups.h"
@@ -10,12 +11,18 @@
 #include "ReportPrintFormats.h"
 #include "Rights.h"
 #include "forms/CodeLookupWidgets.h"
+#include "forms/CategoryTreeView.h"
+#include "GridFooter.h"
+#include "RowSet.h"
+#include "forms/DrugPickLists.h"
 #include "forms/DataGrid.h"
 #include "forms/DataSetOutput.h"
 #include "forms/FormFont.h"
 #include "forms/GSP_AddForm.h"
+#include "forms/GspWindows.h"
 #include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
+#include "forms/PickListDelegate.h"
 #include "forms/PeriodChoice.h"
 #include "forms/ReportPreview.h"
 #include "forms/SetDisplayStyleForm.h"
@@ -23,6 +30,12 @@
 #include "forms/TFormPrintFormat_ALL.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <map>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -63,6 +76,24 @@ void setUpGrid(DataGrid &grid, const GspList &list, const Gsp::Record &record)
                 layout.column(layout.addColumn(c.name, c.title, columnWidth(c, *f))).visible = !c.hidden;
     }
     DMForm::ApplyGridLayout(layout, record.layoutKey(), record.costColumns);
+    if (!record.footerTitleColumn.isEmpty()) {
+        DMForm::SetGridFooterSums(layout, record.footerTitleColumn, record.footerSums);
+        const int title = layout.indexOfField(record.footerTitleColumn);
+        if (title >= 0) {
+            GridLayout::Update update(layout);
+            layout.column(title).footerValue = FooterValue::Text;
+            layout.column(title).footerText = QStringLiteral("合计");
+        }
+    }
+}
+
+// A box of the filter panel after its label.
+void addLabelled(QWidget *owner, QHBoxLayout *panel, const QString &label, QWidget *control)
+{
+    auto *l = new QLabel(label, owner);
+    l->setBuddy(control);
+    panel->addWidget(l);
+    panel->addWidget(control);
 }
 
 void fillChoice(QComboBox *box, const RowSetModel &rows)
@@ -83,26 +114,46 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(S("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (!record.sheet.isEmpty()) {
+        auto *main = new QVBoxLayout(this);
+        makeSheet(main);
+        return;
+    }
     tbHZ = addAction("tbHZ", QStringLiteral("汇总[&H]"), &TFormGSP_List::tbHZClick);
     if (!record.conditionsKey.isEmpty())
         tbTJ = addAction("tbTJ", QStringLiteral("条件[&T]"), &TFormGSP_List::tbTJClick);
     if (!record.readOnly) {
-        tbAdd = addAction("tbAdd", QStringLiteral("新增[&A]"), &TFormGSP_List::tbAddClick);
-        tbEdit = addAction("tbEdit", record.editCaption, &TFormGSP_List::tbEditClick);
-        tbDelete = addAction("tbDelete", QStringLiteral("删除[&D]"), &TFormGSP_List::tbDeleteClick);
+        if (record.adds) {
+            tbAdd = addAction("tbAdd", QStringLiteral("新增[&A]"), &TFormGSP_List::tbAddClick);
+            tbEdit = addAction("tbEdit", record.editCaption, &TFormGSP_List::tbEditClick);
+        }
+        if (record.removes)
+            tbDelete = addAction("tbDelete", QStringLiteral("删除[&D]"), &TFormGSP_List::tbDeleteClick);
     }
     tbDC = addAction("tbDC", QStringLiteral("导出[&O]"), &TFormGSP_List::tbDCClick);
     if (!record.reportKey.isEmpty()) { // records printed one at a time from their dialog have none
         tbPrint = addAction("tbPrint", QStringLiteral("打印[&P]"), &TFormGSP_List::tbPrintClick);
         tbPrintFormat = addAction("tbPrintFormat", QStringLiteral("格式[&G]"), &TFormGSP_List::tbPrintFormatClick);
+    } else if (record.quickPrint) {
+        tbPrint = addAction("tbPrint", QStringLiteral("打印[&P]"), &TFormGSP_List::tbPrintClick);
     }
-    tbSZBL = addAction("tbSZBL", QStringLiteral("表栏[&B]"), &TFormGSP_List::tbSZBLClick);
+    if (record.layoutButton)
+        tbSZBL = addAction("tbSZBL", QStringLiteral("表栏[&B]"), &TFormGSP_List::tbSZBLClick);
     for (const Gsp::ListAction &a : record.listActions) {
         QAction *action = DMForm::AddToolBarAction(ToolBar1, QIcon(), a.caption);
         action->setObjectName(a.name);
         const Gsp::ListAction *run = &a;
         connect(action, &QAction::triggered, this, [this, run] {
             bool again = false;
+            if (run->onRow) {
+                const int row = m_list.rows().currentRow();
+                if (!m_list.isOpen() || row < 0 || row >= m_list.rows().rowCount())
+                    return;
+                DMForm::ReportErrors([&] { again = run->onRow(FormDM->MainConnection, m_list.rows(), row); });
+                if (again)
+                    tbHZClick();
+                return;
+            }
             const QString text = DBLookupComboboxEh_BM ? DBLookupComboboxEh_BM->currentText() : QString();
             DMForm::ReportErrors([&] { again = run->run(FormDM->MainConnection, departmentCode(), text); });
             if (again)
@@ -112,12 +163,7 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     tbExit = addAction("tbExit", QStringLiteral("退出[&E]"), &TFormGSP_List::tbExitClick);
 
     auto *panel = new QHBoxLayout;
-    const auto labelled = [this, panel](const QString &label, QWidget *control) {
-        auto *l = new QLabel(label, this);
-        l->setBuddy(control);
-        panel->addWidget(l);
-        panel->addWidget(control);
-    };
+    const auto labelled = [this, panel](const QString &label, QWidget *control) { addLabelled(this, panel, label, control); };
     if (!record.periodColumn.isEmpty()) {
         const QDate work = workDate();
         QDate from = work;
@@ -149,7 +195,7 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
             DMForm::OpenDepartments(m_departments, !record.clinics, true, S("ALL"));
             fillChoice(DBLookupComboboxEh_BM, m_departments);
         });
-        labelled(QStringLiteral("部门："), DBLookupComboboxEh_BM);
+        labelled(record.departmentLabel.isEmpty() ? QStringLiteral("部门：") : record.departmentLabel, DBLookupComboboxEh_BM);
     }
     for (const Gsp::ListFilter &f : record.filters) {
         QWidget *box = nullptr;
@@ -162,12 +208,30 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
                 fillChoice(combo, *carriers);
             });
             box = combo;
+        } else if (!f.post.isEmpty()) {
+            auto *combo = new QComboBox(this);
+            combo->setEditable(true);
+            box = combo;
+        } else if (f.drug) {
+            auto *edit = new QLineEdit(this);
+            box = edit;
         } else if (f.remembered) {
             auto *combo = new QComboBox(this);
             combo->setEditable(true);
             DMForm::ReportErrors([&] { DMForm::FillDistinctCombo(f.column + S(" from ") + record.table, combo); });
             combo->setEditText(QString());
             box = combo;
+        } else if (f.radio) {
+            auto *group = new QWidget(this);
+            auto *row = new QHBoxLayout(group);
+            row->setContentsMargins(0, 0, 0, 0);
+            for (int i = 0; i < f.choices.size(); ++i) {
+                auto *rb = new QRadioButton(f.choices[i], group);
+                rb->setObjectName(f.name + QString::number(i));
+                rb->setChecked(i == 0);
+                row->addWidget(rb);
+            }
+            box = group;
         } else if (!f.choices.isEmpty()) {
             auto *combo = new QComboBox(this);
             combo->addItems(f.choices);
@@ -178,32 +242,38 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
         box->setObjectName(f.name);
         labelled(f.label, box);
         m_filterBoxes.emplace_back(f.name, box);
+        if (f.drug) {
+            auto *edit = qobject_cast<QLineEdit *>(box);
+            btCode = new QToolButton(this);
+            btCode->setObjectName(S("btCode"));
+            btCode->setText(S("..."));
+            stYPMC = new QLabel(this);
+            stYPMC->setObjectName(S("stYPMC"));
+            stYPMC->setMinimumWidth(120);
+            panel->addWidget(btCode);
+            panel->addWidget(stYPMC);
+            connect(edit, &QLineEdit::editingFinished, this, [this, edit] { drugBoxLeft(edit, false); });
+            connect(btCode, &QToolButton::clicked, this, [this, edit] {
+                QStringList list{QString(), S("0")};
+                if (!DMForm::ChooseDrugs(list) || list.isEmpty())
+                    return;
+                edit->setText(list.first());
+                drugBoxLeft(edit, true);
+            });
+        }
+    }
+    if (!m_record.listSwitch.isEmpty()) {
+        CheckBox1 = new QCheckBox(m_record.listSwitch.caption, this);
+        CheckBox1->setObjectName(m_record.listSwitch.name);
+        panel->addWidget(CheckBox1);
+        connect(CheckBox1, &QCheckBox::toggled, this, &TFormGSP_List::CheckBox1Click);
     }
     if (!record.filterBox.isEmpty()) {
         Edit_FilterContent = new QLineEdit(this);
         Edit_FilterContent->setObjectName(S("Edit_FilterContent"));
         connect(Edit_FilterContent, &QLineEdit::textChanged, this, &TFormGSP_List::Edit_FilterContentChange);
         labelled(QStringLiteral("过滤(F1)："), Edit_FilterContent);
-        const struct {
-            const char *name, *hint, *text;
-            int step;
-        } moves[] = {{"btFirst", "首行", "|<", -2}, {"btPrior", "上行", "<", -1}, {"btNext", "下行", ">", 1}, {"btLast", "尾行", ">|", 2}};
-        for (const auto &m : moves) {
-            auto *b = new QToolButton(this);
-            b->setObjectName(QLatin1String(m.name));
-            b->setToolTip(QString::fromUtf8(m.hint));
-            b->setText(QLatin1String(m.text));
-            const int step = m.step;
-            connect(b, &QToolButton::clicked, this, [this, step] {
-                RowSetModel &rows = m_list.rows();
-                if (rows.rowCount() == 0)
-                    return;
-                const int last = rows.rowCount() - 1;
-                const int now = rows.currentRow();
-                rows.setCurrentRow(step == -2 ? 0 : step == 2 ? last : qBound(0, now + step, last));
-            });
-            panel->addWidget(b);
-        }
+        GspWindows::AddRowNavigator(this, panel, m_list.rows());
     }
     panel->addStretch(1);
 
@@ -212,14 +282,48 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(S("DBGridEh1"));
     DBGridEh1->gridLayout().setReadOnly(true);
-    DBGridEh1->setTitleClickSorts(true);
+    DBGridEh1->setTitleClickSorts(record.titleSorts);
     DBGridEh1->setDataSet(&m_list.rows());
-    if (!record.readOnly)
+    if (!record.gridHint.isEmpty())
+        DBGridEh1->setToolTip(record.gridHint);
+    if (!record.readOnly && record.adds)
         connect(DBGridEh1->view(), &QAbstractItemView::doubleClicked, this, &TFormGSP_List::tbEditClick);
+    else if (record.hooks.pictures)
+        connect(DBGridEh1->view(), &QAbstractItemView::doubleClicked, this, &TFormGSP_List::DBGridEh1DblClick);
+    if (fillsPersons()) {
+        if (DBLookupComboboxEh_BM)
+            connect(DBLookupComboboxEh_BM, &QComboBox::currentIndexChanged, this,
+                    &TFormGSP_List::DBLookupComboboxEh_BMKeyValueChanged);
+        DBLookupComboboxEh_BMKeyValueChanged();
+    }
 
     auto *main = new QVBoxLayout(this);
     main->addWidget(ToolBar1);
     main->addLayout(panel);
+    if (record.summaryOnOpen)
+        tbHZClick();
+    if (!record.categoryColumn.isEmpty()) {
+        auto *beside = new QSplitter(Qt::Horizontal, this);
+        tv_lb = new QTreeWidget(beside);
+        tv_lb->setObjectName(S("tv_lb"));
+        tv_lb->setHeaderHidden(true);
+        tv_lb->setMinimumWidth(180);
+        beside->addWidget(tv_lb);
+        beside->addWidget(DBGridEh1);
+        beside->setStretchFactor(1, 1);
+        main->addWidget(beside, 1);
+        connect(tv_lb, &QTreeWidget::itemClicked, this, [this] {
+            DMForm::ReportErrors(
+                [&] { BLL_1::ExpandCategory(tv_lb, tv_lb, BLL_1::NodeData(tv_lb->currentItem()), false, S("BM_YPLB")); });
+        });
+        connect(tv_lb, &QTreeWidget::currentItemChanged, this, [this] {
+            if (tv_lb->property("Tag").toInt() == 0)
+                tv_lbChange();
+        });
+        DMForm::ReportErrors(
+            [&] { BLL_1::LoadCategoryTree(tv_lb, S("%"), QStringLiteral("药品类别"), S("*"), false, false, S("BM_YPLB")); });
+        return;
+    }
     if (record.details.empty()) {
         main->addWidget(DBGridEh1, 1);
         return;
@@ -256,6 +360,120 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     }
     main->addWidget(split, 1);
     connect(&m_list.rows(), &RowSetModel::currentRowChanged, this, [this] { showDetails(); });
+}
+
+// A month sheet: the department, the year and the month choose it; its grid is edited in place.
+void TFormGSP_List::makeSheet(QVBoxLayout *main)
+{
+    tbHZ = addAction("tbHZ", QStringLiteral("汇总[&H]"), &TFormGSP_List::tbHZClick);
+    tbSave = addAction("tbSave", QStringLiteral("保存[&S]"), &TFormGSP_List::tbSaveClick);
+    tbDelete = addAction("tbDelete", QStringLiteral("删除[&D]"), &TFormGSP_List::tbDeleteClick);
+    tbDC = addAction("tbDC", QStringLiteral("导出[&O]"), &TFormGSP_List::tbDCClick);
+    tbPrint = addAction("tbPrint", QStringLiteral("打印[&P]"), &TFormGSP_List::tbPrintClick);
+    tbPrintFormat = addAction("tbPrintFormat", QStringLiteral("格式[&G]"), &TFormGSP_List::tbPrintFormatClick);
+    tbSZBL = addAction("tbSZBL", QStringLiteral("表栏[&B]"), &TFormGSP_List::tbSZBLClick);
+    tbExit = addAction("tbExit", QStringLiteral("退出[&E]"), &TFormGSP_List::tbExitClick);
+
+    auto *panel = new QHBoxLayout;
+    const auto labelled = [this, panel](const QString &label, QWidget *control) { addLabelled(this, panel, label, control); };
+    DBLookupComboboxEh_BM = new QComboBox(this);
+    DBLookupComboboxEh_BM->setObjectName(S("DBLookupComboboxEh_BM"));
+    DMForm::ReportErrors([&] {
+        DMForm::OpenDepartments(m_departments, true, true);
+        for (int r = 0; r < m_departments.rowCount(); ++r)
+            DBLookupComboboxEh_BM->addItem(m_departments.value(r, S("MC")).toString(), m_departments.value(r, S("BM")));
+    });
+    DBLookupComboboxEh_BM->setCurrentIndex(DBLookupComboboxEh_BM->findData(FormDM->SessionOperator.Department));
+    labelled(QStringLiteral("部门："), DBLookupComboboxEh_BM);
+    ComboBox_ND = new QComboBox(this);
+    ComboBox_ND->setObjectName(S("ComboBox_ND"));
+    ComboBox_ND->setEditable(true);
+    for (int y = workDate().year(); y > workDate().year() - 6; --y)
+        ComboBox_ND->addItem(QString::number(y));
+    ComboBox_ND->setCurrentIndex(0);
+    labelled(QStringLiteral("年度："), ComboBox_ND);
+    panel->addWidget(new QLabel(QStringLiteral("月份"), this));
+    for (int m = 0; m < 12; ++m) {
+        RadioButton[m] = new QRadioButton(QString::number(m + 1), this);
+        RadioButton[m]->setObjectName(QStringLiteral("RadioButton%1").arg(m + 1));
+        panel->addWidget(RadioButton[m]);
+    }
+    RadioButton[workDate().month() - 1]->setChecked(true);
+    panel->addStretch(1);
+
+    DMForm::ReportErrors([&] { m_format = DMForm::ResolveGspPrintFormat(m_record.reportKey); });
+    DBGridEh1 = new DataGrid(this);
+    DBGridEh1->setObjectName(S("DBGridEh1"));
+    DBGridEh1->setDataSet(&m_list.rows());
+    {
+        GridLayout &layout = DBGridEh1->gridLayout();
+        GridLayout::Update update(layout);
+        for (const Gsp::GridColumn &c : m_record.grid)
+            layout.column(layout.addColumn(c.name, c.title, c.name == QLatin1String("R") ? 40 : 80)).visible = !c.hidden;
+    }
+    DMForm::ApplyGridLayout(DBGridEh1->gridLayout(), m_record.layoutKey(), m_record.costColumns);
+    {
+        // After the operator's layout: what a column is stays the sheet's.
+        GridLayout &layout = DBGridEh1->gridLayout();
+        GridLayout::Update update(layout);
+        for (int i = 0; i < layout.columnCount(); ++i) {
+            GridColumn &column = layout.column(i);
+            const Gsp::GridColumn *own = nullptr;
+            for (const Gsp::GridColumn &c : m_record.grid)
+                if (c.name.compare(column.fieldName, Qt::CaseInsensitive) == 0)
+                    own = &c;
+            column.readOnly = own && own->readOnly;
+            column.checkBox = own && m_record.sheet.flags.contains(own->name);
+        }
+        layout.setFrozenCount(1); // the day stays in place while the grid scrolls sideways
+    }
+    for (const Gsp::GridColumn &c : m_record.grid)
+        if (!c.choices.isEmpty())
+            DMForm::SetColumnPickList(DBGridEh1, c.name, c.choices, true);
+    DBGridEh1->setEnterMovesOn(true);
+
+    main->addWidget(ToolBar1);
+    main->addLayout(panel);
+    main->addWidget(DBGridEh1, 1);
+}
+
+bool TFormGSP_List::sheetChosen()
+{
+    if (BLL_2::CheckFilled(DBLookupComboboxEh_BM->currentIndex() < 0 ? QString() : DBLookupComboboxEh_BM->currentText(),
+                           QStringLiteral("部门"))) {
+        DBLookupComboboxEh_BM->setFocus();
+        return false;
+    }
+    if (BLL_2::CheckFilled(ComboBox_ND->currentText().trimmed(), QStringLiteral("年度"))) {
+        ComboBox_ND->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TFormGSP_List::tbSaveClick()
+{
+    if (!m_list.sheetLoaded())
+        return;
+    DBGridEh1->view()->setFocus(); // the cell being edited is posted first
+    try {
+        m_list.saveSheet();
+        FormDM->prompter().inform(QStringLiteral("保存成功！"), QStringLiteral("提示："));
+    } catch (const std::exception &e) {
+        const auto *dbError = dynamic_cast<const Db::Error *>(&e);
+        BLL_2::MessageBoxWithReason(QStringLiteral("保存失败！"), dbError ? dbError->message() : QString::fromUtf8(e.what()),
+                                    QStringLiteral("提示："), BLL_2::MB_ICONWARNING);
+    }
+}
+
+void TFormGSP_List::closeEvent(QCloseEvent *event)
+{
+    if (!m_record.sheet.isEmpty() && m_list.sheetPending()
+        && !FormDM->prompter().askYesNo(QStringLiteral("数据还没有保存，您确信要退出吗？"), QStringLiteral("提示"), PromptButton::No)) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 // A detail list shows the rows of the master row under the cursor.
@@ -326,9 +544,22 @@ QString TFormGSP_List::departmentCode() const
     return DBLookupComboboxEh_BM->currentData().toString();
 }
 
+// A radio filter's value is the caption of its checked button.
+static QString checkedRadio(const QWidget *group)
+{
+    for (const QRadioButton *rb : group->findChildren<QRadioButton *>())
+        if (rb->isChecked())
+            return rb->text();
+    return {};
+}
+
 void TFormGSP_List::takeFilters()
 {
     for (const auto &[name, box] : m_filterBoxes) {
+        if (!qobject_cast<QLineEdit *>(box) && !qobject_cast<QComboBox *>(box)) {
+            m_list.setFilterValue(name, checkedRadio(box));
+            continue;
+        }
         if (auto *edit = qobject_cast<QLineEdit *>(box))
             m_list.setFilterValue(name, edit->text());
         else if (auto *combo = qobject_cast<QComboBox *>(box))
@@ -345,6 +576,7 @@ QString TFormGSP_List::filterText(const QString &name) const
             return edit->text().trimmed();
         if (auto *combo = qobject_cast<QComboBox *>(box))
             return combo->currentText().trimmed();
+        return checkedRadio(box);
     }
     return {};
 }
@@ -384,8 +616,33 @@ void TFormGSP_List::summary()
 
 void TFormGSP_List::tbHZClick()
 {
+    if (!m_record.sheet.isEmpty()) {
+        if (!sheetChosen())
+            return;
+        bool whole = false;
+        const int year = ComboBox_ND->currentText().trimmed().toInt(&whole);
+        if (!whole || year < 1 || year > 9999) {
+            FormDM->prompter().error(QStringLiteral("“") + ComboBox_ND->currentText().trimmed()
+                                     + QStringLiteral("”不是有效的年度！"));
+            return;
+        }
+        int month = 1;
+        for (int m = 0; m < 12; ++m)
+            if (RadioButton[m]->isChecked())
+                month = m + 1;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        DMForm::ReportErrors([&] { m_list.loadSheet(year, month, DBLookupComboboxEh_BM->currentData().toString()); });
+        return;
+    }
     if (!requiredFiltersFilled(true))
         return;
+    if (const QString refusal = m_list.refusal(); !refusal.isEmpty()) {
+        FormDM->prompter().warn(refusal, QStringLiteral("提示："));
+        return;
+    }
     DMForm::ReportErrors([&] { summary(); });
 }
 
@@ -400,10 +657,23 @@ void TFormGSP_List::tbTJClick()
     });
 }
 
+static std::map<QString, TFormGSP_List::Dialog> &dialogs()
+{
+    static std::map<QString, TFormGSP_List::Dialog> registered;
+    return registered;
+}
+
+void TFormGSP_List::RegisterDialog(const QString &member, Dialog dialog) { dialogs()[member] = std::move(dialog); }
+
 void TFormGSP_List::runDialog(bool editing)
 {
     const QVariant remembered = editing ? m_list.key(m_list.rows().currentRow()) : QVariant();
+    const auto own = dialogs().find(m_record.member);
     DMForm::ReportErrors([&] {
+        if (own != dialogs().end()) {
+            own->second(this, editing ? &m_list.rows() : nullptr);
+            return;
+        }
         TFormGSP_Add dialog(m_record, this, editing ? &m_list.rows() : nullptr);
         if (dialog.editor().isMissing())
             return; // the dialog said so; the list is read again below
@@ -435,9 +705,31 @@ void TFormGSP_List::tbEditClick()
 
 void TFormGSP_List::tbDeleteClick()
 {
+    if (!m_record.sheet.isEmpty()) {
+        if (!sheetChosen())
+            return;
+        if (!FormDM->prompter().askYesNo(m_record.sheet.deleteQuestion, QStringLiteral("提示："), PromptButton::No))
+            return;
+        try {
+            if (!m_list.deleteSheet())
+                throw Db::Error(QStringLiteral("尚未汇总"));
+        } catch (const std::exception &e) {
+            const auto *dbError = dynamic_cast<const Db::Error *>(&e);
+            BLL_2::MessageBoxWithReason(QStringLiteral("删除失败！"), dbError ? dbError->message() : QString::fromUtf8(e.what()),
+                                        QStringLiteral("提示："), BLL_2::MB_ICONWARNING);
+            return;
+        }
+        FormDM->prompter().inform(QStringLiteral("删除成功！"), QStringLiteral("提示："));
+        tbHZClick();
+        return;
+    }
     const int row = m_list.rows().currentRow();
     if (m_record.readOnly || m_list.rows().rowCount() == 0 || row < 0)
         return;
+    if (QString refusal; m_record.hooks.removable && !m_record.hooks.removable(m_list.rows(), row, refusal)) {
+        FormDM->prompter().warn(refusal, QStringLiteral("提示："));
+        return;
+    }
     if (!m_record.billRights.isEmpty() && DMForm::LacksBillRight(m_record.billRights, S("Delete")))
         return;
     if (!FormDM->prompter().askYesNo(QStringLiteral("您确信要删除当前行吗?"), QStringLiteral("提示："), PromptButton::No))
@@ -456,10 +748,18 @@ void TFormGSP_List::tbDCClick()
 
 std::optional<QVariant> TFormGSP_List::reportVariable(const QString &name) const
 {
+    if (!m_record.sheet.isEmpty()) { // the year and month of the sheet loaded
+        if (name == QStringLiteral("年度"))
+            return m_list.sheetYear();
+        if (name == QStringLiteral("月份"))
+            return m_list.sheetMonth();
+    }
     if (name == QStringLiteral("起始日期"))
         return m_list.fromText();
     if (name == QStringLiteral("截止日期"))
         return m_list.toText();
+    if (name == QStringLiteral("标题") && m_record.titleVariable)
+        return m_record.caption;
     if (name == QStringLiteral("部门"))
         return DBLookupComboboxEh_BM ? DBLookupComboboxEh_BM->currentText().trimmed() : QString();
     for (const Gsp::ListFilter &f : m_record.filters) // "姓名": the box labelled "姓名："
@@ -485,14 +785,17 @@ void TFormGSP_List::tbPrintClick()
     if (!m_list.isOpen())
         return;
     DMForm::ReportErrors([&] {
-        if (const std::optional<Report::Document> document = templateDocument()) {
+        if (const std::optional<Report::Document> document =
+                m_record.reportKey.isEmpty() ? std::nullopt : templateDocument()) {
             if (Report::printReport(*document, m_format.preview, this) && !m_format.preview)
                 FormDM->prompter().inform(QStringLiteral("打印完成！"), QStringLiteral("提示："));
             return;
         }
-        const QString header = m_record.periodColumn.isEmpty()
-                                   ? QString()
-                                   : QStringLiteral("日期范围:") + m_list.fromText() + QStringLiteral("至") + m_list.toText();
+        QString header = m_record.periodColumn.isEmpty()
+                             ? QString()
+                             : QStringLiteral("日期范围:") + m_list.fromText() + QStringLiteral("至") + m_list.toText();
+        if (!m_record.sheet.isEmpty())
+            header = QStringLiteral("年度:%1月份:%2").arg(m_list.sheetYear()).arg(m_list.sheetMonth());
         const QString footer = QStringLiteral("制表日期：") + workDate().toString(S("yyyy-MM-dd"));
         DMForm::PrintDataSetTable(m_record.caption, header, footer, *DBGridEh1->gridLayout().tableModel(), 9, true, 1, 0,
                                   this);
@@ -516,6 +819,97 @@ void TFormGSP_List::tbSZBLClick()
 }
 
 void TFormGSP_List::tbExitClick() { DMForm::CloseForm(this); }
+
+void TFormGSP_List::tv_lbChange()
+{
+    if (!tv_lb || !tv_lb->currentItem())
+        return;
+    m_list.setCategory(BLL_1::NodeData(tv_lb->currentItem()));
+    tbHZClick();
+}
+
+bool TFormGSP_List::fillsPersons() const
+{
+    for (const Gsp::ListFilter &f : m_record.filters)
+        if (!f.post.isEmpty())
+            return true;
+    return false;
+}
+
+void TFormGSP_List::DBLookupComboboxEh_BMKeyValueChanged()
+{
+    for (const Gsp::ListFilter &f : m_record.filters) {
+        if (f.post.isEmpty())
+            continue;
+        for (const auto &[name, box] : m_filterBoxes)
+            if (auto *combo = qobject_cast<QComboBox *>(box); combo && name == f.name) {
+                combo->clear();
+                DMForm::ReportErrors(
+                    [&] { combo->addItems(Gsp::EmployeesOfPost(FormDM->MainConnection, f.post, departmentCode())); });
+                combo->setEditText(QString());
+            }
+    }
+}
+
+void TFormGSP_List::drugBoxLeft(QLineEdit *edit, bool exact)
+{
+    const QString text = edit->text().trimmed();
+    if (text.isEmpty()) {
+        if (stYPMC)
+            stYPMC->clear();
+        return;
+    }
+    if (text == m_drugShown)
+        return;
+    DMForm::ReportErrors([&] {
+        const Db::Rows drugs = Gsp::DrugsOfFilter(FormDM->MainConnection, text, exact);
+        if (drugs.empty()) {
+            FormDM->prompter().warn(QStringLiteral("无符合条件的药品！"), QStringLiteral("提示："));
+            return;
+        }
+        const int chosen = DMForm::ChooseAmongDrugs(drugs);
+        if (chosen < 0)
+            return;
+        m_drugShown = drugs[size_t(chosen)].text(S("BM"));
+        edit->setText(m_drugShown);
+        if (stYPMC)
+            stYPMC->setText(drugs[size_t(chosen)].text(S("MC")));
+    });
+}
+
+void TFormGSP_List::CheckBox1Click(bool checked)
+{
+    const Gsp::ListSwitch &sw = m_record.listSwitch;
+    m_list.setSwitched(checked);
+    const QString title = checked ? sw.checkedTitle : sw.uncheckedTitle;
+    if (DataField *f = m_list.rows().field(sw.relabelColumn))
+        f->label = title;
+    GridLayout &layout = DBGridEh1->gridLayout();
+    if (const int c = layout.indexOfField(sw.relabelColumn); c >= 0) {
+        GridLayout::Update update(layout);
+        layout.column(c).title = title;
+    }
+}
+
+void TFormGSP_List::DBGridEh1DblClick()
+{
+    const int row = m_list.rows().currentRow();
+    if (!m_list.isOpen() || m_list.rows().rowCount() == 0 || row < 0)
+        return;
+    DMForm::ReportErrors([&] {
+        bool audited = false;
+        const std::optional<Db::Rows> lines =
+            m_record.hooks.pictures(FormDM->MainConnection, m_list.rows(), row, audited);
+        if (!lines) {
+            FormDM->prompter().inform(QStringLiteral("未找到该药品的验收记录！"), QStringLiteral("提示："));
+            return;
+        }
+        MapRowSet pictures = MapRowSet::fromRows(*lines);
+        if (pictures.rowCount() > 0)
+            pictures.setCurrentRow(0);
+        DMForm::ShowInspectionPictures(this, pictures, audited);
+    });
+}
 
 void TFormGSP_List::ComboBox_sdChange(const QString &periodName)
 {

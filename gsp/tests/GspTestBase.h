@@ -3,6 +3,20 @@
 // the administrator in department 01, and the training records' definitions.
 #include "GspRecords.h"
 #include "TestEnv.h"
+#include "UrlOpener.h"
+
+#include <QUrl>
+
+/// Keeps the addresses handed to the desktop instead of opening them.
+class RecordingOpener : public UrlOpener {
+public:
+    bool openUrl(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
 
 class GspTest : public vmtest::DbTest {
 protected:

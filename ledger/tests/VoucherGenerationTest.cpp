@@ -111,6 +111,26 @@ TEST_P(VoucherGenerationTest, SubAccountsAppendTheItemBelowTheDeepestLevel)
     EXPECT_EQ(QStringList({two.km2, two.km3, two.code}), QStringList({"660201", "66020103", "66020103"}));
 }
 
+TEST_P(VoucherGenerationTest, APartnerUnderTheLongestAccountCodeIsStoredWhole)
+{
+    // An account code of the chart's full width and a partner code of the partners' full width.
+    const QString account = QString(20, '1'), partner = QString(15, 'P');
+    VoucherStore::Header h;
+    h.id = "V1";
+    h.date = QDate(2024, 3, 1);
+    VoucherStore::Line l;
+    l.id = "V1";
+    l.xh = 1;
+    l.account = VoucherStore::Account::FromPath("1122," + account, S("应收账款")).withItem(partner, S("华东医药"));
+    l.debit = Decimal::fromInt(1);
+    Db::Transaction tx(db());
+    VoucherStore::Write(db(), {h}, {l});
+    tx.commit();
+    const Db::Row r = db().first("select KM3BM,KMBM from JZPZ_MX where ID='V1'");
+    EXPECT_EQ(r.text("KMBM"), account + partner);
+    EXPECT_EQ(r.text("KM3BM"), account + partner);
+}
+
 TEST_P(VoucherGenerationTest, AMonthOfBillsBooksOneBalancedVoucherPerBillByItsRule)
 {
     // A receipt of 1000 + 130 tax, 500 paid in cash, 630 left, a reduction of 30 (YJS 1100).

@@ -5,9 +5,7 @@
 #include "DataModule.h"
 #include "PictureCapture.h"
 #include "ReportPrintFormats.h"
-#include "forms/DataGrid.h"
 #include "forms/DrugPickLists.h"
-#include "forms/MdiTabs.h"
 #include "forms/FormFont.h"
 #include "forms/ReportPreview.h"
 #include "forms/ShowPicForm.h"
@@ -26,8 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -285,81 +281,6 @@ void TFormGSP_YPJSBGD_Add::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
     reject();
 }
-
-// ---- the list of reports ------------------------------------------------------------------
-
-TFormGSP_YPJSBGD_List::TFormGSP_YPJSBGD_List(QWidget *parent) : QWidget(parent)
-{
-    setObjectName(S("TFormGSP_YPJSBGD_List"));
-    setWindowTitle(QStringLiteral("药品拒收报告单"));
-    setFont(DMForm::FormFont());
-    auto *top = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    const auto tool = [this, bar](const char *name, const QString &caption) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(S(name));
-        b->setText(caption);
-        bar->addWidget(b);
-        return b;
-    };
-    connect(tool("tbAdd", QStringLiteral("新增[&A]")), &QToolButton::clicked, this, &TFormGSP_YPJSBGD_List::tbAddClick);
-    connect(tool("tbEdit", QStringLiteral("修改[&M]")), &QToolButton::clicked, this, &TFormGSP_YPJSBGD_List::tbEditClick);
-    connect(tool("tbExit", QStringLiteral("退出[&E]")), &QToolButton::clicked, this, &TFormGSP_YPJSBGD_List::tbExitClick);
-    bar->addStretch();
-    top->addLayout(bar);
-    DBGridEh1 = new DataGrid(this);
-    DBGridEh1->setObjectName(S("DBGridEh1"));
-    DBGridEh1->setDataSet(&m_reports);
-    DBGridEh1->gridLayout().setReadOnly(true);
-    top->addWidget(DBGridEh1, 1);
-    connect(DBGridEh1->view(), &QTableView::doubleClicked, this, &TFormGSP_YPJSBGD_List::tbEditClick);
-    refresh();
-}
-
-void TFormGSP_YPJSBGD_List::refresh(int id)
-{
-    try {
-        const bool first = m_reports.fieldCount() == 0;
-        m_reports.load(FormDM->MainConnection.select(
-            S("select ID,RQ1,BMMC,YPBM,YPMC,YPGG,SCCJ,SCPH,YXQZ,SL,JSYY,QZ1,QZ2,QZ3,CZY from GSP_YPJSBGD order by ID")));
-        if (first) {
-            const char *const titles[][2] = {{"ID", "编号"},       {"RQ1", "日期"},     {"BMMC", "部门"},      {"YPBM", "药品编码"},
-                                             {"YPMC", "药品名称"}, {"YPGG", "规格"},    {"SCCJ", "生产厂家"},  {"SCPH", "批号"},
-                                             {"YXQZ", "有效期至"}, {"SL", "拒收数量"},  {"JSYY", "拒收原因"},  {"QZ1", "验收人"},
-                                             {"QZ2", "业务部门负责人"}, {"QZ3", "质管部门负责人"}, {"CZY", "操作员"}};
-            for (const auto &t : titles)
-                if (DataField *f = m_reports.field(S(t[0])))
-                    f->label = QString::fromUtf8(t[1]);
-            DBGridEh1->gridLayout().addColumnsFromDataSet();
-        }
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message());
-        return;
-    }
-    int row = m_reports.rowCount() - 1;
-    for (int r = 0; r < m_reports.rowCount() && id > 0; ++r)
-        if (m_reports.value(r, S("ID")).toInt() == id)
-            row = r;
-    if (row >= 0)
-        m_reports.setCurrentRow(row);
-}
-
-void TFormGSP_YPJSBGD_List::runDialog(bool editing)
-{
-    TFormGSP_YPJSBGD_Add dialog(this, editing ? &m_reports : nullptr);
-    dialog.exec();
-    refresh(editing ? dialog.report().value(S("ID")).toInt() : 0);
-}
-
-void TFormGSP_YPJSBGD_List::tbAddClick() { runDialog(false); }
-
-void TFormGSP_YPJSBGD_List::tbEditClick()
-{
-    if (m_reports.currentRow() >= 0)
-        runDialog(true);
-}
-
-void TFormGSP_YPJSBGD_List::tbExitClick() { DMForm::CloseForm(this); }
 
 // ---- the inspection-report pictures -------------------------------------------------------
 

@@ -56,27 +56,6 @@ private:
     QPushButton *btUp = nullptr, *btDown = nullptr, *btSave = nullptr, *btExit = nullptr;
 };
 
-/// The list of the rejection reports (menu item GSP_YPJSBGD): new reports and the one under the
-/// cursor edited in the dialog, after which the list is read again and stands on that report.
-class TFormGSP_YPJSBGD_List : public QWidget {
-    Q_OBJECT
-public:
-    explicit TFormGSP_YPJSBGD_List(QWidget *parent = nullptr);
-    RowSetModel &reports() { return m_reports; }
-
-public slots:
-    void tbAddClick();
-    void tbEditClick();
-    void tbExitClick();
-    /// Reads the reports again and stands on `id` (the last report when 0 or not found).
-    void refresh(int id = -1);
-
-private:
-    void runDialog(bool editing);
-    RowSetModel m_reports;
-    class DataGrid *DBGridEh1 = nullptr;
-};
-
 class TFormGSP_CheckPic : public QDialog {
     Q_OBJECT
 public:

@@ -46,7 +46,6 @@ void Register()
                                        BillWindows::Viewer::None);
     BillWindows::Register<TFormCG_YSD>(QStringLiteral("CG_YSD"), QStringLiteral("YSD"), [] { return new TFormCG_YSD; },
                                        BillWindows::Viewer::None);
-    WindowRegistry::instance().registerSingle(QStringLiteral("GSP_YPJSBGD"), [] { return new TFormGSP_YPJSBGD_List; });
     // The approval centre reviews an order under the review's caption; its voucher button prints.
     OpenDJForm::RegisterBillViewer(QStringLiteral("DHD"), [](const QString &billId, bool review) {
         TFormCG_DHD form;

@@ -283,7 +283,7 @@ TEST_P(AccountSetOptionsTest, DecimalPlacesAndAccountCodes)
     EXPECT_EQ(settings().QuantityDecimals, 3);
     EXPECT_EQ(db().scalar("select KMBM from GG_KM where ID=1").toString(), "1001");
     EXPECT_EQ(db().scalar("select KMBM from GG_KM where ID=2").toString(), "1002");
-    EXPECT_EQ(db().scalar("select count(*) from GG_KM").toInt(), 27);
+    EXPECT_EQ(db().scalar("select count(*) from GG_KM").toInt(), 32);
 }
 
 TEST_P(AccountSetOptionsTest, OnlyWhatTheDialogChangedIsWritten)

@@ -104,6 +104,15 @@ void EnterAsTab(QWidget *form, QWidget *activeControl, QChar &key, int mode)
     key = QChar();
 }
 
+bool DialogKeyTaken(QWidget *dialog, QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        dialog->close();
+        return true;
+    }
+    return EnterMovesOn(dialog, event);
+}
+
 bool EnterMovesOn(QWidget *form, QKeyEvent *event)
 {
     if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || (event->modifiers() & ~Qt::KeypadModifier))

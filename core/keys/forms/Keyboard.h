@@ -34,6 +34,9 @@ void EnterAsTab(QWidget *form, QWidget *activeControl, QChar &key, int mode);
 /// EnterAsTab (mode 0) for a window's key-press handler: true when `event` was an unmodified
 /// Enter that moved the focus on (and is consumed), false for the handler to pass it on.
 bool EnterMovesOn(QWidget *form, QKeyEvent *event);
+/// The one-row dialogs' keys: Esc closes the window (through its close question), Enter moves
+/// on as EnterMovesOn; true when the key was taken.
+bool DialogKeyTaken(QWidget *dialog, QKeyEvent *event);
 
 /// Enables or disables the form's edits, combo boxes, memos, buttons, radio buttons and date
 /// edits whose tag is at least `lowestTag`.

@@ -53,7 +53,7 @@ ReportWindow::ReportWindow(const Options &options, QWidget *parent) : QWidget(pa
         addAction(tbTJ, "tbTJ", QStringLiteral("条件[&T]"), &ReportWindow::tbTJClick);
     addAction(tbDC, "tbDC", QStringLiteral("导出[&O]"), &ReportWindow::tbDCClick);
     addAction(tbPrint, "tbPrint", QStringLiteral("打印[&P]"), &ReportWindow::tbPrintClick);
-    if (!options.printKey.isEmpty())
+    if (!options.printKey.isEmpty() || options.formatButton)
         addAction(tbPrintFormat, "tbPrintFormat", QStringLiteral("格式[&G]"), &ReportWindow::tbPrintFormatClick);
     if (options.columnSetUp)
         addAction(tbBL, "tbBL", QStringLiteral("表栏[&B]"), &ReportWindow::tbBLClick);
@@ -392,6 +392,11 @@ void ReportWindow::addSideList(const QString &filterLabel, QComboBox *items, QLi
     filter->addWidget(content, 1);
     sideLayout->addLayout(filter);
     sideLayout->addWidget(list, 1);
+    addSideWidget(side);
+}
+
+void ReportWindow::addSideWidget(QWidget *side)
+{
     auto *splitter = new QSplitter(this);
     splitter->addWidget(side);
     layout()->replaceWidget(DBGridEh1, splitter);

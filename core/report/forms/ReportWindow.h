@@ -44,6 +44,9 @@ public:
         bool noClinics = false;  ///< departments of kind 科室 left out of the department list
         bool period = true;   ///< false: one cut-off date (DateTimePicker2, "截止日期：") alone
         bool ownDepartments = true; ///< the department list holds only the operator's departments
+        /// 格式[&G] without a print key: a report that prints through templates of its own
+        /// overrides tbPrintClick and tbPrintFormatClick.
+        bool formatButton = false;
     };
     explicit ReportWindow(const Options &options, QWidget *parent = nullptr);
     ~ReportWindow() override;
@@ -95,8 +98,8 @@ public slots:
     void tbTJClick();
     void tbChartClick();
     void tbDCClick();
-    void tbPrintClick();
-    void tbPrintFormatClick();
+    virtual void tbPrintClick();
+    virtual void tbPrintFormatClick();
     void tbBLClick();
     void tbExitClick();
     void ComboBox_sdChange(const QString &periodName);
@@ -182,6 +185,8 @@ protected:
     /// A list of the report's own left of the result, split from it, with its filter row
     /// (`filterLabel`, the filter's item and content boxes) above it.
     void addSideList(const QString &filterLabel, QComboBox *items, QLineEdit *content, DataGrid *list);
+    /// A widget of the report's own left of the result, split from it (an account tree).
+    void addSideWidget(QWidget *side);
     /// The ranking 排行榜类型: entries of a caption and the key field, the last one
     /// 不使用排行榜功能 on `codeField`; run again at the end of every summary. Needs a result
     /// defined with its ranking columns.

@@ -28,17 +28,15 @@ namespace {
 
 constexpr int kButtonWidth = 16;
 
-// The upper part of a two-level title; empty for a one-level title.
-QString upperTitle(const QString &title)
-{
-    const qsizetype bar = title.indexOf(QLatin1Char('|'));
-    return bar < 0 ? QString() : title.left(bar);
-}
+// The levels of a title: "上午|库内|温度℃" is drawn on three levels, the last part taking what
+// the title's levels leave of the header's height.
+QStringList titleLevels(const QString &title) { return title.split(QLatin1Char('|')); }
 
-QString lowerTitle(const QString &title)
+// The parts of a title down to `level`: what neighbours must share to share that band.
+QString titlePrefix(const QString &title, int level)
 {
-    const qsizetype bar = title.indexOf(QLatin1Char('|'));
-    return bar < 0 ? title : title.mid(bar + 1);
+    const QStringList parts = titleLevels(title);
+    return level + 1 < parts.size() ? parts.mid(0, level + 1).join(QLatin1Char('|')) : QString();
 }
 
 // ---- titles -------------------------------------------------------------------------------------
@@ -56,7 +54,7 @@ public:
     {
         QSize s = QHeaderView::sizeHint();
         const int line = fontMetrics().height() + 6;
-        s.setHeight(twoLevels() ? 2 * line : line);
+        s.setHeight(levels() * line);
         return s;
     }
 
@@ -66,17 +64,18 @@ protected:
         if (!rect.isValid() || logical < 0 || logical >= m_layout.columnCount())
             return;
         const GridColumn &c = m_layout.column(logical);
-        const QString upper = upperTitle(c.title);
-        QRect lower = rect;
-        if (!upper.isEmpty()) {
-            lower.setTop(rect.top() + rect.height() / 2);
-            QRect band(rect.left(), rect.top(), rect.width(), rect.height() / 2);
-            // Neighbours with the same upper part share one band.
+        const QStringList parts = titleLevels(c.title);
+        const int all = levels();
+        const int line = rect.height() / all;
+        // Each upper part is a band that neighbours with the same parts down to it share.
+        for (int level = 0; level + 1 < parts.size(); ++level) {
+            const QString prefix = titlePrefix(c.title, level);
+            QRect band(rect.left(), rect.top() + level * line, rect.width(), line);
             for (int v = visualIndex(logical) - 1; v >= 0; --v) {
                 const int l = logicalIndex(v);
                 if (isSectionHidden(l))
                     continue;
-                if (upperTitle(m_layout.column(l).title) != upper)
+                if (titlePrefix(m_layout.column(l).title, level) != prefix)
                     break;
                 band.setLeft(sectionViewportPosition(l));
             }
@@ -84,23 +83,25 @@ protected:
                 const int l = logicalIndex(v);
                 if (isSectionHidden(l))
                     continue;
-                if (upperTitle(m_layout.column(l).title) != upper)
+                if (titlePrefix(m_layout.column(l).title, level) != prefix)
                     break;
                 band.setRight(sectionViewportPosition(l) + sectionSize(l) - 1);
             }
-            drawCell(painter, band, upper, Qt::AlignCenter, c.titleColour, SortMarker::None);
+            drawCell(painter, band, parts[level], Qt::AlignCenter, c.titleColour, SortMarker::None);
         }
+        QRect lower = rect;
+        lower.setTop(rect.top() + int(parts.size() - 1) * line);
         const Qt::Alignment align = (c.titleRightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        drawCell(painter, lower, lowerTitle(c.title), align, c.titleColour, c.sortMarker);
+        drawCell(painter, lower, parts.last(), align, c.titleColour, c.sortMarker);
     }
 
 private:
-    bool twoLevels() const
+    int levels() const
     {
+        qsizetype most = 1;
         for (int i = 0; i < m_layout.columnCount(); ++i)
-            if (m_layout.column(i).title.contains(QLatin1Char('|')))
-                return true;
-        return false;
+            most = std::max(most, titleLevels(m_layout.column(i).title).size());
+        return int(most);
     }
 
     void drawCell(QPainter *painter, const QRect &rect, const QString &text, Qt::Alignment align, TitleColour colour,

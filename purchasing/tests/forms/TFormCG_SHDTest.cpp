@@ -194,27 +194,4 @@ TEST_P(TFormCG_SHDTest, TheRejectionReportOpensBlankInTheOperatorsDepartment)
     EXPECT_TRUE(dialog.findChild<QPushButton *>("btSign1")->isEnabled());
 }
 
-// Two refused units registered from the acceptance appear in the list of reports, which stands
-// on the report last edited.
-TEST_P(TFormCG_SHDTest, TheListOfReportsShowsARegisteredRejectionAndStandsOnTheEditedOne)
-{
-    TFormGSP_YPJSBGD_List list;
-    EXPECT_EQ(list.reports().rowCount(), 0);
-    RejectionReport first(db());
-    first.load(0);
-    ASSERT_TRUE(first.enterDrug("Y002", true));
-    first.setValue("SL", 2);
-    ASSERT_TRUE(first.save(QDateTime()));
-    RejectionReport second(db());
-    second.load(0);
-    ASSERT_TRUE(second.enterDrug("Y002", true));
-    ASSERT_TRUE(second.save(QDateTime()));
-    list.refresh(first.value("ID").toInt());
-    ASSERT_EQ(list.reports().rowCount(), 2);
-    EXPECT_EQ(list.reports().currentRow(), 0);
-    EXPECT_DOUBLE_EQ(list.reports().value(0, "SL").toDouble(), 2);
-    list.refresh(0);
-    EXPECT_EQ(list.reports().currentRow(), 1) << "after a new report: the last row";
-}
-
 VM_INSTANTIATE_DB_TEST(TFormCG_SHDTest);

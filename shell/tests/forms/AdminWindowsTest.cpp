@@ -280,7 +280,7 @@ TEST_P(AdminWindowsTest, TheAnalyserRefusesStatementsToOtherOperators)
     memo1->setPlainText("delete from GG_KM");
     child<QPushButton>(&f, "btRun")->click();
     EXPECT_EQ(prompter().last(), "您不是[系统管理员]，不能执行此项操作！");
-    EXPECT_EQ(db().scalar("select count(*) from GG_KM").toInt(), 27);
+    EXPECT_EQ(db().scalar("select count(*) from GG_KM").toInt(), 32);
     memo1->setPlainText("1+1");
     child<QPushButton>(&f, "btRun")->click();
     EXPECT_EQ(child<QPlainTextEdit>(&f, "Memo2")->toPlainText(), "1+1\n=2");

@@ -91,6 +91,27 @@ TEST_P(DataGridTest, ShowsTheLayoutAndKeepsTheWidthAUserDrags)
     EXPECT_FALSE(frozen->isVisible());
 }
 
+// A title of n parts takes n levels of the header; the header is as high as its deepest title.
+TEST_P(DataGridTest, TheHeaderIsAsHighAsItsDeepestTitle)
+{
+    GridLayout &layout = grid->gridLayout();
+    const int one = header()->sizeHint().height();
+    const struct {
+        const char *title;
+        int levels;
+    } titles[] = {{"上午|记录人", 2}, {"上午|库内|温度℃", 3}, {"数量", 1}};
+    for (const auto &t : titles) {
+        SCOPED_TRACE(t.title);
+        {
+            GridLayout::Update update(layout);
+            layout.column(2).title = QString::fromUtf8(t.title);
+        }
+        EXPECT_EQ(header()->sizeHint().height(), one * t.levels);
+        grid->show();
+        EXPECT_FALSE(header()->grab().isNull());
+    }
+}
+
 TEST_P(DataGridTest, ColumnsWidenToTheirTextsAndTitlesButAreNeverNarrowed)
 {
     GridLayout &layout = grid->gridLayout();

@@ -1,0 +1,72 @@
+// The data-modification windows as their menu items open them: a request entered in its own
+// dialog from 新增, and agreed in the approval list, which lists the undecided ones at once.
+#include "GspFormsTestBase.h"
+
+#include "forms/GSP_SJXGJL_AddForm.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QRadioButton>
+
+namespace {
+
+class DataChangeFormsTest : public GspFormsTest {};
+
+TEST_P(DataChangeFormsTest, ARequestIsEnteredInItsDialogAndAgreedInTheApprovalList)
+{
+    env->dm().SessionOperator.Name = "张三";
+    env->dm().GlobalSettings.BillDateLocked = false;
+    insert("BM_YP", "BM,MC,JP,QY_FLAG,LB", {"Y1", "阿莫西林", "AMXL", "T", "01"});
+    auto list = open("GSP_SJXGJL_List");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->tbPrint, nullptr);
+    ASSERT_NE(list->findChild<QRadioButton *>("RB0"), nullptr);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TFormGSP_SJXGJL_Add *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        EXPECT_EQ(d->windowTitle(), "数据修改申请－新增");
+        EXPECT_TRUE(d->RB[0]->isChecked());
+        EXPECT_FALSE(d->groups[2].code->isEnabled()) << "only the checked group is open";
+        d->DateTimePicker_RQ->setDate(QDate(2024, 3, 5));
+        type(d->groups[0].code, "ZZZ");
+        d->lookUp(false);
+        EXPECT_EQ(prompter().last(), "无符合条件的药品！");
+        type(d->groups[0].code, "AMXL");
+        d->lookUp(false);
+        EXPECT_EQ(d->groups[0].name->text(), "阿莫西林");
+        d->btSaveClick();
+        EXPECT_EQ(prompter().last(), "请先选择[变更项目]！");
+        d->groups[0].item->setCurrentText("药品名称");
+        type(d->DBEdit_YNR, "阿莫西林");
+        type(d->DBEdit_XNR, "阿莫西林胶囊");
+        d->btSaveClick();
+        EXPECT_EQ(prompter().last(), "保存成功！");
+        d->btExit->click();
+    });
+    list->tbAdd->trigger();
+    ASSERT_TRUE(seen);
+    list->DateTimePicker1->setDate(QDate(2024, 3, 1));
+    list->DateTimePicker2->setDate(QDate(2024, 3, 31));
+    list->tbHZ->trigger();
+    ASSERT_EQ(list->list().rows().rowCount(), 1);
+
+    env->dm().SessionOperator.Name = "李四";
+    env->dm().WorkDate = QDate(2024, 3, 5);
+    auto audit = open("GSP_SJXGJL_Audit");
+    ASSERT_TRUE(audit);
+    EXPECT_EQ(audit->tbAdd, nullptr);
+    ASSERT_NE(audit->tbDelete, nullptr);
+    ASSERT_EQ(audit->list().rows().rowCount(), 1) << "listed as the window opens";
+    QAction *agree = audit->findChild<QAction *>("BitBtn1");
+    ASSERT_NE(agree, nullptr);
+    prompter().answer(PromptButton::Yes);
+    agree->trigger();
+    EXPECT_EQ(db().scalar("select MC from BM_YP where BM='Y1'").toString(), "阿莫西林胶囊");
+    EXPECT_EQ(audit->list().rows().rowCount(), 0) << "decided: no longer listed";
+}
+
+VM_INSTANTIATE_DB_TEST(DataChangeFormsTest);
+
+} // namespace

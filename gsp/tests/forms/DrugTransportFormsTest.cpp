@@ -1,0 +1,66 @@
+// The drug transport record's dialog from its menu item: no department to start with, the
+// receiving partner typed or picked, the carrier's drivers offered in the driver box.
+#include "GspFormsTestBase.h"
+
+#include <QComboBox>
+#include <QTimeEdit>
+#include <QTimer>
+
+namespace {
+
+class DrugTransportFormsTest : public GspFormsTest {};
+
+TEST_P(DrugTransportFormsTest, APartnerIsTypedAndTheCarriersDriversAreOffered)
+{
+    env->dm().GlobalSettings.DZ = "杭州市文一路1号";
+    db().exec("insert into GSP_CYDW(DWMC) values('顺达物流')");
+    const qlonglong carrier = db().scalar("select ID from GSP_CYDW").toLongLong();
+    insert("GSP_SJXX", "DWID,XM", {carrier, "王师傅"});
+    insert("GSP_CLXX", "DWID,CLMC,CPH", {carrier, "冷藏车", "浙A12345"});
+    insert("BM_WLDW", "BM,MC,JP,DZ,QY_FLAG", {"K1", "仁和药房", "RHYF", "滨江区1号", "T"});
+
+    auto list = open("GSP_YSD_List");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->windowTitle(), "药品运输记录");
+    EXPECT_TRUE(inDialog([&] { list->tbAdd->trigger(); }, [&](TFormGSP_Add &d) {
+        EXPECT_EQ(d.windowTitle(), "药品运输单－新增");
+        auto *department = d.findChild<QComboBox *>("DBLookupComboboxEh_BM");
+        ASSERT_NE(department, nullptr);
+        EXPECT_EQ(department->currentText(), "");
+        EXPECT_EQ(qobject_cast<QLineEdit *>(d.control("FHDZ"))->text(), "杭州市文一路1号");
+        EXPECT_NE(d.findChild<QPushButton *>("btChoiceWLDW"), nullptr);
+
+        // A dispatch time set before the partner look-up stays.
+        auto *dispatch = d.findChild<QTimeEdit *>("TimePicker_FHRQ");
+        ASSERT_NE(dispatch, nullptr);
+        dispatch->setTime(QTime(7, 30));
+        type(d.control("DWBM"), "rhyf");
+        qobject_cast<QLineEdit *>(d.control("DWBM"))->editingFinished();
+        EXPECT_EQ(qobject_cast<QLineEdit *>(d.control("DWBM"))->text(), "K1");
+        EXPECT_EQ(qobject_cast<QLineEdit *>(d.control("SHDW"))->text(), "仁和药房");
+        EXPECT_EQ(qobject_cast<QLineEdit *>(d.control("SHDZ"))->text(), "滨江区1号");
+        EXPECT_EQ(dispatch->time(), QTime(7, 30));
+
+        auto *carriers = qobject_cast<QComboBox *>(d.control("DWID"));
+        carriers->setCurrentIndex(carriers->findText("顺达物流"));
+        carriers->activated(carriers->currentIndex());
+        auto *drivers = qobject_cast<QComboBox *>(d.control("JSY"));
+        ASSERT_EQ(drivers->count(), 1);
+        EXPECT_EQ(drivers->itemText(0), "王师傅");
+        drivers->setEditText("临时司机");
+        drivers->lineEdit()->editingFinished();
+        auto *plates = qobject_cast<QComboBox *>(d.control("CPH"));
+        plates->setCurrentIndex(0);
+        plates->activated(0);
+        d.btSave->click();
+        EXPECT_EQ(prompter().last(), "保存成功！");
+    }));
+    EXPECT_EQ(db().scalar("select JSY from GSP_YSD").toString(), "临时司机");
+    EXPECT_EQ(db().scalar("select CYDW from GSP_YSD").toString(), "顺达物流");
+    EXPECT_EQ(db().scalar("select CPH from GSP_YSD").toString(), "浙A12345");
+    EXPECT_EQ(Db::toDateTime(db().scalar("select FHRQ from GSP_YSD")).time(), QTime(7, 30));
+}
+
+} // namespace
+
+VM_INSTANTIATE_DB_TEST(DrugTransportFormsTest);

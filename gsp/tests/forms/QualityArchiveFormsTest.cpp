@@ -1,0 +1,53 @@
+// The drug quality archive as its menu item opens it: the category tree and the list, and an
+// archive entered through 新增 in its own dialog.
+#include "GspFormsTestBase.h"
+
+#include "forms/GSP_ZLDA_AddForm.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+class QualityArchiveFormsTest : public GspFormsTest {};
+
+TEST_P(QualityArchiveFormsTest, AnArchiveIsEnteredThroughItsDialogAndListedUnderItsCategory)
+{
+    env->dm().SessionOperator.Name = "张三";
+    insert("BM_YPLB", "BM,MC,CC,QY_FLAG", {"01", "西药", 0, "T"});
+    insert("BM_YP", "BM,MC,TYMC,GG,JXMC,PZWH,SCCJ,CCTJ,LB,JP,QY_FLAG",
+           {"Y1", "阿莫西林", "阿莫西林", "10g", "片剂", "国药准字", "华北", "常温", "01", "AMXL", "T"});
+    auto list = open("GSP_ZLDA_List");
+    ASSERT_TRUE(list);
+    ASSERT_NE(list->tv_lb, nullptr);
+    EXPECT_EQ(list->tbDelete, nullptr);
+    ASSERT_NE(list->tbPrint, nullptr);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TFormGSP_ZLDA_Add *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        EXPECT_FALSE(d->btSave->isEnabled()) << "no drug yet";
+        type(d->Edit_BM, "NONE");
+        d->Edit_BMExit();
+        EXPECT_EQ(prompter().last(), "无符合条件的药品！");
+        type(d->Edit_BM, "AMXL");
+        d->Edit_BMExit();
+        EXPECT_EQ(d->Edit_BM->text(), "Y1");
+        EXPECT_EQ(qobject_cast<QLineEdit *>(d->editor("PZLB"))->text(), "西药");
+        type(d->editor("GMPZH"), "GMP-1");
+        d->btSave->click();
+        EXPECT_EQ(prompter().last(), "请先填写[GSP证书号]！");
+        type(d->editor("GSPZH"), "GSP-1");
+        d->btSave->click();
+        EXPECT_EQ(prompter().last(), "保存成功！");
+        d->btExit->click();
+    });
+    list->tbAdd->trigger();
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(list->list().rows().rowCount(), 1);
+    EXPECT_EQ(list->list().rows().value(0, "YPMC").toString(), "阿莫西林");
+}
+
+VM_INSTANTIATE_DB_TEST(QualityArchiveFormsTest);
+
+} // namespace

@@ -1,0 +1,80 @@
+// The clock-in window: reached through the program's registration, the server clock, the
+// nearest shift pre-selected, and a signing by keyboard with the fingerprint check.
+#include "TestEnv.h"
+
+#include "WindowRegistry.h"
+#include "forms/KQ_MainForm.h"
+#include "forms/LedgerWindows.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using vmtest::DbTest;
+
+namespace {
+QString S(const char *t) { return QString::fromUtf8(t); }
+}
+
+class AttendanceFormsTest : public DbTest {
+protected:
+    Db::Connection &db() { return env->db(); }
+};
+
+TEST_P(AttendanceFormsTest, TheClockInWindowSignsAnEmployeeAgainstTheNearestShift)
+{
+    LedgerWindows::Register();
+    ASSERT_TRUE(WindowRegistry::instance().contains("FZ_KQ"));
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        caption = dialog->windowTitle();
+        qobject_cast<QDialog *>(dialog)->reject();
+    });
+    WindowRegistry::instance().find("FZ_KQ")->Run(nullptr);
+    EXPECT_EQ(caption, S("考勤管理"));
+
+    // Two shifts a minute either side of the server's clock: the later start wins the tie.
+    const QTime now = QTime::currentTime();
+    db().exec("insert into KQ_BC(BM,MC,SBSJ,XBSJ) values('1','A',?,'23:59'),('2','B',?,'23:59')",
+              {now.addSecs(-3600).toString("hh:mm"), now.addSecs(3600).toString("hh:mm")});
+    db().exec("insert into BM_YG(BM,MC,DLMC,BMBM,QY_FLAG,Fingerprint) values('Y1',?,'li','01','T','FINGER-0000000001')",
+              {S("李四")});
+    TFormKQ_Main window;
+    QStringList checked;
+    window.verifyFinger = [&](const QString &tpl) {
+        checked << tpl;
+        return true;
+    };
+    window.show();
+    EXPECT_FALSE(window.edTime->text().isEmpty());
+    EXPECT_EQ(window.signingDay(), QDate::currentDate().toString("yyyy-MM-dd"));
+    if (now.hour() >= 1 && now.hour() <= 21) { // the shifts stay within the day
+        EXPECT_EQ(window.cbShift->currentData().toString(), "2");
+    }
+    window.edCode->setFocus();
+    QTest::keyClicks(window.edCode, "li");
+    QTest::keyClick(&window, Qt::Key_F4); // 旷工 needs no finger
+    EXPECT_TRUE(window.cbAbsent->isChecked());
+    window.btSign->click();
+    EXPECT_EQ(env->prompter().last(), S("旷工登记成功！"));
+    EXPECT_TRUE(window.edCode->text().isEmpty());
+    EXPECT_TRUE(checked.isEmpty());
+    EXPECT_EQ(db().scalar("select YGBM from KQ_JL").toString(), "Y1");
+
+    window.cbAbsent->setChecked(false);
+    QTest::keyClick(&window, Qt::Key_F1); // 下班签到
+    EXPECT_TRUE(window.rbOut->isChecked());
+    QTest::keyClicks(window.edCode, "Y1");
+    window.btSign->click();
+    EXPECT_EQ(checked, QStringList({"FINGER-0000000001"}));
+    EXPECT_EQ(db().scalar("select count(*) from KQ_JL").toInt(), 2);
+}
+
+VM_INSTANTIATE_DB_TEST(AttendanceFormsTest);

@@ -1,0 +1,83 @@
+// The pay sheet window: reached through the program's registration, its item columns, a month
+// computed, audited and booked from its buttons.
+#include "TestEnv.h"
+
+#include "WindowRegistry.h"
+#include "forms/DataGrid.h"
+#include "forms/GZ_MainForm.h"
+#include "forms/LedgerWindows.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+
+using vmtest::DbTest;
+
+namespace {
+QString S(const char *t) { return QString::fromUtf8(t); }
+}
+
+class PayrollFormsTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        FormDM->WorkDate = QDate(2024, 3, 15);
+        db().exec("insert into GZ_XM(XH,XM,KCXM,SHOW) values(1,?,'F','T'),(2,?,'F','F'),(3,?,'T','T')",
+                  {S("基本工资"), S("奖金"), S("扣款")});
+        db().exec("insert into GZ_SL(JS,SX,XX,SL,SSKCS) values(1,0,1500,3,0)");
+        db().exec("update GG_KM set KMBM='2211' where KMMC=?", {S("应付工资")});
+        db().exec("update GG_KM set KMBM='6602' where KMMC=?", {S("管理费用")});
+        db().exec("update GG_KM set KMBM='660201' where KMMC=?", {S("管理人员工资")});
+    }
+    Db::Connection &db() { return env->db(); }
+};
+
+TEST_P(PayrollFormsTest, ThePaySheetComputesAuditsAndBooksItsMonth)
+{
+    LedgerWindows::Register();
+    ASSERT_TRUE(WindowRegistry::instance().contains("FZ_GZ"));
+    std::unique_ptr<QWidget> created(WindowRegistry::instance().find("FZ_GZ")->Create());
+    auto *window = qobject_cast<TFormGZ_Main *>(created.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), S("工资管理"));
+    QStringList titles;
+    const GridLayout &grid = window->DBGridEh1->gridLayout();
+    for (int c = 0; c < grid.columnCount(); ++c)
+        titles << grid.column(c).title;
+    EXPECT_EQ(titles, QStringList({S("员工编码"), S("员工姓名"), S("应发项目|基本工资"), S("应发项目|合计"), S("扣除项目|扣款"),
+                                   S("扣除项目|个所税"), S("扣除项目|合计"), S("实发工资"), S("费用类型")}));
+
+    ASSERT_NE(window->sheet().addLine(), nullptr);
+    Payroll::Line &line = window->sheet().lines().back();
+    line["BM"] = "E1";
+    line["MC"] = S("李四");
+    line["F1"] = 5000;
+    line["K1"] = 500;
+    window->loadMonth(); // unsaved lines are read again from the database
+    EXPECT_EQ(window->lines().rowCount(), 0);
+
+    window->sheet().addLine();
+    window->sheet().lines().back()["BM"] = "E1";
+    window->sheet().lines().back()["MC"] = S("李四");
+    window->sheet().lines().back()["F1"] = 5000;
+    window->sheet().lines().back()["K1"] = 500;
+    window->cbSDS->setChecked(true);
+    window->tbCompute->trigger();
+    EXPECT_EQ(window->lines().value(0, "SDS").toDouble(), 30);
+    EXPECT_EQ(window->lines().value(0, "SFGZ").toDouble(), 4470);
+    window->btAudit->click();
+    EXPECT_EQ(env->prompter().last(), S("审核通过成功！"));
+    EXPECT_FALSE(window->btAudit->isEnabled());
+    EXPECT_TRUE(window->btMakeJT->isEnabled());
+    EXPECT_TRUE(window->DBGridEh1->gridLayout().isReadOnly());
+    window->btMakeJT->click();
+    EXPECT_EQ(env->prompter().last(), S("生成计提工资凭证成功！"));
+    EXPECT_TRUE(window->btMakeZF->isEnabled());
+    window->btMakeZF->click();
+    EXPECT_EQ(env->prompter().last(), S("还没有选择[支付帐户]呢！"));
+}
+
+VM_INSTANTIATE_DB_TEST(PayrollFormsTest);
