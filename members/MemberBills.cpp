@@ -159,6 +159,8 @@ bool SetRechargeType(BillModel &bill, const QString &code)
     h.setValue(0, S("LXMC"), type.text(S("MC")));
     h.setValue(0, S("JE"), money(Decimal::fromVariant(type.value(S("CZJE")))));
     h.setValue(0, S("ZS"), money(Decimal::fromVariant(type.value(S("ZSJE")))));
+    // The total shows at once; the save sets it again from the same two amounts.
+    h.setValue(0, S("HJ"), money(dec(bill, "JE") + dec(bill, "ZS")));
     if (bill.settlements().rowCount() > 0)
         bill.settlements().setValue(0, S("JSJE"), h.value(0, S("JE")));
     return AmountFixed(bill);
@@ -195,13 +197,12 @@ BillKind TopUpKind()
     k.hasTraceCodes = false;
     k.headerDefaults = [](BillModel &m) {
         const Db::Row first = m.connection().first(S("select BM,MC from BM_CZLX where QY_FLAG='T' order by BM"));
-        if (first.count() > 0) {
-            m.header().setValue(0, S("LXBM"), first.text(S("BM")));
-            m.header().setValue(0, S("LXMC"), first.text(S("MC")));
-        }
         m.header().setValue(0, S("JE"), 0);
         m.header().setValue(0, S("ZS"), 0);
         m.header().setValue(0, S("HJ"), 0);
+        // The default type is chosen as the clerk would choose it: with its amount and gift.
+        if (first.count() > 0)
+            SetRechargeType(m, first.text(S("BM")));
     };
     k.headerFieldText = [](BillModel &m, const QString &field, QVariant &value) {
         if (field == QLatin1String("DWBM"))
@@ -221,8 +222,11 @@ BillKind TopUpKind()
             departmentChanged(m);
         else if (field == QLatin1String("JBRBM"))
             handlerChanged(m);
-        else if (field == QLatin1String("JE") && m.settlements().rowCount() > 0)
-            m.settlements().setValue(0, S("JSJE"), m.header().value(0, S("JE")));
+        else if (field == QLatin1String("JE")) {
+            if (m.settlements().rowCount() > 0)
+                m.settlements().setValue(0, S("JSJE"), m.header().value(0, S("JE")));
+            m.header().setValue(0, S("HJ"), money(dec(m, "JE") + dec(m, "ZS")));
+        }
     };
     k.checkSave = [](BillModel &m) {
         BillRowSet &h = m.header();

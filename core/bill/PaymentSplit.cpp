@@ -243,7 +243,7 @@ bool PaymentSplit::payWithPoints()
 {
     if (m_readOnly)
         return false;
-    const int row = rowOfType(kPoints);
+    const int row = methodRowOfType(kPoints);
     if (row < 0) {
         warn(QStringLiteral("没有找到与[积分兑现金]相对应的结算方式！"));
         return false;
@@ -274,7 +274,7 @@ bool PaymentSplit::payWithInsurance()
 {
     if (m_readOnly)
         return false;
-    const int row = rowOfType(kInsuranceCard);
+    const int row = methodRowOfType(kInsuranceCard);
     if (row < 0) {
         warn(QStringLiteral("没有找到与[医保卡]相对应的结算方式！"));
         return false;
@@ -355,7 +355,7 @@ bool PaymentSplit::payByMobile(MobilePayment kind)
     if (m_readOnly)
         return false;
     const QString name = PaymentProgram::caption(kind);
-    const int row = rowOfType(kind == MobilePayment::Alipay ? kAlipay : kWeChatPay);
+    const int row = methodRowOfType(kind == MobilePayment::Alipay ? kAlipay : kWeChatPay);
     if (row < 0) {
         warn(QStringLiteral("没有找到与[") + name + QStringLiteral("]相对应的结算方式！"));
         return false;
@@ -396,7 +396,7 @@ bool PaymentSplit::payWithVoucher()
 {
     if (m_readOnly)
         return false;
-    const int row = rowOfType(kVoucher);
+    const int row = methodRowOfType(kVoucher);
     if (row < 0) {
         warn(QStringLiteral("没有找到与[代金券]相对应的结算方式！"));
         return false;

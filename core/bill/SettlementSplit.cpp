@@ -95,22 +95,39 @@ void SettlementSplit::loadMethods()
 
 void SettlementSplit::createRows()
 {
+    for (const Db::Row &m : m_methods)
+        if (m.integer(QStringLiteral("LX")) != kMultiAccount)
+            appendMethodRow(m);
+}
+
+int SettlementSplit::appendMethodRow(const Db::Row &m)
+{
     BillRowSet &r = rows();
     const bool returnKind = m_kind.contains(QLatin1String("XTD")) || m_amountColumn != QLatin1String("JSJE");
-    int xh = 0;
-    for (const Db::Row &m : m_methods) {
-        if (m.integer(QStringLiteral("LX")) == kMultiAccount)
-            continue;
-        const int row = r.appendRow();
-        r.setValue(row, QStringLiteral("ID"), m_bill.billId());
-        r.setValue(row, QStringLiteral("XH"), ++xh);
-        r.setValue(row, QStringLiteral("BM"), m.text(QStringLiteral("BM")));
-        r.setValue(row, QStringLiteral("MC"), m.text(QStringLiteral("MC")));
-        for (const QString &c : kAccountColumns)
-            r.setValue(row, c, m.text(c));
-        if (returnKind)
-            r.setValue(row, QStringLiteral("LX"), m.integer(QStringLiteral("LX")));
-    }
+    const int row = r.appendRow();
+    r.setValue(row, QStringLiteral("ID"), m_bill.billId());
+    r.setValue(row, QStringLiteral("XH"), row + 1);
+    r.setValue(row, QStringLiteral("BM"), m.text(QStringLiteral("BM")));
+    r.setValue(row, QStringLiteral("MC"), m.text(QStringLiteral("MC")));
+    for (const QString &c : kAccountColumns)
+        r.setValue(row, c, m.text(c));
+    if (returnKind)
+        r.setValue(row, QStringLiteral("LX"), m.integer(QStringLiteral("LX")));
+    return row;
+}
+
+// The bill may come with the rows of its own method only (a sale keeps the row of the method in
+// its header): a payment by another kind gets that method's row then, as a rebuild would give it.
+int SettlementSplit::methodRowOfType(int type)
+{
+    if (const int row = rowOfType(type); row >= 0)
+        return row;
+    if (type == kMultiAccount)
+        return -1;
+    for (const Db::Row &m : m_methods)
+        if (m.integer(QStringLiteral("LX")) == type)
+            return appendMethodRow(m);
+    return -1;
 }
 
 // The insurance part goes to the insurance-card row; without one the cursor goes to the bill's

@@ -70,9 +70,13 @@ protected:
     int rowType(int row) const;
     /// The first row of settlement type `type`, or -1.
     int rowOfType(int type) const;
+    /// The first row of settlement type `type`; without one, a row appended for the first enabled
+    /// method of that type; -1 when there is none.
+    int methodRowOfType(int type);
     qint64 cents(const QVariant &v) const;
 
 private:
+    int appendMethodRow(const Db::Row &method);
     void loadMethods();
     bool recordRefund();
 

@@ -12,8 +12,15 @@ void GridColumnsModel::setDataSet(RowSetModel *dataSet)
         disconnect(c);
     m_connections.clear();
     m_dataSet = dataSet;
-    if (dataSet)
+    if (dataSet) {
         connectDataSet();
+        // A dataset destroyed before its grid leaves no rows behind for the views to read.
+        m_connections << connect(dataSet, &QObject::destroyed, this, [this] {
+            beginResetModel();
+            m_dataSet = nullptr;
+            endResetModel();
+        });
+    }
     endResetModel();
 }
 

@@ -108,7 +108,7 @@ void TFormMemberBill::buildHeader()
     btTS = new QToolButton(this);
     btTS->setObjectName(S("btTS"));
     btTS->setText(S("..."));
-    grid->addWidget(btTS, grid->rowCount() - 1, 2);
+    attachBoxButton(Edit_DWBM, btTS);
     connect(btTS, &QToolButton::clicked, this, &TFormMemberBill::btTSClick);
     addHeaderEdit(S("DWMC"), S("名称"), S("DBEdit_DWMC"))->setReadOnly(true);
     // Members are typed by hand only with HY_SG; otherwise they come from the chooser.

@@ -1,6 +1,7 @@
 #include "forms/XS_THD_POSForm.h"
 
 #include "BillGridDataSet.h"
+#include "Startup.h"
 #include "BusinessHelpers.h"
 #include "CashDrawer.h"
 #include "CodeLookups.h"
@@ -115,7 +116,7 @@ BillKind kindOf(TFormXS_THD_POS *form)
 TFormXS_THD_POS::TFormXS_THD_POS(QWidget *parent, const QString &billId) : BillFormBase(kindOf(this), kForm, parent)
 {
     DMForm::WriteOperationLog(QStringLiteral("进入[前台退货]"));
-    setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral(" Ver21.0701 － ") + FormDM->GlobalSettings.DWMC
+    setWindowTitle(DMForm::ProductTitle() + QLatin1Char(' ') + kSoftVersion + QStringLiteral(" － ") + FormDM->GlobalSettings.DWMC
                    + QStringLiteral("专用"));
     SalesReturn::Services returns;
     returns.chooseDrugMatch = [](const Db::Rows &drugs, const QString &priceColumn) { return DMForm::ChooseAmongDrugs(drugs, priceColumn); };

@@ -2,6 +2,7 @@
 #include "forms/CodeLookupWidgets.h"
 
 #include "BillGridDataSet.h"
+#include "Startup.h"
 #include "BusinessHelpers.h"
 #include "CodeLookups.h"
 #include "AmountSound.h"
@@ -72,7 +73,7 @@ QString amountText(double v) { return v == 0 ? QString() : DMForm::FormatNumber(
 TFormXS_XSD_POS::TFormXS_XSD_POS(QWidget *parent, const QString &billId) : BillFormBase(RetailSale::Kind(), kForm, parent)
 {
     DMForm::WriteOperationLog(QStringLiteral("进入[前台销售]"));
-    setWindowTitle(QApplication::applicationDisplayName() + QStringLiteral(" Ver21.0701 － ") + FormDM->GlobalSettings.DWMC
+    setWindowTitle(DMForm::ProductTitle() + QLatin1Char(' ') + kSoftVersion + QStringLiteral(" － ") + FormDM->GlobalSettings.DWMC
                    + QStringLiteral("专用"));
     const bool seeStock = !DMForm::LacksOtherRight(false, S("POS_SEE_KCSL"));
     SalesOutbound::Services sale = SaleDialogs::Services(*this, kCounter, seeStock);
@@ -198,7 +199,7 @@ void TFormXS_XSD_POS::buildHeader()
     btTS->setFixedWidth(28);
     btTS->setFocusPolicy(Qt::NoFocus);
     grid->addWidget(btTS, 1, 2);
-    Edit_DWMC = place("DWMC", QStringLiteral("名称"), 1, 3, 2);
+    Edit_DWMC = place("DWMC", QStringLiteral("名称"), 1, 3);
     Edit_DWMC->setReadOnly(true);
     Edit_DWMC->setFocusPolicy(Qt::NoFocus);
     ComboBox_LX = new QComboBox(this);

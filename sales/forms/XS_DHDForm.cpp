@@ -80,7 +80,7 @@ TFormXS_DHD::TFormXS_DHD(QWidget *parent) : BillFormBase(kindOf(this), S("TFormX
     btTS = new QPushButton(QStringLiteral("..."), this);
     btTS->setObjectName(S("btTS"));
     btTS->setFixedWidth(28);
-    grid->addWidget(btTS, grid->rowCount() - 1, 2);
+    attachBoxButton(Edit_DWBM, btTS);
     Edit_DWMC = addHeaderEdit(S("DWMC"), QStringLiteral("名称"), S("Edit_DWMC"));
     Edit_DWMC->setReadOnly(true);
     Edit_DWMC->setFocusPolicy(Qt::NoFocus);

@@ -106,7 +106,7 @@ TFormXS_THD::TFormXS_THD(QWidget *parent) : BillFormBase(kindOf(this), S("TFormX
     btTS = new QPushButton(QStringLiteral("..."), this);
     btTS->setObjectName(S("btTS"));
     btTS->setFixedWidth(28);
-    grid->addWidget(btTS, grid->rowCount() - 1, 2);
+    attachBoxButton(Edit_DWBM, btTS);
     QLineEdit *name = addHeaderEdit(S("DWMC"), QStringLiteral("名称"), S("Edit_DWMC"));
     name->setReadOnly(true);
     name->setFocusPolicy(Qt::NoFocus);

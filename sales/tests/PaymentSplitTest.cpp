@@ -141,6 +141,41 @@ TEST_P(PaymentSplitTest, PointsTurnIntoCashUpToTheAmountDue)
     EXPECT_DOUBLE_EQ(header("WJS"), 0);
 }
 
+// The counter's sale keeps the row of its cash method; points, mobile and insurance payments
+// still find their method's row, and only a method that is not set up is refused.
+TEST_P(PaymentSplitTest, APaymentByAnotherKindThanTheBillsOwnMethodGetsThatMethodsRow)
+{
+    env->dm().GlobalSettings.DX = 100;
+    sale(1);
+    model->header().edit(0, "JSFSBM", "01");
+    due(3);
+    ASSERT_EQ(rows().rowCount(), 1);
+    PaymentSplit split(*model, VoucherOptions{});
+    split.RemainingPoints = 100;
+    split.open();
+    ASSERT_EQ(rows().rowCount(), 1) << "the bill's own rows stay";
+    ASSERT_TRUE(split.payWithPoints());
+    const int points = rowOf(rows(), "08");
+    ASSERT_EQ(points, 1);
+    EXPECT_EQ(rows().value(points, "XH").toInt(), 2);
+    EXPECT_EQ(rows().value(points, "LX").toInt(), 8);
+    EXPECT_DOUBLE_EQ(rows().value(points, "SK").toDouble(), 1);
+    ASSERT_TRUE(split.setReceived(rowOf(rows(), "01"), "2"));
+    EXPECT_DOUBLE_EQ(header("WJS"), 0);
+    ASSERT_TRUE(split.confirm());
+    EXPECT_EQ(rows().rowCount(), 2);
+
+    db().exec("delete from BM_JSFS where LX=8");
+    sale(1);
+    model->header().edit(0, "JSFSBM", "01");
+    due(3);
+    PaymentSplit without(*model, VoucherOptions{});
+    without.RemainingPoints = 100;
+    without.open();
+    EXPECT_FALSE(without.payWithPoints());
+    EXPECT_EQ(prompter().last(), "没有找到与[积分兑现金]相对应的结算方式！");
+}
+
 TEST_P(PaymentSplitTest, VoucherTiersGiveTheAllowanceAndTheNextStep)
 {
     struct Case {

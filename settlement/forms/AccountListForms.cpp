@@ -190,6 +190,8 @@ TFormJS103::TFormJS103(QWidget *parent) : QWidget(parent)
     DBGridEh1->setObjectName(S("DBGridEh1"));
     DBGridEh1->gridLayout().setReadOnly(true);
     DBGridEh1->setDataSet(&m_list);
+    // Balances show the account set's decimals, a zero balance "0.00" as in every other grid.
+    DMForm::ReportErrors([&] { DMForm::ApplyGridLayout(DBGridEh1->gridLayout(), QString(), QString()); });
     // Under 全部 a partner we owe shows its net balance red (and in brackets).
     DBGridEh1->gridLayout().setCellColour([this](int row, const QString &field) -> QVariant {
         return field == QLatin1String("HJYE") && debtKind() == 0 && m_list.value(row, S("WLYE")).toDouble() < 0
@@ -358,6 +360,7 @@ void TFormJS103::load(bool pageTotals)
         if (m_list.rowCount() > 0)
             m_list.setCurrentRow(0);
     });
+    DBGridEh1->widenColumnsToContents(); // names and addresses whole, so partners can be told apart
     QApplication::restoreOverrideCursor();
 }
 

@@ -34,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -155,6 +156,18 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
         refreshHeader(true);
         updateControls();
     });
+    // Lines being entered widen their columns too, once per round of changes (a look-up fills a
+    // line's batch, dates and codes at once); a column is never narrowed.
+    auto *widen = new QTimer(this);
+    widen->setSingleShot(true);
+    widen->setInterval(0);
+    // Not under an open cell editor: a new layout gives the editor the stored value again and the
+    // keys typed so far would be lost; the editor's own commit brings the next round.
+    connect(widen, &QTimer::timeout, this, [this] {
+        if (m_model->isOpen() && !DBGridEh1->isEditing())
+            DBGridEh1->widenColumnsToContents();
+    });
+    connect(&m_model->lines(), &QAbstractItemModel::dataChanged, widen, qOverload<>(&QTimer::start));
     connect(&m_model->header(), &QAbstractItemModel::dataChanged, this, [this] { refreshHeader(false); });
     connect(&m_model->header(), &QAbstractItemModel::modelReset, this, [this] { refreshHeader(true); });
 
@@ -272,6 +285,21 @@ QLineEdit *BillFormBase::addHeaderEdit(const QString &field, const QString &labe
     m_headerGrid->addWidget(edit, row, 1, 1, 3);
     bindHeaderBox(field, {field.toUpper(), edit, nullptr});
     return edit;
+}
+
+void BillFormBase::attachBoxButton(QWidget *box, QWidget *button)
+{
+    const int at = m_headerGrid->indexOf(box);
+    if (at < 0)
+        return;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    m_headerGrid->getItemPosition(at, &row, &column, &rows, &columns);
+    m_headerGrid->removeWidget(box);
+    auto *pair = new QHBoxLayout;
+    pair->setSpacing(2);
+    pair->addWidget(box, 1);
+    pair->addWidget(button);
+    m_headerGrid->addLayout(pair, row, column, rows, columns);
 }
 
 MemoEdit *BillFormBase::addHeaderMemo(const QString &field, const QString &label, const QString &objectName)

@@ -66,6 +66,9 @@ public:
                                const QString &objectName = {});
     /// `widget` with its caption at `row`, `column` of the header grid, in the next `span` columns.
     void placeHeaderWidget(const QString &label, QWidget *widget, int row, int column, int span = 1);
+    /// Puts `button` (a box's "...") at the right end of the header box's own cell, so the two
+    /// never overlap however wide the box spans.
+    void attachBoxButton(QWidget *box, QWidget *button);
     /// A several-line header box bound to `field` (Ctrl+Enter starts a new line).
     MemoEdit *addHeaderMemo(const QString &field, const QString &label, const QString &objectName = QString());
 

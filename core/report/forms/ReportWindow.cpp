@@ -543,6 +543,8 @@ void ReportWindow::defineResult(const std::vector<ReportFrame::Column> &columns,
 void ReportWindow::applyLayout()
 {
     DMForm::ReportErrors([&] { DMForm::ApplyGridLayout(DBGridEh1->gridLayout(), objectName(), m_costColumns); });
+    // Dates, bill numbers, kinds and batches whole, so rows can be told apart.
+    DBGridEh1->widenColumnsToContents();
 }
 
 void ReportWindow::setGroupings(const std::vector<ReportFrame::Grouping> &groupings, int preferred,

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -380,6 +381,7 @@ public:
     }
 
     QTableView *frozen() const { return m_frozen; }
+    bool editing() const { return state() == EditingState; }
 
     std::function<bool()> appender;
     bool insertAppends = false;
@@ -443,6 +445,14 @@ protected:
             event->accept();
             return;
         }
+        // Pasting into a cell that is not being edited opens its editor with the pasted text, as
+        // typing does; otherwise the text went nowhere and the cell was left empty.
+        if (event->matches(QKeySequence::Paste) && state() != EditingState && current.isValid()
+            && (editTriggers() & AnyKeyPressed) && editable(current.row(), current.column())
+            && edit(current, AnyKeyPressed, event)) {
+            event->accept();
+            return;
+        }
         if (plain && enterMovesOn && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
             // In an editor, Enter ends it through the delegate (closeEditor), which moves on.
             if (state() != EditingState)
@@ -453,15 +463,42 @@ protected:
         QTableView::keyPressEvent(event);
     }
 
+    // An input method's first text (a composed Chinese word) opens the editor as a typed key
+    // does, and goes into it: the view opens the editor but does not hand the text on, so the
+    // word was lost and the cell left empty.
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        const QModelIndex current = currentIndex();
+        if (state() != EditingState && current.isValid()
+            && (!event->commitString().isEmpty() || !event->preeditString().isEmpty())
+            && (editTriggers() & AnyKeyPressed) && editable(current.row(), current.column())
+            && edit(current, AnyKeyPressed, event)) {
+            if (QWidget *editor = indexWidget(current))
+                QApplication::sendEvent(editor, event);
+            event->accept();
+            return;
+        }
+        QTableView::inputMethodEvent(event);
+    }
+
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
     {
         // Enter in an editor ends it with SubmitModelCache: the value is in, the cursor moves on,
         // unless the value was refused and the cell opens again.
         const bool moves = !refusalPending() && enterMovesOn && hint == QAbstractItemDelegate::SubmitModelCache
                            && state() == EditingState;
+        const QPersistentModelIndex cell = currentIndex();
         GridCellsView::closeEditor(editor, moves ? QAbstractItemDelegate::NoHint : hint);
+        // The move runs once the commit is over. By then the rows may be gone (a new bill, a
+        // dataset destroyed) or the cursor put elsewhere: it moves on only from the cell it left.
         if (moves)
-            QMetaObject::invokeMethod(this, [this] { moveOn(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, cell] {
+                    if (cell.isValid() && currentIndex() == cell && state() != EditingState)
+                        moveOn();
+                },
+                Qt::QueuedConnection);
     }
 
     void updateGeometries() override
@@ -725,6 +762,8 @@ void DataGrid::setRowAppender(std::function<bool()> append, bool insertAppends)
 }
 
 void DataGrid::setEnterMovesOn(bool on) { m_view->enterMovesOn = on; }
+
+bool DataGrid::isEditing() const { return m_view->editing(); }
 
 QTableView *DataGrid::view() const { return m_view; }
 

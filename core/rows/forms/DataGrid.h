@@ -61,6 +61,8 @@ public:
     /// Widens every visible column whose title or shown text (of the first `rows` rows) would
     /// be cut, up to `maxWidth` pixels; no column is narrowed.
     void widenColumnsToContents(int maxWidth = 240, int rows = 200);
+    /// A cell editor is open.
+    bool isEditing() const;
 
 signals:
     void titleClicked(int column);

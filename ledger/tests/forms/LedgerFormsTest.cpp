@@ -14,6 +14,10 @@
 #include "forms/ZW_MakeJzpzForm.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+
+#include <functional>
 #include <QComboBox>
 #include <QTableView>
 #include <QLabel>
@@ -28,6 +32,12 @@ using vmtest::DbTest;
 
 namespace {
 QString S(const char *t) { return QString::fromUtf8(t); }
+// Keys as the keyboard gives them: each to the widget that has the focus by then.
+void typeKeys(const char *text)
+{
+    for (const char *c = text; *c; ++c)
+        QTest::keyClick(QApplication::focusWidget(), *c);
+}
 }
 
 class LedgerFormsTest : public DbTest {
@@ -214,4 +224,57 @@ TEST_P(LedgerFormsTest, EnterInTheGenerationDialogMovesOnInsteadOfGenerating)
     EXPECT_FALSE(date->hasFocus());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(db().scalar("select PZH from RKD_ZB").isNull());
+}
+
+// A summary entered into the first line's summary cell lands there by every keyboard road: typed,
+// typed as the initials of one stored phrase, pasted, or composed by an input method. Only an
+// empty cell left behind opens the summary pick-list.
+TEST_P(LedgerFormsTest, ASummaryEnteredIntoTheFirstLineLandsWithoutThePickList)
+{
+    int picks = 0;
+    voucherServices().summary = [&picks](const QString &, QString &) {
+        ++picks;
+        return false;
+    };
+    db().exec("insert into BM_ZY(BM,MC,JP,QY_FLAG) values('01',?,'TQXJ','T')", {S("提取现金")});
+    const struct {
+        const char *road;
+        std::function<void(QWidget *)> enter;
+        const char *landed;
+    } cases[] = {
+        {"typed", [](QWidget *) { typeKeys("fee"); }, "fee"},
+        {"initials", [](QWidget *) { typeKeys("tqxj"); }, "提取现金"},
+        {"pasted",
+         [](QWidget *w) {
+             QApplication::clipboard()->setText(S("支付货款"));
+             QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+         },
+         "支付货款"},
+        {"composed",
+         [](QWidget *w) {
+             QInputMethodEvent commit;
+             commit.setCommitString(S("收到货款"));
+             QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : w, &commit);
+         },
+         "收到货款"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.road);
+        picks = 0;
+        TFormZW_Jzpz form;
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.findChild<QToolButton *>("tbADD")->click();
+        ASSERT_TRUE(form.model().isNew());
+        QTableView *view = form.lineGrid()->view();
+        ASSERT_TRUE(view->hasFocus());
+        ASSERT_EQ(form.lineGrid()->gridLayout().column(view->currentIndex().column()).fieldName, "ZY");
+        c.enter(view);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(20);
+        EXPECT_EQ(form.model().lines().value(0, "ZY").toString(), S(c.landed));
+        EXPECT_EQ(picks, 0);
+        EXPECT_EQ(form.lineGrid()->gridLayout().column(view->currentIndex().column()).fieldName, "KMBM");
+    }
 }

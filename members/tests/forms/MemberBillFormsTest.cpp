@@ -50,6 +50,20 @@ protected:
     std::unique_ptr<vmtest::TestEnv> env;
 };
 
+// The member's "..." button sits right of the member box, never over it.
+TEST_F(MemberBillFormsTest, TheMemberButtonSitsBesideTheMemberBox)
+{
+    TFormMemberBill form(MemberBills::kTopUp);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto *box = form.findChild<QLineEdit *>("DBEdit_DW");
+    auto *button = form.findChild<QWidget *>("btTS");
+    ASSERT_TRUE(box && button);
+    const QRect boxAt(box->mapTo(&form, QPoint()), box->size()), buttonAt(button->mapTo(&form, QPoint()), button->size());
+    EXPECT_FALSE(boxAt.intersects(buttonAt));
+    EXPECT_GT(buttonAt.left(), boxAt.right());
+}
+
 TEST_F(MemberBillFormsTest, ATopUpEnteredThroughTheDialogCreditsTheMember)
 {
     const double card = member("CARD_YE"), advance = member("YUSYE");
@@ -84,6 +98,35 @@ TEST_F(MemberBillFormsTest, ATopUpEnteredThroughTheDialogCreditsTheMember)
     EXPECT_DOUBLE_EQ(member("YUSYE"), advance + 120);
     EXPECT_FALSE(form.findChild<QPushButton *>("btOK")->isEnabled());
     EXPECT_TRUE(form.findChild<QPushButton *>("btNotOK")->isEnabled());
+}
+
+// A new top-up starts on the first type with that type's amount; the total shows as soon as a
+// type or an amount is chosen, not only after the save; Ctrl+T audits as in every bill.
+TEST_F(MemberBillFormsTest, TheTotalFollowsTheTypeAndCtrlTAudits)
+{
+    TFormMemberBill form(MemberBills::kTopUp);
+    form.show();
+    form.CreateForMember("3010001");
+    auto *total = form.findChild<QLineEdit *>("DBEdit_HJ");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(form.model().header().text("LXBM"), "01");
+    EXPECT_DOUBLE_EQ(form.model().header().value(0, "JE").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(form.model().header().value(0, "HJ").toDouble(), 100);
+    choose(form.findChild<QComboBox *>("DBLookupComboboxEh_LX"), "02");
+    EXPECT_DOUBLE_EQ(form.model().header().value(0, "HJ").toDouble(), 550);
+    EXPECT_EQ(total->text().toDouble(), 550);
+    choose(form.findChild<QComboBox *>("DBLookupComboboxEh_LX"), "01");
+    type(form.findChild<QLineEdit *>("DBEdit_JE"), "120");
+    EXPECT_DOUBLE_EQ(form.model().header().value(0, "HJ").toDouble(), 120);
+    choose(form.findChild<QComboBox *>("DBLookupComboboxEh_JSFS"), "1");
+    auto *handler = form.findChild<QComboBox *>("DBLookupComboboxEh_JBR");
+    if (form.model().header().value(0, "JBRBM").toString().isEmpty() && handler->count() > 0)
+        choose(handler, handler->itemData(0).toString());
+
+    env->prompter().clear();
+    QTest::keyClick(&form, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(env->prompter().last(), "审核通过成功！");
+    EXPECT_TRUE(form.model().isAudited());
 }
 
 TEST_F(MemberBillFormsTest, ThePointsDialogShowsTheRemainingPointsAndTheHistory)

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -120,6 +121,36 @@ TEST_P(TFormXS_XSD_POSTest, ThePaymentSplitOpensOnTheCashRowAndFindsThePointsRow
     });
     QTest::keyClick(commit, Qt::Key_Space);
     EXPECT_EQ(currentMethod, "现金");
+}
+
+// The header's boxes and their captions and buttons never lie over one another: the customer's
+// "..." beside the customer box, 销售类型 beside the name box.
+TEST_P(TFormXS_XSD_POSTest, TheHeaderBoxesCaptionsAndButtonsDoNotOverlap)
+{
+    env->dm().GlobalSettings.DWMC = "示范药店";
+    TFormXS_XSD_POS form;
+    // The caption is the program's own title, as the main window's, not the executable's name.
+    EXPECT_EQ(form.windowTitle(), "Tavrin医药管理系统 Ver21.0701 － 示范药店专用");
+    form.resize(1280, 800);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const auto at = [&form](const QWidget *w) { return QRect(w->mapTo(&form, QPoint()), w->size()); };
+    QLabel *saleType = nullptr;
+    for (QLabel *l : form.findChildren<QLabel *>())
+        if (l->text() == "销售类型")
+            saleType = l;
+    const struct {
+        const char *what;
+        QWidget *a, *b;
+    } pairs[] = {{"customer and its button", form.findChild<QWidget *>("Edit_DWBM"), form.findChild<QWidget *>("btTS")},
+                 {"name and 销售类型", form.findChild<QWidget *>("Edit_DWMC"), saleType},
+                 {"销售类型 and its box", saleType, form.findChild<QWidget *>("ComboBox_LX")}};
+    for (const auto &p : pairs) {
+        SCOPED_TRACE(p.what);
+        ASSERT_TRUE(p.a && p.b);
+        EXPECT_FALSE(at(p.a).intersects(at(p.b)));
+        EXPECT_LT(at(p.a).right(), at(p.b).left());
+    }
 }
 
 // The counter's picture key of the shipped key table (F8) and a double click on the line's drug

@@ -319,7 +319,8 @@ TEST_P(TFormXS_XSDTest, ACancelledBatchWindowKeepsTheEarliestBatch)
     FormDM->DefaultIni->WriteBool("Public", "PH_Auto", false);
 }
 
-// A stored bill opened again shows its long batch number whole.
+// A long batch number shows whole as soon as the drug's look-up fills it into the line being
+// entered, and again when the stored bill is opened.
 TEST_P(TFormXS_XSDTest, AReopenedBillShowsItsBatchWhole)
 {
     const QString batch = "20260630A1234567";
@@ -332,6 +333,11 @@ TEST_P(TFormXS_XSDTest, AReopenedBillShowsItsBatchWhole)
     QTest::keyClicks(box, "Y001");
     QTest::keyClick(box, Qt::Key_Return);
     ASSERT_EQ(form.model().lines().value(0, "SCPH").toString(), batch) << prompter().last().toStdString();
+    QTest::qWait(20);
+    const int entered = form.lineGrid()->gridLayout().indexOfField("SCPH");
+    ASSERT_GE(entered, 0);
+    EXPECT_GE(form.lineGrid()->view()->columnWidth(entered), form.lineGrid()->view()->fontMetrics().horizontalAdvance(batch))
+        << "while entered";
     form.tbSaveClick();
     const QString id = form.model().billId();
     ASSERT_EQ(prompter().last(), "保存成功！");

@@ -141,8 +141,8 @@ TEST_P(WholesaleWindowsTest, EachBillPrintsWithItsShippedTemplate)
 VM_INSTANTIATE_DB_TEST(WholesaleWindowsTest);
 
 // The header's combo boxes of the sales bills are wide enough to show their chosen item, however
-// the window lays them out.
-TEST_P(WholesaleWindowsTest, TheHeaderCombosShowTheirChosenItem)
+// the window lays them out, and the customer's "..." button sits right of the customer box.
+TEST_P(WholesaleWindowsTest, TheHeaderCombosShowTheirChosenItemAndTheCustomerButtonSitsBesideItsBox)
 {
     TFormXS_DHD order;
     TFormXS_THD ret;
@@ -158,5 +158,13 @@ TEST_P(WholesaleWindowsTest, TheHeaderCombosShowTheirChosenItem)
             SCOPED_TRACE(box->objectName().toStdString());
             EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(QString(8, QChar(0x8D27)))); // eight wide characters
         }
+        auto *customer = form->findChild<QLineEdit *>("Edit_DWBM");
+        auto *button = form->findChild<QPushButton *>("btTS");
+        ASSERT_TRUE(customer && button);
+        const QRect boxAt(customer->mapTo(form, QPoint()), customer->size());
+        const QRect buttonAt(button->mapTo(form, QPoint()), button->size());
+        EXPECT_FALSE(boxAt.intersects(buttonAt));
+        EXPECT_GT(buttonAt.left(), boxAt.right());
+        EXPECT_GT(customer->width(), 4 * button->width());
     }
 }

@@ -207,7 +207,7 @@ protected:
         Db::Connection &d = env->db();
         d.exec("delete from BM_WLDW");
         for (int i = 1; i <= 45; ++i)
-            d.exec(QString("insert into BM_WLDW(BM,MC,DWLX,YINFYE,WLYE,QY_FLAG) values('G%1','供%1',1,2,-2,'T')")
+            d.exec(QString("insert into BM_WLDW(BM,MC,DWLX,YINFYE,YINSYE,WLYE,QY_FLAG) values('G%1','供%1',1,2,0,-2,'T')")
                        .arg(i, 2, 10, QChar('0')));
         d.exec("insert into RKD_ZB(ID,RQ,DWBM,YJS,XJS,WJS,SH) values('R1','2024-06-01 10:00:00','G01',2,0,2,'T')");
     }
@@ -227,6 +227,10 @@ TEST_P(AccountListFormsTest, PagesWithPageTotalsThenFilterTotalsAndOpensTheState
     const int net = w.DBGridEh1->gridLayout().indexOfField("HJYE"), code = w.DBGridEh1->gridLayout().indexOfField("BM");
     EXPECT_EQ(cells->data(cells->index(0, net), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_FALSE(cells->data(cells->index(0, code), Qt::ForegroundRole).isValid());
+    // Balances show two decimals, a zero one too.
+    const GridLayout &columns = w.DBGridEh1->gridLayout();
+    EXPECT_EQ(cells->index(0, columns.indexOfField("YINFYE")).data().toString(), "2.00");
+    EXPECT_EQ(cells->index(0, columns.indexOfField("YINSYE")).data().toString(), "0.00");
     w.spNext->click();
     EXPECT_EQ(w.footerOf("YINFYE"), "90.00");
     EXPECT_EQ(w.list().value(0, "BM").toString(), "G21");

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QTableView>
 #include <QToolBar>
 
 namespace {
@@ -91,6 +92,28 @@ TEST_P(TFormCX_TZTest, ShowsADrugAndRecostsItsSale)
     w.tbHZ->trigger();
     EXPECT_EQ(prompter().last(), "日期范围不能跨年度！");
     EXPECT_EQ(w.result().rowCount(), 0);
+}
+
+TEST_P(TFormCX_TZTest, ShowsDatesKindsNumbersAndBatchesWhole)
+{
+    env->db().exec("update RKD_ZB set ID='RKD202406010001' where ID='R1'");
+    env->db().exec("update RKD_MX set ID='RKD202406010001',SCPH='BATCH-20240601-A' where ID='R1'");
+    env->db().exec("update KC_KCDTB set SCPH='BATCH-20240601-A'");
+    env->db().exec("update XSD_MX set SCPH='BATCH-20240601-A'");
+    TFormCX_TZ w;
+    w.showDrug("01", "0101", "Y001", QString());
+    ASSERT_GE(w.result().rowCount(), 3);
+    QTableView *cells = w.DBGridEh2->view();
+    const GridLayout &columns = w.DBGridEh2->gridLayout();
+    const QFontMetrics metrics(cells->font());
+    for (const char *field : {"RQ", "LX", "ID", "SCPH"}) {
+        const int c = columns.indexOfField(field);
+        ASSERT_GE(c, 0) << field;
+        for (int r = 0; r < w.result().rowCount(); ++r) {
+            const QString text = cells->model()->index(r, c).data().toString();
+            EXPECT_GT(cells->columnWidth(c), metrics.horizontalAdvance(text)) << field << " " << text.toStdString();
+        }
+    }
 }
 
 VM_INSTANTIATE_DB_TEST(TFormCX_TZTest);

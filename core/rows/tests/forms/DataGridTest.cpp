@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 using namespace gridtest;
@@ -203,6 +205,67 @@ TEST_P(DataGridTest, ARefusedValueKeepsTheCaretInItsCell)
         QTest::qWait(20);
         EXPECT_DOUBLE_EQ(lines.value(0, "JJ").toDouble(), byClick ? 7 : 9);
         EXPECT_EQ(editorOf(), nullptr);
+    }
+}
+
+// Enter in a cell editor moves on once the commit is over. When the rows went meanwhile (a new
+// bill replaced them, or the dataset was destroyed with its window's logic), the queued move
+// leaves the cursor where it is and appends nothing; otherwise it moves on as always.
+TEST_P(DataGridTest, AQueuedMoveOnRunsOnlyFromTheCellItsEditorLeft)
+{
+    auto owned = std::make_unique<RowSetModel>();
+    fillLines(*owned);
+    int appended = 0;
+    grid->setDataSet(owned.get());
+    grid->setEnterMovesOn(true);
+    grid->setRowAppender([&] {
+        ++appended;
+        return owned->appendRow() >= 0;
+    });
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    const int jj = grid->gridLayout().indexOfField("JJ");
+    auto enterIn = [this](int row, int column) {
+        view()->setCurrentIndex(view()->model()->index(row, column));
+        QTest::keyClick(view(), Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_NE(editor, view());
+        QTest::keyClicks(editor, "4");
+        QTest::keyClick(editor, Qt::Key_Return); // the move-on is queued, not yet run
+    };
+    const struct {
+        const char *meanwhile;
+        std::function<void()> act;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a new bill",
+         [&] {
+             owned->clearRows();
+             owned->appendRow();
+             view()->setCurrentIndex(view()->model()->index(0, 0));
+         }},
+        {"the dataset destroyed", [&] { owned.reset(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        appended = 0;
+        const int last = view()->model()->rowCount() - 1;
+        enterIn(last, jj);
+        c.act();
+        QTest::qWait(30);
+        if (c.meanwhile == std::string("nothing")) {
+            EXPECT_DOUBLE_EQ(owned->value(last, "JJ").toDouble(), 4);
+            EXPECT_EQ(view()->currentIndex().row(), last);
+            EXPECT_GT(view()->currentIndex().column(), jj) << "on to the next editable cell";
+        } else if (owned) {
+            EXPECT_EQ(appended, 0);
+            EXPECT_EQ(view()->currentIndex(), view()->model()->index(0, 0));
+            EXPECT_EQ(owned->rowCount(), 1);
+        } else {
+            EXPECT_EQ(appended, 0);
+            EXPECT_EQ(view()->model()->rowCount(), 0);
+            EXPECT_FALSE(view()->currentIndex().isValid());
+        }
     }
 }
 
