@@ -60,6 +60,48 @@ protected:
     QStringList focused;
 };
 
+// Under GspCheck a first-business drug is taken on a line only once its approval is audited; a
+// drug without the flag needs no approval, but one that has an unaudited approval is refused too.
+TEST_P(PurchaseOrderTest, UnderGspCheckADrugNeedsItsAuditedFirstBusinessApproval)
+{
+    env->dm().GlobalSettings.GspCheck = true;
+    db().exec("insert into GSP_FirstEnterprise(DWBM,SHR) values('G01','质管员')");
+    db().exec("update BM_YP set SY_FLAG='F' where BM='Y002'");
+
+    struct Case {
+        const char *drug;
+        const char *auditor; ///< the approval's SHR, or nullptr for no approval row
+        QString refusal;     ///< empty: the drug is taken
+    };
+    const Case cases[] = {
+        {"Y001", nullptr, "该药品还没有进行首营品种审批！"},
+        {"Y001", "", "该药品在首营品种审批表中还没有审核通过！"},
+        {"Y001", "质管员", {}},
+        {"Y002", nullptr, {}},
+        {"Y002", "", "该药品在首营品种审批表中还没有审核通过！"},
+    };
+    int bill = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.drug) + " auditor " + (c.auditor ? c.auditor : "(no row)"));
+        model->setNumberText({});
+        ASSERT_TRUE(openNew(QString("DH2403050001%1").arg(++bill, 2, 10, QChar('0'))));
+        ASSERT_EQ(header().value(0, "DWBM").toString(), "G01");
+        db().exec("delete from GSP_FirstMedicine");
+        if (c.auditor)
+            db().exec("insert into GSP_FirstMedicine(YPBM,SHR) values(?,?)",
+                      {QString::fromLatin1(c.drug), QString::fromUtf8(c.auditor)});
+        prompter().clear();
+        typeDrug(0, c.drug);
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(prompter().empty()) << prompter().last().toStdString();
+            EXPECT_EQ(lines().value(0, "YPBM").toString(), c.drug);
+        } else {
+            EXPECT_EQ(prompter().last(), c.refusal);
+            EXPECT_NE(lines().value(0, "YPBM").toString(), c.drug);
+        }
+    }
+}
+
 TEST_P(PurchaseOrderTest, ANewOrderTakesTheDefaultSupplierItsContactsAndTheDeliveryDateAMonthAhead)
 {
     ASSERT_TRUE(openNew());

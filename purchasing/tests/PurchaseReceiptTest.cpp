@@ -425,6 +425,47 @@ TEST_P(PurchaseReceiptTest, TheSupplierIsLookedUpAndACompanyWithoutOneGetsMine)
     EXPECT_EQ(header().value(0, "DWBM").toString(), "");
 }
 
+// Under GspCheck the receipt takes a supplier only with an audited first-business approval whose
+// certificates are valid on the bill's date; a refused supplier leaves the one before.
+TEST_P(PurchaseReceiptTest, UnderGspCheckASupplierNeedsAnAuditedApprovalWithValidCertificates)
+{
+    env->dm().GlobalSettings.GspCheck = true;
+    db().exec("insert into GSP_FirstEnterprise(DWBM,SHR) values('G01','质管员')");
+    ASSERT_TRUE(openNew());
+    ASSERT_EQ(header().value(0, "DWBM").toString(), "G01");
+    const QDate billDay = Db::toDateTime(header().value(0, "RQ")).date();
+    const QString yesterday = billDay.addDays(-1).toString("yyyy-MM-dd");
+    const QString today = billDay.toString("yyyy-MM-dd");
+
+    struct Case {
+        const char *what;
+        QString approval; ///< the G02 row's values after DWBM, or empty for no row
+        QString refusal;  ///< empty: G02 is taken
+    };
+    const Case cases[] = {
+        {"no approval", {}, "该单位还没有进行首营企业审批！"},
+        {"not audited", "'','2099-01-01','" + today + "'", "该单位在首营企业审批表中还没有审核通过！"},
+        {"licence expired yesterday", "'质管员','2099-01-01','" + yesterday + "'", "该单位的[工商营业执照]已经过期！"},
+        {"licence valid through today", "'质管员','长期','" + today + "'", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec("delete from GSP_FirstEnterprise where DWBM='G02'");
+        if (!c.approval.isEmpty())
+            db().exec("insert into GSP_FirstEnterprise(DWBM,SHR,XQ1,XQ3) values('G02'," + c.approval + ")");
+        header().edit(0, "DWBM", "G01");
+        prompter().clear();
+        header().edit(0, "DWBM", "G02");
+        if (c.refusal.isEmpty()) {
+            EXPECT_TRUE(prompter().empty()) << prompter().last().toStdString();
+            EXPECT_EQ(header().value(0, "DWBM").toString(), "G02");
+        } else {
+            EXPECT_EQ(prompter().last(), c.refusal);
+            EXPECT_EQ(header().value(0, "DWBM").toString(), "G01");
+        }
+    }
+}
+
 TEST_P(PurchaseReceiptTest, ASeveralAccountsMethodMakesOneRowPerOtherMethodAndThePaymentLandsOnTheFirst)
 {
     ASSERT_TRUE(openNew());
