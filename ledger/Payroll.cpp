@@ -300,6 +300,26 @@ bool PaySheet::save(bool quiet)
     return true;
 }
 
+// Writes the month header's audit mark; audit and un-audit keep their own words.
+bool PaySheet::markAudited(bool on, const QString &failure, const QString &success)
+{
+    if (m_header.value("JT").toString() != QLatin1String("T")) {
+        const QString mark = on ? QStringLiteral("T") : QStringLiteral("F");
+        try {
+            Db::Transaction t(m_db);
+            m_db.exec("update GZ_ZB set SHR=?,SH=? where ND=? and YF=?", {OperatorName(), mark, m_year, m_month});
+            t.commit();
+        } catch (const Db::Error &e) {
+            Prompt().warn(failure + e.message());
+            return false;
+        }
+        m_header["SHR"] = OperatorName();
+        m_header["SH"] = mark;
+    }
+    Prompt().inform(success);
+    return true;
+}
+
 bool PaySheet::audit()
 {
     if (!save(true))
@@ -308,20 +328,7 @@ bool PaySheet::audit()
         Prompt().warn(S("本月实发工资为零,审核不能通过！"));
         return false;
     }
-    if (m_header.value("JT").toString() != QLatin1String("T")) {
-        try {
-            Db::Transaction t(m_db);
-            m_db.exec("update GZ_ZB set SHR=?,SH='T' where ND=? and YF=?", {OperatorName(), m_year, m_month});
-            t.commit();
-        } catch (const Db::Error &e) {
-            Prompt().warn(S("审核通过失败！原因：") + e.message());
-            return false;
-        }
-        m_header["SHR"] = OperatorName();
-        m_header["SH"] = "T";
-    }
-    Prompt().inform(S("审核通过成功！"));
-    return true;
+    return markAudited(true, S("审核通过失败！原因："), S("审核通过成功！"));
 }
 
 bool PaySheet::unaudit()
@@ -330,20 +337,7 @@ bool PaySheet::unaudit()
         Prompt().warn(S("本月工资已生成计提工资凭证，取消审核前，请先删除计提工资凭证！"));
         return false;
     }
-    if (m_header.value("JT").toString() != QLatin1String("T")) {
-        try {
-            Db::Transaction t(m_db);
-            m_db.exec("update GZ_ZB set SHR=?,SH='F' where ND=? and YF=?", {OperatorName(), m_year, m_month});
-            t.commit();
-        } catch (const Db::Error &e) {
-            Prompt().warn(S("取消审核失败！原因：") + e.message());
-            return false;
-        }
-        m_header["SHR"] = OperatorName();
-        m_header["SH"] = "F";
-    }
-    Prompt().inform(S("取消审核成功！"));
-    return true;
+    return markAudited(false, S("取消审核失败！原因："), S("取消审核成功！"));
 }
 
 QDate PaySheet::accrualDate() const

@@ -108,6 +108,7 @@ public:
     QDate accrualDate() const;
 
 private:
+    bool markAudited(bool on, const QString &failure, const QString &success);
     QString voucherNumber(const QDate &date);
     /// Deletes the voucher whose number the header keeps in `numberColumn` and clears `flag`.
     bool deleteVoucher(const QString &flag, const QString &numberColumn, const QString &question, const QString &done);

@@ -6,12 +6,14 @@
 #include "forms/DataGrid.h"
 #include "forms/DataSetOutput.h"
 #include "forms/DepreciationMonthPanel.h"
+#include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
 #include "forms/SetDisplayStyleForm.h"
 #include "forms/ZW_JzpzShowForm.h"
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,7 +32,7 @@ TFormFA_Depreciation::TFormFA_Depreciation(QWidget *parent) : QWidget(parent)
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const auto action = [this](QAction *&a, const char *name, const char *text, void (TFormFA_Depreciation::*slot)()) {
-        a = ToolBar1->addAction(S(text));
+        a = DMForm::AddToolBarAction(ToolBar1, QIcon(), S(text));
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, slot);
     };
@@ -43,9 +45,9 @@ TFormFA_Depreciation::TFormFA_Depreciation(QWidget *parent) : QWidget(parent)
     ToolBar1->addSeparator();
     action(tbDC, "tbDC", "导出[&D]", &TFormFA_Depreciation::tbDCClick);
     action(tbPrint, "tbPrint", "打印[&P]", &TFormFA_Depreciation::tbPrintClick);
-    tbBL = ToolBar1->addAction(S("表栏[&B]"));
+    tbBL = DMForm::AddToolBarAction(ToolBar1, QIcon(), S("表栏[&B]"));
     tbBL->setObjectName(QStringLiteral("tbBL"));
-    tbExit = ToolBar1->addAction(S("退出[&E]"));
+    tbExit = DMForm::AddToolBarAction(ToolBar1, QIcon(), S("退出[&E]"));
     tbExit->setObjectName(QStringLiteral("tbExit"));
     layout->addWidget(ToolBar1);
     panel = new DepreciationMonthPanel(false, this);

@@ -6,11 +6,13 @@
 #include "ReportErrors.h"
 #include "forms/DataGrid.h"
 #include "forms/DataSetOutput.h"
+#include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
@@ -28,13 +30,13 @@ TFormGZ_HZB::TFormGZ_HZB(QWidget *parent) : QWidget(parent), m_rows(std::make_un
     auto *layout = new QVBoxLayout(this);
     ToolBar1 = new QToolBar(this);
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    tbHZ = ToolBar1->addAction(S("汇总[&H]"));
+    tbHZ = DMForm::AddToolBarAction(ToolBar1, QIcon(), S("汇总[&H]"));
     tbHZ->setObjectName(QStringLiteral("tbHZ"));
-    tbPrint = ToolBar1->addAction(S("打印[&P]"));
+    tbPrint = DMForm::AddToolBarAction(ToolBar1, QIcon(), S("打印[&P]"));
     tbPrint->setObjectName(QStringLiteral("tbPrint"));
-    tbExport = ToolBar1->addAction(S("导出[&O]"));
+    tbExport = DMForm::AddToolBarAction(ToolBar1, QIcon(), S("导出[&O]"));
     tbExport->setObjectName(QStringLiteral("tbExport"));
-    tbExit = ToolBar1->addAction(S("退出[&E]"));
+    tbExit = DMForm::AddToolBarAction(ToolBar1, QIcon(), S("退出[&E]"));
     tbExit->setObjectName(QStringLiteral("tbExit"));
     layout->addWidget(ToolBar1);
     auto *bar = new QHBoxLayout;

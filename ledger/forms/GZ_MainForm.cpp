@@ -13,6 +13,7 @@
 #include "forms/GZ_HZBForm.h"
 #include "forms/GZ_SLForm.h"
 #include "forms/GZ_XMForm.h"
+#include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
 #include "forms/PickListDelegate.h"
 #include "forms/ReportPreview.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -53,7 +55,7 @@ TFormGZ_Main::TFormGZ_Main(QWidget *parent) : QWidget(parent), m_sheet(FormDM->M
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const auto action = [this](QAction *&a, const char *name, const char *text) {
-        a = ToolBar1->addAction(S(text));
+        a = DMForm::AddToolBarAction(ToolBar1, QIcon(), S(text));
         a->setObjectName(QString::fromLatin1(name));
     };
     action(tbXM, "tbXM", "项目[&X]");

@@ -8,6 +8,7 @@
 #include "forms/GZ_MainForm.h"
 #include "forms/GZ_SLForm.h"
 #include "forms/GZ_XMForm.h"
+#include "forms/Keyboard.h"
 #include "forms/LedgerWindows.h"
 
 #include <QAction>
@@ -48,6 +49,13 @@ TEST_P(PayrollFormsTest, ThePaySheetComputesAuditsAndBooksItsMonth)
     auto *window = qobject_cast<TFormGZ_Main *>(created.get());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), S("工资管理"));
+    // Alt+letter reaches the tool bar's buttons, not the year box.
+    window->show();
+    for (const auto &[key, caption] : {std::pair{Qt::Key_L, "税率[&L]"}, {Qt::Key_X, "项目[&X]"}, {Qt::Key_J, "计算[&J]"}}) {
+        QAbstractButton *b = DMForm::MnemonicButton(window, key);
+        ASSERT_NE(b, nullptr) << caption;
+        EXPECT_EQ(b->text(), S(caption));
+    }
     QStringList titles;
     const GridLayout &grid = window->DBGridEh1->gridLayout();
     for (int c = 0; c < grid.columnCount(); ++c)
