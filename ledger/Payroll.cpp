@@ -514,13 +514,19 @@ bool PaySheet::paste()
     return true;
 }
 
-bool PaySheet::clearValues()
+// An audited month is never cleared; otherwise the operator confirms `question`.
+bool PaySheet::mayClear(const QString &question)
 {
     if (audited()) {
         Prompt().warn(S("本月工资数据已审核，不能清除！"));
         return false;
     }
-    if (!Prompt().askYesNo(S("您确信要清除本月工资数据吗?")))
+    return Prompt().askYesNo(question);
+}
+
+bool PaySheet::clearValues()
+{
+    if (!mayClear(S("您确信要清除本月工资数据吗?")))
         return false;
     static const QStringList kept{"ND", "YF", "BM", "MC", "FYLX"};
     for (Line &line : m_lines)
@@ -533,11 +539,7 @@ bool PaySheet::clearValues()
 
 bool PaySheet::clearAll()
 {
-    if (audited()) {
-        Prompt().warn(S("本月工资数据已审核，不能清除！"));
-        return false;
-    }
-    if (!Prompt().askYesNo(S("您确信要清除本月所有数据吗?")))
+    if (!mayClear(S("您确信要清除本月所有数据吗?")))
         return false;
     m_lines.clear();
     m_dirty = true;

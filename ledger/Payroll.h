@@ -109,6 +109,7 @@ public:
 
 private:
     bool markAudited(bool on, const QString &failure, const QString &success);
+    bool mayClear(const QString &question);
     QString voucherNumber(const QDate &date);
     /// Deletes the voucher whose number the header keeps in `numberColumn` and clears `flag`.
     bool deleteVoucher(const QString &flag, const QString &numberColumn, const QString &question, const QString &done);
