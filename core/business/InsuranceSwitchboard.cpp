@@ -175,4 +175,22 @@ void CloseInsuranceSessions()
 
 void FreeInsuranceModules() { modules().clear(); }
 
+void CustomerOfInsuranceCard(const QString &card, QString &customerCode, QString &cardNo)
+{
+    const QString member = FormDM->MainConnection.scalar(QStringLiteral("select KHBM from HY_CARD where CARD=?"), {card}).toString();
+    if (member.isEmpty()) {
+        customerCode = FormDM->GlobalSettings.DEFAULT_KH;
+        cardNo.clear();
+    } else {
+        customerCode = member;
+        cardNo = card;
+    }
+}
+
+bool UploadBillToInsurance(const QString &kind, const RowSet &header, const RowSet &lines)
+{
+    InsuranceModule *m = InsuranceModuleOf(FormDM->GlobalSettings.YBInterfaceType);
+    return !m || m->UploadBill(kind, header, lines);
+}
+
 } // namespace DMForm

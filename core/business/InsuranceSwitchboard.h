@@ -130,6 +130,15 @@ public:
         (void)suppliers;
         return false;
     }
+    /// Reports a bill of kind `kind` (RKD, QCKCD, PDD, BSD, BYD, or XSD for a counter sale without
+    /// an insurance record) before it is posted; false refuses the audit (the module shows why).
+    virtual bool UploadBill(const QString &kind, const RowSet &header, const RowSet &lines)
+    {
+        (void)kind;
+        (void)header;
+        (void)lines;
+        return true;
+    }
 };
 
 namespace InsuranceModules {
@@ -173,5 +182,12 @@ void HandBillToInsurance(RowSet &header, RowSet &lines);
 void CloseInsuranceSessions();
 /// Frees every module (the end of the process, and the tests).
 void FreeInsuranceModules();
+/// The member of an insurance card: the `KHBM` of the HY_CARD row of `card` with CardNo the card,
+/// or, when no member has it, the default customer and an empty CardNo.
+void CustomerOfInsuranceCard(const QString &card, QString &customerCode, QString &cardNo);
+/// The stock-bill upload of the configured module (the 易联众 interface reports purchase receipts,
+/// opening stock, stocktaking, loss and overage bills and uninsured counter sales before they are
+/// posted); `kind` is the bill kind. True when no module takes uploads; false stops the audit.
+bool UploadBillToInsurance(const QString &kind, const RowSet &header, const RowSet &lines);
 
 } // namespace DMForm
