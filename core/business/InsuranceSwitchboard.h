@@ -139,6 +139,17 @@ public:
         (void)lines;
         return true;
     }
+    /// The catalogue-mapping screen's upload of the mapped drugs (`drugCode` empty: all of them)
+    /// for the 东软 interfaces; shows its own end. False when the module offers none.
+    virtual bool UploadCatalogueMapping(const QString &drugCode)
+    {
+        (void)drugCode;
+        return false;
+    }
+    /// The insurer's catalogue stored by its program and its location shown (东软 interfaces).
+    virtual bool DownloadCatalogue() { return false; }
+    /// The insurer's mapping approvals (东软(赤峰)): may clear BM_YP.YBBM of refused drugs.
+    virtual bool DownloadMappingApprovals() { return false; }
 };
 
 namespace InsuranceModules {

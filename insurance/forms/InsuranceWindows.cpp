@@ -12,6 +12,8 @@
 #include "TFormYB_Wonders_Jxc.h"
 #include "WondersModule.h"
 #include "YlzModule.h"
+#include "ArmyModule.h"
+#include "HuaBeiModule.h"
 #include "DataModule.h"
 #include "WindowRegistry.h"
 #include "forms/BusinessHelperWidgets.h"
@@ -111,6 +113,8 @@ void Register()
     });
     TFormYB_Wonders::Register();
     TFormYB_YLZ::Register();
+    TFormYB_Army::Register();
+    TFormYB_HuaBei::Register();
     TFormYB_Wonders::setTextDialog([](const QString &caption, const QString &prompt, const QString &text) {
         BLL_2::ShowTextDialog(caption, prompt, text);
     });

@@ -1,0 +1,184 @@
+#include "ArmyModule.h"
+
+#include "DataModule.h"
+#include "PagedList.h"
+#include "RowSet.h"
+#include "VendorPayment.h"
+#include "WrapperExchange.h"
+
+#include <QDateTime>
+
+namespace {
+
+QString text(const RowSet &set, int row, const char *field) { return set.value(row, QLatin1String(field)).toString(); }
+QString compact(const QVariant &v) { return Db::toDateTime(v).toString(QStringLiteral("yyyyMMddHHmmss")); }
+double value(const QStringList &values, int position) { return values.value(position - 1).toDouble(); }
+
+} // namespace
+
+QString TFormYB_Army::Transport(const QString &request) { return WrapperExchange::Call(QStringLiteral("Army"), request); }
+
+bool TFormYB_Army::ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode)
+{
+    if (!SignIn())
+        return false;
+    ClearBody();
+    QStringList v;
+    if (!Outputs(Send(QStringLiteral("2100")), v))
+        return false;
+    TInsuredPerson &p = CurrentInsuredPerson;
+    // The insurer's person number and the card are 社会保障号码 and 社会保障卡卡号.
+    p.PersonCode = v.value(0);
+    p.CardNo = v.value(7);
+    p.Name = v.value(3);
+    p.Sex = v.value(4);
+    p.Type = v.value(50);
+    p.Unit = v.value(21);
+    p.AreaCode = v.value(11);
+    p.Balance = value(v, 52);
+    p.Age.clear();
+    p.InsuranceType.clear();
+    FinishRead(customerCode, cardNo, mode);
+    return true;
+}
+
+bool TFormYB_Army::BuildPrescription(RowSet &header, bool forSettle, RowSet &lines)
+{
+    Prescription cf;
+    if (!LoadPrescription(header, cf))
+        return false;
+    ClearBody();
+    const QString number = header.text(QStringLiteral("ID_CFD"));
+    const QString bill = header.text(QStringLiteral("ID"));
+    const QString date = compact(cf.head.count() ? cf.head.value(QStringLiteral("RQ")) : QVariant());
+    auto head = [&](const char *c) { return cf.head.count() ? cf.head.text(QLatin1String(c)) : QString(); };
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        const QString drug = text(lines, row, "YPBM");
+        const Db::Row y = FormDM->MainConnection.first(QStringLiteral("select YBBM,JXBM from BM_YP where BM=?"), {drug});
+        // A drug the prescription does not list has empty prescription values.
+        const Db::Row l = cf.lineOf(drug);
+        auto line = [&](const char *c) { return l.count() ? l.text(QLatin1String(c)) : QString(); };
+        BeginDetailLine();
+        for (const QString &f : {QString(), QStringLiteral("1"), QStringLiteral("02"), number, date, drug,
+                                 y.count() ? y.text(QStringLiteral("YBBM")) : QString(), text(lines, row, "YPMC"), text(lines, row, "DJ"),
+                                 text(lines, row, "SL"), y.count() ? y.text(QStringLiteral("JXBM")) : QString(), text(lines, row, "YPGG"),
+                                 line("YL"), line("PL"), head("SFYS"), head("SFYS"), line("YF"), line("JLDW"), head("BMMC"), line("TS"),
+                                 QStringLiteral("0"), FormDM->SessionOperator.Name, line("DW"), QStringLiteral("1"), QStringLiteral("0"),
+                                 QStringLiteral("1"), number, text(lines, row, "SCPH")})
+            AppendDetailField(f);
+    }
+    AppendField(bill);
+    AppendField(forSettle ? bill : QString());
+    AppendField(QString());
+    AppendField(header.text(QStringLiteral("JBRMC")));
+    AppendField(head("JBBM"));
+    AppendField(head("ZDJG"));
+    AppendField(QStringLiteral("12"));
+    AppendField(QString());
+    AppendField(QStringLiteral("1"));
+    AppendField(Details, true);
+    return true;
+}
+
+bool TFormYB_Army::PreSettle(RowSet &header, RowSet &lines, TPreSettlementResult &result)
+{
+    if (!SignIn() || !BuildPrescription(header, false, lines))
+        return false;
+    QStringList v;
+    if (!Outputs(Send(QStringLiteral("2610")), v))
+        return false;
+    result.GRZF = value(v, 43);
+    result.ZFZF = value(v, 13);
+    result.DETC = value(v, 14);
+    result.GRZHYE = value(v, 34);
+    CurrentInsuredPerson.Balance = result.GRZHYE;
+    // The pooled fund's payment is 统筹支出 (value 12), the amount the split adds to the card.
+    result.TCZF = value(v, 12);
+    return true;
+}
+
+bool TFormYB_Army::Settle(RowSet &header, RowSet &lines, TSettlementIds &ids)
+{
+    if (!SignIn() || !BuildPrescription(header, true, lines))
+        return false;
+    QStringList v;
+    if (!Outputs(Send(QStringLiteral("2620")), v))
+        return false;
+    ids.SettlementNumber = v.value(0);
+    return true;
+}
+
+bool TFormYB_Army::Refund(RowSet &record)
+{
+    if (!SignIn())
+        return false;
+    ClearBody();
+    AppendField(record.text(QStringLiteral("SettlementNumber")));
+    AppendField(record.text(QStringLiteral("DJID")));
+    AppendField(Db::toDateTime(record.value(QStringLiteral("SettlementDate"))).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    AppendField(FormDM->SessionOperator.Name);
+    AppendField(QStringLiteral("0"));
+    AppendField(QStringLiteral("1"));
+    AppendField(record.text(QStringLiteral("VisitNumber")));
+    return !Send(QStringLiteral("2430")).isEmpty();
+}
+
+bool TFormYB_Army::UploadMappingPage(const Db::Rows &page)
+{
+    if (!SignIn())
+        return false;
+    ClearBody();
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    bool first = true;
+    for (const Db::Row &r : page) {
+        if (!first)
+            AppendField(QStringLiteral("$"), true);
+        first = false;
+        AppendField(QStringLiteral("1"));
+        for (const char *c : {"YBBM", "BM", "MC", "JXBM", "GG", "LSJ", "CDMC"})
+            AppendField(r.text(QLatin1String(c)));
+        AppendField(FormDM->SessionOperator.Name);
+        AppendField(now);
+        AppendField(now);
+        AppendField(now);
+        AppendField(QStringLiteral("a"));
+        AppendField(QStringLiteral("b"));
+        AppendField(QStringLiteral("c"), true);
+    }
+    return !Send(QStringLiteral("3300")).isEmpty();
+}
+
+bool TFormYB_Army::UploadCatalogueMapping(const QString &drugCode)
+{
+    (void)drugCode;
+    const SqlCondition where{QStringLiteral("QY_FLAG=? and YBBM is not null and YBBM<>''"), {QStringLiteral("T")}};
+    int pageCount = 0, records = 0;
+    for (int page = 1;; ++page) {
+        const Db::Rows rows = BLL_1::OpenPagedQuery(QStringLiteral("BM_YP"), QStringLiteral("BM"), QStringLiteral("*"), where, 50, page,
+                                                    pageCount, records);
+        if (rows.empty() || !UploadMappingPage(rows) || page >= pageCount)
+            break;
+    }
+    FormDM->prompter().inform(QStringLiteral("目录对照完成！"), QStringLiteral("提示"));
+    return true;
+}
+
+bool TFormYB_Army::DownloadCatalogue()
+{
+    if (!SignIn())
+        return false;
+    ClearBody();
+    AppendField(QStringLiteral("1"));
+    AppendField(QStringLiteral("20200101000000"));
+    const QString answer = Send(QStringLiteral("1300"));
+    if (answer.isEmpty())
+        return false;
+    FormDM->prompter().inform(QStringLiteral("医保中心目录存放位置：") + answer, QStringLiteral("提示"));
+    return true;
+}
+
+void TFormYB_Army::Register()
+{
+    InsuranceModules::registerModule(kArmyInterface, [] { return std::make_unique<TFormYB_Army>(); });
+    VendorPayment::Register(kArmyInterface);
+}

@@ -1,0 +1,87 @@
+#include "ArmyRecords.h"
+
+#include "DataModule.h"
+#include "RowSet.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+
+void TArmyRecordModule::ClearBody()
+{
+    Body.clear();
+    Details.clear();
+}
+
+void TArmyRecordModule::AppendField(const QString &value, bool bare)
+{
+    Body += value;
+    if (!bare)
+        Body += QLatin1Char('|');
+}
+
+void TArmyRecordModule::BeginDetailLine() { Details += QLatin1Char('$'); }
+
+void TArmyRecordModule::AppendDetailField(const QString &value) { Details += value + QLatin1Char('|'); }
+
+QString TArmyRecordModule::NewMessageId()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) + FormDM->GlobalSettings.YBUserId
+           + QString::number(QRandomGenerator::global()->bounded(4));
+}
+
+QString TArmyRecordModule::BuildHeader(const QString &trade) const
+{
+    const QChar c = QLatin1Char('^');
+    return trade + c + FormDM->GlobalSettings.YBUserId + c + FormDM->SessionOperator.Code + c + SignInNumber + c + NewMessageId()
+           + QStringLiteral("^0000^") + Body + QStringLiteral("^1^");
+}
+
+bool TArmyRecordModule::SignIn()
+{
+    if (!SignInNumber.isEmpty())
+        return true;
+    ClearBody();
+    const QString answer = Send(QStringLiteral("9100"));
+    if (!answer.isEmpty())
+        SignInNumber = answer.section(QLatin1Char('^'), 0, 0);
+    return !SignInNumber.isEmpty();
+}
+
+bool TArmyRecordModule::Outputs(const QString &answer, QStringList &values)
+{
+    const QStringList parts = answer.split(QLatin1Char('^'));
+    if (answer.isEmpty() || parts.size() < 3)
+        return false;
+    values = parts.at(2).split(QLatin1Char('|'));
+    return true;
+}
+
+Db::Row TArmyRecordModule::Prescription::lineOf(const QString &drug) const
+{
+    for (const Db::Row &r : lines)
+        if (r.text(QStringLiteral("YPBM")) == drug)
+            return r;
+    return {};
+}
+
+bool TArmyRecordModule::LoadPrescription(const RowSet &header, Prescription &p)
+{
+    const QString number = header.text(QStringLiteral("ID_CFD"));
+    if (number.isEmpty()) {
+        FormDM->prompter().warn(QStringLiteral("请先选择处方"), QStringLiteral("提示："));
+        return false;
+    }
+    Db::Connection &db = FormDM->MainConnection;
+    p.head = db.first(QStringLiteral("select RQ,JBBM,ZDJG,CFYS,SFYS,BMMC from CFD_ZB where ID=?"), {number});
+    p.lines = db.select(QStringLiteral("select * from CFD_MX where ID=?"), {number});
+    return true;
+}
+
+void TArmyRecordModule::FinishRead(QString &customerCode, QString &cardNo, int mode)
+{
+    const TInsuredPerson &p = CurrentInsuredPerson;
+    DMForm::CustomerOfInsuranceCard(p.CardNo, customerCode, cardNo);
+    if (mode == 1)
+        FormDM->prompter().warn(QStringLiteral("持卡人姓名：") + p.Name + QStringLiteral("\n账户余额：") + QString::number(p.Balance, 'f', 2),
+                                QStringLiteral("提示"));
+}
