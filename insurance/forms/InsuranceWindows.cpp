@@ -14,6 +14,7 @@
 #include "YlzModule.h"
 #include "ArmyModule.h"
 #include "HuaBeiModule.h"
+#include "ChifengModule.h"
 #include "DataModule.h"
 #include "WindowRegistry.h"
 #include "forms/BusinessHelperWidgets.h"
@@ -115,6 +116,7 @@ void Register()
     TFormYB_YLZ::Register();
     TFormYB_Army::Register();
     TFormYB_HuaBei::Register();
+    TFormYB_Neimenggu::Register();
     TFormYB_Wonders::setTextDialog([](const QString &caption, const QString &prompt, const QString &text) {
         BLL_2::ShowTextDialog(caption, prompt, text);
     });
