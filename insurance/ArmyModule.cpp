@@ -1,7 +1,6 @@
 #include "ArmyModule.h"
 
 #include "DataModule.h"
-#include "PagedList.h"
 #include "RowSet.h"
 #include "VendorPayment.h"
 #include "WrapperExchange.h"
@@ -20,26 +19,8 @@ QString TFormYB_Army::Transport(const QString &request) { return WrapperExchange
 
 bool TFormYB_Army::ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode)
 {
-    if (!SignIn())
-        return false;
-    ClearBody();
-    QStringList v;
-    if (!Outputs(Send(QStringLiteral("2100")), v))
-        return false;
-    TInsuredPerson &p = CurrentInsuredPerson;
     // The insurer's person number and the card are 社会保障号码 and 社会保障卡卡号.
-    p.PersonCode = v.value(0);
-    p.CardNo = v.value(7);
-    p.Name = v.value(3);
-    p.Sex = v.value(4);
-    p.Type = v.value(50);
-    p.Unit = v.value(21);
-    p.AreaCode = v.value(11);
-    p.Balance = value(v, 52);
-    p.Age.clear();
-    p.InsuranceType.clear();
-    FinishRead(customerCode, cardNo, mode);
-    return true;
+    return ReadPerson(customerCode, cardNo, mode, {1, 8, 4, 5, 51, 22, 12, 52, true});
 }
 
 bool TFormYB_Army::BuildPrescription(RowSet &header, bool forSettle, RowSet &lines)
@@ -82,10 +63,8 @@ bool TFormYB_Army::BuildPrescription(RowSet &header, bool forSettle, RowSet &lin
 
 bool TFormYB_Army::PreSettle(RowSet &header, RowSet &lines, TPreSettlementResult &result)
 {
-    if (!SignIn() || !BuildPrescription(header, false, lines))
-        return false;
     QStringList v;
-    if (!Outputs(Send(QStringLiteral("2610")), v))
+    if (!PrescriptionTrade(header, false, lines, QStringLiteral("2610"), v))
         return false;
     result.GRZF = value(v, 43);
     result.ZFZF = value(v, 13);
@@ -94,17 +73,6 @@ bool TFormYB_Army::PreSettle(RowSet &header, RowSet &lines, TPreSettlementResult
     CurrentInsuredPerson.Balance = result.GRZHYE;
     // The pooled fund's payment is 统筹支出 (value 12), the amount the split adds to the card.
     result.TCZF = value(v, 12);
-    return true;
-}
-
-bool TFormYB_Army::Settle(RowSet &header, RowSet &lines, TSettlementIds &ids)
-{
-    if (!SignIn() || !BuildPrescription(header, true, lines))
-        return false;
-    QStringList v;
-    if (!Outputs(Send(QStringLiteral("2620")), v))
-        return false;
-    ids.SettlementNumber = v.value(0);
     return true;
 }
 
@@ -152,14 +120,7 @@ bool TFormYB_Army::UploadCatalogueMapping(const QString &drugCode)
 {
     (void)drugCode;
     const SqlCondition where{QStringLiteral("QY_FLAG=? and YBBM is not null and YBBM<>''"), {QStringLiteral("T")}};
-    int pageCount = 0, records = 0;
-    for (int page = 1;; ++page) {
-        const Db::Rows rows = BLL_1::OpenPagedQuery(QStringLiteral("BM_YP"), QStringLiteral("BM"), QStringLiteral("*"), where, 50, page,
-                                                    pageCount, records);
-        if (rows.empty() || !UploadMappingPage(rows) || page >= pageCount)
-            break;
-    }
-    FormDM->prompter().inform(QStringLiteral("目录对照完成！"), QStringLiteral("提示"));
+    UploadMappingPages(where);
     return true;
 }
 

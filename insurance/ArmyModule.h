@@ -10,14 +10,12 @@ class TFormYB_Army : public TArmyRecordModule {
 public:
     bool ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode) override;
     bool PreSettle(RowSet &header, RowSet &lines, TPreSettlementResult &result) override;
-    bool Settle(RowSet &header, RowSet &lines, TSettlementIds &ids) override;
     bool Refund(RowSet &insuranceRecord) override;
     bool UploadCatalogueMapping(const QString &drugCode) override;
     bool DownloadCatalogue() override;
 
-    /// The prescription request: the sale's input fields and one detail line per sale line.
-    bool BuildPrescription(RowSet &header, bool forSettle, RowSet &lines);
-    bool UploadMappingPage(const Db::Rows &page);
+    bool BuildPrescription(RowSet &header, bool forSettle, RowSet &lines) override;
+    bool UploadMappingPage(const Db::Rows &page) override;
 
     static void Register();
 

@@ -1,6 +1,7 @@
 #include "ArmyRecords.h"
 
 #include "DataModule.h"
+#include "PagedList.h"
 #include "RowSet.h"
 
 #include <QDateTime>
@@ -56,6 +57,32 @@ bool TArmyRecordModule::Outputs(const QString &answer, QStringList &values)
     return true;
 }
 
+bool TArmyRecordModule::PrescriptionTrade(RowSet &header, bool forSettle, RowSet &lines, const QString &trade, QStringList &values)
+{
+    return SignIn() && BuildPrescription(header, forSettle, lines) && Outputs(Send(trade), values);
+}
+
+bool TArmyRecordModule::Settle(RowSet &header, RowSet &lines, TSettlementIds &ids)
+{
+    QStringList v;
+    if (!PrescriptionTrade(header, true, lines, QStringLiteral("2620"), v))
+        return false;
+    ids.SettlementNumber = v.value(0);
+    return true;
+}
+
+void TArmyRecordModule::UploadMappingPages(const SqlCondition &where)
+{
+    int pageCount = 0, records = 0;
+    for (int page = 1;; ++page) {
+        const Db::Rows rows = BLL_1::OpenPagedQuery(QStringLiteral("BM_YP"), QStringLiteral("BM"), QStringLiteral("*"), where, 50, page,
+                                                    pageCount, records);
+        if (rows.empty() || !UploadMappingPage(rows) || page >= pageCount)
+            break;
+    }
+    FormDM->prompter().inform(QStringLiteral("目录对照完成！"), QStringLiteral("提示"));
+}
+
 Db::Row TArmyRecordModule::Prescription::lineOf(const QString &drug) const
 {
     for (const Db::Row &r : lines)
@@ -77,11 +104,30 @@ bool TArmyRecordModule::LoadPrescription(const RowSet &header, Prescription &p)
     return true;
 }
 
-void TArmyRecordModule::FinishRead(QString &customerCode, QString &cardNo, int mode)
+bool TArmyRecordModule::ReadPerson(QString &customerCode, QString &cardNo, int mode, const PersonPositions &at)
 {
-    const TInsuredPerson &p = CurrentInsuredPerson;
+    if (!SignIn())
+        return false;
+    ClearBody();
+    QStringList v;
+    if (!Outputs(Send(QStringLiteral("2100")), v))
+        return false;
+    TInsuredPerson &p = CurrentInsuredPerson;
+    p.PersonCode = v.value(at.code - 1);
+    p.CardNo = v.value(at.card - 1);
+    p.Name = v.value(at.name - 1);
+    p.Sex = v.value(at.sex - 1);
+    p.Type = v.value(at.type - 1);
+    p.Unit = v.value(at.unit - 1);
+    p.AreaCode = v.value(at.area - 1);
+    p.Balance = v.value(at.balance - 1).toDouble();
+    if (at.clearsAge) {
+        p.Age.clear();
+        p.InsuranceType.clear();
+    }
     DMForm::CustomerOfInsuranceCard(p.CardNo, customerCode, cardNo);
     if (mode == 1)
         FormDM->prompter().warn(QStringLiteral("持卡人姓名：") + p.Name + QStringLiteral("\n账户余额：") + QString::number(p.Balance, 'f', 2),
                                 QStringLiteral("提示"));
+    return true;
 }

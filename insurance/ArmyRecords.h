@@ -6,6 +6,7 @@
 
 #include "Database.h"
 #include "InsuranceSwitchboard.h"
+#include "SqlCondition.h"
 
 #include <QStringList>
 
@@ -31,8 +32,22 @@ public:
     /// an answer of fewer than three elements.
     static bool Outputs(const QString &answer, QStringList &values);
 
+    /// The prescription request of the sale: its input fields and one detail line per sale line.
+    virtual bool BuildPrescription(RowSet &header, bool forSettle, RowSet &lines) = 0;
+    /// One page of the catalogue-mapping upload; true when the insurer answered.
+    virtual bool UploadMappingPage(const Db::Rows &page) = 0;
+
+    /// Trade "2620": the settlement number is the first output value.
+    bool Settle(RowSet &header, RowSet &lines, TSettlementIds &ids) override;
+
 protected:
     virtual QString Transport(const QString &request) = 0;
+
+    /// Signs in, builds the prescription and sends `trade`; the output values.
+    bool PrescriptionTrade(RowSet &header, bool forSettle, RowSet &lines, const QString &trade, QStringList &values);
+    /// The mapped drugs of `where` in pages of 50 by code, each sent until one fails, then
+    /// "目录对照完成！" whatever happened.
+    void UploadMappingPages(const SqlCondition &where);
 
     /// The prescription of a sale: its header row and lines; `lineOf` is the line of a drug, an
     /// empty row when the prescription has none for it.
@@ -43,6 +58,12 @@ protected:
     };
     /// "请先选择处方" and false for a sale without a prescription number.
     bool LoadPrescription(const RowSet &header, Prescription &p);
-    /// The member of the card read and, for mode 1, the holder's name and balance.
-    void FinishRead(QString &customerCode, QString &cardNo, int mode);
+    /// The positions (from 1) of the person's values in the "2100" answer.
+    struct PersonPositions {
+        int code, card, name, sex, type, unit, area, balance;
+        bool clearsAge; ///< the age and insurance type are cleared, not left as they were
+    };
+    /// Trade "2100" with an empty input: `CurrentInsuredPerson` from the answer's values, the
+    /// card's member and, for mode 1, the holder's name and balance.
+    bool ReadPerson(QString &customerCode, QString &cardNo, int mode, const PersonPositions &at);
 };

@@ -6,7 +6,6 @@
 #include "HttpClient.h"
 #include "InsuranceWaitCursor.h"
 #include "NationModule.h"
-#include "PagedList.h"
 #include "RowSet.h"
 #include "VendorPayment.h"
 
@@ -69,24 +68,8 @@ QString TFormYB_Neimenggu::Transport(const QString &request)
 
 bool TFormYB_Neimenggu::ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode)
 {
-    if (!SignIn())
-        return false;
-    ClearBody();
-    QStringList v;
-    if (!Outputs(Send(QStringLiteral("2100")), v))
-        return false;
-    TInsuredPerson &p = CurrentInsuredPerson;
-    p.PersonCode = v.value(30);
     // The card of the member look-up is 社会保障卡卡号.
-    p.CardNo = v.value(8);
-    p.Name = v.value(3);
-    p.Sex = v.value(4);
-    p.Type = v.value(9);
-    p.Unit = v.value(12);
-    p.AreaCode = v.value(35);
-    p.Balance = value(v, 17);
-    FinishRead(customerCode, cardNo, mode);
-    return true;
+    return ReadPerson(customerCode, cardNo, mode, {31, 9, 4, 5, 10, 13, 36, 17, false});
 }
 
 bool TFormYB_Neimenggu::BuildPrescription(RowSet &header, bool forSettle, RowSet &lines)
@@ -130,27 +113,14 @@ bool TFormYB_Neimenggu::BuildPrescription(RowSet &header, bool forSettle, RowSet
 
 bool TFormYB_Neimenggu::PreSettle(RowSet &header, RowSet &lines, TPreSettlementResult &result)
 {
-    if (!SignIn() || !BuildPrescription(header, false, lines))
-        return false;
     QStringList v;
-    if (!Outputs(Send(QStringLiteral("2610")), v))
+    if (!PrescriptionTrade(header, false, lines, QStringLiteral("2610"), v))
         return false;
     result.GRZF = value(v, 6);
     result.TCZF = value(v, 7);
     result.ZFZF = value(v, 11);
     result.GRZHYE = value(v, 37);
     CurrentInsuredPerson.Balance = result.GRZHYE;
-    return true;
-}
-
-bool TFormYB_Neimenggu::Settle(RowSet &header, RowSet &lines, TSettlementIds &ids)
-{
-    if (!SignIn() || !BuildPrescription(header, true, lines))
-        return false;
-    QStringList v;
-    if (!Outputs(Send(QStringLiteral("2620")), v))
-        return false;
-    ids.SettlementNumber = v.value(0);
     return true;
 }
 
@@ -199,14 +169,7 @@ bool TFormYB_Neimenggu::UploadCatalogueMapping(const QString &drugCode)
     SqlCondition where{QStringLiteral("QY_FLAG=? and YBBM in (select YbCode from YB_YPXX)"), {QStringLiteral("T")}};
     if (!drugCode.isEmpty())
         where += SqlCondition{QStringLiteral(" and BM=?"), {drugCode}};
-    int pageCount = 0, records = 0;
-    for (int page = 1;; ++page) {
-        const Db::Rows rows = BLL_1::OpenPagedQuery(QStringLiteral("BM_YP"), QStringLiteral("BM"), QStringLiteral("*"), where, 50, page,
-                                                    pageCount, records);
-        if (rows.empty() || !UploadMappingPage(rows) || page >= pageCount)
-            break;
-    }
-    FormDM->prompter().inform(QStringLiteral("目录对照完成！"), QStringLiteral("提示"));
+    UploadMappingPages(where);
     return true;
 }
 

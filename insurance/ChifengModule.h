@@ -16,14 +16,13 @@ public:
 
     bool ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode) override;
     bool PreSettle(RowSet &header, RowSet &lines, TPreSettlementResult &result) override;
-    bool Settle(RowSet &header, RowSet &lines, TSettlementIds &ids) override;
     bool Refund(RowSet &insuranceRecord) override;
     bool UploadCatalogueMapping(const QString &drugCode) override;
     bool DownloadCatalogue() override;
     bool DownloadMappingApprovals() override;
 
-    bool BuildPrescription(RowSet &header, bool forSettle, RowSet &lines);
-    bool UploadMappingPage(const Db::Rows &page);
+    bool BuildPrescription(RowSet &header, bool forSettle, RowSet &lines) override;
+    bool UploadMappingPage(const Db::Rows &page) override;
     /// Trade 1300 of `kind`: the path of the file the bridge stored, empty after a failure.
     QString FetchCatalogueFile(const QString &kind);
 

@@ -237,6 +237,9 @@ void AccountSetOptions::loadIni()
     v.YBWisedomAddress = str(kYb, "WisedomAddress");
     v.YBCardAddress = str(kYb, "CardAddress");
     v.YBCenterCode = str(kYb, "CenterCode");
+    v.YBWondersCardLibrary = str(kYb, "WondersCardLibrary");
+    v.YBWrapperProgram = str(kYb, "WrapperProgram");
+    v.YBWrapperTimeout = str(kYb, "WrapperTimeout");
 
     // The rest as the settings load left them.
     v.AppId = g.AppId;
@@ -426,6 +429,9 @@ void AccountSetOptions::writeIni() const
     str(kYb, "WisedomAddress", v.YBWisedomAddress);
     str(kYb, "CardAddress", v.YBCardAddress);
     str(kYb, "CenterCode", v.YBCenterCode);
+    str(kYb, "WondersCardLibrary", v.YBWondersCardLibrary);
+    str(kYb, "WrapperProgram", v.YBWrapperProgram);
+    str(kYb, "WrapperTimeout", v.YBWrapperTimeout);
 
     boolean(kGsp, "ExecuteRepairPlan", v.ExecuteRepairPlan);
     boolean(kGsp, "ExecuteRepair", v.ExecuteRepair);

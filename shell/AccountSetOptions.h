@@ -39,6 +39,8 @@ struct TOptionIniValues : TCounterIniValues {
     // section YB; Password and Secret are plain here and written protected
     QString YBInterfaceType, YBUserId, YBUserName, YBPassword, YBTradeType, YBDistrict, YBAppId, YBSecret,
         YBServiceAddress, YBWisedomAddress, YBCardAddress, YBCenterCode;
+    // section YB: the 万达 card driver and the wrapper program of 东软(兵团) and 华倍
+    QString YBWondersCardLibrary, YBWrapperProgram, YBWrapperTimeout;
 };
 
 /// How a GG_XTBL column of the dialog is edited.

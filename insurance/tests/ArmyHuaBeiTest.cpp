@@ -6,6 +6,7 @@
 #include "Gbk.h"
 #include "HuaBeiModule.h"
 #include "InsuranceSwitchboard.h"
+#include "InsuredCounterSale.h"
 #include "PaymentSplit.h"
 #include "RetailSale.h"
 #include "SalesTestBase.h"
@@ -89,12 +90,8 @@ protected:
     {
         WrapperTestBase::prepare();
         addStock("B1", 20, QDate::currentDate().addYears(1), 2);
-        db().exec("delete from BM_JSFS");
-        db().exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('01','现金',0,'T'),('04','医保卡',3,'T'),('09','多种方式',9,'T')");
+        InsuredCounterSale::PrepareAccountSet(db(), true);
         db().exec("update BM_YP set YBBM='YB001',JXBM='01' where BM='Y001'");
-        db().exec("insert into CFD_ZB(ID,RQ,JBBM,ZDJG,CFYS,SFYS,BMMC) values('CF1',?,'J01','感冒','刘医生','王药师','内科')",
-                  {QDateTime(QDate(2024, 6, 3), QTime(9, 30))});
-        db().exec("insert into CFD_MX(ID,NB,YPBM,YL,PL,YF,JLDW,TS,DW) values('CF1',1,'Y001',2,'3次/日','口服','粒',3,'盒')");
         env->dm().GlobalSettings.YBInterfaceType = kArmyInterface;
         answer("Army", standard());
         TFormYB_Army::Register();
@@ -153,28 +150,16 @@ TEST_P(ArmyTest, TheFirstOperationSignsInAndThePersonIsRead)
 
 TEST_P(ArmyTest, ACounterSaleIsPreSettledSettledAndRefunded)
 {
-    auto model = std::make_unique<BillModel>(RetailSale::Kind());
-    RetailSale::Services services;
-    services.takePayment = [](RetailSale &) { return true; };
-    auto *retail = new RetailSale(*model, {}, std::move(services));
-    ASSERT_TRUE(model->addNew());
-    model->header().edit(0, "DWBM", "K01");
-    ASSERT_TRUE(SalesOutbound::of(*model)->lookupDrug("Y001", SalesOutbound::Entry::Typed));
-    model->lines().edit(model->lines().currentRow(), "XS", "2");
-    model->lines().edit(model->lines().currentRow(), "DJ", "3");
-    model->header().edit(0, "JSFSBM", "09");
-    model->header().setValue(0, "ID_CFD", "CF1");
-    {
-        PaymentSplit split(*model);
-        split.open();
-        ASSERT_TRUE(split.payWithInsurance()) << prompter().last().toStdString();
-        // The card pays the pooled fund's 统筹支出 and the account's share.
+    InsuredCounterSale counter;
+    counter.start("CF1");
+    // The card pays the pooled fund's 统筹支出 and the account's share.
+    ASSERT_TRUE(counter.payByCard([](PaymentSplit &split) {
         for (int row = 0; row < split.rows().rowCount(); ++row)
             if (split.rows().value(row, "LX").toInt() == 3) {
                 EXPECT_DOUBLE_EQ(split.rows().value(row, "SK").toDouble(), 5.4);
             }
-        ASSERT_TRUE(split.confirm()) << prompter().last().toStdString();
-    }
+    })) << prompter().last().toStdString();
+    BillModel *model = counter.model.get();
     ASSERT_TRUE(model->save(true)) << prompter().texts().join('\n').toStdString();
     const QString id = model->billId();
     Db::Row r = db().first("select * from YB_JSXX where DJLX='XSD' and DJID=?", {id});
@@ -183,7 +168,7 @@ TEST_P(ArmyTest, ACounterSaleIsPreSettledSettledAndRefunded)
     EXPECT_DOUBLE_EQ(r.number("GRZHYE"), 98.2);
     EXPECT_EQ(r.text("PersonCode"), "SB001");
     prompter().answer(PromptButton::Yes);
-    ASSERT_TRUE(retail->commit()) << prompter().texts().join('\n').toStdString();
+    ASSERT_TRUE(counter.retail->commit()) << prompter().texts().join('\n').toStdString();
     r = db().first("select * from YB_JSXX where DJLX='XSD' and DJID=?", {id});
     EXPECT_EQ(r.text("Status"), "1");
     EXPECT_EQ(r.text("SettlementNumber"), "JS0001");

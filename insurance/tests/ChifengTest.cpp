@@ -4,6 +4,7 @@
 #include "ChifengModule.h"
 #include "FakeHttpPeer.h"
 #include "InsuranceSwitchboard.h"
+#include "InsuredCounterSale.h"
 #include "PaymentSplit.h"
 #include "RetailSale.h"
 #include "SalesTestBase.h"
@@ -37,13 +38,9 @@ protected:
     {
         SalesTestBase::prepare();
         addStock("B1", 20, QDate::currentDate().addYears(1), 2);
-        db().exec("delete from BM_JSFS");
-        db().exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('01','现金',0,'T'),('04','医保卡',3,'T'),('09','多种方式',9,'T')");
+        InsuredCounterSale::PrepareAccountSet(db(), true);
         db().exec("insert into YB_YPXX(ID,YbCode,YbName,YbForm,YbUnit,YbPackage,YbType) values(1,'YB001','阿莫西林','胶囊','盒','24粒','甲')");
         db().exec("update BM_YP set YBBM='YB001',JXBM='01',PZWH='国药准字H1' where BM='Y001'");
-        db().exec("insert into CFD_ZB(ID,RQ,JBBM,ZDJG,CFYS,SFYS,BMMC) values('CF1',?,'J01','感冒','刘医生','王药师','内科')",
-                  {QDateTime(QDate(2024, 6, 3), QTime(9, 30))});
-        db().exec("insert into CFD_MX(ID,NB,YPBM,YL,PL,YF,JLDW,TS,DW) values('CF1',1,'Y001',2,'3次/日','口服','粒',3,'盒')");
         db().exec("insert into HY_CARD(CARD,KHBM) values('C0001','M01')");
         db().exec("insert into BM_YG(BM,MC,BMBM,QY_FLAG) values('0001','王药师','01','T')");
         TGlobalSettings &g = env->dm().GlobalSettings;
@@ -145,23 +142,10 @@ TEST_P(ChifengTest, ThePersonIsReadAfterTheSignInAtTheBridgesAddress)
 
 TEST_P(ChifengTest, ACounterSaleIsPreSettledSettledAndRefunded)
 {
-    auto model = std::make_unique<BillModel>(RetailSale::Kind());
-    RetailSale::Services services;
-    services.takePayment = [](RetailSale &) { return true; };
-    auto *retail = new RetailSale(*model, {}, std::move(services));
-    ASSERT_TRUE(model->addNew());
-    model->header().edit(0, "DWBM", "K01");
-    ASSERT_TRUE(SalesOutbound::of(*model)->lookupDrug("Y001", SalesOutbound::Entry::Typed));
-    model->lines().edit(model->lines().currentRow(), "XS", "2");
-    model->lines().edit(model->lines().currentRow(), "DJ", "3");
-    model->header().edit(0, "JSFSBM", "09");
-    model->header().setValue(0, "ID_CFD", "CF1");
-    {
-        PaymentSplit split(*model);
-        split.open();
-        ASSERT_TRUE(split.payWithInsurance()) << prompter().last().toStdString();
-        ASSERT_TRUE(split.confirm()) << prompter().last().toStdString();
-    }
+    InsuredCounterSale counter;
+    counter.start("CF1");
+    ASSERT_TRUE(counter.payByCard()) << prompter().last().toStdString();
+    BillModel *model = counter.model.get();
     ASSERT_TRUE(model->save(true)) << prompter().texts().join('\n').toStdString();
     const QString id = model->billId();
     Db::Row r = db().first("select * from YB_JSXX where DJLX='XSD' and DJID=?", {id});
@@ -178,7 +162,7 @@ TEST_P(ChifengTest, ACounterSaleIsPreSettledSettledAndRefunded)
     EXPECT_TRUE(input(sent().back()).contains("|1|$1|甲|CF1|20240603093000|Y001|YB001|")) << sent().back().toStdString();
 
     prompter().answer(PromptButton::Yes);
-    ASSERT_TRUE(retail->commit()) << prompter().texts().join('\n').toStdString();
+    ASSERT_TRUE(counter.retail->commit()) << prompter().texts().join('\n').toStdString();
     r = db().first("select * from YB_JSXX where DJLX='XSD' and DJID=?", {id});
     EXPECT_EQ(r.text("Status"), "1");
     EXPECT_EQ(r.text("SettlementNumber"), "JS0001");

@@ -3,6 +3,7 @@
 // pre-settled in the payment split and settled in the commit, the refund's outcomes, test mode,
 // the bridge's wrapping, and the filings, uploads and reconciliation with their paging.
 #include "FakeHttpPeer.h"
+#include "InsuredCounterSale.h"
 #include "InsuranceSwitchboard.h"
 #include "PaymentSplit.h"
 #include "RetailSale.h"
@@ -51,8 +52,7 @@ protected:
     {
         SalesTestBase::prepare();
         addStock("B1", 40, QDate::currentDate().addMonths(12), 2);
-        db().exec("delete from BM_JSFS");
-        db().exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('01','现金',0,'T'),('04','医保卡',3,'T'),('09','多种方式',9,'T')");
+        InsuredCounterSale::PrepareAccountSet(db(), false);
         db().exec("update BM_YP set YBBM='YB001',YJBM='YJ001' where BM='Y001'");
         db().exec("insert into BM_YG(BM,MC,BMBM,GW,QY_FLAG,医护人员编码) values('0001','王药师','01','处方审核岗','T','YS0001')");
         db().exec("insert into CFD_ZB(ID,CFYS,SFYS) values('CF0001','刘医生','王药师')");
@@ -162,28 +162,20 @@ protected:
     void failDriver(const char *function, int nth) { reinterpret_cast<void (*)(const char *, int)>(driver().resolve("vmsim_fail_at"))(function, nth); }
     TFormYB_Wonders *module() { return static_cast<TFormYB_Wonders *>(DMForm::InsuranceModuleOf(kWondersInterface)); }
 
-    // A counter sale of two Y001 at 3 on `prescription`, paid by several methods.
+    // A counter sale of two Y001 at 3 on `prescription`.
     void sale(const QString &prescription = "CF0001")
     {
-        model = std::make_unique<BillModel>(RetailSale::Kind());
-        RetailSale::Services services;
-        services.takePayment = [](RetailSale &) { return true; };
-        retail = new RetailSale(*model, {}, std::move(services));
-        ASSERT_TRUE(model->addNew());
-        model->header().edit(0, "DWBM", "K01");
-        ASSERT_TRUE(SalesOutbound::of(*model)->lookupDrug("Y001", SalesOutbound::Entry::Typed)) << prompter().last().toStdString();
-        model->lines().edit(model->lines().currentRow(), "XS", "2");
-        model->lines().edit(model->lines().currentRow(), "DJ", "3");
-        model->header().edit(0, "JSFSBM", "09");
-        model->header().setValue(0, "ID_CFD", prescription);
-        model->header().setValue(0, "YJS", 6);
+        counter.start(prescription);
+        model = counter.model.get();
+        retail = counter.retail;
     }
 
     std::unique_ptr<FakeHttpPeer> peer;
     QMap<QString, QString> refuse;
     QMap<QString, QJsonObject> replies;
     QByteArray auditReply = bytes({{"success", "T"}, {"is_open_window", "0"}});
-    std::unique_ptr<BillModel> model;
+    InsuredCounterSale counter;
+    BillModel *model = nullptr;
     RetailSale *retail = nullptr;
 };
 
@@ -257,12 +249,7 @@ TEST_P(WondersTest, AFailedCardReadOrRemindFailsTheReadAndLeavesNoPerson)
 TEST_P(WondersTest, ACounterSaleIsPreSettledInTheSplitSettledInTheCommitAndRefunded)
 {
     sale();
-    {
-        PaymentSplit split(*model);
-        split.open();
-        ASSERT_TRUE(split.payWithInsurance()) << prompter().last().toStdString();
-        ASSERT_TRUE(split.confirm()) << prompter().last().toStdString();
-    }
+    ASSERT_TRUE(counter.payByCard()) << prompter().last().toStdString();
     ASSERT_TRUE(model->save(true)) << prompter().last().toStdString();
     const QString id = model->billId();
     EXPECT_EQ(trades(), QStringList({"XX001", "YD001"}));
@@ -317,12 +304,7 @@ TEST_P(WondersTest, ACounterSaleIsPreSettledInTheSplitSettledInTheCommitAndRefun
 TEST_P(WondersTest, ARefusedSettlementRollsTheSaleBack)
 {
     sale();
-    {
-        PaymentSplit split(*model);
-        split.open();
-        ASSERT_TRUE(split.payWithInsurance()) << prompter().last().toStdString();
-        ASSERT_TRUE(split.confirm());
-    }
+    ASSERT_TRUE(counter.payByCard()) << prompter().last().toStdString();
     ASSERT_TRUE(model->save(true));
     const QString id = model->billId();
     refuse.insert("YD002", "余额不足");

@@ -3,6 +3,7 @@
 // waited out), the purchase receipt reported inside its audit and refused with it, the stock
 // bills' members, and the counter sale without insurance reported at its commit.
 #include "InsuranceSwitchboard.h"
+#include "InsuredCounterSale.h"
 #include "PaymentSplit.h"
 #include "PurchaseReceipt.h"
 #include "RetailSale.h"
@@ -285,27 +286,10 @@ TEST_P(YlzTest, AnInsuredSaleIsReportedAtTheSplitAndAnUninsuredOneAtItsCommit)
 {
     addStock("B1", 20, QDate::currentDate().addYears(1), 2);
     db().exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('04','医保卡',3,'T'),('09','多种方式',9,'T')");
-    auto sale = [&](std::unique_ptr<BillModel> &model, RetailSale *&retail) {
-        model = std::make_unique<BillModel>(RetailSale::Kind());
-        RetailSale::Services services;
-        services.takePayment = [](RetailSale &) { return true; };
-        retail = new RetailSale(*model, {}, std::move(services));
-        ASSERT_TRUE(model->addNew());
-        model->header().edit(0, "DWBM", "K01");
-        ASSERT_TRUE(SalesOutbound::of(*model)->lookupDrug("Y001", SalesOutbound::Entry::Typed));
-        model->lines().edit(model->lines().currentRow(), "XS", "2");
-        model->lines().edit(model->lines().currentRow(), "DJ", "3");
-        model->header().edit(0, "JSFSBM", "09");
-    };
-    std::unique_ptr<BillModel> model;
-    RetailSale *retail = nullptr;
-    sale(model, retail);
-    {
-        PaymentSplit split(*model);
-        split.open();
-        ASSERT_TRUE(split.payWithInsurance()) << prompter().last().toStdString();
-        ASSERT_TRUE(split.confirm()) << prompter().last().toStdString();
-    }
+    InsuredCounterSale counter;
+    counter.start();
+    ASSERT_TRUE(counter.payByCard()) << prompter().last().toStdString();
+    BillModel *model = counter.model.get();
     EXPECT_EQ(param().value("sfyb00").toString(), "1");
     EXPECT_EQ(param().value("id0000").toString(), "P0001");
     EXPECT_EQ(param().value("cardno").toString(), "C0001");
@@ -313,20 +297,21 @@ TEST_P(YlzTest, AnInsuredSaleIsReportedAtTheSplitAndAnUninsuredOneAtItsCommit)
     EXPECT_DOUBLE_EQ(db().scalar("select TCZF from YB_JSXX where DJID=?", {model->billId()}).toDouble(), 3.6);
     const int reported = int(client->requests().size());
     prompter().answer(PromptButton::Yes);
-    ASSERT_TRUE(retail->commit()) << prompter().texts().join('\n').toStdString();
+    ASSERT_TRUE(counter.retail->commit()) << prompter().texts().join('\n').toStdString();
     EXPECT_EQ(int(client->requests().size()), reported) << "reported once, at the split";
 
     // Without insurance the commit reports it with the customer's name; a refusal rolls it back.
-    sale(model, retail);
+    counter.start();
+    model = counter.model.get();
     const QString id = model->billId();
     answers["YPLSXX"] = {reply("YPLSXX", {}, "TRUE", "FALSE", "库存不足")};
     prompter().answer(PromptButton::Yes);
-    EXPECT_FALSE(retail->commit());
+    EXPECT_FALSE(counter.retail->commit());
     EXPECT_TRUE(prompter().texts().contains("同步医保销售出库单失败,原因：库存不足"));
     EXPECT_EQ(db().scalar("select count(*) from XSD_ZB where ID=? and SH='T'", {id}).toInt(), 0);
     answers.remove("YPLSXX");
     prompter().answer(PromptButton::Yes);
-    ASSERT_TRUE(retail->commit()) << prompter().texts().join('\n').toStdString();
+    ASSERT_TRUE(counter.retail->commit()) << prompter().texts().join('\n').toStdString();
     EXPECT_EQ(param().value("sfyb00").toString(), "0");
     EXPECT_EQ(param().value("xming0").toString(), "康民大药房");
     EXPECT_EQ(param().value("lsdjh0").toString(), "XS-" + id);

@@ -544,6 +544,9 @@ QWidget *TFormZT_Option::pageInsurance()
     f->addRow(QStringLiteral("事前事中服务地址："), plainEdit("Edit_WisedomAddress", v.YBWisedomAddress));
     f->addRow(QStringLiteral("读卡初始化地址："), plainEdit("Edit_CardAddress", v.YBCardAddress));
     f->addRow(QStringLiteral("定点医疗机构行政区划："), plainEdit("Edit_CenterCode", v.YBCenterCode));
+    f->addRow(QStringLiteral("万达读卡驱动："), plainEdit("Edit_WondersCardLibrary", v.YBWondersCardLibrary));
+    f->addRow(QStringLiteral("医保接口程序："), plainEdit("Edit_WrapperProgram", v.YBWrapperProgram));
+    f->addRow(QStringLiteral("接口程序超时(秒)："), plainEdit("Edit_WrapperTimeout", v.YBWrapperTimeout));
     return page;
 }
 
@@ -830,6 +833,9 @@ void TFormZT_Option::collect()
     v.YBWisedomAddress = text("Edit_WisedomAddress");
     v.YBCardAddress = text("Edit_CardAddress");
     v.YBCenterCode = text("Edit_CenterCode");
+    v.YBWondersCardLibrary = text("Edit_WondersCardLibrary");
+    v.YBWrapperProgram = text("Edit_WrapperProgram");
+    v.YBWrapperTimeout = text("Edit_WrapperTimeout");
 }
 
 void TFormZT_Option::focusBox(const QString &key)
