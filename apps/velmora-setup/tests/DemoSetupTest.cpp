@@ -88,6 +88,13 @@ TEST(DemoSetupTest, CreatesTheDemoSetOnceAndItOpensWithTheAdministrator)
     const Db::Row method = db.first("select LX from BM_JSFS where BM=?", {dm.GlobalSettings.JSFS});
     ASSERT_GT(method.count(), 0) << dm.GlobalSettings.JSFS.toStdString();
     EXPECT_EQ(method.integer("LX"), 0);
+    // Each signature of the first-business approvals has an employee of its post to sign it.
+    for (const char *post : {"采购岗", "销售岗", "质管岗", "负责人"})
+        EXPECT_GT(db.scalar("select count(*) from BM_YG where QY_FLAG='T' and GW like ?",
+                            {QStringLiteral("%%%1%%").arg(QString::fromUtf8(post))})
+                      .toInt(),
+                  0)
+            << post;
     // The bill print formats the print-format dialog lists.
     EXPECT_EQ(db.scalar("select count(*) from GG_PZ where IsPrint='T' and ShortName in ('XSD','RKD')").toInt(), 2);
 }
