@@ -5,6 +5,7 @@
 #include "../GspTestBase.h"
 
 #include "IniFile.h"
+#include "PictureCapture.h"
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 #include "forms/GSP_CertificatesPicForm.h"
@@ -22,6 +23,8 @@
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,6 +153,37 @@ TEST_P(QualificationFormsTest, PicturesOfAnAuditedRecordAreOnlyViewedAndShownSta
     EXPECT_NE(shown, stored); // the stamp is drawn on what is shown
     EXPECT_EQ(dialog.approval().picture("PIC32"),
               db().scalar("select PIC32 from GSP_FirstEnterprisePic where ID='G01'").toByteArray());
+}
+
+TEST_P(QualificationFormsTest, AChosenPictureFileIsStoredAsJpegWhateverItsFormat)
+{
+    QTemporaryDir folder;
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString png = folder.filePath("licence.png");
+    ASSERT_TRUE(image.save(png, "PNG"));
+    QFile text(folder.filePath("notes.jpg"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+
+    TFormGSP_FirstEnterPrise dialog(nullptr, "G01");
+    dialog.approval().openPictures();
+    TFormGSP_CertificatesPic pictures(&dialog, "3", dialog.approval());
+    TCapture::PictureDialogs &dialogs = TCapture::Dialogs();
+    const auto realOpen = dialogs.open;
+    QString chosen;
+    dialogs.open = [&chosen](const QString &, const QString &) { return chosen; };
+    chosen = text.fileName();
+    pictures.btChoice1Click(1);
+    EXPECT_TRUE(dialog.approval().picture("PIC31").isEmpty());
+    chosen = png;
+    pictures.btChoice1Click(1);
+    dialogs.open = realOpen;
+    const QByteArray stored = dialog.approval().picture("PIC31");
+    EXPECT_TRUE(stored.startsWith("\xFF\xD8")) << "stored as JPEG";
+    EXPECT_EQ(QImage::fromData(stored, "JPG").size(), QSize(40, 30));
+    EXPECT_TRUE(pictures.slotButton(1, 2)->isEnabled()); // 浏览
 }
 
 TEST_P(QualificationFormsTest, TheStorageConditionOfAnAuditedDrugStaysOpen)
