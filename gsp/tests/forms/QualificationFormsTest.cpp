@@ -241,6 +241,7 @@ TEST_P(QualificationFormsTest, TheSupplierStaffListTogglesItsAuditButtonWithTheR
     EXPECT_EQ(prompter().last(), QString("审核成功！"));
     EXPECT_EQ(list->list().rows().value(list->list().rows().currentRow(), "XM").toString(), QString("李四"));
     EXPECT_EQ(audit->text(), QString("取消审核[Q]"));
+    EXPECT_EQ(audit->iconText(), QString("取消审核[Q]")); // the tool bar's button follows too
 
     TFormGSP_Add dialog(*Gsp::RecordOfItem("GSP_GHFRYZZ"), nullptr, nullptr);
     for (const char *button : {"btChoiceWLDW", "btChoice1", "btChoice2"})
