@@ -45,6 +45,15 @@ QString txt(const Db::Row &row, const char *column)
     return row.has(c) ? row.text(c) : QString();
 }
 
+// A column name as the catalogue or the database itself has it: plain names as the dialect writes
+// them, any other (such as a Chinese one) as a delimited identifier.
+QString columnName(const Db::Dialect &d, const QString &name)
+{
+    if (Db::isPlainIdentifier(name))
+        return d.ident(name);
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
 double money(double value) { return std::round(value * 100) / 100; }
 
 QString countText(const QString &name, int n) { return name + S(": ") + QString::number(n) + S(" 条"); }
@@ -61,7 +70,7 @@ public:
             throw Db::Error(S("对象名 '") + table + S("' 无效。"));
         QStringList names, marks;
         for (const QString &c : m_columns) {
-            names << d.checkedIdent(c);
+            names << columnName(d, c);
             marks << S("?");
         }
         m_sql = S("insert into ") + d.checkedIdent(table) + S("(") + names.join(QLatin1Char(',')) + S(") values(")
@@ -239,7 +248,7 @@ QString ExchangeTableStatement(Db::Connection &catalogue, const QString &table)
     const Db::Dialect file(Db::Kind::SQLite);
     QStringList parts, keys;
     for (const Db::Row &c : catalogue.select(S("select * from GG_TB_MX where TableName=? order by XH"), {table})) {
-        const QString name = file.checkedIdent(c.text(S("MC")));
+        const QString name = columnName(file, c.text(S("MC")));
         const QString type = c.text(S("LX")).trimmed();
         QString column = name + S(" ") + type;
         if (type.compare(S("varchar"), Qt::CaseInsensitive) == 0)

@@ -20,25 +20,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using ExchangeWidgets::button;
+using ExchangeWidgets::logMemo;
+
 namespace {
 
 QString S(const char *text) { return QString::fromUtf8(text); }
-
-QPlainTextEdit *logMemo(QWidget *parent, const char *name)
-{
-    auto *m = new QPlainTextEdit(parent);
-    m->setObjectName(QLatin1String(name));
-    m->setReadOnly(true);
-    m->setLineWrapMode(QPlainTextEdit::NoWrap);
-    return m;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
 } // namespace
 
@@ -55,14 +42,8 @@ TFormZT_Up_DownData::TFormZT_Up_DownData(TFormDM &dm, QWidget *parent) : QDialog
 
     auto *TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    DateTimePicker1 = new QDateEdit(dm.WorkDate, TabSheet1);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = new QDateEdit(dm.WorkDate, TabSheet1);
-    DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    for (QDateEdit *d : {DateTimePicker1, DateTimePicker2}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(S("yyyy-MM-dd"));
-    }
+    DateTimePicker1 = ExchangeWidgets::datePicker(TabSheet1, "DateTimePicker1", dm.WorkDate);
+    DateTimePicker2 = ExchangeWidgets::datePicker(TabSheet1, "DateTimePicker2", dm.WorkDate);
     CheckBox_wldw = new QCheckBox(S("同时上传新增往来单位(会员)"), TabSheet1);
     CheckBox_wldw->setObjectName(QStringLiteral("CheckBox_wldw"));
     CheckBox_wldw->setChecked(s.wldw_upload);
@@ -137,15 +118,6 @@ void TFormZT_Up_DownData::PageControl1Change()
     m_list->load(page == 0 ? StoreExchange::ListKind::Counter : StoreExchange::ListKind::Base, PageControl1->tabText(page));
 }
 
-StoreExchange::Log TFormZT_Up_DownData::logTo(QPlainTextEdit *memo)
-{
-    return [memo](const QString &line) {
-        memo->appendPlainText(line);
-        memo->appendPlainText(QString());
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-}
-
 void TFormZT_Up_DownData::BitBtn11Click()
 {
     Memo1->clear();
@@ -153,7 +125,7 @@ void TFormZT_Up_DownData::BitBtn11Click()
     DMForm::ReportErrors([&] {
         StoreExchange::DirectUpload(m_dm.MainConnection, StoreExchange::ReadSettings(m_dm), m_list->rows(),
                                     DateTimePicker1->date(), DateTimePicker2->date(), CheckBox_wldw->isChecked(),
-                                    S("上传成功！"), logTo(Memo1));
+                                    S("上传成功！"), ExchangeWidgets::logTo(Memo1));
     });
     QApplication::restoreOverrideCursor();
 }
@@ -165,7 +137,7 @@ void TFormZT_Up_DownData::BitBtn21Click()
     DMForm::ReportErrors([&] {
         StoreExchange::DirectDownload(m_dm.MainConnection, StoreExchange::ReadSettings(m_dm), m_list->rows(),
                                       CheckBox_cxd->isChecked(), m_dm.WorkDate, S("下载调价(促销)单失败！"),
-                                      S("下载成功！"), logTo(Memo2));
+                                      S("下载成功！"), ExchangeWidgets::logTo(Memo2));
     });
     QApplication::restoreOverrideCursor();
 }

@@ -36,7 +36,6 @@ protected:
     void done(int result) override;
 
 private:
-    StoreExchange::Log logTo(QPlainTextEdit *memo);
 
     TFormDM &m_dm;
     ExchangeTableList *m_list = nullptr;

@@ -3,6 +3,10 @@
 #include "ReportErrors.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -90,3 +94,42 @@ void ExchangeTableList::CheckBox1Click()
         show(i);
     m_loading = false;
 }
+
+namespace ExchangeWidgets {
+
+QPlainTextEdit *logMemo(QWidget *parent, const char *name)
+{
+    auto *m = new QPlainTextEdit(parent);
+    m->setObjectName(QLatin1String(name));
+    m->setReadOnly(true);
+    m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return m;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QDateEdit *datePicker(QWidget *parent, const char *name, const QDate &date)
+{
+    auto *d = new QDateEdit(date, parent);
+    d->setObjectName(QLatin1String(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+StoreExchange::Log logTo(QPlainTextEdit *memo)
+{
+    return [memo](const QString &line) {
+        memo->appendPlainText(line);
+        memo->appendPlainText(QString());
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+}
+
+} // namespace ExchangeWidgets
+

@@ -10,7 +10,11 @@
 #include <vector>
 
 class QCheckBox;
+class QDateEdit;
+class QDate;
 class QLabel;
+class QPlainTextEdit;
+class QPushButton;
 class QTableWidget;
 
 class ExchangeTableList : public QWidget {
@@ -37,3 +41,15 @@ private:
     QCheckBox *CheckBox1 = nullptr;
     QTableWidget *DBGridEh1 = nullptr;
 };
+
+/// The pieces the exchange windows share beside the list.
+namespace ExchangeWidgets {
+/// A log memo: read-only, scrolling both ways.
+QPlainTextEdit *logMemo(QWidget *parent, const char *name);
+QPushButton *button(QWidget *parent, const char *name, const QString &caption);
+/// A business-date picker on `date`.
+QDateEdit *datePicker(QWidget *parent, const char *name, const QDate &date);
+/// A transfer's log into `memo`: each entry one line and an empty line, shown at once.
+StoreExchange::Log logTo(QPlainTextEdit *memo);
+} // namespace ExchangeWidgets
+

@@ -30,25 +30,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using ExchangeWidgets::button;
+using ExchangeWidgets::logMemo;
+
 namespace {
 
 QString S(const char *text) { return QString::fromUtf8(text); }
-
-QPlainTextEdit *logMemo(QWidget *parent, const char *name)
-{
-    auto *m = new QPlainTextEdit(parent);
-    m->setObjectName(QLatin1String(name));
-    m->setReadOnly(true);
-    m->setLineWrapMode(QPlainTextEdit::NoWrap);
-    return m;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
 QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, bool checked)
 {
@@ -147,14 +134,8 @@ TFormZT_JK::TFormZT_JK(TFormDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     // 3. the store exports or uploads its bills
     auto *TabSheet3 = new QWidget;
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
-    DateTimePicker_rq21 = new QDateEdit(dm.WorkDate, TabSheet3);
-    DateTimePicker_rq21->setObjectName(QStringLiteral("DateTimePicker_rq21"));
-    DateTimePicker_rq22 = new QDateEdit(dm.WorkDate, TabSheet3);
-    DateTimePicker_rq22->setObjectName(QStringLiteral("DateTimePicker_rq22"));
-    for (QDateEdit *d : {DateTimePicker_rq21, DateTimePicker_rq22}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(S("yyyy-MM-dd"));
-    }
+    DateTimePicker_rq21 = ExchangeWidgets::datePicker(TabSheet3, "DateTimePicker_rq21", dm.WorkDate);
+    DateTimePicker_rq22 = ExchangeWidgets::datePicker(TabSheet3, "DateTimePicker_rq22", dm.WorkDate);
     QPushButton *Image3 = nullptr;
     QHBoxLayout *file3 = fileRow(TabSheet3, S("导出数据文件："), LabeledEdit3, "LabeledEdit3", Image3, "Image3");
     LabeledEdit3->setText(s.File3);
@@ -357,15 +338,6 @@ void TFormZT_JK::btSetup3Click()
     dialog.exec();
 }
 
-StoreExchange::Log TFormZT_JK::logTo(QPlainTextEdit *memo)
-{
-    return [memo](const QString &line) {
-        memo->appendPlainText(line);
-        memo->appendPlainText(QString());
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-}
-
 template <typename F>
 void TFormZT_JK::busy(F &&work)
 {
@@ -379,7 +351,7 @@ void TFormZT_JK::BitBtn11Click()
     Memo1->clear();
     busy([&] {
         StoreExchange::ReceiveStores(m_dm.MainConnection, stores(), CheckBox_wldw_import->isChecked(), m_list->rows(),
-                                     logTo(Memo1));
+                                     ExchangeWidgets::logTo(Memo1));
     });
 }
 
@@ -388,7 +360,7 @@ void TFormZT_JK::BitBtn21Click()
     Memo2->clear();
     busy([&] {
         StoreExchange::ExportBaseData(m_dm.MainConnection, LabeledEdit2->text().trimmed(), m_list->rows(),
-                                      CheckBox_cxd_export->isChecked(), m_dm.WorkDate, logTo(Memo2));
+                                      CheckBox_cxd_export->isChecked(), m_dm.WorkDate, ExchangeWidgets::logTo(Memo2));
     });
 }
 
@@ -399,7 +371,7 @@ void TFormZT_JK::BitBtn31Click()
         StoreExchange::ExportBusinessData(m_dm.MainConnection, LabeledEdit3->text().trimmed(), m_list->rows(),
                                           DateTimePicker_rq21->date(), DateTimePicker_rq22->date(),
                                           StoreExchange::ReadSettings(m_dm).BL, CheckBox_wldw_export->isChecked(),
-                                          logTo(Memo3));
+                                          ExchangeWidgets::logTo(Memo3));
     });
 }
 
@@ -409,7 +381,7 @@ void TFormZT_JK::BitBtn32Click()
     busy([&] {
         StoreExchange::DirectUpload(m_dm.MainConnection, StoreExchange::ReadSettings(m_dm), m_list->rows(),
                                     DateTimePicker_rq21->date(), DateTimePicker_rq22->date(),
-                                    CheckBox_wldw_export->isChecked(), S("自动上传成功！"), logTo(Memo3));
+                                    CheckBox_wldw_export->isChecked(), S("自动上传成功！"), ExchangeWidgets::logTo(Memo3));
     });
 }
 
@@ -418,7 +390,7 @@ void TFormZT_JK::BitBtn41Click()
     Memo4->clear();
     busy([&] {
         StoreExchange::ReceiveBaseFile(m_dm.MainConnection, LabeledEdit4->text().trimmed(), m_list->rows(),
-                                       CheckBox_cxd_import->isChecked(), logTo(Memo4));
+                                       CheckBox_cxd_import->isChecked(), ExchangeWidgets::logTo(Memo4));
     });
 }
 
@@ -428,7 +400,7 @@ void TFormZT_JK::BitBtn42Click()
     busy([&] {
         StoreExchange::DirectDownload(m_dm.MainConnection, StoreExchange::ReadSettings(m_dm), m_list->rows(),
                                       CheckBox_cxd_import->isChecked(), m_dm.WorkDate, S("下载促销单失败！"),
-                                      S("自动下载成功！"), logTo(Memo4));
+                                      S("自动下载成功！"), ExchangeWidgets::logTo(Memo4));
     });
 }
 

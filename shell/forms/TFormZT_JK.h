@@ -53,7 +53,6 @@ private:
     void openStores();
     std::vector<StoreExchange::StoreFile> stores() const;
     QString chooseFile(const QString &proposed);
-    StoreExchange::Log logTo(QPlainTextEdit *memo);
     template <typename F>
     void busy(F &&work);
 

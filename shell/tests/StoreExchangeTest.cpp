@@ -199,6 +199,8 @@ TEST_P(StoreExchangeTest, SettlementsAmortisationsAndStockBillsTakeTheirEffects)
 TEST_P(StoreExchangeTest, HeadOfficeDrugsPricesAndPromotionsReachTheStore)
 {
     head().exec("insert into BM_YP(BM,MC) values('Y9','新药')");
+    // The employees' table has a column with a Chinese name.
+    head().exec("insert into BM_YG(BM,MC) values('E9','总店员工')");
     head().exec("insert into YP_PRICE(YPBM,BMBM,LSJ) values('Y9','01',12.5)");
     store.exec("insert into BM_YP(BM,MC) values('OLD','旧药')");
     const struct {
@@ -214,14 +216,15 @@ TEST_P(StoreExchangeTest, HeadOfficeDrugsPricesAndPromotionsReachTheStore)
 
     const QString path = file("BaseData.db");
     QStringList sent, received;
-    ASSERT_TRUE(ExportBaseData(head(), path, list(head(), ListKind::Base, {"BM_YP", "YP_PRICE"}), true, env->dm().WorkDate,
+    ASSERT_TRUE(ExportBaseData(head(), path, list(head(), ListKind::Base, {"BM_YG", "BM_YP", "YP_PRICE"}), true, env->dm().WorkDate,
                                [&](const QString &line) { sent << line; }));
-    EXPECT_EQ(sent, QStringList({"药品资料: 1 条", "分部门药品售价: 1 条", "促销单: 2 条"}));
-    ASSERT_TRUE(ReceiveBaseFile(store, path, list(store, ListKind::Base, {"BM_YP", "YP_PRICE"}), true,
+    EXPECT_EQ(sent, QStringList({"员工资料: 1 条", "药品资料: 1 条", "分部门药品售价: 1 条", "促销单: 2 条"}));
+    ASSERT_TRUE(ReceiveBaseFile(store, path, list(store, ListKind::Base, {"BM_YG", "BM_YP", "YP_PRICE"}), true,
                                 [&](const QString &line) { received << line; }));
     EXPECT_EQ(prompter().last(), "接收成功！");
-    EXPECT_EQ(received, QStringList({"药品资料: 1 条", "分部门药品售价: 1 条", "促销单: 1 条"}));
+    EXPECT_EQ(received, QStringList({"员工资料: 1 条", "药品资料: 1 条", "分部门药品售价: 1 条", "促销单: 1 条"}));
     EXPECT_EQ(codes(store, "select BM from BM_YP order by BM"), QStringList{"Y9"});
+    EXPECT_EQ(codes(store, "select BM from BM_YG order by BM"), QStringList{"E9"});
     EXPECT_DOUBLE_EQ(number(store, "select LSJ from YP_PRICE where YPBM='Y9'"), 12.5);
     EXPECT_EQ(codes(store, "select ID from CXD_ZB order by ID"), QStringList({"P0", "P1"}));
     EXPECT_EQ(number(store, "select count(*) from CXD_MX where ID='P1'"), 2);
@@ -236,7 +239,7 @@ TEST_P(StoreExchangeTest, HeadOfficeDrugsPricesAndPromotionsReachTheStore)
     s.User = p.user;
     s.Password = p.password;
     s.Dbname = p.database;
-    ASSERT_TRUE(DirectDownload(store, s, list(store, ListKind::Base, {"BM_YP"}), true, env->dm().WorkDate,
+    ASSERT_TRUE(DirectDownload(store, s, list(store, ListKind::Base, {"BM_YG", "BM_YP"}), true, env->dm().WorkDate,
                                "下载促销单失败！", "自动下载成功！", {}));
     EXPECT_EQ(prompter().last(), "自动下载成功！");
     EXPECT_EQ(codes(store, "select BM from BM_YP order by BM"), QStringList({"Y8", "Y9"}));
