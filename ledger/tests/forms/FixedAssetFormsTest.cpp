@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -86,9 +87,10 @@ TEST_P(FixedAssetFormsTest, ACardTypedInShowsItsDerivedValuesAndSaves)
     type(qobject_cast<QLineEdit *>(card.editor("OrgValue")), "10000");
     type(qobject_cast<QLineEdit *>(card.editor("NetValue")), "400");
     type(qobject_cast<QLineEdit *>(card.editor("LifeSpan")), "60");
-    EXPECT_EQ(qobject_cast<QLineEdit *>(card.editor("PerValue"))->text(), "160");
+    EXPECT_EQ(qobject_cast<QLineEdit *>(card.editor("PerValue"))->text(), "160.00");
     EXPECT_EQ(qobject_cast<QLineEdit *>(card.editor("PerRate"))->text(), "1.67");
-    EXPECT_EQ(qobject_cast<QLineEdit *>(card.editor("NetRate"))->text(), "4");
+    EXPECT_EQ(qobject_cast<QLineEdit *>(card.editor("NetRate"))->text(), "4.00");
+    EXPECT_EQ(qobject_cast<QLineEdit *>(card.editor("OrgValue"))->text(), "10000.00");
 
     card.btSave->click();
     EXPECT_EQ(env->prompter().last(), S("还没有填写[使用部门]呢！"));
@@ -104,6 +106,20 @@ TEST_P(FixedAssetFormsTest, ACardTypedInShowsItsDerivedValuesAndSaves)
     EXPECT_EQ(saved.text("TypeName"), S("设备"));
     EXPECT_EQ(saved.number("PerValue"), 160);
     EXPECT_EQ(Db::toDate(saved.value("InDate")), QDate(2024, 3, 15));
+}
+
+TEST_P(FixedAssetFormsTest, DatesPickedOnTheCardSurviveItsRedrawing)
+{
+    TFormFA_Change card(nullptr, S("增加"));
+    card.show();
+    type(card.Edit_Code, "A2");
+    ASSERT_TRUE(card.card().loaded());
+    card.dtInDate->setDate(QDate(2024, 2, 10));
+    card.dtUseDate->setDate(QDate(2024, 2, 12));
+    // Typing a field (as choosing an account does) redraws the card.
+    type(qobject_cast<QLineEdit *>(card.editor("Name")), "Truck");
+    EXPECT_EQ(card.dtInDate->date(), QDate(2024, 2, 10));
+    EXPECT_EQ(card.dtUseDate->date(), QDate(2024, 2, 12));
 }
 
 TEST_P(FixedAssetFormsTest, TheDepreciationWindowGeneratesAndAuditsTheMonthShown)
