@@ -15,6 +15,8 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QToolBar>
 #include <QTest>
 #include <QTimer>
 
@@ -138,6 +140,28 @@ TEST_P(FixedAssetFormsTest, TheDepreciationWindowGeneratesAndAuditsTheMonthShown
     EXPECT_EQ(db().scalar("select AccDepValue from FA_Info where Code='A1'").toDouble(), 100);
     window.panel->edFilter->setText("nothing");
     EXPECT_FALSE(window.panel->hasRows());
+}
+
+TEST_P(FixedAssetFormsTest, TheDepreciationStepsWithoutALetterAreReachedByTab)
+{
+    db().exec("insert into FA_Info(Code,Name,TypeCode,InDate,DepMode,OrgValue,LifeSpan,PerValue,AccDepPerid,AccDepValue,"
+              "InState,DepExpSubCode,AccDepSubCode) values('A1','x','01','2024-01-01 00:00:00',?,12000,120,100,0,0,?,'5501','1502')",
+              {S("平均年限法"), S("在册")});
+    TFormFA_Depreciation window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSet<QWidget *> reached;
+    for (int i = 0; i < 40 && QApplication::focusWidget(); ++i) {
+        reached.insert(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (QAction *step : {window.tbMake, window.tbDelete, window.tbAduit, window.tbUnAudit, window.tbVoucher})
+        EXPECT_TRUE(reached.contains(window.ToolBar1->widgetForAction(step))) << step->text().toStdString();
+    QWidget *make = window.ToolBar1->widgetForAction(window.tbMake);
+    make->setFocus();
+    QTest::keyClick(make, Qt::Key_Space);
+    EXPECT_EQ(window.panel->model().rowCount(), 1);
 }
 
 VM_INSTANTIATE_DB_TEST(FixedAssetFormsTest);
