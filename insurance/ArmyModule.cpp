@@ -48,15 +48,8 @@ bool TFormYB_Army::BuildPrescription(RowSet &header, bool forSettle, RowSet &lin
                                  QStringLiteral("1"), number, text(lines, row, "SCPH")})
             AppendDetailField(f);
     }
-    AppendField(bill);
-    AppendField(forSettle ? bill : QString());
-    AppendField(QString());
-    AppendField(header.text(QStringLiteral("JBRMC")));
-    AppendField(head("JBBM"));
-    AppendField(head("ZDJG"));
-    AppendField(QStringLiteral("12"));
-    AppendField(QString());
-    AppendField(QStringLiteral("1"));
+    AppendFields({bill, forSettle ? bill : QString(), QString(), header.text(QStringLiteral("JBRMC")), head("JBBM"), head("ZDJG"),
+                  QStringLiteral("12"), QString(), QStringLiteral("1")});
     AppendField(Details, true);
     return true;
 }
@@ -81,13 +74,9 @@ bool TFormYB_Army::Refund(RowSet &record)
     if (!SignIn())
         return false;
     ClearBody();
-    AppendField(record.text(QStringLiteral("SettlementNumber")));
-    AppendField(record.text(QStringLiteral("DJID")));
-    AppendField(Db::toDateTime(record.value(QStringLiteral("SettlementDate"))).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    AppendField(FormDM->SessionOperator.Name);
-    AppendField(QStringLiteral("0"));
-    AppendField(QStringLiteral("1"));
-    AppendField(record.text(QStringLiteral("VisitNumber")));
+    AppendFields({record.text(QStringLiteral("SettlementNumber")), record.text(QStringLiteral("DJID")),
+                  Db::toDateTime(record.value(QStringLiteral("SettlementDate"))).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                  FormDM->SessionOperator.Name, QStringLiteral("0"), QStringLiteral("1"), record.text(QStringLiteral("VisitNumber"))});
     return !Send(QStringLiteral("2430")).isEmpty();
 }
 
@@ -105,12 +94,7 @@ bool TFormYB_Army::UploadMappingPage(const Db::Rows &page)
         AppendField(QStringLiteral("1"));
         for (const char *c : {"YBBM", "BM", "MC", "JXBM", "GG", "LSJ", "CDMC"})
             AppendField(r.text(QLatin1String(c)));
-        AppendField(FormDM->SessionOperator.Name);
-        AppendField(now);
-        AppendField(now);
-        AppendField(now);
-        AppendField(QStringLiteral("a"));
-        AppendField(QStringLiteral("b"));
+        AppendFields({FormDM->SessionOperator.Name, now, now, now, QStringLiteral("a"), QStringLiteral("b")});
         AppendField(QStringLiteral("c"), true);
     }
     return !Send(QStringLiteral("3300")).isEmpty();
@@ -129,8 +113,7 @@ bool TFormYB_Army::DownloadCatalogue()
     if (!SignIn())
         return false;
     ClearBody();
-    AppendField(QStringLiteral("1"));
-    AppendField(QStringLiteral("20200101000000"));
+    AppendFields({QStringLiteral("1"), QStringLiteral("20200101000000")});
     const QString answer = Send(QStringLiteral("1300"));
     if (answer.isEmpty())
         return false;

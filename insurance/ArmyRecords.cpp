@@ -20,6 +20,12 @@ void TArmyRecordModule::AppendField(const QString &value, bool bare)
         Body += QLatin1Char('|');
 }
 
+void TArmyRecordModule::AppendFields(const QStringList &values)
+{
+    for (const QString &v : values)
+        AppendField(v);
+}
+
 void TArmyRecordModule::BeginDetailLine() { Details += QLatin1Char('$'); }
 
 void TArmyRecordModule::AppendDetailField(const QString &value) { Details += value + QLatin1Char('|'); }

@@ -17,6 +17,8 @@ public:
     void ClearBody();
     /// Appends `value` followed by "|", or bare.
     void AppendField(const QString &value, bool bare = false);
+    /// AppendField of each value, each followed by "|".
+    void AppendFields(const QStringList &values);
     void BeginDetailLine();
     void AppendDetailField(const QString &value);
     /// Trade "^" UserId "^" operator "^" SignInNumber "^" message id "^0000^" Body "^1^".

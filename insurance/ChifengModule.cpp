@@ -97,16 +97,8 @@ bool TFormYB_Neimenggu::BuildPrescription(RowSet &header, bool forSettle, RowSet
                                  QStringLiteral("0"), FormDM->SessionOperator.Name, line("DW")})
             AppendDetailField(f);
     }
-    AppendField(bill);
-    AppendField(forSettle ? bill : QString());
-    AppendField(compact(header.value(QStringLiteral("RQ"))));
-    AppendField(header.text(QStringLiteral("JBRMC")));
-    AppendField(QStringLiteral("12"));
-    AppendField(head("JBBM"));
-    AppendField(head("ZDJG"));
-    AppendField(QString());
-    AppendField(CurrentInsuredPerson.PersonCode);
-    AppendField(QStringLiteral("1"));
+    AppendFields({bill, forSettle ? bill : QString(), compact(header.value(QStringLiteral("RQ"))), header.text(QStringLiteral("JBRMC")),
+                  QStringLiteral("12"), head("JBBM"), head("ZDJG"), QString(), CurrentInsuredPerson.PersonCode, QStringLiteral("1")});
     AppendField(Details, true);
     return true;
 }
@@ -130,11 +122,7 @@ bool TFormYB_Neimenggu::Refund(RowSet &record)
         return false;
     ClearBody();
     const QString number = record.text(QStringLiteral("SettlementNumber"));
-    AppendField(number);
-    AppendField(number);
-    AppendField(FormDM->SessionOperator.Name);
-    AppendField(QStringLiteral("0"));
-    AppendField(compact(record.value(QStringLiteral("SettlementDate"))));
+    AppendFields({number, number, FormDM->SessionOperator.Name, QStringLiteral("0"), compact(record.value(QStringLiteral("SettlementDate")))});
     return !Send(QStringLiteral("2430")).isEmpty();
 }
 
@@ -178,8 +166,7 @@ QString TFormYB_Neimenggu::FetchCatalogueFile(const QString &kind)
     if (!SignIn())
         return {};
     ClearBody();
-    AppendField(kind);
-    AppendField(QStringLiteral("20200101000000"));
+    AppendFields({kind, QStringLiteral("20200101000000")});
     const QString answer = Send(QStringLiteral("1300"));
     return answer.isEmpty() ? QString() : answer.mid(2, answer.size() - 3);
 }

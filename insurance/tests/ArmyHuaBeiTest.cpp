@@ -20,14 +20,6 @@
 
 namespace {
 
-QString values(int count, const QMap<int, QString> &set)
-{
-    QStringList v;
-    for (int i = 1; i <= count; ++i)
-        v << set.value(i);
-    return v.join('|');
-}
-
 QString wrapped(const QString &data, const char *code = "0", const QString &message = {})
 {
     return QString::fromUtf8(QJsonDocument(QJsonObject{{"retCode", code}, {"retMessage", message}, {"retData", data}}).toJson(QJsonDocument::Compact));
@@ -108,21 +100,15 @@ protected:
     static QMap<QString, QString> standard()
     {
         return {{"9100", wrapped("SIGN01^^")},
-                {"2100", wrapped("^^" + values(61, {{1, "SB001"}, {4, "张三"}, {5, "男"}, {8, "C0001"}, {12, "650100"}, {22, "兵团一师"},
+                {"2100", wrapped("^^" + AnswerValues(61, {{1, "SB001"}, {4, "张三"}, {5, "男"}, {8, "C0001"}, {12, "650100"}, {22, "兵团一师"},
                                                     {51, "在职"}, {52, "120.5"}}))},
-                {"2610", wrapped("^^" + values(46, {{12, "3.6"}, {13, "0.6"}, {14, "0.5"}, {34, "98.2"}, {43, "1.8"}}))},
+                {"2610", wrapped("^^" + AnswerValues(46, {{12, "3.6"}, {13, "0.6"}, {14, "0.5"}, {34, "98.2"}, {43, "1.8"}}))},
                 {"2620", wrapped("^^JS0001|6")},
                 {"2430", wrapped("^^OK")},
                 {"3300", wrapped("^^OK")},
                 {"1300", wrapped("D:\\ml\\20240603.txt")}};
     }
     TFormYB_Army *module() { return static_cast<TFormYB_Army *>(DMForm::InsuranceModuleOf(kArmyInterface)); }
-    // The input part of a request: between "^0000^" and the closing "^1^".
-    static QString input(const QString &request)
-    {
-        const int from = request.indexOf("^0000^") + 6;
-        return request.mid(from, request.size() - from - 3);
-    }
 };
 
 TEST_P(ArmyTest, TheFirstOperationSignsInAndThePersonIsRead)
@@ -132,8 +118,8 @@ TEST_P(ArmyTest, TheFirstOperationSignsInAndThePersonIsRead)
     ASSERT_TRUE(DMForm::ReadInsuredPerson(customer, card, 0));
     EXPECT_EQ(trades("Army"), QStringList({"9100", "2100", "2100"}));
     const QStringList sent = inputs("Army");
-    EXPECT_EQ(input(sent[0]), "");
-    EXPECT_EQ(input(sent[1]), "");
+    EXPECT_EQ(RecordInput(sent[0]), "");
+    EXPECT_EQ(RecordInput(sent[1]), "");
     EXPECT_TRUE(sent[1].startsWith("2100^H01^0001^SIGN01^")) << sent[1].toStdString();
     EXPECT_TRUE(sent[1].endsWith("^1^"));
     const TInsuredPerson &p = CurrentInsuredPerson;
@@ -176,7 +162,7 @@ TEST_P(ArmyTest, ACounterSaleIsPreSettledSettledAndRefunded)
 
     // The settlement's input differs from the pre-settlement's only in its second field.
     const QStringList sent = inputs("Army");
-    QStringList pre = input(sent[2]).split('|'), settle = input(sent[3]).split('|');
+    QStringList pre = RecordInput(sent[2]).split('|'), settle = RecordInput(sent[3]).split('|');
     EXPECT_EQ(pre.value(1), "");
     EXPECT_EQ(settle.value(1), id);
     pre.removeAt(1);
@@ -185,14 +171,14 @@ TEST_P(ArmyTest, ACounterSaleIsPreSettledSettledAndRefunded)
     EXPECT_EQ(pre.value(0), id);
     EXPECT_EQ(pre.value(3), "J01");
     EXPECT_EQ(pre.value(4), "感冒");
-    const QString detail = input(sent[2]).section("|1|", 1);
+    const QString detail = RecordInput(sent[2]).section("|1|", 1);
     EXPECT_TRUE(detail.startsWith("$|1|02|CF1|20240603093000|Y001|YB001|")) << detail.toStdString();
     EXPECT_DOUBLE_EQ(detail.split('|').value(12).toDouble(), 2) << "YL";
     EXPECT_TRUE(detail.contains("|3次/日|王药师|王药师|口服|粒|内科|3|0|王药师|盒|1|0|1|CF1|"));
 
     MapRowSet record = MapRowSet::fromRows(db().select("select * from YB_JSXX where DJLX='XSD' and DJID=?", {id}));
     ASSERT_TRUE(module()->Refund(record));
-    const QStringList refund = input(inputs("Army").back()).split('|');
+    const QStringList refund = RecordInput(inputs("Army").back()).split('|');
     EXPECT_EQ(refund.value(0), "JS0001");
     EXPECT_EQ(refund.value(1), id);
     EXPECT_EQ(refund.value(3), "王药师");
@@ -269,15 +255,15 @@ TEST_P(ArmyTest, TheMappingUploadSendsPagesOfFiftyAndTheDownloadShowsWhereItIs)
     QList<int> rows;
     for (const QString &i : inputs("Army"))
         if (i.startsWith("3300^"))
-            rows << int(input(i).count('$')) + 1;
+            rows << int(RecordInput(i).count('$')) + 1;
     EXPECT_EQ(rows, QList<int>({50, 50, 20}));
-    const QString first = input(inputs("Army").at(1));
+    const QString first = RecordInput(inputs("Army").at(1));
     EXPECT_TRUE(first.startsWith("1|YB001|Y001|阿莫西林胶囊|01|")) << first.toStdString();
     EXPECT_TRUE(first.section('$', 0, 0).endsWith("|a|b|c"));
 
     ASSERT_TRUE(module()->DownloadCatalogue());
     EXPECT_EQ(prompter().last(), "医保中心目录存放位置：D:\\ml\\20240603.txt");
-    EXPECT_EQ(input(inputs("Army").back()), "1|20200101000000|");
+    EXPECT_EQ(RecordInput(inputs("Army").back()), "1|20200101000000|");
 }
 
 VM_INSTANTIATE_DB_TEST(ArmyTest);

@@ -17,14 +17,6 @@
 
 namespace {
 
-QString values(int count, const QMap<int, QString> &set)
-{
-    QStringList v;
-    for (int i = 1; i <= count; ++i)
-        v << set.value(i);
-    return v.join('|');
-}
-
 QByteArray bridgeReply(const QString &data, const char *code = "1", const QString &message = {})
 {
     return QJsonDocument(QJsonObject{{"retcode", code}, {"retmsg", message}, {"retdata", data}}).toJson(QJsonDocument::Compact);
@@ -76,10 +68,10 @@ protected:
         if (trade == "9100")
             return bridgeReply("SIGN01^^");
         if (trade == "2100")
-            return bridgeReply("^^" + values(38, {{4, "张三"}, {5, "男"}, {9, "C0001"}, {10, "在职"}, {13, "东方厂"}, {17, "80.5"},
+            return bridgeReply("^^" + AnswerValues(38, {{4, "张三"}, {5, "男"}, {9, "C0001"}, {10, "在职"}, {13, "东方厂"}, {17, "80.5"},
                                                   {31, "P0001"}, {36, "150400"}}));
         if (trade == "2610")
-            return bridgeReply("^^" + values(37, {{1, "DJ1"}, {6, "1.8"}, {7, "3.6"}, {11, "0.6"}, {37, "78.7"}}));
+            return bridgeReply("^^" + AnswerValues(37, {{1, "DJ1"}, {6, "1.8"}, {7, "3.6"}, {11, "0.6"}, {37, "78.7"}}));
         if (trade == "2620")
             return bridgeReply("^^JS0001|");
         if (trade == "1300")
@@ -100,11 +92,6 @@ protected:
             out << s.section('^', 0, 0);
         return out;
     }
-    static QString input(const QString &request)
-    {
-        const int from = request.indexOf("^0000^") + 6;
-        return request.mid(from, request.size() - from - 3);
-    }
     TFormYB_Neimenggu *module() { return static_cast<TFormYB_Neimenggu *>(DMForm::InsuranceModuleOf(kChifengInterface)); }
 
     std::unique_ptr<FakeHttpPeer> peer;
@@ -120,7 +107,7 @@ TEST_P(ChifengTest, ThePersonIsReadAfterTheSignInAtTheBridgesAddress)
     const FakeHttpPeer::Request r = peer->requests().back();
     EXPECT_EQ(r.path, "/webService/MI_Neu");
     EXPECT_EQ(r.query.value("departmentCode"), "H01");
-    EXPECT_EQ(input(sent().back()), "");
+    EXPECT_EQ(RecordInput(sent().back()), "");
     const TInsuredPerson &p = CurrentInsuredPerson;
     EXPECT_EQ(p.PersonCode, "P0001");
     EXPECT_EQ(p.CardNo, "C0001");
@@ -153,25 +140,25 @@ TEST_P(ChifengTest, ACounterSaleIsPreSettledSettledAndRefunded)
     EXPECT_DOUBLE_EQ(r.number("ZFZF"), 0.6);
     EXPECT_DOUBLE_EQ(r.number("GRZHYE"), 78.7);
     EXPECT_EQ(r.text("PersonCode"), "P0001");
-    const QStringList pre = input(sent().back()).split('|');
+    const QStringList pre = RecordInput(sent().back()).split('|');
     EXPECT_EQ(pre.value(0), id);
     EXPECT_EQ(pre.value(1), "");
     EXPECT_EQ(pre.value(4), "12");
     EXPECT_EQ(pre.value(5), "J01");
     EXPECT_EQ(pre.value(8), "P0001");
-    EXPECT_TRUE(input(sent().back()).contains("|1|$1|甲|CF1|20240603093000|Y001|YB001|")) << sent().back().toStdString();
+    EXPECT_TRUE(RecordInput(sent().back()).contains("|1|$1|甲|CF1|20240603093000|Y001|YB001|")) << sent().back().toStdString();
 
     prompter().answer(PromptButton::Yes);
     ASSERT_TRUE(counter.retail->commit()) << prompter().texts().join('\n').toStdString();
     r = db().first("select * from YB_JSXX where DJLX='XSD' and DJID=?", {id});
     EXPECT_EQ(r.text("Status"), "1");
     EXPECT_EQ(r.text("SettlementNumber"), "JS0001");
-    EXPECT_EQ(input(sent().back()).split('|').value(1), id);
+    EXPECT_EQ(RecordInput(sent().back()).split('|').value(1), id);
 
     // The refund answered with an empty retdata succeeds.
     MapRowSet record = MapRowSet::fromRows(db().select("select * from YB_JSXX where DJLX='XSD' and DJID=?", {id}));
     ASSERT_TRUE(module()->Refund(record));
-    const QStringList refund = input(sent().back()).split('|');
+    const QStringList refund = RecordInput(sent().back()).split('|');
     EXPECT_EQ(refund.value(0), "JS0001");
     EXPECT_EQ(refund.value(1), "JS0001");
     EXPECT_EQ(refund.value(2), "王药师");
@@ -192,9 +179,9 @@ TEST_P(ChifengTest, TheMappingUploadSendsOnlyCataloguedDrugsInPagesOfFifty)
     QString first;
     for (const QString &s : sent())
         if (s.startsWith("3130^")) {
-            rows << int(input(s).count('$')) + 1;
+            rows << int(RecordInput(s).count('$')) + 1;
             if (first.isEmpty())
-                first = input(s);
+                first = RecordInput(s);
         }
     EXPECT_EQ(rows, QList<int>({50, 1}));
     // Y001 first, with its catalogue entry; then a drug without a price of its own.
@@ -219,11 +206,11 @@ TEST_P(ChifengTest, TheApprovalsClearTheCodesOfRefusedDrugsUnlessDeclined)
 
     ASSERT_TRUE(module()->DownloadCatalogue());
     EXPECT_EQ(prompter().last(), "医保中心目录存放位置：" + approvals);
-    EXPECT_EQ(input(sent().back()), "01|20200101000000|");
+    EXPECT_EQ(RecordInput(sent().back()), "01|20200101000000|");
 
     prompter().answer(PromptButton::No);
     ASSERT_TRUE(module()->DownloadMappingApprovals());
-    EXPECT_EQ(input(sent().back()), "07|20200101000000|");
+    EXPECT_EQ(RecordInput(sent().back()), "07|20200101000000|");
     EXPECT_EQ(db().scalar("select YBBM from BM_YP where BM='Y001'").toString(), "YB001");
 
     prompter().answer(PromptButton::Yes);

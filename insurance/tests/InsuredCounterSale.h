@@ -7,9 +7,28 @@
 #include "PaymentSplit.h"
 #include "RetailSale.h"
 
+#include <QMap>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <memory>
+
+/// `count` "|"-joined answer values, those of `set` at their positions (from 1), the rest empty.
+inline QString AnswerValues(int count, const QMap<int, QString> &set)
+{
+    QStringList v;
+    for (int i = 1; i <= count; ++i)
+        v << set.value(i);
+    return v.join('|');
+}
+
+/// The input part of a 东软 request: between "^0000^" and the closing "^1^".
+inline QString RecordInput(const QString &request)
+{
+    const int from = int(request.indexOf("^0000^")) + 6;
+    return request.mid(from, request.size() - from - 3);
+}
 
 struct InsuredCounterSale {
     /// Cash, the insurance card and several methods; with `prescription`, the prescription CF1
