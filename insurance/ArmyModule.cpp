@@ -10,7 +10,6 @@
 namespace {
 
 QString text(const RowSet &set, int row, const char *field) { return set.value(row, QLatin1String(field)).toString(); }
-QString compact(const QVariant &v) { return Db::toDateTime(v).toString(QStringLiteral("yyyyMMddHHmmss")); }
 double value(const QStringList &values, int position) { return values.value(position - 1).toDouble(); }
 
 } // namespace
@@ -29,10 +28,10 @@ bool TFormYB_Army::BuildPrescription(RowSet &header, bool forSettle, RowSet &lin
     if (!LoadPrescription(header, cf))
         return false;
     ClearBody();
-    const QString number = header.text(QStringLiteral("ID_CFD"));
+    const QString &number = cf.number;
     const QString bill = header.text(QStringLiteral("ID"));
-    const QString date = compact(cf.head.count() ? cf.head.value(QStringLiteral("RQ")) : QVariant());
-    auto head = [&](const char *c) { return cf.head.count() ? cf.head.text(QLatin1String(c)) : QString(); };
+    const QString date = cf.date();
+    auto head = [&](const char *c) { return cf.headText(c); };
     for (int row = 0; row < lines.rowCount(); ++row) {
         const QString drug = text(lines, row, "YPBM");
         const Db::Row y = FormDM->MainConnection.first(QStringLiteral("select YBBM,JXBM from BM_YP where BM=?"), {drug});

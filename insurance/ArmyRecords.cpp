@@ -97,9 +97,20 @@ Db::Row TArmyRecordModule::Prescription::lineOf(const QString &drug) const
     return {};
 }
 
+QString TArmyRecordModule::Prescription::headText(const char *column) const
+{
+    return head.count() ? head.text(QLatin1String(column)) : QString();
+}
+
+QString TArmyRecordModule::Prescription::date() const
+{
+    return head.count() ? Db::toDateTime(head.value(QStringLiteral("RQ"))).toString(QStringLiteral("yyyyMMddHHmmss")) : QString();
+}
+
 bool TArmyRecordModule::LoadPrescription(const RowSet &header, Prescription &p)
 {
     const QString number = header.text(QStringLiteral("ID_CFD"));
+    p.number = number;
     if (number.isEmpty()) {
         FormDM->prompter().warn(QStringLiteral("请先选择处方"), QStringLiteral("提示："));
         return false;

@@ -54,9 +54,14 @@ protected:
     /// The prescription of a sale: its header row and lines; `lineOf` is the line of a drug, an
     /// empty row when the prescription has none for it.
     struct Prescription {
+        QString number;
         Db::Row head;
         Db::Rows lines;
         Db::Row lineOf(const QString &drug) const;
+        /// A column of the prescription's header, empty without one.
+        QString headText(const char *column) const;
+        /// Its date as "yyyyMMddHHmmss".
+        QString date() const;
     };
     /// "请先选择处方" and false for a sale without a prescription number.
     bool LoadPrescription(const RowSet &header, Prescription &p);

@@ -78,10 +78,10 @@ bool TFormYB_Neimenggu::BuildPrescription(RowSet &header, bool forSettle, RowSet
     if (!LoadPrescription(header, cf))
         return false;
     ClearBody();
-    const QString number = header.text(QStringLiteral("ID_CFD"));
+    const QString &number = cf.number;
     const QString bill = header.text(QStringLiteral("ID"));
-    auto head = [&](const char *c) { return cf.head.count() ? cf.head.text(QLatin1String(c)) : QString(); };
-    const QString date = compact(cf.head.count() ? cf.head.value(QStringLiteral("RQ")) : QVariant());
+    auto head = [&](const char *c) { return cf.headText(c); };
+    const QString date = cf.date();
     for (int row = 0; row < lines.rowCount(); ++row) {
         const QString drug = text(lines, row, "YPBM");
         const Db::Row y = db().first(QStringLiteral("select Y.YBBM,Y.JXBM,X.YbType from BM_YP Y,YB_YPXX X where Y.YBBM=X.YbCode and Y.BM=?"),
