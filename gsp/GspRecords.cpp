@@ -7,6 +7,8 @@
 
 #include <QXmlStreamWriter>
 
+#include <cmath>
+
 namespace Gsp {
 
 namespace {
@@ -108,8 +110,8 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
             columns.push_back(&c);
     const QString title = ofLines && !record.printTitle.isEmpty() ? record.printTitle : record.caption;
     const double pageWidth = 277;
-    // Each column's share of the page follows the width of its title or of what it usually
-    // holds, in half-width characters, so names and dates are not cut where codes need little.
+    // Each column's share of the page follows the width of what it usually holds or of its
+    // title on two lines, in half-width characters, so days are not cut where units need little.
     const auto halfWidths = [](const QString &t) {
         double n = 0;
         for (const QChar ch : t)
@@ -124,16 +126,17 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
             QStringLiteral("CDMC"), QStringLiteral("PZWH"), QStringLiteral("SSXK"), QStringLiteral("BMMC"),
             QStringLiteral("DZ"),   QStringLiteral("LXDZ"), QStringLiteral("NR"),   QStringLiteral("SFZH")};
         static const QStringList shortTexts = {QStringLiteral("JLDW"), QStringLiteral("XB"), QStringLiteral("NL")};
-        double content = 10;
+        double content = 7;
         if (longTexts.contains(c->name, Qt::CaseInsensitive))
-            content = 16;
+            content = 11;
         else if (shortTexts.contains(c->name, Qt::CaseInsensitive))
-            content = 4;
+            content = 3;
         else if (c->format.contains(QLatin1String("hh")))
             content = 19;
-        else if (c->number || (!c->format.isEmpty() && !c->format.contains(QLatin1String("yyyy"))))
-            content = 9;
-        const double w = qMax(halfWidths(c->title), content);
+        else if (c->format.contains(QLatin1String("yyyy")))
+            content = 15;
+        // A title may take two lines and a name wraps; a day keeps the width it needs.
+        const double w = qMax(std::ceil(halfWidths(c->title) / 2), content);
         widths.push_back(w);
         total += w;
     }
@@ -203,9 +206,9 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
         if (columns[i]->number || (!format.isEmpty() && !format.contains(QLatin1String("yyyy")))) {
             w.writeAttribute(QStringLiteral("format"), format.isEmpty() ? QStringLiteral("0.00##") : format);
             w.writeAttribute(QStringLiteral("align"), QStringLiteral("right"));
-        } else if (!format.isEmpty()) { // the grid's Qt date format in the template's own words
-            w.writeAttribute(QStringLiteral("format"), QString(format).replace(QLatin1String("MM"), QLatin1String("mm")));
         } else {
+            if (!format.isEmpty()) // the grid's Qt date format in the template's own words
+                w.writeAttribute(QStringLiteral("format"), QString(format).replace(QLatin1String("MM"), QLatin1String("mm")));
             w.writeAttribute(QStringLiteral("wrap"), QStringLiteral("true"));
         }
         w.writeAttribute(QStringLiteral("frame"), QStringLiteral("all"));
