@@ -1,6 +1,9 @@
 #include "InsuranceWindows.h"
 
 #include "NationModule.h"
+#include "YinhaiModule.h"
+#include "ChinaSoftModule.h"
+#include "InSoftModule.h"
 #include "TFormYB_NationSettlement.h"
 #include "TFormYB_CheckLedger.h"
 #include "TFormYB_JxcUpload.h"
@@ -50,6 +53,9 @@ namespace InsuranceWindows {
 void Register()
 {
     TYB_Nation::Register();
+    TFormYB_Yinhai::Register();
+    TFormYB_ChinaSoft::Register();
+    TFormYB_InSoft::Register();
     TYB_Nation::setDialog([](TYB_Nation &module, TYB_Nation::Mode mode, NationDialogResult &result) {
         return form().run(module, mode, result);
     });
