@@ -130,6 +130,21 @@ protected:
         return db().scalar("select sum(SK) from XSD_JS where ID=? and LX=?", {saleId, type}).toDouble();
     }
 
+    /// Makes writing a settled insurance record fail, as a full disk would: the commit fails after
+    /// the vendor has settled.
+    void failSettledRecordWrite()
+    {
+        if (GetParam() == Db::Kind::SQLite) {
+            db().exec("create trigger vm_full_disk before update on YB_JSXX when new.Status='1' "
+                      "begin select raise(abort, '磁盘已满'); end");
+        } else {
+            db().exec("create function vm_full_disk() returns trigger as $$ begin raise exception '磁盘已满'; end $$ "
+                      "language plpgsql");
+            db().exec("create trigger vm_full_disk before update on YB_JSXX for each row when (new.Status='1') "
+                      "execute function vm_full_disk()");
+        }
+    }
+
     mutable QLibrary simulator;
     std::unique_ptr<BillModel> saleModel, returnModel;
     RetailSale *retail = nullptr;

@@ -3,7 +3,7 @@
 // 300.00; VMSIM_SPECIAL marks a special disease T01 on the card, VMSIM_BAD_AMOUNT=k answers
 // element k of the pre-settlement's result as "N/A". A trade named "<n>s" in VMSIM_FAIL is
 // answered with a refused status (the call itself succeeds). A settlement refunded once is
-// answered as a repeated refund.
+// answered as a repeated refund, and so is every refund under VMSIM_REPEATED.
 #include "VendorSimulator.h"
 
 #include <cmath>
@@ -111,7 +111,7 @@ VMSIM_EXPORT int f_UserBargaingApply(int trade, int, int, const char *input, cha
         answer(output, "0~~~~~LS" + std::to_string(n));
     } else if (code == "31") {
         const std::string settlement = fields.size() > 4 ? fields[4] : "";
-        const bool again = !refunded().insert(settlement).second;
+        const bool again = !refunded().insert(settlement).second || std::getenv("VMSIM_REPEATED") != nullptr;
         answer(output, std::string("0~~~~~") + (again ? "1" : "0") + "~TF" + std::to_string(n) + "~20261228~~");
     } else {
         put(output, int(kBuffer) + 1, toGbk("不支持的交易" + code));
