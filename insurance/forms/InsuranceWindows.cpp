@@ -4,6 +4,7 @@
 #include "YinhaiModule.h"
 #include "ChinaSoftModule.h"
 #include "InSoftModule.h"
+#include "NeuSoftModule.h"
 #include "TFormYB_NationSettlement.h"
 #include "TFormYB_CheckLedger.h"
 #include "TFormYB_JxcUpload.h"
@@ -56,6 +57,7 @@ void Register()
     TFormYB_Yinhai::Register();
     TFormYB_ChinaSoft::Register();
     TFormYB_InSoft::Register();
+    TFormYB_NeuSoft::Register();
     TYB_Nation::setDialog([](TYB_Nation &module, TYB_Nation::Mode mode, NationDialogResult &result) {
         return form().run(module, mode, result);
     });
