@@ -5,6 +5,7 @@
 #include "ProgramFiles.h"
 
 #include <QDir>
+#include <QXmlStreamReader>
 
 namespace Vendor {
 
@@ -153,6 +154,67 @@ InsuranceModule *ModuleOf(const QString &interfaceType)
     if (!m)
         FormDM->prompter().warn(QStringLiteral("没有安装[") + interfaceType + QStringLiteral("]医保接口！"), QStringLiteral("提示："));
     return m;
+}
+
+const XmlNode *XmlNode::child(const QString &childName) const
+{
+    for (const XmlNode &c : children)
+        if (c.name == childName)
+            return &c;
+    return nullptr;
+}
+
+namespace {
+
+XmlNode readElement(QXmlStreamReader &r)
+{
+    XmlNode node;
+    node.name = r.name().toString();
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isCharacters())
+            node.text += r.text();
+        else if (r.isStartElement())
+            node.children << readElement(r);
+        else if (r.isEndElement())
+            break;
+    }
+    return node;
+}
+
+std::function<void(const QString &, const QString &, const QString &)> &textDialog()
+{
+    static std::function<void(const QString &, const QString &, const QString &)> show;
+    return show;
+}
+
+} // namespace
+
+std::optional<XmlNode> ParseXml(const QString &xml)
+{
+    QString s = xml.trimmed();
+    // The text is already decoded: a declaration naming the vendor's code page must not count.
+    if (s.startsWith(QStringLiteral("<?xml"))) {
+        const qsizetype end = s.indexOf(QStringLiteral("?>"));
+        s = end < 0 ? QString() : s.mid(end + 2);
+    }
+    QXmlStreamReader r(s);
+    if (!r.readNextStartElement())
+        return std::nullopt;
+    XmlNode root = readElement(r);
+    if (r.hasError())
+        return std::nullopt;
+    return root;
+}
+
+QString XmlText(const QString &text) { return text.toHtmlEscaped(); }
+
+void setTextDialog(std::function<void(const QString &, const QString &, const QString &)> show) { textDialog() = std::move(show); }
+
+void ShowText(const QString &caption, const QString &prompt, const QString &text)
+{
+    if (textDialog())
+        textDialog()(caption, prompt, text);
 }
 
 void Warn(const QString &text, const QString &caption) { FormDM->prompter().warn(text, caption); }

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace Vendor {
@@ -71,6 +72,22 @@ void Unregister(const QString &interfaceType);
 
 /// The configured module of `interfaceType`, or null after "没有安装[…]医保接口！".
 InsuranceModule *ModuleOf(const QString &interfaceType);
+
+/// An XML element of a vendor answer: its name, its own text and its child elements in order.
+struct XmlNode {
+    QString name, text;
+    QList<XmlNode> children;
+    /// The first child named `childName`; null without one.
+    const XmlNode *child(const QString &childName) const;
+};
+/// The document element of `xml` (its declaration is skipped); nullopt when it is no XML.
+std::optional<XmlNode> ParseXml(const QString &xml);
+/// Text with the characters XML reserves escaped.
+QString XmlText(const QString &text);
+
+/// The text dialog of the vendors (caption, prompt, text), installed by the windows.
+void setTextDialog(std::function<void(const QString &, const QString &, const QString &)> show);
+void ShowText(const QString &caption, const QString &prompt, const QString &text);
 
 /// The warning box of the vendor messages (caption "提示" unless given).
 void Warn(const QString &text, const QString &caption = QStringLiteral("提示"));

@@ -8,7 +8,6 @@
 #include "SettlementSplit.h"
 
 #include <QDir>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -33,18 +32,8 @@ QString gbk(const char *bytes) { return Gbk::decode(QByteArray(bytes)); }
 
 QString element(const char *name, const QString &value)
 {
-    return QLatin1Char('<') + QLatin1String(name) + QLatin1Char('>') + value.toHtmlEscaped() + QStringLiteral("</")
+    return QLatin1Char('<') + QLatin1String(name) + QLatin1Char('>') + Vendor::XmlText(value) + QStringLiteral("</")
            + QLatin1String(name) + QLatin1Char('>');
-}
-
-QString withoutDeclaration(const QString &xml)
-{
-    QString s = xml.trimmed();
-    if (s.startsWith(QStringLiteral("<?xml"))) {
-        const qsizetype end = s.indexOf(QStringLiteral("?>"));
-        s = end < 0 ? QString() : s.mid(end + 2);
-    }
-    return s;
 }
 
 // The root's child elements of an output document: name to text, and each child's own children
@@ -58,26 +47,17 @@ struct Output {
 Output parse(const QString &xml)
 {
     Output out;
-    QXmlStreamReader r(withoutDeclaration(xml));
-    if (!r.readNextStartElement())
+    const auto root = Vendor::ParseXml(xml);
+    if (!root)
         return out;
-    while (r.readNextStartElement()) {
-        const QString name = r.name().toString();
+    for (const Vendor::XmlNode &c : root->children) {
+        out.values.insert(c.name, c.text);
         QMap<QString, QString> row;
-        QString text;
-        while (!r.atEnd()) {
-            r.readNext();
-            if (r.isCharacters())
-                text += r.text();
-            else if (r.isStartElement())
-                row.insert(r.name().toString(), r.readElementText(QXmlStreamReader::IncludeChildElements));
-            else if (r.isEndElement())
-                break;
-        }
-        out.values.insert(name, text);
+        for (const Vendor::XmlNode &g : c.children)
+            row.insert(g.name, g.text);
         out.rows << row;
     }
-    out.ok = !r.hasError();
+    out.ok = true;
     return out;
 }
 

@@ -5,6 +5,9 @@
 #include "ChinaSoftModule.h"
 #include "InSoftModule.h"
 #include "NeuSoftModule.h"
+#include "HgdModule.h"
+#include "TFormYB_Hgd.h"
+#include "TFormYB_InputDesease.h"
 #include "TFormYB_NationSettlement.h"
 #include "TFormYB_CheckLedger.h"
 #include "TFormYB_JxcUpload.h"
@@ -17,6 +20,7 @@
 #include "WindowRegistry.h"
 #include "forms/BusinessHelperWidgets.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace {
@@ -58,6 +62,25 @@ void Register()
     TFormYB_ChinaSoft::Register();
     TFormYB_InSoft::Register();
     TFormYB_NeuSoft::Register();
+    HgdInterface::Register();
+    HgdInterface::setDialog([](HgdInterface &module) {
+        // Kept for the run, so the password typed stays for the next read.
+        static QPointer<TFormYB_Hgd> card;
+        if (!card)
+            card = new TFormYB_Hgd;
+        return card->run(module);
+    });
+    TFormYB_InSoft::setDiseaseDialog([](const QString &preset, QString &code, QString &name) {
+        TFormYB_InputDesease dialog(QApplication::activeWindow(), preset);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        code = dialog.DiseaseCode;
+        name = dialog.DiseaseName;
+        return true;
+    });
+    Vendor::setTextDialog([](const QString &caption, const QString &prompt, const QString &text) {
+        BLL_2::ShowTextDialog(caption, prompt, text);
+    });
     TYB_Nation::setDialog([](TYB_Nation &module, TYB_Nation::Mode mode, NationDialogResult &result) {
         return form().run(module, mode, result);
     });
