@@ -262,6 +262,33 @@ void TFormYB_NeuSoft::DownloadReconciliation(const QString &checkType, QString &
     status = finish == QLatin1String("1") ? S("finish") : last;
 }
 
+Db::Rows TFormYB_NeuSoft::LocalSettlements(const QString &from, const QString &to, const QString &card, int insuranceType)
+{
+    // A return whose record has no visit must not hide every sale ("not in" over a null).
+    QString sql = S("select VisitNumber,PersonNumber,PersonName,PersonSex,PersonAge,InsuranceType,HJ,TCZF,GRZF,GWYBZ,DETC,JGDZ,"
+                    "ZFZF,SettlementDate,SettlementNumber,DJID from YB_JSXX where DJLX='XSD' and SettlementDate between ? and ?");
+    Db::Params params{from, to};
+    if (!card.isEmpty()) {
+        sql += S(" and PersonNumber=?");
+        params.push_back(card);
+    }
+    if (insuranceType > 0) {
+        sql += S(" and InsuranceType=?");
+        params.push_back(QString::number(insuranceType));
+    }
+    sql += S(" and Status='1' and VisitNumber not in (select VisitNumber from YB_JSXX where DJLX='XTD' and Status='1' "
+             "and VisitNumber is not null) order by VisitNumber");
+    return FormDM->MainConnection.select(sql, params);
+}
+
+bool TFormYB_NeuSoft::CancelTransaction(const QString &settlementNumber, const QString &saleId)
+{
+    if (!Reverse(settlementNumber, {}))
+        return false;
+    FormDM->MainConnection.exec(S("update YB_JSXX set Status='2' where DJLX='XSD' and DJID=?"), {saleId});
+    return true;
+}
+
 void TFormYB_NeuSoft::Register()
 {
     Vendor::Register(kNeuSoftInterface, [] { return std::make_unique<TFormYB_NeuSoft>(); });

@@ -7,6 +7,7 @@
 // pre-settles (06); the counter's commit settles (05); a return reverses (99).
 
 #include "InsuranceSwitchboard.h"
+#include "Database.h"
 #include "VendorCommon.h"
 
 inline const QString kNeuSoftInterface = QStringLiteral("东软(重庆)");
@@ -33,6 +34,14 @@ public:
     /// Trade 15: appends the answer's rows; `status` becomes "error", "finish" or the last serial.
     void DownloadReconciliation(const QString &checkType, QString &status, QList<CheckRow> &rows,
                                 const QString &lastSerial, const QString &date, const QString &downloadType);
+
+    /// The local settlements of the list screen: the settled sales of the period (`from` and `to`
+    /// as "yyyy-MM-dd HH:mm:ss"), of a card and an insurance type (its item index, 0 for all)
+    /// when given, without those whose visit a settled return carries; the columns in the list's
+    /// order (VisitNumber ... SettlementDate, SettlementNumber, DJID).
+    static Db::Rows LocalSettlements(const QString &from, const QString &to, const QString &card, int insuranceType);
+    /// "取消交易": reverses the settlement and marks the sale's record cancelled ("2").
+    bool CancelTransaction(const QString &settlementNumber, const QString &saleId);
 
     /// The visit number of the current sale.
     QString VisitNumber() const { return m_visit; }

@@ -7,7 +7,9 @@
 #include "ProgramFiles.h"
 #include "SettlementSplit.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -342,6 +344,40 @@ bool TFormYB_Yinhai::DownloadDetail46(const QString &from, const QString &to, co
     QString sequence, validate;
     QMap<QString, QString> out;
     return CallTrade(S("46"), in, sequence, validate, out);
+}
+
+QList<QStringList> TFormYB_Yinhai::ReadReportFile(const QString &fileName, int count)
+{
+    QList<QStringList> rows;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return rows;
+    const QString text = Gbk::decodeUtf8OrGbk(file.readAll());
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        rows << Vendor::Split(line.replace(QLatin1Char('\t'), QLatin1Char(',')), S(",")).mid(0, count);
+    }
+    return rows;
+}
+
+void TFormYB_Yinhai::ProcessUncertainTrades(const QStringList &sequences)
+{
+    for (qsizetype i = sequences.size() - 1; i >= 0; --i) {
+        const QString validate =
+            FormDM->MainConnection
+                .scalar(S("select J.BusinessValidate from YB_JSXX J,XTD_ZB Z where J.DJLX='XTD' and J.DJID=Z.ID and "
+                          "J.BusinessSequence=? and Z.SH='T'"),
+                        {sequences.at(i)})
+                .toString();
+        if (!validate.isEmpty())
+            ConfirmTrade(sequences.at(i), validate);
+        else
+            CancelTrade(sequences.at(i));
+        QCoreApplication::processEvents();
+    }
 }
 
 bool TFormYB_Yinhai::RefundReturn(RowSet &record, RowSet &, RowSet &, const QString &)

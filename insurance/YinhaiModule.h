@@ -34,6 +34,13 @@ public:
     /// Trade Q99A into "Q99A.txt" of the program folder.
     bool DownloadSummaryQ99A(const QString &from, const QString &to, QString &fileName);
 
+    /// The rows of a report file of the vendor: tabs become commas and each line's first `count`
+    /// values are its row (a short line gives a short row). Empty when the file cannot be read.
+    static QList<QStringList> ReadReportFile(const QString &fileName, int count);
+    /// The uncertain-trade screen's processing, from the last sequence to the first: a trade
+    /// that an audited return carries is confirmed with its validation code, any other cancelled.
+    void ProcessUncertainTrades(const QStringList &sequences);
+
     /// The sub-centre code sent as yab003.
     QString SubCentre() const { return m_subCentre; }
 

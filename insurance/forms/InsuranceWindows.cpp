@@ -8,6 +8,10 @@
 #include "HgdModule.h"
 #include "TFormYB_Hgd.h"
 #include "TFormYB_InputDesease.h"
+#include "TFormYB_Yinhai_Confirm.h"
+#include "TFormYB_Yinhai_Summary.h"
+#include "TFormYB_NeuSoft_Check.h"
+#include "TFormYB_NeuSoft_Detail.h"
 #include "TFormYB_NationSettlement.h"
 #include "TFormYB_CheckLedger.h"
 #include "TFormYB_JxcUpload.h"
@@ -92,6 +96,14 @@ void Register()
         BLL_2::ShowTextDialog(caption, prompt, text);
     });
     WindowRegistry &r = WindowRegistry::instance();
+    r.registerSingle(QStringLiteral("YB_Yinhai_Summary"), [] { return new TFormYB_Yinhai_Summary; });
+    r.registerSingle(QStringLiteral("YB_Yinhai_Detail"), [] { return new TFormYB_Yinhai_Detail; });
+    r.registerSingle(QStringLiteral("YB_NeuSoft_Detail"), [] { return new TFormYB_NeuSoft_Detail; });
+    r.registerSingle(QStringLiteral("YB_NeuSoft_Check"), [] { return new TFormYB_NeuSoft_Check; });
+    r.registerModal(QStringLiteral("YB_Yinhai_Confirm"), [](QWidget *owner) {
+        TFormYB_Yinhai_Confirm dialog(owner);
+        return dialog.exec();
+    });
     if (!r.contains(QStringLiteral("YB_YPXX")))
         r.registerSingle(QStringLiteral("YB_YPXX"), [] { return new TFormYB_YPXX; });
     r.registerModal(QStringLiteral("YB_JxcUpload"), [](QWidget *owner) {
