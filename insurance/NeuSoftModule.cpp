@@ -289,6 +289,17 @@ bool TFormYB_NeuSoft::CancelTransaction(const QString &settlementNumber, const Q
     return true;
 }
 
+bool TFormYB_NeuSoft::CancelCurrentRow(RowSet &rows)
+{
+    const int row = rows.currentRow();
+    if (row < 0 || row >= rows.rowCount())
+        return false;
+    if (!FormDM->prompter().askYesNo(QStringLiteral("您确信要取消交易吗?"), QStringLiteral("提示：")))
+        return false;
+    auto *m = dynamic_cast<TFormYB_NeuSoft *>(Vendor::ModuleOf(kNeuSoftInterface));
+    return m && m->CancelTransaction(rows.value(row, S("SettlementNumber")).toString(), rows.value(row, S("DJID")).toString());
+}
+
 void TFormYB_NeuSoft::Register()
 {
     Vendor::Register(kNeuSoftInterface, [] { return std::make_unique<TFormYB_NeuSoft>(); });

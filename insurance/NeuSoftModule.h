@@ -42,6 +42,9 @@ public:
     static Db::Rows LocalSettlements(const QString &from, const QString &to, const QString &card, int insuranceType);
     /// "取消交易": reverses the settlement and marks the sale's record cancelled ("2").
     bool CancelTransaction(const QString &settlementNumber, const QString &saleId);
+    /// The screens' "取消交易[&C]" on the current row of `rows` (SettlementNumber, DJID): asked
+    /// first, then cancelled through the configured module.
+    static bool CancelCurrentRow(RowSet &rows);
 
     /// The visit number of the current sale.
     QString VisitNumber() const { return m_visit; }

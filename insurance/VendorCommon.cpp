@@ -114,6 +114,28 @@ void ShowHolder(int mode)
              + Number(CurrentInsuredPerson.Balance));
 }
 
+QVariantMap RecordOf(const TPreSettlementResult &r)
+{
+    return QVariantMap{{QStringLiteral("VisitNumber"), r.VisitNumber},
+                       {QStringLiteral("SettlementNumber"), r.SettlementNumber},
+                       {QStringLiteral("BusinessSequence"), r.BusinessSequence},
+                       {QStringLiteral("BusinessValidate"), r.BusinessValidate},
+                       {QStringLiteral("CertificateType"), r.CertificateType},
+                       {QStringLiteral("CertificateNo"), r.CertificateNo},
+                       {QStringLiteral("SettlementType"), r.SettlementType},
+                       {QStringLiteral("PayType"), r.PayType},
+                       {QStringLiteral("JBTC"), r.JBTC},
+                       {QStringLiteral("DETC"), r.DETC},
+                       {QStringLiteral("TCZF"), r.TCZF},
+                       {QStringLiteral("GWYBZ"), r.GWYBZ},
+                       {QStringLiteral("JGDZ"), r.JGDZ},
+                       {QStringLiteral("GRZF"), r.GRZF},
+                       {QStringLiteral("ZFZF"), r.ZFZF},
+                       {QStringLiteral("GRZHYE"), r.GRZHYE},
+                       {QStringLiteral("HJ"), r.HJ},
+                       {QStringLiteral("SettlementData"), r.SettlementData}};
+}
+
 void Register(const QString &interfaceType, InsuranceModules::Factory factory)
 {
     InsuranceModules::registerModule(interfaceType, std::move(factory));
@@ -126,18 +148,7 @@ void Register(const QString &interfaceType, InsuranceModules::Factory factory)
             return false;
         pay.paid = r.TCZF + r.GRZF;
         pay.cash = r.ZFZF;
-        pay.record = QVariantMap{{QStringLiteral("VisitNumber"), r.VisitNumber},
-                                 {QStringLiteral("SettlementNumber"), r.SettlementNumber},
-                                 {QStringLiteral("BusinessSequence"), r.BusinessSequence},
-                                 {QStringLiteral("BusinessValidate"), r.BusinessValidate},
-                                 {QStringLiteral("JBTC"), r.JBTC},
-                                 {QStringLiteral("DETC"), r.DETC},
-                                 {QStringLiteral("TCZF"), r.TCZF},
-                                 {QStringLiteral("GWYBZ"), r.GWYBZ},
-                                 {QStringLiteral("JGDZ"), r.JGDZ},
-                                 {QStringLiteral("GRZF"), r.GRZF},
-                                 {QStringLiteral("ZFZF"), r.ZFZF},
-                                 {QStringLiteral("GRZHYE"), r.GRZHYE}};
+        pay.record = RecordOf(r);
         return true;
     });
 }

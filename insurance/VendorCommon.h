@@ -9,6 +9,7 @@
 #include <QLibrary>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -64,6 +65,10 @@ std::optional<MappedDrug> MappingOf(const QString &drugCode);
 void MemberOfCard(const QString &card, QString &customerCode, QString &cardNo);
 /// The read-card key's notice (mode 1): "持卡人姓名：" name CR "账户余额：" balance.
 void ShowHolder(int mode);
+
+/// The values of a pre-settlement for the sale's insurance record (the payment split writes the
+/// vendor's columns of them).
+QVariantMap RecordOf(const TPreSettlementResult &result);
 
 /// Registers a vendor module under `interfaceType` and its card payment with the payment split:
 /// the module's PreSettle, the insurance-card line gets TCZF + GRZF and the cash line ZFZF.

@@ -153,4 +153,14 @@ void Register()
 
 void FreeSettlementForm() { delete settlementForm().data(); }
 
+ReportWindow::Options ReportOptions(const char *objectName, const char *caption)
+{
+    ReportWindow::Options o;
+    o.objectName = QLatin1String(objectName);
+    o.caption = QString::fromUtf8(caption);
+    o.departments = false;
+    o.columnSetUp = false;
+    return o;
+}
+
 } // namespace InsuranceWindows

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "InsuranceSwitchboard.h"
 #include "NeuSoftModule.h"
+#include "InsuranceWindows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -12,16 +13,6 @@
 namespace {
 
 using ReportFrame::Column;
-
-ReportWindow::Options checkOptions()
-{
-    ReportWindow::Options o;
-    o.objectName = QStringLiteral("TFormYB_NeuSoft_Check");
-    o.caption = QStringLiteral("医保对账明细下载");
-    o.departments = false;
-    o.columnSetUp = false;
-    return o;
-}
 
 std::vector<Column> checkColumns()
 {
@@ -36,7 +27,7 @@ const QString kStart = QStringLiteral("开始查询[&H]");
 
 } // namespace
 
-TFormYB_NeuSoft_Check::TFormYB_NeuSoft_Check(QWidget *parent) : ReportWindow(checkOptions(), parent)
+TFormYB_NeuSoft_Check::TFormYB_NeuSoft_Check(QWidget *parent) : ReportWindow(InsuranceWindows::ReportOptions("TFormYB_NeuSoft_Check", "医保对账明细下载"), parent)
 {
     useSingleDate(QStringLiteral("交易日期："));
     tbHZ->setText(kStart);
@@ -103,12 +94,6 @@ void TFormYB_NeuSoft_Check::run()
 
 void TFormYB_NeuSoft_Check::tbCancelClick()
 {
-    RowSetModel &r = result();
-    const int row = r.currentRow();
-    if (!r.isOpen() || row < 0 || row >= r.rowCount())
-        return;
-    if (!FormDM->prompter().askYesNo(QStringLiteral("您确信要取消交易吗?"), QStringLiteral("提示：")))
-        return;
-    if (auto *m = dynamic_cast<TFormYB_NeuSoft *>(Vendor::ModuleOf(kNeuSoftInterface)))
-        m->CancelTransaction(r.value(row, QStringLiteral("SettlementNumber")).toString(), r.value(row, QStringLiteral("DJID")).toString());
+    if (result().isOpen())
+        TFormYB_NeuSoft::CancelCurrentRow(result());
 }

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "InsuranceSwitchboard.h"
 #include "NeuSoftModule.h"
+#include "InsuranceWindows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -12,16 +13,6 @@
 namespace {
 
 using ReportFrame::Column;
-
-ReportWindow::Options detailOptions()
-{
-    ReportWindow::Options o;
-    o.objectName = QStringLiteral("TFormYB_NeuSoft_Detail");
-    o.caption = QStringLiteral("医保本地结算明细表");
-    o.departments = false;
-    o.columnSetUp = false;
-    return o;
-}
 
 std::vector<Column> detailColumns()
 {
@@ -37,7 +28,7 @@ std::vector<Column> detailColumns()
 
 } // namespace
 
-TFormYB_NeuSoft_Detail::TFormYB_NeuSoft_Detail(QWidget *parent) : ReportWindow(detailOptions(), parent)
+TFormYB_NeuSoft_Detail::TFormYB_NeuSoft_Detail(QWidget *parent) : ReportWindow(InsuranceWindows::ReportOptions("TFormYB_NeuSoft_Detail", "医保本地结算明细表"), parent)
 {
     Edit_YBKH = new QLineEdit(this);
     Edit_YBKH->setObjectName(QStringLiteral("Edit_YBKH"));
@@ -68,15 +59,8 @@ void TFormYB_NeuSoft_Detail::run()
 
 void TFormYB_NeuSoft_Detail::tbCancelClick()
 {
-    RowSetModel &r = result();
-    const int row = r.currentRow();
-    if (!r.isOpen() || row < 0 || row >= r.rowCount())
-        return;
-    if (!FormDM->prompter().askYesNo(QStringLiteral("您确信要取消交易吗?"), QStringLiteral("提示：")))
-        return;
-    auto *m = dynamic_cast<TFormYB_NeuSoft *>(Vendor::ModuleOf(kNeuSoftInterface));
-    if (m)
-        m->CancelTransaction(r.value(row, QStringLiteral("SettlementNumber")).toString(), r.value(row, QStringLiteral("DJID")).toString());
+    if (result().isOpen())
+        TFormYB_NeuSoft::CancelCurrentRow(result());
 }
 
 QString TFormYB_NeuSoft_Detail::pageHeader() const

@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "InsuranceSwitchboard.h"
 #include "YinhaiModule.h"
+#include "InsuranceWindows.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -10,16 +11,6 @@
 namespace {
 
 using ReportFrame::Column;
-
-ReportWindow::Options optionsOf(const char *objectName, const char *caption)
-{
-    ReportWindow::Options o;
-    o.objectName = QLatin1String(objectName);
-    o.caption = QString::fromUtf8(caption);
-    o.departments = false;
-    o.columnSetUp = false;
-    return o;
-}
 
 Column text(const char *name, const char *label, int size) { return {QLatin1String(name), QString::fromUtf8(label), FieldKind::Text, size}; }
 Column integer(const char *name, const char *label) { return {QLatin1String(name), QString::fromUtf8(label), FieldKind::Integer}; }
@@ -44,7 +35,7 @@ TFormYB_Yinhai_Summary::TFormYB_Yinhai_Summary(QWidget *parent)
 }
 
 TFormYB_Yinhai_Summary::TFormYB_Yinhai_Summary(const Kind &kind, QWidget *parent)
-    : ReportWindow(optionsOf(kind.objectName, kind.caption), parent), m_columnCount(int(kind.columns.size()))
+    : ReportWindow(InsuranceWindows::ReportOptions(kind.objectName, kind.caption), parent), m_columnCount(int(kind.columns.size()))
 {
     defineResult(kind.columns);
 }

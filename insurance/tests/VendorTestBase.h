@@ -4,6 +4,7 @@
 // and loaded beside the module, and a counter sale paid through the payment split, committed,
 // and returned through the return's settlement split.
 
+#include "CounterScripts.h"
 #include "InsuranceSwitchboard.h"
 #include "PaymentSplit.h"
 #include "RetailReturn.h"
@@ -102,23 +103,7 @@ protected:
         return retail->commit();
     }
     /// A counter return of the whole sale `sale`, the rest refunded in cash.
-    bool commitReturn(const QString &sale)
-    {
-        returnModel = std::make_unique<BillModel>(RetailReturn::Kind());
-        RetailReturn::Services services;
-        services.assignSettlement = [](RetailReturn &r) {
-            SettlementSplit split(r.model(), "XTD_POS", r.referencedSale(), true);
-            for (int row = 0; row < split.rows().rowCount(); ++row)
-                if (split.rows().value(row, "BM").toString() == "01")
-                    split.setAmount(row, QString::number(split.openRest(), 'f', 2));
-            return split.confirm();
-        };
-        auto *counter = new RetailReturn(*returnModel, {}, std::move(services));
-        EXPECT_TRUE(counter->newBill());
-        EXPECT_TRUE(counter->referenceSale(sale)) << prompter().last().toStdString();
-        returnId = returnModel->billId();
-        return counter->commit();
-    }
+    bool commitReturn(const QString &sale) { return CounterScripts::CommitReturn(returnModel, sale, returnId); }
 
     Db::Row saleRecord() { return db().first("select * from YB_JSXX where DJLX='XSD' and DJID=?", {saleId}); }
     Db::Row returnRecord() { return db().first("select * from YB_JSXX where DJLX='XTD' and DJID=?", {returnId}); }
@@ -132,18 +117,7 @@ protected:
 
     /// Makes writing a settled insurance record fail, as a full disk would: the commit fails after
     /// the vendor has settled.
-    void failSettledRecordWrite()
-    {
-        if (GetParam() == Db::Kind::SQLite) {
-            db().exec("create trigger vm_full_disk before update on YB_JSXX when new.Status='1' "
-                      "begin select raise(abort, '磁盘已满'); end");
-        } else {
-            db().exec("create function vm_full_disk() returns trigger as $$ begin raise exception '磁盘已满'; end $$ "
-                      "language plpgsql");
-            db().exec("create trigger vm_full_disk before update on YB_JSXX for each row when (new.Status='1') "
-                      "execute function vm_full_disk()");
-        }
-    }
+    void failSettledRecordWrite() { CounterScripts::FailSettledRecordWrite(db(), GetParam()); }
 
     mutable QLibrary simulator;
     std::unique_ptr<BillModel> saleModel, returnModel;

@@ -11,19 +11,6 @@ namespace {
 
 using namespace vmsim;
 
-std::vector<std::string> split(const std::string &text, char sep)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(sep, start);
-        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return out;
-        start = end + 1;
-    }
-}
-
 bool fails(const std::string &trade, char *error)
 {
     std::string reason;
@@ -60,9 +47,9 @@ VMSIM_EXPORT int f_UserBargaingApply(const char *trade, const char *input, char 
         put(output, 1 << 20, toGbk(card));
     } else if (code == "YDYSF" || code == "YDSF") {
         double total = 0;
-        const std::vector<std::string> records = split(in, ';');
+        const std::vector<std::string> records = split(in, ";");
         for (std::size_t i = 1; i < records.size(); ++i) {
-            const std::vector<std::string> f = split(records[i], '|');
+            const std::vector<std::string> f = split(records[i], "|");
             if (f.size() >= 3)
                 total += std::atof(f[f.size() - 3].c_str());
         }

@@ -16,19 +16,6 @@ using namespace vmsim;
 
 constexpr std::size_t kBuffer = 3004;
 
-std::vector<std::string> split(const std::string &text, const std::string &sep)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(sep, start);
-        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return out;
-        start = end + sep.size();
-    }
-}
-
 void answer(char *buffer, const std::string &text) { put(buffer, int(kBuffer) + 1, "$$" + toGbk(text) + "$$"); }
 
 std::set<std::string> &refunded()

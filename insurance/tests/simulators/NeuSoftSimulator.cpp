@@ -13,19 +13,6 @@ namespace {
 
 using namespace vmsim;
 
-std::vector<std::string> split(const std::string &text, char sep)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(sep, start);
-        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return out;
-        start = end + 1;
-    }
-}
-
 struct Settled {
     std::string number, total, visit;
 };
@@ -56,7 +43,7 @@ VMSIM_EXPORT int INIT()
 VMSIM_EXPORT int BUSINESS_HANDLE(const char *request, char *output)
 {
     const std::string in = fromGbk(request ? request : "");
-    const std::vector<std::string> f = split(in, '|');
+    const std::vector<std::string> f = split(in, "|");
     const std::string code = f[0];
     record(code, in);
     std::string reason;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #define VMSIM_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -91,6 +92,20 @@ inline std::string element(const std::string &xml, const std::string &name)
         return {};
     const std::size_t e = xml.find("</" + name + ">", b);
     return e == std::string::npos ? std::string() : xml.substr(b + open.size(), e - b - open.size());
+}
+
+/// The fields of `text` between the separators `sep`, empty ones kept.
+inline std::vector<std::string> split(const std::string &text, const std::string &sep)
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(sep, start);
+        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return out;
+        start = end + sep.size();
+    }
 }
 
 inline std::string money(double v)

@@ -37,6 +37,20 @@ bool fails(const std::string &trade, int *appcode, char *appmsg, int msgSize)
     return true;
 }
 
+// A confirmation or cancellation ends the open trade of its sequence.
+void close(const std::string &seq, int *appcode, char *appmsg, int msgSize)
+{
+    for (auto it = uncertain().begin(); it != uncertain().end(); ++it)
+        if (it->sequence == seq) {
+            uncertain().erase(it);
+            *appcode = 1;
+            put(appmsg, msgSize, "");
+            return;
+        }
+    *appcode = -1;
+    put(appmsg, msgSize, toGbk("交易流水号[" + seq + "]不存在"));
+}
+
 void writeFile(const std::string &path, const std::string &utf8)
 {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -114,15 +128,7 @@ VMSIM_EXPORT void yh_interface_confirm(const char *sequence, const char *validat
     record("confirm", seq + "|" + (validate ? validate : ""));
     if (fails("confirm", appcode, appmsg, appmsgSize))
         return;
-    for (auto it = uncertain().begin(); it != uncertain().end(); ++it)
-        if (it->sequence == seq) {
-            uncertain().erase(it);
-            *appcode = 1;
-            put(appmsg, appmsgSize, "");
-            return;
-        }
-    *appcode = -1;
-    put(appmsg, appmsgSize, toGbk("交易流水号[" + seq + "]不存在"));
+    close(seq, appcode, appmsg, appmsgSize);
 }
 
 VMSIM_EXPORT void yh_interface_cancel(const char *sequence, int *appcode, char *appmsg, int appmsgSize)
@@ -131,15 +137,7 @@ VMSIM_EXPORT void yh_interface_cancel(const char *sequence, int *appcode, char *
     record("cancel", seq);
     if (fails("cancel", appcode, appmsg, appmsgSize))
         return;
-    for (auto it = uncertain().begin(); it != uncertain().end(); ++it)
-        if (it->sequence == seq) {
-            uncertain().erase(it);
-            *appcode = 1;
-            put(appmsg, appmsgSize, "");
-            return;
-        }
-    *appcode = -1;
-    put(appmsg, appmsgSize, toGbk("交易流水号[" + seq + "]不存在"));
+    close(seq, appcode, appmsg, appmsgSize);
 }
 
 VMSIM_EXPORT void yh_interface_getuncertaintytrade(const char *input, char *output, int outputSize, int *appcode, char *appmsg,
