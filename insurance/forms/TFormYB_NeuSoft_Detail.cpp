@@ -1,6 +1,8 @@
 #include "TFormYB_NeuSoft_Detail.h"
 
 #include "DataModule.h"
+#include "GridFooter.h"
+#include "forms/DataGrid.h"
 #include "InsuranceSwitchboard.h"
 #include "NeuSoftModule.h"
 #include "InsuranceWindows.h"
@@ -55,6 +57,7 @@ void TFormYB_NeuSoft_Detail::run()
     table().append(TFormYB_NeuSoft::LocalSettlements(p.from, p.to, Edit_YBKH->text().trimmed(), ComboBox_CBLB->currentIndex()),
                    fields);
     applyLayout();
+    DMForm::SetGridFooterSums(DBGridEh1->gridLayout(), QStringLiteral("VisitNumber"), QStringLiteral("HJ,TCZF,GRZF,GWYBZ,DETC,JGDZ,ZFZF"));
 }
 
 void TFormYB_NeuSoft_Detail::tbCancelClick()

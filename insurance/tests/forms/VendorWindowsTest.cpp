@@ -8,6 +8,7 @@
 #include "NeuSoftModule.h"
 #include "WindowRegistry.h"
 #include "YinhaiModule.h"
+#include "forms/DataGrid.h"
 #include "forms/InsuranceWindows.h"
 #include "forms/TFormYB_Hgd.h"
 #include "forms/TFormYB_NeuSoft_Check.h"
@@ -150,6 +151,8 @@ TEST_P(NeuSoftWindowsTest, TheLocalListLeavesOutReturnedSalesAndCancelsTheCurren
     ASSERT_EQ(r.rowCount(), 1) << prompter().texts().join('\n').toStdString();
     EXPECT_EQ(r.value(0, "DJID").toString(), kept);
     EXPECT_DOUBLE_EQ(r.value(0, "HJ").toDouble(), 6);
+    EXPECT_EQ(list->DBGridEh1->footerText(0), "合计(记录:1)") << "the footer counts the visits";
+    EXPECT_TRUE(list->DBGridEh1->footerText(6).startsWith("6")) << list->DBGridEh1->footerText(6).toStdString();
     list->ComboBox_CBLB->setCurrentIndex(2);
     list->tbHZ->trigger();
     EXPECT_EQ(r.rowCount(), 0) << "the sale's insurance type is 1";
