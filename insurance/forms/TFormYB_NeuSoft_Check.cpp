@@ -25,12 +25,19 @@ std::vector<Column> checkColumns()
 
 const QString kStart = QStringLiteral("开始查询[&H]");
 
+// The tool bar shows an action's icon text.
+void caption(QAction *action, const QString &text)
+{
+    action->setText(text);
+    action->setIconText(text);
+}
+
 } // namespace
 
 TFormYB_NeuSoft_Check::TFormYB_NeuSoft_Check(QWidget *parent) : ReportWindow(InsuranceWindows::ReportOptions("TFormYB_NeuSoft_Check", "医保对账明细下载"), parent)
 {
     useSingleDate(QStringLiteral("交易日期："));
-    tbHZ->setText(kStart);
+    caption(tbHZ, kStart);
     ComboBox_DZLX = new QComboBox(this);
     ComboBox_DZLX->setObjectName(QStringLiteral("ComboBox_DZLX"));
     ComboBox_DZLX->addItems({QStringLiteral("1.职工对账"), QStringLiteral("2.居民对账"), QStringLiteral("3.离休对账"),
@@ -84,10 +91,10 @@ void TFormYB_NeuSoft_Check::run()
     }
     if (status == QLatin1String("finish")) {
         Edit_MBLSH->clear();
-        tbHZ->setText(kStart);
+        caption(tbHZ, kStart);
     } else {
         Edit_MBLSH->setText(status);
-        tbHZ->setText(QStringLiteral("继续查询[&H]"));
+        caption(tbHZ, QStringLiteral("继续查询[&H]"));
     }
     applyLayout();
 }

@@ -54,7 +54,9 @@ protected:
     }
     void TearDown() override
     {
-        qunsetenv("VMSIM_FAIL");
+        for (const char *name : {"VMSIM_FAIL", "VMSIM_SHORT_CARD", "VMSIM_SPECIAL", "VMSIM_BAD_AMOUNT", "VMSIM_REPEATED",
+                                 "VMSIM_NOROW", "VMSIM_CHECK_PAGE"})
+            qunsetenv(name);
         DMForm::FreeInsuranceModules();
         unregisterModule();
         SalesTestBase::TearDown();

@@ -175,7 +175,7 @@ TEST_P(NeuSoftWindowsTest, TheReconciliationDownloadCompletesItsRowsFromOurSales
     ASSERT_TRUE(commitSale());
     auto check = open<TFormYB_NeuSoft_Check>("YB_NeuSoft_Check");
     ASSERT_TRUE(check);
-    EXPECT_EQ(check->tbHZ->text(), "开始查询[&H]");
+    EXPECT_EQ(check->tbHZ->iconText(), "开始查询[&H]") << "the tool bar shows the icon text";
     check->ComboBox_DZLX->setCurrentIndex(1);
     check->tbHZ->trigger();
     EXPECT_TRUE(request("15").startsWith("15|2|2|")) << request("15").toStdString();
@@ -185,7 +185,21 @@ TEST_P(NeuSoftWindowsTest, TheReconciliationDownloadCompletesItsRowsFromOurSales
     EXPECT_EQ(r.value(0, "PersonName").toString(), "赵六");
     EXPECT_DOUBLE_EQ(r.value(0, "YBFYHJ").toDouble(), 6);
     EXPECT_DOUBLE_EQ(r.value(0, "BDFYHJ").toDouble(), 6);
-    EXPECT_EQ(check->tbHZ->text(), "开始查询[&H]") << "the answer ended the download";
+    EXPECT_EQ(check->tbHZ->iconText(), "开始查询[&H]") << "the answer ended the download";
+    EXPECT_TRUE(check->Edit_MBLSH->text().isEmpty());
+
+    // Answered in parts: the screen goes on from the last serial until the insurer says done.
+    qputenv("VMSIM_CHECK_PAGE", "1");
+    check->tbHZ->trigger();
+    ASSERT_EQ(r.rowCount(), 1);
+    EXPECT_EQ(r.value(0, "DJID").toString(), first);
+    EXPECT_EQ(check->tbHZ->iconText(), "继续查询[&H]");
+    EXPECT_EQ(check->Edit_MBLSH->text(), r.value(0, "SettlementNumber").toString());
+    check->tbHZ->trigger();
+    qunsetenv("VMSIM_CHECK_PAGE");
+    ASSERT_EQ(r.rowCount(), 1);
+    EXPECT_EQ(r.value(0, "DJID").toString(), saleId);
+    EXPECT_EQ(check->tbHZ->iconText(), "开始查询[&H]");
     EXPECT_TRUE(check->Edit_MBLSH->text().isEmpty());
 }
 

@@ -2,7 +2,8 @@
 // or "0|reason". Person 赵六 with balance 88.00. A pre-settlement or settlement of a total pays
 // 40% from the pooled fund, 5% each as large-amount, civil-servant and institution shares, 30%
 // from the account and 15% in cash. Settlements are kept for the reconciliation download (15),
-// which answers them all in one go. A trade named in VMSIM_FAIL answers "0|reason"; named as
+// which answers those after the last serial named, all in one go (one at a time under
+// VMSIM_CHECK_PAGE). A trade named in VMSIM_FAIL answers "0|reason"; named as
 // "<code>!" the call itself fails.
 #include "VendorSimulator.h"
 
@@ -71,10 +72,19 @@ VMSIM_EXPORT int BUSINESS_HANDLE(const char *request, char *output)
         settled().push_back({number, total, f.size() > 1 ? f[1] : ""});
         reply("1|" + number + "|" + shares(std::atof(total.c_str())));
     } else if (code == "15") {
-        std::string answer = std::to_string(settled().size()) + "|1";
-        for (std::size_t i = 0; i < settled().size(); ++i) {
+        // The settlements after the last serial named; VMSIM_CHECK_PAGE=1 answers one at a time.
+        const std::string last = f.size() > 5 ? f[5] : "";
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < settled().size(); ++i)
+            if (settled()[i].number == last)
+                from = i + 1;
+        std::size_t to = settled().size();
+        if (std::getenv("VMSIM_CHECK_PAGE") && from + 1 < to)
+            to = from + 1;
+        std::string answer = std::to_string(to - from) + "|" + (to == settled().size() ? "1" : "0");
+        for (std::size_t i = from; i < to; ++i) {
             const Settled &s = settled()[i];
-            answer += (i == 0 ? "|" : "$") + s.number + "|" + s.total + "|" + s.visit;
+            answer += (i == from ? "|" : "$") + s.number + "|" + s.total + "|" + s.visit;
         }
         reply("1|" + answer);
     } else {
