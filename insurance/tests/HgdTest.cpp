@@ -131,6 +131,21 @@ TEST_P(HgdTest, RefusalsShowTheVendorsReasonAndPostNothing)
     EXPECT_DOUBLE_EQ(stock("Y001", "B1").number("KCSL"), 38);
 }
 
+TEST_P(HgdTest, AnAnswerWithoutARowFailsWithoutAMessage)
+{
+    for (const char *trade : {"2051", "2054"}) {
+        SCOPED_TRACE(trade);
+        qputenv("VMSIM_NOROW", trade);
+        CurrentInsuredPerson = TInsuredPerson{};
+        const int before = prompter().texts().size();
+        EXPECT_FALSE(commitSale());
+        EXPECT_TRUE(prompter().texts().mid(before).filter("失败").isEmpty()) << prompter().texts().join('\n').toStdString();
+        EXPECT_NE(saleState(), "T");
+        EXPECT_DOUBLE_EQ(stock("Y001", "B1").number("KCSL"), 40);
+    }
+    qunsetenv("VMSIM_NOROW");
+}
+
 TEST_P(HgdTest, TheCardDialogsRulesBeforeThePreSplit)
 {
     QString customer, card;
