@@ -42,7 +42,7 @@ ExchangeTableList::ExchangeTableList(Db::Connection &db, QWidget *parent) : QWid
         r.IsExecute = item->checkState() == Qt::Checked;
         DMForm::ReportErrors([&] { StoreExchange::SetSelected(m_db, r.TableName, r.IsExecute); });
     });
-    // Space in the grid ticks the current row, as a click in its box does.
+    // Enter (or a double click) on a row ticks or unticks it, as a click in its box does.
     connect(DBGridEh1, &QTableWidget::cellActivated, this, [this](int row, int) {
         if (QTableWidgetItem *check = DBGridEh1->item(row, 2))
             check->setCheckState(check->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
