@@ -2,7 +2,7 @@
 
 #include "DataModule.h"
 #include "RowSet.h"
-#include "VendorPayment.h"
+#include "VendorCommon.h"
 #include "WrapperExchange.h"
 
 #include <QDateTime>
@@ -122,6 +122,5 @@ bool TFormYB_Army::DownloadCatalogue()
 
 void TFormYB_Army::Register()
 {
-    InsuranceModules::registerModule(kArmyInterface, [] { return std::make_unique<TFormYB_Army>(); });
-    VendorPayment::Register(kArmyInterface);
+    Vendor::Register(kArmyInterface, [] { return std::make_unique<TFormYB_Army>(); });
 }

@@ -1,6 +1,7 @@
 #include "ArmyRecords.h"
 
 #include "DataModule.h"
+#include "VendorCommon.h"
 #include "PagedList.h"
 #include "RowSet.h"
 
@@ -142,9 +143,7 @@ bool TArmyRecordModule::ReadPerson(QString &customerCode, QString &cardNo, int m
         p.Age.clear();
         p.InsuranceType.clear();
     }
-    DMForm::CustomerOfInsuranceCard(p.CardNo, customerCode, cardNo);
-    if (mode == 1)
-        FormDM->prompter().warn(QStringLiteral("持卡人姓名：") + p.Name + QStringLiteral("\n账户余额：") + QString::number(p.Balance, 'f', 2),
-                                QStringLiteral("提示"));
+    Vendor::MemberOfCard(p.CardNo, customerCode, cardNo);
+    Vendor::ShowHolder(mode);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "ArmyModule.h"
+#include "VendorCommon.h"
 #include "ChifengModule.h"
 #include "CatalogueMapping.h"
 
@@ -260,14 +261,7 @@ bool CatalogueMapping::CanDownloadApprovals() { return FormDM->GlobalSettings.YB
 namespace {
 
 // The configured 东软 module; null, after saying so, when it is not installed.
-InsuranceModule *neuModule()
-{
-    const QString type = FormDM->GlobalSettings.YBInterfaceType.trimmed();
-    InsuranceModule *m = DMForm::InsuranceModuleOf(type);
-    if (!m)
-        prompter().warn(QStringLiteral("没有安装[") + type + QStringLiteral("]医保接口！"), kHint);
-    return m;
-}
+InsuranceModule *neuModule() { return Vendor::ModuleOf(FormDM->GlobalSettings.YBInterfaceType.trimmed()); }
 
 } // namespace
 

@@ -7,7 +7,7 @@
 #include "InsuranceWaitCursor.h"
 #include "NationModule.h"
 #include "RowSet.h"
-#include "VendorPayment.h"
+#include "VendorCommon.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -206,6 +206,5 @@ bool TFormYB_Neimenggu::DownloadMappingApprovals()
 
 void TFormYB_Neimenggu::Register()
 {
-    InsuranceModules::registerModule(kChifengInterface, [] { return std::make_unique<TFormYB_Neimenggu>(); });
-    VendorPayment::Register(kChifengInterface);
+    Vendor::Register(kChifengInterface, [] { return std::make_unique<TFormYB_Neimenggu>(); });
 }

@@ -2,7 +2,7 @@
 
 #include "DataModule.h"
 #include "RowSet.h"
-#include "VendorPayment.h"
+#include "VendorCommon.h"
 #include "WrapperExchange.h"
 
 #include <QJsonArray>
@@ -91,6 +91,5 @@ bool TFormYB_HuaBei::UploadDrugCatalogue(RowSet &drugs)
 
 void TFormYB_HuaBei::Register()
 {
-    InsuranceModules::registerModule(kHuaBeiInterface, [] { return std::make_unique<TFormYB_HuaBei>(); });
-    VendorPayment::Register(kHuaBeiInterface);
+    Vendor::Register(kHuaBeiInterface, [] { return std::make_unique<TFormYB_HuaBei>(); });
 }

@@ -4,12 +4,10 @@
 #include "HttpClient.h"
 #include "InsuranceWaitCursor.h"
 #include "PagedList.h"
-#include "ProgramFiles.h"
 #include "RowSet.h"
-#include "VendorPayment.h"
+#include "VendorCommon.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkInterface>
@@ -32,11 +30,6 @@ const char kOperateIp[] = "192.168.1.10";
 
 Prompter &prompter() { return FormDM->prompter(); }
 void warn(const QString &text, const QString &caption = kHintColon) { prompter().warn(text, caption); }
-QString iniText(const char *key, const QString &fallback = {})
-{
-    const IniFile *ini = FormDM->DefaultIni.get();
-    return ini ? ini->ReadString(kYb, QLatin1String(key), fallback) : fallback;
-}
 const TGlobalSettings &settings() { return FormDM->GlobalSettings; }
 Db::Connection &db() { return FormDM->MainConnection; }
 
@@ -46,12 +39,6 @@ double number(const QJsonValue &v) { return v.isDouble() ? v.toDouble() : v.toSt
 QString plain(double v) { return QString::number(v, 'f', 2); }
 
 using WaitCursor = InsuranceWaitCursor;
-
-std::function<void(const QString &, const QString &, const QString &)> &textDialog()
-{
-    static std::function<void(const QString &, const QString &, const QString &)> show;
-    return show;
-}
 
 // Letters, digits and "@*._-$!'()" stay, a blank becomes "+", every other byte "%xx".
 QString formEncode(const QByteArray &bytes)
@@ -77,47 +64,6 @@ QString doctorCode(const QString &name)
 
 } // namespace
 
-QStringList SplitDriverFields(const QString &text)
-{
-    QStringList out;
-    int i = 0;
-    const int n = int(text.size());
-    while (true) {
-        while (i < n && text.at(i) != QLatin1Char('|') && text.at(i).unicode() <= ' ')
-            ++i;
-        QString field;
-        if (i < n && text.at(i) == QLatin1Char('"')) {
-            ++i;
-            while (i < n) {
-                if (text.at(i) == QLatin1Char('"')) {
-                    if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
-                        field += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                field += text.at(i++);
-            }
-            while (i < n && text.at(i) != QLatin1Char('|'))
-                ++i;
-        } else {
-            while (i < n && text.at(i) != QLatin1Char('|'))
-                field += text.at(i++);
-        }
-        out << field;
-        if (i >= n)
-            break;
-        ++i; // the separator: a "|" at the very end gives one more, empty field
-        if (i >= n) {
-            out << QString();
-            break;
-        }
-    }
-    return out;
-}
-
 QString ReadMacAddress()
 {
     for (const QNetworkInterface &i : QNetworkInterface::allInterfaces()) {
@@ -131,17 +77,9 @@ QString ReadMacAddress()
     return {};
 }
 
-void TFormYB_Wonders::setTextDialog(std::function<void(const QString &, const QString &, const QString &)> show)
-{
-    textDialog() = std::move(show);
-}
-
 void TFormYB_Wonders::ShowMessageBox(const QString &caption, const QString &prompt, const QString &text)
 {
-    if (textDialog())
-        textDialog()(caption, prompt, text);
-    else
-        prompter().warn(prompt + QLatin1Char('\n') + text, caption);
+    Vendor::ShowText(caption, prompt, text);
 }
 
 QString TFormYB_Wonders::NewSerialNumber()
@@ -157,16 +95,10 @@ bool TFormYB_Wonders::loadDriver()
 {
     if (m_readCard && m_verify)
         return true;
-    QString path = iniText("WondersCardLibrary");
-    if (path.isEmpty())
-        path = QDir(BLL_2::ProgramFolder()).filePath(QStringLiteral("SSCardDriver_SZ"));
-    else if (!QDir::isAbsolutePath(path))
-        path = QDir(BLL_2::ProgramFolder()).filePath(path);
-    m_driver.setFileName(path);
     if (!m_driver.load())
         return false;
-    m_readCard = reinterpret_cast<ReadCardFn>(m_driver.resolve("iReadCardBas"));
-    m_verify = reinterpret_cast<VerifyFn>(m_driver.resolve("iVerifyCode"));
+    m_readCard = m_driver.entry<ReadCardFn>("iReadCardBas");
+    m_verify = m_driver.entry<VerifyFn>("iVerifyCode");
     return m_readCard && m_verify;
 }
 
@@ -185,12 +117,12 @@ bool TFormYB_Wonders::CheckConfigured()
     m_testMode = ini && ini->ReadBool(kYb, QStringLiteral("IsTest"), false);
     m_useCardDevice = true;
     if (m_testMode) {
-        MedicalCertNo = iniText("MedicalCode");
-        CurrentInsuredPerson.AreaCode = iniText("AreaCode");
+        MedicalCertNo = Vendor::Setting("MedicalCode");
+        CurrentInsuredPerson.AreaCode = Vendor::Setting("AreaCode");
         if (!MedicalCertNo.isEmpty() && !CurrentInsuredPerson.AreaCode.isEmpty()) {
             m_useCardDevice = false;
             TransVersion = QStringLiteral("V0.2");
-            VerifyCode = iniText("TestVerifyCode", QLatin1String(kTestVerifyCode));
+            VerifyCode = Vendor::Setting("TestVerifyCode", QLatin1String(kTestVerifyCode));
         }
     }
     m_configured = true;
@@ -210,7 +142,7 @@ bool TFormYB_Wonders::GetVerifyCode()
         warn(QStringLiteral("获取交易验证码和版本号失败!"), kHint);
         return false;
     }
-    const QStringList f = SplitDriverFields(QString::fromUtf8(out.constData()));
+    const QStringList f = Vendor::Split(QString::fromUtf8(out.constData()), QStringLiteral("|"));
     VerifyCode = f.value(0) + QLatin1Char('|') + f.value(1);
     TransVersion = f.value(2);
     return true;
@@ -285,7 +217,7 @@ QJsonObject TFormYB_Wonders::auditBase() const
     const TInsuredPerson &p = CurrentInsuredPerson;
     return QJsonObject{
         {QStringLiteral("tran_serial_no"), NewSerialNumber()},
-        {QStringLiteral("operate_ip"), iniText("OperateIp", QLatin1String(kOperateIp))},
+        {QStringLiteral("operate_ip"), Vendor::Setting("OperateIp", QLatin1String(kOperateIp))},
         {QStringLiteral("operate_mac"), ReadMacAddress()},
         {QStringLiteral("operate_machine_code"), QString()},
         {QStringLiteral("operate_person_code"), FormDM->SessionOperator.Code},
@@ -413,7 +345,7 @@ bool TFormYB_Wonders::ReadInsuredPerson(QString &customerCode, QString &cardNo, 
                     return false;
                 }
             }
-            const QStringList f = SplitDriverFields(QString::fromUtf8(out.constData()));
+            const QStringList f = Vendor::Split(QString::fromUtf8(out.constData()), QStringLiteral("|"));
             p.AreaCode = f.value(0);
             VerifyCode = f.value(11) + QLatin1Char('|') + f.value(13);
             MedicalCertNo = f.value(12);
@@ -435,7 +367,7 @@ bool TFormYB_Wonders::ReadInsuredPerson(QString &customerCode, QString &cardNo, 
         p.Age = s("bae093");
         p.BirthDate = s("aac006");
         p.Balance = number(reply.value(QStringLiteral("aae240")));
-        DMForm::CustomerOfInsuranceCard(p.CardNo, customerCode, cardNo);
+        Vendor::MemberOfCard(p.CardNo, customerCode, cardNo);
         if (mode == 1)
             warn(QStringLiteral("持卡人姓名：") + p.Name + QStringLiteral("\r账户余额：") + plain(p.Balance)
                      + QStringLiteral("\r发卡地区行政区划代码：") + p.AreaCode,
@@ -852,6 +784,5 @@ void TFormYB_Wonders::DailyReconciliation(const QDate &day)
 
 void TFormYB_Wonders::Register()
 {
-    InsuranceModules::registerModule(kWondersInterface, [] { return std::make_unique<TFormYB_Wonders>(); });
-    VendorPayment::Register(kWondersInterface);
+    Vendor::Register(kWondersInterface, [] { return std::make_unique<TFormYB_Wonders>(); });
 }

@@ -6,20 +6,15 @@
 
 #include "InsuranceSwitchboard.h"
 #include "SqlCondition.h"
+#include "VendorCommon.h"
 
 #include <QDate>
 #include <QJsonObject>
-#include <QLibrary>
 #include <QStringList>
 
 #include <functional>
 
 inline const QString kWondersInterface = QStringLiteral("万达");
-
-/// Splits a card-driver answer at "|": empty fields are kept, each field loses its leading blanks
-/// and control characters, and a field that begins with a double quotation mark is read as a
-/// quoted text (two marks inside stand for one).
-QStringList SplitDriverFields(const QString &text);
 
 /// The MAC address of the first network interface that is up and not the loopback, as six
 /// upper-case hexadecimal pairs joined by "-"; empty when there is none.
@@ -27,8 +22,7 @@ QString ReadMacAddress();
 
 class TFormYB_Wonders : public InsuranceModule {
 public:
-    /// The modal text box (caption, prompt, text) the hints and the staff failures are shown in.
-    static void setTextDialog(std::function<void(const QString &, const QString &, const QString &)> show);
+    /// The vendors' modal text box (caption, prompt, text): the hints and the staff failures.
     static void ShowMessageBox(const QString &caption, const QString &prompt, const QString &text);
 
     bool ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode) override;
@@ -78,7 +72,7 @@ private:
     bool m_testMode = false;
     bool m_useCardDevice = true;
     bool m_viaBridge = false;
-    QLibrary m_driver;
+    Vendor::Plugin m_driver{"WondersCardLibrary", "SSCardDriver_SZ"};
     ReadCardFn m_readCard = nullptr;
     VerifyFn m_verify = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "Gbk.h"
 #include "InsuranceWaitCursor.h"
 #include "ProgramFiles.h"
+#include "VendorCommon.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,11 +15,6 @@
 
 namespace {
 
-QString iniText(const char *key)
-{
-    const IniFile *ini = FormDM->DefaultIni.get();
-    return ini ? ini->ReadString(QStringLiteral("YB"), QLatin1String(key)) : QString();
-}
 void warn(const QString &text) { FormDM->prompter().warn(text, QStringLiteral("提示：")); }
 
 } // namespace
@@ -27,7 +23,7 @@ namespace WrapperExchange {
 
 QString Folder(const QString &vendorFolder)
 {
-    QString root = iniText("WrapperFolder");
+    QString root = Vendor::Setting("WrapperFolder");
     if (root.isEmpty())
         root = BLL_2::ProgramFolder();
     return QDir(root).filePath(vendorFolder);
@@ -36,7 +32,7 @@ QString Folder(const QString &vendorFolder)
 QString Call(const QString &vendorFolder, const QString &request)
 {
     const QDir folder(Folder(vendorFolder));
-    QString program = iniText("WrapperProgram");
+    QString program = Vendor::Setting("WrapperProgram");
     if (program.isEmpty())
         program = folder.filePath(QStringLiteral("Pellacin"));
     else if (QDir::isRelativePath(program))
@@ -54,7 +50,7 @@ QString Call(const QString &vendorFolder, const QString &request)
     in.close();
     QFile::remove(output);
     bool ok = false, timedOut = false;
-    const int seconds = iniText("WrapperTimeout").toInt();
+    const int seconds = Vendor::Setting("WrapperTimeout").toInt();
     {
         InsuranceWaitCursor wait;
         QProcess p;

@@ -3,7 +3,7 @@
 #include "DataModule.h"
 #include "ProgramFiles.h"
 #include "RowSet.h"
-#include "VendorPayment.h"
+#include "VendorCommon.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,10 +148,8 @@ bool TFormYB_YLZ::ReadInsuredPerson(QString &customerCode, QString &cardNo, int 
     p.Type.clear();
     p.AreaCode.clear();
     p.InsuranceType.clear();
-    DMForm::CustomerOfInsuranceCard(p.CardNo, customerCode, cardNo);
-    if (mode == 1)
-        prompter().warn(QStringLiteral("持卡人姓名：") + p.Name + QStringLiteral("\n账户余额：") + QString::number(p.Balance, 'f', 2),
-                        QStringLiteral("提示"));
+    Vendor::MemberOfCard(p.CardNo, customerCode, cardNo);
+    Vendor::ShowHolder(mode);
     return true;
 }
 
@@ -316,10 +314,9 @@ bool TFormYB_YLZ::UploadSuppliers(RowSet &suppliers)
 
 void TFormYB_YLZ::Register()
 {
-    InsuranceModules::registerModule(kYlzInterface, [] {
+    Vendor::Register(kYlzInterface, [] {
         auto m = std::make_unique<TFormYB_YLZ>();
         m->InitExchangeFiles(QDir(BLL_2::ProgramFolder()).filePath(QStringLiteral("yddjjk")));
         return m;
     });
-    VendorPayment::Register(kYlzInterface);
 }

@@ -91,6 +91,15 @@ public:
         (void)saleId;
         return Refund(record);
     }
+    /// True for the modules that confirm a settlement once the sale's commit is known (浙大网新).
+    virtual bool ConfirmsSettlement() const { return false; }
+    /// Tells the insurer how the commit of the sale settled as `settlementNumber` ended: "0"
+    /// committed, "-1" rolled back. The vendor shows its own failure; the commit goes on.
+    virtual void ConfirmSettlement(const QString &settlementNumber, const QString &result)
+    {
+        (void)settlementNumber;
+        (void)result;
+    }
     /// True for the modules that can reverse a settlement message at the insurer.
     virtual bool CanReverse() const { return false; }
     /// Reverses the message `oldMessageId` of trade `oldInfno` at the insurer.
@@ -166,8 +175,9 @@ extern TInsuredPerson CurrentInsuredPerson;
 
 namespace DMForm {
 
-/// Creates the module of the configured interface; errors are swallowed (the module is then
-/// missing and a later call into it fails in the caller).
+/// Creates the module of the configured interface, freeing the module created before (its vendor
+/// session closed first). A failure is told to the operator; the module is then missing and
+/// every caller into it says so.
 void CreateInsuranceModule();
 /// True when an interface other than "无" is configured; otherwise shows where to set it.
 bool IsInsuranceConfigured();
@@ -193,9 +203,6 @@ void HandBillToInsurance(RowSet &header, RowSet &lines);
 void CloseInsuranceSessions();
 /// Frees every module (the end of the process, and the tests).
 void FreeInsuranceModules();
-/// The member of an insurance card: the `KHBM` of the HY_CARD row of `card` with CardNo the card,
-/// or, when no member has it, the default customer and an empty CardNo.
-void CustomerOfInsuranceCard(const QString &card, QString &customerCode, QString &cardNo);
 /// The stock-bill upload of the configured module (the 易联众 interface reports purchase receipts,
 /// opening stock, stocktaking, loss and overage bills and uninsured counter sales before they are
 /// posted); `kind` is the bill kind. True when no module takes uploads; false stops the audit.

@@ -10,7 +10,7 @@
 #include "PaymentSplit.h"
 #include "RetailSale.h"
 #include "SalesTestBase.h"
-#include "VendorPayment.h"
+#include "VendorCommon.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,8 +93,7 @@ protected:
     void TearDown() override
     {
         DMForm::FreeInsuranceModules();
-        InsuranceModules::unregisterModule(kArmyInterface);
-        VendorPayment::Unregister(kArmyInterface);
+        Vendor::Unregister(kArmyInterface);
         SalesTestBase::TearDown();
     }
     static QMap<QString, QString> standard()
@@ -281,8 +280,7 @@ protected:
     void TearDown() override
     {
         DMForm::FreeInsuranceModules();
-        InsuranceModules::unregisterModule(kHuaBeiInterface);
-        VendorPayment::Unregister(kHuaBeiInterface);
+        Vendor::Unregister(kHuaBeiInterface);
         SalesTestBase::TearDown();
     }
     TFormYB_HuaBei *module() { return static_cast<TFormYB_HuaBei *>(DMForm::InsuranceModuleOf(kHuaBeiInterface)); }

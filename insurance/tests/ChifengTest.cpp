@@ -8,7 +8,7 @@
 #include "PaymentSplit.h"
 #include "RetailSale.h"
 #include "SalesTestBase.h"
-#include "VendorPayment.h"
+#include "VendorCommon.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -55,8 +55,7 @@ protected:
     void TearDown() override
     {
         DMForm::FreeInsuranceModules();
-        InsuranceModules::unregisterModule(kChifengInterface);
-        VendorPayment::Unregister(kChifengInterface);
+        Vendor::Unregister(kChifengInterface);
         peer.reset();
         SalesTestBase::TearDown();
     }

@@ -8,7 +8,7 @@
 #include "PaymentSplit.h"
 #include "RetailSale.h"
 #include "SalesTestBase.h"
-#include "VendorPayment.h"
+#include "VendorCommon.h"
 #include "WondersModule.h"
 
 #include <QJsonArray>
@@ -28,7 +28,7 @@ QByteArray vendorReply(const QJsonObject &body, const QString &code = "00000000"
 
 } // namespace
 
-TEST(WondersDriverFieldsTest, SplitsLikeTheDriversDelimitedText)
+TEST(WondersDriverFieldsTest, TheDriversAnswersSplitAtTheBar)
 {
     const struct {
         const char *text;
@@ -43,7 +43,7 @@ TEST(WondersDriverFieldsTest, SplitsLikeTheDriversDelimitedText)
         {"", {""}},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(SplitDriverFields(QString::fromUtf8(c.text)), c.fields) << c.text;
+        EXPECT_EQ(Vendor::Split(QString::fromUtf8(c.text), "|"), c.fields) << c.text;
 }
 
 class WondersTest : public SalesTestBase {
@@ -81,8 +81,7 @@ protected:
     void TearDown() override
     {
         DMForm::FreeInsuranceModules();
-        InsuranceModules::unregisterModule(kWondersInterface);
-        VendorPayment::Unregister(kWondersInterface);
+        Vendor::Unregister(kWondersInterface);
         peer.reset();
         SalesTestBase::TearDown();
     }
@@ -453,9 +452,9 @@ TEST_P(WondersTest, TheStaffFilingStoresTheReturnedCodesAndListsTheRefused)
     replies.insert("YS001", {{"outputlist", QJsonArray{QJsonObject{{"baz700", "1"}, {"acc501", "0001"}, {"bkc320", "YS-A"}},
                                                        QJsonObject{{"baz700", "0"}, {"ake005", "0002"}, {"bce574", "证件号码不符"}}}}});
     QString shown;
-    TFormYB_Wonders::setTextDialog([&](const QString &, const QString &prompt, const QString &text) { shown = prompt + text; });
+    Vendor::setTextDialog([&](const QString &, const QString &prompt, const QString &text) { shown = prompt + text; });
     ASSERT_TRUE(DMForm::UploadMedicalStaff(nullptr));
-    TFormYB_Wonders::setTextDialog(nullptr);
+    Vendor::setTextDialog(nullptr);
     const QJsonArray filed = last("YS001").value("transBody").toObject().value("inputlist").toArray();
     ASSERT_EQ(filed.size(), 2);
     EXPECT_EQ(filed[0].toObject().value("acc501").toString(), "0001");

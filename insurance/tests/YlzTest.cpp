@@ -9,7 +9,7 @@
 #include "RetailSale.h"
 #include "SalesTestBase.h"
 #include "StockPosting.h"
-#include "VendorPayment.h"
+#include "VendorCommon.h"
 #include "YlzModule.h"
 
 #include <QDir>
@@ -126,8 +126,7 @@ protected:
     {
         client.reset();
         DMForm::FreeInsuranceModules();
-        InsuranceModules::unregisterModule(kYlzInterface);
-        VendorPayment::Unregister(kYlzInterface);
+        Vendor::Unregister(kYlzInterface);
         SalesTestBase::TearDown();
     }
     QList<QByteArray> answer(const QJsonObject &r)
@@ -161,7 +160,7 @@ TEST_P(YlzTest, TheCardIsReadThroughTheFolderAndTheRequestIsIndentedUtf8)
     EXPECT_EQ(p.Name, "张三");
     EXPECT_EQ(p.Unit, "东方厂");
     EXPECT_DOUBLE_EQ(p.Balance, 66.5);
-    EXPECT_EQ(prompter().last(), "持卡人姓名：张三\n账户余额：66.50");
+    EXPECT_EQ(prompter().last(), "持卡人姓名：张三\r账户余额：66.5");
     const QJsonObject r = client->last();
     EXPECT_EQ(r.value("method").toString(), "YDSFSK");
     EXPECT_EQ(r.value("request").toString(), "TRUE");
