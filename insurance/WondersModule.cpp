@@ -36,7 +36,6 @@ Db::Connection &db() { return FormDM->MainConnection; }
 QString text(const RowSet &set, int row, const char *field) { return set.value(row, QLatin1String(field)).toString(); }
 QString dateText(const QVariant &v, const char *format) { return Db::toDateTime(v).toString(QLatin1String(format)); }
 double number(const QJsonValue &v) { return v.isDouble() ? v.toDouble() : v.toString().toDouble(); }
-QString plain(double v) { return QString::number(v, 'f', 2); }
 
 using WaitCursor = InsuranceWaitCursor;
 
@@ -341,7 +340,7 @@ bool TFormYB_Wonders::ReadInsuredPerson(QString &customerCode, QString &cardNo, 
             for (int i = 0; i < 2; ++i) {
                 out.fill('\0');
                 if (m_readCard(1, request.constData(), out.data()) != 0) {
-                    warn(QStringLiteral("读卡失败!") + QString::fromUtf8(out.constData()), QStringLiteral("读卡失败!"));
+                    warn(QStringLiteral("读卡失败!") + QString::fromUtf8(out.constData()), kHint);
                     return false;
                 }
             }
@@ -369,7 +368,7 @@ bool TFormYB_Wonders::ReadInsuredPerson(QString &customerCode, QString &cardNo, 
         p.Balance = number(reply.value(QStringLiteral("aae240")));
         Vendor::MemberOfCard(p.CardNo, customerCode, cardNo);
         if (mode == 1)
-            warn(QStringLiteral("持卡人姓名：") + p.Name + QStringLiteral("\r账户余额：") + plain(p.Balance)
+            warn(QStringLiteral("持卡人姓名：") + p.Name + QStringLiteral("\r账户余额：") + Vendor::Number(p.Balance)
                      + QStringLiteral("\r发卡地区行政区划代码：") + p.AreaCode,
                  kHint);
         if (smartAuditRemind())

@@ -222,7 +222,9 @@ TEST_P(WondersTest, TheCardIsReadTwiceThenThePersonComesFromXX001AndTheRemindIsA
     ASSERT_TRUE(DMForm::ReadInsuredPerson(customer, card, 1));
     EXPECT_EQ(customer, "K01");
     EXPECT_EQ(card, "");
-    EXPECT_TRUE(prompter().last().startsWith("持卡人姓名：张三")) << prompter().last().toStdString();
+    ASSERT_NE(prompter().lastRecord(), nullptr);
+    EXPECT_EQ(prompter().last(), "持卡人姓名：张三\r账户余额：88.5\r发卡地区行政区划代码：310000");
+    EXPECT_EQ(prompter().lastRecord()->caption, "提示");
 }
 
 TEST_P(WondersTest, AFailedCardReadOrRemindFailsTheReadAndLeavesNoPerson)
@@ -232,6 +234,7 @@ TEST_P(WondersTest, AFailedCardReadOrRemindFailsTheReadAndLeavesNoPerson)
     failDriver("iReadCardBas", 2);
     EXPECT_FALSE(DMForm::ReadInsuredPerson(customer, card, 0));
     EXPECT_EQ(prompter().last(), "读卡失败!卡片未插入");
+    EXPECT_EQ(prompter().lastRecord()->caption, "提示");
     EXPECT_TRUE(trades().isEmpty());
 
     reinterpret_cast<void (*)()>(driver().resolve("vmsim_reset"))();

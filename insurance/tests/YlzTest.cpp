@@ -8,6 +8,7 @@
 #include "PurchaseReceipt.h"
 #include "RetailSale.h"
 #include "SalesTestBase.h"
+#include "StockBills.h"
 #include "StockPosting.h"
 #include "VendorCommon.h"
 #include "YlzModule.h"
@@ -279,6 +280,58 @@ TEST_P(YlzTest, StockBillsReportTheirOwnMembers)
     EXPECT_FALSE(DMForm::UploadBillToInsurance("RKD", header, none));
     EXPECT_EQ(prompter().last(), "无上传数据！");
     EXPECT_EQ(int(client->requests().size()), sent);
+}
+
+TEST_P(YlzTest, LossAndOverageAuditsAreReportedBeforeTheyPostAndARefusalRefusesThem)
+{
+    addStock("B1", 20, QDate::currentDate().addYears(1), 2);
+    const struct {
+        const char *kind, *prefix, *lossKind, *failure;
+        BillKind (*make)();
+        const char *batch;
+        double before, after; // stock of the batch before and after the audit
+    } cases[] = {
+        {"BSD", "BS-", "01", "同步报损单失败,原因：", StockBills::Loss, "B1", 20, 15},
+        {"BYD", "BY-", "02", "同步报溢单失败,原因：", StockBills::Overage, "N1", 0, 5},
+    };
+    auto stock = [&](const char *batch) {
+        return db().scalar("select coalesce(sum(KCSL),0) from KC_KCDTB where YPBM='Y001' and SCPH=?", {QString(batch)}).toDouble();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto bill = std::make_unique<BillModel>(c.make());
+        ASSERT_TRUE(bill->addNew());
+        BillRowSet &h = bill->header();
+        h.setValue(0, "BMBM", "01");
+        h.setValue(0, "CKBM", "0101");
+        h.setValue(0, "CKMC", "主仓库");
+        h.setValue(0, "JBRBM", "0001");
+        BillRowSet &lines = bill->lines();
+        int row = lines.currentRow() < 0 ? bill->appendLine() : lines.currentRow();
+        ASSERT_TRUE(lines.edit(row, "YPBM", "Y001"));
+        ASSERT_TRUE(lines.edit(row, "SL", "5"));
+        if (QLatin1String(c.kind) == QLatin1String("BYD")) {
+            lines.setValue(row, "SCPH", c.batch);
+            lines.setValue(row, "YXQZ", QDateTime(QDate(2027, 1, 1), QTime()));
+            ASSERT_TRUE(lines.edit(row, "DJ", "2"));
+        }
+
+        answers["YPSYXX"] = {reply("YPSYXX", {}, "TRUE", "FALSE", "药品未备案")};
+        EXPECT_FALSE(bill->audit());
+        EXPECT_EQ(prompter().last(), QString::fromUtf8(c.failure) + "药品未备案");
+        EXPECT_FALSE(bill->isAudited());
+        EXPECT_DOUBLE_EQ(stock(c.batch), c.before);
+
+        answers.remove("YPSYXX");
+        ASSERT_TRUE(bill->audit()) << prompter().last().toStdString();
+        EXPECT_DOUBLE_EQ(stock(c.batch), c.after);
+        EXPECT_EQ(client->last().value("method").toString(), "YPSYXX");
+        EXPECT_EQ(param().value("sydjh0").toString(), c.prefix + bill->billId());
+        EXPECT_EQ(param().value("sylx00").toString(), c.lossKind);
+        const QJsonObject line = param().value("symxlb").toArray().at(0).toObject();
+        EXPECT_EQ(line.value("ypph00").toString(), c.batch);
+        EXPECT_EQ(line.value("sysl00").toString().toDouble(), 5);
+    }
 }
 
 TEST_P(YlzTest, AnInsuredSaleIsReportedAtTheSplitAndAnUninsuredOneAtItsCommit)
