@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -188,8 +189,13 @@ void DepreciationMonthPanel::fill()
         rows.push_back(std::move(values));
     }
     m_model.appendRows(std::move(rows));
-    if (m_model.rowCount() > 0)
+    if (m_model.rowCount() > 0) {
         m_model.setCurrentRow(0);
+        // Work is what the clerk types here: the cursor starts on it.
+        const int work = DBGridEh1->gridLayout().indexOfField(QStringLiteral("CurWork"));
+        if (m_unitsOnly && work >= 0)
+            DBGridEh1->view()->setCurrentIndex(DBGridEh1->view()->model()->index(0, work));
+    }
     m_filling = false;
 }
 
