@@ -79,6 +79,14 @@ void setUpGrid(DataGrid &grid, const GspList &list, const Gsp::Record &record)
                 layout.column(layout.addColumn(c.name, c.title, columnWidth(c, *f))).visible = !c.hidden;
     }
     DMForm::ApplyGridLayout(layout, record.layoutKey(), record.costColumns);
+    {
+        GridLayout::Update update(layout);
+        for (const Gsp::GridColumn &c : record.grid)
+            if (const int i = layout.indexOfField(c.name); i >= 0 && c.checkBox) {
+                layout.column(i).checkBox = true;
+                layout.column(i).readOnly = true;
+            }
+    }
     if (!record.footerTitleColumn.isEmpty()) {
         DMForm::SetGridFooterSums(layout, record.footerTitleColumn, record.footerSums);
         const int title = layout.indexOfField(record.footerTitleColumn);
@@ -169,7 +177,9 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
             const auto follow = [this, action, run] {
                 const RowSetModel &rows = m_list.rows();
                 const int row = rows.currentRow() < rows.rowCount() ? rows.currentRow() : -1;
-                action->setText(run->captionOf(rows, row));
+                const QString caption = run->captionOf(rows, row);
+                action->setText(caption);
+                action->setIconText(caption); // what the tool bar's button shows
             };
             connect(&m_list.rows(), &RowSetModel::currentRowChanged, this, follow);
             connect(&m_list.rows(), &QAbstractItemModel::modelReset, this, follow);

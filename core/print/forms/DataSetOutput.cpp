@@ -42,6 +42,15 @@ QString TablePageFooter(const QString &footer, int page)
     return footer.isEmpty() ? number : footer + QStringLiteral("    ") + number;
 }
 
+QString TableCellText(const QAbstractItemModel &dataset, int row, int column)
+{
+    const QModelIndex index = dataset.index(row, column);
+    const QVariant check = dataset.data(index, Qt::CheckStateRole);
+    if (check.isValid())
+        return check.toInt() == Qt::Checked ? QStringLiteral("√") : QString();
+    return dataset.data(index, Qt::DisplayRole).toString();
+}
+
 namespace {
 
 // Fonts and natural column widths of a quick table on a printer: each column as wide as its
@@ -78,7 +87,7 @@ TableMeasure MeasureTable(QPrinter &printer, const QAbstractItemModel &dataset)
     for (int c = 0; c < columns; ++c) {
         double w = hm.horizontalAdvance(dataset.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
         for (int r = 0; r < rows; ++r)
-            w = std::max<double>(w, fm.horizontalAdvance(dataset.data(dataset.index(r, c), Qt::DisplayRole).toString()));
+            w = std::max<double>(w, fm.horizontalAdvance(TableCellText(dataset, r, c)));
         m.widths[c] = w + 2 * m.pad;
         m.total += m.widths[c];
     }
@@ -122,7 +131,7 @@ int PaintDataSetTable(QPrinter &printer, const QString &title, const QString &pa
     p.setFont(body);
     const int columns = dataset.columnCount();
     const int rows = dataset.rowCount();
-    auto cell = [&](int r, int c) { return dataset.data(dataset.index(r, c), Qt::DisplayRole).toString(); };
+    auto cell = [&](int r, int c) { return TableCellText(dataset, r, c); };
 
     auto drawRow = [&](int y, int height, const std::function<QString(int)> &text, const std::function<int(int)> &align) {
         double x = 0;
@@ -136,6 +145,8 @@ int PaintDataSetTable(QPrinter &printer, const QString &title, const QString &pa
     auto header = [&](int c) { return dataset.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(); };
     auto cellAlign = [&](int r) {
         return [&, r](int c) {
+            if (dataset.data(dataset.index(r, c), Qt::CheckStateRole).isValid())
+                return int(Qt::AlignHCenter);
             const QVariant a = dataset.data(dataset.index(r, c), Qt::TextAlignmentRole);
             return a.isValid() ? (a.toInt() & Qt::AlignHorizontal_Mask) : int(Qt::AlignLeft);
         };

@@ -20,6 +20,9 @@ int TableAlignment(int code);
 /// The page footer of page `page`: the footer, four blanks and "第N页"; "第N页" alone without one.
 QString TablePageFooter(const QString &footer, int page);
 
+/// A cell as the table prints it: its display text, or "√" for a ticked check box and nothing
+/// for an unticked one (never the stored "T" or "F").
+QString TableCellText(const QAbstractItemModel &dataset, int row, int column);
 /// Whether the table's columns, each as wide as its widest text, fit across the printer's page.
 bool DataSetTableFits(QPrinter &printer, const QAbstractItemModel &dataset);
 /// How much PaintDataSetTable shrinks the table so that it fits across the page: 1 when it fits.

@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 
 namespace {
@@ -110,4 +111,18 @@ TEST(DataSetOutputTest, AWideTableShrinksToThePageWidth)
     EXPECT_GT(portraitScale, 0.0);
     EXPECT_LT(portraitScale, landscapeScale);
     EXPECT_LT(landscapeScale, 1.0);
+}
+
+TEST(DataSetOutputTest, ACheckBoxColumnPrintsATickNotItsStoredLetter)
+{
+    QStandardItemModel model(3, 2);
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("阿莫西林")));
+    for (int r = 1; r < 3; ++r) {
+        auto *item = new QStandardItem;
+        item->setData(r == 1 ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        model.setItem(r, 1, item);
+    }
+    EXPECT_EQ(DMForm::TableCellText(model, 0, 0), "阿莫西林");
+    EXPECT_EQ(DMForm::TableCellText(model, 1, 1), "√");
+    EXPECT_EQ(DMForm::TableCellText(model, 2, 1), "");
 }
