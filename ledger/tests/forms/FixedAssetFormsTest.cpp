@@ -6,6 +6,7 @@
 #include "forms/DataGrid.h"
 #include "forms/DepreciationMonthPanel.h"
 #include "forms/FA_ChangeForm.h"
+#include "forms/FA_ChangesForm.h"
 #include "forms/FA_DepreciationForm.h"
 #include "forms/FA_InputWorkForm.h"
 #include "forms/LedgerWindows.h"
@@ -188,6 +189,24 @@ TEST_P(FixedAssetFormsTest, TheWorkloadDialogStartsOnTheWorkAndShowsTwoDecimals)
     EXPECT_EQ(shown("OrgValue"), "50000.00");
     EXPECT_EQ(shown("RemainderValue"), "49969.12");
     EXPECT_EQ(shown("AddDate"), "2024-03-15");
+}
+
+// The change list shows the day of a change, as it was entered.
+TEST_P(FixedAssetFormsTest, TheChangeListShowsTheDayOfAChange)
+{
+    db().exec("insert into FA_Change(ChangeDate,ChangeType,FaCode,FaName,TypeCode,OrgValueDedit) "
+              "values('2024-03-01 00:00:00',?,'A1','x','01',12000)",
+              {S("增加:购入")});
+    TFormFA_Changes window;
+    window.tbHZClick();
+    QTableView *view = window.DBGridEh1->view();
+    ASSERT_EQ(view->model()->rowCount(), 1);
+    const GridLayout &grid = window.DBGridEh1->gridLayout();
+    const auto shown = [&](const char *field) {
+        return view->model()->index(0, grid.indexOfField(QString::fromLatin1(field))).data(Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(shown("ChangeDate"), "2024-03-01");
+    EXPECT_EQ(shown("OrgValueDedit"), "12000.00");
 }
 
 VM_INSTANTIATE_DB_TEST(FixedAssetFormsTest);
