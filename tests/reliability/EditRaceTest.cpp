@@ -1,10 +1,13 @@
-// A member or partner open in its window while a counter's sale or a receipt moves its balance:
-// the window's save writes only what the user changed, so the posting's change stays, and the
-// account set still agrees with its bills.
+// A member, partner or stock row open in its window while a counter's sale or a receipt moves its
+// balance: the window's save writes only what the user changed, a counter by what was typed, so
+// the posting's change stays and the account set still agrees with its bills.
 #include "Consistency.h"
 #include "CounterWork.h"
+#include "BillModel.h"
 #include "MemberManager.h"
+#include "RetailSale.h"
 #include "PartnerEditors.h"
+#include "StockRowEditor.h"
 #include "TestEnv.h"
 
 namespace {
@@ -85,6 +88,47 @@ TEST_P(EditRaceTest, ASupplierEditedWhileAReceiptMovesItsPayableKeepsTheReceipts
     for (const char *balance : {"YINSYE", "YUSYE", "YINFYE", "YUFYE", "WLYE"})
         EXPECT_DOUBLE_EQ(saved.number(balance), received.number(balance)) << balance;
     EXPECT_TRUE(Consistency::Differences().isEmpty()) << Consistency::Differences().join('\n').toStdString();
+}
+
+TEST_P(EditRaceTest, AStockRowCorrectedWhileASaleTakesFromItKeepsTheSaleAndTheCorrection)
+{
+    const struct {
+        const char *what;
+        double correction; // typed onto the stock quantity shown
+    } cases[] = {{"the shelf only", 0}, {"a pack found missing", -1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Consistency::Baseline before = Consistency::Take();
+        StockRowEditor editor;
+        editor.open({"01", "0101", "Y001", "B1"});
+        RowSetModel &rows = editor.rows();
+        ASSERT_EQ(rows.rowCount(), 1);
+        rows.setCurrentRow(0);
+        const double shown = rows.value(0, "KCSL").toDouble();
+        ASSERT_TRUE(rows.setText(0, "HWBH", QString("A-%1").arg(c.correction)));
+        if (c.correction != 0) {
+            ASSERT_TRUE(rows.setText(0, "KCSL", QString::number(shown + c.correction)));
+        }
+
+        // at the counter, meanwhile: two of the batch
+        BillModel model(RetailSale::Kind());
+        RetailSale::Services services;
+        services.takePayment = [](RetailSale &r) { return r.model().header().edit(0, "SK", r.model().header().value(0, "YJS")); };
+        RetailSale *sale = new RetailSale(model, {}, std::move(services));
+        ASSERT_TRUE(sale->newBill());
+        ASSERT_EQ(sale->sale().barcodeEntered(CounterWork::kDrugs[0].barcode), SalesOutbound::BoxResult::Drug);
+        model.lines().edit(0, "XS", 2);
+        ASSERT_TRUE(sale->commit()) << env->prompter().last().toStdString();
+
+        editor.save(QDate());
+        const Db::Row saved = db().first("select * from KC_KCDTB where YPBM='Y001' and SCPH='B1'");
+        EXPECT_DOUBLE_EQ(saved.number("KCSL"), shown - 2 + c.correction);
+        EXPECT_DOUBLE_EQ(saved.number("KYSL"), shown - 2 + c.correction);
+        EXPECT_EQ(saved.text("HWBH"), QString("A-%1").arg(c.correction));
+        // beyond the bills the row moved by the correction alone
+        const QStringList moved = Consistency::Differences(before);
+        EXPECT_EQ(moved.size(), c.correction == 0 ? 0 : 1) << moved.join('\n').toStdString();
+    }
 }
 
 VM_INSTANTIATE_DB_TEST(EditRaceTest);
