@@ -197,9 +197,9 @@ BillKind TopUpKind()
     k.hasTraceCodes = false;
     k.headerDefaults = [](BillModel &m) {
         const Db::Row first = m.connection().first(S("select BM,MC from BM_CZLX where QY_FLAG='T' order by BM"));
-        m.header().setValue(0, S("JE"), 0);
-        m.header().setValue(0, S("ZS"), 0);
-        m.header().setValue(0, S("HJ"), 0);
+        m.header().setValue(0, S("JE"), 0.0);
+        m.header().setValue(0, S("ZS"), 0.0);
+        m.header().setValue(0, S("HJ"), 0.0);
         // The default type is chosen as the clerk would choose it: with its amount and gift.
         if (first.count() > 0)
             SetRechargeType(m, first.text(S("BM")));
@@ -276,7 +276,7 @@ BillKind RedemptionKind()
     k.hasTraceCodes = false;
     k.guardColumns = {S("SH")};
     k.headerDefaults = [](BillModel &m) {
-        m.header().setValue(0, S("DXJF"), 0);
+        m.header().setValue(0, S("DXJF"), 0.0);
     };
     k.headerFieldText = [](BillModel &m, const QString &field, QVariant &value) {
         if (field == QLatin1String("DWBM"))

@@ -697,11 +697,11 @@ void SalesOutbound::amountsDue(const QString &)
     if (dec(h, 0, "YJS") != due)
         put(h, 0, "YJS", due);
     if (!dec(h, 0, "SK").isZero()) {
-        h.setValue(0, S("SK"), 0);
+        h.setValue(0, S("SK"), 0.0);
         receivedChanged();
     } else {
-        h.setValue(0, S("XJS"), 0);
-        h.setValue(0, S("EJS"), 0);
+        h.setValue(0, S("XJS"), 0.0);
+        h.setValue(0, S("EJS"), 0.0);
         put(h, 0, "WJS", due);
         receivedChanged();
     }
@@ -721,12 +721,12 @@ void SalesOutbound::receivedChanged()
         put(h, 0, "XJS", due);
         put(h, 0, "EJS", due);
         put(h, 0, "ZL", change);
-        h.setValue(0, S("WJS"), 0);
+        h.setValue(0, S("WJS"), 0.0);
     } else {
         put(h, 0, "XJS", received);
         put(h, 0, "EJS", received);
         put(h, 0, "WJS", due - received);
-        h.setValue(0, S("ZL"), 0);
+        h.setValue(0, S("ZL"), 0.0);
         change = Decimal();
     }
     BillRowSet &rows = m_model.settlements();

@@ -225,7 +225,7 @@ bool receiptChecks(BillModel &bill)
     const bool advance = advanceBill(bill);
     h.setValue(0, S("BJ"), advance ? S("T") : S("F"));
     if (advance)
-        h.setValue(0, S("TJE"), 0);
+        h.setValue(0, S("TJE"), 0.0);
     if (checkFilled(bill, {{S("DWBM"), S("往来单位")}, {S("BMBM"), S("部门")}, {S("JBRBM"), S("经办人")},
                            {S("JSFSBM"), S("结算方式")}}))
         return true;
@@ -379,7 +379,7 @@ void incomeTotals(BillModel &bill)
     if (!audited(bill)) {
         h.setValue(0, S("XJS"), h.value(0, S("ZJE")));
         h.setValue(0, S("EJS"), h.value(0, S("XJS")));
-        h.setValue(0, S("WJS"), 0);
+        h.setValue(0, S("WJS"), 0.0);
         if (bill.settlements().rowCount() > 0)
             bill.settlements().setValue(0, S("JSJE"), h.value(0, S("XJS")));
     }

@@ -9,6 +9,7 @@
 #include "forms/MemberWindows.h"
 #include "forms/PartnerWindows.h"
 #include "forms/PosMainForm.h"
+#include "forms/PosWindows.h"
 #include "forms/PrescriptionWindows.h"
 #include "forms/ProgramStart.h"
 #include "forms/RetailWindows.h"
@@ -43,6 +44,7 @@ int main(int argc, char **argv)
     PrescriptionWindows::Register();
     ShiftHandoverWindows::Register();
     MemberWindows::Register();
+    PosWindows::Register();
 
     return ProgramStart::RunReportingFailure("Corvetta", [&dm] {
         TFormPosMain launcher(*dm);

@@ -35,6 +35,11 @@ const PostRights kPosts[] = {
     {"处方审核岗", {"FZ_YCSF", "FZ_BDCF", "FZ_PWJJ", "XS_CFMXB"}, {"CFD"}, {"CFTZ"}},
     {"质管岗", {"GSP_*", "KC_BSD", "KC_XQBJ"}, {"BSD"}, {}},
     {"验收岗", {"CG_SHD", "CG_YSD", "CG_RKD", "GSP_LLYPDHJL", "GSP_GJ*"}, {"SHD", "YSD", "RKD"}, {}},
+    {"采购岗",
+     {"CG_DHD", "CG_SHD", "CG_RKD", "CG_THD", "CG_DD_*", "CG_KD_*", "GSP_FirstEnterprise_List", "GSP_FirstMedicine_List",
+      "GSP_GHFRYZZ", "GSP_GHFPZGL", "GSP_YPCGJL"},
+     {"DHD", "SHD", "RKD", "THD", "SYQYSPB", "SYPZSPB"},
+     {}},
 };
 
 QString quoted(const QStringList &entries)
@@ -102,6 +107,12 @@ namespace DemoSetup {
 void UsePharmacyPricing(Db::Connection &db)
 {
     db.exec(QStringLiteral("update GG_XTBL set SJ_GZFS=?, RT=?"), {QStringLiteral("DJ_HS"), 13});
+}
+
+void MapFixedAccounts(Db::Connection &db)
+{
+    db.exec(QStringLiteral("update GG_KM set KMBM=(select min(B.BM) from BM_KM B where B.MC=GG_KM.KMMC and B.CC=0) "
+                           "where (KMBM is null or KMBM='') and exists (select 1 from BM_KM B where B.MC=GG_KM.KMMC and B.CC=0)"));
 }
 
 void GrantPostRights(Db::Connection &db)

@@ -107,6 +107,14 @@ int THotKeyTable::find(int modValue, int keyValue)
     return 0;
 }
 
+QString THotKeyTable::keyText(int xh) const
+{
+    for (const Entry &e : m_entries)
+        if (e.XH == xh)
+            return e.KeyList;
+    return {};
+}
+
 namespace DMForm {
 
 void OpenHotKeys(const QString &formKey, THotKeyTable &table)
@@ -114,12 +122,12 @@ void OpenHotKeys(const QString &formKey, THotKeyTable &table)
     std::vector<THotKeyTable::Entry> entries;
     // The form key is one of the program's own codes; it is bound all the same.
     FormDM->MainConnection.forEach(
-        QStringLiteral("select XH,MOD_VALUE,KEY_VALUE from GG_KEY_HOT where KEY_VALUE is not null and ")
+        QStringLiteral("select XH,MOD_VALUE,KEY_VALUE,KEY_LIST from GG_KEY_HOT where KEY_VALUE is not null and ")
             + FormDM->dialect().ident(QStringLiteral("RANGE"))
             + QStringLiteral(" like ? order by MOD_VALUE,KEY_VALUE"),
         {HotKeys::RangePattern(formKey)}, [&](const Db::Row &r) {
             entries.push_back({r.integer(QStringLiteral("XH")), r.integer(QStringLiteral("MOD_VALUE")),
-                               r.integer(QStringLiteral("KEY_VALUE"))});
+                               r.integer(QStringLiteral("KEY_VALUE")), r.text(QStringLiteral("KEY_LIST"))});
         });
     table.assign(formKey, std::move(entries));
 }

@@ -37,6 +37,7 @@ public:
         int XH = 0;
         int ModValue = 0;
         int KeyValue = 0;
+        QString KeyList; ///< the key as the table shows it ("F12", "Ctrl+1")
     };
     bool isOpen() const { return m_open; }
     QString formKey() const { return m_formKey; }
@@ -48,6 +49,8 @@ public:
     void assign(const QString &formKey, std::vector<Entry> entries);
     /// The command of the first row with these values, made current; 0 when none.
     int find(int modValue, int keyValue);
+    /// The key of command `xh` as shown; empty when it has none.
+    QString keyText(int xh) const;
 
 private:
     bool m_open = false;

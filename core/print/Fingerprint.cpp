@@ -115,6 +115,12 @@ bool VerifyFingerprint(const QString &tpl)
     return result != tpl && result.size() >= 4 && result.at(3) == QLatin1Char('1');
 }
 
+bool FingerprintReaderChosen()
+{
+    const QString device = deviceSetting();
+    return device == kDialogDevice || device == kProgramDevice;
+}
+
 bool RunFingerprintTool(const QString &file1, const QString &file2)
 {
     const QString program = fingerprintProgram();

@@ -11,6 +11,9 @@ QString RegisterFingerprint();
 /// True when the finger on the reader matches `tpl`. A template of 9 characters or fewer is
 /// refused with a message.
 bool VerifyFingerprint(const QString &tpl);
+/// True when the `Fingerprint` setting names one of the two readers ("设备(1)", "设备(2)");
+/// with any other setting nothing can be verified.
+bool FingerprintReaderChosen();
 /// Runs the outside fingerprint program with the two file names as its two arguments and waits;
 /// false when the program is missing.
 bool RunFingerprintTool(const QString &file1, const QString &file2);

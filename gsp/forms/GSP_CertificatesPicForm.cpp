@@ -126,9 +126,10 @@ void TFormGSP_CertificatesPic::btChoice1Click(int slot)
         TCapture::Dialogs().open ? TCapture::Dialogs().open(QStringLiteral("JPG"), QStringLiteral("JPG files (*.JPG *.jpg)")) : QString();
     if (path.isEmpty())
         return;
-    const QImage picture(path, "JPG");
+    // Read by its content: a picture saved as PNG or BMP is stored re-encoded as JPEG all the same.
+    const QImage picture(path);
     if (picture.isNull())
-        return; // a file that is no JPEG picture changes nothing
+        return; // a file that is no picture changes nothing
     m_approval.setPicture(column(slot), TCapture::JpegOf(picture));
     setButtons();
 }

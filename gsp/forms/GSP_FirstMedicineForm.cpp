@@ -83,6 +83,8 @@ TFormGSP_FirstMedicine::TFormGSP_FirstMedicine(QWidget *owner, const QString &dr
     connect(print, &QPushButton::clicked, this, [this] { printClick(QStringLiteral("SYPZSPB")); });
     connect(design, &QPushButton::clicked, this, [this] { designClick(QStringLiteral("SYPZSPB")); });
     top->addWidget(buttons({btCapture, print, design}));
+    // As wide as the supplier's dialog: approval numbers and the default opinions show whole.
+    resize(1000, sizeHint().height());
     start(drugCode);
 }
 

@@ -169,7 +169,9 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
             const auto follow = [this, action, run] {
                 const RowSetModel &rows = m_list.rows();
                 const int row = rows.currentRow() < rows.rowCount() ? rows.currentRow() : -1;
-                action->setText(run->captionOf(rows, row));
+                const QString caption = run->captionOf(rows, row);
+                action->setText(caption);
+                action->setIconText(caption); // what the tool bar's button shows
             };
             connect(&m_list.rows(), &RowSetModel::currentRowChanged, this, follow);
             connect(&m_list.rows(), &QAbstractItemModel::modelReset, this, follow);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -35,7 +36,7 @@ QString Shown(const QVariant &value, bool amount)
 {
     if (value.isNull())
         return {};
-    return amount ? Amount(value).toString() : value.toString();
+    return amount ? QString::number(Amount(value).toDouble(), 'f', 2) : value.toString();
 }
 
 } // namespace
@@ -58,6 +59,8 @@ TFormFA_Change::TFormFA_Change(QWidget *owner, const QString &mode, const QStrin
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // Tab goes from the code straight to the asset's name; Ctrl+Tab turns the page.
+    PageControl1->tabBar()->setFocusPolicy(Qt::NoFocus);
     main->addWidget(PageControl1);
 
     // 基本信息
@@ -246,6 +249,19 @@ TFormFA_Change::TFormFA_Change(QWidget *owner, const QString &mode, const QStrin
             takeAttachments();
     });
 
+    // A date picked reaches the card at once: redrawing the card (after an account is chosen, a
+    // field typed) must not put the loaded date back.
+    for (const auto &[picker, field] : {std::pair{dtInDate, "InDate"}, std::pair{dtUseDate, "UseDate"},
+                                        std::pair{dtCutDate, "CutDate"}}) {
+        const QString name = QString::fromLatin1(field);
+        connect(picker, &QDateEdit::dateChanged, this, [this, name](QDate date) {
+            if (m_showing || !m_card.loaded())
+                return;
+            if (name == QLatin1String("CutDate") ? m_card.retiring() : m_card.entering())
+                m_card.setValue(name, date);
+        });
+    }
+
     loadCategories();
     PageControl1->setCurrentIndex(0);
     if (mode != kEdit)
@@ -361,8 +377,9 @@ void TFormFA_Change::showCard()
                 c->setCurrentIndex(c->findText(v.toString()));
         }
     }
-    m_entryNet->setText(m_card.loaded() ? (Amount(info.value("OrgValue")) - Amount(info.value("AccDepValue"))).toString()
-                                        : QString());
+    m_entryNet->setText(m_card.loaded()
+                            ? QString::number((Amount(info.value("OrgValue")) - Amount(info.value("AccDepValue"))).toDouble(), 'f', 2)
+                            : QString());
     const QDate work = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
     dtInDate->setDate(info.value("InDate").toDate().isValid() ? info.value("InDate").toDate() : work);
     dtUseDate->setDate(info.value("UseDate").toDate().isValid() ? info.value("UseDate").toDate() : work);

@@ -35,6 +35,9 @@ TFormFA_Depreciation::TFormFA_Depreciation(QWidget *parent) : QWidget(parent)
         a = DMForm::AddToolBarAction(ToolBar1, QIcon(), S(text));
         a->setObjectName(QString::fromLatin1(name));
         connect(a, &QAction::triggered, this, slot);
+        // The month's steps have no letter: Tab reaches them and Space presses them.
+        if (QWidget *button = ToolBar1->widgetForAction(a))
+            button->setFocusPolicy(Qt::TabFocus);
     };
     action(tbMake, "tbMake", "生成折旧", &TFormFA_Depreciation::tbMakeClick);
     action(tbDelete, "tbDelete", "全部删除", &TFormFA_Depreciation::tbDeleteClick);

@@ -250,8 +250,10 @@ void TFormGZ_Main::buildColumns()
         const bool text = c == QLatin1String("ND") || c == QLatin1String("YF") || c == QLatin1String("BM")
                           || c == QLatin1String("MC") || c == QLatin1String("FYLX");
         DMForm::AddField(*lines, c, QString(), text ? FieldKind::Text : FieldKind::Bcd, text ? 20 : 0, 10, true);
-        if (!text)
+        if (!text) {
             summed << c;
+            lines->field(c)->displayFormat = QStringLiteral("0.00");
+        }
     }
     lines->open();
     DBGridEh1->setDataSet(lines.get());
@@ -282,6 +284,13 @@ void TFormGZ_Main::buildColumns()
     grid.endUpdate();
     DMForm::SetColumnPickList(DBGridEh1, "FYLX", {kAdministration, kSelling}, false);
     DMForm::SetGridFooterSums(grid, QStringLiteral("MC"), summed.join(','));
+    // The record count is footer text: it follows the lines as they are loaded, added or removed.
+    const auto recount = [this, sums = summed.join(',')] {
+        DMForm::SetGridFooterSums(DBGridEh1->gridLayout(), QStringLiteral("MC"), sums);
+    };
+    connect(m_lines.get(), &QAbstractItemModel::rowsInserted, this, recount);
+    connect(m_lines.get(), &QAbstractItemModel::rowsRemoved, this, recount);
+    connect(m_lines.get(), &QAbstractItemModel::modelReset, this, recount);
     connect(m_lines.get(), &QAbstractItemModel::dataChanged, this, [this] {
         if (!m_showing)
             m_sheet.setDirty();

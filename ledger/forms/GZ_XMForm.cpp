@@ -50,7 +50,7 @@ public:
         tbBL->hide();
         addColumn("XH", "序号", 60);
         addColumn("XM", "项目名称", 160);
-        addCheckColumn("KCXM", "扣除项目");
+        addCheckColumn("KCXM", "扣除项目", QStringLiteral("T"), QStringLiteral("F"), 70); // wide enough for its title
         addCheckColumn("SHOW", "显示");
         showRowNavigator();
         finishGrid(false);

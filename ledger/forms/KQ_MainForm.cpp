@@ -28,7 +28,14 @@ TFormKQ_Main::TFormKQ_Main(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormKQ_Main"));
     setWindowTitle(S("考勤管理"));
-    verifyFinger = [](const QString &tpl) { return BLL_2::VerifyFingerprint(tpl); };
+    verifyFinger = [](const QString &tpl) {
+        // Without a reader set up the check could only fail: say why instead of doing nothing.
+        if (tpl.size() > 9 && !BLL_2::FingerprintReaderChosen()) {
+            FormDM->prompter().warn(S("还没有设置[指纹识别设备]呢！"), S("提示："));
+            return false;
+        }
+        return BLL_2::VerifyFingerprint(tpl);
+    };
     auto *main = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     edTime = new QLineEdit(this);

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -69,7 +70,10 @@ AccountChartPanel::AccountChartPanel(AccountChart::Window window, QWidget *paren
     if (window == AccountChart::Window::PickList) {
         tbChoice = WindowParts::ToolButton(this, QStringLiteral("tbChoice"), QStringLiteral("选中[&O]"), 56);
         tools->addWidget(tbChoice);
-        connect(tbChoice, &QToolButton::clicked, this, [this] { choose(tv_km->hasFocus()); });
+        // From the keyboard the button takes the focus from the tree; an account without
+        // sub-accounts shows no rows, so it can only be taken from the tree.
+        connect(tbChoice, &QToolButton::clicked, this,
+                [this] { choose(tv_km->hasFocus() || m_chart.rows().rowCount() == 0); });
     }
     tools->addWidget(tbExit);
     tools->addStretch();
@@ -164,6 +168,10 @@ AccountChartPanel::AccountChartPanel(AccountChart::Window window, QWidget *paren
     });
     if (window == AccountChart::Window::PickList) {
         connect(tv_km, &QTreeWidget::itemDoubleClicked, this, [this] { choose(true); });
+        for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+            auto *enter = new QShortcut(key, tv_km, nullptr, nullptr, Qt::WidgetShortcut);
+            connect(enter, &QShortcut::activated, this, [this] { choose(true); });
+        }
         connect(DBGridEh1->view(), &QTableView::doubleClicked, this, [this] { choose(false); });
     }
     Reported([] { AccountChart::EnsureClassRows(); });

@@ -31,6 +31,7 @@ TFormChoiceJyfw::TFormChoiceJyfw(QWidget *owner, const QString &currentScope, co
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     DBGridEh1->setDataSet(&m_choice.rows());
     GridLayout &layout = DBGridEh1->gridLayout();
+    layout.clearColumns(); // the data set brought one column per field: only the name and the tick show
     layout.column(layout.addColumn(QStringLiteral("MC"), columnTitle, 220)).readOnly = true;
     GridColumn &tick = layout.column(layout.addColumn(QStringLiteral("XZ"), QStringLiteral("选择"), 50));
     tick.checkBox = true;

@@ -222,7 +222,11 @@ void CounterKeys::tbSZBLClick()
     hideStockColumn();
 }
 
-void CounterKeys::tbHotKeyClick() { DMForm::EditHotKeys(kCounter, &m_form.m_keys); }
+void CounterKeys::tbHotKeyClick()
+{
+    DMForm::EditHotKeys(kCounter, &m_form.m_keys);
+    m_form.showCashKey();
+}
 
 void CounterKeys::tbXFClick()
 {

@@ -34,6 +34,17 @@ Db::Row ShowTitle(QLabel *title)
     return {};
 }
 
+QString ShownPriceField(const QString &field)
+{
+    if (FormDM->GlobalSettings.SJ_GZFS.trimmed().compare(S("DJ_HS"), Qt::CaseInsensitive) != 0)
+        return field;
+    if (field == QLatin1String("DJ"))
+        return S("DJ_HS");
+    if (field == QLatin1String("JE"))
+        return S("HJ");
+    return field;
+}
+
 void TitleQuantity(GridLayout &grid, double doses)
 {
     const int quantity = grid.indexOfField(S("XS"));

@@ -18,6 +18,10 @@ namespace CounterScreen {
 /// (the title cleared) when the row cannot be read.
 Db::Row ShowTitle(QLabel *title);
 
+/// The price and amount columns a counter grid shows of `field` ("DJ" or "JE"): with shelf prices
+/// with tax (SJ_GZFS "DJ_HS") the cashier sees what the customer pays, "DJ_HS" and "HJ".
+QString ShownPriceField(const QString &field);
+
 /// The quantity column (XS) titled "数量" and, above one dose, with the number of doses.
 void TitleQuantity(GridLayout &grid, double doses);
 

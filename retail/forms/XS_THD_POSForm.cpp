@@ -385,7 +385,14 @@ void TFormXS_THD_POS::buildGrid()
             editable = false;
         const bool button = field == QLatin1String("XS") || field == QLatin1String("CKBM")
                             || (!fromSaleOnly && (field == QLatin1String("YPBM") || field == QLatin1String("SCPH")));
-        addLineColumn(field, QString::fromUtf8(c.title), c.width, editable, button).visible = c.shown;
+        // Of the price and amount pairs the grid shows the one the shelf prices are kept in.
+        bool shown = c.shown;
+        for (const char *pair : {"DJ", "JE"}) {
+            const QString plain = S(pair), basis = CounterScreen::ShownPriceField(plain);
+            if (field == plain || field == basis)
+                shown = field == basis;
+        }
+        addLineColumn(field, QString::fromUtf8(c.title), c.width, editable, button).visible = shown;
     }
     layout.setFooterShown(true);
     layout.setFrozenCount(4);

@@ -98,6 +98,7 @@ TFormXS_XSD_POS::TFormXS_XSD_POS(QWidget *parent, const QString &billId) : BillF
     } catch (const Db::Error &) {
         // Without the key table the counter still works through its buttons.
     }
+    showCashKey();
     connect(&model(), &BillModel::stateChanged, this, [this] { refreshOwnControls(); });
     connect(&model().header(), &QAbstractItemModel::dataChanged, this, [this] { refreshOwnControls(); });
     connect(&model().lines(), &QAbstractItemModel::dataChanged, this, [this] { refreshOwnControls(); });
@@ -278,6 +279,10 @@ void TFormXS_XSD_POS::buildHeader()
         buttons->addWidget(b);
         return b;
     };
+    // Exact cash has no button of its own: its key is shown beside the bill's buttons.
+    stCashKey = new QLabel(this);
+    stCashKey->setObjectName(S("stCashKey"));
+    buttons->addWidget(stCashKey);
     buttons->addStretch();
     btLD = button("btLD", QStringLiteral("落单(&L)"));
     btGD = button("btGD", QStringLiteral("挂单(&G)"));
@@ -348,7 +353,12 @@ void TFormXS_XSD_POS::buildGrid()
     layout.beginUpdate();
     layout.clearColumns();
     for (const LineColumn &c : kColumns) {
-        const QString field = S(c.field);
+        QString field = S(c.field);
+        QString title = QString::fromUtf8(c.title);
+        if (const QString shown = CounterScreen::ShownPriceField(field); shown != field) {
+            field = shown;
+            title = field == QLatin1String("DJ_HS") ? QStringLiteral("含税单价") : QStringLiteral("价税合计");
+        }
         if (field == QLatin1String("KCSL") && !seeStock)
             continue;
         bool editable = c.editable;
@@ -360,7 +370,7 @@ void TFormXS_XSD_POS::buildGrid()
         const bool negativeStock = FormDM->GlobalSettings.ALLOW_FKC;
         if (negativeStock && (field == QLatin1String("SCRQ") || field == QLatin1String("YXQZ") || field == QLatin1String("CKBM")))
             editable = true;
-        addLineColumn(field, QString::fromUtf8(c.title), c.width, editable,
+        addLineColumn(field, title, c.width, editable,
                       field == QLatin1String("YPBM") || field == QLatin1String("SCPH")
                           || (negativeStock && field == QLatin1String("CKBM")));
     }
@@ -387,6 +397,12 @@ void TFormXS_XSD_POS::buildGrid()
     connect(&lines, &QAbstractItemModel::rowsInserted, this, footers);
     connect(&lines, &QAbstractItemModel::rowsRemoved, this, footers);
     connect(&lines, &QAbstractItemModel::dataChanged, this, footers);
+}
+
+void TFormXS_XSD_POS::showCashKey()
+{
+    const QString key = m_keys.keyText(600);
+    stCashKey->setText(key.isEmpty() ? QString() : QStringLiteral("现金结账[") + key + QLatin1Char(']'));
 }
 
 void TFormXS_XSD_POS::gridButton(int column, int row)
@@ -442,7 +458,8 @@ void TFormXS_XSD_POS::refreshOwnControls()
     const int row = lines.currentRow();
     stYPMC->setText(row >= 0 && row < lines.rowCount() && !lines.value(row, S("YPMC")).toString().isEmpty()
                         ? lines.value(row, S("YPMC")).toString() + QStringLiteral("  ￥")
-                              + QString::number(lines.value(row, S("DJ")).toDouble(), 'f', FormDM->GlobalSettings.PriceDecimals)
+                              + QString::number(lines.value(row, CounterScreen::ShownPriceField(S("DJ"))).toDouble(), 'f',
+                                                 FormDM->GlobalSettings.PriceDecimals)
                         : QString());
     const RetailSale::Previous p = m_retail->previous();
     Edit_YS->setText(amountText(p.due));

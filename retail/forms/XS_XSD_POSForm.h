@@ -62,6 +62,7 @@ private:
     void gridButton(int column, int row);
     void focusField(const QString &field);
     void refreshOwnControls();
+    void showCashKey();
     void askText(const QString &prompt, const QString &caption, const QString &current,
                  const std::function<void(const QString &)> &apply);
 
@@ -80,7 +81,7 @@ private:
     QCheckBox *CheckBox_Price = nullptr, *CheckBox_Sound = nullptr, *CheckBox_SearchFast = nullptr;
     QPlainTextEdit *Memo_Message = nullptr;
     QLabel *lbTitle = nullptr, *stYPMC = nullptr, *stYUSYE = nullptr, *stYINSYE = nullptr, *stYINFYE = nullptr,
-           *stLJJF = nullptr, *stSYJF = nullptr;
+           *stLJJF = nullptr, *stSYJF = nullptr, *stCashKey = nullptr;
     QString m_pointsOf; // the customer whose points the boxes show
     QPushButton *btTS = nullptr, *btLD = nullptr, *btGD = nullptr, *btDY = nullptr, *btJS = nullptr, *btExit = nullptr;
     QToolButton *tbCF = nullptr, *tbCL = nullptr;

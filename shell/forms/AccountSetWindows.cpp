@@ -4,6 +4,7 @@
 #include "WindowRegistry.h"
 #include "forms/TFormZT_Backup.h"
 #include "forms/TFormZT_InOut.h"
+#include "forms/TFormZT_JK.h"
 #include "forms/TFormZT_Restore.h"
 #include "forms/TFormZT_UpdateDB.h"
 #include "MainMenuTable.h"
@@ -35,6 +36,8 @@ void Register()
             TFormZT_InOut dialog(*FormDM, owner);
             return dialog.exec();
         });
+    if (!r.contains(QStringLiteral("XT_JK")))
+        r.registerSingle(QStringLiteral("XT_JK"), [] { return new TFormZT_JK(*FormDM); });
 }
 
 } // namespace AccountSetWindows

@@ -88,8 +88,23 @@ TEST(DemoSetupTest, CreatesTheDemoSetOnceAndItOpensWithTheAdministrator)
     const Db::Row method = db.first("select LX from BM_JSFS where BM=?", {dm.GlobalSettings.JSFS});
     ASSERT_GT(method.count(), 0) << dm.GlobalSettings.JSFS.toStdString();
     EXPECT_EQ(method.integer("LX"), 0);
+    // Each signature of the first-business approvals has an employee of its post to sign it.
+    for (const char *post : {"采购岗", "销售岗", "质管岗", "负责人"})
+        EXPECT_GT(db.scalar("select count(*) from BM_YG where QY_FLAG='T' and GW like ?",
+                            {QStringLiteral("%%%1%%").arg(QString::fromUtf8(post))})
+                      .toInt(),
+                  0)
+            << post;
     // The bill print formats the print-format dialog lists.
     EXPECT_EQ(db.scalar("select count(*) from GG_PZ where IsPrint='T' and ShortName in ('XSD','RKD')").toInt(), 2);
+    // The fixed accounts point at the chart, so the month-end closing finds "本年利润"; a name the
+    // chart spells otherwise (其它应付款, the chart has 其他应付款) is left for the accountant.
+    const std::pair<const char *, const char *> fixed[] = {
+        {"本年利润", "3131"}, {"现金", "1001"}, {"主营业务收入", "5101"}, {"库存商品", "1243"}, {"其它应付款", ""}};
+    for (const auto &[name, code] : fixed)
+        EXPECT_EQ(db.scalar("select KMBM from GG_KM where KMMC=?", {QString::fromUtf8(name)}).toString().trimmed(),
+                  QString::fromUtf8(code))
+            << name;
 }
 
 // A first look as a store would have it: the counter charges the shelf price (tax included), the

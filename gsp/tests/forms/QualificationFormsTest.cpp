@@ -5,6 +5,7 @@
 #include "../GspTestBase.h"
 
 #include "IniFile.h"
+#include "PictureCapture.h"
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 #include "forms/GSP_CertificatesPicForm.h"
@@ -22,6 +23,8 @@
 #include <QAction>
 #include <QBuffer>
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,6 +155,37 @@ TEST_P(QualificationFormsTest, PicturesOfAnAuditedRecordAreOnlyViewedAndShownSta
               db().scalar("select PIC32 from GSP_FirstEnterprisePic where ID='G01'").toByteArray());
 }
 
+TEST_P(QualificationFormsTest, AChosenPictureFileIsStoredAsJpegWhateverItsFormat)
+{
+    QTemporaryDir folder;
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString png = folder.filePath("licence.png");
+    ASSERT_TRUE(image.save(png, "PNG"));
+    QFile text(folder.filePath("notes.jpg"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+
+    TFormGSP_FirstEnterPrise dialog(nullptr, "G01");
+    dialog.approval().openPictures();
+    TFormGSP_CertificatesPic pictures(&dialog, "3", dialog.approval());
+    TCapture::PictureDialogs &dialogs = TCapture::Dialogs();
+    const auto realOpen = dialogs.open;
+    QString chosen;
+    dialogs.open = [&chosen](const QString &, const QString &) { return chosen; };
+    chosen = text.fileName();
+    pictures.btChoice1Click(1);
+    EXPECT_TRUE(dialog.approval().picture("PIC31").isEmpty());
+    chosen = png;
+    pictures.btChoice1Click(1);
+    dialogs.open = realOpen;
+    const QByteArray stored = dialog.approval().picture("PIC31");
+    EXPECT_TRUE(stored.startsWith("\xFF\xD8")) << "stored as JPEG";
+    EXPECT_EQ(QImage::fromData(stored, "JPG").size(), QSize(40, 30));
+    EXPECT_TRUE(pictures.slotButton(1, 2)->isEnabled()); // 浏览
+}
+
 TEST_P(QualificationFormsTest, TheStorageConditionOfAnAuditedDrugStaysOpen)
 {
     db().exec("insert into BM_YP(BM,MC,CCTJ,LB,QY_FLAG) values('Y1','阿莫西林','常温','01','T')");
@@ -207,6 +241,7 @@ TEST_P(QualificationFormsTest, TheSupplierStaffListTogglesItsAuditButtonWithTheR
     EXPECT_EQ(prompter().last(), QString("审核成功！"));
     EXPECT_EQ(list->list().rows().value(list->list().rows().currentRow(), "XM").toString(), QString("李四"));
     EXPECT_EQ(audit->text(), QString("取消审核[Q]"));
+    EXPECT_EQ(audit->iconText(), QString("取消审核[Q]")); // the tool bar's button follows too
 
     TFormGSP_Add dialog(*Gsp::RecordOfItem("GSP_GHFRYZZ"), nullptr, nullptr);
     for (const char *button : {"btChoiceWLDW", "btChoice1", "btChoice2"})

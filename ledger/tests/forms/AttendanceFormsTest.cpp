@@ -2,6 +2,9 @@
 // nearest shift pre-selected, and a signing by keyboard with the fingerprint check.
 #include "TestEnv.h"
 
+#include "DataModule.h"
+#include "IniFile.h"
+
 #include "WindowRegistry.h"
 #include "forms/CodeTableWindow.h"
 #include "forms/DataGrid.h"
@@ -79,6 +82,26 @@ TEST_P(AttendanceFormsTest, TheClockInWindowSignsAnEmployeeAgainstTheNearestShif
     window.btSign->click();
     EXPECT_EQ(checked, QStringList({"FINGER-0000000001"}));
     EXPECT_EQ(db().scalar("select count(*) from KQ_JL").toInt(), 2);
+}
+
+// The window's own fingerprint check: without a reader set up it says so; with one it asks it.
+TEST_P(AttendanceFormsTest, SigningWithoutAReaderSetUpSaysSo)
+{
+    db().exec("insert into KQ_BC(BM,MC,SBSJ,XBSJ) values('1','A','08:00','17:00')");
+    db().exec("insert into BM_YG(BM,MC,DLMC,BMBM,QY_FLAG,Fingerprint) values('Y1',?,'li','01','T','FINGER-0000000001')",
+              {S("李四")});
+    for (const auto &[device, message] : {std::pair{"", "还没有设置[指纹识别设备]呢！"},
+                                          std::pair{"设备(2)", "[Fingerprint.exe]文件不存在！"}}) {
+        SCOPED_TRACE(device);
+        FormDM->DefaultIni->WriteString("Public", "Fingerprint", S(device));
+        TFormKQ_Main window;
+        window.show();
+        window.edCode->setFocus();
+        QTest::keyClicks(window.edCode, "Y1");
+        window.btSign->click();
+        EXPECT_EQ(env->prompter().last(), S(message));
+        EXPECT_EQ(db().scalar("select count(*) from KQ_JL").toInt(), 0);
+    }
 }
 
 // The shift times are typed through the time mask: what reaches the row is "hh:mm" or nothing.

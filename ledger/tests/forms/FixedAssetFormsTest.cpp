@@ -12,8 +12,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
+#include <QToolBar>
 #include <QTest>
 #include <QTimer>
 
@@ -86,9 +89,10 @@ TEST_P(FixedAssetFormsTest, ACardTypedInShowsItsDerivedValuesAndSaves)
     type(qobject_cast<QLineEdit *>(card.editor("OrgValue")), "10000");
     type(qobject_cast<QLineEdit *>(card.editor("NetValue")), "400");
     type(qobject_cast<QLineEdit *>(card.editor("LifeSpan")), "60");
-    EXPECT_EQ(qobject_cast<QLineEdit *>(card.editor("PerValue"))->text(), "160");
+    EXPECT_EQ(qobject_cast<QLineEdit *>(card.editor("PerValue"))->text(), "160.00");
     EXPECT_EQ(qobject_cast<QLineEdit *>(card.editor("PerRate"))->text(), "1.67");
-    EXPECT_EQ(qobject_cast<QLineEdit *>(card.editor("NetRate"))->text(), "4");
+    EXPECT_EQ(qobject_cast<QLineEdit *>(card.editor("NetRate"))->text(), "4.00");
+    EXPECT_EQ(qobject_cast<QLineEdit *>(card.editor("OrgValue"))->text(), "10000.00");
 
     card.btSave->click();
     EXPECT_EQ(env->prompter().last(), S("还没有填写[使用部门]呢！"));
@@ -104,6 +108,20 @@ TEST_P(FixedAssetFormsTest, ACardTypedInShowsItsDerivedValuesAndSaves)
     EXPECT_EQ(saved.text("TypeName"), S("设备"));
     EXPECT_EQ(saved.number("PerValue"), 160);
     EXPECT_EQ(Db::toDate(saved.value("InDate")), QDate(2024, 3, 15));
+}
+
+TEST_P(FixedAssetFormsTest, DatesPickedOnTheCardSurviveItsRedrawing)
+{
+    TFormFA_Change card(nullptr, S("增加"));
+    card.show();
+    type(card.Edit_Code, "A2");
+    ASSERT_TRUE(card.card().loaded());
+    card.dtInDate->setDate(QDate(2024, 2, 10));
+    card.dtUseDate->setDate(QDate(2024, 2, 12));
+    // Typing a field (as choosing an account does) redraws the card.
+    type(qobject_cast<QLineEdit *>(card.editor("Name")), "Truck");
+    EXPECT_EQ(card.dtInDate->date(), QDate(2024, 2, 10));
+    EXPECT_EQ(card.dtUseDate->date(), QDate(2024, 2, 12));
 }
 
 TEST_P(FixedAssetFormsTest, TheDepreciationWindowGeneratesAndAuditsTheMonthShown)
@@ -122,6 +140,28 @@ TEST_P(FixedAssetFormsTest, TheDepreciationWindowGeneratesAndAuditsTheMonthShown
     EXPECT_EQ(db().scalar("select AccDepValue from FA_Info where Code='A1'").toDouble(), 100);
     window.panel->edFilter->setText("nothing");
     EXPECT_FALSE(window.panel->hasRows());
+}
+
+TEST_P(FixedAssetFormsTest, TheDepreciationStepsWithoutALetterAreReachedByTab)
+{
+    db().exec("insert into FA_Info(Code,Name,TypeCode,InDate,DepMode,OrgValue,LifeSpan,PerValue,AccDepPerid,AccDepValue,"
+              "InState,DepExpSubCode,AccDepSubCode) values('A1','x','01','2024-01-01 00:00:00',?,12000,120,100,0,0,?,'5501','1502')",
+              {S("平均年限法"), S("在册")});
+    TFormFA_Depreciation window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QSet<QWidget *> reached;
+    for (int i = 0; i < 40 && QApplication::focusWidget(); ++i) {
+        reached.insert(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (QAction *step : {window.tbMake, window.tbDelete, window.tbAduit, window.tbUnAudit, window.tbVoucher})
+        EXPECT_TRUE(reached.contains(window.ToolBar1->widgetForAction(step))) << step->text().toStdString();
+    QWidget *make = window.ToolBar1->widgetForAction(window.tbMake);
+    make->setFocus();
+    QTest::keyClick(make, Qt::Key_Space);
+    EXPECT_EQ(window.panel->model().rowCount(), 1);
 }
 
 VM_INSTANTIATE_DB_TEST(FixedAssetFormsTest);

@@ -2,6 +2,7 @@
 // computed, audited and booked from its buttons.
 #include "TestEnv.h"
 
+#include "GridFooter.h"
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 #include "forms/CodeTableWindow.h"
@@ -91,6 +92,26 @@ TEST_P(PayrollFormsTest, ThePaySheetComputesAuditsAndBooksItsMonth)
     EXPECT_TRUE(window->btMakeZF->isEnabled());
     window->btMakeZF->click();
     EXPECT_EQ(env->prompter().last(), S("还没有选择[支付帐户]呢！"));
+}
+
+// The footer counts the lines shown and sums the amounts with two decimals.
+TEST_P(PayrollFormsTest, TheFooterFollowsTheLinesShown)
+{
+    TFormGZ_Main window;
+    const GridLayout &grid = window.DBGridEh1->gridLayout();
+    const auto footer = [&](const char *field) { return GridFooter::cellText(grid, grid.indexOfField(field)); };
+    EXPECT_EQ(footer("MC"), S("合计(记录:0)"));
+    for (const char *code : {"E1", "E2"}) {
+        window.sheet().addLine();
+        window.sheet().lines().back()["BM"] = code;
+        window.sheet().lines().back()["MC"] = S("李四");
+        window.sheet().lines().back()["F1"] = 1000.5;
+    }
+    window.tbCompute->trigger();
+    EXPECT_EQ(window.lines().rowCount(), 2);
+    EXPECT_EQ(footer("MC"), S("合计(记录:2)"));
+    EXPECT_EQ(footer("SFGZ"), "2001.00");
+    EXPECT_EQ(footer("SDS"), "0.00");
 }
 
 // The item list and the tax table move through their rows with the navigator as well.

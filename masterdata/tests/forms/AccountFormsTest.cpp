@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QTabBar>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using vmtest::DbTest;
@@ -54,6 +56,27 @@ TEST_P(AccountFormsTest, PickListPreselectsTheNamedAccount)
     EXPECT_EQ(dialog.panel()->TabControl1->currentIndex(), 1);
     EXPECT_EQ(dialog.panel()->chart().parentId(), "2121");
     EXPECT_TRUE(dialog.panel()->tbChoice != nullptr);
+}
+
+TEST_P(AccountFormsTest, PickListTakesAnAccountWithoutSubAccountsByKeyboard)
+{
+    // Such an account shows no rows: Enter on the tree, or the button reached by keyboard, take it.
+    for (const bool byEnter : {true, false}) {
+        TFormChoiceKM dialog(nullptr, "固定资产", "1");
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_EQ(dialog.panel()->chart().rows().rowCount(), 0);
+        if (byEnter) {
+            dialog.panel()->tv_km->setFocus();
+            QTest::keyClick(dialog.panel()->tv_km, Qt::Key_Return);
+        } else {
+            dialog.panel()->tbChoice->setFocus();
+            dialog.panel()->tbChoice->click();
+        }
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << byEnter;
+        EXPECT_EQ(dialog.choice().codes(), QStringList{"1501"}) << byEnter;
+    }
 }
 
 TEST_P(AccountFormsTest, ShelfDialogStartsOnTheDepartment)

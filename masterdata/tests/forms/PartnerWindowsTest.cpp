@@ -11,6 +11,7 @@
 #include "TestEnv.h"
 #include "WindowRegistry.h"
 #include "forms/CategoryTreeView.h"
+#include "forms/DataGrid.h"
 
 #include <QRadioButton>
 #include <QTest>
@@ -105,6 +106,14 @@ TEST_F(PartnerWindowsTest, ScopePickListTicksAndJoins)
     dialog.choice().setTicked(2, false);
     dialog.btOKClick();
     EXPECT_EQ(dialog.result(), "");
+
+    // The grid shows the name and the tick only, not the table's own columns.
+    const GridLayout &grid = dialog.DBGridEh1->gridLayout();
+    QStringList shown;
+    for (int c = 0; c < grid.columnCount(); ++c)
+        if (grid.column(c).visible)
+            shown << grid.column(c).fieldName.toUpper() + "=" + grid.column(c).title;
+    EXPECT_EQ(shown, (QStringList{"MC=经营范围", "XZ=选择"}));
 }
 
 TEST_F(PartnerWindowsTest, DrugCategoryAndDiseaseWindows)

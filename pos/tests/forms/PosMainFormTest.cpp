@@ -7,6 +7,7 @@
 #include "PosLauncher.h"
 #include "WindowRegistry.h"
 #include "forms/PosMainForm.h"
+#include "forms/PosWindows.h"
 #include "forms/SessionWindows.h"
 #include "forms/ShiftHandoverForms.h"
 
@@ -88,21 +89,19 @@ TEST_P(PosMainFormTest, ARefusedFunctionOpensNothing)
     EXPECT_EQ(prompter().last(), "对不起，您没有[会员管理]权！\r\r请在[系统维护->权限设置->菜单->前台]中设置！");
 }
 
-// The store exchange is a window of its own module, which nothing registers yet: with the
-// program's own registrations the button stays disabled and its key opens nothing. (The
-// head-office refusal in front of it is the launcher's rule, tested without a window.)
-TEST_P(PosMainFormTest, StoreExchangeStaysDisabledWhileNoWindowIsRegistered)
+// The counter's own registration brings the store upload and download window: on a store's
+// account set button 7 is enabled and its key opens the real window.
+TEST_P(PosMainFormTest, StoreExchangeKeyOpensTheUploadAndDownloadWindow)
 {
     SessionWindows::Register();
-    ASSERT_FALSE(WindowRegistry::instance().contains(PosLauncher::kStoreExchange));
+    PosWindows::Register();
+    ASSERT_TRUE(WindowRegistry::instance().contains(PosLauncher::kStoreExchange));
     env->dm().SessionOperator.ZTType = 1;
     TFormPosMain launcher(env->dm());
     launcher.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&launcher));
-    EXPECT_FALSE(launcher.button(7)->isEnabled());
-    prompter().clear();
-    EXPECT_EQ(press(launcher, Qt::Key_7, Qt::KeypadModifier), "");
-    EXPECT_TRUE(prompter().texts().isEmpty());
+    EXPECT_TRUE(launcher.button(7)->isEnabled());
+    EXPECT_EQ(press(launcher, Qt::Key_7, Qt::KeypadModifier), "TFormZT_Up_DownData");
 }
 
 TEST_P(PosMainFormTest, CtrlAltLLocksUntilThePasswordIsTyped)

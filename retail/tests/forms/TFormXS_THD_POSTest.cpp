@@ -93,6 +93,18 @@ TEST_P(TFormXS_THD_POSTest, ALineOfAReferencedSaleIsTakenBackThroughTheRefundSpl
     EXPECT_NE(form.model().billId(), id);
 }
 
+TEST_P(TFormXS_THD_POSTest, WithShelfPricesWithTaxTheGridShowsThePricesWithTax)
+{
+    env->dm().GlobalSettings.SJ_GZFS = "DJ_HS";
+    TFormXS_THD_POS form;
+    env->dm().GlobalSettings.SJ_GZFS = "DJ";
+    GridLayout &grid = form.lineGrid()->gridLayout();
+    for (const char *field : {"DJ_HS", "HJ"})
+        EXPECT_TRUE(grid.column(grid.indexOfField(field)).visible) << field;
+    for (const char *field : {"DJ", "JE"})
+        EXPECT_FALSE(grid.column(grid.indexOfField(field)).visible) << field;
+}
+
 TEST_P(TFormXS_THD_POSTest, TheGridGrowsByDownOnlyAndNotAtAllWhenLinesComeFromTheSale)
 {
     for (const bool fromSaleOnly : {false, true}) {

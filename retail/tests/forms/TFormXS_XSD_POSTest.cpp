@@ -266,6 +266,39 @@ TEST_P(TFormXS_XSD_POSTest, TheScreenFollowsTheAccountSetsOptions)
     EXPECT_EQ(opened, "TFormCX_WD_XDD") << prompter().last().toStdString();
 }
 
+TEST_P(TFormXS_XSD_POSTest, WithShelfPricesWithTaxTheCashierSeesWhatTheCustomerPays)
+{
+    struct Case {
+        const char *basis, *price, *amount, *priceTitle, *amountTitle, *hiddenPrice, *hiddenAmount;
+    };
+    for (const Case &c : {Case{"DJ", "DJ", "JE", "单价", "金额", "DJ_HS", "HJ"},
+                          Case{"DJ_HS", "DJ_HS", "HJ", "含税单价", "价税合计", "DJ", "JE"}}) {
+        SCOPED_TRACE(c.basis);
+        env->dm().GlobalSettings.SJ_GZFS = c.basis;
+        TFormXS_XSD_POS form;
+        shownWithScan(form, "6901234567890");
+        ASSERT_EQ(form.model().lines().rowCount(), 1);
+        form.model().lines().setValue(0, "RT", 13);
+        form.model().lines().setValue(0, "DJ", 10);
+        form.model().lines().setValue(0, "DJ_HS", 11.3);
+        GridLayout &grid = form.lineGrid()->gridLayout();
+        ASSERT_GE(grid.indexOfField(c.price), 0);
+        ASSERT_GE(grid.indexOfField(c.amount), 0);
+        EXPECT_EQ(grid.column(grid.indexOfField(c.price)).title, QString::fromUtf8(c.priceTitle));
+        EXPECT_EQ(grid.column(grid.indexOfField(c.amount)).title, QString::fromUtf8(c.amountTitle));
+        EXPECT_LT(grid.indexOfField(c.hiddenPrice), 0);
+        EXPECT_LT(grid.indexOfField(c.hiddenAmount), 0);
+        // The name line above the grid quotes the price the grid shows.
+        const QString shown = QString::number(form.model().lines().value(0, c.price).toDouble(), 'f',
+                                              env->dm().GlobalSettings.PriceDecimals);
+        EXPECT_TRUE(form.findChild<QLabel *>("stYPMC")->text().endsWith(QStringLiteral("￥") + shown))
+            << form.findChild<QLabel *>("stYPMC")->text().toStdString();
+        // Exact cash has no button: its key is written beside the bill's buttons.
+        EXPECT_EQ(form.findChild<QLabel *>("stCashKey")->text(), QStringLiteral("现金结账[F12]"));
+    }
+    env->dm().GlobalSettings.SJ_GZFS = "DJ";
+}
+
 TEST_P(TFormXS_XSD_POSTest, TheMenuItemOpensTheCounter)
 {
     RetailWindows::Register();

@@ -274,6 +274,12 @@ TEST_P(TFormXS_XSDTest, TheSalesmanIsChosenByInitialsCodeOrTheListByKeyboard)
     barcode->setFocus();
     QTest::keyClicks(barcode, "Y001");
     QTest::keyClick(barcode, Qt::Key_Return);
+    // Nothing received: the change and the unsettled amount show as amounts, not as "0".
+    for (const char *name : {"Edit_ZL", "Edit_WJS", "Edit_ZHJ"}) {
+        const QString text = form.findChild<QLineEdit *>(name)->text();
+        EXPECT_TRUE(text.contains(QLatin1Char('.')) && text.section(QLatin1Char('.'), 1).size() == 2)
+            << name << " " << text.toStdString();
+    }
     form.tbSaveClick();
     EXPECT_EQ(prompter().last(), "请先填写[业务员]！");
     EXPECT_EQ(QApplication::focusWidget(), box);

@@ -1,0 +1,163 @@
+#include "forms/ZT_Up_DownDataForm.h"
+
+#include "DataModule.h"
+#include "IniFile.h"
+#include "ReportErrors.h"
+#include "forms/ExchangeTableList.h"
+#include "forms/FormFont.h"
+#include "forms/Keyboard.h"
+#include "forms/TFormZT_JK_Database.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using ExchangeWidgets::button;
+using ExchangeWidgets::logMemo;
+
+namespace {
+
+QString S(const char *text) { return QString::fromUtf8(text); }
+
+} // namespace
+
+TFormZT_Up_DownData::TFormZT_Up_DownData(TFormDM &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("FormZT_Up_DownData"));
+    setFont(DMForm::FormFont());
+    setWindowTitle(S("门店上传.下载数据"));
+    const StoreExchange::Settings s = StoreExchange::ReadSettings(dm);
+
+    m_list = new ExchangeTableList(dm.MainConnection, this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+
+    auto *TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    DateTimePicker1 = ExchangeWidgets::datePicker(TabSheet1, "DateTimePicker1", dm.WorkDate);
+    DateTimePicker2 = ExchangeWidgets::datePicker(TabSheet1, "DateTimePicker2", dm.WorkDate);
+    CheckBox_wldw = new QCheckBox(S("同时上传新增往来单位(会员)"), TabSheet1);
+    CheckBox_wldw->setObjectName(QStringLiteral("CheckBox_wldw"));
+    CheckBox_wldw->setChecked(s.wldw_upload);
+    QPushButton *BitBtn11 = button(TabSheet1, "BitBtn11", S("开始上传[&A]"));
+    Memo1 = logMemo(TabSheet1, "Memo1");
+    {
+        auto *range = new QHBoxLayout;
+        range->addWidget(new QLabel(S("业务日期范围："), TabSheet1));
+        range->addWidget(DateTimePicker1);
+        range->addWidget(new QLabel(S("至"), TabSheet1));
+        range->addWidget(DateTimePicker2);
+        range->addStretch(1);
+        auto *options = new QHBoxLayout;
+        options->addWidget(CheckBox_wldw);
+        options->addStretch(1);
+        options->addWidget(BitBtn11);
+        auto *l = new QVBoxLayout(TabSheet1);
+        l->addLayout(range);
+        l->addLayout(options);
+        l->addWidget(new QLabel(S("上传信息："), TabSheet1));
+        l->addWidget(Memo1, 1);
+    }
+
+    auto *TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    CheckBox_cxd = new QCheckBox(S("同时下载促销单"), TabSheet2);
+    CheckBox_cxd->setObjectName(QStringLiteral("CheckBox_cxd"));
+    CheckBox_cxd->setChecked(s.cxd_download);
+    QPushButton *BitBtn21 = button(TabSheet2, "BitBtn21", S("开始下载[&A]"));
+    Memo2 = logMemo(TabSheet2, "Memo2");
+    {
+        auto *options = new QHBoxLayout;
+        options->addWidget(CheckBox_cxd);
+        options->addStretch(1);
+        options->addWidget(BitBtn21);
+        auto *l = new QVBoxLayout(TabSheet2);
+        l->addLayout(options);
+        l->addWidget(new QLabel(S("下载信息："), TabSheet2));
+        l->addWidget(Memo2, 1);
+    }
+    PageControl1->addTab(TabSheet1, S("1.门店上传业务数据"));
+    PageControl1->addTab(TabSheet2, S("2.门店下载基础数据"));
+
+    QPushButton *btSetup = button(this, "btSetup", S("数据库配置[&S]"));
+    QPushButton *btExit = button(this, "btExit", S("退出[&E]"));
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(m_list);
+    splitter->addWidget(PageControl1);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({300, 560});
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btSetup);
+    buttons->addWidget(btExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(buttons);
+    resize(900, 560);
+
+    PageControl1->setCurrentIndex(0);
+    PageControl1Change();
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TFormZT_Up_DownData::PageControl1Change);
+    connect(BitBtn11, &QPushButton::clicked, this, &TFormZT_Up_DownData::BitBtn11Click);
+    connect(BitBtn21, &QPushButton::clicked, this, &TFormZT_Up_DownData::BitBtn21Click);
+    connect(btSetup, &QPushButton::clicked, this, &TFormZT_Up_DownData::btSetupClick);
+    connect(btExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormZT_Up_DownData::PageControl1Change()
+{
+    const int page = PageControl1->currentIndex();
+    m_list->load(page == 0 ? StoreExchange::ListKind::Counter : StoreExchange::ListKind::Base, PageControl1->tabText(page));
+}
+
+void TFormZT_Up_DownData::BitBtn11Click()
+{
+    Memo1->clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DMForm::ReportErrors([&] {
+        StoreExchange::DirectUpload(m_dm.MainConnection, StoreExchange::ReadSettings(m_dm), m_list->rows(),
+                                    DateTimePicker1->date(), DateTimePicker2->date(), CheckBox_wldw->isChecked(),
+                                    S("上传成功！"), ExchangeWidgets::logTo(Memo1));
+    });
+    QApplication::restoreOverrideCursor();
+}
+
+void TFormZT_Up_DownData::BitBtn21Click()
+{
+    Memo2->clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DMForm::ReportErrors([&] {
+        StoreExchange::DirectDownload(m_dm.MainConnection, StoreExchange::ReadSettings(m_dm), m_list->rows(),
+                                      CheckBox_cxd->isChecked(), m_dm.WorkDate, S("下载调价(促销)单失败！"),
+                                      S("下载成功！"), ExchangeWidgets::logTo(Memo2));
+    });
+    QApplication::restoreOverrideCursor();
+}
+
+void TFormZT_Up_DownData::btSetupClick()
+{
+    TFormZT_JK_Database dialog(m_dm, this);
+    dialog.exec();
+}
+
+void TFormZT_Up_DownData::keyPressEvent(QKeyEvent *event)
+{
+    if (DMForm::DialogKeyTaken(this, event))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void TFormZT_Up_DownData::done(int result)
+{
+    m_dm.DefaultIni->WriteBool(StoreExchange::kSection, S("wldw_upload"), CheckBox_wldw->isChecked());
+    m_dm.DefaultIni->WriteBool(StoreExchange::kSection, S("cxd_download"), CheckBox_cxd->isChecked());
+    QDialog::done(result);
+}

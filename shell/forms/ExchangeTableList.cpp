@@ -1,0 +1,135 @@
+#include "forms/ExchangeTableList.h"
+
+#include "ReportErrors.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+ExchangeTableList::ExchangeTableList(Db::Connection &db, QWidget *parent) : QWidget(parent), m_db(db)
+{
+    PanelTs = new QLabel(this);
+    PanelTs->setObjectName(QStringLiteral("PanelTs"));
+    CheckBox1 = new QCheckBox(QStringLiteral("选中"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    DBGridEh1 = new QTableWidget(0, 3, this);
+    DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
+    DBGridEh1->setHorizontalHeaderLabels({QStringLiteral("表名"), QStringLiteral("说明"), QStringLiteral("选中")});
+    DBGridEh1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridEh1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridEh1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    DBGridEh1->verticalHeader()->hide();
+    auto *top = new QHBoxLayout;
+    top->addWidget(PanelTs, 1);
+    top->addWidget(CheckBox1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(top);
+    layout->addWidget(DBGridEh1, 1);
+
+    connect(CheckBox1, &QCheckBox::clicked, this, &ExchangeTableList::CheckBox1Click);
+    connect(DBGridEh1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (m_loading || item->column() != 2 || item->row() >= int(m_rows.size()))
+            return;
+        StoreExchange::TableRow &r = m_rows[size_t(item->row())];
+        r.IsExecute = item->checkState() == Qt::Checked;
+        DMForm::ReportErrors([&] { StoreExchange::SetSelected(m_db, r.TableName, r.IsExecute); });
+    });
+    // Space in the grid ticks the current row, as a click in its box does.
+    connect(DBGridEh1, &QTableWidget::cellActivated, this, [this](int row, int) {
+        if (QTableWidgetItem *check = DBGridEh1->item(row, 2))
+            check->setCheckState(check->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    });
+}
+
+void ExchangeTableList::load(StoreExchange::ListKind kind, const QString &pageCaption)
+{
+    PanelTs->setText(QStringLiteral("<<") + pageCaption + QStringLiteral(">>功能相关表："));
+    m_rows.clear();
+    DMForm::ReportErrors([&] { m_rows = StoreExchange::OpenList(m_db, kind); });
+    m_loading = true;
+    DBGridEh1->setRowCount(int(m_rows.size()));
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        show(i);
+    if (!m_rows.empty())
+        DBGridEh1->setCurrentCell(0, 0);
+    CheckBox1->setChecked(true);
+    m_loading = false;
+}
+
+void ExchangeTableList::show(int i)
+{
+    const StoreExchange::TableRow &r = m_rows[size_t(i)];
+    for (int c = 0; c < 2; ++c) {
+        auto *item = new QTableWidgetItem(c == 0 ? r.TableName : r.DisplayName);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        DBGridEh1->setItem(i, c, item);
+    }
+    auto *check = new QTableWidgetItem;
+    check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+    check->setCheckState(r.IsExecute ? Qt::Checked : Qt::Unchecked);
+    DBGridEh1->setItem(i, 2, check);
+}
+
+void ExchangeTableList::CheckBox1Click()
+{
+    if (m_loading)
+        return;
+    const bool on = CheckBox1->isChecked();
+    DMForm::ReportErrors([&] {
+        for (StoreExchange::TableRow &r : m_rows) {
+            StoreExchange::SetSelected(m_db, r.TableName, on);
+            r.IsExecute = on;
+        }
+    });
+    m_loading = true;
+    for (int i = 0; i < int(m_rows.size()); ++i)
+        show(i);
+    m_loading = false;
+}
+
+namespace ExchangeWidgets {
+
+QPlainTextEdit *logMemo(QWidget *parent, const char *name)
+{
+    auto *m = new QPlainTextEdit(parent);
+    m->setObjectName(QLatin1String(name));
+    m->setReadOnly(true);
+    m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return m;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QDateEdit *datePicker(QWidget *parent, const char *name, const QDate &date)
+{
+    auto *d = new QDateEdit(date, parent);
+    d->setObjectName(QLatin1String(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+StoreExchange::Log logTo(QPlainTextEdit *memo)
+{
+    return [memo](const QString &line) {
+        memo->appendPlainText(line);
+        memo->appendPlainText(QString());
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+}
+
+} // namespace ExchangeWidgets
+

@@ -1,0 +1,55 @@
+#pragma once
+// The table list of the exchange windows: the header "<<" + page + ">>功能相关表：", the box
+// "选中" that ticks every listed table, and the grid 表名 / 说明 / 选中 whose ticks are written to
+// GG_TB_ZB at once, so a selection is there again next time. Rows are neither added nor removed.
+
+#include "StoreExchange.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QCheckBox;
+class QDateEdit;
+class QDate;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+class ExchangeTableList : public QWidget {
+    Q_OBJECT
+public:
+    ExchangeTableList(Db::Connection &db, QWidget *parent = nullptr);
+
+    /// PageControl1Change: the rows of `kind` under the page's caption, "选中" shown ticked.
+    void load(StoreExchange::ListKind kind, const QString &pageCaption);
+    const std::vector<StoreExchange::TableRow> &rows() const { return m_rows; }
+    QTableWidget *grid() const { return DBGridEh1; }
+    QCheckBox *selectAll() const { return CheckBox1; }
+
+public slots:
+    void CheckBox1Click();
+
+private:
+    void show(int row);
+
+    Db::Connection &m_db;
+    std::vector<StoreExchange::TableRow> m_rows;
+    bool m_loading = false;
+    QLabel *PanelTs = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QTableWidget *DBGridEh1 = nullptr;
+};
+
+/// The pieces the exchange windows share beside the list.
+namespace ExchangeWidgets {
+/// A log memo: read-only, scrolling both ways.
+QPlainTextEdit *logMemo(QWidget *parent, const char *name);
+QPushButton *button(QWidget *parent, const char *name, const QString &caption);
+/// A business-date picker on `date`.
+QDateEdit *datePicker(QWidget *parent, const char *name, const QDate &date);
+/// A transfer's log into `memo`: each entry one line and an empty line, shown at once.
+StoreExchange::Log logTo(QPlainTextEdit *memo);
+} // namespace ExchangeWidgets
+

@@ -1,0 +1,437 @@
+#include "forms/TFormZT_JK.h"
+
+#include "DataModule.h"
+#include "Database.h"
+#include "IniFile.h"
+#include "ReportErrors.h"
+#include "forms/ExchangeTableList.h"
+#include "forms/FormFont.h"
+#include "forms/Keyboard.h"
+#include "forms/MdiTabs.h"
+#include "forms/TFormZT_JK_Database.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using ExchangeWidgets::button;
+using ExchangeWidgets::logMemo;
+
+namespace {
+
+QString S(const char *text) { return QString::fromUtf8(text); }
+
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, bool checked)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(QLatin1String(name));
+    c->setChecked(checked);
+    return c;
+}
+
+// A file box with its caption and its browse button.
+QHBoxLayout *fileRow(QWidget *page, const QString &caption, QLineEdit *&edit, const char *editName, QPushButton *&image,
+                     const char *imageName)
+{
+    edit = new QLineEdit(page);
+    edit->setObjectName(QLatin1String(editName));
+    image = button(page, imageName, S("..."));
+    auto *label = new QLabel(caption, page);
+    label->setBuddy(edit);
+    auto *row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(edit, 1);
+    row->addWidget(image);
+    return row;
+}
+
+QVBoxLayout *logBlock(QWidget *page, const QString &caption, QPlainTextEdit *memo)
+{
+    auto *box = new QVBoxLayout;
+    box->addWidget(new QLabel(caption, page));
+    box->addWidget(memo, 1);
+    return box;
+}
+
+} // namespace
+
+TFormZT_JK::TFormZT_JK(TFormDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("FormZT_JK"));
+    setFont(DMForm::FormFont());
+    setWindowTitle(S("帐套数据接口"));
+    const StoreExchange::Settings s = StoreExchange::ReadSettings(dm);
+
+    m_list = new ExchangeTableList(dm.MainConnection, this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setStyleSheet(S("QTabBar::tab { height: 30px; }"));
+
+    // 1. the head office receives the stores' bills
+    auto *TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    DBGridEh2 = new QTableWidget(0, 4, TabSheet1);
+    DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
+    DBGridEh2->setHorizontalHeaderLabels({S("选择"), S("编码"), S("门店名称"), S("门店上传数据文件")});
+    DBGridEh2->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    DBGridEh2->verticalHeader()->hide();
+    DBGridEh2->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                               | QAbstractItemView::AnyKeyPressed);
+    DBGridEh2EditButton = button(TabSheet1, "DBGridEh2EditButton", S("选择文件[&F]..."));
+    CheckBox_ALL = checkBox(TabSheet1, "CheckBox_ALL", S("全选(门店)"), false);
+    CheckBox_wldw_import = checkBox(TabSheet1, "CheckBox_wldw_import", S("同时接收新增往来单位(会员)"), s.wldw_import);
+    QPushButton *BitBtn11 = button(TabSheet1, "BitBtn11", S("接收[&R]"));
+    Memo1 = logMemo(TabSheet1, "Memo1");
+    {
+        auto *options = new QHBoxLayout;
+        options->addWidget(CheckBox_ALL);
+        options->addWidget(CheckBox_wldw_import);
+        options->addStretch(1);
+        options->addWidget(DBGridEh2EditButton);
+        options->addWidget(BitBtn11);
+        auto *l = new QVBoxLayout(TabSheet1);
+        l->addWidget(DBGridEh2, 2);
+        l->addLayout(options);
+        l->addLayout(logBlock(TabSheet1, S("接收信息："), Memo1), 1);
+    }
+
+    // 2. the head office exports its master data
+    auto *TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    QPushButton *Image2 = nullptr;
+    QHBoxLayout *file2 = fileRow(TabSheet2, S("导出数据文件："), LabeledEdit2, "LabeledEdit2", Image2, "Image2");
+    LabeledEdit2->setText(s.File2);
+    CheckBox_cxd_export = checkBox(TabSheet2, "CheckBox_cxd_export", S("同时导出促销单"), s.cxd_export);
+    QPushButton *BitBtn21 = button(TabSheet2, "BitBtn21", S("导出[&O]"));
+    Memo2 = logMemo(TabSheet2, "Memo2");
+    {
+        auto *options = new QHBoxLayout;
+        options->addWidget(CheckBox_cxd_export);
+        options->addStretch(1);
+        options->addWidget(BitBtn21);
+        auto *l = new QVBoxLayout(TabSheet2);
+        l->addLayout(file2);
+        l->addLayout(options);
+        l->addLayout(logBlock(TabSheet2, S("导出信息："), Memo2), 1);
+    }
+
+    // 3. the store exports or uploads its bills
+    auto *TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    DateTimePicker_rq21 = ExchangeWidgets::datePicker(TabSheet3, "DateTimePicker_rq21", dm.WorkDate);
+    DateTimePicker_rq22 = ExchangeWidgets::datePicker(TabSheet3, "DateTimePicker_rq22", dm.WorkDate);
+    QPushButton *Image3 = nullptr;
+    QHBoxLayout *file3 = fileRow(TabSheet3, S("导出数据文件："), LabeledEdit3, "LabeledEdit3", Image3, "Image3");
+    LabeledEdit3->setText(s.File3);
+    CheckBox_wldw_export = checkBox(TabSheet3, "CheckBox_wldw_export", S("同时导出或上传新增往来单位(会员)"), s.wldw_export);
+    QPushButton *BitBtn31 = button(TabSheet3, "BitBtn31", S("导出[&O]"));
+    QPushButton *BitBtn32 = button(TabSheet3, "BitBtn32", S("自动上传[&A]"));
+    QPushButton *btSetup3 = button(TabSheet3, "btSetup3", S("总店数据库配置[&S]"));
+    Memo3 = logMemo(TabSheet3, "Memo3");
+    {
+        auto *range = new QHBoxLayout;
+        range->addWidget(new QLabel(S("业务日期范围："), TabSheet3));
+        range->addWidget(DateTimePicker_rq21);
+        range->addWidget(new QLabel(S("至"), TabSheet3));
+        range->addWidget(DateTimePicker_rq22);
+        range->addStretch(1);
+        auto *options = new QHBoxLayout;
+        options->addWidget(CheckBox_wldw_export);
+        options->addStretch(1);
+        options->addWidget(BitBtn31);
+        options->addWidget(BitBtn32);
+        options->addWidget(btSetup3);
+        auto *l = new QVBoxLayout(TabSheet3);
+        l->addLayout(range);
+        l->addLayout(file3);
+        l->addLayout(options);
+        l->addLayout(logBlock(TabSheet3, S("导出信息："), Memo3), 1);
+    }
+
+    // 4. the store receives or downloads the master data
+    auto *TabSheet4 = new QWidget;
+    TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
+    QPushButton *Image4 = nullptr;
+    QHBoxLayout *file4 = fileRow(TabSheet4, S("接收数据文件："), LabeledEdit4, "LabeledEdit4", Image4, "Image4");
+    LabeledEdit4->setText(s.File4);
+    CheckBox_cxd_import = checkBox(TabSheet4, "CheckBox_cxd_import", S("同时接收或自动下载促销单"), s.cxd_import);
+    QPushButton *BitBtn41 = button(TabSheet4, "BitBtn41", S("接收[&I]"));
+    QPushButton *BitBtn42 = button(TabSheet4, "BitBtn42", S("自动下载[&A]"));
+    QPushButton *btSetup4 = button(TabSheet4, "btSetup4", S("总店数据库配置[&S]"));
+    Memo4 = logMemo(TabSheet4, "Memo4");
+    {
+        auto *options = new QHBoxLayout;
+        options->addWidget(CheckBox_cxd_import);
+        options->addStretch(1);
+        options->addWidget(BitBtn41);
+        options->addWidget(BitBtn42);
+        options->addWidget(btSetup4);
+        auto *l = new QVBoxLayout(TabSheet4);
+        l->addLayout(file4);
+        l->addLayout(options);
+        l->addLayout(logBlock(TabSheet4, S("接收信息："), Memo4), 1);
+    }
+
+    PageControl1->addTab(TabSheet1, S("1.总店接收门店业务数据"));
+    PageControl1->addTab(TabSheet2, S("2.总店导出基础数据"));
+    PageControl1->addTab(TabSheet3, S("1.门店导出业务数据"));
+    PageControl1->addTab(TabSheet4, S("2.门店接收总店基础数据"));
+
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(m_list);
+    splitter->addWidget(PageControl1);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({320, 700});
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(splitter);
+    resize(1040, 600);
+
+    // FormCreate: a store sees pages 3 and 4, the head office pages 1 and 2.
+    const bool store = dm.SessionOperator.ZTType != 0;
+    int page = s.ActivePageIndex;
+    PageControl1->setTabVisible(0, !store);
+    PageControl1->setTabVisible(1, !store);
+    PageControl1->setTabVisible(2, store);
+    PageControl1->setTabVisible(3, store);
+    if (store && page < 2)
+        page = 2;
+    if (!store && (page > 1 || page < 0))
+        page = 0;
+    if (store && page > 3)
+        page = 2;
+    PageControl1->setCurrentIndex(page);
+    PageControl1Change();
+    openStores();
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TFormZT_JK::PageControl1Change);
+    connect(CheckBox_ALL, &QCheckBox::clicked, this, &TFormZT_JK::CheckBox_ALLClick);
+    connect(DBGridEh2EditButton, &QPushButton::clicked, this, &TFormZT_JK::DBGridEh2Columns2EditButtonDown);
+    connect(DBGridEh2, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        // SQL_BM_BMDataFileChange: a path chooses the store, an empty one leaves it out.
+        if (m_storesLoading || item->column() != 3)
+            return;
+        if (QTableWidgetItem *xz = DBGridEh2->item(item->row(), 0))
+            xz->setCheckState(item->text().trimmed().isEmpty() ? Qt::Unchecked : Qt::Checked);
+    });
+    connect(Image2, &QPushButton::clicked, this, &TFormZT_JK::Image2Click);
+    connect(Image3, &QPushButton::clicked, this, &TFormZT_JK::Image3Click);
+    connect(Image4, &QPushButton::clicked, this, &TFormZT_JK::Image4Click);
+    connect(btSetup3, &QPushButton::clicked, this, &TFormZT_JK::btSetup3Click);
+    connect(btSetup4, &QPushButton::clicked, this, &TFormZT_JK::btSetup3Click);
+    connect(BitBtn11, &QPushButton::clicked, this, &TFormZT_JK::BitBtn11Click);
+    connect(BitBtn21, &QPushButton::clicked, this, &TFormZT_JK::BitBtn21Click);
+    connect(BitBtn31, &QPushButton::clicked, this, &TFormZT_JK::BitBtn31Click);
+    connect(BitBtn32, &QPushButton::clicked, this, &TFormZT_JK::BitBtn32Click);
+    connect(BitBtn41, &QPushButton::clicked, this, &TFormZT_JK::BitBtn41Click);
+    connect(BitBtn42, &QPushButton::clicked, this, &TFormZT_JK::BitBtn42Click);
+}
+
+void TFormZT_JK::PageControl1Change()
+{
+    const int page = PageControl1->currentIndex();
+    const StoreExchange::ListKind kind = page == 0 || page == 2 ? StoreExchange::ListKind::Business : StoreExchange::ListKind::Base;
+    m_list->load(kind, PageControl1->tabText(page));
+}
+
+void TFormZT_JK::openStores()
+{
+    Db::Rows rows;
+    DMForm::ReportErrors([&] { rows = m_dm.MainConnection.select(S("select BM,MC,CC,DataFile from BM_BM order by BM")); });
+    m_storesLoading = true;
+    DBGridEh2->setRowCount(int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const Db::Row &r = rows[size_t(i)];
+        auto *xz = new QTableWidgetItem;
+        xz->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        xz->setCheckState(Qt::Unchecked);
+        DBGridEh2->setItem(i, 0, xz);
+        const QString name = QString(r.integer(S("CC")) * 4, QLatin1Char(' ')) + r.text(S("MC"));
+        int c = 1;
+        for (const QString &text : {r.text(S("BM")), name}) {
+            auto *item = new QTableWidgetItem(text);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            DBGridEh2->setItem(i, c++, item);
+        }
+        auto *file = new QTableWidgetItem(r.text(S("DataFile")));
+        file->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        DBGridEh2->setItem(i, 3, file);
+    }
+    m_storesLoading = false;
+}
+
+std::vector<StoreExchange::StoreFile> TFormZT_JK::stores() const
+{
+    std::vector<StoreExchange::StoreFile> out;
+    for (int i = 0; i < DBGridEh2->rowCount(); ++i)
+        out.push_back({DBGridEh2->item(i, 1)->text(), DBGridEh2->item(i, 2)->text(), DBGridEh2->item(i, 3)->text().trimmed(),
+                       DBGridEh2->item(i, 0)->checkState() == Qt::Checked});
+    return out;
+}
+
+void TFormZT_JK::CheckBox_ALLClick()
+{
+    for (int i = 0; i < DBGridEh2->rowCount(); ++i)
+        DBGridEh2->item(i, 0)->setCheckState(CheckBox_ALL->isChecked() ? Qt::Checked : Qt::Unchecked);
+}
+
+QString TFormZT_JK::chooseFile(const QString &proposed)
+{
+    const QString folder = m_dm.programPath(S("Backup"));
+    QFileDialog dialog(this, S("选择文件"), folder, S("SQLite files (*.db)"));
+    dialog.setDefaultSuffix(S("db"));
+    dialog.selectFile(proposed);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dialog.selectedFiles().first());
+}
+
+void TFormZT_JK::DBGridEh2Columns2EditButtonDown()
+{
+    const int row = DBGridEh2->currentRow();
+    if (row < 0)
+        return;
+    const QString chosen = chooseFile(S("BusinessData") + m_dm.SessionOperator.Department + S(".db"));
+    if (!chosen.isEmpty())
+        DBGridEh2->item(row, 3)->setText(chosen);
+}
+
+void TFormZT_JK::Image2Click()
+{
+    const QString chosen = chooseFile(S("BaseData.db"));
+    if (!chosen.isEmpty())
+        LabeledEdit2->setText(chosen);
+}
+
+void TFormZT_JK::Image3Click()
+{
+    const QString chosen = chooseFile(S("BusinessData") + m_dm.SessionOperator.Department + S(".db"));
+    if (!chosen.isEmpty())
+        LabeledEdit3->setText(chosen);
+}
+
+void TFormZT_JK::Image4Click()
+{
+    const QString chosen = chooseFile(S("BaseData.db"));
+    if (!chosen.isEmpty())
+        LabeledEdit4->setText(chosen);
+}
+
+void TFormZT_JK::btSetup3Click()
+{
+    TFormZT_JK_Database dialog(m_dm, this);
+    dialog.exec();
+}
+
+template <typename F>
+void TFormZT_JK::busy(F &&work)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DMForm::ReportErrors(std::forward<F>(work));
+    QApplication::restoreOverrideCursor();
+}
+
+void TFormZT_JK::BitBtn11Click()
+{
+    Memo1->clear();
+    busy([&] {
+        StoreExchange::ReceiveStores(m_dm.MainConnection, stores(), CheckBox_wldw_import->isChecked(), m_list->rows(),
+                                     ExchangeWidgets::logTo(Memo1));
+    });
+}
+
+void TFormZT_JK::BitBtn21Click()
+{
+    Memo2->clear();
+    busy([&] {
+        StoreExchange::ExportBaseData(m_dm.MainConnection, LabeledEdit2->text().trimmed(), m_list->rows(),
+                                      CheckBox_cxd_export->isChecked(), m_dm.WorkDate, ExchangeWidgets::logTo(Memo2));
+    });
+}
+
+void TFormZT_JK::BitBtn31Click()
+{
+    Memo3->clear();
+    busy([&] {
+        StoreExchange::ExportBusinessData(m_dm.MainConnection, LabeledEdit3->text().trimmed(), m_list->rows(),
+                                          DateTimePicker_rq21->date(), DateTimePicker_rq22->date(),
+                                          StoreExchange::ReadSettings(m_dm).BL, CheckBox_wldw_export->isChecked(),
+                                          ExchangeWidgets::logTo(Memo3));
+    });
+}
+
+void TFormZT_JK::BitBtn32Click()
+{
+    Memo3->clear();
+    busy([&] {
+        StoreExchange::DirectUpload(m_dm.MainConnection, StoreExchange::ReadSettings(m_dm), m_list->rows(),
+                                    DateTimePicker_rq21->date(), DateTimePicker_rq22->date(),
+                                    CheckBox_wldw_export->isChecked(), S("自动上传成功！"), ExchangeWidgets::logTo(Memo3));
+    });
+}
+
+void TFormZT_JK::BitBtn41Click()
+{
+    Memo4->clear();
+    busy([&] {
+        StoreExchange::ReceiveBaseFile(m_dm.MainConnection, LabeledEdit4->text().trimmed(), m_list->rows(),
+                                       CheckBox_cxd_import->isChecked(), ExchangeWidgets::logTo(Memo4));
+    });
+}
+
+void TFormZT_JK::BitBtn42Click()
+{
+    Memo4->clear();
+    busy([&] {
+        StoreExchange::DirectDownload(m_dm.MainConnection, StoreExchange::ReadSettings(m_dm), m_list->rows(),
+                                      CheckBox_cxd_import->isChecked(), m_dm.WorkDate, S("下载促销单失败！"),
+                                      S("自动下载成功！"), ExchangeWidgets::logTo(Memo4));
+    });
+}
+
+void TFormZT_JK::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        DMForm::CloseForm(this);
+        return;
+    }
+    if (DMForm::EnterMovesOn(this, event))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+void TFormZT_JK::closeEvent(QCloseEvent *event)
+{
+    IniFile &ini = *m_dm.DefaultIni;
+    const QString &k = StoreExchange::kSection;
+    ini.WriteString(k, S("File2"), LabeledEdit2->text().trimmed());
+    ini.WriteString(k, S("File3"), LabeledEdit3->text().trimmed());
+    ini.WriteString(k, S("File4"), LabeledEdit4->text().trimmed());
+    ini.WriteBool(k, S("wldw_import"), CheckBox_wldw_import->isChecked());
+    ini.WriteBool(k, S("wldw_export"), CheckBox_wldw_export->isChecked());
+    ini.WriteBool(k, S("cxd_import"), CheckBox_cxd_import->isChecked());
+    ini.WriteBool(k, S("cxd_export"), CheckBox_cxd_export->isChecked());
+    ini.WriteInteger(k, S("ActivePageIndex"), PageControl1->currentIndex());
+    // Only a path kept: a store whose box was emptied keeps its old path.
+    DMForm::ReportErrors([&] {
+        for (const StoreExchange::StoreFile &f : stores())
+            if (!f.path.isEmpty())
+                m_dm.MainConnection.exec(S("update BM_BM set DataFile=? where BM=?"), {f.path, f.code});
+    });
+    QWidget::closeEvent(event);
+}
