@@ -55,6 +55,18 @@ void PrepareSession(TFormDM &dm)
     s.BillNumberInfix = QString::number(s.DbType) + "0";
 }
 
+QString OpenDay(TFormDM &dm, const QStringList &batches, double quantity)
+{
+    PrepareData(dm.MainConnection);
+    PrepareSession(dm);
+    Counter opening(QStringLiteral("00"), 1);
+    for (const Drug &d : kDrugs)
+        for (const QString &batch : batches)
+            if (!opening.Receive(QString::fromLatin1(d.code), batch, quantity))
+                return opening.refusal();
+    return {};
+}
+
 Counter::Counter(const QString &tag, quint32 seed) : m_tag(tag), m_random(seed) {}
 
 bool Counter::done(bool ok, const char *what)

@@ -25,6 +25,9 @@ extern const char *const kBatches[2];
 void PrepareData(Db::Connection &db);
 /// The settings a counter runs with (in memory, as a login sets them).
 void PrepareSession(TFormDM &dm);
+/// Both of the above on the data module's account set, then `quantity` of every drug received
+/// into each of `batches`. The refusal of a receipt, or empty.
+QString OpenDay(TFormDM &dm, const QStringList &batches, double quantity);
 
 /// One counter on the data module's account set. Each action is a whole bill through the
 /// program's routines: true when it was committed, else `refusal()` tells why.

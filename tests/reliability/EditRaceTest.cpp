@@ -19,14 +19,11 @@ protected:
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        CounterWork::PrepareData(db());
-        CounterWork::PrepareSession(env->dm());
+        ASSERT_EQ(CounterWork::OpenDay(env->dm(), {"B1"}, 50), QString());
         db().exec("insert into BM_DWLB(BM,MC,LX,FL,CC,QY_FLAG) values('901','金卡',3,'*',0,'T'),('101','供货商',1,'*',0,'T')");
         db().exec("update BM_WLDW set LB='901' where BM='M01'");
         db().exec("update BM_WLDW set LB='101' where BM='G01'");
         env->dm().SessionOperator.LoginName = "admin"; // may type the balances
-        for (const CounterWork::Drug &d : CounterWork::kDrugs)
-            ASSERT_TRUE(counter.Receive(d.code, "B1", 50)) << counter.refusal().toStdString();
     }
     Db::Connection &db() { return env->db(); }
     static int rowOf(RowSetModel &rows, const QString &code)

@@ -421,10 +421,7 @@ TEST_P(InputFuzzDbTest, InsuranceRepliesOfAnyBodyAreNormalisedOrRefusedWithTheir
 
 TEST_P(InputFuzzDbTest, TheCountersBarcodeBoxTakesAnyScanOrTypedText)
 {
-    CounterWork::PrepareData(env->db());
-    CounterWork::PrepareSession(env->dm());
-    CounterWork::Counter opening("00", 1);
-    ASSERT_TRUE(opening.Receive("Y001", "B1", 50)) << opening.refusal().toStdString();
+    ASSERT_EQ(CounterWork::OpenDay(env->dm(), {"B1"}, 50), QString());
     BillModel model(RetailSale::Kind());
     RetailSale *sale = new RetailSale(model);
     ASSERT_TRUE(sale->newBill());

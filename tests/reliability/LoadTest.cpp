@@ -61,13 +61,8 @@ protected:
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        CounterWork::PrepareData(db());
-        CounterWork::PrepareSession(env->dm());
         // every drug in both batches, received as any stock is
-        CounterWork::Counter opening("00", 1);
-        for (const CounterWork::Drug &d : CounterWork::kDrugs)
-            for (const char *batch : CounterWork::kBatches)
-                ASSERT_TRUE(opening.Receive(d.code, batch, 60)) << opening.refusal().toStdString();
+        ASSERT_EQ(CounterWork::OpenDay(env->dm(), {"B1", "B2"}, 60), QString());
         ASSERT_TRUE(consistent());
     }
     Db::Connection &db() { return env->db(); }

@@ -22,11 +22,7 @@ protected:
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        CounterWork::PrepareData(db());
-        CounterWork::PrepareSession(env->dm());
-        CounterWork::Counter opening("00", 1);
-        for (const CounterWork::Drug &d : CounterWork::kDrugs)
-            ASSERT_TRUE(opening.Receive(d.code, "B1", 50)) << opening.refusal().toStdString();
+        ASSERT_EQ(CounterWork::OpenDay(env->dm(), {"B1"}, 50), QString());
         admin.open(vmtest::serverParams());
     }
     void TearDown() override
