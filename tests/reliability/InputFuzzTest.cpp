@@ -92,6 +92,25 @@ protected:
 
 } // namespace
 
+// A fake peer on 127.0.0.1 whose every answer is the body last given.
+class Peer {
+public:
+    int port() const { return m_server.port(); }
+    void answer(const QByteArray &body)
+    {
+        std::lock_guard lock(m_mutex);
+        m_body = body;
+    }
+
+private:
+    std::mutex m_mutex;
+    QByteArray m_body;
+    vmtest::FakeHttpServer m_server{[this](const vmtest::HttpRequest &) {
+        std::lock_guard lock(m_mutex);
+        return vmtest::HttpAnswer{200, m_body};
+    }};
+};
+
 class InputFuzzTest : public Quiet {};
 
 TEST_F(InputFuzzTest, NumberEntryAcceptsOnlyFiniteNumbersThatFitTheirField)
@@ -358,12 +377,7 @@ TEST_F(InputFuzzTest, TextTablesAndGbkTextOfAnyBytesAreReadOrRefusedWithAReason)
 
 TEST_F(InputFuzzTest, WebRepliesOfAnyBodyLeaveTheCouponUnusedOrWorthAFiniteAmount)
 {
-    std::mutex mutex;
-    QByteArray reply;
-    vmtest::FakeHttpServer server([&](const vmtest::HttpRequest &) {
-        std::lock_guard lock(mutex);
-        return vmtest::HttpAnswer{200, reply};
-    });
+    Peer server;
     dm->GlobalSettings.msgCodeId = QStringLiteral("wx-shop");
     dm->InstallSettings.MakerWebApiBase = QStringLiteral("http://127.0.0.1:%1/").arg(server.port());
     const QByteArrayList seeds = {R"({"retcode":"1","privateInfo":{"reduce_cost":"12.5"}})",
@@ -371,10 +385,7 @@ TEST_F(InputFuzzTest, WebRepliesOfAnyBodyLeaveTheCouponUnusedOrWorthAFiniteAmoun
                                   R"({"errcode":0,"card":{"card_type":"CASH"}})"};
     Mutator m(seeds, {"{", "}", "[", "]", "\"", ":", ",", "null", "-1e999", "1e400", "\"NaN\"", "true", "\\u0000"});
     randominput::drive("web replies", m, seeds, [&](const QByteArray &input) {
-        {
-            std::lock_guard lock(mutex);
-            reply = input;
-        }
+        server.answer(input);
         double value = 0;
         if (WxCard::CouponValue(QStringLiteral("123456789012"), value)) {
             EXPECT_TRUE(std::isfinite(value)) << input.constData();
@@ -388,12 +399,7 @@ class InputFuzzDbTest : public vmtest::DbTest {};
 
 TEST_P(InputFuzzDbTest, InsuranceRepliesOfAnyBodyAreNormalisedOrRefusedWithTheirText)
 {
-    std::mutex mutex;
-    QByteArray reply;
-    vmtest::FakeHttpServer server([&](const vmtest::HttpRequest &) {
-        std::lock_guard lock(mutex);
-        return vmtest::HttpAnswer{200, reply};
-    });
+    Peer server;
     TGlobalSettings &g = env->dm().GlobalSettings;
     g.YBUserId = "H61010000001";
     g.YBUserName = "康民大药房";
@@ -408,10 +414,7 @@ TEST_P(InputFuzzDbTest, InsuranceRepliesOfAnyBodyAreNormalisedOrRefusedWithTheir
                                   R"({"retcode":1,"retdata":"null"})", "not json"};
     Mutator m(seeds, {"{", "}", "[", "]", "\\\"", "\"", ":", ",", "null", "retcode", "retdata", "output", "1e999"});
     randominput::drive("insurance replies", m, seeds, [&](const QByteArray &input) {
-        {
-            std::lock_guard lock(mutex);
-            reply = input;
-        }
+        server.answer(input);
         const QJsonObject r = api.PostNationTransaction("5301", {});
         EXPECT_TRUE(r.contains("retcode")) << input.constData();
         api.ChronicDiseases("P1");
