@@ -4,6 +4,7 @@
 #include "HttpClient.h"
 #include "ProgramFiles.h"
 #include "RowSet.h"
+#include "VendorCommon.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -41,12 +42,7 @@ void warnSettings(const QString &text) { FormDM->prompter().warn(text, QStringLi
 
 QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
-QString pluginPath(const QString &configured, const char *standard)
-{
-    if (!configured.isEmpty())
-        return QDir::isAbsolutePath(configured) ? configured : QDir(BLL_2::ProgramFolder()).filePath(configured);
-    return QDir(BLL_2::ProgramFolder()).filePath(QLatin1String(standard));
-}
+QString pluginPath(const QString &configured, const char *standard) { return Vendor::PluginPath(configured, standard); }
 
 QString text(const char *buffer) { return QString::fromUtf8(buffer); }
 

@@ -91,6 +91,15 @@ public:
         (void)saleId;
         return Refund(record);
     }
+    /// True for the modules that confirm a settlement once the sale's commit is known (浙大网新).
+    virtual bool ConfirmsSettlement() const { return false; }
+    /// Tells the insurer how the commit of the sale settled as `settlementNumber` ended: "0"
+    /// committed, "-1" rolled back. The vendor shows its own failure; the commit goes on.
+    virtual void ConfirmSettlement(const QString &settlementNumber, const QString &result)
+    {
+        (void)settlementNumber;
+        (void)result;
+    }
     /// True for the modules that can reverse a settlement message at the insurer.
     virtual bool CanReverse() const { return false; }
     /// Reverses the message `oldMessageId` of trade `oldInfno` at the insurer.
@@ -146,8 +155,9 @@ extern TInsuredPerson CurrentInsuredPerson;
 
 namespace DMForm {
 
-/// Creates the module of the configured interface; errors are swallowed (the module is then
-/// missing and a later call into it fails in the caller).
+/// Creates the module of the configured interface, freeing the module created before (its vendor
+/// session closed first). A failure is told to the operator; the module is then missing and
+/// every caller into it says so.
 void CreateInsuranceModule();
 /// True when an interface other than "无" is configured; otherwise shows where to set it.
 bool IsInsuranceConfigured();
