@@ -53,6 +53,18 @@ protected:
         voucherServices() = {};
     }
     Db::Connection &db() { return env->db(); }
+    // A new voucher on screen, the keyboard in the first line's summary cell.
+    static void startNewVoucher(TFormZW_Jzpz &form)
+    {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.findChild<QToolButton *>("tbADD")->click();
+        ASSERT_TRUE(form.model().isNew());
+        QTableView *view = form.lineGrid()->view();
+        ASSERT_TRUE(view->hasFocus());
+        ASSERT_EQ(form.lineGrid()->gridLayout().column(view->currentIndex().column()).fieldName, "ZY");
+    }
     void machineVoucher(const QString &id, const QString &pzh)
     {
         db().exec("insert into JZPZ_ZB(ID,RQ,PZZ,FJS,ZDR,SHR,DJLX,PZH,SH) values(?,'2024-03-15 00:00:00',?,1,?,?,'XSD',?,'T')",
@@ -263,14 +275,8 @@ TEST_P(LedgerFormsTest, ASummaryEnteredIntoTheFirstLineLandsWithoutThePickList)
         SCOPED_TRACE(c.road);
         picks = 0;
         TFormZW_Jzpz form;
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        form.findChild<QToolButton *>("tbADD")->click();
-        ASSERT_TRUE(form.model().isNew());
+        ASSERT_NO_FATAL_FAILURE(startNewVoucher(form));
         QTableView *view = form.lineGrid()->view();
-        ASSERT_TRUE(view->hasFocus());
-        ASSERT_EQ(form.lineGrid()->gridLayout().column(view->currentIndex().column()).fieldName, "ZY");
         c.enter(view);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::qWait(20);
@@ -303,11 +309,7 @@ TEST_P(LedgerFormsTest, AfterTheAuxiliaryItemDialogTheTypedAmountLandsInTheDebit
     for (const auto &c : cases) {
         SCOPED_TRACE(c.road);
         TFormZW_Jzpz form;
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        form.findChild<QToolButton *>("tbADD")->click();
-        ASSERT_TRUE(form.model().isNew());
+        ASSERT_NO_FATAL_FAILURE(startNewVoucher(form));
         QTableView *view = form.lineGrid()->view();
         typeKeys("fee");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
