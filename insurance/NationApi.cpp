@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "HttpClient.h"
+#include "InsuranceWaitCursor.h"
 #include "ProgramFiles.h"
 #include "RowSet.h"
 #include "VendorCommon.h"
@@ -61,22 +62,7 @@ QByteArray orderedObject(const QList<QPair<QString, QJsonValue>> &members)
     return body + '}';
 }
 
-// The hourglass while a request is out, where there is a screen.
-struct WaitCursor {
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            on = true;
-        }
-    }
-    ~WaitCursor()
-    {
-        if (on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    bool on = false;
-};
+using WaitCursor = InsuranceWaitCursor;
 
 QJsonObject failureReply(const QString &message)
 {

@@ -419,6 +419,10 @@ void RetailSale::settleRemote(const BillPosting &p)
             insurance.setValue(0, S("BusinessSequence"), ids.BusinessSequence);
         }
         insurance.write(p.db, kKind, h.text(S("ID")));
+    } else if (vendor == QStringLiteral("易联众") && !(insurance.isOpen() && insurance.rowCount() > 0)) {
+        // A sale paid without the insurer is reported at its commit; a paid one was at the split.
+        if (!DMForm::UploadBillToInsurance(kKind, h, p.bill.lines()))
+            throw Db::Error(QString());
     }
     // The WeChat coupon goes last: once written off it cannot be given back.
     QString coupon;

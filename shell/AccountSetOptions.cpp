@@ -243,6 +243,9 @@ void AccountSetOptions::loadIni()
     v.YBNeuSoftLibrary = str(kYb, "NeuSoftLibrary");
     v.YBHgdLibrary = str(kYb, "HgdLibrary");
     v.YBYinhaiIni = str(kYb, "YinhaiIni");
+    v.YBWondersCardLibrary = str(kYb, "WondersCardLibrary");
+    v.YBWrapperProgram = str(kYb, "WrapperProgram");
+    v.YBWrapperTimeout = str(kYb, "WrapperTimeout");
 
     // The rest as the settings load left them.
     v.AppId = g.AppId;
@@ -438,6 +441,9 @@ void AccountSetOptions::writeIni() const
     str(kYb, "NeuSoftLibrary", v.YBNeuSoftLibrary);
     str(kYb, "HgdLibrary", v.YBHgdLibrary);
     str(kYb, "YinhaiIni", v.YBYinhaiIni);
+    str(kYb, "WondersCardLibrary", v.YBWondersCardLibrary);
+    str(kYb, "WrapperProgram", v.YBWrapperProgram);
+    str(kYb, "WrapperTimeout", v.YBWrapperTimeout);
 
     boolean(kGsp, "ExecuteRepairPlan", v.ExecuteRepairPlan);
     boolean(kGsp, "ExecuteRepair", v.ExecuteRepair);

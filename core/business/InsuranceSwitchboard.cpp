@@ -190,4 +190,10 @@ void CloseInsuranceSessions()
 
 void FreeInsuranceModules() { modules().clear(); }
 
+bool UploadBillToInsurance(const QString &kind, const RowSet &header, const RowSet &lines)
+{
+    InsuranceModule *m = InsuranceModuleOf(FormDM->GlobalSettings.YBInterfaceType);
+    return !m || m->UploadBill(kind, header, lines);
+}
+
 } // namespace DMForm

@@ -139,6 +139,26 @@ public:
         (void)suppliers;
         return false;
     }
+    /// Reports a bill of kind `kind` (RKD, QCKCD, PDD, BSD, BYD, or XSD for a counter sale without
+    /// an insurance record) before it is posted; false refuses the audit (the module shows why).
+    virtual bool UploadBill(const QString &kind, const RowSet &header, const RowSet &lines)
+    {
+        (void)kind;
+        (void)header;
+        (void)lines;
+        return true;
+    }
+    /// The catalogue-mapping screen's upload of the mapped drugs (`drugCode` empty: all of them)
+    /// for the 东软 interfaces; shows its own end. False when the module offers none.
+    virtual bool UploadCatalogueMapping(const QString &drugCode)
+    {
+        (void)drugCode;
+        return false;
+    }
+    /// The insurer's catalogue stored by its program and its location shown (东软 interfaces).
+    virtual bool DownloadCatalogue() { return false; }
+    /// The insurer's mapping approvals (东软(赤峰)): may clear BM_YP.YBBM of refused drugs.
+    virtual bool DownloadMappingApprovals() { return false; }
 };
 
 namespace InsuranceModules {
@@ -183,5 +203,9 @@ void HandBillToInsurance(RowSet &header, RowSet &lines);
 void CloseInsuranceSessions();
 /// Frees every module (the end of the process, and the tests).
 void FreeInsuranceModules();
+/// The stock-bill upload of the configured module (the 易联众 interface reports purchase receipts,
+/// opening stock, stocktaking, loss and overage bills and uninsured counter sales before they are
+/// posted); `kind` is the bill kind. True when no module takes uploads; false stops the audit.
+bool UploadBillToInsurance(const QString &kind, const RowSet &header, const RowSet &lines);
 
 } // namespace DMForm

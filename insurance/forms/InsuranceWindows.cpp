@@ -20,6 +20,12 @@
 #include "TFormYB_NationQuery.h"
 #include "TFormYB_YPXX.h"
 #include "TFormYB_Zdcx.h"
+#include "TFormYB_Wonders_Jxc.h"
+#include "WondersModule.h"
+#include "YlzModule.h"
+#include "ArmyModule.h"
+#include "HuaBeiModule.h"
+#include "ChifengModule.h"
 #include "DataModule.h"
 #include "WindowRegistry.h"
 #include "forms/BusinessHelperWidgets.h"
@@ -147,6 +153,22 @@ void Register()
         if (!m)
             return 0;
         TFormYB_CheckLedger dialog(m->Service(), owner);
+        return dialog.exec();
+    });
+    TFormYB_Wonders::Register();
+    TFormYB_YLZ::Register();
+    TFormYB_Army::Register();
+    TFormYB_HuaBei::Register();
+    TFormYB_Neimenggu::Register();
+    r.registerModal(QStringLiteral("YB_UploadJXC"), [](QWidget *owner) {
+        if (!DMForm::IsInsuranceConfigured())
+            return 0;
+        auto *m = dynamic_cast<TFormYB_Wonders *>(DMForm::InsuranceModuleOf(kWondersInterface));
+        if (!m) {
+            FormDM->prompter().warn(QStringLiteral("没有安装[") + kWondersInterface + QStringLiteral("]医保接口！"), QStringLiteral("提示："));
+            return 0;
+        }
+        TFormYB_Wonders_Jxc dialog(*m, owner);
         return dialog.exec();
     });
 }

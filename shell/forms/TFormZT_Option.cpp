@@ -550,6 +550,9 @@ QWidget *TFormZT_Option::pageInsurance()
     f->addRow(QStringLiteral("浙大网新接口库："), plainEdit("Edit_InSoftLibrary", v.YBInSoftLibrary));
     f->addRow(QStringLiteral("东软(重庆)接口库："), plainEdit("Edit_NeuSoftLibrary", v.YBNeuSoftLibrary));
     f->addRow(QStringLiteral("哈工大接口库："), plainEdit("Edit_HgdLibrary", v.YBHgdLibrary));
+    f->addRow(QStringLiteral("万达读卡驱动："), plainEdit("Edit_WondersCardLibrary", v.YBWondersCardLibrary));
+    f->addRow(QStringLiteral("医保接口程序："), plainEdit("Edit_WrapperProgram", v.YBWrapperProgram));
+    f->addRow(QStringLiteral("接口程序超时(秒)："), plainEdit("Edit_WrapperTimeout", v.YBWrapperTimeout));
     return page;
 }
 
@@ -842,6 +845,9 @@ void TFormZT_Option::collect()
     v.YBInSoftLibrary = text("Edit_InSoftLibrary");
     v.YBNeuSoftLibrary = text("Edit_NeuSoftLibrary");
     v.YBHgdLibrary = text("Edit_HgdLibrary");
+    v.YBWondersCardLibrary = text("Edit_WondersCardLibrary");
+    v.YBWrapperProgram = text("Edit_WrapperProgram");
+    v.YBWrapperTimeout = text("Edit_WrapperTimeout");
 }
 
 void TFormZT_Option::focusBox(const QString &key)
