@@ -47,10 +47,15 @@ std::vector<GridColumn> columns(std::initializer_list<std::pair<const char *, co
     return out;
 }
 
-// The grid's dates as days, the moments of a transport as date and time.
+// The grid's dates as days, the moments of a transport as date and time; quantities, prices,
+// amounts and temperatures as numbers.
 void formats(Record &r, std::initializer_list<const char *> days, std::initializer_list<const char *> moments = {})
 {
+    static const QStringList numbers = {QStringLiteral("SL"),   QStringLiteral("HGSL"), QStringLiteral("DHSL"),
+                                        QStringLiteral("DJ"),   QStringLiteral("JE"),   QStringLiteral("YJS"),
+                                        QStringLiteral("QYWD"), QStringLiteral("DHWD")};
     for (GridColumn &c : r.grid) {
+        c.number = numbers.contains(c.name);
         for (const char *d : days)
             if (c.name == QLatin1String(d))
                 c.format = kDay;

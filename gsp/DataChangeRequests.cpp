@@ -273,6 +273,8 @@ Record changeList(const char *member, const char *caption, const char *item)
               {S("BGYY"), QStringLiteral("变更原因")},     {S("BS"), QStringLiteral("更新历史记录")},
               {S("SQR"), QStringLiteral("申请人")},        {S("SHR"), QStringLiteral("审核人")},
               {S("SHRQ"), QStringLiteral("审核日期"), false, day}, {S("YJ"), QStringLiteral("审核意见")}};
+    for (GridColumn &c : r.grid)
+        c.checkBox = c.name == QLatin1String("BS");
     return r;
 }
 } // namespace

@@ -90,6 +90,8 @@ struct GridColumn {
     QString format = {}; ///< dates: a Qt format ("yyyy-MM-dd"); numbers: "0.00"
     bool readOnly = false; ///< line grids: a column the operator does not type into
     QStringList choices = {}; ///< line grids: a drop-down list of the usual texts; any text may be typed
+    bool number = false; ///< a quantity, price or amount: printed right-aligned with two to four decimals
+    bool checkBox = false; ///< a 'T'/'F' column shown as a check box
 };
 
 enum class Rule {

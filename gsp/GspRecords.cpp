@@ -7,6 +7,8 @@
 
 #include <QXmlStreamWriter>
 
+#include <cmath>
+
 namespace Gsp {
 
 namespace {
@@ -108,7 +110,41 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
             columns.push_back(&c);
     const QString title = ofLines && !record.printTitle.isEmpty() ? record.printTitle : record.caption;
     const double pageWidth = 277;
-    const double width = columns.empty() ? pageWidth : pageWidth / double(columns.size());
+    // Each column's share of the page follows the width of what it usually holds or of its
+    // title on two lines, in half-width characters, so days are not cut where units need little.
+    const auto halfWidths = [](const QString &t) {
+        double n = 0;
+        for (const QChar ch : t)
+            n += ch.unicode() < 0x2E80 ? 1 : 2;
+        return n;
+    };
+    std::vector<double> widths;
+    double total = 0;
+    for (const GridColumn *c : columns) {
+        static const QStringList longTexts = {
+            QStringLiteral("YPMC"), QStringLiteral("TYMC"), QStringLiteral("SCCJ"), QStringLiteral("DWMC"),
+            QStringLiteral("CDMC"), QStringLiteral("PZWH"), QStringLiteral("SSXK"), QStringLiteral("BMMC"),
+            QStringLiteral("DZ"),   QStringLiteral("LXDZ"), QStringLiteral("NR"),   QStringLiteral("SFZH")};
+        static const QStringList shortTexts = {QStringLiteral("JLDW"), QStringLiteral("XB"), QStringLiteral("NL")};
+        double content = 7;
+        if (longTexts.contains(c->name, Qt::CaseInsensitive))
+            content = 11;
+        else if (shortTexts.contains(c->name, Qt::CaseInsensitive))
+            content = 3;
+        else if (c->format.contains(QLatin1String("hh")))
+            content = 19;
+        else if (c->format.contains(QLatin1String("yyyy")))
+            content = 15;
+        // A title may take two lines and a name wraps; a day keeps the width it needs.
+        const double w = qMax(std::ceil(halfWidths(c->title) / 2), content);
+        widths.push_back(w);
+        total += w;
+    }
+    for (double &w : widths)
+        w = pageWidth * w / total;
+    std::vector<double> lefts(widths.size(), 0);
+    for (size_t i = 1; i < widths.size(); ++i)
+        lefts[i] = lefts[i - 1] + widths[i - 1];
     const auto mm = [](double v) { return QString::number(v, 'f', 1); };
 
     QByteArray xml;
@@ -148,23 +184,33 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
         text(QStringLiteral("tBM"), 120, 12, 100, 5, QStringLiteral("部门：[部门]"));
     w.writeEndElement();
 
-    band("columnHeader", 7);
+    band("columnHeader", 8);
     for (size_t i = 0; i < columns.size(); ++i)
-        text({}, width * double(i), 0, width, 7, columns[i]->title,
-             {{"bold", "true"}, {"align", "center"}, {"frame", "all"}, {"fill", "#eeeeee"}});
+        text({}, lefts[i], 0, widths[i], 8, columns[i]->title,
+             {{"bold", "true"}, {"align", "center"}, {"valign", "middle"}, {"wrap", "true"}, {"size", "8"},
+              {"frame", "all"}, {"fill", "#eeeeee"}});
     w.writeEndElement();
 
     band("masterData", 6.5, ofLines ? QStringLiteral("SQL_MX") : QStringLiteral("SQL_ZB"));
     for (size_t i = 0; i < columns.size(); ++i) {
         w.writeEmptyElement(QStringLiteral("field"));
         w.writeAttribute(QStringLiteral("name"), QStringLiteral("f") + columns[i]->name);
-        w.writeAttribute(QStringLiteral("x"), mm(width * double(i)));
+        w.writeAttribute(QStringLiteral("x"), mm(lefts[i]));
         w.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
-        w.writeAttribute(QStringLiteral("width"), mm(width));
+        w.writeAttribute(QStringLiteral("width"), mm(widths[i]));
         w.writeAttribute(QStringLiteral("height"), QStringLiteral("6.5"));
+        w.writeAttribute(QStringLiteral("size"), QStringLiteral("8"));
+        w.writeAttribute(QStringLiteral("valign"), QStringLiteral("middle"));
         w.writeAttribute(QStringLiteral("field"), columns[i]->name);
-        if (!columns[i]->format.isEmpty()) // the grid's Qt date format in the template's own words
-            w.writeAttribute(QStringLiteral("format"), QString(columns[i]->format).replace(QLatin1String("MM"), QLatin1String("mm")));
+        const QString &format = columns[i]->format;
+        if (columns[i]->number || (!format.isEmpty() && !format.contains(QLatin1String("yyyy")))) {
+            w.writeAttribute(QStringLiteral("format"), format.isEmpty() ? QStringLiteral("0.00##") : format);
+            w.writeAttribute(QStringLiteral("align"), QStringLiteral("right"));
+        } else {
+            if (!format.isEmpty()) // the grid's Qt date format in the template's own words
+                w.writeAttribute(QStringLiteral("format"), QString(format).replace(QLatin1String("MM"), QLatin1String("mm")));
+            w.writeAttribute(QStringLiteral("wrap"), QStringLiteral("true"));
+        }
         w.writeAttribute(QStringLiteral("frame"), QStringLiteral("all"));
     }
     w.writeEndElement();
@@ -191,8 +237,13 @@ void RegisterStarterTemplates()
         DefineSplitTracking(table);
         tracking.grid.clear();
         for (int i = 0; i < table.fieldCount(); ++i)
-            if (table.fieldAt(i).visible)
-                tracking.grid.push_back({table.fieldAt(i).name, table.fieldAt(i).label});
+            if (const DataField &f = table.fieldAt(i); f.visible) {
+                GridColumn c{f.name, f.label};
+                c.number = isNumericKind(f.kind);
+                if (f.kind == ::FieldKind::Date || f.kind == ::FieldKind::DateTime)
+                    c.format = f.displayFormat.isEmpty() ? QStringLiteral("yyyy-MM-dd") : f.displayFormat;
+                tracking.grid.push_back(c);
+            }
         PrintFormats::setStarterTemplate(PrintFormats::Family::Gsp, QStringLiteral("YPCLXSJL"), StarterTemplate(tracking));
     }
     for (const Record &r : Records()) {

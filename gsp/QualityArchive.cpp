@@ -96,6 +96,11 @@ bool QualityArchive::load(Db::Connection &db, const QString &code)
         for (const char *c : kQualityColumns)
             quality = quality || f.name.compare(QLatin1String(c), Qt::CaseInsensitive) == 0;
         f.readOnly = !quality;
+        if (f.name.compare(QLatin1String("DHRQ"), Qt::CaseInsensitive) == 0) {
+            // The file kind keeps the date as text: shown as a day all the same.
+            f.kind = ::FieldKind::DateTime;
+            f.displayFormat = S("yyyy-MM-dd");
+        }
     }
     m_lines.fieldsChanged();
     if (m_lines.rowCount() > 0)

@@ -1,3 +1,6 @@
+#include "ArmyModule.h"
+#include "VendorCommon.h"
+#include "ChifengModule.h"
 #include "CatalogueMapping.h"
 
 #include "DataModule.h"
@@ -241,12 +244,47 @@ bool CatalogueMapping::updateFromCatalogue()
                               "where exists(select 1 from BM_JX J where J.MC=BM_YP.JXMC)"));
 }
 
-bool CatalogueMapping::CanUploadMapping() { return FormDM->GlobalSettings.YBInterfaceType.trimmed() == kNationInterface; }
+bool CatalogueMapping::CanUploadMapping()
+{
+    const QString type = FormDM->GlobalSettings.YBInterfaceType.trimmed();
+    return type == kNationInterface || type == kArmyInterface || type == kChifengInterface;
+}
+
+bool CatalogueMapping::CanDownloadCatalogue()
+{
+    const QString type = FormDM->GlobalSettings.YBInterfaceType.trimmed();
+    return type == kArmyInterface || type == kChifengInterface;
+}
+
+bool CatalogueMapping::CanDownloadApprovals() { return FormDM->GlobalSettings.YBInterfaceType.trimmed() == kChifengInterface; }
+
+namespace {
+
+// The configured 东软 module; null, after saying so, when it is not installed.
+InsuranceModule *neuModule() { return Vendor::ModuleOf(FormDM->GlobalSettings.YBInterfaceType.trimmed()); }
+
+} // namespace
+
+bool CatalogueMapping::downloadCatalogue()
+{
+    InsuranceModule *m = CanDownloadCatalogue() ? neuModule() : nullptr;
+    return m && m->DownloadCatalogue();
+}
+
+bool CatalogueMapping::downloadApprovals()
+{
+    InsuranceModule *m = CanDownloadApprovals() ? neuModule() : nullptr;
+    return m && m->DownloadMappingApprovals();
+}
 
 bool CatalogueMapping::uploadMapping()
 {
     if (!ask(QStringLiteral("您确信要上传医保目录对照吗?")))
         return false;
+    if (CanDownloadCatalogue()) {
+        InsuranceModule *neu = neuModule();
+        return neu && neu->UploadCatalogueMapping(QString());
+    }
     TYB_Nation *m = nation();
     if (!m) {
         prompter().warn(QStringLiteral("没有安装[") + kNationInterface + QStringLiteral("]医保接口！"), kHint);

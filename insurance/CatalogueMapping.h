@@ -55,8 +55,15 @@ public:
     /// After "您确信要上传医保目录对照吗?" the national platform is sent every mapping.
     bool uploadMapping();
 
+    /// The 东软 interfaces' catalogue download (the location of the stored file is shown).
+    bool downloadCatalogue();
+    /// The 东软(赤峰) mapping approvals, which can clear refused drugs' insurance codes.
+    bool downloadApprovals();
+
     /// Whether the vendor buttons apply to the configured interface.
     static bool CanUploadMapping();
+    static bool CanDownloadCatalogue();
+    static bool CanDownloadApprovals();
 
 private:
     bool writeCode(int drugRow, const QVariant &code);

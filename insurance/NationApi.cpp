@@ -2,8 +2,10 @@
 
 #include "DataModule.h"
 #include "HttpClient.h"
+#include "InsuranceWaitCursor.h"
 #include "ProgramFiles.h"
 #include "RowSet.h"
+#include "VendorCommon.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -41,12 +43,7 @@ void warnSettings(const QString &text) { FormDM->prompter().warn(text, QStringLi
 
 QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
-QString pluginPath(const QString &configured, const char *standard)
-{
-    if (!configured.isEmpty())
-        return QDir::isAbsolutePath(configured) ? configured : QDir(BLL_2::ProgramFolder()).filePath(configured);
-    return QDir(BLL_2::ProgramFolder()).filePath(QLatin1String(standard));
-}
+QString pluginPath(const QString &configured, const char *standard) { return Vendor::PluginPath(configured, standard); }
 
 QString text(const char *buffer) { return QString::fromUtf8(buffer); }
 
@@ -65,22 +62,7 @@ QByteArray orderedObject(const QList<QPair<QString, QJsonValue>> &members)
     return body + '}';
 }
 
-// The hourglass while a request is out, where there is a screen.
-struct WaitCursor {
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            on = true;
-        }
-    }
-    ~WaitCursor()
-    {
-        if (on)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    bool on = false;
-};
+using WaitCursor = InsuranceWaitCursor;
 
 QJsonObject failureReply(const QString &message)
 {

@@ -5,6 +5,7 @@
 #include "PaymentSplit.h"
 #include "ProgramFiles.h"
 #include "RowSet.h"
+#include "VendorCommon.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,15 +74,7 @@ bool TYB_Nation::ReadInsuredPerson(QString &customerCode, QString &cardNo, int m
     if (!dialog() || !dialog()(*this, Mode::GetPersonInfo, r))
         return false;
     DialogCertNo = r.certNo;
-    const QString card = m_service.VoucherNo;
-    const QVariant member = FormDM->MainConnection.scalar(QStringLiteral("select KHBM from HY_CARD where CARD=?"), {card});
-    if (!member.isNull() && !member.toString().isEmpty()) {
-        customerCode = member.toString();
-        cardNo = card;
-    } else {
-        customerCode = FormDM->GlobalSettings.DEFAULT_KH;
-        cardNo.clear();
-    }
+    Vendor::MemberOfCard(m_service.VoucherNo, customerCode, cardNo);
     return true;
 }
 
@@ -134,28 +127,15 @@ void TYB_Nation::Register()
 {
     InsuranceModules::registerModule(kNationInterface, [] { return std::make_unique<TYB_Nation>(); });
     PaymentSplit::registerInsuranceAdapter(kNationInterface, [](BillModel &bill, InsurancePayment &pay) {
-        InsuranceModule *m = DMForm::InsuranceModuleOf(kNationInterface);
-        if (!m) {
-            FormDM->prompter().warn(QStringLiteral("没有安装[") + kNationInterface + QStringLiteral("]医保接口！"), QStringLiteral("提示："));
+        InsuranceModule *m = Vendor::ModuleOf(kNationInterface);
+        if (!m)
             return false;
-        }
         TPreSettlementResult r;
         if (!m->PreSettle(bill.header(), bill.lines(), r))
             return false;
         pay.paid = r.GRZF;
         pay.cash = r.ZFZF;
-        pay.record = QVariantMap{{QStringLiteral("VisitNumber"), r.VisitNumber},
-                                 {QStringLiteral("SettlementNumber"), r.SettlementNumber},
-                                 {QStringLiteral("CertificateType"), r.CertificateType},
-                                 {QStringLiteral("CertificateNo"), r.CertificateNo},
-                                 {QStringLiteral("SettlementType"), r.SettlementType},
-                                 {QStringLiteral("PayType"), r.PayType},
-                                 {QStringLiteral("GRZF"), r.GRZF},
-                                 {QStringLiteral("ZFZF"), r.ZFZF},
-                                 {QStringLiteral("GRZHYE"), r.GRZHYE},
-                                 {QStringLiteral("TCZF"), r.TCZF},
-                                 {QStringLiteral("HJ"), r.HJ},
-                                 {QStringLiteral("SettlementData"), r.SettlementData}};
+        pay.record = Vendor::RecordOf(r);
         return true;
     });
 }

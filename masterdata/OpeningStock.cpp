@@ -1,5 +1,6 @@
 #include "OpeningStock.h"
 
+#include "InsuranceSwitchboard.h"
 #include "ApiService.h"
 #include "BarcodeBoxEntry.h"
 #include "BillModel.h"
@@ -508,6 +509,10 @@ BillKind Kind()
         if (BLL_2::CheckFilled(bill.header().value(0, QStringLiteral("BMBM")).toString().trimmed(), QStringLiteral("部门")))
             return true;
         return CheckLines(bill);
+    };
+    // The insurer is told of the bill before it is posted (易联众); its refusal stops the audit.
+    k.checkAudit = [](BillModel &bill, bool audit) {
+        return audit && !DMForm::UploadBillToInsurance(kKind, bill.header(), bill.lines());
     };
     k.post = [](const BillPosting &p) {
         Post(p.db, p.bill.header(), p.bill.lines(), p.audit, StockPosting::Rules::current());

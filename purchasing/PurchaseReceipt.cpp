@@ -1,4 +1,5 @@
 #include "PurchaseReceipt.h"
+#include "InsuranceSwitchboard.h"
 #include "BillDepartment.h"
 
 #include "PurchaseBill.h"
@@ -1139,8 +1140,9 @@ bool PurchaseReceipt::auditChecks()
 {
     if (linesIncomplete(true))
         return true;
-    if (FormDM->GlobalSettings.YBInterfaceType == QStringLiteral("易联众") && insuranceUpload()
-        && !insuranceUpload()(m_model.header(), m_model.lines()))
+    if (FormDM->GlobalSettings.YBInterfaceType == QStringLiteral("易联众")
+        && !(insuranceUpload() ? insuranceUpload()(m_model.header(), m_model.lines())
+                               : DMForm::UploadBillToInsurance(kKind, m_model.header(), m_model.lines())))
         return true;
     return false;
 }

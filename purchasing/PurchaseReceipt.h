@@ -168,8 +168,8 @@ public:
     /// expiry checks), NB renumbered and the summary filled. True when refused.
     bool linesIncomplete(bool auditing);
 
-    /// The purchase-receipt upload of the insurance interface "易联众", registered by its module:
-    /// given header and lines, false stops the audit. Without it nothing is uploaded.
+    /// The purchase-receipt upload of the insurance interface "易联众": given header and lines,
+    /// false stops the audit. Without it the configured module's bill upload runs.
     static void setInsuranceUpload(std::function<bool(const RowSet &header, const RowSet &lines)> upload);
 
     // Printing.

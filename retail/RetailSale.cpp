@@ -126,6 +126,9 @@ BillKind RetailSale::Kind()
         RetailSale *r = of(m);
         if (r && !done)
             r->undoRemote();
+        if (r && done && !r->m_settledVendor.isEmpty() && !r->m_settledNumber.isEmpty())
+            if (InsuranceModule *insurer = DMForm::InsuranceModuleOf(r->m_settledVendor); insurer && insurer->ConfirmsSettlement())
+                insurer->ConfirmSettlement(r->m_settledNumber, S("0"));
         if (saleAfterPosting)
             saleAfterPosting(m, audit, done);
         if (r) {
@@ -397,6 +400,8 @@ void RetailSale::settleRemote(const BillPosting &p)
             throw Db::Error(QString());
         }
         TSettlementIds ids;
+        // The visit of the pre-settlement, which the 哈工大 settlement names.
+        ids.VisitNumber = insurance.value(0, S("VisitNumber")).toString();
         if (!m->Settle(h, p.bill.lines(), ids)) {
             // A settlement message that went out may have settled at the insurer all the same.
             if (m->CanReverse() && !ids.MessageId.isEmpty())
@@ -414,6 +419,10 @@ void RetailSale::settleRemote(const BillPosting &p)
             insurance.setValue(0, S("BusinessSequence"), ids.BusinessSequence);
         }
         insurance.write(p.db, kKind, h.text(S("ID")));
+    } else if (vendor == QStringLiteral("易联众") && !(insurance.isOpen() && insurance.rowCount() > 0)) {
+        // A sale paid without the insurer is reported at its commit; a paid one was at the split.
+        if (!DMForm::UploadBillToInsurance(kKind, h, p.bill.lines()))
+            throw Db::Error(QString());
     }
     // The WeChat coupon goes last: once written off it cannot be given back.
     QString coupon;
@@ -441,6 +450,12 @@ void RetailSale::undoRemote()
     if (m_settledVendor.isEmpty())
         return;
     InsuranceModule *m = DMForm::InsuranceModuleOf(m_settledVendor);
+    // A vendor that confirms its settlements takes back the one of a rolled-back sale that way.
+    if (m && m->ConfirmsSettlement() && !m_settledNumber.isEmpty()) {
+        m->ConfirmSettlement(m_settledNumber, S("-1"));
+        m_settledVendor.clear();
+        return;
+    }
     const bool reversed = m && m->CanReverse() && !m_settledMessage.isEmpty()
                           && m->ReverseSettlement(m_settledMessage, kReversedTrade);
     if (!reversed) {

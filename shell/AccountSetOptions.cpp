@@ -237,6 +237,15 @@ void AccountSetOptions::loadIni()
     v.YBWisedomAddress = str(kYb, "WisedomAddress");
     v.YBCardAddress = str(kYb, "CardAddress");
     v.YBCenterCode = str(kYb, "CenterCode");
+    v.YBYinhaiLibrary = str(kYb, "YinhaiLibrary");
+    v.YBChinaSoftLibrary = str(kYb, "ChinaSoftLibrary");
+    v.YBInSoftLibrary = str(kYb, "InSoftLibrary");
+    v.YBNeuSoftLibrary = str(kYb, "NeuSoftLibrary");
+    v.YBHgdLibrary = str(kYb, "HgdLibrary");
+    v.YBYinhaiIni = str(kYb, "YinhaiIni");
+    v.YBWondersCardLibrary = str(kYb, "WondersCardLibrary");
+    v.YBWrapperProgram = str(kYb, "WrapperProgram");
+    v.YBWrapperTimeout = str(kYb, "WrapperTimeout");
 
     // The rest as the settings load left them.
     v.AppId = g.AppId;
@@ -426,6 +435,15 @@ void AccountSetOptions::writeIni() const
     str(kYb, "WisedomAddress", v.YBWisedomAddress);
     str(kYb, "CardAddress", v.YBCardAddress);
     str(kYb, "CenterCode", v.YBCenterCode);
+    str(kYb, "YinhaiLibrary", v.YBYinhaiLibrary);
+    str(kYb, "ChinaSoftLibrary", v.YBChinaSoftLibrary);
+    str(kYb, "InSoftLibrary", v.YBInSoftLibrary);
+    str(kYb, "NeuSoftLibrary", v.YBNeuSoftLibrary);
+    str(kYb, "HgdLibrary", v.YBHgdLibrary);
+    str(kYb, "YinhaiIni", v.YBYinhaiIni);
+    str(kYb, "WondersCardLibrary", v.YBWondersCardLibrary);
+    str(kYb, "WrapperProgram", v.YBWrapperProgram);
+    str(kYb, "WrapperTimeout", v.YBWrapperTimeout);
 
     boolean(kGsp, "ExecuteRepairPlan", v.ExecuteRepairPlan);
     boolean(kGsp, "ExecuteRepair", v.ExecuteRepair);

@@ -39,6 +39,11 @@ struct TOptionIniValues : TCounterIniValues {
     // section YB; Password and Secret are plain here and written protected
     QString YBInterfaceType, YBUserId, YBUserName, YBPassword, YBTradeType, YBDistrict, YBAppId, YBSecret,
         YBServiceAddress, YBWisedomAddress, YBCardAddress, YBCenterCode;
+    // the regional vendors' plug-ins (a file name, relative to the program folder unless absolute;
+    // empty: the standard name) and the 银海 vendor's own ini file
+    QString YBYinhaiLibrary, YBChinaSoftLibrary, YBInSoftLibrary, YBNeuSoftLibrary, YBHgdLibrary, YBYinhaiIni;
+    // section YB: the 万达 card driver and the wrapper program of 东软(兵团) and 华倍
+    QString YBWondersCardLibrary, YBWrapperProgram, YBWrapperTimeout;
 };
 
 /// How a GG_XTBL column of the dialog is edited.

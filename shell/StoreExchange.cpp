@@ -405,7 +405,7 @@ void SettleReferencedBill(Db::Connection &db, const Db::Row &line, const QString
 
 void AmortiseExpenseLine(Db::Connection &db, const Db::Row &line)
 {
-    QString sql = S("select ID,XH,DTX,ETX from FSD_MX where ID=? and KM1BM=?");
+    QString sql = S("select ID,XH,DTX,ETX,WTX from FSD_MX where ID=? and KM1BM=?");
     QVariantList params{txt(line, "DJID"), txt(line, "KM1BM")};
     for (const char *level : {"KM2BM", "KM3BM"})
         if (!txt(line, level).isEmpty()) {
@@ -417,9 +417,10 @@ void AmortiseExpenseLine(Db::Connection &db, const Db::Row &line)
     if (item.count() == 0)
         return;
     const double x = num(line, "XTX"), due = item.number(S("DTX")), done = item.number(S("ETX"));
-    const double etx = done + x > due ? due : money(done + x);
+    const bool past = done + x > due;
     db.exec(S("update FSD_MX set ETX=?,WTX=? where ID=? and XH=?"),
-            {etx, money(due - etx), item.value(S("ID")), item.value(S("XH"))});
+            {past ? due : money(done + x), past ? 0.0 : money(item.number(S("WTX")) - x), item.value(S("ID")),
+             item.value(S("XH"))});
 }
 
 namespace {

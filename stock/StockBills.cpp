@@ -1,4 +1,5 @@
 #include "StockBills.h"
+#include "InsuranceSwitchboard.h"
 #include "StockTransfer.h"
 
 #include "BarcodeBoxEntry.h"
@@ -442,7 +443,12 @@ BillKind Loss()
                                 }),
                                 !p.audit, word(p.audit), StockPosting::Rules::current());
     };
-    return Frame(s);
+    BillKind k = Frame(s);
+    // The insurer is told of the bill before it is posted (易联众); its refusal stops the audit.
+    k.checkAudit = [](BillModel &m, bool audit) {
+        return audit && !DMForm::UploadBillToInsurance(m.kind().code, m.header(), m.lines());
+    };
+    return k;
 }
 
 BillKind Overage()
@@ -459,7 +465,12 @@ BillKind Overage()
                                 }),
                                 p.audit, word(p.audit), StockPosting::Rules::current());
     };
-    return Frame(s);
+    BillKind k = Frame(s);
+    // The insurer is told of the bill before it is posted (易联众); its refusal stops the audit.
+    k.checkAudit = [](BillModel &m, bool audit) {
+        return audit && !DMForm::UploadBillToInsurance(m.kind().code, m.header(), m.lines());
+    };
+    return k;
 }
 
 BillKind PriceAdjustment()

@@ -1,5 +1,6 @@
 #include "Stocktaking.h"
 
+#include "InsuranceSwitchboard.h"
 #include "BillModel.h"
 #include "BusinessHelpers.h"
 #include "DataModule.h"
@@ -259,7 +260,9 @@ BillKind Kind()
     k.afterOpen = totals;
     k.checkSave = checkSave;
     k.checkAudit = [](BillModel &m, bool audit) {
-        return !audit && BLL_2::WarnIf(text(m.header(), 0, S("ZT")) == QLatin1String("1"), S("该单正在进行盘点，不能取消审核！"));
+        if (audit)
+            return !DMForm::UploadBillToInsurance(S("PDD"), m.header(), m.lines());
+        return BLL_2::WarnIf(text(m.header(), 0, S("ZT")) == QLatin1String("1"), S("该单正在进行盘点，不能取消审核！"));
     };
     return k;
 }

@@ -109,6 +109,12 @@ void UsePharmacyPricing(Db::Connection &db)
     db.exec(QStringLiteral("update GG_XTBL set SJ_GZFS=?, RT=?"), {QStringLiteral("DJ_HS"), 13});
 }
 
+void MapFixedAccounts(Db::Connection &db)
+{
+    db.exec(QStringLiteral("update GG_KM set KMBM=(select min(B.BM) from BM_KM B where B.MC=GG_KM.KMMC and B.CC=0) "
+                           "where (KMBM is null or KMBM='') and exists (select 1 from BM_KM B where B.MC=GG_KM.KMMC and B.CC=0)"));
+}
+
 void GrantPostRights(Db::Connection &db)
 {
     QStringList allKinds;

@@ -65,6 +65,7 @@ int createDemo(const QString &folder)
         dm.MainConnection.open(p);
         DemoSetup::UsePharmacyPricing(dm.MainConnection);
         DemoSetup::GrantPostRights(dm.MainConnection);
+        DemoSetup::MapFixedAccounts(dm.MainConnection);
         DemoStock::Post(dm);
         dm.MainConnection.close();
     }
@@ -100,6 +101,7 @@ int createServerDemo(const ServerDemo &demo)
     dm.MainConnection.open(demo.params);
     DemoSetup::UsePharmacyPricing(dm.MainConnection);
     DemoSetup::GrantPostRights(dm.MainConnection);
+    DemoSetup::MapFixedAccounts(dm.MainConnection);
     DemoStock::Post(dm);
     dm.MainConnection.close();
 

@@ -28,8 +28,7 @@ std::map<QString, InsuranceModules::Factory> &factories()
     return f;
 }
 
-// One variable per module class: a module created once stays until the process ends, also when
-// the options later name another interface.
+// The module of the configured interface; creating it again frees the one before.
 std::map<QString, std::unique_ptr<InsuranceModule>> &modules()
 {
     static std::map<QString, std::unique_ptr<InsuranceModule>> m;
@@ -79,13 +78,29 @@ void CreateInsuranceModule()
     const auto f = factories().find(type);
     if (f == factories().end())
         return;
+    // The module of an earlier choice goes when the options create one again: its session is
+    // closed and it is freed, so no vendor library is held by a module nobody calls.
+    for (auto &[name, old] : modules()) {
+        const KnownInterface *k = known(name);
+        if (old && k && k->closesSession)
+            old->CloseInterface();
+    }
+    modules().clear();
+    QString reason;
     try {
         std::unique_ptr<InsuranceModule> m = f->second();
         if (m)
             modules()[type] = std::move(m);
+        return;
+    } catch (const std::exception &e) {
+        reason = QString::fromUtf8(e.what());
     } catch (...) {
-        // a failing vendor module never stops the program
     }
+    // A failing vendor module never stops the program, but the operator is told; every caller
+    // finds the module missing and says so.
+    FormDM->prompter().warn(QStringLiteral("创建[") + type + QStringLiteral("]医保接口失败！")
+                                + (reason.isEmpty() ? QString() : QStringLiteral("\r") + reason),
+                            QStringLiteral("提示："));
 }
 
 bool IsInsuranceConfigured()
@@ -174,5 +189,11 @@ void CloseInsuranceSessions()
 }
 
 void FreeInsuranceModules() { modules().clear(); }
+
+bool UploadBillToInsurance(const QString &kind, const RowSet &header, const RowSet &lines)
+{
+    InsuranceModule *m = InsuranceModuleOf(FormDM->GlobalSettings.YBInterfaceType);
+    return !m || m->UploadBill(kind, header, lines);
+}
 
 } // namespace DMForm

@@ -91,6 +91,15 @@ public:
         (void)saleId;
         return Refund(record);
     }
+    /// True for the modules that confirm a settlement once the sale's commit is known (浙大网新).
+    virtual bool ConfirmsSettlement() const { return false; }
+    /// Tells the insurer how the commit of the sale settled as `settlementNumber` ended: "0"
+    /// committed, "-1" rolled back. The vendor shows its own failure; the commit goes on.
+    virtual void ConfirmSettlement(const QString &settlementNumber, const QString &result)
+    {
+        (void)settlementNumber;
+        (void)result;
+    }
     /// True for the modules that can reverse a settlement message at the insurer.
     virtual bool CanReverse() const { return false; }
     /// Reverses the message `oldMessageId` of trade `oldInfno` at the insurer.
@@ -130,6 +139,26 @@ public:
         (void)suppliers;
         return false;
     }
+    /// Reports a bill of kind `kind` (RKD, QCKCD, PDD, BSD, BYD, or XSD for a counter sale without
+    /// an insurance record) before it is posted; false refuses the audit (the module shows why).
+    virtual bool UploadBill(const QString &kind, const RowSet &header, const RowSet &lines)
+    {
+        (void)kind;
+        (void)header;
+        (void)lines;
+        return true;
+    }
+    /// The catalogue-mapping screen's upload of the mapped drugs (`drugCode` empty: all of them)
+    /// for the 东软 interfaces; shows its own end. False when the module offers none.
+    virtual bool UploadCatalogueMapping(const QString &drugCode)
+    {
+        (void)drugCode;
+        return false;
+    }
+    /// The insurer's catalogue stored by its program and its location shown (东软 interfaces).
+    virtual bool DownloadCatalogue() { return false; }
+    /// The insurer's mapping approvals (东软(赤峰)): may clear BM_YP.YBBM of refused drugs.
+    virtual bool DownloadMappingApprovals() { return false; }
 };
 
 namespace InsuranceModules {
@@ -146,8 +175,9 @@ extern TInsuredPerson CurrentInsuredPerson;
 
 namespace DMForm {
 
-/// Creates the module of the configured interface; errors are swallowed (the module is then
-/// missing and a later call into it fails in the caller).
+/// Creates the module of the configured interface, freeing the module created before (its vendor
+/// session closed first). A failure is told to the operator; the module is then missing and
+/// every caller into it says so.
 void CreateInsuranceModule();
 /// True when an interface other than "无" is configured; otherwise shows where to set it.
 bool IsInsuranceConfigured();
@@ -173,5 +203,9 @@ void HandBillToInsurance(RowSet &header, RowSet &lines);
 void CloseInsuranceSessions();
 /// Frees every module (the end of the process, and the tests).
 void FreeInsuranceModules();
+/// The stock-bill upload of the configured module (the 易联众 interface reports purchase receipts,
+/// opening stock, stocktaking, loss and overage bills and uninsured counter sales before they are
+/// posted); `kind` is the bill kind. True when no module takes uploads; false stops the audit.
+bool UploadBillToInsurance(const QString &kind, const RowSet &header, const RowSet &lines);
 
 } // namespace DMForm

@@ -79,6 +79,14 @@ void setUpGrid(DataGrid &grid, const GspList &list, const Gsp::Record &record)
                 layout.column(layout.addColumn(c.name, c.title, columnWidth(c, *f))).visible = !c.hidden;
     }
     DMForm::ApplyGridLayout(layout, record.layoutKey(), record.costColumns);
+    {
+        GridLayout::Update update(layout);
+        for (const Gsp::GridColumn &c : record.grid)
+            if (const int i = layout.indexOfField(c.name); i >= 0 && c.checkBox) {
+                layout.column(i).checkBox = true;
+                layout.column(i).readOnly = true;
+            }
+    }
     if (!record.footerTitleColumn.isEmpty()) {
         DMForm::SetGridFooterSums(layout, record.footerTitleColumn, record.footerSums);
         const int title = layout.indexOfField(record.footerTitleColumn);

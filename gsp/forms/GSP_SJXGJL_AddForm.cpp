@@ -38,7 +38,9 @@ TFormGSP_SJXGJL_Add::TFormGSP_SJXGJL_Add(QWidget *owner, RowSetModel *listed)
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
         e->setReadOnly(readOnly);
-        if (!readOnly)
+        if (readOnly) // shown only: Enter passes it by
+            e->setFocusPolicy(Qt::NoFocus);
+        else
             connect(e, &QLineEdit::textEdited, this, [this] { m_changed = true; });
         return e;
     };
@@ -101,6 +103,7 @@ TFormGSP_SJXGJL_Add::TFormGSP_SJXGJL_Add(QWidget *owner, RowSetModel *listed)
             g.pick = new QPushButton(S("..."), this);
             g.pick->setObjectName(QLatin1String(picks[i]));
             g.pick->setMaximumWidth(30);
+            g.pick->setFocusPolicy(Qt::NoFocus); // the code box finds the drug or partner by keyboard
             connect(g.pick, &QPushButton::clicked, this, &TFormGSP_SJXGJL_Add::pickClick);
             top->addWidget(g.pick, row, 2);
             g.name = edit(names[i], true);

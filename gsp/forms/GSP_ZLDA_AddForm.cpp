@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHash>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -80,7 +81,12 @@ TFormGSP_ZLDA_Add::TFormGSP_ZLDA_Add(QWidget *owner, const QString &drugCode) : 
         w->setObjectName(S("DBEdit_") + column);
         m_editors.insert(column, w);
         const int row = at / 2, col = (at % 2) * 2;
-        grid->addWidget(new QLabel(label + QStringLiteral("："), this), row, col);
+        // The dialog's labels are spaced out to the width of four characters; the messages keep
+        // the plain caption.
+        static const QHash<QString, QString> spaced{{S("GG"), QStringLiteral("规    格")},
+                                                    {S("JXMC"), QStringLiteral("剂    型")},
+                                                    {S("YXQX"), QStringLiteral("有 效 期")}};
+        grid->addWidget(new QLabel(spaced.value(column, label) + QStringLiteral("："), this), row, col);
         grid->addWidget(w, row, col + 1);
         ++at;
     }
@@ -94,7 +100,7 @@ TFormGSP_ZLDA_Add::TFormGSP_ZLDA_Add(QWidget *owner, const QString &drugCode) : 
         const struct {
             const char *field, *title;
             int width;
-        } lineColumns[] = {{"XH", "序号", 50},       {"DHRQ", "进货日期", 100}, {"SCPH", "生产批号", 100},
+        } lineColumns[] = {{"XH", "序号", 80},       {"DHRQ", "进货日期", 100}, {"SCPH", "生产批号", 100},
                            {"ZLZK", "质量状况", 120}, {"YYFX", "原因分析", 160}, {"CLCS", "处理措施", 160},
                            {"BZ", "备注", 160}};
         for (const auto &c : lineColumns)

@@ -6,6 +6,11 @@
 #include "GspTestBase.h"
 
 #include "GspList.h"
+#include "GspRecords.h"
+#include "PrintFormats.h"
+#include "ReportData.h"
+#include "ReportLayout.h"
+#include "ReportTemplate.h"
 #include "RowSet.h"
 
 namespace {
@@ -230,5 +235,60 @@ TEST_P(BillRegistersTest, ThePersonBoxesHoldTheEmployeesOfTheirPostInTheDepartme
 }
 
 VM_INSTANTIATE_DB_TEST(BillRegistersTest);
+
+// The starter templates print what the register shows: quantities, prices and amounts with
+// their decimals on the right, every column on the page, names wider than units.
+TEST(BillRegisterTemplates, TheStarterTemplatesPrintNumbersWithTheirDecimalsAndShareThePageByContent)
+{
+    Gsp::RegisterStarterTemplates();
+    struct Case {
+        const char *key, *number, *name, *unit, *day;
+        QVariantMap row;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"YPXSJL", "JE", "YPMC", "JLDW", "RQ",
+         {{"RQ", QDate(2026, 12, 28)}, {"YPMC", QString("蜂胶软胶囊蜂胶软胶囊")}, {"JLDW", QString("瓶")},
+          {"SL", 5.0}, {"DJ", 112.9204}, {"JE", 564.6}},
+         {"2026-12-28", "5.00", "112.9204", "564.60"}},
+        {"GJYPYSJL", "HGSL", "SCCJ", "JLDW", "YSRQ",
+         {{"YSRQ", QDate(2026, 12, 28)}, {"SCCJ", QString("神农本草制药有限公司")}, {"JLDW", QString("盒")},
+          {"HGSL", 20.0}, {"DJ", 6.8}},
+         {"2026-12-28", "20.00", "6.80"}},
+        {"YPCLXSJL", "CLSL", "YPMC", "JLDW", "SWRQ",
+         {{"YPMC", QString("阿莫西林胶囊")}, {"JLDW", QString("盒")}, {"CLSL", 10.0}, {"KCSL", 3.5},
+          {"SWRQ", QDateTime(QDate(2026, 12, 29), QTime(15, 30))}},
+         {"10.00", "3.50", "2026-12-29"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key);
+        const QByteArray xml = PrintFormats::starterTemplate(PrintFormats::Family::Gsp, c.key);
+        ASSERT_FALSE(xml.isEmpty());
+        const Report::Template tpl = Report::Template::fromXml(xml);
+        MapRowSet rows;
+        rows.appendRow();
+        for (auto it = c.row.begin(); it != c.row.end(); ++it)
+            rows.setValue(0, it.key(), it.value());
+        Report::ReportData data;
+        data.addRowSet("SQL_ZB", rows);
+        const Report::Document document = Report::layoutReport(tpl, data);
+        ASSERT_EQ(document.pages.size(), 1u);
+        const Report::Page &page = document.pages.front();
+        const QStringList texts = page.texts();
+        for (const QString &e : c.expected)
+            EXPECT_TRUE(texts.contains(e)) << e.toStdString() << " in " << texts.join("|").toStdString();
+        const Report::PageItem *number = page.item(QString("f") + c.number);
+        const Report::PageItem *name = page.item(QString("f") + c.name);
+        const Report::PageItem *unit = page.item(QString("f") + c.unit);
+        const Report::PageItem *day = page.item(QString("f") + c.day);
+        ASSERT_TRUE(number && name && unit && day);
+        EXPECT_EQ(number->element->align, Report::HAlign::Right);
+        EXPECT_GT(name->rect.width(), unit->rect.width());
+        EXPECT_GE(day->rect.width(), 15.0); // "2026-12-28" at 8 points, even among 27 columns
+        for (const Report::PageItem &item : page.items)
+            EXPECT_LE(item.rect.right(), 287.05) << item.text.toStdString();
+        EXPECT_TRUE(document.problems.isEmpty()) << document.problems.join("; ").toStdString();
+    }
+}
 
 } // namespace

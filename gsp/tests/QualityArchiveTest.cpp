@@ -43,6 +43,8 @@ TEST_P(QualityArchiveTest, ANewArchiveStartsFromTheCategoryAndTheFilledApprovalE
     ASSERT_EQ(archive.lines().rowCount(), 1);
     EXPECT_TRUE(archive.lines().field("SCPH")->readOnly);
     EXPECT_FALSE(archive.lines().field("ZLZK")->readOnly);
+    EXPECT_EQ(archive.lines().displayText(0, archive.lines().indexOfField("DHRQ")), "2024-03-01")
+        << "the receipt's day, on both kinds";
 
     // The approval's entries replace the category and fill the standard and GMP number, where filled.
     insert("GSP_FirstMedicine", "YPBM,ZD1,ZD3,ZD9", {"Y1", "GMP-7", "处方药", ""});

@@ -1,6 +1,17 @@
 #include "InsuranceWindows.h"
 
 #include "NationModule.h"
+#include "YinhaiModule.h"
+#include "ChinaSoftModule.h"
+#include "InSoftModule.h"
+#include "NeuSoftModule.h"
+#include "HgdModule.h"
+#include "TFormYB_Hgd.h"
+#include "TFormYB_InputDesease.h"
+#include "TFormYB_Yinhai_Confirm.h"
+#include "TFormYB_Yinhai_Summary.h"
+#include "TFormYB_NeuSoft_Check.h"
+#include "TFormYB_NeuSoft_Detail.h"
 #include "TFormYB_NationSettlement.h"
 #include "TFormYB_CheckLedger.h"
 #include "TFormYB_JxcUpload.h"
@@ -9,10 +20,17 @@
 #include "TFormYB_NationQuery.h"
 #include "TFormYB_YPXX.h"
 #include "TFormYB_Zdcx.h"
+#include "TFormYB_Wonders_Jxc.h"
+#include "WondersModule.h"
+#include "YlzModule.h"
+#include "ArmyModule.h"
+#include "HuaBeiModule.h"
+#include "ChifengModule.h"
 #include "DataModule.h"
 #include "WindowRegistry.h"
 #include "forms/BusinessHelperWidgets.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace {
@@ -50,6 +68,29 @@ namespace InsuranceWindows {
 void Register()
 {
     TYB_Nation::Register();
+    TFormYB_Yinhai::Register();
+    TFormYB_ChinaSoft::Register();
+    TFormYB_InSoft::Register();
+    TFormYB_NeuSoft::Register();
+    HgdInterface::Register();
+    HgdInterface::setDialog([](HgdInterface &module) {
+        // Kept for the run, so the password typed stays for the next read.
+        static QPointer<TFormYB_Hgd> card;
+        if (!card)
+            card = new TFormYB_Hgd;
+        return card->run(module);
+    });
+    TFormYB_InSoft::setDiseaseDialog([](const QString &preset, QString &code, QString &name) {
+        TFormYB_InputDesease dialog(QApplication::activeWindow(), preset);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        code = dialog.DiseaseCode;
+        name = dialog.DiseaseName;
+        return true;
+    });
+    Vendor::setTextDialog([](const QString &caption, const QString &prompt, const QString &text) {
+        BLL_2::ShowTextDialog(caption, prompt, text);
+    });
     TYB_Nation::setDialog([](TYB_Nation &module, TYB_Nation::Mode mode, NationDialogResult &result) {
         return form().run(module, mode, result);
     });
@@ -61,6 +102,14 @@ void Register()
         BLL_2::ShowTextDialog(caption, prompt, text);
     });
     WindowRegistry &r = WindowRegistry::instance();
+    r.registerSingle(QStringLiteral("YB_Yinhai_Summary"), [] { return new TFormYB_Yinhai_Summary; });
+    r.registerSingle(QStringLiteral("YB_Yinhai_Detail"), [] { return new TFormYB_Yinhai_Detail; });
+    r.registerSingle(QStringLiteral("YB_NeuSoft_Detail"), [] { return new TFormYB_NeuSoft_Detail; });
+    r.registerSingle(QStringLiteral("YB_NeuSoft_Check"), [] { return new TFormYB_NeuSoft_Check; });
+    r.registerModal(QStringLiteral("YB_Yinhai_Confirm"), [](QWidget *owner) {
+        TFormYB_Yinhai_Confirm dialog(owner);
+        return dialog.exec();
+    });
     if (!r.contains(QStringLiteral("YB_YPXX")))
         r.registerSingle(QStringLiteral("YB_YPXX"), [] { return new TFormYB_YPXX; });
     r.registerModal(QStringLiteral("YB_JxcUpload"), [](QWidget *owner) {
@@ -106,8 +155,34 @@ void Register()
         TFormYB_CheckLedger dialog(m->Service(), owner);
         return dialog.exec();
     });
+    TFormYB_Wonders::Register();
+    TFormYB_YLZ::Register();
+    TFormYB_Army::Register();
+    TFormYB_HuaBei::Register();
+    TFormYB_Neimenggu::Register();
+    r.registerModal(QStringLiteral("YB_UploadJXC"), [](QWidget *owner) {
+        if (!DMForm::IsInsuranceConfigured())
+            return 0;
+        auto *m = dynamic_cast<TFormYB_Wonders *>(DMForm::InsuranceModuleOf(kWondersInterface));
+        if (!m) {
+            FormDM->prompter().warn(QStringLiteral("没有安装[") + kWondersInterface + QStringLiteral("]医保接口！"), QStringLiteral("提示："));
+            return 0;
+        }
+        TFormYB_Wonders_Jxc dialog(*m, owner);
+        return dialog.exec();
+    });
 }
 
 void FreeSettlementForm() { delete settlementForm().data(); }
+
+ReportWindow::Options ReportOptions(const char *objectName, const char *caption)
+{
+    ReportWindow::Options o;
+    o.objectName = QLatin1String(objectName);
+    o.caption = QString::fromUtf8(caption);
+    o.departments = false;
+    o.columnSetUp = false;
+    return o;
+}
 
 } // namespace InsuranceWindows

@@ -61,16 +61,15 @@ TFormYB_YPXX::TFormYB_YPXX(QWidget *parent) : QWidget(parent)
     button("btnBatchUpdate", "批量更新", &TFormYB_YPXX::btnBatchUpdateClick);
     button("btnImport", "导入医保药品", &TFormYB_YPXX::btnImportClick);
     button("btnClear", "清空医保药品", &TFormYB_YPXX::btnClearClick);
-    // The catalogue download and the approval results belong to vendors this program does not
-    // carry; their buttons stay disabled.
-    btnDownloadDrug = button("btnDownloadDrug", "下载医保药品", nullptr);
+    // The catalogue download and the approval results belong to the 东软 interfaces.
+    btnDownloadDrug = button("btnDownloadDrug", "下载医保药品", &TFormYB_YPXX::btnDownloadDrugClick);
     btnUploadCheck = button("btnUploadCheck", "上传目录对照", &TFormYB_YPXX::btnUploadCheckClick);
-    btnDownloadCheck = button("btnDownloadCheck", "下载对照结果", nullptr);
+    btnDownloadCheck = button("btnDownloadCheck", "下载对照结果", &TFormYB_YPXX::btnDownloadCheckClick);
     button("btnExit", "退出[&E]", &TFormYB_YPXX::btnExitClick);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    btnDownloadDrug->setEnabled(false);
-    btnDownloadCheck->setEnabled(false);
+    btnDownloadDrug->setEnabled(CatalogueMapping::CanDownloadCatalogue());
+    btnDownloadCheck->setEnabled(CatalogueMapping::CanDownloadApprovals());
     btnUploadCheck->setEnabled(CatalogueMapping::CanUploadMapping());
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
@@ -262,6 +261,19 @@ void TFormYB_YPXX::btnBatchUpdateClick()
 void TFormYB_YPXX::btnUploadCheckClick()
 {
     Reported([&] { m_mapping.uploadMapping(); });
+}
+
+void TFormYB_YPXX::btnDownloadDrugClick()
+{
+    Reported([&] { m_mapping.downloadCatalogue(); });
+}
+
+void TFormYB_YPXX::btnDownloadCheckClick()
+{
+    Reported([&] {
+        if (m_mapping.downloadApprovals())
+            tv_lbChange();
+    });
 }
 
 void TFormYB_YPXX::btnExitClick() { DMForm::CloseForm(this); }

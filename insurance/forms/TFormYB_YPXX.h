@@ -37,6 +37,8 @@ public slots:
     void btnBatchMatchClick();
     void btnBatchUpdateClick();
     void btnUploadCheckClick();
+    void btnDownloadDrugClick();
+    void btnDownloadCheckClick();
     void btnExitClick();
 
 protected:

@@ -5,6 +5,8 @@
 // too). The return's undo is the counter's (RetailInsuranceTest).
 #include "NationTestBase.h"
 
+#include "CounterScripts.h"
+
 #include "Database.h"
 #include "RetailSale.h"
 
@@ -57,18 +59,7 @@ protected:
         return retail->commit();
     }
     // Makes writing a settled insurance record fail, as a full disk would.
-    void failSettledRecordWrite()
-    {
-        if (GetParam() == Db::Kind::SQLite) {
-            db().exec("create trigger vm_full_disk before update on YB_JSXX when new.Status='1' "
-                      "begin select raise(abort, '磁盘已满'); end");
-        } else {
-            db().exec("create function vm_full_disk() returns trigger as $$ begin raise exception '磁盘已满'; end $$ "
-                      "language plpgsql");
-            db().exec("create trigger vm_full_disk before update on YB_JSXX for each row when (new.Status='1') "
-                      "execute function vm_full_disk()");
-        }
-    }
+    void failSettledRecordWrite() { CounterScripts::FailSettledRecordWrite(db(), GetParam()); }
 
     RetailSale *retail = nullptr;
     QString saleId;

@@ -57,7 +57,7 @@ StatementDefinitionDialog::StatementDefinitionDialog(QWidget *owner, const QStri
             grid.column(grid.columnCount() - 1).editButton = c.account;
             width += c.width;
         }
-        setFixedSize(width, 480);
+        setFixedSize(width, 560); // the installed balance sheet's twenty lines show without scrolling
     }
     connect(DBGridEh1, &DataGrid::editButtonClicked, this, &StatementDefinitionDialog::chooseAccount);
     auto *top = new QVBoxLayout(this);

@@ -5,6 +5,8 @@
 // in first when the run has not.
 #include "NationTestBase.h"
 
+#include "CounterScripts.h"
+
 #include "RetailReturn.h"
 #include "RetailSale.h"
 #include "SettlementSplit.h"
@@ -64,23 +66,7 @@ protected:
         id = model->billId();
     }
     // A counter return of the whole sale `sale`, refunded by the sale's methods.
-    bool commitReturn(const QString &sale)
-    {
-        returnModel = std::make_unique<BillModel>(RetailReturn::Kind());
-        RetailReturn::Services services;
-        services.assignSettlement = [](RetailReturn &r) {
-            SettlementSplit split(r.model(), "XTD_POS", r.referencedSale(), true);
-            for (int row = 0; row < split.rows().rowCount(); ++row)
-                if (split.rows().value(row, "BM").toString() == "01")
-                    split.setAmount(row, QString::number(split.openRest(), 'f', 2));
-            return split.confirm();
-        };
-        auto *counter = new RetailReturn(*returnModel, {}, std::move(services));
-        EXPECT_TRUE(counter->newBill());
-        EXPECT_TRUE(counter->referenceSale(sale)) << prompter().last().toStdString();
-        returnId = returnModel->billId();
-        return counter->commit();
-    }
+    bool commitReturn(const QString &sale) { return CounterScripts::CommitReturn(returnModel, sale, returnId); }
     Db::Row record() { return db().first("select * from YB_JSXX where DJLX='XSD' and DJID=?", {id}); }
     QString state() { return db().scalar("select SH from XSD_ZB where ID=?", {id}).toString(); }
     QStringList lastTrades(int n) { return bridge->trades().mid(bridge->trades().size() - n); }

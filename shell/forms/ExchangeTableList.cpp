@@ -42,7 +42,7 @@ ExchangeTableList::ExchangeTableList(Db::Connection &db, QWidget *parent) : QWid
         r.IsExecute = item->checkState() == Qt::Checked;
         DMForm::ReportErrors([&] { StoreExchange::SetSelected(m_db, r.TableName, r.IsExecute); });
     });
-    // Space in the grid ticks the current row, as a click in its box does.
+    // Enter (or a double click) on a row ticks or unticks it, as a click in its box does.
     connect(DBGridEh1, &QTableWidget::cellActivated, this, [this](int row, int) {
         if (QTableWidgetItem *check = DBGridEh1->item(row, 2))
             check->setCheckState(check->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
@@ -64,18 +64,23 @@ void ExchangeTableList::load(StoreExchange::ListKind kind, const QString &pageCa
     m_loading = false;
 }
 
-void ExchangeTableList::show(int i)
+void ShowTableListRow(QTableWidget *grid, int row, const QString &table, const QString &caption, bool ticked)
 {
-    const StoreExchange::TableRow &r = m_rows[size_t(i)];
     for (int c = 0; c < 2; ++c) {
-        auto *item = new QTableWidgetItem(c == 0 ? r.TableName : r.DisplayName);
+        auto *item = new QTableWidgetItem(c == 0 ? table : caption);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        DBGridEh1->setItem(i, c, item);
+        grid->setItem(row, c, item);
     }
     auto *check = new QTableWidgetItem;
     check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-    check->setCheckState(r.IsExecute ? Qt::Checked : Qt::Unchecked);
-    DBGridEh1->setItem(i, 2, check);
+    check->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    grid->setItem(row, 2, check);
+}
+
+void ExchangeTableList::show(int i)
+{
+    const StoreExchange::TableRow &r = m_rows[size_t(i)];
+    ShowTableListRow(DBGridEh1, i, r.TableName, r.DisplayName, r.IsExecute);
 }
 
 void ExchangeTableList::CheckBox1Click()

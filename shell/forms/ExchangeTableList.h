@@ -17,6 +17,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
+/// One row of a table list grid: the table, its caption (read-only) and the tick.
+void ShowTableListRow(QTableWidget *grid, int row, const QString &table, const QString &caption, bool ticked);
+
 class ExchangeTableList : public QWidget {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "IniFile.h"
 #include "ReportErrors.h"
 #include "forms/DialogKeys.h"
+#include "forms/ExchangeTableList.h"
 #include "forms/FormFont.h"
 
 #include <QApplication>
@@ -153,15 +154,7 @@ void TFormZT_InOut::ShowList()
     DBGridEh1->setRowCount(int(m_list.size()));
     for (int i = 0; i < int(m_list.size()); ++i) {
         const TableTransfer::ListRow &r = m_list[size_t(i)];
-        for (int c = 0; c < 2; ++c) {
-            auto *item = new QTableWidgetItem(c == 0 ? r.TableName : r.DisplayName);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            DBGridEh1->setItem(i, c, item);
-        }
-        auto *check = new QTableWidgetItem;
-        check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        check->setCheckState(r.IsExecute ? Qt::Checked : Qt::Unchecked);
-        DBGridEh1->setItem(i, 2, check);
+        ShowTableListRow(DBGridEh1, i, r.TableName, r.DisplayName, r.IsExecute);
     }
     if (current >= 0 && current < DBGridEh1->rowCount())
         DBGridEh1->setCurrentCell(current, 0);

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "IniFile.h"
 #include "ReportErrors.h"
+#include "forms/DataGrid.h"
 #include "forms/ExchangeTableList.h"
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 using ExchangeWidgets::button;
@@ -86,14 +86,33 @@ TFormZT_JK::TFormZT_JK(TFormDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     // 1. the head office receives the stores' bills
     auto *TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    DBGridEh2 = new QTableWidget(0, 4, TabSheet1);
+    // The list is never written as a whole: only the paths, when the window closes.
+    const auto field = [this](const char *name, const char *label, int size, bool readOnly) {
+        DataField f;
+        f.name = QLatin1String(name);
+        f.label = S(label);
+        f.size = size;
+        f.readOnly = readOnly;
+        SQL_BM_BM.addField(f);
+    };
+    field("XZ", "选择", 1, false);
+    field("BM", "编码", 10, true);
+    field("MC", "门店名称", 60, true);
+    field("DataFile", "门店上传数据文件", 250, false);
+    SQL_BM_BM.setClientDataSet(true);
+    DBGridEh2 = new DataGrid(TabSheet1);
     DBGridEh2->setObjectName(QStringLiteral("DBGridEh2"));
-    DBGridEh2->setHorizontalHeaderLabels({S("选择"), S("编码"), S("门店名称"), S("门店上传数据文件")});
-    DBGridEh2->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
-    DBGridEh2->verticalHeader()->hide();
-    DBGridEh2->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                               | QAbstractItemView::AnyKeyPressed);
-    DBGridEh2EditButton = button(TabSheet1, "DBGridEh2EditButton", S("选择文件[&F]..."));
+    {
+        GridLayout &g = DBGridEh2->gridLayout();
+        g.setDataSet(&SQL_BM_BM);
+        g.clearColumns();
+        g.column(g.addColumn(QStringLiteral("XZ"), S("选择"), 48)).checkBox = true;
+        g.column(g.addColumn(QStringLiteral("BM"), S("编码"), 90)).readOnly = true;
+        g.column(g.addColumn(QStringLiteral("MC"), S("门店名称"), 200)).readOnly = true;
+        g.column(g.addColumn(QStringLiteral("DataFile"), S("门店上传数据文件"), 380)).editButton = true;
+        g.notifyChanged();
+    }
+    DBGridEh2->setDataSet(&SQL_BM_BM);
     CheckBox_ALL = checkBox(TabSheet1, "CheckBox_ALL", S("全选(门店)"), false);
     CheckBox_wldw_import = checkBox(TabSheet1, "CheckBox_wldw_import", S("同时接收新增往来单位(会员)"), s.wldw_import);
     QPushButton *BitBtn11 = button(TabSheet1, "BitBtn11", S("接收[&R]"));
@@ -103,7 +122,6 @@ TFormZT_JK::TFormZT_JK(TFormDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
         options->addWidget(CheckBox_ALL);
         options->addWidget(CheckBox_wldw_import);
         options->addStretch(1);
-        options->addWidget(DBGridEh2EditButton);
         options->addWidget(BitBtn11);
         auto *l = new QVBoxLayout(TabSheet1);
         l->addWidget(DBGridEh2, 2);
@@ -221,13 +239,18 @@ TFormZT_JK::TFormZT_JK(TFormDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
 
     connect(PageControl1, &QTabWidget::currentChanged, this, &TFormZT_JK::PageControl1Change);
     connect(CheckBox_ALL, &QCheckBox::clicked, this, &TFormZT_JK::CheckBox_ALLClick);
-    connect(DBGridEh2EditButton, &QPushButton::clicked, this, &TFormZT_JK::DBGridEh2Columns2EditButtonDown);
-    connect(DBGridEh2, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+    connect(DBGridEh2, &DataGrid::editButtonClicked, this, [this](int, int row) {
+        SQL_BM_BM.setCurrentRow(row);
+        DBGridEh2Columns2EditButtonDown();
+    });
+    connect(&SQL_BM_BM, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
         // SQL_BM_BMDataFileChange: a path chooses the store, an empty one leaves it out.
-        if (m_storesLoading || item->column() != 3)
+        const int file = SQL_BM_BM.indexOfField(QStringLiteral("DataFile"));
+        if (m_storesLoading || file < from.column() || file > to.column())
             return;
-        if (QTableWidgetItem *xz = DBGridEh2->item(item->row(), 0))
-            xz->setCheckState(item->text().trimmed().isEmpty() ? Qt::Unchecked : Qt::Checked);
+        for (int row = from.row(); row <= to.row(); ++row)
+            SQL_BM_BM.setValue(row, QStringLiteral("XZ"),
+                               SQL_BM_BM.value(row, QStringLiteral("DataFile")).toString().trimmed().isEmpty() ? S("F") : S("T"));
     });
     connect(Image2, &QPushButton::clicked, this, &TFormZT_JK::Image2Click);
     connect(Image3, &QPushButton::clicked, this, &TFormZT_JK::Image3Click);
@@ -254,40 +277,33 @@ void TFormZT_JK::openStores()
     Db::Rows rows;
     DMForm::ReportErrors([&] { rows = m_dm.MainConnection.select(S("select BM,MC,CC,DataFile from BM_BM order by BM")); });
     m_storesLoading = true;
-    DBGridEh2->setRowCount(int(rows.size()));
-    for (int i = 0; i < int(rows.size()); ++i) {
-        const Db::Row &r = rows[size_t(i)];
-        auto *xz = new QTableWidgetItem;
-        xz->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        xz->setCheckState(Qt::Unchecked);
-        DBGridEh2->setItem(i, 0, xz);
-        const QString name = QString(r.integer(S("CC")) * 4, QLatin1Char(' ')) + r.text(S("MC"));
-        int c = 1;
-        for (const QString &text : {r.text(S("BM")), name}) {
-            auto *item = new QTableWidgetItem(text);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            DBGridEh2->setItem(i, c++, item);
-        }
-        auto *file = new QTableWidgetItem(r.text(S("DataFile")));
-        file->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-        DBGridEh2->setItem(i, 3, file);
-    }
+    std::vector<std::vector<QVariant>> values;
+    values.reserve(rows.size());
+    for (const Db::Row &r : rows)
+        values.push_back({S("F"), r.text(S("BM")), QString(r.integer(S("CC")) * 4, QLatin1Char(' ')) + r.text(S("MC")),
+                          r.text(S("DataFile"))});
+    SQL_BM_BM.clearRows();
+    SQL_BM_BM.open();
+    SQL_BM_BM.appendRows(std::move(values));
+    if (SQL_BM_BM.rowCount() > 0)
+        SQL_BM_BM.setCurrentRow(0);
     m_storesLoading = false;
 }
 
 std::vector<StoreExchange::StoreFile> TFormZT_JK::stores() const
 {
     std::vector<StoreExchange::StoreFile> out;
-    for (int i = 0; i < DBGridEh2->rowCount(); ++i)
-        out.push_back({DBGridEh2->item(i, 1)->text(), DBGridEh2->item(i, 2)->text(), DBGridEh2->item(i, 3)->text().trimmed(),
-                       DBGridEh2->item(i, 0)->checkState() == Qt::Checked});
+    for (int i = 0; i < SQL_BM_BM.rowCount(); ++i)
+        out.push_back({SQL_BM_BM.value(i, S("BM")).toString(), SQL_BM_BM.value(i, S("MC")).toString(),
+                       SQL_BM_BM.value(i, S("DataFile")).toString().trimmed(),
+                       SQL_BM_BM.value(i, S("XZ")).toString() == QLatin1String("T")});
     return out;
 }
 
 void TFormZT_JK::CheckBox_ALLClick()
 {
-    for (int i = 0; i < DBGridEh2->rowCount(); ++i)
-        DBGridEh2->item(i, 0)->setCheckState(CheckBox_ALL->isChecked() ? Qt::Checked : Qt::Unchecked);
+    for (int i = 0; i < SQL_BM_BM.rowCount(); ++i)
+        SQL_BM_BM.setValue(i, S("XZ"), CheckBox_ALL->isChecked() ? S("T") : S("F"));
 }
 
 QString TFormZT_JK::chooseFile(const QString &proposed)
@@ -303,12 +319,12 @@ QString TFormZT_JK::chooseFile(const QString &proposed)
 
 void TFormZT_JK::DBGridEh2Columns2EditButtonDown()
 {
-    const int row = DBGridEh2->currentRow();
+    const int row = SQL_BM_BM.currentRow();
     if (row < 0)
         return;
     const QString chosen = chooseFile(S("BusinessData") + m_dm.SessionOperator.Department + S(".db"));
     if (!chosen.isEmpty())
-        DBGridEh2->item(row, 3)->setText(chosen);
+        SQL_BM_BM.setValue(row, S("DataFile"), chosen);
 }
 
 void TFormZT_JK::Image2Click()

@@ -3,10 +3,12 @@
 // master data) and of a store (exporting or uploading its bills, receiving or downloading the
 // master data), two pages for each kind of account set. An MDI child with one instance.
 
+#include "RowSetModel.h"
 #include "StoreExchange.h"
 
 #include <QWidget>
 
+class DataGrid;
 class ExchangeTableList;
 class QCheckBox;
 class QDateEdit;
@@ -14,7 +16,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
 
 class TFormZT_JK : public QWidget {
     Q_OBJECT
@@ -22,6 +23,8 @@ public:
     explicit TFormZT_JK(TFormDM &dm, QWidget *parent = nullptr);
 
     ExchangeTableList *tableList() const { return m_list; }
+    /// SQL_BM_BM: the store list (XZ, BM, MC indented by level, DataFile).
+    RowSetModel &storeRows() { return SQL_BM_BM; }
     QTabWidget *pages() const { return PageControl1; }
 
 public slots:
@@ -59,9 +62,9 @@ private:
     TFormDM &m_dm;
     ExchangeTableList *m_list = nullptr;
     bool m_storesLoading = false;
+    RowSetModel SQL_BM_BM;
     QTabWidget *PageControl1 = nullptr;
-    QTableWidget *DBGridEh2 = nullptr;
-    QPushButton *DBGridEh2EditButton = nullptr;
+    DataGrid *DBGridEh2 = nullptr;
     QCheckBox *CheckBox_ALL = nullptr;
     QCheckBox *CheckBox_wldw_import = nullptr;
     QCheckBox *CheckBox_cxd_export = nullptr;

@@ -544,6 +544,15 @@ QWidget *TFormZT_Option::pageInsurance()
     f->addRow(QStringLiteral("事前事中服务地址："), plainEdit("Edit_WisedomAddress", v.YBWisedomAddress));
     f->addRow(QStringLiteral("读卡初始化地址："), plainEdit("Edit_CardAddress", v.YBCardAddress));
     f->addRow(QStringLiteral("定点医疗机构行政区划："), plainEdit("Edit_CenterCode", v.YBCenterCode));
+    f->addRow(QStringLiteral("银海接口库："), plainEdit("Edit_YinhaiLibrary", v.YBYinhaiLibrary));
+    f->addRow(QStringLiteral("银海配置文件："), plainEdit("Edit_YinhaiIni", v.YBYinhaiIni));
+    f->addRow(QStringLiteral("中软接口库："), plainEdit("Edit_ChinaSoftLibrary", v.YBChinaSoftLibrary));
+    f->addRow(QStringLiteral("浙大网新接口库："), plainEdit("Edit_InSoftLibrary", v.YBInSoftLibrary));
+    f->addRow(QStringLiteral("东软(重庆)接口库："), plainEdit("Edit_NeuSoftLibrary", v.YBNeuSoftLibrary));
+    f->addRow(QStringLiteral("哈工大接口库："), plainEdit("Edit_HgdLibrary", v.YBHgdLibrary));
+    f->addRow(QStringLiteral("万达读卡驱动："), plainEdit("Edit_WondersCardLibrary", v.YBWondersCardLibrary));
+    f->addRow(QStringLiteral("医保接口程序："), plainEdit("Edit_WrapperProgram", v.YBWrapperProgram));
+    f->addRow(QStringLiteral("接口程序超时(秒)："), plainEdit("Edit_WrapperTimeout", v.YBWrapperTimeout));
     return page;
 }
 
@@ -830,6 +839,15 @@ void TFormZT_Option::collect()
     v.YBWisedomAddress = text("Edit_WisedomAddress");
     v.YBCardAddress = text("Edit_CardAddress");
     v.YBCenterCode = text("Edit_CenterCode");
+    v.YBYinhaiLibrary = text("Edit_YinhaiLibrary");
+    v.YBYinhaiIni = text("Edit_YinhaiIni");
+    v.YBChinaSoftLibrary = text("Edit_ChinaSoftLibrary");
+    v.YBInSoftLibrary = text("Edit_InSoftLibrary");
+    v.YBNeuSoftLibrary = text("Edit_NeuSoftLibrary");
+    v.YBHgdLibrary = text("Edit_HgdLibrary");
+    v.YBWondersCardLibrary = text("Edit_WondersCardLibrary");
+    v.YBWrapperProgram = text("Edit_WrapperProgram");
+    v.YBWrapperTimeout = text("Edit_WrapperTimeout");
 }
 
 void TFormZT_Option::focusBox(const QString &key)

@@ -178,6 +178,28 @@ TEST_P(AccountSetOptionsTest, CredentialsAreStoredProtectedAndLoadedPlain)
     });
 }
 
+TEST_P(AccountSetOptionsTest, TheVendorPlugInsAndTheYinhaiIniAreKeptUnderTheKeysTheModulesRead)
+{
+    AccountSetOptions o(env->dm());
+    o.ini().YBYinhaiLibrary = "plugins/yinhai";
+    o.ini().YBYinhaiIni = "/etc/velmora/yhinterface.ini";
+    o.ini().YBChinaSoftLibrary = "plugins/zr";
+    o.ini().YBInSoftLibrary = "plugins/zd";
+    o.ini().YBNeuSoftLibrary = "plugins/si";
+    o.ini().YBHgdLibrary = "plugins/jb";
+    ASSERT_EQ(o.save().outcome, AccountSetOptions::SaveResult::Saved);
+    struct Key {
+        const char *key, *value;
+    } keys[] = {{"YinhaiLibrary", "plugins/yinhai"}, {"YinhaiIni", "/etc/velmora/yhinterface.ini"},
+                {"ChinaSoftLibrary", "plugins/zr"},  {"InSoftLibrary", "plugins/zd"},
+                {"NeuSoftLibrary", "plugins/si"},    {"HgdLibrary", "plugins/jb"}};
+    for (const Key &k : keys)
+        EXPECT_EQ(ini().ReadString("YB", k.key), k.value) << k.key;
+    AccountSetOptions reopened(env->dm());
+    EXPECT_EQ(reopened.ini().YBYinhaiIni, "/etc/velmora/yhinterface.ini");
+    EXPECT_EQ(reopened.ini().YBHgdLibrary, "plugins/jb");
+}
+
 TEST_P(AccountSetOptionsTest, TheBoxesStartFromTheirSettings)
 {
     ini().WriteString("Public", "GXType", "无顾显");

@@ -154,6 +154,8 @@ TEST_P(StoreExchangeTest, SettlementsAmortisationsAndStockBillsTakeTheirEffects)
     head().exec("insert into QCWLD_MX(ID,XH,DJID,DWBM,KXLX,EJS,WJS) values('Q1',1,'Q1','C1','应收账款',0,20)");
     head().exec("insert into FSD_MX(ID,XH,KM1BM,DTX,ETX,WTX) values('F1',1,'K1',100,90,10)");
     head().exec("insert into FSD_MX(ID,XH,KM1BM,DTX,ETX,WTX) values('F2',1,'K1',100,50,50)");
+    // Amortised in part before the books were opened here: what is left is not DTX - ETX.
+    head().exec("insert into FSD_MX(ID,XH,KM1BM,DTX,ETX,WTX) values('F3',1,'K1',100,0,60)");
     head().exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,KCJE,CBJJ) values('01','01','药库','Y1','B1',10,10,100,10)");
 
     const QString rq = kToday + " 10:00:00";
@@ -163,6 +165,7 @@ TEST_P(StoreExchangeTest, SettlementsAmortisationsAndStockBillsTakeTheirEffects)
     store.exec("insert into TXD_ZB(ID,RQ,SH,BMBM) values('T1',?,'T','01')", {rq});
     store.exec("insert into TXD_MX(ID,XH,DJID,KM1BM,XTX) values('T1',1,'F1','K1',20)");
     store.exec("insert into TXD_MX(ID,XH,DJID,KM1BM,XTX) values('T1',2,'F2','K1',5)");
+    store.exec("insert into TXD_MX(ID,XH,DJID,KM1BM,XTX) values('T1',3,'F3','K1',10)");
     store.exec("insert into TZD_ZB(ID,RQ,SH,BMBM,CKBM,CKMC) values('A1',?,'T','01','01','药库')", {rq});
     store.exec("insert into TZD_MX(ID,NB,XH,YPBM,SCPH,JE) values('A1',1,1,'Y1','B1',10)");
     store.exec("insert into DBD_ZB(ID,RQ,SH,DCBMBM,DCCKBM,DCCKMC,DRBMBM,DRCKBM,DRCKMC) "
@@ -180,7 +183,7 @@ TEST_P(StoreExchangeTest, SettlementsAmortisationsAndStockBillsTakeTheirEffects)
     const struct {
         const char *id;
         double etx, wtx;
-    } amortised[] = {{"F1", 100, 0}, {"F2", 55, 45}};
+    } amortised[] = {{"F1", 100, 0}, {"F2", 55, 45}, {"F3", 10, 50}};
     for (const auto &a : amortised) {
         EXPECT_DOUBLE_EQ(number(head(), "select ETX from FSD_MX where ID=?", {a.id}), a.etx) << a.id;
         EXPECT_DOUBLE_EQ(number(head(), "select WTX from FSD_MX where ID=?", {a.id}), a.wtx) << a.id;
@@ -243,6 +246,40 @@ TEST_P(StoreExchangeTest, HeadOfficeDrugsPricesAndPromotionsReachTheStore)
                                "下载促销单失败！", "自动下载成功！", {}));
     EXPECT_EQ(prompter().last(), "自动下载成功！");
     EXPECT_EQ(codes(store, "select BM from BM_YP order by BM"), QStringList({"Y8", "Y9"}));
+}
+
+// Downloaded directly, a table with a department column brings only the operator's departments
+// with the rows meant for every department ("%", "ALL"), all of it for the administrator, and only
+// the rows of no department for an operator without any; received from a file it brings every row.
+// The store's own rows are gone in every case.
+TEST_P(StoreExchangeTest, TheDirectDownloadKeepsToTheOperatorsDepartments)
+{
+    for (const char *dept : {"01", "02", "%", "ALL", ""})
+        head().exec("insert into YP_PRICE(YPBM,BMBM,LSJ) values('Y1',?,1)", {dept});
+    const struct {
+        const char *login, *departments;
+        bool scoped;
+        QStringList rows;
+    } cases[] = {
+        {"0101", "'01'", true, {"%", "01", "ALL"}},
+        {"0101", "'01','02'", true, {"%", "01", "02", "ALL"}},
+        {"0102", "", true, {""}},
+        {"admin", "", true, {"", "%", "01", "02", "ALL"}},
+        {"0101", "'01'", false, {"", "%", "01", "02", "ALL"}},
+    };
+    for (const auto &c : cases) {
+        TSessionOperator &op = env->dm().SessionOperator;
+        op.LoginName = c.login;
+        op.QX_BM = c.departments;
+        store.exec("delete from YP_PRICE");
+        store.exec("insert into YP_PRICE(YPBM,BMBM,LSJ) values('OWN','01',1)");
+        ASSERT_TRUE(ReplaceTables(head(), store, list(store, ListKind::Base, {"YP_PRICE"}), c.scoped, false, {},
+                                  "下载促销单失败！", {}));
+        QStringList got = codes(store, "select BMBM from YP_PRICE");
+        got.sort();
+        EXPECT_EQ(got, c.rows)
+            << c.login << " " << c.departments << " " << c.scoped;
+    }
 }
 
 // A download that fails half way through a table leaves that table as it was; the table before it

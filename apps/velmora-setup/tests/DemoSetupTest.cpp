@@ -97,6 +97,14 @@ TEST(DemoSetupTest, CreatesTheDemoSetOnceAndItOpensWithTheAdministrator)
             << post;
     // The bill print formats the print-format dialog lists.
     EXPECT_EQ(db.scalar("select count(*) from GG_PZ where IsPrint='T' and ShortName in ('XSD','RKD')").toInt(), 2);
+    // The fixed accounts point at the chart, so the month-end closing finds "本年利润"; a name the
+    // chart spells otherwise (其它应付款, the chart has 其他应付款) is left for the accountant.
+    const std::pair<const char *, const char *> fixed[] = {
+        {"本年利润", "3131"}, {"现金", "1001"}, {"主营业务收入", "5101"}, {"库存商品", "1243"}, {"其它应付款", ""}};
+    for (const auto &[name, code] : fixed)
+        EXPECT_EQ(db.scalar("select KMBM from GG_KM where KMMC=?", {QString::fromUtf8(name)}).toString().trimmed(),
+                  QString::fromUtf8(code))
+            << name;
 }
 
 // A first look as a store would have it: the counter charges the shelf price (tax included), the

@@ -20,6 +20,13 @@ struct FakeModule : InsuranceModule {
     void CloseInterface() override { ++closed; }
 };
 
+// A module that counts the instances alive.
+struct Counted : FakeModule {
+    static inline int alive = 0;
+    Counted() { ++alive; }
+    ~Counted() override { --alive; }
+};
+
 class InsuranceSwitchboard : public testing::Test {
 protected:
     void SetUp() override
@@ -107,11 +114,26 @@ TEST_F(InsuranceSwitchboard, DispatchAndShutDown)
     }
 }
 
-TEST_F(InsuranceSwitchboard, AFailingModuleIsSwallowed)
+TEST_F(InsuranceSwitchboard, AFailingModuleIsToldAndLeavesNoModule)
 {
     InsuranceModules::registerModule("银海", []() -> std::unique_ptr<InsuranceModule> { throw std::runtime_error("no dll"); });
     configure("银海");
+    EXPECT_EQ(env.prompter().last(), "创建[银海]医保接口失败！\rno dll");
     EXPECT_EQ(DMForm::InsuranceModuleOf("银海"), nullptr);
     QString customer, card;
     EXPECT_FALSE(DMForm::ReadInsuredPerson(customer, card, 0));
+}
+
+TEST_F(InsuranceSwitchboard, CreatingAgainClosesAndFreesTheModuleBefore)
+{
+    Counted::alive = 0;
+    InsuranceModules::registerModule("银海", [] { return std::make_unique<Counted>(); });
+    configure("银海");
+    configure("银海");
+    EXPECT_EQ(Counted::alive, 1) << "the options' second creation frees the first module";
+    EXPECT_EQ(FakeModule::closed, 1) << "its vendor session is closed first";
+    configure("东软(重庆)");
+    EXPECT_EQ(Counted::alive, 0);
+    EXPECT_EQ(DMForm::InsuranceModuleOf("银海"), nullptr);
+    EXPECT_NE(DMForm::InsuranceModuleOf("东软(重庆)"), nullptr);
 }

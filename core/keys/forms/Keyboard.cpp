@@ -75,6 +75,10 @@ QWidget *nextInTabOrder(QWidget *form, QWidget *from)
         // is not a stop of its own.
         if (w->focusProxy())
             continue;
+        // Of a group of radio buttons only the checked one is a stop: Enter leaves the group
+        // (the arrows choose within it).
+        if (const auto *radio = qobject_cast<QRadioButton *>(w); radio && radio->autoExclusive() && !radio->isChecked())
+            continue;
         if (w->window() == form->window() && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
             && w->isVisibleTo(form->window()))
             return w;

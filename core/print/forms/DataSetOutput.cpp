@@ -42,6 +42,15 @@ QString TablePageFooter(const QString &footer, int page)
     return footer.isEmpty() ? number : footer + QStringLiteral("    ") + number;
 }
 
+QString TableCellText(const QAbstractItemModel &dataset, int row, int column)
+{
+    const QModelIndex index = dataset.index(row, column);
+    const QVariant check = dataset.data(index, Qt::CheckStateRole);
+    if (check.isValid())
+        return check.toInt() == Qt::Checked ? QStringLiteral("√") : QString();
+    return dataset.data(index, Qt::DisplayRole).toString();
+}
+
 int PaintDataSetTable(QPrinter &printer, const QString &title, const QString &pageHeader, const QString &pageFooter,
                       const QAbstractItemModel &dataset, int titleAlignment, int headerAlignment)
 {
@@ -72,7 +81,7 @@ int PaintDataSetTable(QPrinter &printer, const QString &title, const QString &pa
     const int columns = dataset.columnCount();
     const int rows = dataset.rowCount();
     std::vector<double> widths(columns, 0);
-    auto cell = [&](int r, int c) { return dataset.data(dataset.index(r, c), Qt::DisplayRole).toString(); };
+    auto cell = [&](int r, int c) { return TableCellText(dataset, r, c); };
     for (int c = 0; c < columns; ++c) {
         widths[c] = QFontMetrics(headFont, &printer)
                         .horizontalAdvance(dataset.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
@@ -99,6 +108,8 @@ int PaintDataSetTable(QPrinter &printer, const QString &title, const QString &pa
     auto header = [&](int c) { return dataset.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(); };
     auto cellAlign = [&](int r) {
         return [&, r](int c) {
+            if (dataset.data(dataset.index(r, c), Qt::CheckStateRole).isValid())
+                return int(Qt::AlignHCenter);
             const QVariant a = dataset.data(dataset.index(r, c), Qt::TextAlignmentRole);
             return a.isValid() ? (a.toInt() & Qt::AlignHorizontal_Mask) : int(Qt::AlignLeft);
         };

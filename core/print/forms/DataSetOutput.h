@@ -20,6 +20,10 @@ int TableAlignment(int code);
 /// The page footer of page `page`: the footer, four blanks and "第N页"; "第N页" alone without one.
 QString TablePageFooter(const QString &footer, int page);
 
+/// A cell as the table prints it: its display text, or "√" for a ticked check box and nothing
+/// for an unticked one (never the stored "T" or "F").
+QString TableCellText(const QAbstractItemModel &dataset, int row, int column);
+
 /// Lays the table out on the printer's pages: the title on the first page; the page header, the
 /// column titles and the page footer on every page. Returns the number of pages.
 int PaintDataSetTable(QPrinter &printer, const QString &title, const QString &pageHeader, const QString &pageFooter,

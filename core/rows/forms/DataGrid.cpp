@@ -342,7 +342,7 @@ static void plainTitleClicks(QTableView *view)
 // sharing the selection and the vertical scrolling.
 class GridTableView : public GridCellsView {
 public:
-    GridTableView(DataGrid *grid, GridLayout &layout) : GridCellsView(grid), m_layout(layout)
+    GridTableView(DataGrid *grid, GridLayout &layout) : GridCellsView(grid), m_owner(grid), m_layout(layout)
     {
         setFrameShape(QFrame::NoFrame);
         setHorizontalHeader(new GridHeaderView(layout, this));
@@ -450,6 +450,14 @@ protected:
         if (event->matches(QKeySequence::Paste) && state() != EditingState && current.isValid()
             && (editTriggers() & AnyKeyPressed) && editable(current.row(), current.column())
             && edit(current, AnyKeyPressed, event)) {
+            event->accept();
+            return;
+        }
+        // Ctrl+Enter clicks the ellipsis button of the current cell, which the mouse alone reaches.
+        if (event->modifiers() == Qt::ControlModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            && state() != EditingState && current.isValid() && current.column() < m_layout.columnCount()
+            && m_layout.column(current.column()).editButton) {
+            emit m_owner->editButtonClicked(current.column(), current.row());
             event->accept();
             return;
         }
@@ -592,6 +600,7 @@ private:
             setCurrentIndex(model()->index(current.row() + 1, column));
     }
 
+    DataGrid *m_owner;
     GridLayout &m_layout;
     QTableView *m_frozen = nullptr;
 };

@@ -66,7 +66,7 @@ public:
 
 signals:
     void titleClicked(int column);
-    /// The ellipsis button of a cell was clicked.
+    /// The ellipsis button of a cell was clicked (or Ctrl+Enter pressed on its cell).
     void editButtonClicked(int column, int row);
 
 private:

@@ -2,11 +2,15 @@
 // dialog from 新增, and agreed in the approval list, which lists the undecided ones at once.
 #include "GspFormsTestBase.h"
 
+#include "forms/DataGrid.h"
+#include "GridLayout.h"
+#include "forms/DataSetOutput.h"
 #include "forms/GSP_SJXGJL_AddForm.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -36,6 +40,12 @@ TEST_P(DataChangeFormsTest, ARequestIsEnteredInItsDialogAndAgreedInTheApprovalLi
         type(d->groups[0].code, "AMXL");
         d->lookUp(false);
         EXPECT_EQ(d->groups[0].name->text(), "阿莫西林");
+        // Enter goes from the code on to the item, past the pick button and the name shown.
+        d->groups[0].code->setFocus();
+        QTest::keyClick(d->groups[0].code, Qt::Key_Return);
+        EXPECT_EQ(d->focusWidget(), d->groups[0].item);
+        QTest::keyClick(d->groups[0].item, Qt::Key_Return);
+        EXPECT_EQ(d->focusWidget(), d->DBEdit_YNR) << "the other kinds' radio buttons are passed by";
         d->btSaveClick();
         EXPECT_EQ(prompter().last(), "请先选择[变更项目]！");
         d->groups[0].item->setCurrentText("药品名称");
@@ -51,6 +61,15 @@ TEST_P(DataChangeFormsTest, ARequestIsEnteredInItsDialogAndAgreedInTheApprovalLi
     list->DateTimePicker2->setDate(QDate(2024, 3, 31));
     list->tbHZ->trigger();
     ASSERT_EQ(list->list().rows().rowCount(), 1);
+    {
+        // 更新历史记录 is a check box, not the stored letter, on screen and in the quick print.
+        const GridLayout &layout = list->grid()->gridLayout();
+        const int bs = layout.indexOfField("BS");
+        ASSERT_GE(bs, 0);
+        const QAbstractItemModel &shown = *layout.tableModel();
+        EXPECT_EQ(shown.data(shown.index(0, bs), Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        EXPECT_EQ(DMForm::TableCellText(shown, 0, bs), "");
+    }
 
     env->dm().SessionOperator.Name = "李四";
     env->dm().WorkDate = QDate(2024, 3, 5);

@@ -2,6 +2,7 @@
 // two pages whatever page was kept, the list ticks are written through, and the store list keeps
 // only the paths that are set.
 #include "forms/AccountSetWindows.h"
+#include "forms/DataGrid.h"
 #include "forms/ExchangeTableList.h"
 #include "forms/TFormZT_JK.h"
 
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -71,22 +73,30 @@ TEST_P(TFormZT_JKTest, TicksAreWrittenThroughAndStorePathsKept)
         EXPECT_EQ(env->db().scalar("select count(*) from GG_TB_ZB where IsExecute='T' and IsType='2' and "
                                    "coalesce(UpDownFlag,'')<>''").toInt(), 0);
 
-        auto *storesGrid = w.findChild<QTableWidget *>("DBGridEh2");
+        RowSetModel &stores = w.storeRows();
         int one = -1, two = -1;
-        for (int i = 0; i < storesGrid->rowCount(); ++i) {
-            if (storesGrid->item(i, 1)->text() == "901")
+        for (int i = 0; i < stores.rowCount(); ++i) {
+            if (stores.value(i, "BM").toString() == "901")
                 one = i;
-            if (storesGrid->item(i, 1)->text() == "902")
+            if (stores.value(i, "BM").toString() == "902")
                 two = i;
         }
         ASSERT_GE(one, 0);
         ASSERT_GE(two, 0);
-        EXPECT_EQ(storesGrid->item(one, 2)->text(), "    一店");
-        EXPECT_EQ(storesGrid->item(one, 0)->checkState(), Qt::Unchecked);
-        storesGrid->item(two, 3)->setText("/new/two.db");
-        EXPECT_EQ(storesGrid->item(two, 0)->checkState(), Qt::Checked);
-        storesGrid->item(one, 3)->setText("");
-        EXPECT_EQ(storesGrid->item(one, 0)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(stores.value(one, "MC").toString(), "    一店");
+        EXPECT_EQ(stores.value(one, "XZ").toString(), "F");
+        auto *storesGrid = w.findChild<DataGrid *>("DBGridEh2");
+        ASSERT_NE(storesGrid, nullptr);
+        QAbstractItemModel *cells = storesGrid->view()->model();
+        cells->setData(cells->index(two, 3), QStringLiteral("/new/two.db"), Qt::EditRole);
+        EXPECT_EQ(stores.value(two, "XZ").toString(), "T");
+        cells->setData(cells->index(one, 3), QString(), Qt::EditRole);
+        EXPECT_EQ(stores.value(one, "XZ").toString(), "F");
+        w.findChild<QCheckBox *>("CheckBox_ALL")->click();
+        for (int i = 0; i < stores.rowCount(); ++i)
+            EXPECT_EQ(stores.value(i, "XZ").toString(), "T") << i;
+        w.findChild<QCheckBox *>("CheckBox_ALL")->click();
+        EXPECT_EQ(stores.value(two, "XZ").toString(), "F");
         w.close();
     }
     EXPECT_EQ(env->db().scalar("select DataFile from BM_BM where BM='901'").toString(), "/old/one.db");

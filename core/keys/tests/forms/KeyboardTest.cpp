@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -72,6 +73,26 @@ TEST(Keyboard, EnterMovesToTheNextFieldExceptInGridsAndTag8)
     EXPECT_EQ(key, QLatin1Char('a'));
     DMForm::EnterAsTab(&f.window, f.first, key, 1);
     EXPECT_TRUE(key.isNull());
+}
+
+TEST(Keyboard, EnterPassesTheUncheckedButtonsOfARadioGroup)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *one = new QRadioButton(QStringLiteral("药品资料"));
+    auto *box = new QLineEdit;
+    auto *two = new QRadioButton(QStringLiteral("往来单位"));
+    auto *after = new QLineEdit;
+    for (QWidget *w : {static_cast<QWidget *>(one), static_cast<QWidget *>(box), static_cast<QWidget *>(two),
+                       static_cast<QWidget *>(after)})
+        layout->addWidget(w);
+    one->setChecked(true);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setFocus();
+    QChar key = QLatin1Char('\r');
+    DMForm::EnterAsTab(&window, box, key, 0);
+    EXPECT_EQ(QApplication::focusWidget(), after);
 }
 
 TEST(Keyboard, ShiftTabMovesBack)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 
 namespace {
@@ -76,4 +77,18 @@ TEST(DataSetOutputTest, ALongTableRunsOverSeveralPages)
     printer.setOutputFileName(dir.filePath("empty.pdf"));
     Rows none(0);
     EXPECT_EQ(DMForm::PaintDataSetTable(printer, "标题", "", "", none, 1, 1), 1);
+}
+
+TEST(DataSetOutputTest, ACheckBoxColumnPrintsATickNotItsStoredLetter)
+{
+    QStandardItemModel model(3, 2);
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("阿莫西林")));
+    for (int r = 1; r < 3; ++r) {
+        auto *item = new QStandardItem;
+        item->setData(r == 1 ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+        model.setItem(r, 1, item);
+    }
+    EXPECT_EQ(DMForm::TableCellText(model, 0, 0), "阿莫西林");
+    EXPECT_EQ(DMForm::TableCellText(model, 1, 1), "√");
+    EXPECT_EQ(DMForm::TableCellText(model, 2, 1), "");
 }

@@ -355,6 +355,14 @@ TEST_P(DataGridTest, EllipsisButtonsSignalAndReadOnlyColumnsDoNotEdit)
     EXPECT_EQ(clicks.front(), std::make_pair(2, 1));
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, sl.center());
     EXPECT_EQ(clicks.size(), 1) << "only the button signals";
+    // From the keyboard: Ctrl+Enter on a cell with the button, nothing on one without.
+    view()->setCurrentIndex(view()->model()->index(0, 2));
+    QTest::keyClick(view(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(clicks.size(), 2);
+    EXPECT_EQ(clicks.back(), std::make_pair(2, 0));
+    view()->setCurrentIndex(view()->model()->index(0, 1));
+    QTest::keyClick(view(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(clicks.size(), 2);
 
     QTest::mouseDClick(view()->viewport(), Qt::LeftButton, {}, cellCentre(0, 1));
     EXPECT_EQ(view()->findChild<QLineEdit *>(), nullptr) << "a read-only column opens no editor";
