@@ -569,7 +569,7 @@ ReportFrame::Column Col(const char *name, const char *label, FieldKind kind = Fi
     c.name = QString::fromLatin1(name);
     c.label = QString::fromUtf8(label);
     c.kind = kind;
-    c.size = kind == FieldKind::Text ? 100 : 0;
+    c.size = kind == FieldKind::Text ? 100 : kind == FieldKind::DateTime ? 10 : 0; // a date-time shows its day
     c.width = width;
     return c;
 }

@@ -26,10 +26,20 @@ bool IsAmountColumn(const QString &c)
     return fixed.contains(c) || ((c.startsWith('F') || c.startsWith('K')) && c.size() > 1 && c.mid(1).toInt() > 0);
 }
 
+// The code of a fixed account name; a name not set up stops the voucher (rolled back with the
+// reason) instead of booking a line without an account.
+QString FixedCode(const char *name)
+{
+    const QString code = DMForm::FindAccountCode(S(name));
+    if (code.isEmpty())
+        throw Db::Error(S("还没有设置[") + S(name) + S("]科目！"));
+    return code;
+}
+
 // The account of a fixed account name as a voucher line carries it.
 VoucherStore::Account Fixed(const char *name, const char *fullName)
 {
-    const QString code = DMForm::FindAccountCode(S(name));
+    const QString code = FixedCode(name);
     VoucherStore::Account a;
     a.km1 = a.code = code;
     a.fullName = S(fullName);
@@ -39,8 +49,8 @@ VoucherStore::Account Fixed(const char *name, const char *fullName)
 VoucherStore::Account Sub(const char *parent, const char *child, const char *fullName, bool secondLevel)
 {
     VoucherStore::Account a;
-    a.km1 = DMForm::FindAccountCode(S(parent));
-    a.code = DMForm::FindAccountCode(S(child));
+    a.km1 = FixedCode(parent);
+    a.code = FixedCode(child);
     if (secondLevel)
         a.km2 = a.code;
     a.fullName = S(fullName);

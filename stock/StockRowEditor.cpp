@@ -4,6 +4,8 @@
 #include "GridRules.h"
 #include "Rounding.h"
 
+#include <cmath>
+
 namespace {
 
 double number(const RowSetModel &m, int row, const char *field) { return m.value(row, QLatin1String(field)).toDouble(); }
@@ -38,6 +40,13 @@ void StockRowEditor::open(const Key &key)
     m_loading = true;
     m_rows.load(FormDM->MainConnection.select(sql, params));
     m_loading = false;
+    m_loaded.clear();
+    for (int r = 0; r < m_rows.rowCount(); ++r) {
+        QVariantMap values;
+        for (const char *f : {"KCSL", "YDSL", "JCSL", "JRSL", "KYSL", "CBJJ", "KCJE", "HWBH", "YXQZ"})
+            values.insert(QLatin1String(f), m_rows.value(r, QLatin1String(f)));
+        m_loaded.insert(m_rows.value(r, "SCPH").toString(), values);
+    }
     DMForm::ApplyDecimalFormats(m_rows);
     const char *labels[][2] = {{"KCSL", "库存数量"}, {"YDSL", "预订数量"}, {"JCSL", "借出数量"}, {"JRSL", "借入数量"},
                                {"KYSL", "可用数量"}, {"CBJJ", "成本均价"}, {"KCJE", "库存金额"}, {"SCPH", "生产批号"},
@@ -117,16 +126,45 @@ void StockRowEditor::save(const QDate &expiry)
         const QString batch = m_rows.value(r, "SCPH").toString();
         if (!m_dirty.contains(batch))
             continue;
+        // A counter moves by what was typed, so what a bill posted since the rows were read still
+        // counts; the other columns are written only where they were changed.
+        const QVariantMap loaded = m_loaded.value(batch);
+        QStringList sets;
         Db::Params values;
-        for (const char *f : {"KCSL", "YDSL", "JCSL", "JRSL", "KYSL", "CBJJ", "KCJE", "HWBH"})
-            values << m_rows.value(r, QLatin1String(f));
-        values << Db::storedDateTimeText(m_rows.value(r, "YXQZ")) << m_key.department << m_key.warehouse << m_key.drug
-               << batch;
-        db.exec(QStringLiteral("update KC_KCDTB set KCSL=?,YDSL=?,JCSL=?,JRSL=?,KYSL=?,CBJJ=?,KCJE=?,HWBH=?,YXQZ=? "
-                               "where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
+        for (const char *f : {"KCSL", "YDSL", "JCSL", "JRSL", "KYSL", "KCJE"}) {
+            const QString c = QLatin1String(f);
+            const double moved = std::round((m_rows.value(r, c).toDouble() - loaded.value(c).toDouble()) * 1e6) / 1e6;
+            if (moved == 0)
+                continue;
+            sets << c + QStringLiteral("=coalesce(") + c + QStringLiteral(",0)+?");
+            values << moved;
+        }
+        for (const char *f : {"CBJJ", "HWBH"}) {
+            const QString c = QLatin1String(f);
+            if (m_rows.value(r, c) == loaded.value(c))
+                continue;
+            sets << c + QStringLiteral("=?");
+            values << m_rows.value(r, c);
+        }
+        const QString expires = Db::storedDateTimeText(m_rows.value(r, "YXQZ"));
+        if (expires != Db::storedDateTimeText(loaded.value(QStringLiteral("YXQZ")))) {
+            sets << QStringLiteral("YXQZ=?");
+            values << expires;
+        }
+        if (sets.isEmpty())
+            continue;
+        values << m_key.department << m_key.warehouse << m_key.drug << batch;
+        db.exec(QStringLiteral("update KC_KCDTB set ") + sets.join(QLatin1Char(','))
+                    + QStringLiteral(" where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
                 values);
     }
     t.commit();
     m_removed.clear();
     m_dirty.clear();
+    // what is shown is what the next save moves from
+    for (int r = 0; r < m_rows.rowCount(); ++r) {
+        QVariantMap &values = m_loaded[m_rows.value(r, "SCPH").toString()];
+        for (auto it = values.begin(); it != values.end(); ++it)
+            it.value() = m_rows.value(r, it.key());
+    }
 }

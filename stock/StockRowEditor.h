@@ -1,12 +1,16 @@
 #pragma once
 // 库存调整: every counter of the stock rows of one department, warehouse, drug and batch corrected
 // by hand. The rows are edited in memory, the available quantity and the value following the
-// counters as they are typed; 保存 writes the changed and removed rows in one transaction.
+// counters as they are typed; 保存 writes the changed and removed rows in one transaction: each
+// counter moved by what was typed (a bill posted meanwhile still counts), the other columns only
+// where they were changed.
 // No widgets: the dialog (forms/StockRowEditorForm.h) shows the rows and their message.
 
 #include "RowSetModel.h"
 
 #include <QDate>
+#include <QHash>
+#include <QVariantMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -44,5 +48,6 @@ private:
     Key m_key;
     RowSetModel m_rows;
     QSet<QString> m_removed, m_dirty; ///< by batch, unique among the rows of one key
+    QHash<QString, QVariantMap> m_loaded; ///< by batch: the values read (or last saved)
     bool m_loading = false;
 };

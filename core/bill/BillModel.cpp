@@ -256,13 +256,40 @@ bool BillModel::addNew()
         prompter().error(e.message());
         return false;
     }
-    // An unsaved new bill holds the next free number itself: it starts again, fresh.
+    // The number is only proposed. Another computer of the operator may save a bill under it
+    // between the proposal and now: that bill is not opened here, the new bill starts under the
+    // number all the same and its save takes the next free one.
     if (number == m_numberText && isNew()) {
-        closeDatasets();
-        m_numberChanged = true;
-        return openNumber();
+        closeDatasets(); // an unsaved new bill holding the number starts again, fresh
+    } else {
+        setNumberText(number);
     }
-    return openNumber(number);
+    m_numberChanged = false;
+    try {
+        if (m_kind.seeRightOnOpen && DMForm::LacksBillRight(m_kind.rightsCode(), QStringLiteral("See"))) {
+            clearNumber();
+            return false;
+        }
+        return beginNew(number);
+    } catch (const Db::Error &e) {
+        closeDatasets();
+        prompter().error(e.message());
+        emit stateChanged();
+        return false;
+    }
+}
+
+bool BillModel::beginNew(const QString &number)
+{
+    if (DMForm::LacksBillRight(m_kind.rightsCode(), QStringLiteral("Add"))) {
+        closeDatasets();
+        clearNumber();
+        emit stateChanged();
+        return false;
+    }
+    startNew(number);
+    emit stateChanged();
+    return true;
 }
 
 bool BillModel::openBill(const QString &number)
@@ -297,13 +324,7 @@ bool BillModel::openBill(const QString &number)
         if (m_kind.afterOpen)
             m_kind.afterOpen(*this);
     } else {
-        if (DMForm::LacksBillRight(rights, QStringLiteral("Add"))) {
-            closeDatasets();
-            clearNumber();
-            emit stateChanged();
-            return false;
-        }
-        startNew(number);
+        return beginNew(number);
     }
     emit stateChanged();
     return true;

@@ -97,7 +97,8 @@ public:
     bool openNumber();
     /// setNumberText then openNumber.
     bool openNumber(const QString &number);
-    /// tbADDClick: the next number, then openNumber.
+    /// tbADDClick: a new bill under the next number. A bill saved under that number meanwhile
+    /// (by another computer of the operator) is left alone: the save takes the next free number.
     bool addNew();
     /// tbSaveClick ("保存成功！" unless silent). The silent form runs before audit, print and export.
     bool save(bool silent = false);
@@ -148,6 +149,8 @@ private:
     void wireDatasets();
     bool openBill(const QString &number);
     void startNew(const QString &number);
+    /// A new bill under `number` when the operator may add one; never reads a stored bill.
+    bool beginNew(const QString &number);
     void applySharedDefaults();
     void closeDatasets();
     void clearNumber();

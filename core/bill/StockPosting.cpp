@@ -254,6 +254,14 @@ void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const R
                        groups[*it].appended = true;
                });
 
+    // The rows are locked in key order before they are updated: the update's join takes them in
+    // whatever order its plan reads the table (which moves as rows are rewritten), so two bills
+    // of the same drugs in other orders would each hold a row the other waits for.
+    db.exec(QStringLiteral("select k.BMBM from KC_KCDTB k,unnest(?::text[],?::text[],?::text[],?::text[]) as u(b,c,y,p) "
+                           "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
+                           "order by k.BMBM,k.CKBM,k.YPBM,k.SCPH for update of k"),
+            {departments, warehouses, drugs, batches});
+
     Db::Params params{rules.priceDecimals};
     QVariantList ordinals;
     for (int i = 0; i < int(groups.size()); ++i)

@@ -202,6 +202,7 @@ QString separator(const QString &configured, const char *fallback)
 
 QString ExpandReceiptLine(const RowSet &header, const RowSet &detail, const QString &line)
 {
+    constexpr int kMaxWidth = 1000;
     const QString opener = separator(FormDM->GlobalSettings.SeparatorL, "[");
     const QString closer = separator(FormDM->GlobalSettings.SeparatorR, "]");
     QString result = line;
@@ -223,6 +224,9 @@ QString ExpandReceiptLine(const RowSet &header, const RowSet &detail, const QStr
             const QString widthText = inner.mid(comma + 1).trimmed();
             if (!TryTextToInt(widthText, width))
                 throw ReceiptError(QStringLiteral("'%1' is not a valid integer value").arg(widthText));
+            // No till roll is wider; a template's stray digits must not make a line of gigabytes.
+            if (width > kMaxWidth)
+                throw ReceiptError(QStringLiteral("'%1' is wider than a receipt line (at most %2)").arg(widthText).arg(kMaxWidth));
         }
         const Value v = placeholderValue(name, header, detail);
         const QString text =

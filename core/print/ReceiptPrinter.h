@@ -12,7 +12,7 @@
 
 namespace DMForm {
 
-/// A placeholder width that is not a whole number; it ends the print.
+/// A placeholder width that is not a whole number or too wide; it ends the print.
 class ReceiptError : public std::runtime_error {
 public:
     explicit ReceiptError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
@@ -26,8 +26,8 @@ private:
 /// optionally a comma and a width) replaced by its value from the header, the current detail row
 /// or the database. A value is not searched again, so separators inside it print as they are; an
 /// opener without a closer leaves the rest of the line unchanged; an unknown name prints as the
-/// bare name. Throws ReceiptError for a width that is not a whole number, Db::Error when a
-/// look-up fails.
+/// bare name. Throws ReceiptError for a width that is not a whole number or wider than 1000,
+/// Db::Error when a look-up fails.
 QString ExpandReceiptLine(const RowSet &header, const RowSet &detail, const QString &line);
 
 /// Prints the receipt once: Chinese mode on, KH_BT + 1 empty lines, the title lines, the data

@@ -53,7 +53,10 @@ bool refuseNumber(const EntryField &field, const QString &text, const QString &c
         show(QStringLiteral("[%1]的值[%2]不是合法的数字！"), field, caption, text);
         return true;
     }
-    const QString fault = rangeFault(field, text);
+    // An exponent says nothing of the digits written: "1e30" is checked as it is written out.
+    const bool exponent = text.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+    const QString fault =
+        rangeFault(field, exponent ? QString::number(value, 'f', QLocale::FloatingPointShortest) : text);
     if (!fault.isEmpty()) {
         show(fault, field, caption, text);
         return true;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,9 +70,15 @@ DepreciationMonthPanel::DepreciationMonthPanel(bool unitsOnly, QWidget *parent) 
     bar->addStretch();
     layout->addLayout(bar);
 
-    for (const Field &f : kFields)
-        DMForm::AddField(m_model, QString::fromLatin1(f.name), S(f.label), f.kind, f.kind == FieldKind::Text ? 100 : 0,
+    for (const Field &f : kFields) {
+        const QString name = QString::fromLatin1(f.name);
+        // Amounts and work with their two decimals, the generation date as a day.
+        DMForm::AddField(m_model, name, S(f.label), f.kind,
+                         f.kind == FieldKind::Text ? 100 : f.kind == FieldKind::DateTime ? 10 : 0,
                          f.kind == FieldKind::Text ? 12 : 10, true);
+        if (f.kind == FieldKind::Bcd)
+            m_model.field(name)->displayFormat = QStringLiteral("0.00");
+    }
     m_model.setObjectName(QStringLiteral("SQL_ZB"));
     m_model.open();
     DBGridEh1 = new DataGrid(this);
@@ -188,8 +195,14 @@ void DepreciationMonthPanel::fill()
         rows.push_back(std::move(values));
     }
     m_model.appendRows(std::move(rows));
-    if (m_model.rowCount() > 0)
+    DBGridEh1->widenColumnsToContents(); // long titles and amounts whole
+    if (m_model.rowCount() > 0) {
         m_model.setCurrentRow(0);
+        // Work is what the clerk types here: the cursor starts on it.
+        const int work = DBGridEh1->gridLayout().indexOfField(QStringLiteral("CurWork"));
+        if (m_unitsOnly && work >= 0)
+            DBGridEh1->view()->setCurrentIndex(DBGridEh1->view()->model()->index(0, work));
+    }
     m_filling = false;
 }
 

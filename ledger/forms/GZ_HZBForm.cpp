@@ -74,6 +74,8 @@ void TFormGZ_HZB::tbHZClick()
             const bool text = c < (cbKind->currentIndex() == 0 ? 2 : 1);
             DMForm::AddField(*rows, summary.fields[c], summary.titles[c], text ? FieldKind::Text : FieldKind::Bcd,
                              text ? 20 : 0, 10, true);
+            if (!text)
+                rows->field(summary.fields[c])->displayFormat = QStringLiteral("0.00"); // pay with its fen
         }
         rows->open();
         std::vector<std::vector<QVariant>> values;

@@ -130,6 +130,7 @@ TFormGZ_Main::TFormGZ_Main(QWidget *parent) : QWidget(parent), m_sheet(FormDM->M
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));
     layout->addWidget(DBGridEh1, 1);
     buildColumns();
+    DBGridEh1->setEnterMovesOn(true); // amounts are typed one after another
     DBGridEh1->setRowAppender([this] {
         takeLines();
         if (!m_sheet.addLine())

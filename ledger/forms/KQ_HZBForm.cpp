@@ -33,6 +33,10 @@ void TFormKQ_HZB::run()
     table().append(Attendance::Counts(FormDM->MainConnection, DateTimePicker1->date(), DateTimePicker2->date(), departmentCode()),
                    fields);
     applyLayout();
+    // Counts of signings are whole numbers, whatever the amount decimals the layout gave them.
+    for (const ReportFrame::Column &c : Attendance::CountColumns())
+        if (DataField *f = result().field(c.name); f && c.kind != FieldKind::Text)
+            f->displayFormat = QStringLiteral("0");
 }
 
 QString TFormKQ_HZB::pageHeader() const

@@ -165,6 +165,27 @@ TEST_P(PayrollTest, AccrualDateAndLinesFollowTheMonth)
               QStringList({S("1 D 660101 营业费用 - 销售人员工资 3000.00"), S("2 C 2211 应付工资 3000.00")}));
 }
 
+// A fixed account without its code stops the voucher with the reason: no line without an account
+// is booked and the month stays without its voucher.
+TEST_P(PayrollTest, AVoucherNeedingAnAccountNotSetUpIsRefused)
+{
+    PaySheet sheet(db());
+    auditedMarch(sheet);
+    db().exec("update GG_KM set KMBM='' where KMMC=?", {S("个人所得税")});
+    EXPECT_FALSE(sheet.makeAccrual());
+    EXPECT_EQ(prompter().last(), S("生成计提工资凭证失败！原因：还没有设置[个人所得税]科目！"));
+    EXPECT_EQ(db().scalar("select count(*) from JZPZ_ZB").toInt(), 0);
+    EXPECT_EQ(db().scalar("select JT from GZ_ZB where ND='2024' and YF='3'").toString(), "F");
+    db().exec("update GG_KM set KMBM='222102' where KMMC=?", {S("个人所得税")});
+    ASSERT_TRUE(sheet.makeAccrual());
+    db().exec("update GG_KM set KMBM='' where KMMC=?", {S("应付工资")});
+    const std::vector<PaymentAccount> accounts = PaymentAccounts(db());
+    ASSERT_FALSE(accounts.empty());
+    EXPECT_FALSE(sheet.makePayment(&accounts[0]));
+    EXPECT_EQ(prompter().last(), S("生成支付工资凭证失败！原因：还没有设置[应付工资]科目！"));
+    EXPECT_EQ(db().scalar("select ZF from GZ_ZB where ND='2024' and YF='3'").toString(), "F");
+}
+
 TEST_P(PayrollTest, SaveAndAuditRefusals)
 {
     PaySheet sheet(db());

@@ -685,6 +685,28 @@ TEST_P(BillModelTest, ANumberTakenMeanwhileIsSavedUnderTheNextFreeOne)
     EXPECT_EQ(storedSerial(), 2);
 }
 
+TEST_P(BillModelTest, ANewBillNeverOpensTheBillAnotherComputerSavedUnderItsProposedNumber)
+{
+    // Another computer of the operator saved a bill under the number this one proposes: this
+    // computer read the serial just before that save, and opens the number just after it.
+    const QString id = storedBill();
+    db().exec("update GG_LSH set LSH=LSH-1 where DJLX='TST'");
+    auto m = model();
+    ASSERT_TRUE(m->addNew());
+    db().exec("update GG_LSH set LSH=LSH+1 where DJLX='TST'");
+    EXPECT_EQ(m->billId(), id);
+    EXPECT_EQ(m->state(), BillModel::State::New);
+    EXPECT_EQ(m->lines().rowCount(), 1); // the blank first line of a new bill, not the stored one
+    EXPECT_TRUE(m->lines().value(0, "YPBM").isNull());
+    fill(*m, 3, 1);
+    ASSERT_TRUE(m->audit()) << prompter().last().toStdString();
+    EXPECT_NE(m->billId(), id);
+    // the other computer's bill is as it saved it and still its own to commit
+    EXPECT_EQ(stored(id).text("SH"), "F");
+    EXPECT_DOUBLE_EQ(db().scalar("select sum(HJ) from TST_MX where ID=?", {id}).toDouble(), 20);
+    EXPECT_TRUE(opened(id)->audit()) << prompter().last().toStdString();
+}
+
 TEST_P(BillModelTest, EveryKindOfTheOpenerStandsOnTheFrame)
 {
     // Each kind's own tables as the catalogue creates them: a bill with a line and a settlement

@@ -201,6 +201,25 @@ TEST_P(StockPostingTest, EightConnectionsAppendingOneKeyAtOnceKeepEveryPosting)
     EXPECT_DOUBLE_EQ(r.number("CBJJ"), 2.5);
 }
 
+TEST_P(StockPostingTest, BillsOfTheSameRowsInOtherOrdersQueueInsteadOfDeadlocking)
+{
+    // Eight bills of the same four batches, each with its lines in another order, all at once and
+    // again after the rows were rewritten (the table's order then differs from the keys').
+    const QStringList batches{"B1", "B2", "B3", "B4"};
+    const int rounds = 5;
+    for (int round = 0; round < rounds; ++round) {
+        const QStringList failures = vmtest::runConcurrently(env->database().params(), 8, [&](Db::Connection &conn, int i) {
+            std::vector<StockPosting::StockMove> lines;
+            for (int k = 0; k < 4; ++k)
+                lines.push_back(move(1, 2, batches[i % 2 ? 3 - (k + i) % 4 : (k + i) % 4]));
+            StockPosting::PostLines(conn, lines, true, "审核通过", kStrict);
+        }, 50);
+        EXPECT_EQ(failures, QStringList(8, QString())) << "round " << round;
+    }
+    for (const QString &b : batches)
+        EXPECT_DOUBLE_EQ(stockRow(b).number("KCSL"), 8 * rounds) << b.toStdString();
+}
+
 TEST_P(StockPostingTest, ABillsLinesOfOneRowPostTogetherAndEachSeesTheRowItLeft)
 {
     StockPosting::StockMove a1 = move(10, 25), a2 = move(5, 10), other = move(3, 3, "B2");

@@ -51,6 +51,68 @@ QString TableCellText(const QAbstractItemModel &dataset, int row, int column)
     return dataset.data(index, Qt::DisplayRole).toString();
 }
 
+namespace {
+
+// Fonts and natural column widths of a quick table on a printer: each column as wide as its
+// widest text.
+struct TableMeasure {
+    QFont body, titleFont, headFont, footFont;
+    int lineHeight = 0, headHeight = 0, pad = 0;
+    std::vector<double> widths;
+    double total = 0;
+};
+
+TableMeasure MeasureTable(QPrinter &printer, const QAbstractItemModel &dataset)
+{
+    TableMeasure m;
+    // Sizes are screen pixels (96 per inch), scaled to the printer.
+    auto pixels = [&](int px) { return std::max(1, px * printer.resolution() / 96); };
+    m.body = DMForm::FormFont();
+    m.body.setPointSize(9);
+    m.titleFont = QFont(QStringLiteral("黑体"));
+    m.titleFont.setPixelSize(pixels(20));
+    m.titleFont.setBold(true);
+    m.headFont = QFont(QStringLiteral("宋体"));
+    m.headFont.setPixelSize(pixels(14));
+    m.footFont = m.body;
+    m.footFont.setItalic(true);
+    const QFontMetrics fm(m.body, &printer);
+    const QFontMetrics hm(m.headFont, &printer);
+    m.lineHeight = fm.height() * 3 / 2;
+    m.headHeight = hm.height() * 3 / 2;
+    m.pad = fm.averageCharWidth() / 2 + 1;
+    const int columns = dataset.columnCount();
+    const int rows = dataset.rowCount();
+    m.widths.assign(columns, 0);
+    for (int c = 0; c < columns; ++c) {
+        double w = hm.horizontalAdvance(dataset.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        for (int r = 0; r < rows; ++r)
+            w = std::max<double>(w, fm.horizontalAdvance(TableCellText(dataset, r, c)));
+        m.widths[c] = w + 2 * m.pad;
+        m.total += m.widths[c];
+    }
+    return m;
+}
+
+int PaintableWidth(const QPrinter &printer)
+{
+    return printer.pageLayout().paintRectPixels(printer.resolution()).width();
+}
+
+} // namespace
+
+bool DataSetTableFits(QPrinter &printer, const QAbstractItemModel &dataset)
+{
+    return MeasureTable(printer, dataset).total <= PaintableWidth(printer);
+}
+
+double DataSetTableScale(QPrinter &printer, const QAbstractItemModel &dataset)
+{
+    const double total = MeasureTable(printer, dataset).total;
+    const int width = PaintableWidth(printer);
+    return total > width && total > 0 ? width / total : 1.0;
+}
+
 int PaintDataSetTable(QPrinter &printer, const QString &title, const QString &pageHeader, const QString &pageFooter,
                       const QAbstractItemModel &dataset, int titleAlignment, int headerAlignment)
 {
@@ -58,43 +120,18 @@ int PaintDataSetTable(QPrinter &printer, const QString &title, const QString &pa
     if (!p.begin(&printer))
         return 0;
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRect area(0, 0, page.width(), page.height());
-
-    // Sizes are screen pixels (96 per inch), scaled to the printer.
-    auto pixels = [&](int px) { return std::max(1, px * printer.resolution() / 96); };
-    QFont body = DMForm::FormFont();
-    body.setPointSize(9);
-    QFont titleFont(QStringLiteral("黑体"));
-    titleFont.setPixelSize(pixels(20));
-    titleFont.setBold(true);
-    QFont headFont(QStringLiteral("宋体"));
-    headFont.setPixelSize(pixels(14));
-    QFont footFont = body;
-    footFont.setItalic(true);
+    TableMeasure m = MeasureTable(printer, dataset);
+    // A table wider than the page is drawn smaller as a whole, so that every text stays whole.
+    const double scale = m.total > page.width() && m.total > 0 ? page.width() / m.total : 1.0;
+    p.scale(scale, scale);
+    const QRect area(0, 0, int(page.width() / scale), int(page.height() / scale));
+    const QFont &body = m.body, &titleFont = m.titleFont, &headFont = m.headFont, &footFont = m.footFont;
+    const int lineHeight = m.lineHeight, headHeight = m.headHeight, pad = m.pad;
+    const std::vector<double> &widths = m.widths;
     p.setFont(body);
-    const QFontMetrics fm(body, &printer);
-    const int lineHeight = fm.height() * 3 / 2;
-    const int headHeight = QFontMetrics(headFont, &printer).height() * 3 / 2;
-    const int pad = fm.averageCharWidth() / 2 + 1;
-
-    // Columns as wide as their widest text, shrunk together when the page is too narrow.
     const int columns = dataset.columnCount();
     const int rows = dataset.rowCount();
-    std::vector<double> widths(columns, 0);
     auto cell = [&](int r, int c) { return TableCellText(dataset, r, c); };
-    for (int c = 0; c < columns; ++c) {
-        widths[c] = QFontMetrics(headFont, &printer)
-                        .horizontalAdvance(dataset.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
-        for (int r = 0; r < rows; ++r)
-            widths[c] = std::max<double>(widths[c], fm.horizontalAdvance(cell(r, c)));
-        widths[c] += 2 * pad;
-    }
-    double total = 0;
-    for (double w : widths)
-        total += w;
-    if (total > area.width())
-        for (double &w : widths)
-            w = w * area.width() / total;
 
     auto drawRow = [&](int y, int height, const std::function<QString(int)> &text, const std::function<int(int)> &align) {
         double x = 0;
@@ -176,6 +213,9 @@ void PrintDataSetTable(const QString &title, const QString &pageHeader, const QS
     printer.setPrinterName(CurrentPrinter().printerName());
     printer.setPageSize(paperOf(paperSize));
     printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // A portrait table too wide for the paper turns the paper; what is still too wide shrinks.
+    if (!landscape && !DataSetTableFits(printer, dataset))
+        printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(title);
     QPrintPreviewDialog preview(&printer, parent);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {

@@ -23,14 +23,20 @@ QString TablePageFooter(const QString &footer, int page);
 /// A cell as the table prints it: its display text, or "√" for a ticked check box and nothing
 /// for an unticked one (never the stored "T" or "F").
 QString TableCellText(const QAbstractItemModel &dataset, int row, int column);
+/// Whether the table's columns, each as wide as its widest text, fit across the printer's page.
+bool DataSetTableFits(QPrinter &printer, const QAbstractItemModel &dataset);
+/// How much PaintDataSetTable shrinks the table so that it fits across the page: 1 when it fits.
+double DataSetTableScale(QPrinter &printer, const QAbstractItemModel &dataset);
 
 /// Lays the table out on the printer's pages: the title on the first page; the page header, the
-/// column titles and the page footer on every page. Returns the number of pages.
+/// column titles and the page footer on every page; a table wider than the page is drawn smaller
+/// as a whole (DataSetTableScale), never cut. Returns the number of pages.
 int PaintDataSetTable(QPrinter &printer, const QString &title, const QString &pageHeader, const QString &pageFooter,
                       const QAbstractItemModel &dataset, int titleAlignment, int headerAlignment);
 
 /// Shows the dataset as a printed table in the print preview, from which the operator prints
-/// it. `paperSize` is a paper code (8 A3, 9 A4, 11 A5, 1 Letter, 5 Legal; any other A4).
+/// it. `paperSize` is a paper code (8 A3, 9 A4, 11 A5, 1 Letter, 5 Legal; any other A4). A
+/// portrait table that does not fit across the paper is laid out landscape.
 void PrintDataSetTable(const QString &title, const QString &pageHeader, const QString &pageFooter,
                        const QAbstractItemModel &dataset, int paperSize, bool landscape, int titleAlignment,
                        int headerAlignment, QWidget *parent = nullptr);

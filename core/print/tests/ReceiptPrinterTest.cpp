@@ -262,6 +262,13 @@ TEST_F(PrintTest, ExpansionErrorEndsThePrintWithThePortClosed)
     EXPECT_EQ(detail.currentRow(), 0);
 }
 
+TEST_F(PrintTest, AWidthNoTillRollHasEndsThePrintInsteadOfFillingMemory)
+{
+    ASSERT_FALSE(PrintReceipt(header, detail, *tpl("[Title]\r\nCount=2\r\nT0=ok\r\nT1=[je,999999999]\r\n")));
+    EXPECT_EQ(env.prompter().last(), "打印失败！原因：'999999999' is wider than a receipt line (at most 1000)");
+    EXPECT_EQ(bytesOf(port()), QByteArray("\x1C\x26\r\nok\r\n"));
+}
+
 TEST_F(PrintTest, DriverModeSendsOneRawJobToTheQueue)
 {
     // Dummy client programs: the recording runner stands in for running them.

@@ -49,7 +49,11 @@ INSTANTIATE_TEST_SUITE_P(TwoDecimals, SetFieldCases,
                                          EntryCase{"1.234", &kDecimalPart, 0},
                                          EntryCase{"98765432109.123", &kDecimalPart, 0}, // decimals win
                                          EntryCase{"12a", &kNotNumber, 0}, EntryCase{"1,000", &kNotNumber, 0},
-                                         EntryCase{"1.2.3", &kNotNumber, 0}, EntryCase{"inf", &kNotNumber, 0}));
+                                         EntryCase{"1.2.3", &kNotNumber, 0}, EntryCase{"inf", &kNotNumber, 0},
+                                         // a number with an exponent is checked as it is written out
+                                         EntryCase{"1e30", &kIntegerPart, 0}, EntryCase{"-1E10", &kIntegerPart, 0},
+                                         EntryCase{"1e-5", &kDecimalPart, 0}, EntryCase{"1.5e3", nullptr, 1500},
+                                         EntryCase{"25e-2", nullptr, 0.25}));
 
 TEST(SetFieldFromText, EmptyTextMakesTheFieldNull)
 {

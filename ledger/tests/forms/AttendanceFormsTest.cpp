@@ -9,12 +9,14 @@
 #include "forms/CodeTableWindow.h"
 #include "forms/DataGrid.h"
 #include "forms/KQ_BCForm.h"
+#include "forms/KQ_HZBForm.h"
 #include "forms/KQ_MainForm.h"
 #include "forms/LedgerWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -135,6 +137,26 @@ TEST_P(AttendanceFormsTest, AShiftTimeIsTypedThroughTheTimeMask)
         delegate->setModelData(edit, view->model(), index);
         EXPECT_EQ(table->editor().rows().value(0, "SBSJ").toString(), S(c.stored));
     }
+}
+
+// The summary counts signings per employee as whole numbers; a status never signed stays empty.
+TEST_P(AttendanceFormsTest, TheSummaryShowsWholeCounts)
+{
+    for (const char *kind : {"上班", "下班"})
+        db().exec("insert into KQ_JL(RQ,YGBM,YGMC,BCBM,BCMC,QDLX,QDZT,BMBM,BMMC) values('2024-03-15','Y1',?,'1','A',?,?,'01',?)",
+                  {S("李四"), S(kind), S("旷工"), S("门店")});
+    TFormKQ_HZB window;
+    window.DateTimePicker1->setDate(QDate(2024, 3, 1));
+    window.DateTimePicker2->setDate(QDate(2024, 3, 31));
+    window.tbHZClick();
+    QTableView *view = window.DBGridEh1->view();
+    ASSERT_EQ(view->model()->rowCount(), 1);
+    const GridLayout &grid = window.DBGridEh1->gridLayout();
+    const auto shown = [&](const char *field) {
+        return view->model()->index(0, grid.indexOfField(QString::fromLatin1(field))).data(Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(shown("KGCS"), "2");
+    EXPECT_EQ(shown("ZCCS"), "");
 }
 
 VM_INSTANTIATE_DB_TEST(AttendanceFormsTest);

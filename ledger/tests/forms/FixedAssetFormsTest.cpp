@@ -6,7 +6,9 @@
 #include "forms/DataGrid.h"
 #include "forms/DepreciationMonthPanel.h"
 #include "forms/FA_ChangeForm.h"
+#include "forms/FA_ChangesForm.h"
 #include "forms/FA_DepreciationForm.h"
+#include "forms/FA_InputWorkForm.h"
 #include "forms/LedgerWindows.h"
 
 #include <QAction>
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTableView>
 #include <QToolBar>
 #include <QTest>
 #include <QTimer>
@@ -162,6 +165,48 @@ TEST_P(FixedAssetFormsTest, TheDepreciationStepsWithoutALetterAreReachedByTab)
     make->setFocus();
     QTest::keyClick(make, Qt::Key_Space);
     EXPECT_EQ(window.panel->model().rowCount(), 1);
+}
+
+// The clerk types the month's work where the cursor starts; the charge follows with its decimals.
+TEST_P(FixedAssetFormsTest, TheWorkloadDialogStartsOnTheWorkAndShowsTwoDecimals)
+{
+    db().exec("insert into FA_Info(Code,Name,TypeCode,InDate,DepMode,OrgValue,LifeSpan,PerValue,AccDepPerid,AccDepValue,"
+              "InState,DepExpSubCode,AccDepSubCode) values('T1','x','01','2024-03-01 00:00:00',?,50000,200000,0.25,0,0,?,'5501','1502')",
+              {S("工作量法"), S("在册")});
+    TFormFA_InputWork dialog;
+    RowSetModel &rows = dialog.panel->model();
+    ASSERT_EQ(rows.rowCount(), 1);
+    QTableView *view = dialog.panel->DBGridEh1->view();
+    const QModelIndex current = view->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(current.column(), dialog.panel->DBGridEh1->gridLayout().indexOfField("CurWork"));
+    view->model()->setData(current, 123.5, Qt::EditRole);
+    const auto shown = [&](const char *field) {
+        const int c = dialog.panel->DBGridEh1->gridLayout().indexOfField(QString::fromLatin1(field));
+        return view->model()->index(0, c).data(Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(shown("CurDepValue"), "30.88");
+    EXPECT_EQ(shown("OrgValue"), "50000.00");
+    EXPECT_EQ(shown("RemainderValue"), "49969.12");
+    EXPECT_EQ(shown("AddDate"), "2024-03-15");
+}
+
+// The change list shows the day of a change, as it was entered.
+TEST_P(FixedAssetFormsTest, TheChangeListShowsTheDayOfAChange)
+{
+    db().exec("insert into FA_Change(ChangeDate,ChangeType,FaCode,FaName,TypeCode,OrgValueDedit) "
+              "values('2024-03-01 00:00:00',?,'A1','x','01',12000)",
+              {S("增加:购入")});
+    TFormFA_Changes window;
+    window.tbHZClick();
+    QTableView *view = window.DBGridEh1->view();
+    ASSERT_EQ(view->model()->rowCount(), 1);
+    const GridLayout &grid = window.DBGridEh1->gridLayout();
+    const auto shown = [&](const char *field) {
+        return view->model()->index(0, grid.indexOfField(QString::fromLatin1(field))).data(Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(shown("ChangeDate"), "2024-03-01");
+    EXPECT_EQ(shown("OrgValueDedit"), "12000.00");
 }
 
 VM_INSTANTIATE_DB_TEST(FixedAssetFormsTest);

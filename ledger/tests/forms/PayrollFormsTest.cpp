@@ -6,6 +6,7 @@
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 #include "forms/CodeTableWindow.h"
+#include "forms/GZ_HZBForm.h"
 #include "forms/GZ_MainForm.h"
 #include "forms/GZ_SLForm.h"
 #include "forms/GZ_XMForm.h"
@@ -13,9 +14,12 @@
 #include "forms/LedgerWindows.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 using vmtest::DbTest;
@@ -38,6 +42,9 @@ protected:
         db().exec("update GG_KM set KMBM='2211' where KMMC=?", {S("应付工资")});
         db().exec("update GG_KM set KMBM='6602' where KMMC=?", {S("管理费用")});
         db().exec("update GG_KM set KMBM='660201' where KMMC=?", {S("管理人员工资")});
+        db().exec("update GG_KM set KMBM='6403' where KMMC=?", {S("主营业务税金及附加")});
+        db().exec("update GG_KM set KMBM='2221' where KMMC=?", {S("应交税金")});
+        db().exec("update GG_KM set KMBM='222102' where KMMC=?", {S("个人所得税")});
     }
     Db::Connection &db() { return env->db(); }
 };
@@ -112,6 +119,53 @@ TEST_P(PayrollFormsTest, TheFooterFollowsTheLinesShown)
     EXPECT_EQ(footer("MC"), S("合计(记录:2)"));
     EXPECT_EQ(footer("SFGZ"), "2001.00");
     EXPECT_EQ(footer("SDS"), "0.00");
+}
+
+// A clerk types a line's amounts one after another: Enter takes the amount and goes to the next
+// item typed, past the computed columns.
+TEST_P(PayrollFormsTest, EnterTakesAnAmountAndMovesToTheNextItem)
+{
+    TFormGZ_Main window;
+    window.show();
+    window.sheet().addLine();
+    window.sheet().lines().back()["BM"] = "E1";
+    window.sheet().lines().back()["MC"] = S("李四");
+    window.tbCompute->trigger();
+    ASSERT_EQ(window.lines().rowCount(), 1);
+    const GridLayout &grid = window.DBGridEh1->gridLayout();
+    QTableView *view = window.DBGridEh1->view();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, grid.indexOfField("F1")));
+    QTest::keyClick(view, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "8000");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(20); // the move-on is queued after the commit
+    EXPECT_EQ(window.lines().value(0, "F1").toDouble(), 8000);
+    EXPECT_EQ(view->currentIndex().column(), grid.indexOfField("K1"));
+}
+
+// The yearly summary shows pay with its two decimals; a month without pay stays empty.
+TEST_P(PayrollFormsTest, TheSummaryShowsPayWithTwoDecimals)
+{
+    db().exec("insert into GZ_ZB(ND,YF,SH,JT,ZF,ZJE) values('2024','3','T','F','F',7655)");
+    db().exec("insert into GZ_MX(ND,YF,BM,MC,SFGZ,FYLX) values('2024','3','E1',?,7655,?)", {S("李四"), S("管理费用")});
+    TFormGZ_HZB window;
+    window.edYear->setText("2024");
+    window.tbHZ->trigger();
+    QTableView *view = window.DBGridEh1->view();
+    ASSERT_EQ(view->model()->rowCount(), 2);
+    const GridLayout &grid = window.DBGridEh1->gridLayout();
+    const auto shown = [&](int row, int column) { return view->model()->index(row, column).data(Qt::DisplayRole).toString(); };
+    const int march = 4; // after 编码, 姓名, 1月, 2月
+    EXPECT_EQ(grid.column(march).title, S("3月"));
+    EXPECT_EQ(shown(0, march), "7655.00");
+    EXPECT_EQ(shown(0, 2), ""); // January
+    EXPECT_EQ(shown(1, grid.columnCount() - 1), "7655.00");
 }
 
 // The item list and the tax table move through their rows with the navigator as well.

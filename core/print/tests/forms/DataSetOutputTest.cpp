@@ -5,6 +5,8 @@
 
 #include <QAbstractTableModel>
 #include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -14,9 +16,9 @@ namespace {
 
 class Rows : public QAbstractTableModel {
 public:
-    explicit Rows(int n) : m_n(n) {}
+    explicit Rows(int n, int columns = 3) : m_n(n), m_columns(columns) {}
     int rowCount(const QModelIndex & = {}) const override { return m_n; }
-    int columnCount(const QModelIndex & = {}) const override { return 3; }
+    int columnCount(const QModelIndex & = {}) const override { return m_columns; }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
         return o == Qt::Horizontal && role == Qt::DisplayRole ? QVariant(QStringLiteral("列%1").arg(section)) : QVariant();
@@ -28,7 +30,7 @@ public:
     }
 
 private:
-    int m_n;
+    int m_n, m_columns;
 };
 
 int pdfPages(const QString &file)
@@ -77,6 +79,38 @@ TEST(DataSetOutputTest, ALongTableRunsOverSeveralPages)
     printer.setOutputFileName(dir.filePath("empty.pdf"));
     Rows none(0);
     EXPECT_EQ(DMForm::PaintDataSetTable(printer, "标题", "", "", none, 1, 1), 1);
+}
+
+// A list with many columns (the asset list has 33) fits neither portrait nor landscape at its
+// natural size: it is drawn smaller as a whole, more so on portrait, instead of cutting every cell.
+TEST(DataSetOutputTest, AWideTableShrinksToThePageWidth)
+{
+    QTemporaryDir dir;
+    struct Case {
+        int columns;
+        QPageLayout::Orientation orientation;
+    };
+    double portraitScale = 0, landscapeScale = 0;
+    for (const Case &c : {Case{3, QPageLayout::Portrait}, Case{33, QPageLayout::Portrait}, Case{33, QPageLayout::Landscape}}) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("w%1-%2.pdf").arg(c.columns).arg(int(c.orientation))));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(c.orientation);
+        Rows model(3, c.columns);
+        const double scale = DMForm::DataSetTableScale(printer, model);
+        EXPECT_EQ(DMForm::DataSetTableFits(printer, model), c.columns == 3) << c.columns;
+        if (c.columns == 3)
+            EXPECT_EQ(scale, 1.0);
+        else if (c.orientation == QPageLayout::Portrait)
+            portraitScale = scale;
+        else
+            landscapeScale = scale;
+        EXPECT_EQ(DMForm::PaintDataSetTable(printer, "固定资产清单", "", "制表日期：2024-03-15", model, 1, 0), 1);
+    }
+    EXPECT_GT(portraitScale, 0.0);
+    EXPECT_LT(portraitScale, landscapeScale);
+    EXPECT_LT(landscapeScale, 1.0);
 }
 
 TEST(DataSetOutputTest, ACheckBoxColumnPrintsATickNotItsStoredLetter)

@@ -1,0 +1,148 @@
+// Many counters on one account set at once (sixteen on the server, four on one file), each a
+// process of its own selling, returning and receiving the same drugs and batches; and a counter
+// killed outright again and again in the middle of its work. Afterwards the stock rows, the
+// partners' balances and every bill agree exactly with one another.
+#include "Consistency.h"
+#include "CounterWork.h"
+#include "TestEnv.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// What the counters did, added up from their reports.
+struct Tally {
+    int sold = 0, returned = 0, received = 0, refused = 0;
+    QStringList refusals;
+    void add(const QString &report)
+    {
+        static const QRegularExpression line("sold=(\\d+) returned=(\\d+) received=(\\d+) refused=(\\d+)");
+        const QRegularExpressionMatch m = line.match(report);
+        if (m.hasMatch()) {
+            sold += m.captured(1).toInt();
+            returned += m.captured(2).toInt();
+            received += m.captured(3).toInt();
+            refused += m.captured(4).toInt();
+        }
+        for (const QString &l : report.split('\n'))
+            if (l.startsWith("refusal\t"))
+                refusals << l.section('\t', 2);
+    }
+};
+
+int loadSeconds()
+{
+    const int seconds = qEnvironmentVariableIntValue("VELMORA_LOAD_SECONDS");
+    return seconds > 0 ? seconds : 15;
+}
+
+// The checker's findings, readable in a failure (at most the first forty).
+testing::AssertionResult consistent(const Consistency::Baseline &before = {})
+{
+    const QStringList found = Consistency::Differences(before);
+    if (found.isEmpty())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << found.size() << " differences:\n"
+                                       << found.mid(0, 40).join('\n').toStdString();
+}
+
+} // namespace
+
+class ReliabilityTest : public vmtest::DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        // every drug in both batches, received as any stock is
+        ASSERT_EQ(CounterWork::OpenDay(env->dm(), {"B1", "B2"}, 60), QString());
+        ASSERT_TRUE(consistent());
+    }
+    Db::Connection &db() { return env->db(); }
+
+    // A counter process on the test's account set, started and told to work `seconds`.
+    std::unique_ptr<QProcess> start(const QString &tag, int seconds, quint32 seed)
+    {
+        auto p = std::make_unique<QProcess>();
+        QStringList args;
+        const Db::ConnectionParams &params = env->database().params();
+        if (params.kind == Db::Kind::SQLite)
+            args << "--file" << params.file;
+        else
+            args << "--server" << params.database;
+        args << "--tag" << tag << "--seconds" << QString::number(seconds) << "--seed" << QString::number(seed);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(VM_COUNTER_DRIVER, args);
+        EXPECT_TRUE(p->waitForStarted(10000));
+        return p;
+    }
+    int count(const char *sql) { return db().scalar(sql).toInt(); }
+};
+
+TEST_P(ReliabilityTest, ManyCountersSellingReturningAndReceivingAtOnceLeaveStockBalancesAndBillsInAgreement)
+{
+    const int counters = GetParam() == Db::Kind::PostgreSQL ? 16 : 4;
+    const int seconds = loadSeconds();
+    std::vector<std::unique_ptr<QProcess>> running;
+    for (int i = 0; i < counters; ++i)
+        running.push_back(start(QString("%1").arg(i + 1, 2, 10, QChar('0')), seconds, 1000 + i));
+    Tally tally;
+    for (auto &p : running) {
+        ASSERT_TRUE(p->waitForFinished((seconds + 60) * 1000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0);
+        tally.add(QString::fromUtf8(p->readAllStandardOutput()));
+    }
+    RecordProperty("sold", tally.sold);
+    RecordProperty("returned", tally.returned);
+    RecordProperty("received", tally.received);
+    RecordProperty("refused", tally.refused);
+    std::printf("%d counters, %d s: %d sold, %d returned, %d received, %d refused\n", counters, seconds, tally.sold,
+                tally.returned, tally.received, tally.refused);
+    // the only refusal such a day may meet is a batch sold out beneath a counter's scan
+    for (const QString &r : tally.refusals)
+        EXPECT_TRUE(r.contains("将为负数")) << r.toStdString();
+    // every counter got its work done, each kind of bill many times over
+    EXPECT_GT(tally.sold, counters * 5);
+    EXPECT_GT(tally.returned, counters);
+    EXPECT_GT(tally.received, counters);
+    // what the counters report is what the account set holds
+    EXPECT_EQ(count("select count(*) from XSD_ZB where SH='T'"), tally.sold);
+    EXPECT_EQ(count("select count(*) from XTD_ZB where SH='T'"), tally.returned);
+    EXPECT_EQ(count("select count(*) from RKD_ZB where SH='T'"), tally.received + 6);
+    EXPECT_TRUE(consistent());
+}
+
+TEST_P(ReliabilityTest, ACounterKilledAgainAndAgainInTheMiddleOfItsWorkLeavesNoBillHalfPosted)
+{
+    QRandomGenerator random(20261228);
+    const int rounds = 20;
+    for (int round = 0; round < rounds; ++round) {
+        std::unique_ptr<QProcess> p = start(QString("K%1").arg(round, 2, 10, QChar('0')), 60, round);
+        // killed once it works, at any point of a bill
+        ASSERT_TRUE(p->waitForReadyRead(20000));
+        QThread::msleep(100 + random.bounded(600));
+        p->kill();
+        ASSERT_TRUE(p->waitForFinished(10000));
+        EXPECT_EQ(p->exitStatus(), QProcess::CrashExit);
+    }
+    // the counters got bills through between the kills, and left none half-way
+    EXPECT_GT(count("select count(*) from XSD_ZB where SH='T'"), rounds);
+    if (GetParam() == Db::Kind::SQLite) {
+        EXPECT_EQ(db().scalar("pragma integrity_check").toString(), "ok");
+    }
+    EXPECT_TRUE(consistent());
+    // and the next counter works on
+    CounterWork::Counter next("ZZ", 7);
+    EXPECT_TRUE(next.Sell()) << next.refusal().toStdString();
+    EXPECT_TRUE(consistent());
+}
+
+VM_INSTANTIATE_DB_TEST(ReliabilityTest);
