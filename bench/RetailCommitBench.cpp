@@ -21,10 +21,12 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QSqlDriver>
 #include <QStandardPaths>
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -158,7 +160,25 @@ struct AccountSet {
     std::unique_ptr<vmtest::TestEnv> env;
     std::function<void(const std::string &)> capiCommit;
     int stockRows = 0, drugs = 0, next = 0;
+    long busyWaits = 0; ///< times the file kind's connection found the database locked
 };
+
+// The process's CPU time: set against the wall clock, it tells work from waiting.
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Counts the waits for a lock on the project's SQLite connection, waiting as the connection's
+// own timeout would (1 ms a try, up to 15 s).
+int countedBusyWait(void *set, int tries)
+{
+    ++static_cast<AccountSet *>(set)->busyWaits;
+    sqlite3_sleep(1);
+    return tries < 15000;
+}
 std::map<Db::Kind, AccountSet> g_sets;
 
 bool payExactCash(RetailSale &r)
@@ -205,6 +225,8 @@ AccountSet &accountSet(Db::Kind kind)
     tx.commit();
     db.exec("analyze");
     if (kind == Db::Kind::SQLite) {
+        sqlite3 *handle = *static_cast<sqlite3 *const *>(db.database().driver()->handle().constData());
+        sqlite3_busy_handler(handle, countedBusyWait, &set);
         auto capi = std::make_shared<SqliteCommit>(set.env->database().params().file);
         set.capiCommit = [capi](const std::string &id) { capi->commit(id); };
     } else {
@@ -298,13 +320,20 @@ void salesPerSecond(benchmark::State &state)
     AccountSet &set = accountSet(Db::Kind::SQLite);
     Counter c = counter();
     c.retail->newBill();
+    const long busy = set.busyWaits;
+    const double cpu0 = cpuSeconds();
+    const auto wall0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (!scan(set, c) || !c.retail->commit()) {
             state.SkipWithError(("sale refused: " + set.env->prompter().last()).toStdString().c_str());
             break;
         }
     }
+    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.SetItemsProcessed(state.iterations());
+    state.counters["cpu_ms"] = (cpuSeconds() - cpu0) / n * 1000;
+    state.counters["wall_ms"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count() / n * 1000;
+    state.counters["busy_waits"] = double(set.busyWaits - busy);
 }
 
 // One barcode scan at the counter: the drug and its stock looked up, the line filled and its
@@ -315,12 +344,16 @@ void scanOne(benchmark::State &state, Db::Kind kind)
     Counter c = counter();
     c.retail->newBill();
     int lines = 0;
+    const long busy = set.busyWaits;
+    double cpu = 0;
     for (auto _ : state) {
         const int drug = 1 + (set.next++ * 7919) % set.drugs;
+        const double c0 = cpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         const SalesOutbound::BoxResult got = c.retail->sale().barcodeEntered(QStringLiteral("69") + QString::number(drug));
         const bool found = got == SalesOutbound::BoxResult::Drug;
         const auto t1 = std::chrono::steady_clock::now();
+        cpu += cpuSeconds() - c0;
         if (!found) {
             state.SkipWithError(("scan refused (" + std::to_string(int(got)) + "): " + set.env->prompter().last().toStdString()).c_str());
             break;
@@ -335,6 +368,8 @@ void scanOne(benchmark::State &state, Db::Kind kind)
         }
     }
     state.counters["stock_rows"] = set.stockRows;
+    state.counters["cpu_ms"] = cpu / double(std::max<benchmark::IterationCount>(1, state.iterations())) * 1000;
+    state.counters["busy_waits"] = double(set.busyWaits - busy);
 }
 
 } // namespace

@@ -127,7 +127,9 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
             QStringLiteral("DZ"),   QStringLiteral("LXDZ"), QStringLiteral("NR"),   QStringLiteral("SFZH")};
         static const QStringList shortTexts = {QStringLiteral("JLDW"), QStringLiteral("XB"), QStringLiteral("NL")};
         double content = 7;
-        if (longTexts.contains(c->name, Qt::CaseInsensitive))
+        if (c->name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+            content = 10; // a bill number of 16 digits on two lines
+        else if (longTexts.contains(c->name, Qt::CaseInsensitive))
             content = 11;
         else if (shortTexts.contains(c->name, Qt::CaseInsensitive))
             content = 3;

@@ -794,11 +794,11 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         return false;
     }
     const QString text = rawText.trimmed();
-    const Db::Dialect &d = m_model.connection().dialect();
     const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
-    SqlCondition entry = DMForm::DrugEntryCondition(d, kind, text, S("Y."));
-    if (m_counter.fastSearch && (kind == Entry::Typed || kind == Entry::BarcodeText))
-        entry = SqlCondition{S("(Y.TM=? or Y.BM=?)"), {text, text}};
+    // Found through the indexes, so that a scan does not test the text against every drug.
+    const SqlCondition entry = m_counter.fastSearch && (kind == Entry::Typed || kind == Entry::BarcodeText)
+                                   ? SqlCondition{S("(Y.TM=? or Y.BM=?)"), {text, text}}
+                                   : DMForm::IndexedDrugEntryCondition(m_model.connection(), kind, text, S("Y."));
     const QString &where = entry.text;
     Db::Params params = Db::Params{m_stockDepartment} + entry.params;
     Db::Rows drugs;

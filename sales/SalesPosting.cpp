@@ -8,6 +8,9 @@
 #include "SupervisionCodes.h"
 #include "Database.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -26,10 +29,48 @@ QDate billDate(const RowSet &header)
     return Db::toDateTime(header.value(0, S("RQ"))).date();
 }
 
-Db::Row stockRowOf(Db::Connection &db, const QString &department, const RowSet &lines, int row)
+// The stock rows the line checks read (stop-sale mark, shelf life) of every line that takes
+// stock, by line (an empty Row where a line's batch has none): one statement for a batch of
+// keys instead of one per line.
+std::vector<Db::Row> checkedStockRows(Db::Connection &db, const QString &department, const RowSet &lines)
 {
-    return db.first(StockPosting::kRowLookup,
-                    {department, text(lines, row, "CKBM"), text(lines, row, "YPBM"), text(lines, row, "SCPH")});
+    constexpr int kKeysPerStatement = 100;
+    std::vector<Db::Row> out(size_t(std::max(0, lines.rowCount())));
+    QHash<QString, QList<int>> linesOf;
+    QList<QStringList> keys;
+    for (int row = 0; row < lines.rowCount(); ++row) {
+        if (text(lines, row, "CB") == QLatin1String("N") || dec(lines, row, "SL") <= Decimal())
+            continue;
+        const QStringList key{text(lines, row, "CKBM"), text(lines, row, "YPBM"), text(lines, row, "SCPH")};
+        // A null part matches no row, as it did bound on its own.
+        if (key[0].isNull() || key[1].isNull() || key[2].isNull())
+            continue;
+        const QString joined = key.join(QChar(0x1f));
+        auto it = linesOf.find(joined);
+        if (it == linesOf.end()) {
+            it = linesOf.insert(joined, {});
+            keys << key;
+        }
+        it->append(row);
+    }
+    for (qsizetype from = 0; from < keys.size(); from += kKeysPerStatement) {
+        const qsizetype n = std::min<qsizetype>(kKeysPerStatement, keys.size() - from);
+        // Each key a term of its own, so that every term is read by the key's index.
+        QStringList terms;
+        Db::Params params;
+        for (qsizetype i = from; i < from + n; ++i) {
+            terms << S("(BMBM=? and CKBM=? and YPBM=? and SCPH=?)");
+            params << department << keys[i][0] << keys[i][1] << keys[i][2];
+        }
+        db.forEach(S("select CKBM,YPBM,SCPH,ZT,YXQX,YXQZ from KC_KCDTB where ") + terms.join(S(" or ")),
+                   params, [&](const Db::Row &r) {
+                       const QString joined = r.text(S("CKBM")) + QChar(0x1f) + r.text(S("YPBM")) + QChar(0x1f)
+                                              + r.text(S("SCPH"));
+                       for (int row : linesOf.value(joined))
+                           out[size_t(row)] = r;
+                   });
+    }
+    return out;
 }
 
 QString stockDepartmentOf(Db::Connection &db, const RowSet &header)
@@ -120,10 +161,11 @@ QList<SalesPosting::Question> SalesPosting::questions(const RowSet &header, cons
     QList<Question> asked;
     const QString department = stockDepartmentOf(m_db, header);
     const bool askCost = m_options.canLowPrice && FormDM && FormDM->GlobalSettings.TS_AUTO;
+    const std::vector<Db::Row> stockRows = checkedStockRows(m_db, department, lines);
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         if (text(lines, row, "CB") == QLatin1String("N") || dec(lines, row, "SL") <= Decimal())
             continue;
-        const Db::Row stockRow = stockRowOf(m_db, department, lines, row);
+        const Db::Row &stockRow = stockRows[size_t(row)];
         if (stockRow.count() > 0 && stockRow.integer(S("ZT")) == 1)
             break; // the posting refuses this line; nothing after it is asked
         int days = 0;
@@ -190,13 +232,14 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
     std::vector<Posted> posted;
     std::vector<StockPosting::StockMove> moves;
     std::optional<Db::Error> refused;
+    const std::vector<Db::Row> stockRows = audit ? checkedStockRows(m_db, department, lines) : std::vector<Db::Row>();
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         if (text(lines, row, "CB") == QLatin1String("N"))
             continue;
         const Decimal quantity = dec(lines, row, "SL");
         if (audit && quantity > Decimal()) {
             try {
-                checkLine(header, lines, row, stockRowOf(m_db, department, lines, row));
+                checkLine(header, lines, row, stockRows[size_t(row)]);
             } catch (const Db::Error &e) {
                 refused = e;
                 break;

@@ -51,6 +51,9 @@ const QStringList AccountSetBuilder::kFixedIndexes = {
     QStringLiteral("Create index INDEX_CLD_ZB_YPBM on CLD_ZB(YPBM)"),
     QStringLiteral("Create index INDEX_ASS_MX_YPBM on ASS_MX(YPBM)"),
     QStringLiteral("Create index INDEX_TZD_MX_YPBM on TZD_MX(YPBM)"),
+    // The column descriptions of one table, looked up by its name folded to capitals (every
+    // commit's partner balances, the row sets' decimals): without it a scan of the whole catalogue.
+    QStringLiteral("Create index INDEX_GG_TB_MX_TABLENAME on GG_TB_MX(upper(TableName))"),
     // One row per day of a department's month: two operators creating one month cannot both store it.
     QStringLiteral("Create unique index INDEX_GSP_WSDJLB_NYBR on GSP_WSDJLB(N,Y,BMBM,R)")};
 

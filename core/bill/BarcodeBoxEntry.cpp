@@ -2,6 +2,7 @@
 
 #include "NumberEntry.h"
 #include "DrugTextIndex.h"
+#include "KeptPattern.h"
 
 namespace DMForm {
 
@@ -90,9 +91,11 @@ SqlCondition IndexedDrugEntryCondition(Db::Connection &db, DrugEntry entry, cons
                                           "union select X.BM from BM_YP X where "),
                      {text, text}};
     out += narrowed;
-    out += SqlCondition{QStringLiteral(" and (") + db.dialect().likeCaseless(QStringLiteral("X.JP")) +
-                            QStringLiteral(" or ") + db.dialect().likeCaseless(QStringLiteral("X.PZWH")) +
-                            QStringLiteral(")"),
+    // The candidates are few and come from the text index: the LIKE keeps its statement prepared.
+    const QString bound = Db::keptPattern(db.dialect());
+    out += SqlCondition{QStringLiteral(" and (") + db.dialect().likeCaseless(QStringLiteral("X.JP"), bound)
+                            + QStringLiteral(" or ") + db.dialect().likeCaseless(QStringLiteral("X.PZWH"), bound)
+                            + QStringLiteral(")"),
                         {pattern, pattern}};
     out.text += server ? QStringLiteral(") K where ") + alias + QStringLiteral("BM between K.BM and K.BM)")
                        : QStringLiteral(")");

@@ -21,7 +21,9 @@ class Stored {
 public:
     explicit Stored(Db::Connection &db)
     {
-        for (const Db::Row &r : db.select(QStringLiteral("select MC,LX,XSW from GG_TB_MX where upper(TableName)='BM_WLDW'")))
+        // The name is bound so that the statement stays prepared: every commit reads it.
+        for (const Db::Row &r : db.select(QStringLiteral("select MC,LX,XSW from GG_TB_MX where upper(TableName)=?"),
+                                            {QStringLiteral("BM_WLDW")}))
             if (r.text(QStringLiteral("LX")).compare(QLatin1String("numeric"), Qt::CaseInsensitive) == 0)
                 m_scale.insert(r.text(QStringLiteral("MC")).toUpper(), r.integer(QStringLiteral("XSW")));
     }

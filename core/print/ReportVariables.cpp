@@ -2,6 +2,7 @@
 
 #include "AmountInCapitals.h"
 #include "DataModule.h"
+#include "KeptPattern.h"
 #include "NumberFormat.h"
 #include "Rounding.h"
 
@@ -252,7 +253,9 @@ void FillSummaryFromTemplate(const QString &kindPrefix, RowSet &header, const QS
 
 void FillSummaryFromTemplate(Db::Connection &connection, const QString &kindPrefix, RowSet &header, const QString &extra)
 {
-    const Db::Rows rows = connection.select(QStringLiteral("select FullName from GG_PZ where ShortName like ? escape '\\'"),
+    // Every save of a bill reads it: the pattern keeps the statement prepared.
+    const Db::Rows rows = connection.select(QStringLiteral("select FullName from GG_PZ where ShortName like %1 escape '\\'")
+                                                .arg(Db::keptPattern(connection.dialect())),
                                       {Db::escapeLike(kindPrefix) + QLatin1Char('%')});
     if (rows.empty())
         return;

@@ -1,5 +1,6 @@
 #include "RowSetModel.h"
 
+#include "DateTexts.h"
 #include "NumberFormat.h"
 #include "Rounding.h"
 
@@ -15,22 +16,6 @@ namespace {
 
 const QString kDateTimeText = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kDateText = QStringLiteral("yyyy-MM-dd");
-
-// What a clerk types into a date cell: the stored forms, or a day written compact (20261201) or
-// with slashes or dots (2026/12/1, 2026.12.1).
-QDateTime typedDateTime(const QString &t)
-{
-    const QDateTime dt = Db::toDateTime(t);
-    if (dt.isValid())
-        return dt;
-    for (const QString &format : {QStringLiteral("yyyyMMdd"), QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy.M.d"),
-                                  QStringLiteral("yyyy-M-d")}) {
-        const QDate d = QDate::fromString(t, format);
-        if (d.isValid())
-            return d.startOfDay();
-    }
-    return {};
-}
 
 FieldKind kindOfColumn(const QSqlField &f)
 {
@@ -350,7 +335,7 @@ bool RowSetModel::setText(int row, const QString &fieldName, const QString &text
         }
         case FieldKind::Date:
         case FieldKind::DateTime: {
-            const QDateTime dt = typedDateTime(t);
+            const QDateTime dt = DMForm::TypedDateTime(t);
             if (!dt.isValid())
                 return false;
             value = f.kind == FieldKind::Date ? dt.toString(kDateText) : Db::dateTimeText(dt);

@@ -53,6 +53,21 @@ QString DateTimeTextCompact(const QDateTime &value)
     return orNow(value).toString(QStringLiteral("yyyyMMddHHmmss"));
 }
 
+QDateTime TypedDateTime(const QString &text)
+{
+    const QString t = text.trimmed();
+    const QDateTime stored = Db::toDateTime(t);
+    if (stored.isValid())
+        return stored;
+    for (const QString &format : {QStringLiteral("yyyyMMdd"), QStringLiteral("yyyy/M/d"), QStringLiteral("yyyy.M.d"),
+                                  QStringLiteral("yyyy-M-d")}) {
+        const QDate d = QDate::fromString(t, format);
+        if (d.isValid())
+            return d.startOfDay();
+    }
+    return {};
+}
+
 QString NormalizeDateText(const QString &text)
 {
     if (text.contains(QLatin1Char('-'))) {

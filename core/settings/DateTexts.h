@@ -42,6 +42,12 @@ QString DateTimeTextCompact(const QDateTime &value = {});
 /// split 4-2-2; four characters are a year (its first day); anything else gives an empty text.
 QString NormalizeDateText(const QString &text);
 
+/// A day as a clerk types it into a date cell or box: the stored forms (with or without the time),
+/// or a day written compact (20261201), with slashes or dots (2026/12/1, 2026.12.1) or with
+/// unpadded dashes (2026-12-1). Invalid for any other text and for a day that does not exist;
+/// a two-digit year is not guessed.
+QDateTime TypedDateTime(const QString &text);
+
 /// A file's time stamp in local time at the two-second resolution of a file date: kind 0
 /// creation, 1 last write, 2 last access. Null when the file does not exist.
 QDateTime FileTimeOf(const QString &fileName, int kind);

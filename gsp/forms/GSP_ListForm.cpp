@@ -189,7 +189,10 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     tbExit = addAction("tbExit", QStringLiteral("退出[&E]"), &TFormGSP_List::tbExitClick);
 
     auto *panel = new QHBoxLayout;
-    const auto labelled = [this, panel](const QString &label, QWidget *control) { addLabelled(this, panel, label, control); };
+    // Many filter boxes go four to a row under the period, so that none is squeezed to nothing.
+    std::vector<QHBoxLayout *> filterRows;
+    QHBoxLayout *row = panel;
+    const auto labelled = [this, &row](const QString &label, QWidget *control) { addLabelled(this, row, label, control); };
     if (!record.periodColumn.isEmpty()) {
         const QDate work = workDate();
         QDate from = work;
@@ -223,7 +226,11 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
         });
         labelled(record.departmentLabel.isEmpty() ? QStringLiteral("部门：") : record.departmentLabel, DBLookupComboboxEh_BM);
     }
+    constexpr size_t kFiltersOnRow = 4;
     for (const Gsp::ListFilter &f : record.filters) {
+        if (record.filters.size() > kFiltersOnRow - 1 && m_filterBoxes.size() % kFiltersOnRow == 0) {
+            row = filterRows.emplace_back(new QHBoxLayout);
+        }
         QWidget *box = nullptr;
         if (f.match == Gsp::ListFilter::Match::Carrier) {
             auto *combo = new QComboBox(this);
@@ -269,7 +276,7 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
         labelled(f.label, box);
         m_filterBoxes.emplace_back(f.name, box);
         if (!f.pick.isEmpty())
-            addPickBox(f, qobject_cast<QLineEdit *>(box), panel);
+            addPickBox(f, qobject_cast<QLineEdit *>(box), row);
         if (f.drug) {
             auto *edit = qobject_cast<QLineEdit *>(box);
             btCode = new QToolButton(this);
@@ -278,8 +285,8 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
             stYPMC = new QLabel(this);
             stYPMC->setObjectName(S("stYPMC"));
             stYPMC->setMinimumWidth(120);
-            panel->addWidget(btCode);
-            panel->addWidget(stYPMC);
+            row->addWidget(btCode);
+            row->addWidget(stYPMC);
             connect(edit, &QLineEdit::editingFinished, this, [this, edit] { drugBoxLeft(edit, false); });
             connect(btCode, &QToolButton::clicked, this, [this, edit] {
                 QStringList list{QString(), S("0")};
@@ -290,6 +297,9 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
             });
         }
     }
+    for (QHBoxLayout *r : filterRows)
+        r->addStretch(1);
+    row = panel;
     if (!m_record.listSwitch.isEmpty()) {
         CheckBox1 = new QCheckBox(m_record.listSwitch.caption, this);
         CheckBox1->setObjectName(m_record.listSwitch.name);
@@ -328,6 +338,8 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     auto *main = new QVBoxLayout(this);
     main->addWidget(ToolBar1);
     main->addLayout(panel);
+    for (QHBoxLayout *r : filterRows)
+        main->addLayout(r);
     if (record.summaryOnOpen)
         tbHZClick();
     if (!record.categoryColumn.isEmpty()) {

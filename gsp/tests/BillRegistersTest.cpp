@@ -289,6 +289,21 @@ TEST(BillRegisterTemplates, TheStarterTemplatesPrintNumbersWithTheirDecimalsAndS
             EXPECT_LE(item.rect.right(), 287.05) << item.text.toStdString();
         EXPECT_TRUE(document.problems.isEmpty()) << document.problems.join("; ").toStdString();
     }
+    // A bill number's 16 digits at 8 points take two lines of some 12 mm, even among 22 columns.
+    for (const char *key : {"DBYPYSJL", "CFYXSJL"}) {
+        const Report::Template tpl =
+            Report::Template::fromXml(PrintFormats::starterTemplate(PrintFormats::Family::Gsp, key));
+        MapRowSet rows;
+        rows.appendRow();
+        rows.setValue(0, "ID", QString("2612280000000001"));
+        Report::ReportData data;
+        data.addRowSet("SQL_ZB", rows);
+        const Report::Document document = Report::layoutReport(tpl, data);
+        ASSERT_EQ(document.pages.size(), 1u) << key;
+        const Report::PageItem *id = document.pages.front().item("fID");
+        ASSERT_TRUE(id) << key;
+        EXPECT_GE(id->rect.width(), 12.5) << key;
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "TFormYB_Hgd.h"
 #include "TFormYB_InputDesease.h"
 #include "TFormYB_Yinhai_Confirm.h"
+#include "TFormYB_Yinhai_Detail.h"
 #include "TFormYB_Yinhai_Summary.h"
 #include "TFormYB_NeuSoft_Check.h"
 #include "TFormYB_NeuSoft_Detail.h"

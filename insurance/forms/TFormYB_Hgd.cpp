@@ -54,6 +54,8 @@ TFormYB_Hgd::TFormYB_Hgd(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
+    // A dialog border: the size is the layout's, not the user's.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(BtnReadCard, &QPushButton::clicked, this, &TFormYB_Hgd::BtnReadCardClick);
     connect(BtnConfirm, &QPushButton::clicked, this, &QDialog::accept);

@@ -3,10 +3,12 @@
 #include "forms/Keyboard.h"
 
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TFormYB_InputDesease::TFormYB_InputDesease(QWidget *owner, const QString &code) : QDialog(owner)
@@ -36,12 +38,24 @@ TFormYB_InputDesease::TFormYB_InputDesease(QWidget *owner, const QString &code) 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(ok, &QPushButton::clicked, this, [this] {
         DiseaseCode = Edit_deseaseCode->text();
         DiseaseName = Edit_deseaseName->text();
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormYB_InputDesease::showEvent(QShowEvent *event)
+{
+    // Centred on the desktop rather than over the counter window that asked.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    QDialog::showEvent(event);
 }
 
 void TFormYB_InputDesease::keyPressEvent(QKeyEvent *event)

@@ -17,5 +17,6 @@ public:
     QString DiseaseCode, DiseaseName;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 };

@@ -1,11 +1,11 @@
 #pragma once
 // "医保结算汇总表" of the 银海 interface: the insurer's settlement summary of a period, downloaded
-// into the vendor's file Q99A.txt and shown row by row. "医保结算明细表" (TFormYB_Yinhai_Detail)
-// is the same frame over the detail file 46.txt.
+// into the vendor's file Q99A.txt and shown row by row; the detail (TFormYB_Yinhai_Detail) is the
+// same frame over another file.
 
 #include "forms/ReportWindow.h"
 
-class QLineEdit;
+class TFormYB_Yinhai;
 
 class TFormYB_Yinhai_Summary : public ReportWindow {
     Q_OBJECT
@@ -18,6 +18,8 @@ protected:
         std::vector<ReportFrame::Column> columns;
     };
     TFormYB_Yinhai_Summary(const Kind &kind, QWidget *parent);
+    /// The configured 银海 module, or null.
+    static TFormYB_Yinhai *yinhai();
     void run() override;
     QString pageHeader() const override;
     /// Downloads the file of the report; false leaves the table empty.
@@ -26,16 +28,4 @@ protected:
     virtual void finishRows() {}
 
     int m_columnCount = 0;
-};
-
-class TFormYB_Yinhai_Detail : public TFormYB_Yinhai_Summary {
-    Q_OBJECT
-public:
-    explicit TFormYB_Yinhai_Detail(QWidget *parent = nullptr);
-
-    QLineEdit *Edit_GRBH = nullptr;
-
-protected:
-    bool download(const QString &from, const QString &to, QString &fileName) override;
-    void finishRows() override;
 };

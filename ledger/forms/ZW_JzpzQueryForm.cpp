@@ -127,7 +127,10 @@ void TFormZW_JzpzQuery::tbPrintClick()
             bool preview = false;
             const Report::Document document =
                 VoucherQuery::Layout(FormDM->MainConnection, result().value(row, QStringLiteral("ID")).toString(), &preview);
-            voucherServices().printDocument(document, preview);
+            // A cancelled print dialog or file choice (or a failed print, already shown) ends
+            // the run: the clerk is not asked about the next voucher.
+            if (!voucherServices().printDocument(document, preview))
+                return;
             ++printed;
         }
         if (printed > 1)

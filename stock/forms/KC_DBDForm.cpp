@@ -354,9 +354,13 @@ void TFormKC_DBD::refreshOwnControls()
     const bool open = h.rowCount() > 0;
     const bool editable = open && !model().isAudited();
     const auto side = [&](QComboBox *department, QComboBox *warehouse, RowSetModel &warehouses, const char *deptField,
-                          const char *whField, const char *whName, bool keepers) {
+                          const char *deptName, const char *whField, const char *whName, bool keepers) {
         const QString code = open ? h.value(0, S(deptField)).toString() : QString();
         setCombo(department, code);
+        // A department proposed by the new bill, not chosen, still needs its name on the bill.
+        if (editable && !code.isEmpty() && department->currentIndex() >= 0
+            && h.value(0, S(deptName)).toString() != department->currentText().trimmed())
+            h.setValue(0, S(deptName), department->currentText().trimmed());
         if (department->property("department").toString() != code) {
             department->setProperty("department", code);
             warehouses.load({});
@@ -378,8 +382,8 @@ void TFormKC_DBD::refreshOwnControls()
         }
         setCombo(warehouse, open ? h.value(0, S(whField)).toString() : QString());
     };
-    side(DBLookupComboboxEh_DCBM, DBLookupComboboxEh_DCCK, m_sendingWarehouses, "DCBMBM", "DCCKBM", "DCCKMC", true);
-    side(DBLookupComboboxEh_DRBM, DBLookupComboboxEh_DRCK, m_receivingWarehouses, "DRBMBM", "DRCKBM", "DRCKMC", false);
+    side(DBLookupComboboxEh_DCBM, DBLookupComboboxEh_DCCK, m_sendingWarehouses, "DCBMBM", "DCBMMC", "DCCKBM", "DCCKMC", true);
+    side(DBLookupComboboxEh_DRBM, DBLookupComboboxEh_DRCK, m_receivingWarehouses, "DRBMBM", "DRBMMC", "DRCKBM", "DRCKMC", false);
     const QString keeper = open ? h.value(0, S("JBRBM")).toString() : QString();
     if (!keeper.isEmpty() && DBLookupComboboxEh_JBR->findData(keeper) < 0)
         DBLookupComboboxEh_JBR->addItem(h.value(0, S("JBRMC")).toString(), keeper);

@@ -6,6 +6,7 @@
 #include "DataModule.h"
 #include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
+#include "forms/DateBox.h"
 #include "forms/MemoEdit.h"
 #include "SettlementHistory.h"
 #include "forms/FormFont.h"
@@ -82,10 +83,8 @@ BillFormBase::BillFormBase(BillKind kind, const QString &objectName, QWidget *pa
     Edit_ID->setMaxLength(20);
     m_headerGrid->addWidget(Edit_ID, 0, 1);
     m_headerGrid->addWidget(new QLabel(QStringLiteral("单据日期"), this), 0, 2);
-    DateTimePicker1 = new QDateTimeEdit(this);
+    DateTimePicker1 = new DateTimeBox(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DateTimePicker1->setCalendarPopup(true);
     m_headerGrid->addWidget(DateTimePicker1, 0, 3);
     top->addLayout(m_headerGrid);
 

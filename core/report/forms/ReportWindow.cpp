@@ -11,6 +11,7 @@
 #include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
 #include "forms/DataSetOutput.h"
+#include "forms/DateBox.h"
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
@@ -60,14 +61,12 @@ ReportWindow::ReportWindow(const Options &options, QWidget *parent) : QWidget(pa
     addAction(tbExit, "tbExit", QStringLiteral("退出[&E]"), &ReportWindow::tbExitClick);
 
     const QDate work = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
-    DateTimePicker1 = new QDateEdit(work, this);
+    DateTimePicker1 = new DateBox(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker2 = new QDateEdit(work, this);
+    DateTimePicker2 = new DateBox(this);
     DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
-    for (QDateEdit *d : {DateTimePicker1, DateTimePicker2}) {
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setCalendarPopup(true);
-    }
+    for (QDateEdit *d : {DateTimePicker1, DateTimePicker2})
+        d->setDate(work);
     m_period = ReportFrame::Period::of(work, work);
     ComboBox_sd = new QComboBox(this);
     ComboBox_sd->setObjectName(QStringLiteral("ComboBox_sd"));

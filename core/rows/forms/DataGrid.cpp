@@ -161,8 +161,16 @@ protected:
 
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override
     {
+        // A dialog that ran while the value went in (an item or a pick-list asked for) took the
+        // keyboard from the editor, which now goes: the grid takes the keyboard back, so that
+        // when the dialog's window is gone what the clerk types lands in the next cell. Left
+        // alone the window gave the keyboard to whatever came first in its tab order.
+        const bool keyboardTaken = editor && !editor->hasFocus() && window()->focusWidget() == editor
+                                   && focusPolicy() != Qt::NoFocus;
         if (!m_refused.isValid()) {
             QTableView::closeEditor(editor, hint);
+            if (keyboardTaken)
+                setFocus(Qt::OtherFocusReason);
             return;
         }
         const QPersistentModelIndex cell = std::exchange(m_refused, QPersistentModelIndex());

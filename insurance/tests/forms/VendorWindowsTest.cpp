@@ -1,22 +1,26 @@
 // The regional vendors' windows offscreen, opened through their menu items: the 银海 summary and
 // detail over the vendor's report files and the uncertain-trade processing, the 东软(重庆) local
 // settlement list and reconciliation download with their cancellation, and the 哈工大 card
-// dialog by keyboard.
+// dialog by keyboard, and the 浙大网新 disease dialog asked before a special disease's pre-settlement.
 #include "VendorTestBase.h"
 
 #include "HgdModule.h"
+#include "InSoftModule.h"
 #include "NeuSoftModule.h"
 #include "WindowRegistry.h"
 #include "YinhaiModule.h"
 #include "forms/DataGrid.h"
 #include "forms/InsuranceWindows.h"
 #include "forms/TFormYB_Hgd.h"
+#include "forms/TFormYB_InputDesease.h"
 #include "forms/TFormYB_NeuSoft_Check.h"
 #include "forms/TFormYB_NeuSoft_Detail.h"
 #include "forms/TFormYB_Yinhai_Confirm.h"
+#include "forms/TFormYB_Yinhai_Detail.h"
 #include "forms/TFormYB_Yinhai_Summary.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -252,3 +256,73 @@ TEST_P(HgdWindowsTest, TheCardDialogIsWorkedByKeyboard)
 }
 
 VM_INSTANTIATE_DB_TEST(HgdWindowsTest);
+
+class InSoftWindowsTest : public VendorTestBase {
+protected:
+    QString interfaceType() const override { return kInSoftInterface; }
+    const char *libraryKey() const override { return "InSoftLibrary"; }
+    const char *simulatorName() const override { return "BargaingApplyV3_06001"; }
+    void registerModule() override
+    {
+        env->dm().GlobalSettings.YBUserId = "330200";
+        env->dm().GlobalSettings.YBTradeType = "11";
+        InsuranceWindows::Register();
+    }
+    void unregisterModule() override
+    {
+        TFormYB_InSoft::Unregister();
+        TFormYB_InSoft::setDiseaseDialog(nullptr);
+    }
+
+    // Pays the sale by insurance while `work` answers the disease dialog that comes up.
+    bool payAnswering(const std::function<void(TFormYB_InputDesease &)> &work)
+    {
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<TFormYB_InputDesease *>(QApplication::activeModalWidget());
+            asked = dialog != nullptr;
+            if (!dialog)
+                return;
+            work(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        PaymentSplit split(*saleModel, VoucherOptions{});
+        split.open();
+        const bool paid = split.payWithInsurance();
+        EXPECT_TRUE(asked) << "the disease dialog came up";
+        return paid;
+    }
+};
+
+TEST_P(InSoftWindowsTest, TheDiseaseDialogIsAnsweredByKeyboardAndEscSendsNoPreSettlement)
+{
+    qputenv("VMSIM_SPECIAL", "1");
+    startSale();
+    EXPECT_FALSE(payAnswering([](TFormYB_InputDesease &dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "请输入疾病信息");
+        EXPECT_EQ(dialog.Edit_deseaseCode->text(), "T01") << "the card's disease comes preset";
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+    }));
+    EXPECT_FALSE(journal().contains("29"));
+
+    EXPECT_TRUE(payAnswering([](TFormYB_InputDesease &dialog) {
+        dialog.Edit_deseaseCode->setFocus();
+        QTest::keyClick(dialog.Edit_deseaseCode, Qt::Key_Return);
+        EXPECT_EQ(dialog.focusWidget(), dialog.Edit_deseaseName) << "Enter moves on";
+        QTest::keyClicks(dialog.Edit_deseaseName, QString(60, QLatin1Char('x')));
+        EXPECT_EQ(dialog.Edit_deseaseName->text().size(), 50);
+        dialog.Edit_deseaseName->setText("尿毒症");
+        QTest::keyClick(dialog.Edit_deseaseName, Qt::Key_Return);
+        auto *ok = qobject_cast<QPushButton *>(dialog.focusWidget());
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->text(), "确定(&O)");
+        QTest::keyClick(ok, Qt::Key_Space);
+        EXPECT_FALSE(dialog.isVisible()) << "确定(&O) closes the dialog";
+    })) << prompter().texts().join('\n').toStdString();
+    qunsetenv("VMSIM_SPECIAL");
+    EXPECT_TRUE(request("29").contains("~T01~~尿毒症~~")) << request("29").toStdString();
+}
+
+VM_INSTANTIATE_DB_TEST(InSoftWindowsTest);

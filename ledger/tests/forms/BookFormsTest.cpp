@@ -182,6 +182,24 @@ TEST_P(BookFormsTest, TheVoucherQueryListsByWordAndStateAndPrintsVouchersOneByOn
     w->tbPrintClick();
     EXPECT_EQ(printed, QStringList({"A3", "A4"}));
     EXPECT_EQ(env->prompter().texts().last(), S("打印完成！"));
+    // A print cancelled in its dialog ends the run there: no question about the next voucher and
+    // no completion message, whether it was the first voucher of the run or a later one.
+    for (const int cancelledAt : {0, 1}) {
+        SCOPED_TRACE(cancelledAt);
+        printed.clear();
+        env->prompter().clear();
+        int calls = 0;
+        voucherServices().printDocument = [&](const Report::Document &, bool) {
+            printed << w->result().value(w->result().currentRow(), "ID").toString();
+            return calls++ != cancelledAt;
+        };
+        w->result().setCurrentRow(1);
+        w->tbPrintClick(); // an unscripted question takes its default, Yes
+        EXPECT_EQ(printed, QStringList({"A2", "A3"}).mid(0, cancelledAt + 1));
+        EXPECT_EQ(env->prompter().texts().count(S("继续打印下一张凭证吗?")), cancelledAt);
+        EXPECT_FALSE(env->prompter().texts().contains(S("打印完成！")));
+        EXPECT_EQ(w->result().currentRow(), 1 + cancelledAt);
+    }
 }
 
 namespace {

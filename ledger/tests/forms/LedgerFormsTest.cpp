@@ -7,6 +7,7 @@
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 #include "forms/LedgerWindows.h"
+#include "forms/TFormChoiceFzhs.h"
 #include "forms/TFormCX_JZPZ.h"
 #include "forms/ZW_JzpzForm.h"
 #include "forms/ZW_JzpzMBForm.h"
@@ -52,6 +53,18 @@ protected:
         voucherServices() = {};
     }
     Db::Connection &db() { return env->db(); }
+    // A new voucher on screen, the keyboard in the first line's summary cell.
+    static void startNewVoucher(TFormZW_Jzpz &form)
+    {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.findChild<QToolButton *>("tbADD")->click();
+        ASSERT_TRUE(form.model().isNew());
+        QTableView *view = form.lineGrid()->view();
+        ASSERT_TRUE(view->hasFocus());
+        ASSERT_EQ(form.lineGrid()->gridLayout().column(view->currentIndex().column()).fieldName, "ZY");
+    }
     void machineVoucher(const QString &id, const QString &pzh)
     {
         db().exec("insert into JZPZ_ZB(ID,RQ,PZZ,FJS,ZDR,SHR,DJLX,PZH,SH) values(?,'2024-03-15 00:00:00',?,1,?,?,'XSD',?,'T')",
@@ -262,19 +275,74 @@ TEST_P(LedgerFormsTest, ASummaryEnteredIntoTheFirstLineLandsWithoutThePickList)
         SCOPED_TRACE(c.road);
         picks = 0;
         TFormZW_Jzpz form;
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        form.findChild<QToolButton *>("tbADD")->click();
-        ASSERT_TRUE(form.model().isNew());
+        ASSERT_NO_FATAL_FAILURE(startNewVoucher(form));
         QTableView *view = form.lineGrid()->view();
-        ASSERT_TRUE(view->hasFocus());
-        ASSERT_EQ(form.lineGrid()->gridLayout().column(view->currentIndex().column()).fieldName, "ZY");
         c.enter(view);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::qWait(20);
         EXPECT_EQ(form.model().lines().value(0, "ZY").toString(), S(c.landed));
         EXPECT_EQ(picks, 0);
         EXPECT_EQ(form.lineGrid()->gridLayout().column(view->currentIndex().column()).fieldName, "KMBM");
+    }
+}
+
+// An account with auxiliary accounting asks for its item in a modal dialog while the account cell
+// is being entered. Once the dialog closes the grid has the keyboard again, on the debit cell, so
+// the amount the clerk types lands there: whether the account was typed by its code or picked
+// from the list that an empty account cell opens.
+TEST_P(LedgerFormsTest, AfterTheAuxiliaryItemDialogTheTypedAmountLandsInTheDebitCell)
+{
+    db().exec("insert into BM_KM(ID,BM,MC,QC,CC,FZ_BM,QY_FLAG) values('6602','6602',?,?,1,'T','T')",
+              {S("管理费用"), S("管理费用")});
+    db().exec("insert into BM_BM(BM,MC) values('91',?)", {S("测试部")});
+    voucherServices().summary = [](const QString &, QString &) { return false; };
+    voucherServices().account = [](QStringList &path, QString &fullName, QString &auxiliary) {
+        path = {"6602"};
+        fullName = S("管理费用");
+        auxiliary = "BM";
+        return true;
+    };
+    const struct {
+        const char *road;
+        const char *accountKeys;
+    } cases[] = {{"code typed", "6602"}, {"picked from the list", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.road);
+        TFormZW_Jzpz form;
+        ASSERT_NO_FATAL_FAILURE(startNewVoucher(form));
+        QTableView *view = form.lineGrid()->view();
+        typeKeys("fee");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(20);
+        ASSERT_EQ(form.lineGrid()->gridLayout().column(view->currentIndex().column()).fieldName, "KMBM");
+        // The clerk types the department's code into the dialog and confirms it.
+        bool answered = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<TFormChoiceFzhs *>(QApplication::activeModalWidget());
+            if (!dialog || answered)
+                return;
+            answered = true;
+            dialog->Edit_Code->setFocus();
+            QTest::keyClicks(dialog->Edit_Code, "91");
+            dialog->btOK->click();
+        });
+        poll.start(10);
+        typeKeys(c.accountKeys);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(100);
+        poll.stop();
+        ASSERT_TRUE(answered);
+        // The window manager gives the window back its activation once the dialog is gone.
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_EQ(form.model().lines().value(0, "BMBM").toString(), "91");
+        ASSERT_TRUE(QApplication::focusWidget() && (QApplication::focusWidget() == view || view->isAncestorOf(QApplication::focusWidget())))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        EXPECT_EQ(form.lineGrid()->gridLayout().column(view->currentIndex().column()).fieldName, "JFJE");
+        typeKeys("100");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(20);
+        EXPECT_EQ(form.model().lines().value(0, "JFJE").toDouble(), 100.0);
     }
 }

@@ -70,6 +70,7 @@ TEST_P(TFormKC_DBDTest, ATransferTypedAndAuditedIsReceivedAndAcceptedInTheReceiv
         BillModel &m = form.model();
         ASSERT_TRUE(m.isNew());
         EXPECT_EQ(m.header().value(0, "DCCKBM").toString(), "0101"); // the sending side's only warehouse
+        EXPECT_EQ(m.header().value(0, "DCBMMC").toString(), "总部");  // the proposed department, by name too
         choose(form, "DBLookupComboboxEh_DRBM", "02");
         EXPECT_EQ(m.header().value(0, "DRCKBM").toString(), "0201");
         EXPECT_EQ(m.header().value(0, "DRBMMC").toString(), "二店");
@@ -88,6 +89,7 @@ TEST_P(TFormKC_DBDTest, ATransferTypedAndAuditedIsReceivedAndAcceptedInTheReceiv
     }
     EXPECT_DOUBLE_EQ(stock("Y001", "B1").number("KYSL"), 8);
     EXPECT_EQ(received().count(), 0);
+    EXPECT_EQ(db().scalar("select DCBMMC from DBD_ZB where ID=?", {id}).toString(), "总部");
 
     {
         TFormKC_DRList receipt(false);

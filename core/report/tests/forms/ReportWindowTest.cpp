@@ -8,6 +8,7 @@
 #include "forms/TFormCX_TJ.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
@@ -15,6 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
+
+#include <vector>
 
 namespace {
 
@@ -175,6 +179,60 @@ TEST_P(ReportWindowTest, ADoubleClickOpensTheRowsBill)
     EXPECT_TRUE(env->prompter().last().contains("采购入库单")) << env->prompter().last().toStdString();
 }
 
+// A clerk types each end of the range whole, in any of the day forms a date cell takes, and Tab
+// goes on to the next box. What was typed over a day already there (after Backspace too) is the
+// day that stays; a text that is no day gives the box its date back.
+TEST_P(ReportWindowTest, TheDateBoxesTakeADayTypedWholeAndTabGoesOn)
+{
+    SupplierReport w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QDate before(2024, 6, 1);
+    const struct {
+        const char *name;
+        std::vector<int> keysFirst; // keys before the text, on the box with its whole text selected
+        const char *typed;
+        QDate landed;
+    } cases[] = {
+        {"compact", {}, "20261231", {2026, 12, 31}},
+        {"dashes", {}, "2026-12-31", {2026, 12, 31}},
+        {"slashes", {}, "2026/12/31", {2026, 12, 31}},
+        {"slashes unpadded", {}, "2026/1/5", {2026, 1, 5}},
+        {"after backspace", {Qt::Key_Backspace}, "20261231", {2026, 12, 31}},
+        {"day retyped at the end", {Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace}, "08", {2024, 6, 8}},
+        {"no such day", {}, "20260230", before},
+        {"half a day", {}, "202612", before},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        w.DateTimePicker1->setDate(before);
+        w.DateTimePicker2->setDate(before);
+        w.DateTimePicker1->setFocus(Qt::TabFocusReason);
+        for (const int key : c.keysFirst)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(w.DateTimePicker1->date(), c.landed);
+        EXPECT_EQ(w.DateTimePicker1->text(), c.landed.toString("yyyy-MM-dd"));
+        ASSERT_TRUE(w.DateTimePicker2->hasFocus() || w.DateTimePicker2->isAncestorOf(QApplication::focusWidget()));
+        // The second box too, and Tab leaves it for the box after it.
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (c.keysFirst.empty()) {
+            EXPECT_EQ(w.DateTimePicker2->date(), c.landed);
+        }
+        EXPECT_FALSE(w.DateTimePicker2->hasFocus() || w.DateTimePicker2->isAncestorOf(QApplication::focusWidget()));
+    }
+    // Enter takes the typed day too.
+    w.DateTimePicker1->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(QApplication::focusWidget(), "2025.3.9");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w.DateTimePicker1->date(), QDate(2025, 3, 9));
+    EXPECT_TRUE(w.DateTimePicker1->calendarPopup());
+}
+
 } // namespace
 
 VM_INSTANTIATE_DB_TEST(ReportWindowTest);
+
