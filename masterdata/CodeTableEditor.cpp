@@ -486,14 +486,19 @@ void CodeTableEditor::writeBatch(Db::Connection &connection)
             const QVariant v = m_rows.value(r, name);
             if (original ? TableColumns::SameValue((*original)[size_t(c)], v) : isNullValue(v))
                 continue;
-            columns << FormDM->dialect().checkedIdent(name);
-            values << storedValue(name, v);
+            const QString column = FormDM->dialect().checkedIdent(name);
+            if (original && movesByDifference(name)) {
+                columns << column + QStringLiteral("=coalesce(") + column + QStringLiteral(",0)+?");
+                values << v.toDouble() - (*original)[size_t(c)].toDouble();
+            } else {
+                columns << (original ? column + QStringLiteral("=?") : column);
+                values << storedValue(name, v);
+            }
         }
         if (columns.isEmpty())
             continue;
         if (original) {
-            const QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ") +
-                                columns.join(QStringLiteral("=?,")) + QStringLiteral("=?") + keyWhere;
+            const QString sql = QStringLiteral("update ") + table + QStringLiteral(" set ") + columns.join(QLatin1Char(',')) + keyWhere;
             if (connection.exec(sql, values + keyParams(*original)) != 1)
                 throw Db::Error(kRowGone);
         } else {
@@ -539,6 +544,8 @@ bool CodeTableEditor::beforeInsert() { return true; }
 bool CodeTableEditor::beforeDelete(int) { return true; }
 void CodeTableEditor::fieldEdited(int, const QString &) {}
 bool CodeTableEditor::nodeOpens(const QString &) { return true; }
+bool CodeTableEditor::movesByDifference(const QString &) const { return false; }
+
 QVariant CodeTableEditor::storedValue(const QString &, const QVariant &value) const { return value; }
 void CodeTableEditor::afterLoad() {}
 bool CodeTableEditor::beforeSave() { return true; }

@@ -166,6 +166,9 @@ protected:
     virtual bool nodeOpens(const QString &nodeCode);
     /// The value that a save writes for a field (the departments protect the AppSecret).
     virtual QVariant storedValue(const QString &field, const QVariant &value) const;
+    /// A balance that postings move: a save of a loaded row moves it by what was typed relative
+    /// to what was read (col = col + typed - read), so a posting made meanwhile stays.
+    virtual bool movesByDifference(const QString &field) const;
     /// After the rows were read.
     virtual void afterLoad();
     /// The select of the rows; the default follows the table description (CodeTableSpec).

@@ -314,6 +314,9 @@ void PartnerEditor::fieldEdited(int row, const QString &field)
         setInitials(row, QStringLiteral("MC"), QStringLiteral("JP"));
 }
 
+// The bills' audits move the balances while the window is open.
+bool PartnerEditor::movesByDifference(const QString &field) const { return BalanceColumns().contains(field.toUpper()); }
+
 bool PartnerEditor::acceptEdit(int row, const QString &field, const QVariant &value)
 {
     if (!BalancesEditable() && BalanceColumns().contains(field.toUpper()))

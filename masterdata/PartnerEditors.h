@@ -110,6 +110,7 @@ protected:
     QString checkRow(int row) override;
     void fieldEdited(int row, const QString &field) override;
     bool acceptEdit(int row, const QString &field, const QVariant &value) override;
+    bool movesByDifference(const QString &field) const override;
 
 private:
     bool categoryHasChildren() const;

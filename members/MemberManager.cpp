@@ -197,6 +197,12 @@ void MemberEditor::fieldEdited(int row, const QString &field)
         showNames(row, false);
 }
 
+// The counter's sales and the card top-ups move the totals while the window is open.
+bool MemberEditor::movesByDifference(const QString &field) const
+{
+    return TotalColumns().contains(field.toUpper()) || PartnerEditor::movesByDifference(field);
+}
+
 bool MemberEditor::acceptEdit(int row, const QString &field, const QVariant &value)
 {
     if (!isAdmin() && TotalColumns().contains(field.toUpper()))

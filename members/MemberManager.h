@@ -53,6 +53,7 @@ protected:
     bool beforeDelete(int row) override;
     void fieldEdited(int row, const QString &field) override;
     bool acceptEdit(int row, const QString &field, const QVariant &value) override;
+    bool movesByDifference(const QString &field) const override;
     void afterLoad() override;
 
 private:

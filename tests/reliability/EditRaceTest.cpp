@@ -87,6 +87,53 @@ TEST_P(EditRaceTest, ASupplierEditedWhileAReceiptMovesItsPayableKeepsTheReceipts
     EXPECT_TRUE(Consistency::Differences().isEmpty()) << Consistency::Differences().join('\n').toStdString();
 }
 
+TEST_P(EditRaceTest, ABalanceTypedWhileAPostingMovesItMovesByWhatWasTyped)
+{
+    // The administrator corrects a balance by what he sees; a posting meanwhile keeps its change.
+    const struct {
+        const char *what;
+        const char *code;
+        QHash<QString, double> typed;   // onto the value shown
+        QHash<QString, double> follows; // moved along with it by the window
+    } cases[] = {
+        {"a member's points and card", "M01", {{"LJJF", 100}, {"CARD_YE", -20}, {"YUSYE", 5}}, {{"SYJF", 100}}},
+        {"a supplier's payable", "G01", {{"YINFYE", 30}}, {}},
+    };
+    const QStringList all{"LJXF", "LJJF", "SYJF", "DXJF", "CARD_CZ", "CARD_XF", "CARD_YE",
+                          "YINSYE", "YUSYE", "YINFYE", "YUFYE", "WLYE"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool member = QString(c.code) == "M01";
+        MemberEditor members;
+        PartnerEditor suppliers;
+        if (member) {
+            ASSERT_TRUE(members.refresh(1));
+        } else {
+            ASSERT_TRUE(suppliers.setKind(1));
+            suppliers.setCategory("101", "101.供货商");
+            suppliers.loadPage(1);
+        }
+        CodeTableEditor &editor = member ? static_cast<CodeTableEditor &>(members) : suppliers;
+        const int row = rowOf(editor.rows(), c.code);
+        ASSERT_GE(row, 0);
+        for (auto t = c.typed.begin(); t != c.typed.end(); ++t)
+            ASSERT_TRUE(type(editor.rows(), row, t.key(), editor.rows().value(row, t.key()).toDouble() + t.value())) << t.key().toStdString();
+
+        if (member) {
+            ASSERT_TRUE(counter.Sell()) << counter.refusal().toStdString();
+        } else {
+            ASSERT_TRUE(counter.Receive("Y003", "B1", 10)) << counter.refusal().toStdString();
+        }
+        const Db::Row posted = partner(c.code);
+
+        ASSERT_TRUE(editor.save()) << env->prompter().last().toStdString();
+        const Db::Row saved = partner(c.code);
+        for (const QString &column : all)
+            EXPECT_NEAR(saved.number(column), posted.number(column) + c.typed.value(column) + c.follows.value(column), 1e-6)
+                << column.toStdString();
+    }
+}
+
 TEST_P(EditRaceTest, AStockRowCorrectedWhileASaleTakesFromItKeepsTheSaleAndTheCorrection)
 {
     const struct {

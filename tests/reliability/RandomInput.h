@@ -115,6 +115,15 @@ inline int drive(const char *name, Mutator &mutator, const QByteArrayList &seeds
             }
         }
     });
+    // An input that throws must name itself and end the watchdog before the test sees it.
+    auto stopWatchdog = [&] {
+        {
+            std::lock_guard lock(mutex);
+            finished = true;
+        }
+        wake.notify_all();
+        watchdog.join();
+    };
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     int runs = 0;
     for (; runs < maxRuns && (runs < seeds.size() || Clock::now() < end); ++runs) {
@@ -125,16 +134,17 @@ inline int drive(const char *name, Mutator &mutator, const QByteArrayList &seeds
             started = Clock::now();
             busy = true;
         }
-        target(input);
+        try {
+            target(input);
+        } catch (...) {
+            stopWatchdog();
+            std::fprintf(stderr, "%s: an input threw (base64): %s\n", name, input.toBase64().constData());
+            throw;
+        }
         std::lock_guard lock(mutex);
         busy = false;
     }
-    {
-        std::lock_guard lock(mutex);
-        finished = true;
-    }
-    wake.notify_all();
-    watchdog.join();
+    stopWatchdog();
     std::printf("%s: %d inputs\n", name, runs);
     return runs;
 }
