@@ -292,7 +292,9 @@ bool gramsPresent(Db::Connection &db) { return gramIndexPresent(db, QLatin1Strin
 SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, const QString &text,
                         const QString &alias)
 {
-    if (filterColumns.isEmpty() || text.isEmpty())
+    // The full-text parser reads its expression as a C string: a zero character (a scanner's
+    // noise) would end it inside the phrase, so such a text goes without the index.
+    if (filterColumns.isEmpty() || text.isEmpty() || text.contains(QChar(u'\0')))
         return {};
     const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
     const QStringList indexed = columns();

@@ -168,7 +168,7 @@ AccountChartPanel::AccountChartPanel(AccountChart::Window window, QWidget *paren
     });
     if (window == AccountChart::Window::PickList) {
         connect(tv_km, &QTreeWidget::itemDoubleClicked, this, [this] { choose(true); });
-        for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
             auto *enter = new QShortcut(key, tv_km, nullptr, nullptr, Qt::WidgetShortcut);
             connect(enter, &QShortcut::activated, this, [this] { choose(true); });
         }

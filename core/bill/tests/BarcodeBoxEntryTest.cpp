@@ -104,6 +104,13 @@ TEST_P(DrugEntryTest, IndexedEntryFindsThePlainConditionsDrugs)
     EXPECT_NE(DMForm::IndexedDrugEntryCondition(db, DrugEntry::BarcodeText, "6901234567890", "Y.").text,
               DMForm::DrugEntryCondition(db.dialect(), DrugEntry::BarcodeText, "6901234567890", "Y.").text)
         << "a scanned barcode is narrowed through the text index";
+    if (db.kind() == Db::Kind::SQLite) {
+        // A scanner's zero byte inside the text finds what the plain condition finds, no parse error.
+        const QString noisy = QStringLiteral("8123456=") + QChar(u'\0') + QStringLiteral("7234767");
+        for (const DrugEntry entry : {DrugEntry::BarcodeText, DrugEntry::Typed})
+            EXPECT_EQ(codes(DMForm::IndexedDrugEntryCondition(db, entry, noisy, "Y.")),
+                      codes(DMForm::DrugEntryCondition(db.dialect(), entry, noisy, "Y.")));
+    }
 }
 
 VM_INSTANTIATE_DB_TEST(DrugEntryTest);
