@@ -210,6 +210,13 @@ QString GspList::refusal() const
     return {};
 }
 
+QString GspList::heading() const
+{
+    if (m_shownSwitched)
+        return m_record.caption + QStringLiteral("（") + m_record.listSwitch.caption + QStringLiteral("）");
+    return m_record.caption;
+}
+
 SqlCondition GspList::statement(const QDate &from, const QDate &to, const QString &department) const
 {
     const bool switched = m_switched && !m_record.listSwitch.isEmpty();
@@ -267,6 +274,7 @@ void GspList::summary(const QDate &from, const QDate &to, const QString &departm
 {
     const SqlCondition sql = statement(from, to, department);
     m_loaded = m_db.select(sql.text, sql.params);
+    m_shownSwitched = m_switched && !m_record.listSwitch.isEmpty();
     m_fromText = from.toString(S("yyyy-MM-dd"));
     m_toText = to.toString(S("yyyy-MM-dd"));
     if (m_record.printsTimes) {

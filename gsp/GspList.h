@@ -36,6 +36,9 @@ public:
     bool switched() const { return m_switched; }
     /// The warning that refuses the next summary (the switch's refusal), or empty.
     QString refusal() const;
+    /// The title of a print or export: the caption, followed by the switch's caption while the
+    /// rows shown were read from the switch's source (the box alone does not change the rows).
+    QString heading() const;
 
     /// A detail list: only the rows whose `column` holds the master's key (none: no rows).
     void setMaster(const QString &column, const QVariant &key);
@@ -96,6 +99,7 @@ private:
     QString m_fromText, m_toText;
     bool m_fieldsMade = false;
     bool m_switched = false;
+    bool m_shownSwitched = false; // the rows shown came from the switch's source
     QString m_category;
     QString m_masterColumn;
     QVariant m_masterKey;

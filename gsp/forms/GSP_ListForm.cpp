@@ -842,7 +842,7 @@ void TFormGSP_List::tbDCClick()
         return;
     if (!m_record.billRights.isEmpty() && DMForm::LacksBillRight(m_record.billRights, S("Export")))
         return;
-    DMForm::ReportErrors([&] { DMForm::ExportGridToExcel(*DBGridEh1, m_record.caption, QStringLiteral("黑体"), 18, this); });
+    DMForm::ReportErrors([&] { DMForm::ExportGridToExcel(*DBGridEh1, m_list.heading(), QStringLiteral("黑体"), 18, this); });
 }
 
 std::optional<QVariant> TFormGSP_List::reportVariable(const QString &name) const
@@ -858,7 +858,7 @@ std::optional<QVariant> TFormGSP_List::reportVariable(const QString &name) const
     if (name == QStringLiteral("截止日期"))
         return m_list.toText();
     if (name == QStringLiteral("标题") && m_record.titleVariable)
-        return m_record.caption;
+        return m_list.heading();
     if (name == QStringLiteral("部门"))
         return DBLookupComboboxEh_BM ? DBLookupComboboxEh_BM->currentText().trimmed() : QString();
     for (const Gsp::ListFilter &f : m_record.filters) // "姓名": the box labelled "姓名："
@@ -896,7 +896,7 @@ void TFormGSP_List::tbPrintClick()
         if (!m_record.sheet.isEmpty())
             header = QStringLiteral("年度:%1月份:%2").arg(m_list.sheetYear()).arg(m_list.sheetMonth());
         const QString footer = QStringLiteral("制表日期：") + workDate().toString(S("yyyy-MM-dd"));
-        DMForm::PrintDataSetTable(m_record.caption, header, footer, *DBGridEh1->gridLayout().tableModel(), 9, true, 1, 0,
+        DMForm::PrintDataSetTable(m_list.heading(), header, footer, *DBGridEh1->gridLayout().tableModel(), 9, true, 1, 0,
                                   this);
     });
 }

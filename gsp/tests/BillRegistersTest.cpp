@@ -160,10 +160,13 @@ TEST_P(BillRegistersTest, TheOutboundReviewListsByReviewDateAndReadsTransfersBeh
     list.summary(QDate(2024, 3, 1), QDate(2024, 3, 31), "01");
     EXPECT_EQ(column(list, "ID"), QStringList{"S1"}) << "the review date, not the bill date, is in the period";
     EXPECT_EQ(column(list, "BZQK"), QStringList{"完好"});
+    EXPECT_EQ(list.heading(), "药品出库复核记录");
 
     list.setSwitched(true);
+    EXPECT_EQ(list.heading(), "药品出库复核记录") << "the sales rows are still shown";
     list.summary(QDate(2024, 3, 1), QDate(2024, 3, 31), "01");
     EXPECT_EQ(column(list, "ID"), QStringList{"D1"});
+    EXPECT_EQ(list.heading(), "药品出库复核记录（按调拨单汇总）");
     EXPECT_EQ(column(list, "DWMC"), QStringList{"二部"}) << "the receiving department as partner";
     EXPECT_EQ(column(list, "BZQK"), QStringList{"无异常"});
     EXPECT_TRUE(list.refusal().isEmpty());
@@ -171,6 +174,9 @@ TEST_P(BillRegistersTest, TheOutboundReviewListsByReviewDateAndReadsTransfersBeh
     EXPECT_EQ(list.refusal(), "按调拨单汇总时，查询条件中不能有[往来单位]的限制条件！");
     list.setSwitched(false);
     EXPECT_TRUE(list.refusal().isEmpty()) << "sales carry a partner";
+    EXPECT_EQ(list.heading(), "药品出库复核记录（按调拨单汇总）") << "the transfers are still shown";
+    list.summary(QDate(2024, 3, 1), QDate(2024, 3, 31), "01");
+    EXPECT_EQ(list.heading(), "药品出库复核记录");
 }
 
 TEST_P(BillRegistersTest, ThePrescriptionRegisterNarrowsTheSalesByItsBoxes)
