@@ -124,11 +124,16 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
         static const QStringList longTexts = {
             QStringLiteral("YPMC"), QStringLiteral("TYMC"), QStringLiteral("SCCJ"), QStringLiteral("DWMC"),
             QStringLiteral("CDMC"), QStringLiteral("PZWH"), QStringLiteral("SSXK"), QStringLiteral("BMMC"),
-            QStringLiteral("DZ"),   QStringLiteral("LXDZ"), QStringLiteral("NR"),   QStringLiteral("SFZH")};
+            QStringLiteral("DZ"),   QStringLiteral("LXDZ"), QStringLiteral("NR")};
         static const QStringList shortTexts = {QStringLiteral("JLDW"), QStringLiteral("XB"), QStringLiteral("NL")};
+        static const QStringList phones = {QStringLiteral("DH"), QStringLiteral("LXDH")};
         double content = 7;
         if (c->name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
             content = 10; // a bill number of 16 digits on two lines
+        else if (c->name.compare(QLatin1String("SFZH"), Qt::CaseInsensitive) == 0)
+            content = 19; // an identity card's 18 digits on one line: read back, not wrapped
+        else if (phones.contains(c->name, Qt::CaseInsensitive))
+            content = 12; // a mobile number's 11 digits on one line
         else if (longTexts.contains(c->name, Qt::CaseInsensitive))
             content = 11;
         else if (shortTexts.contains(c->name, Qt::CaseInsensitive))

@@ -310,6 +310,31 @@ TEST(BillRegisterTemplates, TheStarterTemplatesPrintNumbersWithTheirDecimalsAndS
         ASSERT_TRUE(id) << key;
         EXPECT_GE(id->rect.width(), 12.5) << key;
     }
+    // An identity card's 18 digits and a mobile number's 11 stay on one line at 8 points
+    // (some 1.5 mm a digit), in the real-name registers and the prescription register.
+    const struct {
+        const char *key, *identity, *phone;
+    } lines[] = {{"HMHJLFFZJXSDJB", "SFZH", "LXDH"}, {"GMYXSDJB", "SFZH", "LXDH"}, {"CFYXSJL", "SFZH", "DH"}};
+    for (const auto &c : lines) {
+        SCOPED_TRACE(c.key);
+        const Report::Template tpl =
+            Report::Template::fromXml(PrintFormats::starterTemplate(PrintFormats::Family::Gsp, c.key));
+        MapRowSet rows;
+        rows.appendRow();
+        rows.setValue(0, c.identity, QString("110101199003071233"));
+        rows.setValue(0, c.phone, QString("13800001111"));
+        Report::ReportData data;
+        data.addRowSet("SQL_ZB", rows);
+        const Report::Document document = Report::layoutReport(tpl, data);
+        ASSERT_EQ(document.pages.size(), 1u);
+        const Report::PageItem *identity = document.pages.front().item(QString("f") + c.identity);
+        const Report::PageItem *phone = document.pages.front().item(QString("f") + c.phone);
+        ASSERT_TRUE(identity && phone);
+        EXPECT_GE(identity->rect.width(), 27.0);
+        EXPECT_GE(phone->rect.width(), 16.5);
+        for (const Report::PageItem &item : document.pages.front().items)
+            EXPECT_LE(item.rect.right(), 287.05) << item.text.toStdString();
+    }
 }
 
 } // namespace

@@ -41,10 +41,11 @@ TFormXS_InputSFZH::TFormXS_InputSFZH(QWidget *owner, const QString &customerCode
     Edit_XM = edit("Edit_XM", 50);
     Edit_DH = edit("Edit_DH", 50);
     Edit_DZ = edit("Edit_DZ", 50);
-    Edit_TW = edit("Edit_TW", 50);
+    // Made in the order of the rows, so Tab goes from 联系地址 to 用途 and then to 体温.
     ComboBox_YT = new QComboBox(this);
     ComboBox_YT->setObjectName(S("ComboBox_YT"));
     ComboBox_YT->addItems({QStringLiteral("自用"), QStringLiteral("备用"), QStringLiteral("代购")});
+    Edit_TW = edit("Edit_TW", 50);
     form->addRow(QStringLiteral("身份证号："), Edit_SFZH);
     form->addRow(QStringLiteral("姓    名："), Edit_XM);
     form->addRow(QStringLiteral("联系电话："), Edit_DH);

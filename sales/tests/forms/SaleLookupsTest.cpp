@@ -141,6 +141,16 @@ TEST_P(SaleLookupsTest, TheRealNameRegisterAsksWhatItsModeNeeds)
     {
         TFormXS_InputSFZH dialog(nullptr, "K01", "notice", 2);
         EXPECT_EQ(dialog.temperature(), "36");
+        // Tab walks the rows top to bottom: 联系地址, 用途, 体温.
+        const auto nextByTab = [](QWidget *w) {
+            do
+                w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus));
+            return w;
+        };
+        QWidget *purpose = nextByTab(dialog.findChild<QLineEdit *>("Edit_DZ"));
+        EXPECT_EQ(purpose->objectName(), "ComboBox_YT");
+        EXPECT_EQ(nextByTab(purpose)->objectName(), "Edit_TW");
         EXPECT_EQ(dialog.testName(), "康民大药房");
         dialog.findChild<QLineEdit *>("Edit_DH")->setText("139");
         dialog.findChild<QLineEdit *>("Edit_TW")->clear();
