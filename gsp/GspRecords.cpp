@@ -127,6 +127,7 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
             QStringLiteral("DZ"),   QStringLiteral("LXDZ"), QStringLiteral("NR")};
         static const QStringList shortTexts = {QStringLiteral("JLDW"), QStringLiteral("XB"), QStringLiteral("NL")};
         static const QStringList phones = {QStringLiteral("DH"), QStringLiteral("LXDH")};
+        static const QStringList codes = {QStringLiteral("YPBM"), QStringLiteral("SCPH"), QStringLiteral("MJPH")};
         double content = 7;
         if (c->name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
             content = 10; // a bill number of 16 digits on two lines
@@ -134,6 +135,8 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
             content = 19; // an identity card's 18 digits on one line: read back, not wrapped
         else if (phones.contains(c->name, Qt::CaseInsensitive))
             content = 12; // a mobile number's 11 digits on one line
+        else if (codes.contains(c->name, Qt::CaseInsensitive))
+            content = 12; // a drug code or a batch of 8 characters on one line
         else if (longTexts.contains(c->name, Qt::CaseInsensitive))
             content = 11;
         else if (shortTexts.contains(c->name, Qt::CaseInsensitive))
@@ -247,7 +250,9 @@ void RegisterStarterTemplates()
             if (const DataField &f = table.fieldAt(i); f.visible) {
                 GridColumn c{f.name, f.label};
                 c.number = isNumericKind(f.kind);
-                if (f.kind == ::FieldKind::Date || f.kind == ::FieldKind::DateTime)
+                // The split and sale days are kept as text of ten characters: printed as days.
+                const bool textDay = f.name == QLatin1String("CLRQ") || f.name == QLatin1String("XSRQ");
+                if (f.kind == ::FieldKind::Date || f.kind == ::FieldKind::DateTime || textDay)
                     c.format = f.displayFormat.isEmpty() ? QStringLiteral("yyyy-MM-dd") : f.displayFormat;
                 tracking.grid.push_back(c);
             }

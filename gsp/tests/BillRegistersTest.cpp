@@ -310,30 +310,42 @@ TEST(BillRegisterTemplates, TheStarterTemplatesPrintNumbersWithTheirDecimalsAndS
         ASSERT_TRUE(id) << key;
         EXPECT_GE(id->rect.width(), 12.5) << key;
     }
-    // An identity card's 18 digits and a mobile number's 11 stay on one line at 8 points
-    // (some 1.5 mm a digit), in the real-name registers and the prescription register.
+    // Numbers read back digit by digit stay on one line at 8 points (some 1.5 mm a digit): an
+    // identity card's 18 digits, a mobile number's 11, a drug code's or a batch's 8 and the
+    // split-sales days, which the tracking table keeps as text.
     const struct {
-        const char *key, *identity, *phone;
-    } lines[] = {{"HMHJLFFZJXSDJB", "SFZH", "LXDH"}, {"GMYXSDJB", "SFZH", "LXDH"}, {"CFYXSJL", "SFZH", "DH"}};
+        const char *key, *column, *value;
+        double width;
+    } lines[] = {{"HMHJLFFZJXSDJB", "SFZH", "110101199003071233", 27.0},
+                 {"HMHJLFFZJXSDJB", "LXDH", "13800001111", 16.5},
+                 {"GMYXSDJB", "SFZH", "110101199003071233", 27.0},
+                 {"GMYXSDJB", "LXDH", "13800001111", 16.5},
+                 {"CFYXSJL", "SFZH", "110101199003071233", 27.0},
+                 {"CFYXSJL", "DH", "13800001111", 16.5},
+                 {"YPCLXSJL", "CLRQ", "2026-12-28", 15.0},
+                 {"YPCLXSJL", "XSRQ", "2026-12-28", 15.0},
+                 {"YPCLXSJL", "YPBM", "01010002", 12.0},
+                 {"YPCLXSJL", "SCPH", "26070101", 12.0},
+                 {"YPCLJL", "YPBM", "01010002", 12.0},
+                 {"XSTHJL", "SCPH", "26070101", 12.0},
+                 {"GJYPYSJL", "SCPH", "26070101", 12.0}};
     for (const auto &c : lines) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(std::string(c.key) + " " + c.column);
         const Report::Template tpl =
             Report::Template::fromXml(PrintFormats::starterTemplate(PrintFormats::Family::Gsp, c.key));
         MapRowSet rows;
         rows.appendRow();
-        rows.setValue(0, c.identity, QString("110101199003071233"));
-        rows.setValue(0, c.phone, QString("13800001111"));
+        rows.setValue(0, c.column, QString(c.value));
         Report::ReportData data;
         data.addRowSet("SQL_ZB", rows);
         const Report::Document document = Report::layoutReport(tpl, data);
         ASSERT_EQ(document.pages.size(), 1u);
-        const Report::PageItem *identity = document.pages.front().item(QString("f") + c.identity);
-        const Report::PageItem *phone = document.pages.front().item(QString("f") + c.phone);
-        ASSERT_TRUE(identity && phone);
-        EXPECT_GE(identity->rect.width(), 27.0);
-        EXPECT_GE(phone->rect.width(), 16.5);
-        for (const Report::PageItem &item : document.pages.front().items)
-            EXPECT_LE(item.rect.right(), 287.05) << item.text.toStdString();
+        const Report::PageItem *item = document.pages.front().item(QString("f") + c.column);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->text, c.value);
+        EXPECT_GE(item->rect.width(), c.width);
+        for (const Report::PageItem &i : document.pages.front().items)
+            EXPECT_LE(i.rect.right(), 287.05) << i.text.toStdString();
     }
 }
 
