@@ -58,16 +58,6 @@ QString S(const char *latin) { return QString::fromLatin1(latin); }
 
 QDate workDate() { return FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate(); }
 
-// Wide enough for the title, and for the texts a column of that size usually holds.
-int columnWidth(const Gsp::GridColumn &column, const DataField &field)
-{
-    const int title = int(column.title.size()) * 14 + 16;
-    int content = 90;
-    if (field.kind == FieldKind::Text)
-        content = field.size > 50 || field.size == 0 ? 150 : qMax(60, field.size * 8);
-    return qMax(title, content);
-}
-
 // The record's grid columns, then the operator's stored layout of the record's layout key.
 void setUpGrid(DataGrid &grid, const GspList &list, const Gsp::Record &record)
 {
@@ -76,7 +66,7 @@ void setUpGrid(DataGrid &grid, const GspList &list, const Gsp::Record &record)
         GridLayout::Update update(layout);
         for (const Gsp::GridColumn &c : record.grid)
             if (const DataField *f = list.rows().field(c.name))
-                layout.column(layout.addColumn(c.name, c.title, columnWidth(c, *f))).visible = !c.hidden;
+                layout.column(layout.addColumn(c.name, c.title, GspColumnWidth(c, *f))).visible = !c.hidden;
     }
     DMForm::ApplyGridLayout(layout, record.layoutKey(), record.costColumns);
     {
@@ -114,6 +104,15 @@ void fillChoice(QComboBox *box, const RowSetModel &rows)
     box->setCurrentIndex(box->findData(S("%")));
 }
 } // namespace
+
+int GspColumnWidth(const Gsp::GridColumn &column, const DataField &field)
+{
+    const int title = int(column.title.size()) * 14 + 16;
+    int content = 90;
+    if (field.kind == FieldKind::Text)
+        content = field.size > 50 || field.size == 0 ? 150 : qMax(60, field.size * 8);
+    return qMax(title, content);
+}
 
 TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
     : QWidget(parent), m_record(record), m_list(record, FormDM->MainConnection)

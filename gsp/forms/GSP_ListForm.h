@@ -28,6 +28,10 @@ class QRadioButton;
 class QToolBar;
 class QVBoxLayout;
 
+/// A register column's width in pixels: wide enough for its title, and for the texts a column of
+/// its field's size usually holds (every register grid, the split-sales lists too).
+int GspColumnWidth(const Gsp::GridColumn &column, const DataField &field);
+
 class TFormGSP_List : public QWidget {
     Q_OBJECT
 public:

@@ -18,6 +18,7 @@
 #include "SplitSales.h"
 #include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
+#include "forms/GSP_ListForm.h"
 #include "forms/DataSetOutput.h"
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
@@ -191,8 +192,8 @@ void TFormGSP_YPCLXSJL_List::btHZClick()
             {
                 GridLayout::Update update(layout);
                 for (const Gsp::GridColumn &c : m_record.grid)
-                    if (m_list.rows().field(c.name))
-                        layout.addColumn(c.name, c.title, c.name.endsWith(QLatin1String("MC")) ? 150 : 100);
+                    if (const DataField *f = m_list.rows().field(c.name))
+                        layout.addColumn(c.name, c.title, GspColumnWidth(c, *f));
             }
         }
     });

@@ -4,6 +4,8 @@
 
 #include "forms/GSP_YPCLXSJL_ListForm.h"
 
+#include "forms/DataGrid.h"
+
 #include <QDateEdit>
 
 namespace {
@@ -30,6 +32,15 @@ TEST_P(SplitSalesFormsTest, ADoubleClickTracksTheSplitsSalesUntilTheListMoves)
     form->DateTimePicker2->setDate(QDate(2024, 3, 31));
     form->btHZ->click();
     ASSERT_EQ(form->splits().rows().rowCount(), 2);
+    { // the split number's 16 digits are not cut, nor a title
+        const GridLayout &layout = form->DBGridEh1->gridLayout();
+        const int id = layout.indexOfField("ID");
+        ASSERT_GE(id, 0);
+        EXPECT_GE(layout.column(id).width, form->DBGridEh1->fontMetrics().horizontalAdvance("2612280000000001"));
+        for (int c = 0; c < layout.columnCount(); ++c)
+            EXPECT_GE(layout.column(c).width, form->DBGridEh1->fontMetrics().horizontalAdvance(layout.column(c).title))
+                << layout.column(c).title.toStdString();
+    }
     form->DBGridEh1DblClick();
     ASSERT_EQ(form->tracking().rowCount(), 2);
     EXPECT_EQ(form->tracking().value(1, "KCSL").toDouble(), 6);
