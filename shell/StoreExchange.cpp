@@ -17,6 +17,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <optional>
 
 namespace StoreExchange {
 
@@ -56,7 +57,12 @@ QString columnName(const Db::Dialect &d, const QString &name)
 
 double money(double value) { return std::round(value * 100) / 100; }
 
-QString countText(const QString &name, int n) { return name + S(": ") + QString::number(n) + S(" 条"); }
+// The log's line of a table that gave rows; nothing for none.
+void logCount(const Log &log, const QString &name, int n)
+{
+    if (n > 0 && log)
+        log(name + S(": ") + QString::number(n) + S(" 条"));
+}
 
 // Appends rows to one table of a target: the insert of the columns the target has, matched with
 // the source's by name.
@@ -614,20 +620,28 @@ int applyTable(Db::Connection &source, Db::Connection &target, const TableRow &t
     return n;
 }
 
-// Adds the rows of `select` whose `key` the target lacks, in one transaction; false after the
-// failure's message.
+// Adds the rows of `select` whose `key` the target lacks, each with its rows of `linesTable` where
+// one is named, in one transaction; false after the failure's message.
 bool addMissing(Db::Connection &source, const QString &select, const QVariantList &params, Db::Connection &target,
-                const QString &table, const QString &key, const QString &logName, const QString &failure, const Log &log)
+                const QString &table, const QString &key, const QString &logName, const QString &failure, const Log &log,
+                const QString &linesTable = {})
 {
     Db::Transaction tx(target);
     int n = 0;
     try {
         Copier copier(target, table);
+        std::optional<Copier> lines;
+        if (!linesTable.isEmpty())
+            lines.emplace(target, linesTable);
         const QString exists = S("select ") + key + S(" from ") + table + S(" where ") + key + S("=?");
+        const QString linesOf = S("select * from ") + linesTable + S(" where ") + key + S("=?");
         for (const Db::Row &r : source.select(select, params)) {
             if (target.first(exists, {r.value(key)}).count() > 0)
                 continue;
             copier.copy(r);
+            if (lines)
+                for (const Db::Row &line : source.select(linesOf, {r.value(key)}))
+                    lines->copy(line);
             ++n;
         }
         tx.commit();
@@ -636,8 +650,7 @@ bool addMissing(Db::Connection &source, const QString &select, const QVariantLis
         warnWithReason(failure, e.message());
         return false;
     }
-    if (n > 0 && log)
-        log(countText(logName, n));
+    logCount(log, logName, n);
     return true;
 }
 
@@ -653,33 +666,6 @@ bool partnersAndCards(Db::Connection &source, Db::Connection &target, const QVar
         return true;
     return addMissing(source, S("select * from HY_CARD") + (fromFile ? QString() : S(" where FKRQ between ? and ?")), range,
                       target, S("HY_CARD"), S("CARD"), S("会员卡"), S("上传会员卡资料失败！"), log);
-}
-
-// Adds the promotions of `select` the store lacks, each with its lines, in one transaction.
-void addPromotions(Db::Connection &source, const QString &select, const QVariantList &params, Db::Connection &store,
-                   const QString &failure, const Log &log)
-{
-    Db::Transaction tx(store);
-    int n = 0;
-    try {
-        Copier header(store, S("CXD_ZB")), lines(store, S("CXD_MX"));
-        for (const Db::Row &h : source.select(select, params)) {
-            const QString id = h.text(S("ID"));
-            if (store.first(S("select ID from CXD_ZB where ID=?"), {id}).count() > 0)
-                continue;
-            header.copy(h);
-            for (const Db::Row &line : source.select(S("select * from CXD_MX where ID=?"), {id}))
-                lines.copy(line);
-            ++n;
-        }
-        tx.commit();
-    } catch (const Db::Error &e) {
-        tx.rollback();
-        warnWithReason(failure, e.message());
-        return;
-    }
-    if (n > 0 && log)
-        log(countText(S("促销单"), n));
 }
 
 } // namespace
@@ -723,6 +709,28 @@ QVariantList PromotionRange(const QDate &workDate)
     return {workDate.addDays(-7).toString(S("yyyy-MM-dd")), workDate.toString(S("yyyy-MM-dd"))};
 }
 
+namespace {
+
+// Copies the bills of `select` into `file`'s `table`, each with its rows of `companions`, in one
+// transaction; how many.
+int copyBills(Db::Connection &source, const QString &select, const QVariantList &params, Db::Connection &file,
+              const QString &table, const QStringList &companions)
+{
+    Db::Transaction tx(file);
+    Copier header(file, table);
+    int n = 0;
+    for (const Db::Row &h : source.select(select, params)) {
+        header.copy(h);
+        for (const QString &c : companions)
+            CopyRows(source, S("select * from ") + quotedTable(source, c) + S(" where ID=?"), {h.value(S("ID"))}, file, c);
+        ++n;
+    }
+    tx.commit();
+    return n;
+}
+
+} // namespace
+
 bool ExportBusinessData(Db::Connection &store, const QString &path, const std::vector<TableRow> &tables,
                         const QDate &from, const QDate &to, double share, bool withPartners, const Log &log)
 {
@@ -755,18 +763,7 @@ bool ExportBusinessData(Db::Connection &store, const QString &path, const std::v
                 if (n > 0)
                     select = store.dialect().limit(select, n);
             }
-            Db::Transaction tx(file);
-            Copier header(file, t.TableName);
-            int n = 0;
-            for (const Db::Row &h : store.select(select, range)) {
-                header.copy(h);
-                for (const QString &c : companions)
-                    CopyRows(store, S("select * from ") + quotedTable(store, c) + S(" where ID=?"), {h.value(S("ID"))}, file, c);
-                ++n;
-            }
-            tx.commit();
-            if (n > 0 && log)
-                log(countText(t.DisplayName, n));
+            logCount(log, t.DisplayName, copyBills(store, select, range, file, t.TableName, companions));
         }
         if (withPartners) {
             for (const auto &[table, dateColumn, name] :
@@ -777,8 +774,7 @@ bool ExportBusinessData(Db::Connection &store, const QString &path, const std::v
                 const int n = CopyRows(store, S("select * from ") + table + S(" where ") + dateColumn + S(" between ? and ?"),
                                        range, file, table);
                 tx.commit();
-                if (n > 0 && log)
-                    log(countText(name, n));
+                logCount(log, name, n);
             }
         }
     } catch (const Db::Error &e) {
@@ -808,8 +804,7 @@ bool UploadBusinessData(Db::Connection &source, Db::Connection &target, const st
             warnWithReason(S("上传") + t.DisplayName + S("失败！"), e.message());
             return false;
         }
-        if (n > 0 && log)
-            log(countText(t.DisplayName, n));
+        logCount(log, t.DisplayName, n);
     }
     return !withPartners || partnersAndCards(source, target, range, log);
 }
@@ -856,24 +851,14 @@ bool ExportBaseData(Db::Connection &headOffice, const QString &path, const std::
             Db::Transaction tx(file);
             const int n = CopyRows(headOffice, S("select * from ") + quotedTable(headOffice, t.TableName), {}, file, t.TableName);
             tx.commit();
-            if (n > 0 && log)
-                log(countText(t.DisplayName, n));
+            logCount(log, t.DisplayName, n);
         }
         if (withPromotions) {
             if (CreateExchangeTable(headOffice, file, S("CXD_ZB")) || CreateExchangeTable(headOffice, file, S("CXD_MX")))
                 return false;
-            Db::Transaction tx(file);
-            Copier header(file, S("CXD_ZB"));
-            int n = 0;
-            for (const Db::Row &h : headOffice.select(S("select * from CXD_ZB where RQ between ? and ? and SH='T'"),
-                                                      PromotionRange(workDate))) {
-                header.copy(h);
-                CopyRows(headOffice, S("select * from CXD_MX where ID=?"), {h.value(S("ID"))}, file, S("CXD_MX"));
-                ++n;
-            }
-            tx.commit();
-            if (n > 0 && log)
-                log(countText(S("促销单"), n));
+            logCount(log, S("促销单"),
+                     copyBills(headOffice, S("select * from CXD_ZB where RQ between ? and ? and SH='T'"), PromotionRange(workDate),
+                               file, S("CXD_ZB"), {S("CXD_MX")}));
         }
     } catch (const Db::Error &e) {
         warnWithReason(S("导出数据失败！"), e.message());
@@ -919,8 +904,7 @@ bool ReplaceTables(Db::Connection &source, Db::Connection &store, const std::vec
             warnWithReason(S("接收") + t.DisplayName + S("失败！"), e.message());
             return false;
         }
-        if (!rows.empty() && log)
-            log(countText(t.DisplayName, int(rows.size())));
+        logCount(log, t.DisplayName, int(rows.size()));
     }
     if (withPromotions) {
         const bool fromFile = promotionRange.isEmpty();
@@ -930,8 +914,8 @@ bool ReplaceTables(Db::Connection &source, Db::Connection &store, const std::vec
         } catch (const Db::Error &) {
             return true;
         }
-        addPromotions(source, S("select * from CXD_ZB") + (fromFile ? QString() : S(" where RQ between ? and ? and SH='T'")),
-                      promotionRange, store, promotionFailure, log);
+        addMissing(source, S("select * from CXD_ZB") + (fromFile ? QString() : S(" where RQ between ? and ? and SH='T'")),
+                   promotionRange, store, S("CXD_ZB"), S("ID"), S("促销单"), promotionFailure, log, S("CXD_MX"));
     }
     return true;
 }
