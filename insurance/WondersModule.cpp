@@ -176,27 +176,35 @@ bool TFormYB_Wonders::PostRequest(const QJsonObject &request, QString &message, 
         WaitCursor wait;
         reply = BLL_2::HttpPostText(settings().YBServiceAddress, json);
     }
-    if (reply.isEmpty())
-        return message = QStringLiteral("网络不通"), false;
-    QJsonParseError error;
-    QJsonDocument doc = QJsonDocument::fromJson(reply.toUtf8(), &error);
-    if (!doc.isObject())
-        return message = error.errorString(), false;
-    QJsonObject answer = doc.object();
-    if (m_viaBridge) {
-        if (answer.value(QStringLiteral("retcode")).toString() == QLatin1String("0"))
-            return message = answer.value(QStringLiteral("retmsg")).toString(), false;
-        doc = QJsonDocument::fromJson(answer.value(QStringLiteral("retdata")).toString().toUtf8(), &error);
-        if (!doc.isObject())
-            return message = error.errorString(), false;
-        answer = doc.object();
-    }
+    QJsonObject answer;
+    if (!answerOf(reply, answer, message))
+        return false;
     if (!answer.contains(QStringLiteral("transReturnCode")))
         return message = QStringLiteral("应答中没有transReturnCode"), false;
     message = answer.value(QStringLiteral("transReturnMessage")).toString();
     if (answer.value(QStringLiteral("transReturnCode")).toString() != QLatin1String("00000000"))
         return false;
     body = answer.value(QStringLiteral("transBody")).toObject();
+    return true;
+}
+
+bool TFormYB_Wonders::answerOf(const QString &reply, QJsonObject &answer, QString &reason) const
+{
+    if (reply.isEmpty())
+        return reason = QStringLiteral("网络不通"), false;
+    QJsonParseError error;
+    QJsonDocument doc = QJsonDocument::fromJson(reply.toUtf8(), &error);
+    if (!doc.isObject())
+        return reason = error.errorString(), false;
+    answer = doc.object();
+    if (m_viaBridge) {
+        if (answer.value(QStringLiteral("retcode")).toString() == QLatin1String("0"))
+            return reason = answer.value(QStringLiteral("retmsg")).toString(), false;
+        doc = QJsonDocument::fromJson(answer.value(QStringLiteral("retdata")).toString().toUtf8(), &error);
+        if (!doc.isObject())
+            return reason = error.errorString(), false;
+        answer = doc.object();
+    }
     return true;
 }
 
@@ -244,21 +252,9 @@ bool TFormYB_Wonders::callSmartAudit(const QString &params, const QJsonObject &j
         reply = m_viaBridge ? BLL_2::HttpPostText(base, QString::fromUtf8(content))
                             : BLL_2::HttpGetText(base + QStringLiteral("&content=") + formEncode(content));
     }
-    if (reply.isEmpty())
-        return reason = QStringLiteral("网络不通"), false;
-    QJsonParseError error;
-    QJsonDocument doc = QJsonDocument::fromJson(reply.toUtf8(), &error);
-    if (!doc.isObject())
-        return reason = error.errorString(), false;
-    QJsonObject answer = doc.object();
-    if (m_viaBridge) {
-        if (answer.value(QStringLiteral("retcode")).toString() == QLatin1String("0"))
-            return reason = answer.value(QStringLiteral("retmsg")).toString(), false;
-        doc = QJsonDocument::fromJson(answer.value(QStringLiteral("retdata")).toString().toUtf8(), &error);
-        if (!doc.isObject())
-            return reason = error.errorString(), false;
-        answer = doc.object();
-    }
+    QJsonObject answer;
+    if (!answerOf(reply, answer, reason))
+        return false;
     if (answer.value(QStringLiteral("success")).toString() == QLatin1String("F"))
         return reason = answer.value(QStringLiteral("error_msg")).toString(), false;
     if (answer.value(QStringLiteral("is_open_window")).toString() == QLatin1String("1")) {
