@@ -33,9 +33,7 @@ void warn(const QString &text, const QString &caption = kHintColon) { prompter()
 const TGlobalSettings &settings() { return FormDM->GlobalSettings; }
 Db::Connection &db() { return FormDM->MainConnection; }
 
-QString text(const RowSet &set, int row, const char *field) { return set.value(row, QLatin1String(field)).toString(); }
 QString dateText(const QVariant &v, const char *format) { return Db::toDateTime(v).toString(QLatin1String(format)); }
-double number(const QJsonValue &v) { return v.isDouble() ? v.toDouble() : v.toString().toDouble(); }
 
 using WaitCursor = InsuranceWaitCursor;
 
@@ -295,21 +293,21 @@ bool TFormYB_Wonders::smartAuditCheck(RowSet &header, RowSet &lines)
     json.insert(QStringLiteral("doctor_code"), doctorCode(doctor));
     QJsonArray advice;
     for (int row = 0; row < lines.rowCount(); ++row) {
-        const Db::Row drug = db().first(QStringLiteral("select YBBM,YJBM from BM_YP where BM=?"), {text(lines, row, "YPBM")});
+        const Db::Row drug = db().first(QStringLiteral("select YBBM,YJBM from BM_YP where BM=?"), {Vendor::Text(lines, row, "YPBM")});
         advice.append(QJsonObject{
             {QStringLiteral("project_code"), drug.count() ? drug.text(QStringLiteral("YBBM")) : QString()},
             {QStringLiteral("standard_code"), drug.count() ? drug.text(QStringLiteral("YJBM")) : QString()},
-            {QStringLiteral("hospital_code"), text(lines, row, "YPBM")},
-            {QStringLiteral("project_name"), text(lines, row, "YPMC")},
+            {QStringLiteral("hospital_code"), Vendor::Text(lines, row, "YPBM")},
+            {QStringLiteral("project_name"), Vendor::Text(lines, row, "YPMC")},
             {QStringLiteral("is_out_recipe"), QStringLiteral("0")},
             {QStringLiteral("recipe_no"), prescription},
             {QStringLiteral("invoice_project"), QString()},
-            {QStringLiteral("dose_form"), text(lines, row, "JXMC")},
-            {QStringLiteral("medical_specification"), text(lines, row, "YPGG")},
-            {QStringLiteral("price"), text(lines, row, "DJ")},
-            {QStringLiteral("medical_number"), text(lines, row, "SL")},
-            {QStringLiteral("dose_unit"), text(lines, row, "JLDW")},
-            {QStringLiteral("amount"), text(lines, row, "HJ")},
+            {QStringLiteral("dose_form"), Vendor::Text(lines, row, "JXMC")},
+            {QStringLiteral("medical_specification"), Vendor::Text(lines, row, "YPGG")},
+            {QStringLiteral("price"), Vendor::Text(lines, row, "DJ")},
+            {QStringLiteral("medical_number"), Vendor::Text(lines, row, "SL")},
+            {QStringLiteral("dose_unit"), Vendor::Text(lines, row, "JLDW")},
+            {QStringLiteral("amount"), Vendor::Text(lines, row, "HJ")},
         });
     }
     json.insert(QStringLiteral("advice_details"), advice);
@@ -361,7 +359,7 @@ bool TFormYB_Wonders::ReadInsuredPerson(QString &customerCode, QString &cardNo, 
         p.Sex = s("aac004");
         p.Age = s("bae093");
         p.BirthDate = s("aac006");
-        p.Balance = number(reply.value(QStringLiteral("aae240")));
+        p.Balance = Vendor::JsonNumber(reply.value(QStringLiteral("aae240")));
         Vendor::MemberOfCard(p.CardNo, customerCode, cardNo);
         if (mode == 1)
             warn(QStringLiteral("持卡人姓名：") + p.Name + QStringLiteral("\r账户余额：") + Vendor::Number(p.Balance)
@@ -394,13 +392,13 @@ QJsonObject TFormYB_Wonders::buildSettleBody(RowSet &header, RowSet &lines)
     const QString day = dateText(header.value(QStringLiteral("RQ")), "yyyyMMdd");
     QJsonArray input;
     for (int row = 0; row < lines.rowCount(); ++row) {
-        const Db::Row drug = db().first(QStringLiteral("select YBBM,YJBM from BM_YP where BM=?"), {text(lines, row, "YPBM")});
+        const Db::Row drug = db().first(QStringLiteral("select YBBM,YJBM from BM_YP where BM=?"), {Vendor::Text(lines, row, "YPBM")});
         input.append(QJsonObject{
             {QStringLiteral("aae072"), bill},
             {QStringLiteral("bkc369"), QStringLiteral("1")},
             {QStringLiteral("bka070"), QString()},
             {QStringLiteral("aka064"), QStringLiteral("0")},
-            {QStringLiteral("bkf500"), text(lines, row, "XH")},
+            {QStringLiteral("bkf500"), Vendor::Text(lines, row, "XH")},
             {QStringLiteral("bkc320"), reviewerCode},
             {QStringLiteral("bka072"), QString()},
             {QStringLiteral("bka073"), QString()},
@@ -409,15 +407,15 @@ QJsonObject TFormYB_Wonders::buildSettleBody(RowSet &header, RowSet &lines)
             {QStringLiteral("akc271"), day},
             {QStringLiteral("ake001"), drug.count() ? drug.text(QStringLiteral("YBBM")) : QString()},
             {QStringLiteral("bkm017"), drug.count() ? drug.text(QStringLiteral("YJBM")) : QString()},
-            {QStringLiteral("ake005"), text(lines, row, "YPBM")},
-            {QStringLiteral("ake006"), text(lines, row, "YPMC")},
-            {QStringLiteral("bka053"), text(lines, row, "SCCJ")},
+            {QStringLiteral("ake005"), Vendor::Text(lines, row, "YPBM")},
+            {QStringLiteral("ake006"), Vendor::Text(lines, row, "YPMC")},
+            {QStringLiteral("bka053"), Vendor::Text(lines, row, "SCCJ")},
             {QStringLiteral("aka070"), QStringLiteral("A001")},
-            {QStringLiteral("aka074"), text(lines, row, "YPGG")},
-            {QStringLiteral("aka067"), text(lines, row, "JLDW")},
-            {QStringLiteral("akc225"), text(lines, row, "DJ")},
-            {QStringLiteral("akc226"), text(lines, row, "SL")},
-            {QStringLiteral("akc264"), text(lines, row, "HJ")},
+            {QStringLiteral("aka074"), Vendor::Text(lines, row, "YPGG")},
+            {QStringLiteral("aka067"), Vendor::Text(lines, row, "JLDW")},
+            {QStringLiteral("akc225"), Vendor::Text(lines, row, "DJ")},
+            {QStringLiteral("akc226"), Vendor::Text(lines, row, "SL")},
+            {QStringLiteral("akc264"), Vendor::Text(lines, row, "HJ")},
         });
     }
     return QJsonObject{
@@ -442,10 +440,10 @@ bool TFormYB_Wonders::PreSettle(RowSet &header, RowSet &lines, TPreSettlementRes
         QJsonObject reply;
         if (!post(QStringLiteral("YD001"), body, QStringLiteral("预结算失败,"), reply))
             return false;
-        result.JBTC = number(reply.value(QStringLiteral("akb068")));
-        result.GRZF = number(reply.value(QStringLiteral("akb066")));
-        result.ZFZF = number(reply.value(QStringLiteral("akb067")));
-        result.GRZHYE = number(reply.value(QStringLiteral("aae240")));
+        result.JBTC = Vendor::JsonNumber(reply.value(QStringLiteral("akb068")));
+        result.GRZF = Vendor::JsonNumber(reply.value(QStringLiteral("akb066")));
+        result.ZFZF = Vendor::JsonNumber(reply.value(QStringLiteral("akb067")));
+        result.GRZHYE = Vendor::JsonNumber(reply.value(QStringLiteral("aae240")));
         CurrentInsuredPerson.Balance = result.GRZHYE;
         return true;
     } catch (const BLL_2::HttpError &e) {

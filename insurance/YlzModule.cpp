@@ -19,10 +19,8 @@ const QString kCaption = QStringLiteral("提示：");
 Prompter &prompter() { return FormDM->prompter(); }
 Db::Connection &db() { return FormDM->MainConnection; }
 
-QString text(const RowSet &set, int row, const char *field) { return set.value(row, QLatin1String(field)).toString(); }
 QString day(const QVariant &v) { return Db::toDateTime(v).toString(QStringLiteral("yyyyMMdd")); }
 QString stamp(const QVariant &v) { return Db::toDateTime(v).toString(QStringLiteral("yyyyMMddHHmmss")); }
-double number(const QJsonValue &v) { return v.isDouble() ? v.toDouble() : v.toString().toDouble(); }
 
 // A line member: its key and where its value comes from (a line column, the drug's TYMC or
 // YBBM, or a fixed text).
@@ -45,12 +43,12 @@ QJsonArray lineObjects(const RowSet &lines, std::initializer_list<Member> member
             case From::Column:
                 v = QLatin1String(m.value) == QLatin1String("SCRQ") || QLatin1String(m.value) == QLatin1String("YXQZ")
                         ? day(lines.value(row, QLatin1String(m.value)))
-                        : text(lines, row, m.value);
+                        : Vendor::Text(lines, row, m.value);
                 break;
             case From::Name:
             case From::Code:
                 if (drug.count() == 0)
-                    drug = db().first(QStringLiteral("select TYMC,YBBM from BM_YP where BM=?"), {text(lines, row, "YPBM")});
+                    drug = db().first(QStringLiteral("select TYMC,YBBM from BM_YP where BM=?"), {Vendor::Text(lines, row, "YPBM")});
                 if (drug.count())
                     v = drug.text(m.from == From::Name ? QStringLiteral("TYMC") : QStringLiteral("YBBM"));
                 break;
@@ -152,7 +150,7 @@ bool TFormYB_YLZ::ReadInsuredPerson(QString &customerCode, QString &cardNo, int 
     p.Sex = s("xbie00");
     p.Age = s("brnl00");
     p.Unit = s("dwmc00");
-    p.Balance = number(e.value(QStringLiteral("grzhye")));
+    p.Balance = Vendor::JsonNumber(e.value(QStringLiteral("grzhye")));
     p.Type.clear();
     p.AreaCode.clear();
     p.InsuranceType.clear();
@@ -191,11 +189,11 @@ bool TFormYB_YLZ::UploadSale(const RowSet &header, const RowSet &lines, const QS
     if (!Exchange(request("YPLSXX", param), QStringLiteral("同步医保销售出库单失败,原因："), e))
         return false;
     const bool withAmounts = insured == QLatin1String("1");
-    tczf = withAmounts ? number(e.value(QStringLiteral("jjzfe0"))) : 0;
-    gwybz = withAmounts ? number(e.value(QStringLiteral("gwybz0"))) : 0;
-    grzf = withAmounts ? number(e.value(QStringLiteral("zhzfe0"))) : 0;
-    zfzf = withAmounts ? number(e.value(QStringLiteral("grzfe0"))) : 0;
-    grzhye = withAmounts ? number(e.value(QStringLiteral("grzhye"))) : 0;
+    tczf = withAmounts ? Vendor::JsonNumber(e.value(QStringLiteral("jjzfe0"))) : 0;
+    gwybz = withAmounts ? Vendor::JsonNumber(e.value(QStringLiteral("gwybz0"))) : 0;
+    grzf = withAmounts ? Vendor::JsonNumber(e.value(QStringLiteral("zhzfe0"))) : 0;
+    zfzf = withAmounts ? Vendor::JsonNumber(e.value(QStringLiteral("grzfe0"))) : 0;
+    grzhye = withAmounts ? Vendor::JsonNumber(e.value(QStringLiteral("grzhye"))) : 0;
     return true;
 }
 
