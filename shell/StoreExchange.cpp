@@ -729,18 +729,48 @@ int copyBills(Db::Connection &source, const QString &select, const QVariantList 
     return n;
 }
 
-} // namespace
+// Creates `table` in `file` and copies the rows of `select` into it in one transaction; false when
+// the table could not be created (its message shown).
+bool exportTable(Db::Connection &source, Db::Connection &file, const QString &table, const QString &select,
+                 const QVariantList &params, const QString &caption, const Log &log)
+{
+    if (CreateExchangeTable(source, file, table))
+        return false;
+    Db::Transaction tx(file);
+    const int n = CopyRows(source, select, params, file, table);
+    tx.commit();
+    logCount(log, caption, n);
+    return true;
+}
 
-bool ExportBusinessData(Db::Connection &store, const QString &path, const std::vector<TableRow> &tables,
-                        const QDate &from, const QDate &to, double share, bool withPartners, const Log &log)
+// Writes a new exchange file at `path` through `write`, whose false stops after its own message;
+// a database error is "导出数据失败！" with its reason, and a whole run ends with "导出成功！".
+bool exportFile(const QString &path, const std::function<bool(Db::Connection &)> &write)
 {
     if (ExportFileRefused(path))
         return false;
     Db::Connection file;
     if (CreateExchangeFile(file, path) || OpenExchangeFile(file, path))
         return false;
-    const QVariantList range = RangeParams(from, to);
     try {
+        if (!write(file))
+            return false;
+    } catch (const Db::Error &e) {
+        warnWithReason(S("导出数据失败！"), e.message());
+        return false;
+    }
+    file.close();
+    inform(S("导出成功！"));
+    return true;
+}
+
+} // namespace
+
+bool ExportBusinessData(Db::Connection &store, const QString &path, const std::vector<TableRow> &tables,
+                        const QDate &from, const QDate &to, double share, bool withPartners, const Log &log)
+{
+    const QVariantList range = RangeParams(from, to);
+    return exportFile(path, [&](Db::Connection &file) {
         for (const TableRow &t : tables) {
             if (!t.IsExecute)
                 continue;
@@ -768,22 +798,13 @@ bool ExportBusinessData(Db::Connection &store, const QString &path, const std::v
         if (withPartners) {
             for (const auto &[table, dateColumn, name] :
                  {std::tuple{S("BM_WLDW"), S("DJRQ"), S("往来单位")}, std::tuple{S("HY_CARD"), S("FKRQ"), S("会员卡")}}) {
-                if (CreateExchangeTable(store, file, table))
+                if (!exportTable(store, file, table, S("select * from ") + table + S(" where ") + dateColumn + S(" between ? and ?"),
+                                 range, name, log))
                     return false;
-                Db::Transaction tx(file);
-                const int n = CopyRows(store, S("select * from ") + table + S(" where ") + dateColumn + S(" between ? and ?"),
-                                       range, file, table);
-                tx.commit();
-                logCount(log, name, n);
             }
         }
-    } catch (const Db::Error &e) {
-        warnWithReason(S("导出数据失败！"), e.message());
-        return false;
-    }
-    file.close();
-    inform(S("导出成功！"));
-    return true;
+        return true;
+    });
 }
 
 bool UploadBusinessData(Db::Connection &source, Db::Connection &target, const std::vector<TableRow> &tables,
@@ -837,21 +858,13 @@ void ReceiveStoreFile(Db::Connection &headOffice, const QString &label, const QS
 bool ExportBaseData(Db::Connection &headOffice, const QString &path, const std::vector<TableRow> &tables,
                     bool withPromotions, const QDate &workDate, const Log &log)
 {
-    if (ExportFileRefused(path))
-        return false;
-    Db::Connection file;
-    if (CreateExchangeFile(file, path) || OpenExchangeFile(file, path))
-        return false;
-    try {
+    return exportFile(path, [&](Db::Connection &file) {
         for (const TableRow &t : tables) {
             if (!t.IsExecute)
                 continue;
-            if (CreateExchangeTable(headOffice, file, t.TableName))
+            if (!exportTable(headOffice, file, t.TableName, S("select * from ") + quotedTable(headOffice, t.TableName), {},
+                             t.DisplayName, log))
                 return false;
-            Db::Transaction tx(file);
-            const int n = CopyRows(headOffice, S("select * from ") + quotedTable(headOffice, t.TableName), {}, file, t.TableName);
-            tx.commit();
-            logCount(log, t.DisplayName, n);
         }
         if (withPromotions) {
             if (CreateExchangeTable(headOffice, file, S("CXD_ZB")) || CreateExchangeTable(headOffice, file, S("CXD_MX")))
@@ -860,13 +873,8 @@ bool ExportBaseData(Db::Connection &headOffice, const QString &path, const std::
                      copyBills(headOffice, S("select * from CXD_ZB where RQ between ? and ? and SH='T'"), PromotionRange(workDate),
                                file, S("CXD_ZB"), {S("CXD_MX")}));
         }
-    } catch (const Db::Error &e) {
-        warnWithReason(S("导出数据失败！"), e.message());
-        return false;
-    }
-    file.close();
-    inform(S("导出成功！"));
-    return true;
+        return true;
+    });
 }
 
 bool ReplaceTables(Db::Connection &source, Db::Connection &store, const std::vector<TableRow> &tables, bool scoped,
