@@ -206,9 +206,11 @@ SqlCondition sourceStatement(const Source &s, const Conditions &c, const ReportF
             leading << periodStart;
         }
     ReportFrame::Statement st;
-    st.select = QStringLiteral("select %1,Z.RQ,%2,%3,%4,%5,%6,%7,%8 from %9")
-                    .arg(texts[0], texts[1], texts[2], texts[3], texts[4], QLatin1String(s.quantity),
-                         QLatin1String(s.price), QLatin1String(s.amount), QLatin1String(s.tables));
+    // The source leads, so that the rows of several sources in one statement tell theirs.
+    st.select = QStringLiteral("select %1,%2,Z.RQ,%3,%4,%5,%6,%7,%8,%9 from %10")
+                    .arg(QString::number(s.sort), texts[0], texts[1], texts[2], texts[3], texts[4],
+                         QLatin1String(s.quantity), QLatin1String(s.price), QLatin1String(s.amount))
+                    .arg(QLatin1String(s.tables));
     st.where = QLatin1String(s.join);
     SqlCondition sql = st.build(range, filter);
     sql.params = leading + sql.params;
@@ -246,11 +248,19 @@ public:
     template <typename Slot, typename Done>
     void read(const SqlCondition &sql, Slot &&slot, Done &&done, const QDate &periodStart = {}, Sums *opening = nullptr)
     {
-        FormDM->MainConnection.scan(sql.text, sql.params, [&](const Db::RawRow &r) {
+        FormDM->MainConnection.scan(sql.text, sql.params,
+                                    [&](const Db::RawRow &r) { take(r, slot, done, periodStart, opening); });
+    }
+
+    /// One row of this source as `read` takes it.
+    template <typename Slot, typename Done>
+    void take(const Db::RawRow &r, Slot &slot, Done &done, const QDate &periodStart, Sums *opening)
+    {
+        {
             QDate day;
             QTime time;
-            if (!r.dateTime(1, day, time) && !r.isNull(1)) {
-                const QDateTime d = Db::toDateTime(r.text(1));
+            if (!r.dateTime(2, day, time) && !r.isNull(2)) {
+                const QDateTime d = Db::toDateTime(r.text(2));
                 day = d.date();
                 time = d.time();
             }
@@ -261,21 +271,21 @@ public:
             Row &row = slot(r);
             row.sort = m_source.sort;
             row.kind = m_kind;
-            row.id = m_id.of(r.bytes(0));
+            row.id = m_id.of(r.bytes(1));
             row.day = day;
             row.time = time;
-            row.batch = m_batch.of(r.bytes(2));
-            row.handler = m_handler.of(r.bytes(3));
-            const std::string_view zy = r.bytes(4), name = r.bytes(5);
+            row.batch = m_batch.of(r.bytes(3));
+            row.handler = m_handler.of(r.bytes(4));
+            const std::string_view zy = r.bytes(5), name = r.bytes(6);
             if (m_noteSet && zy == m_zy && name == m_name) {
                 row.note = m_note;
             } else {
                 m_zy.assign(zy);
                 m_name.assign(name);
                 m_noteSet = true;
-                row.note = m_note = noteOf(r.text(4), r.text(5));
+                row.note = m_note = noteOf(r.text(5), r.text(6));
             }
-            const Amount q = number(r, 6), p = number(r, 7), a = number(r, 8);
+            const Amount q = number(r, 7), p = number(r, 8), a = number(r, 9);
             switch (m_source.side) {
             case Side::In:
                 row.inQuantity = q, row.inPrice = p, row.inAmount = a;
@@ -297,14 +307,14 @@ public:
                 break;
             }
             done(qint64(row.day.toJulianDay()) * 86400 + row.time.msecsSinceStartOfDay() / 1000);
-        });
+        }
     }
 
 private:
     // A movement before the period, summed as the opening's aggregate sums its side.
     void addEarly(const Db::RawRow &r, Sums &sums) const
     {
-        const double q = r.number(6), a = r.number(8);
+        const double q = r.number(7), a = r.number(9);
         switch (m_source.side) {
         case Side::In:
             sums.inQuantity += q, sums.inAmount += a;
@@ -468,27 +478,67 @@ Result Summarise(const Conditions &c)
     };
     std::vector<std::pair<qint64, quint32>> order; // key and place of each row
     const auto done = [&order](qint64 key) { order.emplace_back(key, quint32(order.size() + 1)); };
-    std::vector<size_t> runs{0}; // where each source's rows start
+    // The fifteen sources are one statement, each pass from the ledger's start (the rows before
+    // the period only summed). On the server it is planned for its values and run with the
+    // passing of rows from parallel workers priced low: the planner prices a row handed over at a
+    // tenth of reading it, so it would read a million lines and their headers in one process, one
+    // source after another, though the ledger takes every row anyway; with workers the sources
+    // that hold rows are read side by side, as the one sorted statement of a plain C program is.
+    SqlCondition all;
+    std::vector<SourceReader> readers;
+    readers.reserve(std::size(kSources));
     for (const Source &s : kSources) {
-        // One pass from the ledger's start: the rows before the period only summed.
-        SourceReader(s).read(sourceStatement(s, c, {result.fromText, result.toText}, {},
-                                             withOpening ? periodStart : QString()),
-                             slot, done, periodDay, withOpening ? &opening : nullptr);
-        if (order.size() > runs.back())
-            runs.push_back(order.size());
+        if (!all.text.isEmpty())
+            all.text += QStringLiteral("\nunion all\n");
+        all += sourceStatement(s, c, {result.fromText, result.toText}, {}, withOpening ? periodStart : QString());
+        readers.emplace_back(s);
     }
+    std::vector<size_t> runs{0}; // where each stretch of one source's rows starts
+    int current = 0;
+    const QDate *early = withOpening ? &periodDay : nullptr;
+    const auto take = [&](const Db::RawRow &r) {
+        const int sort = int(r.number(0));
+        if (sort != current && order.size() > runs.back())
+            runs.push_back(order.size());
+        current = sort;
+        readers[size_t(sort - 1)].take(r, slot, done, early ? *early : QDate(), early ? &opening : nullptr);
+    };
+    if (db.kind() == Db::Kind::PostgreSQL) {
+        Db::Transaction tx(db);
+        const QString kept = db.scalar(QStringLiteral("select current_setting('parallel_tuple_cost')")).toString();
+        db.scalar(QStringLiteral("select set_config('parallel_tuple_cost','0.01',true)"));
+        db.scan(all.text, all.params, take, Db::Plan::PerValues);
+        // Within an outer transaction the setting would outlast this one.
+        db.scalar(QStringLiteral("select set_config('parallel_tuple_cost',?,true)"), {kept});
+        tx.commit();
+    } else {
+        db.scan(all.text, all.params, take);
+    }
+    if (order.size() > runs.back())
+        runs.push_back(order.size());
     result.opening = {opening.inQuantity, opening.inAmount, opening.outQuantity, opening.outAmount};
 
-    // Each source's rows mostly come in their order already: each run is sorted when it is not,
-    // and the runs merged.
+    // The file kind hands the sources over one after another, each mostly in its order already:
+    // each stretch is sorted when it is not, and the stretches merged. The server's workers
+    // interleave the sources, so there the rows are sorted as a whole.
+    // Rows alike in all four (two lines of one bill and batch) keep the order they came in.
     const auto sooner = [&result](const auto &a, const auto &b) {
-        return before(a.first, result.rows[a.second], b.first, result.rows[b.second]);
+        const Row &x = result.rows[a.second], &y = result.rows[b.second];
+        if (before(a.first, x, b.first, y))
+            return true;
+        return !before(b.first, y, a.first, x) && a.second < b.second;
     };
-    for (size_t i = 1; i < runs.size(); ++i)
-        if (!std::is_sorted(order.begin() + long(runs[i - 1]), order.begin() + long(runs[i]), sooner))
-            std::sort(order.begin() + long(runs[i - 1]), order.begin() + long(runs[i]), sooner);
-    for (size_t i = 2; i < runs.size(); ++i)
-        std::inplace_merge(order.begin(), order.begin() + long(runs[i - 1]), order.begin() + long(runs[i]), sooner);
+    if (runs.size() > std::size(kSources) + 1) {
+        if (!std::is_sorted(order.begin(), order.end(), sooner))
+            std::sort(order.begin(), order.end(), sooner);
+    } else {
+        for (size_t i = 1; i < runs.size(); ++i)
+            if (!std::is_sorted(order.begin() + long(runs[i - 1]), order.begin() + long(runs[i]), sooner))
+                std::sort(order.begin() + long(runs[i - 1]), order.begin() + long(runs[i]), sooner);
+        for (size_t i = 2; i < runs.size(); ++i)
+            std::inplace_merge(order.begin(), order.begin() + long(runs[i - 1]), order.begin() + long(runs[i]),
+                               sooner);
+    }
     // The rows put in that order where they stand, one cycle of the permutation after another.
     const size_t n = order.size();
     std::vector<bool> placed(n + 1, false);

@@ -212,8 +212,10 @@ public:
     /// Runs a select through the database's own client library on this connection (inside its
     /// transaction) and calls `row` for each result row as the library hands it over: for the
     /// long reads whose rows are turned into something else at once (the stock ledger). Kept
-    /// prepared, as `select`'s statements are, and bound the same way. Throws Error.
-    void scan(const QString &sql, const Params &params, const std::function<void(const RawRow &)> &row);
+    /// prepared, as `select`'s statements are, and bound the same way; `Plan::PerValues` plans
+    /// it for each run's values instead (the server kind; the file kind keeps it). Throws Error.
+    void scan(const QString &sql, const Params &params, const std::function<void(const RawRow &)> &row,
+              Plan plan = Plan::Reused);
     /// Runs a statement, ignoring its error (under a savepoint inside a transaction).
     bool tryExec(const QString &sql, QString *errorText = nullptr);
 
@@ -255,6 +257,9 @@ private:
     void clearStatements();
     Error failure(const class QSqlError &e, const QString &sql) const;
     void runPlain(const QString &sql);
+    /// The server kind's run of `scan`: the kept statement `prepared`, or planned for these values.
+    void scanResult(void *connection, const QString &sql, const Params &params, const char *prepared,
+                    const std::function<void(const RawRow &)> &row);
 
     QString m_name;
     ConnectionParams m_params;

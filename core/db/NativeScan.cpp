@@ -152,7 +152,8 @@ bool RawRow::dateTime(int column, QDate &day, QTime &time) const
     return true;
 }
 
-void Connection::scan(const QString &sql, const Params &params, const std::function<void(const RawRow &)> &row)
+void Connection::scan(const QString &sql, const Params &params, const std::function<void(const RawRow &)> &row,
+                      Plan plan)
 {
     if (!isOpen())
         throw failure(QSqlError(QStringLiteral("connection not open"), QStringLiteral("数据库未连接"),
@@ -176,6 +177,10 @@ void Connection::scan(const QString &sql, const Params &params, const std::funct
         m_native->kind = kind();
     }
     Native &n = *m_native;
+    if (plan == Plan::PerValues && kind() == Kind::PostgreSQL) {
+        scanResult(static_cast<PGconn *>(native), sql, params, nullptr, row);
+        return;
+    }
 
     // The kept statement of the text; a nested run of the same text prepares one of its own.
     Native::Statement once;
@@ -277,6 +282,12 @@ void Connection::scan(const QString &sql, const Params &params, const std::funct
         return;
     }
 
+    scanResult(static_cast<PGconn *>(native), sql, params, statement->name.c_str(), row);
+}
+
+void Connection::scanResult(void *connection, const QString &sql, const Params &params, const char *prepared,
+                            const std::function<void(const RawRow &)> &row)
+{
     std::vector<QByteArray> texts(size_t(params.size()));
     std::vector<const char *> values(size_t(params.size()), nullptr);
     for (int i = 0; i < params.size(); ++i) {
@@ -286,8 +297,11 @@ void Connection::scan(const QString &sql, const Params &params, const std::funct
         texts[size_t(i)] = v.toString().toUtf8();
         values[size_t(i)] = texts[size_t(i)].constData();
     }
-    PGconn *conn = static_cast<PGconn *>(native);
-    PGresult *r = PQexecPrepared(conn, statement->name.c_str(), int(values.size()), values.data(), nullptr, nullptr, 0);
+    PGconn *conn = static_cast<PGconn *>(connection);
+    // Unprepared, the server plans the statement for these values (the unnamed statement).
+    PGresult *r = prepared ? PQexecPrepared(conn, prepared, int(values.size()), values.data(), nullptr, nullptr, 0)
+                           : PQexecParams(conn, numberedMarks(sql).constData(), int(values.size()), nullptr,
+                                          values.data(), nullptr, nullptr, 0);
     struct Clear {
         PGresult *r;
         ~Clear() { PQclear(r); }
@@ -298,6 +312,7 @@ void Connection::scan(const QString &sql, const Params &params, const std::funct
                                 PQstatus(conn) == CONNECTION_OK ? QSqlError::StatementError : QSqlError::ConnectionError),
                       sql);
     }
+    RawRow raw;
     raw.m_result = r;
     for (int i = 0, count = PQntuples(r); i < count; ++i) {
         raw.m_row = i;

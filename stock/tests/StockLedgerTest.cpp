@@ -5,6 +5,8 @@
 
 #include "TestEnv.h"
 
+#include <tuple>
+
 using StockLedger::Conditions;
 using StockLedger::Outcome;
 
@@ -339,3 +341,39 @@ TEST_P(StockLedgerTest, ARecostedSummaryIsWhatANewSummaryShows)
 }
 
 VM_INSTANTIATE_DB_TEST(StockLedgerTest);
+
+// Bills of one second, written in the reverse of the ledger's order, stand by source, bill and
+// batch; a summary run inside an open transaction leaves the server's planner settings of that
+// transaction as they were.
+TEST_P(StockLedgerTest, RowsOfOneSecondStandBySourceBillAndBatch)
+{
+    const char *const second = "2024-06-10 08:00:00";
+    bill("BSD", "L9", second, "01", "0101", "SL,DJ,JE", "1,2,2", false, "BMMC");
+    bill("XSD", "S8", second, "01", "0101", "SL,CBJJ,XSCB,XSML", "1,2,2,1", true, "DWMC");
+    db().exec("update XSD_MX set SCPH='B3' where ID='S8'");
+    db().exec("insert into XSD_MX(ID,XH,YPBM,SCPH,CKBM,SL,CBJJ,XSCB,XSML) values('S8',2,'Y001','B2','0101',2,2,4,2)");
+    bill("XSD", "S7", second, "01", "0101", "SL,CBJJ,XSCB,XSML", "1,2,2,1", true, "DWMC");
+    bill("RKD", "R9", second, "01", "0101", "SL,DJ,JE", "3,2,6", true, "DWMC");
+    bill("RKD", "R8", second, "01", "0101", "SL,DJ,JE", "4,2,8", true, "DWMC");
+    const bool server = db().kind() == Db::Kind::PostgreSQL;
+    const auto setting = [&] { return db().scalar("select current_setting('parallel_tuple_cost')").toString(); };
+    Db::Transaction tx(db());
+    const QString before = server ? setting() : QString();
+    const StockLedger::Result r = StockLedger::Summarise(store01(QDate(2024, 6, 10), QDate(2024, 6, 10)));
+    if (server) {
+        EXPECT_EQ(setting(), before);
+    }
+    tx.commit();
+    std::vector<std::tuple<int, QString, QString>> order;
+    for (size_t i = 1; i + 2 < r.rows.size(); ++i)
+        order.emplace_back(r.rows[i].sort, r.rows[i].id, r.rows[i].batch);
+    const std::vector<std::tuple<int, QString, QString>> expected{
+        {2, "R8", "B1"}, {2, "R9", "B1"}, {8, "S7", "B1"}, {8, "S8", "B2"}, {8, "S8", "B3"}, {11, "L9", "B1"}};
+    EXPECT_EQ(order, expected);
+    // The running balance walks that order from the 42 before the day.
+    const double balance[] = {46, 49, 48, 46, 45, 44};
+    EXPECT_DOUBLE_EQ(r.rows.front().quantity.value_or(0), 42);
+    for (size_t i = 0; i < std::size(balance) && i + 1 < r.rows.size(); ++i)
+        EXPECT_DOUBLE_EQ(r.rows[i + 1].quantity.value_or(0), balance[i]) << "row " << i + 1;
+    EXPECT_DOUBLE_EQ(r.closingQuantity, 44);
+}

@@ -243,7 +243,8 @@ TEST_P(DatabaseTest, ScanReadsValuesInPlaceInsideTheTransaction)
     db().exec("insert into T_CASE(BM,JE) values(?,?)", {"3", -0.25});
     // A literal with a question mark stays a literal; each bound value reaches its own mark.
     const QString sql = "select BM,MC,RQ,JE,'?' from T_CASE where BM>=? and BM<>? order by BM";
-    for (int run = 0; run < 2; ++run) {
+    // Kept (twice: prepared, then reused) and planned for the values of the run.
+    for (const Db::Plan plan : {Db::Plan::Reused, Db::Plan::Reused, Db::Plan::PerValues}) {
         QStringList codes, names;
         std::vector<double> amounts;
         std::vector<bool> nulls;
@@ -259,7 +260,7 @@ TEST_P(DatabaseTest, ScanReadsValuesInPlaceInsideTheTransaction)
                 EXPECT_TRUE(r.dateTime(2, day, time));
             else
                 EXPECT_FALSE(r.dateTime(2, day, time));
-        });
+        }, plan);
         EXPECT_EQ(codes, (QStringList{"1", "2", "3"}));
         EXPECT_EQ(names, (QStringList{QStringLiteral("感冒灵'?"), "", ""}));
         EXPECT_EQ(nulls, (std::vector<bool>{false, true, false}));
