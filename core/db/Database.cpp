@@ -334,7 +334,12 @@ QSqlDatabase Connection::database() const { return QSqlDatabase::database(m_name
 void Connection::open(const ConnectionParams &params)
 {
     beginOpen(params);
-    connectDatabase(m_name, params);
+    try {
+        connectDatabase(m_name, params);
+    } catch (const Error &e) {
+        m_openError = e.message();
+        throw;
+    }
 }
 
 void Connection::beginOpen(const ConnectionParams &params)
@@ -344,6 +349,7 @@ void Connection::beginOpen(const ConnectionParams &params)
     m_params = params;
     m_dialect = Dialect(params.kind);
     m_depth = 0;
+    m_openError.clear();
     ++m_session;
 }
 
@@ -444,8 +450,35 @@ Error Connection::failure(const QSqlError &e, const QString &sql) const
     return err;
 }
 
+Error Connection::notOpen(const QString &sql) const
+{
+    if (m_openTransactions > 0)
+        return Error(QStringLiteral("与数据库的连接已中断，本次操作没有保存"), sql, true);
+    return Error(m_openError.isEmpty() ? QStringLiteral("数据库未连接") : m_openError, sql, true);
+}
+
+void Connection::reconnect(const QString &sql)
+{
+    if (!isOpen() && m_errorHook)
+        m_errorHook(notOpen(sql));
+}
+
+// The driver refuses a statement on a closed connection without saying why, so none is run: the
+// hook's reconnect rule gets the chance to reopen it first (after a lost session whose reopen
+// failed, the first statement once the server is back would otherwise be lost), and a
+// connection that stays closed fails with the reason it could not be opened.
+void Connection::openForStatement(const QString &sql)
+{
+    if (isOpen())
+        return;
+    reconnect(sql);
+    if (!isOpen())
+        throw notOpen(sql);
+}
+
 void Connection::runPlain(const QString &sql)
 {
+    openForStatement(sql);
     QSqlQuery q(database());
     if (!q.exec(sql))
         throw failure(q.lastError(), sql);
@@ -480,10 +513,7 @@ public:
         : m_connection(connection),
           m_sql(buffered && connection.kind() == Kind::PostgreSQL ? sql + QChar(1) : sql)
     {
-        if (!connection.isOpen())
-            throw connection.failure(QSqlError(QStringLiteral("connection not open"), QStringLiteral("数据库未连接"),
-                                               QSqlError::ConnectionError),
-                                     sql);
+        connection.openForStatement(sql);
         // A statement prepared anew is planned for its values on its first run.
         const bool keep = plan == Plan::Reused || connection.kind() != Kind::PostgreSQL;
         m_query = connection.acquire(m_sql, sql, !params.isEmpty(), m_cached, keep);
@@ -702,7 +732,32 @@ Transaction::Transaction(Connection &connection) : m_connection(connection)
         m_connection.runPlain(QStringLiteral("savepoint ") + m_savepoint);
     }
     ++m_connection.m_depth;
+    ++m_connection.m_openTransactions;
     m_session = m_connection.m_session;
+}
+
+// Lowers the count of open transactions when a commit or rollback is over, however it ends: its
+// own statements are still part of the transaction and never reopen a closed connection.
+class Transaction::Ending {
+public:
+    explicit Ending(Transaction &t) : m_transaction(t) { t.m_done = true; }
+    ~Ending() { m_transaction.finish(); }
+    Ending(const Ending &) = delete;
+    Ending &operator=(const Ending &) = delete;
+
+private:
+    Transaction &m_transaction;
+};
+
+void Transaction::finish()
+{
+    if (--m_connection.m_openTransactions > 0 || sameSession())
+        return;
+    try {
+        m_connection.reconnect(QString());
+    } catch (...) {
+        // the hook reports a failed reopen; the next statement tries again
+    }
 }
 
 Transaction::~Transaction()
@@ -720,7 +775,7 @@ void Transaction::commit()
 {
     if (m_done)
         return;
-    m_done = true;
+    const Ending ending(*this);
     if (!sameSession())
         throw Error(QStringLiteral("与数据库的连接已中断，本次操作没有保存"), {}, true);
     --m_connection.m_depth;
@@ -736,7 +791,7 @@ void Transaction::rollback()
 {
     if (m_done)
         return;
-    m_done = true;
+    const Ending ending(*this);
     if (!sameSession())
         return;
     --m_connection.m_depth;

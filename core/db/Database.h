@@ -224,11 +224,16 @@ public:
     QStringList columns(const QString &table);
 
     int transactionDepth() const { return m_depth; }
+    /// Transactions begun and not yet committed or rolled back. Unlike the depth, a close does not
+    /// reset it: a transaction begun on a lost session stays open here until its owner ends it.
+    int openTransactions() const { return m_openTransactions; }
     /// Counts the closes and opens: a transaction begun under another session is gone.
     int session() const { return m_session; }
     QSqlDatabase database() const;
 
-    /// Called with every failed statement before it is thrown (the data module's reconnect rule).
+    /// Called with every failed statement before it is thrown (the data module's reconnect rule),
+    /// and with a lost-connection error before a statement on a closed connection and when the
+    /// last open transaction ends on a lost session, so that the rule may reopen it.
     void setErrorHook(std::function<void(const Error &)> hook) { m_errorHook = std::move(hook); }
 
     /// Statements with parameters stay prepared, keyed by their text, up to this many (the least
@@ -260,12 +265,21 @@ private:
     /// The server kind's run of `scan`: the kept statement `prepared`, or planned for these values.
     void scanResult(void *connection, const QString &sql, const Params &params, const char *prepared,
                     const std::function<void(const RawRow &)> &row);
+    /// The error of a statement on a closed connection: the lost session's when a transaction is
+    /// open, otherwise the reason the last open failed (the driver's), if it did.
+    Error notOpen(const QString &sql) const;
+    /// A closed connection is handed to the error hook as lost (which may reopen it).
+    void reconnect(const QString &sql);
+    /// Before every statement: reconnects a closed connection, throws notOpen when it stays closed.
+    void openForStatement(const QString &sql);
 
     QString m_name;
     ConnectionParams m_params;
     Dialect m_dialect{Kind::SQLite};
     int m_depth = 0;
+    int m_openTransactions = 0;
     int m_session = 0;
+    QString m_openError; ///< the driver's reason the last open failed; empty after a good open
     int m_savepointSerial = 0;
     bool m_schemaChanged = false; ///< a definition statement ran in the open transaction
     std::function<void(const Error &)> m_errorHook;
@@ -281,7 +295,8 @@ private:
 /// A transaction, or a savepoint when one is already open on the connection. Rolled back on
 /// destruction unless committed. When the connection was closed or reopened meanwhile (a lost
 /// connection), the database has already dropped the work: a commit throws, a rollback does
-/// nothing, and neither touches the depth, which the close has reset.
+/// nothing, and neither touches the depth, which the close has reset. While it is open a closed
+/// connection is not reopened, so none of its work goes on in a new session.
 class Transaction {
 public:
     explicit Transaction(Connection &connection);
@@ -295,6 +310,9 @@ public:
 private:
     /// False when the connection's session is no longer the one the transaction began in.
     bool sameSession() const { return m_connection.m_session == m_session; }
+    class Ending;
+    /// The transaction has ended; the last one to end on a lost session reconnects.
+    void finish();
 
     Connection &m_connection;
     QString m_savepoint;

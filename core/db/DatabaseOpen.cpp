@@ -34,8 +34,14 @@ void Connection::openProcessingEvents(const ConnectionParams &params)
     wait.exec(QEventLoop::ExcludeUserInputEvents);
     worker->wait();
     delete worker;
-    if (failure)
-        std::rethrow_exception(failure);
+    if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const Error &e) {
+            m_openError = e.message();
+            throw;
+        }
+    }
 }
 
 } // namespace Db

@@ -155,10 +155,7 @@ bool RawRow::dateTime(int column, QDate &day, QTime &time) const
 void Connection::scan(const QString &sql, const Params &params, const std::function<void(const RawRow &)> &row,
                       Plan plan)
 {
-    if (!isOpen())
-        throw failure(QSqlError(QStringLiteral("connection not open"), QStringLiteral("数据库未连接"),
-                                QSqlError::ConnectionError),
-                      sql);
+    openForStatement(sql);
     const QVariant handle = database().driver()->handle();
     void *native = handle.isValid() ? *static_cast<void *const *>(handle.constData()) : nullptr;
     if (!native)

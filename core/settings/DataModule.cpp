@@ -98,11 +98,15 @@ void TFormDM::MainConnectionExecuteComplete(const Db::Error &error)
 {
     if (m_reconnecting || (!error.connectionLost() && !error.message().contains(QStringLiteral("连接失败"))))
         return;
-    // The reopen's own statements fail through this hook too; they must not reconnect again.
-    m_reconnecting = true;
     // Closing is immediate, so there is nothing to wait for; an open transaction is dropped with
     // the connection and the depth starts again from 0.
     MainConnection.close();
+    // Inside a transaction the connection stays closed, so the rest of its work fails instead of
+    // going on in a new session; the last transaction to end, or the next statement, reopens it.
+    if (MainConnection.openTransactions() > 0)
+        return;
+    // The reopen's own statements fail through this hook too; they must not reconnect again.
+    m_reconnecting = true;
     try {
         MainConnection.reopen();
     } catch (const Db::Error &e) {

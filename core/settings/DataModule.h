@@ -146,7 +146,9 @@ public:
     /// The dialect of the account set's database kind.
     const Db::Dialect &dialect() const { return MainConnection.dialect(); }
 
-    /// The reconnect rule, run after every failed command on MainConnection.
+    /// The reconnect rule, run after every failed command on MainConnection and before a
+    /// statement on it while it is closed: a lost connection is closed and, outside transactions,
+    /// reopened.
     void MainConnectionExecuteComplete(const Db::Error &error);
 
     /// Reads the `Install` section (writing the installation's values when it is missing).

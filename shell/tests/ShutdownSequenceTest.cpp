@@ -1,4 +1,5 @@
 // The decisions of the close sequence and the operation log entries of the main window.
+#include "DatabaseAway.h"
 #include "OperationLog.h"
 #include "OutsidePrograms.h"
 #include "ShutdownSequence.h"
@@ -27,7 +28,7 @@ TEST_P(ShutdownSequenceTest, BackupIsOfferedForFileSetsAndOnTheServersComputer)
 {
     // The test server runs on this computer (127.0.0.1), so both kinds offer the backup here.
     EXPECT_TRUE(ShutdownSequence::BackupOffered(env->dm()));
-    env->db().close();
+    vmtest::DatabaseAway away(*env); // the reconnect fails too
     // A failing query counts as not this computer; the file kind asks nothing of the database.
     EXPECT_EQ(ShutdownSequence::BackupOffered(env->dm()), env->kind() == Db::Kind::SQLite);
 }

@@ -5,6 +5,7 @@
 #include "Consistency.h"
 #include "CounterWork.h"
 #include "BillModel.h"
+#include "PartnerEditors.h"
 #include "RetailSale.h"
 #include "TestEnv.h"
 
@@ -84,6 +85,46 @@ TEST_P(ServerRestartTest, ACommitInFlightFailsWithItsMessageAndTheNextOneAfterTh
     EXPECT_EQ(db().scalar("select count(*) from XSD_ZB where SH='T'").toInt(), 1);
     EXPECT_DOUBLE_EQ(db().scalar("select KCSL from KC_KCDTB where YPBM='Y001'").toDouble(), 49);
     EXPECT_TRUE(Consistency::Differences().isEmpty()) << Consistency::Differences().join('\n').toStdString();
+}
+
+TEST_P(ServerRestartTest, ABackOfficeSaveInFlightFailsWithItsMessageAndTheNextOneAfterTheServerIsBackSaves)
+{
+    env->dm().SessionOperator.LoginName = "admin";
+    db().exec("insert into BM_DWLB(BM,MC,LX,FL,CC,QY_FLAG) values('101','供货商',1,'*',0,'T')");
+    db().exec("update BM_WLDW set LB='101' where BM='G01'");
+    PartnerEditor editor;
+    ASSERT_TRUE(editor.setKind(1));
+    editor.setCategory("%", "");
+    editor.loadPage(1);
+    RowSetModel &rows = editor.rows();
+    int row = -1;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (rows.value(r, "BM").toString() == "G01")
+            row = r;
+    ASSERT_GE(row, 0);
+    const Db::Row untouched = db().first("select LXR, YINFYE from BM_WLDW where BM='G01'");
+    ASSERT_TRUE(rows.setData(rows.index(row, rows.indexOfField("LXR")), "李四", Qt::EditRole));
+    ASSERT_TRUE(rows.setData(rows.index(row, rows.indexOfField("YINFYE")), rows.value(row, "YINFYE").toDouble() + 30, Qt::EditRole));
+
+    serverDown();
+    // the save that finds the session gone, then one on the connection the server still refuses:
+    // each fails saying why
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        env->prompter().clear();
+        EXPECT_FALSE(editor.save());
+        ASSERT_FALSE(env->prompter().empty());
+        const QString said = env->prompter().last();
+        EXPECT_TRUE(said.contains("失败")) << said.toStdString();
+        EXPECT_FALSE(said.section("原因：", 1).trimmed().isEmpty()) << said.toStdString();
+    }
+
+    serverUp();
+    env->prompter().clear();
+    ASSERT_TRUE(editor.save()) << env->prompter().texts().join('\n').toStdString();
+    const Db::Row saved = db().first("select LXR, YINFYE from BM_WLDW where BM='G01'");
+    EXPECT_EQ(saved.text("LXR"), "李四");
+    // the failed save wrote nothing: the balance moved once, by what was typed
+    EXPECT_NEAR(saved.number("YINFYE"), untouched.number("YINFYE") + 30, 1e-6);
 }
 
 VM_INSTANTIATE_DB_TEST(ServerRestartTest);

@@ -3,6 +3,9 @@
 
 #include "Database.h"
 
+#include <functional>
+#include <vector>
+
 using vmtest::DbTest;
 
 class DatabaseTest : public DbTest {
@@ -128,6 +131,44 @@ TEST_P(DatabaseTest, ErrorsCarryTheDatabaseMessage)
         EXPECT_FALSE(e.connectionLost());
     }
     EXPECT_TRUE(db().isOpen());
+}
+
+TEST_P(DatabaseTest, AStatementOnAClosedConnectionFailsSayingWhy)
+{
+    const std::vector<std::function<void(Db::Connection &)>> works{
+        [](Db::Connection &k) { k.exec("select 1"); },
+        [](Db::Connection &k) { k.scalar("select ?", {1}); },
+        [](Db::Connection &k) { Db::Transaction t(k); }, // its begin once failed with no text
+        [](Db::Connection &k) { k.scan("select 1", {}, [](const Db::RawRow &) {}); }};
+    Db::Connection c;
+    auto everyStatementFailsWith = [&](const QString &reason) {
+        for (size_t i = 0; i < works.size(); ++i) {
+            try {
+                works[i](c);
+                ADD_FAILURE() << "statement " << i << " ran on a closed connection";
+            } catch (const Db::Error &e) {
+                EXPECT_EQ(e.message(), reason) << i;
+                EXPECT_TRUE(e.connectionLost()) << i;
+            }
+        }
+        EXPECT_FALSE(c.isOpen());
+    };
+    c.open(env->database().params());
+    c.close();
+    everyStatementFailsWith("数据库未连接");
+
+    Db::ConnectionParams gone = env->database().params();
+    gone.file = env->folder() + "/no such folder/gone.db";
+    gone.database = "vm_no_such_database";
+    QString openFailed;
+    try {
+        c.open(gone);
+        ADD_FAILURE() << "opened what is not there";
+    } catch (const Db::Error &e) {
+        openFailed = e.message();
+    }
+    ASSERT_FALSE(openFailed.trimmed().isEmpty());
+    everyStatementFailsWith(openFailed); // after a failed open, the open's reason
 }
 
 TEST_P(DatabaseTest, PreparedStatementsAreKeptAndRunAgainInsideTheirOwnLoop)

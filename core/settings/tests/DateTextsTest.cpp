@@ -1,6 +1,7 @@
 // Date texts, identifiers, file helpers and the server's clock.
 #include "TestEnv.h"
 
+#include "DatabaseAway.h"
 #include "DateTexts.h"
 
 #include <QDir>
@@ -155,7 +156,7 @@ TEST_P(ServerNowTest, AFailureRaisesAndKeepsTheWorkingDate)
 {
     TFormDM &dm = env->dm();
     dm.WorkDate = QDate(2020, 1, 2);
-    dm.MainConnection.close();
+    vmtest::DatabaseAway away(*env); // the reconnect fails too
     EXPECT_THROW(ServerNow(), Db::Error);
     EXPECT_EQ(dm.WorkDate, QDate(2020, 1, 2));
 }

@@ -4,10 +4,14 @@
 #include "TestBillKind.h"
 
 #include "BillModel.h"
+#include "DatabaseAway.h"
 #include "DateTexts.h"
 
 #include <QElapsedTimer>
 #include <QThread>
+
+#include <functional>
+#include <vector>
 
 using vmtest::DbTest;
 
@@ -134,6 +138,60 @@ TEST_P(ReconnectTest, AnAuditThatLosesTheConnectionFailsOnceAndTheNextAuditPosts
     EXPECT_TRUE(m.audit()) << env->prompter().last().toStdString();
     EXPECT_EQ(db().scalar("select SH from TST_ZB where ID=?", {id}).toString(), "T");
     EXPECT_DOUBLE_EQ(db().scalar("select YINSYE from BM_WLDW where BM='C1'").toDouble(), 20);
+}
+
+TEST_P(ReconnectTest, WorkAfterAFailureItIgnoredNeverGoesOnInANewSession)
+{
+    {
+        Db::Transaction t(db());
+        insert("81");
+        loseConnection();
+        EXPECT_FALSE(db().tryExec("insert into BM_BM(BM,MC) values('82','x')"));
+        // the posting goes on after the failure it ignored: nothing of it may be written
+        EXPECT_THROW(insert("83"), Db::Error);
+        EXPECT_THROW({ Db::Transaction begun(db()); }, Db::Error);
+        EXPECT_FALSE(db().isOpen());
+    }
+    EXPECT_TRUE(db().isOpen()); // reopened once the transaction ended
+    EXPECT_EQ(count("81") + count("82") + count("83"), 0);
+    EXPECT_TRUE(env->prompter().empty());
+}
+
+TEST_P(ReconnectTest, WhileTheDatabaseIsAwayStatementsFailWithTheReasonAndTheFirstOneAfterItIsBackRuns)
+{
+    insert("71");
+    vmtest::DatabaseAway away(*env);
+    // the statement that finds the session gone, then one on the closed connection (a plain
+    // statement and a transaction's begin: both once failed with no reason at all)
+    const QString reconnectFailed = "重连数据库发生错误：\r";
+    const std::vector<std::function<void()>> works{
+        [&] { count("71"); }, [&] { count("71"); }, [&] { Db::Transaction t(db()); }};
+    for (size_t i = 0; i < works.size(); ++i) {
+        env->prompter().clear();
+        QString reason;
+        try {
+            works[i]();
+            ADD_FAILURE() << "statement " << i << " ran while the database was away";
+        } catch (const Db::Error &e) {
+            EXPECT_TRUE(e.connectionLost());
+            reason = e.message();
+        }
+        // the reconnect rule tried and said why it failed
+        ASSERT_FALSE(env->prompter().empty());
+        const QString said = env->prompter().last();
+        ASSERT_TRUE(said.startsWith(reconnectFailed)) << said.toStdString();
+        EXPECT_FALSE(db().isOpen());
+        EXPECT_FALSE(reason.trimmed().isEmpty()) << i;
+        if (i > 0) { // on the closed connection the statement fails with why it could not reopen
+            EXPECT_EQ(reason, said.mid(reconnectFailed.size())) << i;
+        }
+    }
+    away.back();
+    env->prompter().clear();
+    EXPECT_EQ(count("71"), 1); // the first statement after the database is back is not lost
+    insert("72");
+    EXPECT_EQ(count("72"), 1);
+    EXPECT_TRUE(env->prompter().empty());
 }
 
 VM_INSTANTIATE_DB_TEST(ReconnectTest);
