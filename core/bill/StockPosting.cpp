@@ -256,13 +256,10 @@ void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const R
 
     // The rows are locked in key order before they are updated: the update's join takes them in
     // whatever order its plan reads the table (which moves as rows are rewritten), so two bills
-    // of the same drugs in other orders would each hold a row the other waits for.
-    db.exec(QStringLiteral("select k.BMBM from KC_KCDTB k,unnest(?::text[],?::text[],?::text[],?::text[]) as u(b,c,y,p) "
-                           "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
-                           "order by k.BMBM,k.CKBM,k.YPBM,k.SCPH for update of k"),
-            {departments, warehouses, drugs, batches});
-
-    Db::Params params{rules.priceDecimals};
+    // of the same drugs in other orders would each hold a row the other waits for. The locking
+    // read is the update's own first step (a one-time condition reads it whole before the join
+    // starts), so both cost one round trip.
+    Db::Params params{departments, warehouses, drugs, batches, rules.priceDecimals};
     QVariantList ordinals;
     for (int i = 0; i < int(groups.size()); ++i)
         ordinals << i;
@@ -291,14 +288,18 @@ void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const R
                            "else k.CBJJ end")
                 .arg(kFoldBit);
     const QString sql =
-        QStringLiteral("update KC_KCDTB k set ") + sets.join(QLatin1Char(','))
+        QStringLiteral("with l as (select k.BMBM from KC_KCDTB k,unnest(?::text[],?::text[],?::text[],?::text[]) "
+                       "as u(b,c,y,p) where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
+                       "order by k.BMBM,k.CKBM,k.YPBM,k.SCPH for update of k) "
+                       "update KC_KCDTB k set ")
+        + sets.join(QLatin1Char(','))
         + QStringLiteral(" from (select ?::int as n) d, unnest(?::int[],?::text[],?::text[],?::text[],?::text[],"
                          "?::numeric[],?::numeric[],?::numeric[],?::numeric[],?::numeric[],?::int[],"
                          "?::timestamp[],?::int[],?::timestamp[],?::timestamp[],?::timestamp[],"
                          "?::text[],?::text[],?::text[],?::text[]) as u(i,b,c,y,p,sl,je,av,jc,jr,m,")
         + names.join(QLatin1Char(','))
-        + QStringLiteral(") where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
-                         "returning u.i,k.KCSL,k.KYSL,k.KCJE,k.CBJJ");
+        + QStringLiteral(") where (select count(*) from l)>=0 and k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y "
+                         "and k.SCPH=u.p returning u.i,k.KCSL,k.KYSL,k.KCJE,k.CBJJ");
     db.forEach(sql, params, [&groups](const Db::Row &r) {
         const int i = r.value(0).toInt();
         if (i < 0 || i >= int(groups.size()))
