@@ -115,6 +115,9 @@ TFormXS_JBD::TFormXS_JBD(QWidget *owner, const QString &place) : QDialog(owner)
     Edit_ID = lineEdit(this, "Edit_ID", true);
     auto *rq = lineEdit(this, "edRQ", true);
     edBZ = lineEdit(this, "edBZ");
+    // a whole 16-digit number and a day, not the style's default width
+    Edit_ID->setMinimumWidth(Edit_ID->fontMetrics().horizontalAdvance(S("0000000000000000")) + 16);
+    rq->setMinimumWidth(rq->fontMetrics().horizontalAdvance(S("0000-00-00")) + 16);
     top->addWidget(new QLabel(S("单号"), this));
     top->addWidget(Edit_ID);
     top->addWidget(new QLabel(S("日期"), this));
@@ -158,7 +161,11 @@ TFormXS_JBD::TFormXS_JBD(QWidget *owner, const QString &place) : QDialog(owner)
     auto *idLayout = new QGridLayout(identity);
     DBLookupComboboxEh_GBR = new QComboBox(identity);
     DBLookupComboboxEh_GBR->setObjectName(S("DBLookupComboboxEh_GBR"));
+    DBLookupComboboxEh_GBR->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    DBLookupComboboxEh_GBR->setMinimumContentsLength(8);
     edGBR = lineEdit(identity, "edGBR", true);
+    // shows the chosen successor's code: Tab goes from the list straight to the password
+    edGBR->setFocusPolicy(Qt::NoFocus);
     Edit_Password = lineEdit(identity, "Edit_Password");
     Edit_Password->setEchoMode(QLineEdit::Password);
     idLayout->addWidget(new QLabel(S("接班人"), identity), 0, 0);
@@ -166,6 +173,8 @@ TFormXS_JBD::TFormXS_JBD(QWidget *owner, const QString &place) : QDialog(owner)
     idLayout->addWidget(edGBR, 0, 2);
     idLayout->addWidget(new QLabel(S("密码"), identity), 1, 0);
     idLayout->addWidget(Edit_Password, 1, 1, 1, 2);
+    idLayout->setColumnStretch(1, 2);
+    idLayout->setColumnStretch(2, 1);
     bottom->addWidget(identity, 1);
     layout->addLayout(bottom);
 
