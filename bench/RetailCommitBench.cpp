@@ -26,6 +26,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -161,6 +163,8 @@ struct AccountSet {
     std::function<void(const std::string &)> capiCommit;
     int stockRows = 0, drugs = 0, next = 0;
     long busyWaits = 0; ///< times the file kind's connection found the database locked
+    long statements = 0; ///< statements the project's SQLite connection started while counting
+    bool counting = false, listing = false;
 };
 
 // The process's CPU time: set against the wall clock, it tells work from waiting.
@@ -178,6 +182,22 @@ int countedBusyWait(void *set, int tries)
     ++static_cast<AccountSet *>(set)->busyWaits;
     sqlite3_sleep(1);
     return tries < 15000;
+}
+
+// Counts the statements the project's SQLite connection runs during a timed commit; with
+// VELMORA_BENCH_LIST_STATEMENTS set, the first commit's are printed as well.
+int countedStatement(unsigned, void *set, void *statement, void *)
+{
+    auto *s = static_cast<AccountSet *>(set);
+    if (!s->counting)
+        return 0;
+    ++s->statements;
+    if (s->listing) {
+        char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+        std::fprintf(stderr, "  %s\n", sql ? sql : "?");
+        sqlite3_free(sql);
+    }
+    return 0;
 }
 std::map<Db::Kind, AccountSet> g_sets;
 
@@ -227,6 +247,8 @@ AccountSet &accountSet(Db::Kind kind)
     if (kind == Db::Kind::SQLite) {
         sqlite3 *handle = *static_cast<sqlite3 *const *>(db.database().driver()->handle().constData());
         sqlite3_busy_handler(handle, countedBusyWait, &set);
+        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, countedStatement, &set);
+        set.listing = qEnvironmentVariableIsSet("VELMORA_BENCH_LIST_STATEMENTS");
         auto capi = std::make_shared<SqliteCommit>(set.env->database().params().file);
         set.capiCommit = [capi](const std::string &id) { capi->commit(id); };
     } else {
@@ -272,6 +294,46 @@ QString heldBill(AccountSet &set)
     return c.retail->hold() ? id : QString();
 }
 
+// One held bill committed untimed with the server connection's protocol traced: the messages
+// that end a round trip (ReadyForQuery) are counted, and listed with
+// VELMORA_BENCH_LIST_STATEMENTS.
+double serverRoundTrips(AccountSet &set)
+{
+    Db::Connection &db = set.env->db();
+    auto *conn = *static_cast<PGconn *const *>(db.database().driver()->handle().constData());
+    const QString id = heldBill(set);
+    Counter c = counter();
+    c.retail->settings().autoNumber = false;
+    c.model->openNumber(id);
+    char *buffer = nullptr;
+    size_t size = 0;
+    FILE *trace = open_memstream(&buffer, &size);
+    PQsetTraceFlags(conn, PQTRACE_SUPPRESS_TIMESTAMPS);
+    PQtrace(conn, trace);
+    const bool committed = c.retail->commit();
+    PQuntrace(conn);
+    std::fclose(trace);
+    const std::string text(buffer, size);
+    std::free(buffer);
+    if (!committed)
+        return -1;
+    int trips = 0;
+    for (size_t at = text.find("ReadyForQuery"); at != std::string::npos; at = text.find("ReadyForQuery", at + 1))
+        ++trips;
+    if (qEnvironmentVariableIsSet("VELMORA_BENCH_LIST_STATEMENTS"))
+        for (size_t at = 0, end; at < text.size(); at = end + 1) {
+            end = text.find('\n', at);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string line = text.substr(at, end - at);
+            if (line.find("\tF\t") != std::string::npos
+                && (line.find("\tParse\t") != std::string::npos || line.find("\tQuery\t") != std::string::npos
+                    || line.find("\tBind\t") != std::string::npos))
+                std::fprintf(stderr, "  %s\n", line.substr(0, 300).c_str());
+        }
+    return trips;
+}
+
 void retailCommit(benchmark::State &state, Db::Kind kind)
 {
     AccountSet &set = accountSet(kind);
@@ -281,6 +343,8 @@ void retailCommit(benchmark::State &state, Db::Kind kind)
             db.first("pragma wal_checkpoint(TRUNCATE)");
     };
     double frame = 0, capi = 0;
+    const double roundTrips = kind == Db::Kind::PostgreSQL ? serverRoundTrips(set) : 0;
+    const long statements = set.statements;
     for (auto _ : state) {
         const QString viaFrame = heldBill(set), viaCApi = heldBill(set);
         if (viaFrame.isEmpty() || viaCApi.isEmpty()) {
@@ -291,12 +355,15 @@ void retailCommit(benchmark::State &state, Db::Kind kind)
         c.retail->settings().autoNumber = false; // the next bill is not the commit's
         c.model->openNumber(viaFrame);
         checkpoint();
+        set.counting = true;
         const auto t0 = std::chrono::steady_clock::now();
-        if (!c.retail->commit()) {
+        const bool committed = c.retail->commit();
+        const auto t1 = std::chrono::steady_clock::now();
+        set.counting = set.listing = false;
+        if (!committed) {
             state.SkipWithError(("commit refused: " + set.env->prompter().last()).toStdString().c_str());
             break;
         }
-        const auto t1 = std::chrono::steady_clock::now();
         checkpoint();
         const std::string id = viaCApi.toStdString();
         const auto t2 = std::chrono::steady_clock::now();
@@ -312,6 +379,10 @@ void retailCommit(benchmark::State &state, Db::Kind kind)
     state.counters["commit_ms"] = frame / n * 1000;
     state.counters["capi_ms"] = capi / n * 1000;
     state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
+    if (kind == Db::Kind::SQLite)
+        state.counters["statements"] = double(set.statements - statements) / n;
+    else
+        state.counters["round_trips"] = roundTrips;
 }
 
 // Whole sales at one counter: the next bill, five scans, the payment and the commit.

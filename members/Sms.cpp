@@ -326,6 +326,14 @@ void BuildPurchaseSms(const Db::Row &member, const QString &card, double points,
     memberMessage(member, false, v);
 }
 
+bool SendsPurchaseSms()
+{
+    Settings &s = settings();
+    if (s.purchaseMode == 0)
+        LoadSettings(1);
+    return s.purchaseMode != -1;
+}
+
 void SendMessage(const QStringList &mobiles, const QString &text, const QString &sendTime)
 {
     if (!haveAccount())

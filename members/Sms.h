@@ -64,6 +64,9 @@ QString FillTemplate(const QString &text, const Db::Row &member, const MessageVa
 void BuildTopUpSms(const Db::Row &member, double amount);
 /// The purchase message to the member: the card number, the sale's points and amount.
 void BuildPurchaseSms(const Db::Row &member, const QString &card, double points, double amount);
+/// The purchase message is switched on (read from the settings on first use, as the message
+/// itself reads them): false when BuildPurchaseSms would send nothing to anyone.
+bool SendsPurchaseSms();
 
 /// Sends one text to every number; an empty send time sends at once, otherwise the gateway
 /// sends at that time ("yyyy-mm-dd hh:nn:ss"). The outcome is shown.

@@ -19,6 +19,8 @@
 
 #include <QFile>
 
+#include <memory>
+
 namespace {
 
 const QString kKind = QStringLiteral("XSD");
@@ -100,7 +102,12 @@ BillKind RetailSale::Kind()
     };
     k.checkSave = [](BillModel &m) {
         RetailSale *r = of(m);
-        return r && (!r->checkHeader() || r->sale().linesIncomplete(1) || r->sale().settlementRefused());
+        if (!r)
+            return false;
+        if (!r->checkHeader())
+            return true;
+        const bool checked = r->m_linesChecked && r->m_linesCheckedOn == Db::toDateTime(m.header().value(0, S("RQ"))).date();
+        return (!checked && r->sale().linesIncomplete(1)) || r->sale().settlementRefused();
     };
     k.checkAuditSave = nullptr;
     k.checkAudit = [](BillModel &m, bool audit) {
@@ -158,6 +165,13 @@ RetailSale::RetailSale(BillModel &model, SalesOutbound::Services saleServices, S
     if (!DMForm::LacksOtherRight(false, S("CanUsePFJ")))
         m_sale->setSaleType(m_settings.saleType);
     m_sale->setLastCustomerPrices(m_settings.lastPrice && !DMForm::LacksOtherRight(false, S("SJTZ")));
+    const BillRowSet &lines = model.lines();
+    const auto changed = [this] { m_linesChecked = false; };
+    connect(&lines, &QAbstractItemModel::dataChanged, this, changed);
+    connect(&lines, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(&lines, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(&lines, &QAbstractItemModel::modelReset, this, changed);
+    connect(&lines, &QAbstractItemModel::layoutChanged, this, changed);
 }
 
 // ---- opening ------------------------------------------------------------------------------------
@@ -374,6 +388,9 @@ bool RetailSale::commit()
     }
     if (!checkHeader() || m_sale->linesIncomplete(1))
         return false;
+    m_linesChecked = true;
+    m_linesCheckedOn = Db::toDateTime(m_model.header().value(0, S("RQ"))).date();
+    const std::unique_ptr<bool, void (*)(bool *)> checkedUntilReturn(&m_linesChecked, [](bool *checked) { *checked = false; });
     if (!takePayment())
         return false;
     if (!m_model.audit())

@@ -14,6 +14,7 @@
 #include "CounterSettings.h"
 #include "SalesOutbound.h"
 
+#include <QDate>
 #include <QObject>
 
 #include <functional>
@@ -110,4 +111,8 @@ private:
     // The insurer's settlement made inside the open commit: its vendor, number and message.
     QString m_settledVendor, m_settledNumber, m_settledMessage;
     QString m_consumedCoupon; // written off while the commit is open
+    // Inside commit(): the lines passed its check for the bill date `m_linesCheckedOn` and have
+    // not changed since, so the save's check does not walk them again.
+    bool m_linesChecked = false;
+    QDate m_linesCheckedOn;
 };

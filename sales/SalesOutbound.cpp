@@ -197,6 +197,8 @@ SalesPosting::Options SalesOutbound::postingOptions() const
     o.canLowPrice = !DMForm::LacksOtherRight(false, S("CanLowPrice"));
     o.generatePrescription = m_generatePrescription;
     o.prescriptionDefaults = m_prescriptionDefaults;
+    o.heldDepartment = m_stockDepartmentOf;
+    o.heldStockDepartment = m_stockDepartment;
     return o;
 }
 
@@ -206,6 +208,9 @@ void SalesOutbound::purchaseNotice()
     // otherwise; the counter sends the text message after the notice in either case.
     const bool notice = FormDM->GlobalSettings.msgXf;
     try {
+        // Without either message the member's row is not read.
+        if (!notice && !SMS::SendsPurchaseSms())
+            return;
         const BillRowSet &h = m_model.header();
         const Db::Row member = m_model.connection().first(S("select * from BM_WLDW where BM=?"), {h.text(S("DWBM"))});
         if (member.count() == 0)
@@ -497,6 +502,7 @@ void SalesOutbound::departmentChanged()
     m_promotions.clear();
     const BillDepartment d = ReadBillDepartment(m_model, true);
     m_stockDepartment = d.stockCode;
+    m_stockDepartmentOf = m_model.header().rowCount() > 0 ? m_model.header().text(S("BMBM")) : QString();
     m_defaultWarehouseCode = d.warehouse.code;
     m_defaultWarehouseName = d.warehouse.name;
     if (m_stockDepartment.isEmpty())

@@ -314,6 +314,7 @@ private:
     bool m_member = false, m_doublePoints = false;
     QString m_customerScope, m_levelCode, m_memberDiscount, m_memberPriceCaption;
     QString m_stockDepartment;
+    QString m_stockDepartmentOf; ///< the header's department m_stockDepartment was read for
     QString m_defaultWarehouseCode, m_defaultWarehouseName;
     QString m_lastWarehouseCode, m_lastWarehouseName;
     QString m_priceColumn = QStringLiteral("LSJ");

@@ -159,7 +159,8 @@ bool SalesPosting::belowCost(const RowSet &lines, int row) const
 QList<SalesPosting::Question> SalesPosting::questions(const RowSet &header, const RowSet &lines) const
 {
     QList<Question> asked;
-    const QString department = stockDepartmentOf(m_db, header);
+    const bool held = !m_options.heldStockDepartment.isEmpty() && m_options.heldDepartment == text(header, 0, "BMBM");
+    const QString department = held ? m_options.heldStockDepartment : stockDepartmentOf(m_db, header);
     const bool askCost = m_options.canLowPrice && FormDM && FormDM->GlobalSettings.TS_AUTO;
     const std::vector<Db::Row> stockRows = checkedStockRows(m_db, department, lines);
     for (int row = lines.rowCount() - 1; row >= 0; --row) {

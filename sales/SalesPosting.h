@@ -35,6 +35,10 @@ public:
         /// The bill kind's word for the audit ("落单" at the counter); empty: "审核通过", and
         /// the questions ask "…您确信要销售吗？".
         QString auditWord;
+        /// The stock department the bill holds for its department `heldDepartment` (read when
+        /// the department was chosen): the questions, asked before the transaction, take it
+        /// while the header still names that department. The posting reads its own.
+        QString heldDepartment, heldStockDepartment;
     };
 
     /// A question the audit asks before its transaction.

@@ -742,6 +742,8 @@ bool BillModel::runPosting(bool audit)
         }
         m_header.setValue(0, QStringLiteral("SH"), flag);
         m_header.setValue(0, QStringLiteral("SHR"), auditor);
+        // The guard has stored both: the header's write after the posting leaves them out.
+        m_header.markStored(0, {QStringLiteral("SH"), QStringLiteral("SHR")});
         if (m_kind.post)
             m_kind.post(BillPosting{*m_db, *this, audit});
         m_header.write(*m_db, m_kind.code, number);

@@ -325,6 +325,18 @@ QStringList BillRowSet::changedFields(int row) const
     return out;
 }
 
+void BillRowSet::markStored(int row, const QStringList &fields)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    Record &r = m_rows[size_t(row)];
+    if (r.inserted)
+        return;
+    for (const QString &field : fields)
+        if (const int c = columnOf(field); c >= 0)
+            r.changed.clearBit(c);
+}
+
 QVector<QVariant> BillRowSet::keyOf(const Record &r) const
 {
     QVector<QVariant> key;

@@ -97,6 +97,9 @@ public:
     bool isInserted(int row) const;
     /// The fields of a stored row changed since it was read or last written.
     QStringList changedFields(int row) const;
+    /// The database already holds these fields of a stored row as they are now (a statement of
+    /// the caller's own wrote them inside the transaction): the next write leaves them out.
+    void markStored(int row, const QStringList &fields);
 
     /// Writes every pending delete, change and insert, in that order; inserted rows get `number`
     /// in the bill column and `kind` in the kind column, and write only their non-null fields

@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <optional>
 #include <stdexcept>
 
 namespace DMForm {
@@ -19,20 +20,25 @@ const QStringList kBalanceColumns = {QStringLiteral("YINSYE"), QStringLiteral("Y
 // binary fractions that pile up. A column the catalogue does not describe is stored unrounded.
 class Stored {
 public:
+    // Every commit needs them and only a new account-set definition changes them: read once a
+    // session.
     explicit Stored(Db::Connection &db)
+        : m_scale(db.kept(QStringLiteral("BM_WLDW column decimals"), [&db] {
+              QVariantHash scale;
+              for (const Db::Row &r : db.select(QStringLiteral("select MC,LX,XSW from GG_TB_MX where upper(TableName)=?"),
+                                                {QStringLiteral("BM_WLDW")}))
+                  if (r.text(QStringLiteral("LX")).compare(QLatin1String("numeric"), Qt::CaseInsensitive) == 0)
+                      scale.insert(r.text(QStringLiteral("MC")).toUpper(), r.integer(QStringLiteral("XSW")));
+              return QVariant(scale);
+          }).toHash())
     {
-        // The name is bound so that the statement stays prepared: every commit reads it.
-        for (const Db::Row &r : db.select(QStringLiteral("select MC,LX,XSW from GG_TB_MX where upper(TableName)=?"),
-                                            {QStringLiteral("BM_WLDW")}))
-            if (r.text(QStringLiteral("LX")).compare(QLatin1String("numeric"), Qt::CaseInsensitive) == 0)
-                m_scale.insert(r.text(QStringLiteral("MC")).toUpper(), r.integer(QStringLiteral("XSW")));
     }
     QString rounded(const QString &column, const QString &expr) const
     {
         const auto found = m_scale.constFind(column.toUpper());
         if (found == m_scale.cend())
             return expr;
-        return QStringLiteral("round(%1,%2)").arg(expr).arg(*found);
+        return QStringLiteral("round(%1,%2)").arg(expr).arg(found->toInt());
     }
     // The column moved by a bound change.
     QString moved(const QString &column) const
@@ -51,7 +57,7 @@ public:
     }
 
 private:
-    QHash<QString, int> m_scale;
+    QVariantHash m_scale;
 };
 
 } // namespace
@@ -80,8 +86,11 @@ bool UpdatePartnerBalance(const QString &partnerCode, const QString &fieldName, 
 bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const MemberSale &sale, int mode)
 {
     const double sign = mode != 0 ? 1 : -1;
-    // A savepoint inside the caller's transaction: a shortage takes back what was changed here.
-    Db::Transaction tx(db);
+    // A savepoint inside the caller's transaction where a shortage can refuse the sale, so that
+    // the refusal takes back what was changed here; a transaction of its own outside one.
+    std::optional<Db::Transaction> tx;
+    if (sale.DXJF > 0 || (sale.CZJE > 0 && mode == 1) || db.transactionDepth() == 0)
+        tx.emplace(db);
     const Stored stored(db);
 
     QString sql = QStringLiteral("update BM_WLDW set LJXF=%1,LJJF=%2,DXJF=%3")
@@ -94,11 +103,10 @@ bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const
     }
     sql += QStringLiteral(" where BM=? and DWLX=3");
     params << partnerCode;
-    // The first write locks the row, so what is read below includes every audit committed before.
-    if (db.exec(sql, params) == 0)
+    // The write locks the row, so what it returns includes every audit committed before.
+    const Db::Row row = db.first(sql + QStringLiteral(" returning BM,MC,LJJF,DXJF,SJ_FLAG"), params);
+    if (row.count() == 0)
         return false;
-
-    const Db::Row row = db.first(QStringLiteral("select BM,MC,LJJF,DXJF,SJ_FLAG from BM_WLDW where BM=?"), {partnerCode});
     const QString who = row.text(QStringLiteral("MC")) + QLatin1Char('(') + row.text(QStringLiteral("BM")) + QLatin1Char(')');
     const double points = row.number(QStringLiteral("LJJF"));
     const double left = RoundTo(FormDM->GlobalSettings.PointsDecimals, QString(), points - row.number(QStringLiteral("DXJF")));
@@ -129,7 +137,8 @@ bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const
             && db.scalar(QStringLiteral("select CARD_YE from BM_WLDW where BM=?"), {partnerCode}).toDouble() < 0)
             throw Db::Error(who + QStringLiteral("的卡中没有足够的金额支付！"));
     }
-    tx.commit();
+    if (tx)
+        tx->commit();
     return true;
 }
 

@@ -607,7 +607,18 @@ void Connection::release(const QString &sql, const std::shared_ptr<QSqlQuery> &q
 void Connection::clearStatements()
 {
     m_statements.clear();
+    m_kept.clear();
     m_native.reset();
+}
+
+QVariant Connection::kept(const QString &key, const std::function<QVariant()> &read)
+{
+    const auto found = m_kept.constFind(key);
+    if (found != m_kept.cend())
+        return *found;
+    const QVariant value = read();
+    m_kept.insert(key, value);
+    return value;
 }
 
 int Connection::exec(const QString &sql, const Params &params)

@@ -242,6 +242,11 @@ public:
     /// Prepared statements held now (for tests).
     int cachedStatements() const { return int(m_statements.size()); }
 
+    /// A value read from rows that change only with the account set's definition (the catalogue
+    /// copy of the column types), read by `read` once and kept under `key` for the session: it
+    /// goes with the statements (open, close, a statement that creates, drops or alters).
+    QVariant kept(const QString &key, const std::function<QVariant()> &read);
+
 private:
     friend class Transaction;
     void beginOpen(const ConnectionParams &params);
@@ -284,6 +289,7 @@ private:
     bool m_schemaChanged = false; ///< a definition statement ran in the open transaction
     std::function<void(const Error &)> m_errorHook;
     QHash<QString, Statement> m_statements;
+    QHash<QString, QVariant> m_kept;
     quint64 m_statementUse = 0;
     struct Native; ///< the statements of `scan`, prepared through the client library
     struct NativeDeleter {

@@ -155,6 +155,42 @@ TEST_P(RetailSaleTest, AHeldSaleTakenBackKeepsEveryLine)
     EXPECT_DOUBLE_EQ(onHand("B1"), 7);
 }
 
+// The commit checks the lines before the payment, and its save checks them again only when
+// they changed since: a line changed during the payment is still refused.
+TEST_P(RetailSaleTest, ALineChangedDuringThePaymentIsCheckedAgainBeforeTheCommit)
+{
+    const struct Case {
+        const char *name;
+        std::function<void(BillRowSet &)> change;
+        const char *refusal; // null: committed
+    } cases[] = {
+        {"unchanged", [](BillRowSet &) {}, nullptr},
+        {"expired", [](BillRowSet &lines) { lines.setValue(0, "YXQZ", QDateTime(QDate(2001, 1, 1), QTime())); },
+         "当前行的药品已过期！！"},
+        {"batch cleared", [](BillRowSet &lines) { lines.setValue(0, "SCPH", QString()); }, "当前行的[生产批号]还没有填写呢！"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        RetailSale::Services services;
+        services.takePayment = [&k](RetailSale &r) {
+            k.change(r.model().lines());
+            return payExactCash(r);
+        };
+        Counter c = scanned({kAmoxicillin}, services);
+        const QString id = c.model->billId();
+        const double before = onHand("B1");
+        prompter().clear();
+        EXPECT_EQ(c.retail->commit(), k.refusal == nullptr) << prompter().last().toStdString();
+        if (k.refusal) {
+            EXPECT_EQ(prompter().last(), QString::fromUtf8(k.refusal));
+            EXPECT_EQ(c.model->billId(), id);
+            EXPECT_DOUBLE_EQ(onHand("B1"), before);
+        } else {
+            EXPECT_DOUBLE_EQ(onHand("B1"), before - 1);
+        }
+    }
+}
+
 TEST_P(RetailSaleTest, AHoldThatCannotBeSavedStaysOnTheBill)
 {
     env->dm().DefaultIni->WriteBool("POS", "BX", true); // the salesperson is chosen for every sale
