@@ -9,7 +9,6 @@
 
 namespace {
 
-QString text(const RowSet &set, int row, const char *field) { return set.value(row, QLatin1String(field)).toString(); }
 double value(const QStringList &values, int position) { return values.value(position - 1).toDouble(); }
 
 } // namespace
@@ -33,18 +32,18 @@ bool TFormYB_Army::BuildPrescription(RowSet &header, bool forSettle, RowSet &lin
     const QString date = cf.date();
     auto head = [&](const char *c) { return cf.headText(c); };
     for (int row = 0; row < lines.rowCount(); ++row) {
-        const QString drug = text(lines, row, "YPBM");
+        const QString drug = Vendor::Text(lines, row, "YPBM");
         const Db::Row y = FormDM->MainConnection.first(QStringLiteral("select YBBM,JXBM from BM_YP where BM=?"), {drug});
         // A drug the prescription does not list has empty prescription values.
         const Db::Row l = cf.lineOf(drug);
         auto line = [&](const char *c) { return l.count() ? l.text(QLatin1String(c)) : QString(); };
         BeginDetailLine();
         for (const QString &f : {QString(), QStringLiteral("1"), QStringLiteral("02"), number, date, drug,
-                                 y.count() ? y.text(QStringLiteral("YBBM")) : QString(), text(lines, row, "YPMC"), text(lines, row, "DJ"),
-                                 text(lines, row, "SL"), y.count() ? y.text(QStringLiteral("JXBM")) : QString(), text(lines, row, "YPGG"),
+                                 y.count() ? y.text(QStringLiteral("YBBM")) : QString(), Vendor::Text(lines, row, "YPMC"), Vendor::Text(lines, row, "DJ"),
+                                 Vendor::Text(lines, row, "SL"), y.count() ? y.text(QStringLiteral("JXBM")) : QString(), Vendor::Text(lines, row, "YPGG"),
                                  line("YL"), line("PL"), head("SFYS"), head("SFYS"), line("YF"), line("JLDW"), head("BMMC"), line("TS"),
                                  QStringLiteral("0"), FormDM->SessionOperator.Name, line("DW"), QStringLiteral("1"), QStringLiteral("0"),
-                                 QStringLiteral("1"), number, text(lines, row, "SCPH")})
+                                 QStringLiteral("1"), number, Vendor::Text(lines, row, "SCPH")})
             AppendDetailField(f);
     }
     AppendFields({bill, forSettle ? bill : QString(), QString(), header.text(QStringLiteral("JBRMC")), head("JBBM"), head("ZDJG"),

@@ -18,7 +18,6 @@
 namespace {
 
 const QString kCaption = QStringLiteral("提示：");
-QString text(const RowSet &set, int row, const char *field) { return set.value(row, QLatin1String(field)).toString(); }
 QString compact(const QVariant &v) { return Db::toDateTime(v).toString(QStringLiteral("yyyyMMddHHmmss")); }
 double value(const QStringList &values, int position) { return values.value(position - 1).toDouble(); }
 void warn(const QString &message) { FormDM->prompter().warn(message, kCaption); }
@@ -83,7 +82,7 @@ bool TFormYB_Neimenggu::BuildPrescription(RowSet &header, bool forSettle, RowSet
     auto head = [&](const char *c) { return cf.headText(c); };
     const QString date = cf.date();
     for (int row = 0; row < lines.rowCount(); ++row) {
-        const QString drug = text(lines, row, "YPBM");
+        const QString drug = Vendor::Text(lines, row, "YPBM");
         const Db::Row y = db().first(QStringLiteral("select Y.YBBM,Y.JXBM,X.YbType from BM_YP Y,YB_YPXX X where Y.YBBM=X.YbCode and Y.BM=?"),
                                      {drug});
         auto mapped = [&](const char *c) { return y.count() ? y.text(QLatin1String(c)) : QString(); };
@@ -91,8 +90,8 @@ bool TFormYB_Neimenggu::BuildPrescription(RowSet &header, bool forSettle, RowSet
         const Db::Row l = cf.lineOf(drug);
         auto line = [&](const char *c) { return l.count() ? l.text(QLatin1String(c)) : QString(); };
         BeginDetailLine();
-        for (const QString &f : {QStringLiteral("1"), mapped("YbType"), number, date, drug, mapped("YBBM"), text(lines, row, "YPMC"),
-                                 text(lines, row, "DJ"), text(lines, row, "SL"), mapped("JXBM"), text(lines, row, "YPGG"), line("YL"),
+        for (const QString &f : {QStringLiteral("1"), mapped("YbType"), number, date, drug, mapped("YBBM"), Vendor::Text(lines, row, "YPMC"),
+                                 Vendor::Text(lines, row, "DJ"), Vendor::Text(lines, row, "SL"), mapped("JXBM"), Vendor::Text(lines, row, "YPGG"), line("YL"),
                                  line("PL"), head("SFYS"), head("SFYS"), line("YF"), line("JLDW"), head("BMMC"), line("TS"),
                                  QStringLiteral("0"), FormDM->SessionOperator.Name, line("DW")})
             AppendDetailField(f);

@@ -81,6 +81,15 @@ void HgdInterface::ResetChoices()
     m_diseaseName.clear();
 }
 
+bool HgdInterface::Trade(const QString &trade, const QString &input, const QString &failure, Vendor::XmlNode &answer)
+{
+    QString error;
+    if (CallTrade(trade, input, error, answer))
+        return true;
+    Vendor::Warn(failure + error + QStringLiteral("!"));
+    return false;
+}
+
 bool HgdInterface::ReadCard(const QString &password, QStringList &memo)
 {
     memo.clear();
@@ -90,12 +99,9 @@ bool HgdInterface::ReadCard(const QString &password, QStringList &memo)
         return false;
     }
     m_password = password;
-    QString error;
     Vendor::XmlNode answer;
-    if (!CallTrade(S("2001"), password, error, answer)) {
-        Vendor::Warn(QStringLiteral("药店读卡失败，原因 : ") + error + QStringLiteral("!"));
+    if (!Trade(S("2001"), password, QStringLiteral("药店读卡失败，原因 : "), answer))
         return false;
-    }
     const QStringList v = rowValues(answer).mid(0, 20);
     if (v.isEmpty())
         return false;
@@ -122,12 +128,10 @@ bool HgdInterface::ChooseCategory(const QString &item, QStringList &diseases)
     m_category = item.section(QLatin1Char('-'), 0, 0);
     if (m_category == QLatin1String("14"))
         return true;
-    QString error;
     Vendor::XmlNode answer;
-    if (!CallTrade(S("2203"), parms({CurrentInsuredPerson.PersonCode, m_category}), error, answer)) {
-        Vendor::Warn(QStringLiteral("特殊门诊登记信息查询失败，原因 : ") + error + QStringLiteral("!"));
+    if (!Trade(S("2203"), parms({CurrentInsuredPerson.PersonCode, m_category}), QStringLiteral("特殊门诊登记信息查询失败，原因 : "),
+               answer))
         return false;
-    }
     if (const Vendor::XmlNode *page = answer.child(S("page")))
         for (const Vendor::XmlNode &disease : page->children)
             if (disease.children.size() > 1)
@@ -188,12 +192,9 @@ bool HgdInterface::PreSettle(RowSet &header, RowSet &lines, TPreSettlementResult
     QString input;
     if (!BuildFeeInput(header, lines, input))
         return false;
-    QString error;
     Vendor::XmlNode answer;
-    if (!CallTrade(S("2051"), input, error, answer)) {
-        Vendor::Warn(QStringLiteral("药店费用预分解失败，原因 : ") + error + QStringLiteral("!"));
+    if (!Trade(S("2051"), input, QStringLiteral("药店费用预分解失败，原因 : "), answer))
         return false;
-    }
     const QStringList v = rowValues(answer).mid(0, 16);
     if (v.isEmpty())
         return false;
@@ -233,12 +234,10 @@ bool HgdInterface::PreSettle(RowSet &header, RowSet &lines, TPreSettlementResult
 bool HgdInterface::Settle(RowSet &, RowSet &, TSettlementIds &ids)
 {
     const TInsuredPerson &p = CurrentInsuredPerson;
-    QString error;
     Vendor::XmlNode answer;
-    if (!CallTrade(S("2054"), parms({p.CardNo, m_password, p.PersonCode, ids.VisitNumber}), error, answer)) {
-        Vendor::Warn(QStringLiteral("药店费用分解失败，原因 : ") + error + QStringLiteral("!"));
+    if (!Trade(S("2054"), parms({p.CardNo, m_password, p.PersonCode, ids.VisitNumber}), QStringLiteral("药店费用分解失败，原因 : "),
+               answer))
         return false;
-    }
     const QStringList v = rowValues(answer);
     if (v.isEmpty())
         return false;
@@ -250,12 +249,9 @@ bool HgdInterface::RefundCheck(const QString &receiptNumber)
 {
     const QString input = parms({CurrentInsuredPerson.PersonCode, receiptNumber}) + S("<parm>V1.0</parm>");
     Vendor::ShowText(QStringLiteral("提示"), QStringLiteral("药店退费验证传入参数："), input);
-    QString error;
     Vendor::XmlNode answer;
-    if (!CallTrade(S("2201"), input, error, answer)) {
-        Vendor::Warn(QStringLiteral("药店退费验证失败，原因 : ") + error + QStringLiteral("!"));
+    if (!Trade(S("2201"), input, QStringLiteral("药店退费验证失败，原因 : "), answer))
         return false;
-    }
     return !rowValues(answer).isEmpty();
 }
 
@@ -264,12 +260,9 @@ bool HgdInterface::Refund(RowSet &record)
     const QString op = FormDM->SessionOperator.Code;
     const QString input = parms({CurrentInsuredPerson.CardNo, m_password, record.value(0, S("SettlementNumber")).toString(), op, op})
                           + S("<parm>V1.0</parm>");
-    QString error;
     Vendor::XmlNode answer;
-    if (!CallTrade(S("2052"), input, error, answer)) {
-        Vendor::Warn(QStringLiteral("药店退费分解失败，原因 : ") + error + QStringLiteral("!"));
+    if (!Trade(S("2052"), input, QStringLiteral("药店退费分解失败，原因 : "), answer))
         return false;
-    }
     return !rowValues(answer).isEmpty();
 }
 

@@ -52,6 +52,8 @@ public:
 private:
     /// One trade: empty `error` and the answer's root in `answer`, or the reason.
     bool CallTrade(const QString &trade, const QString &input, QString &error, Vendor::XmlNode &answer);
+    /// A trade that warns `failure` + the error + "!" when it fails.
+    bool Trade(const QString &trade, const QString &input, const QString &failure, Vendor::XmlNode &answer);
     /// The "d" values of the first row of the answer's page; empty without one.
     static QStringList rowValues(const Vendor::XmlNode &answer);
     bool BuildFeeInput(RowSet &header, RowSet &lines, QString &input);

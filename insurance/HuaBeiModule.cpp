@@ -10,8 +10,6 @@
 
 namespace {
 
-QString text(const RowSet &set, int row, const char *field) { return set.value(row, QLatin1String(field)).toString(); }
-double number(const QJsonValue &v) { return v.isDouble() ? v.toDouble() : v.toString().toDouble(); }
 void warn(const QString &message) { FormDM->prompter().warn(message, QStringLiteral("提示：")); }
 
 } // namespace
@@ -52,10 +50,10 @@ bool TFormYB_HuaBei::PreSettle(RowSet &header, RowSet &lines, TPreSettlementResu
 {
     QJsonArray detail;
     for (int row = 0; row < lines.rowCount(); ++row)
-        detail.append(QJsonObject{{QStringLiteral("detailId"), text(lines, row, "ID") + QLatin1Char('-') + text(lines, row, "NB")},
-                                  {QStringLiteral("drugId"), text(lines, row, "YPBM")},
-                                  {QStringLiteral("price"), text(lines, row, "DJ")},
-                                  {QStringLiteral("quantity"), text(lines, row, "SL")}});
+        detail.append(QJsonObject{{QStringLiteral("detailId"), Vendor::Text(lines, row, "ID") + QLatin1Char('-') + Vendor::Text(lines, row, "NB")},
+                                  {QStringLiteral("drugId"), Vendor::Text(lines, row, "YPBM")},
+                                  {QStringLiteral("price"), Vendor::Text(lines, row, "DJ")},
+                                  {QStringLiteral("quantity"), Vendor::Text(lines, row, "SL")}});
     const QJsonObject data{{QStringLiteral("no"), header.text(QStringLiteral("ID"))},
                            {QStringLiteral("settlementTime"), Db::storedDateTimeText(header.value(QStringLiteral("RQ")))},
                            {QStringLiteral("totalAmount"), header.text(QStringLiteral("ZJE"))},
@@ -64,8 +62,8 @@ bool TFormYB_HuaBei::PreSettle(RowSet &header, RowSet &lines, TPreSettlementResu
     if (!Call(QStringLiteral("01"), data, answer))
         return false;
     const QJsonObject out = answer.value(QStringLiteral("data")).toObject();
-    result.ZFZF = number(out.value(QStringLiteral("totalCash")));
-    result.GRZF = number(out.value(QStringLiteral("totalInsurance")));
+    result.ZFZF = Vendor::JsonNumber(out.value(QStringLiteral("totalCash")));
+    result.GRZF = Vendor::JsonNumber(out.value(QStringLiteral("totalInsurance")));
     return true;
 }
 
@@ -74,11 +72,11 @@ bool TFormYB_HuaBei::UploadDrugCatalogue(RowSet &drugs)
     const int kept = drugs.currentRow();
     for (int row = 0; row < drugs.rowCount(); ++row) {
         QJsonObject answer;
-        const QJsonObject data{{QStringLiteral("drugId"), text(drugs, row, "BM")},
-                               {QStringLiteral("cmac"), text(drugs, row, "PZWH")},
-                               {QStringLiteral("barcode"), text(drugs, row, "TM")},
-                               {QStringLiteral("derc"), text(drugs, row, "YJBM")},
-                               {QStringLiteral("price"), text(drugs, row, "LSJ")}};
+        const QJsonObject data{{QStringLiteral("drugId"), Vendor::Text(drugs, row, "BM")},
+                               {QStringLiteral("cmac"), Vendor::Text(drugs, row, "PZWH")},
+                               {QStringLiteral("barcode"), Vendor::Text(drugs, row, "TM")},
+                               {QStringLiteral("derc"), Vendor::Text(drugs, row, "YJBM")},
+                               {QStringLiteral("price"), Vendor::Text(drugs, row, "LSJ")}};
         if (!Call(QStringLiteral("02"), data, answer)) {
             drugs.setCurrentRow(kept);
             return true;

@@ -75,18 +75,27 @@ bool TFormYB_InSoft::CallTrade(int trade, QString &output, const QString &input)
     return true;
 }
 
+bool TFormYB_InSoft::Trade(int trade, const QString &input, const QString &callFailure, const QString &statusFailure,
+                           QString &out, QStringList &fields)
+{
+    if (!CallTrade(trade, out, input)) {
+        Vendor::Warn(callFailure + out + QStringLiteral("!"));
+        return false;
+    }
+    fields = Vendor::Split(out, S("~"));
+    if (Vendor::Field(fields, 0) != QLatin1String("0")) {
+        Vendor::Warn(statusFailure + Vendor::Field(fields, 1) + QStringLiteral("!"));
+        return false;
+    }
+    return true;
+}
+
 bool TFormYB_InSoft::ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode)
 {
     QString out;
-    if (!CallTrade(22, out, header({}, S("10")))) {
-        Vendor::Warn(QStringLiteral("医保刷卡出错：") + out + QStringLiteral("!"));
+    QStringList f;
+    if (!Trade(22, header({}, S("10")), QStringLiteral("医保刷卡出错："), QStringLiteral("医保刷卡出错："), out, f))
         return false;
-    }
-    const QStringList f = Vendor::Split(out, S("~"));
-    if (Vendor::Field(f, 0) != QLatin1String("0")) {
-        Vendor::Warn(QStringLiteral("医保刷卡出错：") + Vendor::Field(f, 1) + QStringLiteral("!"));
-        return false;
-    }
     const QStringList v = Vendor::Split(Vendor::Field(f, 5).replace(S("%%"), S("|")), S("|")).mid(0, 32);
     const auto balance = Vendor::Amount(Vendor::Field(v, 17));
     if (!balance) {
@@ -151,15 +160,9 @@ bool TFormYB_InSoft::PreSettle(RowSet &header, RowSet &lines, TPreSettlementResu
     if (!BuildSettleInput(header, lines))
         return false;
     QString out;
-    if (!CallTrade(29, out, m_settleInput)) {
-        Vendor::Warn(QStringLiteral("预结算") + QStringLiteral("出错：") + out + QStringLiteral("!"));
+    QStringList f;
+    if (!Trade(29, m_settleInput, QStringLiteral("预结算出错："), QStringLiteral("预结算出错："), out, f))
         return false;
-    }
-    const QStringList f = Vendor::Split(out, S("~"));
-    if (Vendor::Field(f, 0) != QLatin1String("0")) {
-        Vendor::Warn(QStringLiteral("预结算") + QStringLiteral("出错：") + Vendor::Field(f, 1) + QStringLiteral("!"));
-        return false;
-    }
     static const char *const names[] = {
         "费用总额", "自费总额(丙类)", "自理总额(乙类)", "医保费用", "转院自费", "起付线", "个人自费现金支付",
         "个人自负现金支付", "合计现金支付", "合计报销金额", "历年帐户支付", "当年帐户支付", "统筹基金支付", "大病补助支付",
@@ -211,15 +214,9 @@ bool TFormYB_InSoft::PreSettle(RowSet &header, RowSet &lines, TPreSettlementResu
 bool TFormYB_InSoft::Settle(RowSet &, RowSet &, TSettlementIds &ids)
 {
     QString out;
-    if (!CallTrade(30, out, m_settleInput)) {
-        Vendor::Warn(QStringLiteral("医保结算：") + out + QStringLiteral("!"));
+    QStringList f;
+    if (!Trade(30, m_settleInput, QStringLiteral("医保结算："), QStringLiteral("医保结算出错："), out, f))
         return false;
-    }
-    const QStringList f = Vendor::Split(out, S("~"));
-    if (Vendor::Field(f, 0) != QLatin1String("0")) {
-        Vendor::Warn(QStringLiteral("医保结算出错：") + Vendor::Field(f, 1) + QStringLiteral("!"));
-        return false;
-    }
     ids.SettlementNumber = Vendor::Field(f, 8);
     return true;
 }
@@ -227,14 +224,9 @@ bool TFormYB_InSoft::Settle(RowSet &, RowSet &, TSettlementIds &ids)
 void TFormYB_InSoft::ConfirmSettlement(const QString &settlementNumber, const QString &result)
 {
     QString out;
+    QStringList f;
     const QString in = QStringList{header(CurrentInsuredPerson.CardNo, S("30")), settlementNumber, result, {}}.join(QLatin1Char('~'));
-    if (!CallTrade(49, out, in)) {
-        Vendor::Warn(QStringLiteral("医保退费出错：") + out + QStringLiteral("!"));
-        return;
-    }
-    const QStringList f = Vendor::Split(out, S("~"));
-    if (Vendor::Field(f, 0) != QLatin1String("0"))
-        Vendor::Warn(QStringLiteral("交易确认出错：") + Vendor::Field(f, 1) + QStringLiteral("!"));
+    Trade(49, in, QStringLiteral("医保退费出错："), QStringLiteral("交易确认出错："), out, f);
 }
 
 bool TFormYB_InSoft::Refund(RowSet &record)
@@ -243,15 +235,9 @@ bool TFormYB_InSoft::Refund(RowSet &record)
     const QString in = QStringList{header(record.value(0, S("PersonNumber")).toString(), record.value(0, S("SettlementNumber")).toString()),
                                    FormDM->SessionOperator.Name}
                            .join(QLatin1Char('~'));
-    if (!CallTrade(31, out, in)) {
-        Vendor::Warn(QStringLiteral("医保退费出错：") + out + QStringLiteral("!"));
+    QStringList f;
+    if (!Trade(31, in, QStringLiteral("医保退费出错："), QStringLiteral("医保刷卡出错："), out, f))
         return false;
-    }
-    const QStringList f = Vendor::Split(out, S("~"));
-    if (Vendor::Field(f, 0) != QLatin1String("0")) {
-        Vendor::Warn(QStringLiteral("医保刷卡出错：") + Vendor::Field(f, 1) + QStringLiteral("!"));
-        return false;
-    }
     if (Vendor::Field(f, 5) == QLatin1String("1")) {
         Vendor::Warn(QStringLiteral("不能重复退费!"));
         return false;

@@ -35,6 +35,10 @@ public:
 private:
     bool OpenInterface();
     bool CallTrade(int trade, QString &output, const QString &input);
+    /// A trade whose reply begins with its status "0": false after `callFailure` + the call's
+    /// error or `statusFailure` + the vendor's text, each followed by "!"; `fields` are the reply's.
+    bool Trade(int trade, const QString &input, const QString &callFailure, const QString &statusFailure, QString &out,
+               QStringList &fields);
     bool BuildSettleInput(RowSet &header, RowSet &lines);
 
     Vendor::Plugin m_plugin{"InSoftLibrary", "BargaingApplyV3_06001"};

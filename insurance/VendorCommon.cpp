@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "PaymentSplit.h"
 #include "ProgramFiles.h"
+#include "RowSet.h"
 
 #include <QDir>
 #include <QXmlStreamReader>
@@ -94,6 +95,10 @@ std::optional<MappedDrug> MappingOf(const QString &drugCode)
         return std::nullopt;
     return MappedDrug{row.text(QStringLiteral("YbCode")), row.text(QStringLiteral("YbName"))};
 }
+
+QString Text(const RowSet &rows, int row, const char *field) { return rows.value(row, QLatin1String(field)).toString(); }
+
+double JsonNumber(const QJsonValue &value) { return value.isDouble() ? value.toDouble() : value.toString().toDouble(); }
 
 void MemberOfCard(const QString &card, QString &customerCode, QString &cardNo)
 {

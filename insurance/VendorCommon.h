@@ -6,6 +6,7 @@
 
 #include "InsuranceSwitchboard.h"
 
+#include <QJsonValue>
 #include <QLibrary>
 #include <QString>
 #include <QStringList>
@@ -53,6 +54,10 @@ QString Field(const QStringList &fields, int index);
 QString Number(double value);
 /// A reply amount; nullopt when the text is no number.
 std::optional<double> Amount(const QString &text);
+/// The text of `field` in row `row` of `rows`.
+QString Text(const RowSet &rows, int row, const char *field);
+/// A JSON reply's number, sent as a number or as a text; 0 when it is neither.
+double JsonNumber(const QJsonValue &value);
 
 /// The insurance code and name mapped to our drug `drugCode`; nullopt without a mapping.
 struct MappedDrug {

@@ -33,9 +33,7 @@ void warn(const QString &text, const QString &caption = kHintColon) { prompter()
 const TGlobalSettings &settings() { return FormDM->GlobalSettings; }
 Db::Connection &db() { return FormDM->MainConnection; }
 
-QString text(const RowSet &set, int row, const char *field) { return set.value(row, QLatin1String(field)).toString(); }
 QString dateText(const QVariant &v, const char *format) { return Db::toDateTime(v).toString(QLatin1String(format)); }
-double number(const QJsonValue &v) { return v.isDouble() ? v.toDouble() : v.toString().toDouble(); }
 
 using WaitCursor = InsuranceWaitCursor;
 
@@ -176,27 +174,35 @@ bool TFormYB_Wonders::PostRequest(const QJsonObject &request, QString &message, 
         WaitCursor wait;
         reply = BLL_2::HttpPostText(settings().YBServiceAddress, json);
     }
-    if (reply.isEmpty())
-        return message = QStringLiteral("网络不通"), false;
-    QJsonParseError error;
-    QJsonDocument doc = QJsonDocument::fromJson(reply.toUtf8(), &error);
-    if (!doc.isObject())
-        return message = error.errorString(), false;
-    QJsonObject answer = doc.object();
-    if (m_viaBridge) {
-        if (answer.value(QStringLiteral("retcode")).toString() == QLatin1String("0"))
-            return message = answer.value(QStringLiteral("retmsg")).toString(), false;
-        doc = QJsonDocument::fromJson(answer.value(QStringLiteral("retdata")).toString().toUtf8(), &error);
-        if (!doc.isObject())
-            return message = error.errorString(), false;
-        answer = doc.object();
-    }
+    QJsonObject answer;
+    if (!answerOf(reply, answer, message))
+        return false;
     if (!answer.contains(QStringLiteral("transReturnCode")))
         return message = QStringLiteral("应答中没有transReturnCode"), false;
     message = answer.value(QStringLiteral("transReturnMessage")).toString();
     if (answer.value(QStringLiteral("transReturnCode")).toString() != QLatin1String("00000000"))
         return false;
     body = answer.value(QStringLiteral("transBody")).toObject();
+    return true;
+}
+
+bool TFormYB_Wonders::answerOf(const QString &reply, QJsonObject &answer, QString &reason) const
+{
+    if (reply.isEmpty())
+        return reason = QStringLiteral("网络不通"), false;
+    QJsonParseError error;
+    QJsonDocument doc = QJsonDocument::fromJson(reply.toUtf8(), &error);
+    if (!doc.isObject())
+        return reason = error.errorString(), false;
+    answer = doc.object();
+    if (m_viaBridge) {
+        if (answer.value(QStringLiteral("retcode")).toString() == QLatin1String("0"))
+            return reason = answer.value(QStringLiteral("retmsg")).toString(), false;
+        doc = QJsonDocument::fromJson(answer.value(QStringLiteral("retdata")).toString().toUtf8(), &error);
+        if (!doc.isObject())
+            return reason = error.errorString(), false;
+        answer = doc.object();
+    }
     return true;
 }
 
@@ -244,21 +250,9 @@ bool TFormYB_Wonders::callSmartAudit(const QString &params, const QJsonObject &j
         reply = m_viaBridge ? BLL_2::HttpPostText(base, QString::fromUtf8(content))
                             : BLL_2::HttpGetText(base + QStringLiteral("&content=") + formEncode(content));
     }
-    if (reply.isEmpty())
-        return reason = QStringLiteral("网络不通"), false;
-    QJsonParseError error;
-    QJsonDocument doc = QJsonDocument::fromJson(reply.toUtf8(), &error);
-    if (!doc.isObject())
-        return reason = error.errorString(), false;
-    QJsonObject answer = doc.object();
-    if (m_viaBridge) {
-        if (answer.value(QStringLiteral("retcode")).toString() == QLatin1String("0"))
-            return reason = answer.value(QStringLiteral("retmsg")).toString(), false;
-        doc = QJsonDocument::fromJson(answer.value(QStringLiteral("retdata")).toString().toUtf8(), &error);
-        if (!doc.isObject())
-            return reason = error.errorString(), false;
-        answer = doc.object();
-    }
+    QJsonObject answer;
+    if (!answerOf(reply, answer, reason))
+        return false;
     if (answer.value(QStringLiteral("success")).toString() == QLatin1String("F"))
         return reason = answer.value(QStringLiteral("error_msg")).toString(), false;
     if (answer.value(QStringLiteral("is_open_window")).toString() == QLatin1String("1")) {
@@ -299,21 +293,21 @@ bool TFormYB_Wonders::smartAuditCheck(RowSet &header, RowSet &lines)
     json.insert(QStringLiteral("doctor_code"), doctorCode(doctor));
     QJsonArray advice;
     for (int row = 0; row < lines.rowCount(); ++row) {
-        const Db::Row drug = db().first(QStringLiteral("select YBBM,YJBM from BM_YP where BM=?"), {text(lines, row, "YPBM")});
+        const Db::Row drug = db().first(QStringLiteral("select YBBM,YJBM from BM_YP where BM=?"), {Vendor::Text(lines, row, "YPBM")});
         advice.append(QJsonObject{
             {QStringLiteral("project_code"), drug.count() ? drug.text(QStringLiteral("YBBM")) : QString()},
             {QStringLiteral("standard_code"), drug.count() ? drug.text(QStringLiteral("YJBM")) : QString()},
-            {QStringLiteral("hospital_code"), text(lines, row, "YPBM")},
-            {QStringLiteral("project_name"), text(lines, row, "YPMC")},
+            {QStringLiteral("hospital_code"), Vendor::Text(lines, row, "YPBM")},
+            {QStringLiteral("project_name"), Vendor::Text(lines, row, "YPMC")},
             {QStringLiteral("is_out_recipe"), QStringLiteral("0")},
             {QStringLiteral("recipe_no"), prescription},
             {QStringLiteral("invoice_project"), QString()},
-            {QStringLiteral("dose_form"), text(lines, row, "JXMC")},
-            {QStringLiteral("medical_specification"), text(lines, row, "YPGG")},
-            {QStringLiteral("price"), text(lines, row, "DJ")},
-            {QStringLiteral("medical_number"), text(lines, row, "SL")},
-            {QStringLiteral("dose_unit"), text(lines, row, "JLDW")},
-            {QStringLiteral("amount"), text(lines, row, "HJ")},
+            {QStringLiteral("dose_form"), Vendor::Text(lines, row, "JXMC")},
+            {QStringLiteral("medical_specification"), Vendor::Text(lines, row, "YPGG")},
+            {QStringLiteral("price"), Vendor::Text(lines, row, "DJ")},
+            {QStringLiteral("medical_number"), Vendor::Text(lines, row, "SL")},
+            {QStringLiteral("dose_unit"), Vendor::Text(lines, row, "JLDW")},
+            {QStringLiteral("amount"), Vendor::Text(lines, row, "HJ")},
         });
     }
     json.insert(QStringLiteral("advice_details"), advice);
@@ -365,7 +359,7 @@ bool TFormYB_Wonders::ReadInsuredPerson(QString &customerCode, QString &cardNo, 
         p.Sex = s("aac004");
         p.Age = s("bae093");
         p.BirthDate = s("aac006");
-        p.Balance = number(reply.value(QStringLiteral("aae240")));
+        p.Balance = Vendor::JsonNumber(reply.value(QStringLiteral("aae240")));
         Vendor::MemberOfCard(p.CardNo, customerCode, cardNo);
         if (mode == 1)
             warn(QStringLiteral("持卡人姓名：") + p.Name + QStringLiteral("\r账户余额：") + Vendor::Number(p.Balance)
@@ -398,13 +392,13 @@ QJsonObject TFormYB_Wonders::buildSettleBody(RowSet &header, RowSet &lines)
     const QString day = dateText(header.value(QStringLiteral("RQ")), "yyyyMMdd");
     QJsonArray input;
     for (int row = 0; row < lines.rowCount(); ++row) {
-        const Db::Row drug = db().first(QStringLiteral("select YBBM,YJBM from BM_YP where BM=?"), {text(lines, row, "YPBM")});
+        const Db::Row drug = db().first(QStringLiteral("select YBBM,YJBM from BM_YP where BM=?"), {Vendor::Text(lines, row, "YPBM")});
         input.append(QJsonObject{
             {QStringLiteral("aae072"), bill},
             {QStringLiteral("bkc369"), QStringLiteral("1")},
             {QStringLiteral("bka070"), QString()},
             {QStringLiteral("aka064"), QStringLiteral("0")},
-            {QStringLiteral("bkf500"), text(lines, row, "XH")},
+            {QStringLiteral("bkf500"), Vendor::Text(lines, row, "XH")},
             {QStringLiteral("bkc320"), reviewerCode},
             {QStringLiteral("bka072"), QString()},
             {QStringLiteral("bka073"), QString()},
@@ -413,15 +407,15 @@ QJsonObject TFormYB_Wonders::buildSettleBody(RowSet &header, RowSet &lines)
             {QStringLiteral("akc271"), day},
             {QStringLiteral("ake001"), drug.count() ? drug.text(QStringLiteral("YBBM")) : QString()},
             {QStringLiteral("bkm017"), drug.count() ? drug.text(QStringLiteral("YJBM")) : QString()},
-            {QStringLiteral("ake005"), text(lines, row, "YPBM")},
-            {QStringLiteral("ake006"), text(lines, row, "YPMC")},
-            {QStringLiteral("bka053"), text(lines, row, "SCCJ")},
+            {QStringLiteral("ake005"), Vendor::Text(lines, row, "YPBM")},
+            {QStringLiteral("ake006"), Vendor::Text(lines, row, "YPMC")},
+            {QStringLiteral("bka053"), Vendor::Text(lines, row, "SCCJ")},
             {QStringLiteral("aka070"), QStringLiteral("A001")},
-            {QStringLiteral("aka074"), text(lines, row, "YPGG")},
-            {QStringLiteral("aka067"), text(lines, row, "JLDW")},
-            {QStringLiteral("akc225"), text(lines, row, "DJ")},
-            {QStringLiteral("akc226"), text(lines, row, "SL")},
-            {QStringLiteral("akc264"), text(lines, row, "HJ")},
+            {QStringLiteral("aka074"), Vendor::Text(lines, row, "YPGG")},
+            {QStringLiteral("aka067"), Vendor::Text(lines, row, "JLDW")},
+            {QStringLiteral("akc225"), Vendor::Text(lines, row, "DJ")},
+            {QStringLiteral("akc226"), Vendor::Text(lines, row, "SL")},
+            {QStringLiteral("akc264"), Vendor::Text(lines, row, "HJ")},
         });
     }
     return QJsonObject{
@@ -446,10 +440,10 @@ bool TFormYB_Wonders::PreSettle(RowSet &header, RowSet &lines, TPreSettlementRes
         QJsonObject reply;
         if (!post(QStringLiteral("YD001"), body, QStringLiteral("预结算失败,"), reply))
             return false;
-        result.JBTC = number(reply.value(QStringLiteral("akb068")));
-        result.GRZF = number(reply.value(QStringLiteral("akb066")));
-        result.ZFZF = number(reply.value(QStringLiteral("akb067")));
-        result.GRZHYE = number(reply.value(QStringLiteral("aae240")));
+        result.JBTC = Vendor::JsonNumber(reply.value(QStringLiteral("akb068")));
+        result.GRZF = Vendor::JsonNumber(reply.value(QStringLiteral("akb066")));
+        result.ZFZF = Vendor::JsonNumber(reply.value(QStringLiteral("akb067")));
+        result.GRZHYE = Vendor::JsonNumber(reply.value(QStringLiteral("aae240")));
         CurrentInsuredPerson.Balance = result.GRZHYE;
         return true;
     } catch (const BLL_2::HttpError &e) {

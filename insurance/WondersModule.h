@@ -64,6 +64,9 @@ private:
     bool smartAuditCheck(RowSet &header, RowSet &lines);
     QJsonObject auditBase() const;
     bool callSmartAudit(const QString &params, const QJsonObject &json, QString &reason);
+    /// The answer of a reply, taken out of the bridge's envelope when one carries it; false with
+    /// the reason when there is no reply, no object or the bridge's refusal.
+    bool answerOf(const QString &reply, QJsonObject &answer, QString &reason) const;
     /// Pages of a filing: runs `send` for pages 1 to the count; false from `send` stops.
     void filePages(const QString &table, const QString &key, const SqlCondition &where, const QString &endText,
                    const std::function<bool(const Db::Rows &)> &send);

@@ -19,10 +19,8 @@ const QString kCaption = QStringLiteral("提示：");
 Prompter &prompter() { return FormDM->prompter(); }
 Db::Connection &db() { return FormDM->MainConnection; }
 
-QString text(const RowSet &set, int row, const char *field) { return set.value(row, QLatin1String(field)).toString(); }
 QString day(const QVariant &v) { return Db::toDateTime(v).toString(QStringLiteral("yyyyMMdd")); }
 QString stamp(const QVariant &v) { return Db::toDateTime(v).toString(QStringLiteral("yyyyMMddHHmmss")); }
-double number(const QJsonValue &v) { return v.isDouble() ? v.toDouble() : v.toString().toDouble(); }
 
 // A line member: its key and where its value comes from (a line column, the drug's TYMC or
 // YBBM, or a fixed text).
@@ -45,12 +43,12 @@ QJsonArray lineObjects(const RowSet &lines, std::initializer_list<Member> member
             case From::Column:
                 v = QLatin1String(m.value) == QLatin1String("SCRQ") || QLatin1String(m.value) == QLatin1String("YXQZ")
                         ? day(lines.value(row, QLatin1String(m.value)))
-                        : text(lines, row, m.value);
+                        : Vendor::Text(lines, row, m.value);
                 break;
             case From::Name:
             case From::Code:
                 if (drug.count() == 0)
-                    drug = db().first(QStringLiteral("select TYMC,YBBM from BM_YP where BM=?"), {text(lines, row, "YPBM")});
+                    drug = db().first(QStringLiteral("select TYMC,YBBM from BM_YP where BM=?"), {Vendor::Text(lines, row, "YPBM")});
                 if (drug.count())
                     v = drug.text(m.from == From::Name ? QStringLiteral("TYMC") : QStringLiteral("YBBM"));
                 break;
@@ -129,13 +127,21 @@ bool TFormYB_YLZ::ExchangeFiles(const QJsonObject &request, QJsonObject &entity,
     return false;
 }
 
+bool TFormYB_YLZ::Exchange(const QJsonObject &request, const QString &failure, QJsonObject &entity)
+{
+    QString error;
+    if (ExchangeFiles(request, entity, error))
+        return true;
+    prompter().warn(failure + error, kCaption);
+    return false;
+}
+
 bool TFormYB_YLZ::ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode)
 {
     QJsonObject e;
-    QString error;
-    if (!ExchangeFiles(QJsonObject{{QStringLiteral("method"), QStringLiteral("YDSFSK")}, {QStringLiteral("request"), QStringLiteral("TRUE")}},
-                       e, error))
-        return prompter().warn(QStringLiteral("读卡失败,原因：") + error, kCaption), false;
+    if (!Exchange(QJsonObject{{QStringLiteral("method"), QStringLiteral("YDSFSK")}, {QStringLiteral("request"), QStringLiteral("TRUE")}},
+                  QStringLiteral("读卡失败,原因："), e))
+        return false;
     TInsuredPerson &p = CurrentInsuredPerson;
     auto s = [&](const char *key) { return e.value(QLatin1String(key)).toString(); };
     p.CardNo = s("cardno");
@@ -144,7 +150,7 @@ bool TFormYB_YLZ::ReadInsuredPerson(QString &customerCode, QString &cardNo, int 
     p.Sex = s("xbie00");
     p.Age = s("brnl00");
     p.Unit = s("dwmc00");
-    p.Balance = number(e.value(QStringLiteral("grzhye")));
+    p.Balance = Vendor::JsonNumber(e.value(QStringLiteral("grzhye")));
     p.Type.clear();
     p.AreaCode.clear();
     p.InsuranceType.clear();
@@ -180,15 +186,14 @@ bool TFormYB_YLZ::UploadSale(const RowSet &header, const RowSet &lines, const QS
         param.insert(QStringLiteral("xming0"), header.text(QStringLiteral("DWMC")));
     }
     QJsonObject e;
-    QString error;
-    if (!ExchangeFiles(request("YPLSXX", param), e, error))
-        return prompter().warn(QStringLiteral("同步医保销售出库单失败,原因：") + error, kCaption), false;
+    if (!Exchange(request("YPLSXX", param), QStringLiteral("同步医保销售出库单失败,原因："), e))
+        return false;
     const bool withAmounts = insured == QLatin1String("1");
-    tczf = withAmounts ? number(e.value(QStringLiteral("jjzfe0"))) : 0;
-    gwybz = withAmounts ? number(e.value(QStringLiteral("gwybz0"))) : 0;
-    grzf = withAmounts ? number(e.value(QStringLiteral("zhzfe0"))) : 0;
-    zfzf = withAmounts ? number(e.value(QStringLiteral("grzfe0"))) : 0;
-    grzhye = withAmounts ? number(e.value(QStringLiteral("grzhye"))) : 0;
+    tczf = withAmounts ? Vendor::JsonNumber(e.value(QStringLiteral("jjzfe0"))) : 0;
+    gwybz = withAmounts ? Vendor::JsonNumber(e.value(QStringLiteral("gwybz0"))) : 0;
+    grzf = withAmounts ? Vendor::JsonNumber(e.value(QStringLiteral("zhzfe0"))) : 0;
+    zfzf = withAmounts ? Vendor::JsonNumber(e.value(QStringLiteral("grzfe0"))) : 0;
+    grzhye = withAmounts ? Vendor::JsonNumber(e.value(QStringLiteral("grzhye"))) : 0;
     return true;
 }
 
@@ -214,9 +219,8 @@ bool TFormYB_YLZ::UploadSaleReturn(const RowSet &header, const RowSet &lines)
         {QStringLiteral("zfbzfe"), QStringLiteral("0")},
     };
     QJsonObject e;
-    QString error;
-    if (!ExchangeFiles(request("YPLSTH", param), e, error))
-        return prompter().warn(QStringLiteral("同步医保销售退货单失败,原因：") + error, kCaption), false;
+    if (!Exchange(request("YPLSTH", param), QStringLiteral("同步医保销售退货单失败,原因："), e))
+        return false;
     return true;
 }
 
@@ -273,9 +277,8 @@ bool TFormYB_YLZ::UploadBill(const QString &kind, const RowSet &header, const Ro
         return true;
     }
     QJsonObject e;
-    QString error;
-    if (!ExchangeFiles(request(method, param), e, error))
-        return prompter().warn(failure + error, kCaption), false;
+    if (!Exchange(request(method, param), failure, e))
+        return false;
     return true;
 }
 
@@ -289,9 +292,8 @@ bool TFormYB_YLZ::UploadDrugCatalogue(RowSet &drugs)
                              {"xh0000", From::Column, "JXMC"}, {"ypgg00", From::Column, "GG"}, {"ypcjmc", From::Column, "SCCJ"},
                              {"dwmc00", From::Column, "JLDW"}, {"xmdj00", From::Column, "LSJ"}, {"ybbh00", From::Column, "YBBM"}})}};
     QJsonObject e;
-    QString error;
-    if (!ExchangeFiles(request("YPXXGL", param), e, error))
-        return prompter().warn(QStringLiteral("同步医保药品信息失败,原因：") + error, kCaption), false;
+    if (!Exchange(request("YPXXGL", param), QStringLiteral("同步医保药品信息失败,原因："), e))
+        return false;
     prompter().inform(QStringLiteral("同步医保药品信息成功！"), kCaption);
     return true;
 }
@@ -305,9 +307,8 @@ bool TFormYB_YLZ::UploadSuppliers(RowSet &suppliers)
          lineObjects(suppliers, {{"gysbh0", From::Column, "BM"}, {"gysmc0", From::Column, "MC"}, {"gysdz0", From::Column, "DZ"},
                                  {"lxfs00", From::Column, "DH"}, {"ckdz00", From::Column, "DZ"}, {"lxr000", From::Column, "LXR"}})}};
     QJsonObject e;
-    QString error;
-    if (!ExchangeFiles(request("GYSXXGL", param), e, error))
-        return prompter().warn(QStringLiteral("同步医保供应商信息失败,原因：") + error, kCaption), false;
+    if (!Exchange(request("GYSXXGL", param), QStringLiteral("同步医保供应商信息失败,原因："), e))
+        return false;
     prompter().inform(QStringLiteral("同步医保供应商信息成功！"), kCaption);
     return true;
 }

@@ -34,6 +34,8 @@ public:
 
     /// Writes the request, then waits for the reply; false with Error.
     bool ExchangeFiles(const QJsonObject &request, QJsonObject &entity, QString &error);
+    /// The same, warning `failure` + the error when it fails.
+    bool Exchange(const QJsonObject &request, const QString &failure, QJsonObject &entity);
 
     /// Registers the module with the switchboard and its card payment with the payment split.
     static void Register();

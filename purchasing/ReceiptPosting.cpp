@@ -93,6 +93,7 @@ void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit)
 {
     const QString billId = text(header, 0, "ID");
     const QString stockDepartment = StockPosting::StockDepartment(m_db, text(header, 0, "BMBM"));
+    m_stockDepartment = stockDepartment;
 
     postLines(header, lines, audit, stockDepartment);
     SupervisionCodes::SetAudited(m_db, kKind, billId, audit);
@@ -289,7 +290,9 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
     if (written.empty())
         return;
     if (server) {
-        // All drugs in one statement: a mask per drug says which columns its lines set.
+        // All drugs in one statement, over the columns some line sets: where every drug sets a
+        // column it is assigned outright, else a mask per drug says which of them its lines set.
+        int any = 0, every = (1 << 13) - 1;
         QVariantList code, mask, values[13];
         for (const DrugWrite *d : written) {
             code << d->code;
@@ -300,20 +303,33 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
                 values[i] << (d->set[i] ? d->values[i] : QVariant());
             }
             mask << m;
+            any |= m;
+            every &= m;
         }
-        QStringList sets, names, types;
-        Db::Params params{Db::arrayText(code), Db::arrayText(mask)};
+        const bool masked = any != every;
+        QStringList sets, names{QStringLiteral("bm")}, types{QStringLiteral("?::text[]")};
+        Db::Params params{Db::arrayText(code)};
+        if (masked) {
+            names << QStringLiteral("m");
+            types << QStringLiteral("?::int[]");
+            params << Db::arrayText(mask);
+        }
         for (int i = 0; i < 13; ++i) {
+            if (!(any & (1 << i)))
+                continue;
             const QString c = writtenDrugColumns().at(i);
-            sets << QStringLiteral("%1=case when u.m&%2<>0 then u.v%3 else b.%1 end").arg(c).arg(1 << i).arg(i);
+            sets << ((every & (1 << i)) ? QStringLiteral("%1=u.v%2").arg(c).arg(i)
+                                        : QStringLiteral("%1=case when u.m&%2<>0 then u.v%3 else b.%1 end")
+                                              .arg(c)
+                                              .arg(1 << i)
+                                              .arg(i));
             names << QStringLiteral("v%1").arg(i);
             types << (i == 0 ? QStringLiteral("?::int[]")
                              : (i == 3 || i == 4) ? QStringLiteral("?::text[]") : QStringLiteral("?::numeric[]"));
             params << Db::arrayText(values[i]);
         }
-        m_db.exec(QStringLiteral("update BM_YP b set ") + sets.join(QLatin1Char(','))
-                      + QStringLiteral(" from unnest(?::text[],?::int[],") + types.join(QLatin1Char(','))
-                      + QStringLiteral(") as u(bm,m,") + names.join(QLatin1Char(','))
+        m_db.exec(QStringLiteral("update BM_YP b set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" from unnest(")
+                      + types.join(QLatin1Char(',')) + QStringLiteral(") as u(") + names.join(QLatin1Char(','))
                       + QStringLiteral(") where b.BM between u.bm and u.bm"),
                   params);
     } else {
@@ -434,6 +450,7 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
 {
     const QString word = actionWord(audit);
     MapRowSet header, lines;
+    m_stockDepartment.clear();
     try {
         if (DMForm::LacksBillRight(kKind, audit ? QStringLiteral("OK") : QStringLiteral("Not OK")))
             return false;
@@ -480,12 +497,12 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
             done = true;
         }
     } catch (const std::exception &e) {
-        SyncOnlineStock(header, lines);
+        SyncOnlineStock(header, lines, m_stockDepartment);
         BLL_2::MessageBoxWithReason(word + QStringLiteral("失败！"), errorText(e), BLL_2::kCheckCaption,
                                     BLL_2::MB_ICONWARNING);
         return false;
     }
-    SyncOnlineStock(header, lines);
+    SyncOnlineStock(header, lines, m_stockDepartment);
     if (!done) {
         BLL_2::WarnIf(true, refusal);
         return false;
@@ -495,10 +512,12 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
     return true;
 }
 
-void ReceiptPosting::SyncOnlineStock(const RowSet &header, const RowSet &lines)
+void ReceiptPosting::SyncOnlineStock(const RowSet &header, const RowSet &lines, const QString &stockDepartment)
 {
     try {
-        ApiService::SyncStockOfDrugs(lines, BLL_2::StockDepartment(header.value(0, QStringLiteral("BMBM")).toString()));
+        ApiService::SyncStockOfDrugs(lines, !stockDepartment.isEmpty()
+                                                ? stockDepartment
+                                                : BLL_2::StockDepartment(header.value(0, QStringLiteral("BMBM")).toString()));
     } catch (const std::exception &) {
         // The online store catches up at its next synchronisation; the posting stands as it is.
     }

@@ -57,7 +57,8 @@ public:
     bool unaudit(const QString &billId);
 
     /// After the transaction (committed or not): the online-store stock of the lines' drugs.
-    static void SyncOnlineStock(const RowSet &header, const RowSet &lines);
+    /// `stockDepartment` is the header's stock department when already known (else it is read).
+    static void SyncOnlineStock(const RowSet &header, const RowSet &lines, const QString &stockDepartment = {});
 
     /// Puts `post` into the receipt kind's posting hook; `options` is asked at every posting.
     static void InstallPostingHook(BillKind &kind, std::function<Options()> options);
@@ -73,4 +74,5 @@ private:
     Db::Connection &m_db;
     Options m_options;
     StockPosting::Rules m_rules;
+    QString m_stockDepartment; ///< of the last `post`, for the online store after the transaction
 };

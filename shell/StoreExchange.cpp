@@ -17,6 +17,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <optional>
 
 namespace StoreExchange {
 
@@ -56,7 +57,12 @@ QString columnName(const Db::Dialect &d, const QString &name)
 
 double money(double value) { return std::round(value * 100) / 100; }
 
-QString countText(const QString &name, int n) { return name + S(": ") + QString::number(n) + S(" 条"); }
+// The log's line of a table that gave rows; nothing for none.
+void logCount(const Log &log, const QString &name, int n)
+{
+    if (n > 0 && log)
+        log(name + S(": ") + QString::number(n) + S(" 条"));
+}
 
 // Appends rows to one table of a target: the insert of the columns the target has, matched with
 // the source's by name.
@@ -614,20 +620,28 @@ int applyTable(Db::Connection &source, Db::Connection &target, const TableRow &t
     return n;
 }
 
-// Adds the rows of `select` whose `key` the target lacks, in one transaction; false after the
-// failure's message.
+// Adds the rows of `select` whose `key` the target lacks, each with its rows of `linesTable` where
+// one is named, in one transaction; false after the failure's message.
 bool addMissing(Db::Connection &source, const QString &select, const QVariantList &params, Db::Connection &target,
-                const QString &table, const QString &key, const QString &logName, const QString &failure, const Log &log)
+                const QString &table, const QString &key, const QString &logName, const QString &failure, const Log &log,
+                const QString &linesTable = {})
 {
     Db::Transaction tx(target);
     int n = 0;
     try {
         Copier copier(target, table);
+        std::optional<Copier> lines;
+        if (!linesTable.isEmpty())
+            lines.emplace(target, linesTable);
         const QString exists = S("select ") + key + S(" from ") + table + S(" where ") + key + S("=?");
+        const QString linesOf = S("select * from ") + linesTable + S(" where ") + key + S("=?");
         for (const Db::Row &r : source.select(select, params)) {
             if (target.first(exists, {r.value(key)}).count() > 0)
                 continue;
             copier.copy(r);
+            if (lines)
+                for (const Db::Row &line : source.select(linesOf, {r.value(key)}))
+                    lines->copy(line);
             ++n;
         }
         tx.commit();
@@ -636,8 +650,7 @@ bool addMissing(Db::Connection &source, const QString &select, const QVariantLis
         warnWithReason(failure, e.message());
         return false;
     }
-    if (n > 0 && log)
-        log(countText(logName, n));
+    logCount(log, logName, n);
     return true;
 }
 
@@ -653,33 +666,6 @@ bool partnersAndCards(Db::Connection &source, Db::Connection &target, const QVar
         return true;
     return addMissing(source, S("select * from HY_CARD") + (fromFile ? QString() : S(" where FKRQ between ? and ?")), range,
                       target, S("HY_CARD"), S("CARD"), S("会员卡"), S("上传会员卡资料失败！"), log);
-}
-
-// Adds the promotions of `select` the store lacks, each with its lines, in one transaction.
-void addPromotions(Db::Connection &source, const QString &select, const QVariantList &params, Db::Connection &store,
-                   const QString &failure, const Log &log)
-{
-    Db::Transaction tx(store);
-    int n = 0;
-    try {
-        Copier header(store, S("CXD_ZB")), lines(store, S("CXD_MX"));
-        for (const Db::Row &h : source.select(select, params)) {
-            const QString id = h.text(S("ID"));
-            if (store.first(S("select ID from CXD_ZB where ID=?"), {id}).count() > 0)
-                continue;
-            header.copy(h);
-            for (const Db::Row &line : source.select(S("select * from CXD_MX where ID=?"), {id}))
-                lines.copy(line);
-            ++n;
-        }
-        tx.commit();
-    } catch (const Db::Error &e) {
-        tx.rollback();
-        warnWithReason(failure, e.message());
-        return;
-    }
-    if (n > 0 && log)
-        log(countText(S("促销单"), n));
 }
 
 } // namespace
@@ -723,16 +709,68 @@ QVariantList PromotionRange(const QDate &workDate)
     return {workDate.addDays(-7).toString(S("yyyy-MM-dd")), workDate.toString(S("yyyy-MM-dd"))};
 }
 
-bool ExportBusinessData(Db::Connection &store, const QString &path, const std::vector<TableRow> &tables,
-                        const QDate &from, const QDate &to, double share, bool withPartners, const Log &log)
+namespace {
+
+// Copies the bills of `select` into `file`'s `table`, each with its rows of `companions`, in one
+// transaction; how many.
+int copyBills(Db::Connection &source, const QString &select, const QVariantList &params, Db::Connection &file,
+              const QString &table, const QStringList &companions)
+{
+    Db::Transaction tx(file);
+    Copier header(file, table);
+    int n = 0;
+    for (const Db::Row &h : source.select(select, params)) {
+        header.copy(h);
+        for (const QString &c : companions)
+            CopyRows(source, S("select * from ") + quotedTable(source, c) + S(" where ID=?"), {h.value(S("ID"))}, file, c);
+        ++n;
+    }
+    tx.commit();
+    return n;
+}
+
+// Creates `table` in `file` and copies the rows of `select` into it in one transaction; false when
+// the table could not be created (its message shown).
+bool exportTable(Db::Connection &source, Db::Connection &file, const QString &table, const QString &select,
+                 const QVariantList &params, const QString &caption, const Log &log)
+{
+    if (CreateExchangeTable(source, file, table))
+        return false;
+    Db::Transaction tx(file);
+    const int n = CopyRows(source, select, params, file, table);
+    tx.commit();
+    logCount(log, caption, n);
+    return true;
+}
+
+// Writes a new exchange file at `path` through `write`, whose false stops after its own message;
+// a database error is "导出数据失败！" with its reason, and a whole run ends with "导出成功！".
+bool exportFile(const QString &path, const std::function<bool(Db::Connection &)> &write)
 {
     if (ExportFileRefused(path))
         return false;
     Db::Connection file;
     if (CreateExchangeFile(file, path) || OpenExchangeFile(file, path))
         return false;
-    const QVariantList range = RangeParams(from, to);
     try {
+        if (!write(file))
+            return false;
+    } catch (const Db::Error &e) {
+        warnWithReason(S("导出数据失败！"), e.message());
+        return false;
+    }
+    file.close();
+    inform(S("导出成功！"));
+    return true;
+}
+
+} // namespace
+
+bool ExportBusinessData(Db::Connection &store, const QString &path, const std::vector<TableRow> &tables,
+                        const QDate &from, const QDate &to, double share, bool withPartners, const Log &log)
+{
+    const QVariantList range = RangeParams(from, to);
+    return exportFile(path, [&](Db::Connection &file) {
         for (const TableRow &t : tables) {
             if (!t.IsExecute)
                 continue;
@@ -755,39 +793,18 @@ bool ExportBusinessData(Db::Connection &store, const QString &path, const std::v
                 if (n > 0)
                     select = store.dialect().limit(select, n);
             }
-            Db::Transaction tx(file);
-            Copier header(file, t.TableName);
-            int n = 0;
-            for (const Db::Row &h : store.select(select, range)) {
-                header.copy(h);
-                for (const QString &c : companions)
-                    CopyRows(store, S("select * from ") + quotedTable(store, c) + S(" where ID=?"), {h.value(S("ID"))}, file, c);
-                ++n;
-            }
-            tx.commit();
-            if (n > 0 && log)
-                log(countText(t.DisplayName, n));
+            logCount(log, t.DisplayName, copyBills(store, select, range, file, t.TableName, companions));
         }
         if (withPartners) {
             for (const auto &[table, dateColumn, name] :
                  {std::tuple{S("BM_WLDW"), S("DJRQ"), S("往来单位")}, std::tuple{S("HY_CARD"), S("FKRQ"), S("会员卡")}}) {
-                if (CreateExchangeTable(store, file, table))
+                if (!exportTable(store, file, table, S("select * from ") + table + S(" where ") + dateColumn + S(" between ? and ?"),
+                                 range, name, log))
                     return false;
-                Db::Transaction tx(file);
-                const int n = CopyRows(store, S("select * from ") + table + S(" where ") + dateColumn + S(" between ? and ?"),
-                                       range, file, table);
-                tx.commit();
-                if (n > 0 && log)
-                    log(countText(name, n));
             }
         }
-    } catch (const Db::Error &e) {
-        warnWithReason(S("导出数据失败！"), e.message());
-        return false;
-    }
-    file.close();
-    inform(S("导出成功！"));
-    return true;
+        return true;
+    });
 }
 
 bool UploadBusinessData(Db::Connection &source, Db::Connection &target, const std::vector<TableRow> &tables,
@@ -808,8 +825,7 @@ bool UploadBusinessData(Db::Connection &source, Db::Connection &target, const st
             warnWithReason(S("上传") + t.DisplayName + S("失败！"), e.message());
             return false;
         }
-        if (n > 0 && log)
-            log(countText(t.DisplayName, n));
+        logCount(log, t.DisplayName, n);
     }
     return !withPartners || partnersAndCards(source, target, range, log);
 }
@@ -842,46 +858,23 @@ void ReceiveStoreFile(Db::Connection &headOffice, const QString &label, const QS
 bool ExportBaseData(Db::Connection &headOffice, const QString &path, const std::vector<TableRow> &tables,
                     bool withPromotions, const QDate &workDate, const Log &log)
 {
-    if (ExportFileRefused(path))
-        return false;
-    Db::Connection file;
-    if (CreateExchangeFile(file, path) || OpenExchangeFile(file, path))
-        return false;
-    try {
+    return exportFile(path, [&](Db::Connection &file) {
         for (const TableRow &t : tables) {
             if (!t.IsExecute)
                 continue;
-            if (CreateExchangeTable(headOffice, file, t.TableName))
+            if (!exportTable(headOffice, file, t.TableName, S("select * from ") + quotedTable(headOffice, t.TableName), {},
+                             t.DisplayName, log))
                 return false;
-            Db::Transaction tx(file);
-            const int n = CopyRows(headOffice, S("select * from ") + quotedTable(headOffice, t.TableName), {}, file, t.TableName);
-            tx.commit();
-            if (n > 0 && log)
-                log(countText(t.DisplayName, n));
         }
         if (withPromotions) {
             if (CreateExchangeTable(headOffice, file, S("CXD_ZB")) || CreateExchangeTable(headOffice, file, S("CXD_MX")))
                 return false;
-            Db::Transaction tx(file);
-            Copier header(file, S("CXD_ZB"));
-            int n = 0;
-            for (const Db::Row &h : headOffice.select(S("select * from CXD_ZB where RQ between ? and ? and SH='T'"),
-                                                      PromotionRange(workDate))) {
-                header.copy(h);
-                CopyRows(headOffice, S("select * from CXD_MX where ID=?"), {h.value(S("ID"))}, file, S("CXD_MX"));
-                ++n;
-            }
-            tx.commit();
-            if (n > 0 && log)
-                log(countText(S("促销单"), n));
+            logCount(log, S("促销单"),
+                     copyBills(headOffice, S("select * from CXD_ZB where RQ between ? and ? and SH='T'"), PromotionRange(workDate),
+                               file, S("CXD_ZB"), {S("CXD_MX")}));
         }
-    } catch (const Db::Error &e) {
-        warnWithReason(S("导出数据失败！"), e.message());
-        return false;
-    }
-    file.close();
-    inform(S("导出成功！"));
-    return true;
+        return true;
+    });
 }
 
 bool ReplaceTables(Db::Connection &source, Db::Connection &store, const std::vector<TableRow> &tables, bool scoped,
@@ -919,8 +912,7 @@ bool ReplaceTables(Db::Connection &source, Db::Connection &store, const std::vec
             warnWithReason(S("接收") + t.DisplayName + S("失败！"), e.message());
             return false;
         }
-        if (!rows.empty() && log)
-            log(countText(t.DisplayName, int(rows.size())));
+        logCount(log, t.DisplayName, int(rows.size()));
     }
     if (withPromotions) {
         const bool fromFile = promotionRange.isEmpty();
@@ -930,8 +922,8 @@ bool ReplaceTables(Db::Connection &source, Db::Connection &store, const std::vec
         } catch (const Db::Error &) {
             return true;
         }
-        addPromotions(source, S("select * from CXD_ZB") + (fromFile ? QString() : S(" where RQ between ? and ? and SH='T'")),
-                      promotionRange, store, promotionFailure, log);
+        addMissing(source, S("select * from CXD_ZB") + (fromFile ? QString() : S(" where RQ between ? and ? and SH='T'")),
+                   promotionRange, store, S("CXD_ZB"), S("ID"), S("促销单"), promotionFailure, log, S("CXD_MX"));
     }
     return true;
 }

@@ -215,66 +215,32 @@ void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rul
     }
 }
 
-QVariantList column(const std::vector<KeyGroup> &groups, const std::function<QVariant(const KeyGroup &)> &value)
+// The server kind: the rows of `subset` (indices into `groups`) locked in key order and updated
+// in one statement over arrays. Returns the indices whose row was not there.
+std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const std::vector<int> &subset,
+                                    const Rules &rules)
 {
-    QVariantList out;
-    out.reserve(int(groups.size()));
-    for (const KeyGroup &g : groups)
-        out << value(g);
-    return out;
-}
-
-// The server kind: the appends and the updates of all rows, one statement each, over arrays.
-void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules)
-{
-    const auto keyArray = [&groups](int part) {
-        return Db::arrayText(column(groups, [part](const KeyGroup &g) { return g.key[part]; }));
+    const auto values = [&](const std::function<QVariant(const KeyGroup &)> &value) {
+        QVariantList out;
+        out.reserve(int(subset.size()));
+        for (int i : subset)
+            out << value(groups[i]);
+        return Db::arrayText(out);
     };
-    const QString departments = keyArray(0), warehouses = keyArray(1), drugs = keyArray(2), batches = keyArray(3);
-    QHash<QString, int> byKey;
-    for (int i = 0; i < int(groups.size()); ++i)
-        byKey.insert(groups[i].key[0].toString() + QChar(0x1f) + groups[i].key[1].toString() + QChar(0x1f)
-                         + groups[i].key[2].toString() + QChar(0x1f) + groups[i].key[3].toString(),
-                     i);
-
-    // Appended in key order, so that bills appending the same rows queue instead of deadlocking.
-    db.forEach(QStringLiteral("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
-                              "select u.b,u.c,u.n,u.y,u.p,0,0,0,0,0,0,0,0 "
-                              "from unnest(?::text[],?::text[],?::text[],?::text[],?::text[]) as u(b,c,n,y,p) "
-                              "order by u.b,u.c,u.y,u.p "
-                              "on conflict(BMBM,CKBM,YPBM,SCPH) do nothing returning BMBM,CKBM,YPBM,SCPH"),
-               {departments, warehouses,
-                Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.warehouseName); })), drugs,
-                batches},
-               [&](const Db::Row &r) {
-                   const auto it = byKey.constFind(r.value(0).toString() + QChar(0x1f) + r.value(1).toString()
-                                                   + QChar(0x1f) + r.value(2).toString() + QChar(0x1f)
-                                                   + r.value(3).toString());
-                   if (it != byKey.constEnd())
-                       groups[*it].appended = true;
-               });
-
-    // The rows are locked in key order before they are updated: the update's join takes them in
-    // whatever order its plan reads the table (which moves as rows are rewritten), so two bills
-    // of the same drugs in other orders would each hold a row the other waits for.
-    db.exec(QStringLiteral("select k.BMBM from KC_KCDTB k,unnest(?::text[],?::text[],?::text[],?::text[]) as u(b,c,y,p) "
-                           "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
-                           "order by k.BMBM,k.CKBM,k.YPBM,k.SCPH for update of k"),
-            {departments, warehouses, drugs, batches});
-
-    Db::Params params{rules.priceDecimals};
     QVariantList ordinals;
-    for (int i = 0; i < int(groups.size()); ++i)
+    for (int i : subset)
         ordinals << i;
-    params << Db::arrayText(ordinals) << departments << warehouses << drugs << batches;
-    params << Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.quantity); }))
-           << Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.amount); }))
-           << Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.available); }))
-           << Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.lentOut); }))
-           << Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.borrowedIn); }))
-           << Db::arrayText(column(groups, [](const KeyGroup &g) { return QVariant(g.mask()); }));
+    Db::Params params{rules.priceDecimals, Db::arrayText(ordinals)};
+    for (int part = 0; part < 4; ++part)
+        params << values([part](const KeyGroup &g) { return g.key[part]; });
+    params << values([](const KeyGroup &g) { return QVariant(g.quantity); })
+           << values([](const KeyGroup &g) { return QVariant(g.amount); })
+           << values([](const KeyGroup &g) { return QVariant(g.available); })
+           << values([](const KeyGroup &g) { return QVariant(g.lentOut); })
+           << values([](const KeyGroup &g) { return QVariant(g.borrowedIn); })
+           << values([](const KeyGroup &g) { return QVariant(g.mask()); });
     for (int i = 0; i < kCopiedCount; ++i)
-        params << Db::arrayText(column(groups, [i](const KeyGroup &g) { return g.copied[i]; }));
+        params << values([i](const KeyGroup &g) { return g.copied[i]; });
 
     QStringList sets{QStringLiteral("KCSL=coalesce(k.KCSL,0)+u.sl"), QStringLiteral("KYSL=coalesce(k.KYSL,0)+u.sl+u.av"),
                      QStringLiteral("KCJE=coalesce(k.KCJE,0)+u.je"),
@@ -290,14 +256,20 @@ void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const R
                            "round(round(coalesce(k.KCJE,0)+u.je,4)/round(coalesce(k.KCSL,0)+u.sl,4),d.n) "
                            "else k.CBJJ end")
                 .arg(kFoldBit);
+    // The rows are locked in key order by the inner select before the update writes them: the
+    // update's join alone takes them in whatever order its plan reads the table (which moves as
+    // rows are rewritten), so two bills of the same drugs in other orders would each hold a row
+    // the other waits for.
     const QString sql =
         QStringLiteral("update KC_KCDTB k set ") + sets.join(QLatin1Char(','))
-        + QStringLiteral(" from (select ?::int as n) d, unnest(?::int[],?::text[],?::text[],?::text[],?::text[],"
-                         "?::numeric[],?::numeric[],?::numeric[],?::numeric[],?::numeric[],?::int[],"
+        + QStringLiteral(" from (select ?::int as n) d, (select u.* from unnest(?::int[],?::text[],?::text[],?::text[],"
+                         "?::text[],?::numeric[],?::numeric[],?::numeric[],?::numeric[],?::numeric[],?::int[],"
                          "?::timestamp[],?::int[],?::timestamp[],?::timestamp[],?::timestamp[],"
                          "?::text[],?::text[],?::text[],?::text[]) as u(i,b,c,y,p,sl,je,av,jc,jr,m,")
         + names.join(QLatin1Char(','))
-        + QStringLiteral(") where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
+        + QStringLiteral(") join KC_KCDTB l on l.BMBM=u.b and l.CKBM=u.c and l.YPBM=u.y and l.SCPH=u.p "
+                         "order by l.BMBM,l.CKBM,l.YPBM,l.SCPH for update of l) u "
+                         "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
                          "returning u.i,k.KCSL,k.KYSL,k.KCJE,k.CBJJ");
     db.forEach(sql, params, [&groups](const Db::Row &r) {
         const int i = r.value(0).toInt();
@@ -310,6 +282,51 @@ void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const R
         g.KCJE = r.value(3).toDouble();
         g.CBJJ = r.value(4).toDouble();
     });
+    std::vector<int> missing;
+    for (int i : subset)
+        if (!groups[i].returned)
+            missing.push_back(i);
+    return missing;
+}
+
+// The server kind: the existing rows locked and updated by one statement; only when a key was
+// not there, the appends (one statement) and the update of the appended rows.
+void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules)
+{
+    std::vector<int> all(groups.size());
+    for (int i = 0; i < int(groups.size()); ++i)
+        all[i] = i;
+    const std::vector<int> missing = updateGroupsServer(db, groups, all, rules);
+    if (missing.empty())
+        return;
+
+    QVariantList parts[4], names;
+    QHash<QString, int> byKey;
+    for (int i : missing) {
+        const KeyGroup &g = groups[i];
+        for (int k = 0; k < 4; ++k)
+            parts[k] << g.key[k];
+        names << g.warehouseName;
+        byKey.insert(g.key[0].toString() + QChar(0x1f) + g.key[1].toString() + QChar(0x1f) + g.key[2].toString()
+                         + QChar(0x1f) + g.key[3].toString(),
+                     i);
+    }
+    // Appended in key order, so that bills appending the same rows queue instead of deadlocking.
+    db.forEach(QStringLiteral("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
+                              "select u.b,u.c,u.n,u.y,u.p,0,0,0,0,0,0,0,0 "
+                              "from unnest(?::text[],?::text[],?::text[],?::text[],?::text[]) as u(b,c,n,y,p) "
+                              "order by u.b,u.c,u.y,u.p "
+                              "on conflict(BMBM,CKBM,YPBM,SCPH) do nothing returning BMBM,CKBM,YPBM,SCPH"),
+               {Db::arrayText(parts[0]), Db::arrayText(parts[1]), Db::arrayText(names), Db::arrayText(parts[2]),
+                Db::arrayText(parts[3])},
+               [&](const Db::Row &r) {
+                   const auto it = byKey.constFind(r.value(0).toString() + QChar(0x1f) + r.value(1).toString()
+                                                   + QChar(0x1f) + r.value(2).toString() + QChar(0x1f)
+                                                   + r.value(3).toString());
+                   if (it != byKey.constEnd())
+                       groups[*it].appended = true;
+               });
+    updateGroupsServer(db, groups, missing, rules);
 }
 
 } // namespace

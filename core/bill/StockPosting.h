@@ -8,8 +8,9 @@
 // negative-stock check are taken from that.
 //
 // A bill posts all its lines at once (PostLines): lines of the same key are summed first, so each
-// row is updated once, with the average cost folded into that update. On the server the append
-// and the update are one statement each for the whole bill, over arrays; on the file kind each
+// row is updated once, with the average cost folded into that update. On the server one
+// statement over arrays locks the bill's rows in key order and updates them (the append, one
+// statement, and the update of the appended rows only when a key is new); on the file kind each
 // row takes one prepared update (and the append only when the row is new). What each line did,
 // and which line a refusal names, is worked out from the rows the update returned.
 

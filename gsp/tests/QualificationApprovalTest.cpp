@@ -12,8 +12,8 @@
 #include "ReportLayout.h"
 #include "ReportTemplate.h"
 #include "RowSet.h"
+#include "TestImages.h"
 
-#include <QBuffer>
 #include <QImage>
 
 namespace {
@@ -220,14 +220,7 @@ TEST_P(QualificationApprovalTest, ASaveWritesPartnerApprovalAndPicturesTogetherA
     a->setValue(Part::Subject, "DZ", "杭州市西湖区");
     a->setKindIndex(1); // 批发企业
     a->openPictures();
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray jpeg;
-    {
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPG");
-    }
+    const QByteArray jpeg = vmtest::Jpeg(8, 8, Qt::red);
     a->setPicture(a->pictureColumn(3, 2), jpeg);
     EXPECT_TRUE(a->save(Mode::Silent));
     EXPECT_TRUE(prompter().empty()); // no "保存成功！" before a print

@@ -2,15 +2,10 @@
 // choice (2203), the payment split's fee pre-split (2051) filling the insurance record, the
 // commit's fee split (2054) with the visit, the return's refund (2052), the refund check (2201),
 // the catalogue filing (0505, 0503), and refusals that show the vendor's reason and post nothing.
-#include "VendorTestBase.h"
+#include "VendorFixtures.h"
 
-#include "HgdModule.h"
-
-class HgdTest : public VendorTestBase {
+class HgdTest : public HgdFixture {
 protected:
-    QString interfaceType() const override { return kHgdInterface; }
-    const char *libraryKey() const override { return "HgdLibrary"; }
-    const char *simulatorName() const override { return "JbHis"; }
     void registerModule() override
     {
         HgdInterface::Register();
@@ -33,11 +28,10 @@ protected:
     }
     void unregisterModule() override
     {
-        HgdInterface::Unregister();
+        HgdFixture::unregisterModule();
         HgdInterface::setDialog(nullptr);
         Vendor::setTextDialog(nullptr);
     }
-    HgdInterface &module() { return *static_cast<HgdInterface *>(DMForm::InsuranceModuleOf(kHgdInterface)); }
     static QString parms(const QStringList &values)
     {
         QString s;

@@ -2,25 +2,14 @@
 // and the pre-settlement, the settlement in the counter's commit with its confirmation ("0"
 // committed, "-1" rolled back), the refund of a return, the disease asked for a special disease,
 // and refusals (a failed call and a refused status) that show the vendor's text and post nothing.
-#include "VendorTestBase.h"
+#include "VendorFixtures.h"
 
-#include "InSoftModule.h"
-
-class InSoftTest : public VendorTestBase {
+class InSoftTest : public InSoftFixture {
 protected:
-    QString interfaceType() const override { return kInSoftInterface; }
-    const char *libraryKey() const override { return "InSoftLibrary"; }
-    const char *simulatorName() const override { return "BargaingApplyV3_06001"; }
     void registerModule() override
     {
-        env->dm().GlobalSettings.YBUserId = "330200";
-        env->dm().GlobalSettings.YBTradeType = "11";
+        setTradeSettings();
         TFormYB_InSoft::Register();
-    }
-    void unregisterModule() override
-    {
-        TFormYB_InSoft::Unregister();
-        TFormYB_InSoft::setDiseaseDialog(nullptr);
     }
 };
 

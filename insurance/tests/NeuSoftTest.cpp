@@ -2,18 +2,11 @@
 // split's visit, lines and pre-settlement (02, 04, 06) filling the insurance record with the
 // vendor's shares, the settlement of the counter's commit (05), the return's reversal (99), the
 // reconciliation download (15), and replies that fail because they do not begin with "1".
-#include "VendorTestBase.h"
+#include "VendorFixtures.h"
 
-#include "NeuSoftModule.h"
-
-class NeuSoftTest : public VendorTestBase {
+class NeuSoftTest : public NeuSoftFixture {
 protected:
-    QString interfaceType() const override { return kNeuSoftInterface; }
-    const char *libraryKey() const override { return "NeuSoftLibrary"; }
-    const char *simulatorName() const override { return "SiInterface"; }
     void registerModule() override { TFormYB_NeuSoft::Register(); }
-    void unregisterModule() override { TFormYB_NeuSoft::Unregister(); }
-    TFormYB_NeuSoft &module() { return *static_cast<TFormYB_NeuSoft *>(DMForm::InsuranceModuleOf(kNeuSoftInterface)); }
 };
 
 TEST_P(NeuSoftTest, ASaleRunsTheThreePreSettlementTradesAndSettlesInTheCommit)

@@ -2,22 +2,16 @@
 // payment split (trade 48) fill the sale's insurance record, a return cancels the settlement in
 // its split (42) and confirms it in its audit, refusals show the vendor's text and post nothing,
 // and the 咸宁 variant takes its sub-centre from the vendor's ini file.
-#include "VendorTestBase.h"
+#include "VendorFixtures.h"
 
 #include "IniFile.h"
 #include "VendorCommon.h"
-#include "YinhaiModule.h"
 
 #include <QTemporaryDir>
 
-class YinhaiTest : public VendorTestBase {
+class YinhaiTest : public YinhaiFixture {
 protected:
-    QString interfaceType() const override { return kYinhaiInterface; }
-    const char *libraryKey() const override { return "YinhaiLibrary"; }
-    const char *simulatorName() const override { return "yinhai"; }
     void registerModule() override { TFormYB_Yinhai::Register(); }
-    void unregisterModule() override { TFormYB_Yinhai::Unregister(); }
-    TFormYB_Yinhai &module() { return *static_cast<TFormYB_Yinhai *>(DMForm::InsuranceModuleOf(kYinhaiInterface)); }
 };
 
 TEST_P(YinhaiTest, ASaleSettledInThePaymentSplitKeepsTheVendorsNumbersAndAmounts)

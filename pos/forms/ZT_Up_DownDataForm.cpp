@@ -2,26 +2,27 @@
 
 #include "DataModule.h"
 #include "IniFile.h"
-#include "ReportErrors.h"
 #include "forms/ExchangeTableList.h"
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
 #include "forms/TFormZT_JK_Database.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using ExchangeWidgets::busy;
 using ExchangeWidgets::button;
+using ExchangeWidgets::checkBox;
 using ExchangeWidgets::logMemo;
+using ExchangeWidgets::optionsRow;
+using ExchangeWidgets::pageLayout;
 
 namespace {
 
@@ -44,46 +45,19 @@ TFormZT_Up_DownData::TFormZT_Up_DownData(TFormDM &dm, QWidget *parent) : QDialog
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     DateTimePicker1 = ExchangeWidgets::datePicker(TabSheet1, "DateTimePicker1", dm.WorkDate);
     DateTimePicker2 = ExchangeWidgets::datePicker(TabSheet1, "DateTimePicker2", dm.WorkDate);
-    CheckBox_wldw = new QCheckBox(S("同时上传新增往来单位(会员)"), TabSheet1);
-    CheckBox_wldw->setObjectName(QStringLiteral("CheckBox_wldw"));
-    CheckBox_wldw->setChecked(s.wldw_upload);
+    CheckBox_wldw = checkBox(TabSheet1, "CheckBox_wldw", S("同时上传新增往来单位(会员)"), s.wldw_upload);
     QPushButton *BitBtn11 = button(TabSheet1, "BitBtn11", S("开始上传[&A]"));
     Memo1 = logMemo(TabSheet1, "Memo1");
-    {
-        auto *range = new QHBoxLayout;
-        range->addWidget(new QLabel(S("业务日期范围："), TabSheet1));
-        range->addWidget(DateTimePicker1);
-        range->addWidget(new QLabel(S("至"), TabSheet1));
-        range->addWidget(DateTimePicker2);
-        range->addStretch(1);
-        auto *options = new QHBoxLayout;
-        options->addWidget(CheckBox_wldw);
-        options->addStretch(1);
-        options->addWidget(BitBtn11);
-        auto *l = new QVBoxLayout(TabSheet1);
-        l->addLayout(range);
-        l->addLayout(options);
-        l->addWidget(new QLabel(S("上传信息："), TabSheet1));
-        l->addWidget(Memo1, 1);
-    }
+    pageLayout(TabSheet1,
+               {ExchangeWidgets::rangeRow(TabSheet1, DateTimePicker1, DateTimePicker2), optionsRow({CheckBox_wldw}, {BitBtn11})},
+               S("上传信息："), Memo1);
 
     auto *TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    CheckBox_cxd = new QCheckBox(S("同时下载促销单"), TabSheet2);
-    CheckBox_cxd->setObjectName(QStringLiteral("CheckBox_cxd"));
-    CheckBox_cxd->setChecked(s.cxd_download);
+    CheckBox_cxd = checkBox(TabSheet2, "CheckBox_cxd", S("同时下载促销单"), s.cxd_download);
     QPushButton *BitBtn21 = button(TabSheet2, "BitBtn21", S("开始下载[&A]"));
     Memo2 = logMemo(TabSheet2, "Memo2");
-    {
-        auto *options = new QHBoxLayout;
-        options->addWidget(CheckBox_cxd);
-        options->addStretch(1);
-        options->addWidget(BitBtn21);
-        auto *l = new QVBoxLayout(TabSheet2);
-        l->addLayout(options);
-        l->addWidget(new QLabel(S("下载信息："), TabSheet2));
-        l->addWidget(Memo2, 1);
-    }
+    pageLayout(TabSheet2, {optionsRow({CheckBox_cxd}, {BitBtn21})}, S("下载信息："), Memo2);
     PageControl1->addTab(TabSheet1, S("1.门店上传业务数据"));
     PageControl1->addTab(TabSheet2, S("2.门店下载基础数据"));
 
@@ -121,25 +95,21 @@ void TFormZT_Up_DownData::PageControl1Change()
 void TFormZT_Up_DownData::BitBtn11Click()
 {
     Memo1->clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    DMForm::ReportErrors([&] {
+    busy([&] {
         StoreExchange::DirectUpload(m_dm.MainConnection, StoreExchange::ReadSettings(m_dm), m_list->rows(),
                                     DateTimePicker1->date(), DateTimePicker2->date(), CheckBox_wldw->isChecked(),
                                     S("上传成功！"), ExchangeWidgets::logTo(Memo1));
     });
-    QApplication::restoreOverrideCursor();
 }
 
 void TFormZT_Up_DownData::BitBtn21Click()
 {
     Memo2->clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    DMForm::ReportErrors([&] {
+    busy([&] {
         StoreExchange::DirectDownload(m_dm.MainConnection, StoreExchange::ReadSettings(m_dm), m_list->rows(),
                                       CheckBox_cxd->isChecked(), m_dm.WorkDate, S("下载调价(促销)单失败！"),
                                       S("下载成功！"), ExchangeWidgets::logTo(Memo2));
     });
-    QApplication::restoreOverrideCursor();
 }
 
 void TFormZT_Up_DownData::btSetupClick()

@@ -7,10 +7,10 @@
 #include "MD5.h"
 #include "RowSetModel.h"
 #include "TestEnv.h"
+#include "TestImages.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 
 namespace {
@@ -58,17 +58,6 @@ TEST(PrescriptionFormulaTest, AgeFromTheBirthDate)
     EXPECT_EQ(Prescription::AgeInYears("2024/01/01", today), 0);
     EXPECT_EQ(Prescription::AgeInYears("八十年代", today), std::nullopt);
     EXPECT_EQ(Prescription::AgeInYears("", today), std::nullopt);
-}
-
-QByteArray jpeg(int w = 60, int h = 40)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QByteArray out;
-    QBuffer b(&out);
-    b.open(QIODevice::WriteOnly);
-    image.save(&b, "JPG");
-    return out;
 }
 
 class PrescriptionTest : public vmtest::DbTest {
@@ -452,7 +441,7 @@ TEST_P(PrescriptionTest, PicturesAreStoredWithTheHeaderAndStampedOnceReviewed)
 {
     auto r = record();
     fillRequired(*r);
-    const QByteArray picture = jpeg();
+    const QByteArray picture = vmtest::Jpeg(60, 40);
     r->setPicture(2, picture);
     EXPECT_TRUE(r->canBrowse(2));
     EXPECT_TRUE(r->canDelete(2));
@@ -589,7 +578,7 @@ TEST_P(PrescriptionTest, TheStarterTemplatePrintsHeaderLinesAndPictures)
     fillRequired(*r);
     addLine(*r, "Y1", 3);
     r->lines().setValue(0, "YPMC", "甲药");
-    r->setPicture(1, jpeg());
+    r->setPicture(1, vmtest::Jpeg(60, 40));
     bool preview = true;
     const std::optional<Report::Document> doc = r->printDocument(&preview);
     ASSERT_TRUE(doc.has_value());

@@ -2,6 +2,7 @@
 
 #include "ReportErrors.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -134,6 +135,53 @@ StoreExchange::Log logTo(QPlainTextEdit *memo)
         memo->appendPlainText(QString());
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
+}
+
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, bool checked)
+{
+    auto *c = new QCheckBox(caption, parent);
+    c->setObjectName(QLatin1String(name));
+    c->setChecked(checked);
+    return c;
+}
+
+QHBoxLayout *rangeRow(QWidget *page, QDateEdit *from, QDateEdit *to)
+{
+    auto *range = new QHBoxLayout;
+    range->addWidget(new QLabel(QStringLiteral("业务日期范围："), page));
+    range->addWidget(from);
+    range->addWidget(new QLabel(QStringLiteral("至"), page));
+    range->addWidget(to);
+    range->addStretch(1);
+    return range;
+}
+
+QHBoxLayout *optionsRow(std::initializer_list<QWidget *> boxes, std::initializer_list<QWidget *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    for (QWidget *w : boxes)
+        row->addWidget(w);
+    row->addStretch(1);
+    for (QWidget *w : buttons)
+        row->addWidget(w);
+    return row;
+}
+
+QVBoxLayout *pageLayout(QWidget *page, std::initializer_list<QLayout *> rows, const QString &logCaption, QPlainTextEdit *memo)
+{
+    auto *l = new QVBoxLayout(page);
+    for (QLayout *row : rows)
+        l->addLayout(row);
+    l->addWidget(new QLabel(logCaption, page));
+    l->addWidget(memo, 1);
+    return l;
+}
+
+void busy(const std::function<void()> &work)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    DMForm::ReportErrors(work);
+    QApplication::restoreOverrideCursor();
 }
 
 } // namespace ExchangeWidgets

@@ -7,15 +7,20 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QCheckBox;
 class QDateEdit;
 class QDate;
+class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 
 /// One row of a table list grid: the table, its caption (read-only) and the tick.
 void ShowTableListRow(QTableWidget *grid, int row, const QString &table, const QString &caption, bool ticked);
@@ -54,5 +59,14 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption);
 QDateEdit *datePicker(QWidget *parent, const char *name, const QDate &date);
 /// A transfer's log into `memo`: each entry one line and an empty line, shown at once.
 StoreExchange::Log logTo(QPlainTextEdit *memo);
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, bool checked);
+/// "业务日期范围：" `from` "至" `to`.
+QHBoxLayout *rangeRow(QWidget *page, QDateEdit *from, QDateEdit *to);
+/// A page's options line: its check boxes at the left, its buttons at the right.
+QHBoxLayout *optionsRow(std::initializer_list<QWidget *> boxes, std::initializer_list<QWidget *> buttons);
+/// A page: its rows over its log under `logCaption`, the log taking the height left.
+QVBoxLayout *pageLayout(QWidget *page, std::initializer_list<QLayout *> rows, const QString &logCaption, QPlainTextEdit *memo);
+/// A transfer under the wait cursor, its errors shown to the operator.
+void busy(const std::function<void()> &work);
 } // namespace ExchangeWidgets
 

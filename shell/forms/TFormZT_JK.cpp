@@ -11,7 +11,6 @@
 #include "forms/MdiTabs.h"
 #include "forms/TFormZT_JK_Database.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -30,20 +29,16 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using ExchangeWidgets::busy;
 using ExchangeWidgets::button;
+using ExchangeWidgets::checkBox;
 using ExchangeWidgets::logMemo;
+using ExchangeWidgets::optionsRow;
+using ExchangeWidgets::pageLayout;
 
 namespace {
 
 QString S(const char *text) { return QString::fromUtf8(text); }
-
-QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, bool checked)
-{
-    auto *c = new QCheckBox(caption, parent);
-    c->setObjectName(QLatin1String(name));
-    c->setChecked(checked);
-    return c;
-}
 
 // A file box with its caption and its browse button.
 QHBoxLayout *fileRow(QWidget *page, const QString &caption, QLineEdit *&edit, const char *editName, QPushButton *&image,
@@ -59,14 +54,6 @@ QHBoxLayout *fileRow(QWidget *page, const QString &caption, QLineEdit *&edit, co
     row->addWidget(edit, 1);
     row->addWidget(image);
     return row;
-}
-
-QVBoxLayout *logBlock(QWidget *page, const QString &caption, QPlainTextEdit *memo)
-{
-    auto *box = new QVBoxLayout;
-    box->addWidget(new QLabel(caption, page));
-    box->addWidget(memo, 1);
-    return box;
 }
 
 } // namespace
@@ -117,17 +104,8 @@ TFormZT_JK::TFormZT_JK(TFormDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     CheckBox_wldw_import = checkBox(TabSheet1, "CheckBox_wldw_import", S("同时接收新增往来单位(会员)"), s.wldw_import);
     QPushButton *BitBtn11 = button(TabSheet1, "BitBtn11", S("接收[&R]"));
     Memo1 = logMemo(TabSheet1, "Memo1");
-    {
-        auto *options = new QHBoxLayout;
-        options->addWidget(CheckBox_ALL);
-        options->addWidget(CheckBox_wldw_import);
-        options->addStretch(1);
-        options->addWidget(BitBtn11);
-        auto *l = new QVBoxLayout(TabSheet1);
-        l->addWidget(DBGridEh2, 2);
-        l->addLayout(options);
-        l->addLayout(logBlock(TabSheet1, S("接收信息："), Memo1), 1);
-    }
+    pageLayout(TabSheet1, {optionsRow({CheckBox_ALL, CheckBox_wldw_import}, {BitBtn11})}, S("接收信息："), Memo1)
+        ->insertWidget(0, DBGridEh2, 2);
 
     // 2. the head office exports its master data
     auto *TabSheet2 = new QWidget;
@@ -138,16 +116,7 @@ TFormZT_JK::TFormZT_JK(TFormDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     CheckBox_cxd_export = checkBox(TabSheet2, "CheckBox_cxd_export", S("同时导出促销单"), s.cxd_export);
     QPushButton *BitBtn21 = button(TabSheet2, "BitBtn21", S("导出[&O]"));
     Memo2 = logMemo(TabSheet2, "Memo2");
-    {
-        auto *options = new QHBoxLayout;
-        options->addWidget(CheckBox_cxd_export);
-        options->addStretch(1);
-        options->addWidget(BitBtn21);
-        auto *l = new QVBoxLayout(TabSheet2);
-        l->addLayout(file2);
-        l->addLayout(options);
-        l->addLayout(logBlock(TabSheet2, S("导出信息："), Memo2), 1);
-    }
+    pageLayout(TabSheet2, {file2, optionsRow({CheckBox_cxd_export}, {BitBtn21})}, S("导出信息："), Memo2);
 
     // 3. the store exports or uploads its bills
     auto *TabSheet3 = new QWidget;
@@ -162,25 +131,10 @@ TFormZT_JK::TFormZT_JK(TFormDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     QPushButton *BitBtn32 = button(TabSheet3, "BitBtn32", S("自动上传[&A]"));
     QPushButton *btSetup3 = button(TabSheet3, "btSetup3", S("总店数据库配置[&S]"));
     Memo3 = logMemo(TabSheet3, "Memo3");
-    {
-        auto *range = new QHBoxLayout;
-        range->addWidget(new QLabel(S("业务日期范围："), TabSheet3));
-        range->addWidget(DateTimePicker_rq21);
-        range->addWidget(new QLabel(S("至"), TabSheet3));
-        range->addWidget(DateTimePicker_rq22);
-        range->addStretch(1);
-        auto *options = new QHBoxLayout;
-        options->addWidget(CheckBox_wldw_export);
-        options->addStretch(1);
-        options->addWidget(BitBtn31);
-        options->addWidget(BitBtn32);
-        options->addWidget(btSetup3);
-        auto *l = new QVBoxLayout(TabSheet3);
-        l->addLayout(range);
-        l->addLayout(file3);
-        l->addLayout(options);
-        l->addLayout(logBlock(TabSheet3, S("导出信息："), Memo3), 1);
-    }
+    pageLayout(TabSheet3,
+               {ExchangeWidgets::rangeRow(TabSheet3, DateTimePicker_rq21, DateTimePicker_rq22), file3,
+                optionsRow({CheckBox_wldw_export}, {BitBtn31, BitBtn32, btSetup3})},
+               S("导出信息："), Memo3);
 
     // 4. the store receives or downloads the master data
     auto *TabSheet4 = new QWidget;
@@ -193,18 +147,7 @@ TFormZT_JK::TFormZT_JK(TFormDM &dm, QWidget *parent) : QWidget(parent), m_dm(dm)
     QPushButton *BitBtn42 = button(TabSheet4, "BitBtn42", S("自动下载[&A]"));
     QPushButton *btSetup4 = button(TabSheet4, "btSetup4", S("总店数据库配置[&S]"));
     Memo4 = logMemo(TabSheet4, "Memo4");
-    {
-        auto *options = new QHBoxLayout;
-        options->addWidget(CheckBox_cxd_import);
-        options->addStretch(1);
-        options->addWidget(BitBtn41);
-        options->addWidget(BitBtn42);
-        options->addWidget(btSetup4);
-        auto *l = new QVBoxLayout(TabSheet4);
-        l->addLayout(file4);
-        l->addLayout(options);
-        l->addLayout(logBlock(TabSheet4, S("接收信息："), Memo4), 1);
-    }
+    pageLayout(TabSheet4, {file4, optionsRow({CheckBox_cxd_import}, {BitBtn41, BitBtn42, btSetup4})}, S("接收信息："), Memo4);
 
     PageControl1->addTab(TabSheet1, S("1.总店接收门店业务数据"));
     PageControl1->addTab(TabSheet2, S("2.总店导出基础数据"));
@@ -327,39 +270,23 @@ void TFormZT_JK::DBGridEh2Columns2EditButtonDown()
         SQL_BM_BM.setValue(row, S("DataFile"), chosen);
 }
 
-void TFormZT_JK::Image2Click()
+void TFormZT_JK::chooseInto(QLineEdit *edit, const QString &proposed)
 {
-    const QString chosen = chooseFile(S("BaseData.db"));
+    const QString chosen = chooseFile(proposed);
     if (!chosen.isEmpty())
-        LabeledEdit2->setText(chosen);
+        edit->setText(chosen);
 }
 
-void TFormZT_JK::Image3Click()
-{
-    const QString chosen = chooseFile(S("BusinessData") + m_dm.SessionOperator.Department + S(".db"));
-    if (!chosen.isEmpty())
-        LabeledEdit3->setText(chosen);
-}
+void TFormZT_JK::Image2Click() { chooseInto(LabeledEdit2, S("BaseData.db")); }
 
-void TFormZT_JK::Image4Click()
-{
-    const QString chosen = chooseFile(S("BaseData.db"));
-    if (!chosen.isEmpty())
-        LabeledEdit4->setText(chosen);
-}
+void TFormZT_JK::Image3Click() { chooseInto(LabeledEdit3, S("BusinessData") + m_dm.SessionOperator.Department + S(".db")); }
+
+void TFormZT_JK::Image4Click() { chooseInto(LabeledEdit4, S("BaseData.db")); }
 
 void TFormZT_JK::btSetup3Click()
 {
     TFormZT_JK_Database dialog(m_dm, this);
     dialog.exec();
-}
-
-template <typename F>
-void TFormZT_JK::busy(F &&work)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    DMForm::ReportErrors(std::forward<F>(work));
-    QApplication::restoreOverrideCursor();
 }
 
 void TFormZT_JK::BitBtn11Click()

@@ -56,8 +56,7 @@ private:
     void openStores();
     std::vector<StoreExchange::StoreFile> stores() const;
     QString chooseFile(const QString &proposed);
-    template <typename F>
-    void busy(F &&work);
+    void chooseInto(QLineEdit *edit, const QString &proposed);
 
     TFormDM &m_dm;
     ExchangeTableList *m_list = nullptr;

@@ -4,7 +4,7 @@
 // and the reminder settings refusing a day that is no whole number and writing all ten keys;
 // the plans' and records' line grids ignoring Insert and Ctrl+Delete; the records' findings
 // offered as pick lists.
-#include "../GspTestBase.h"
+#include "GspFormsTestBase.h"
 
 #include "IniFile.h"
 #include "WindowRegistry.h"
@@ -28,26 +28,18 @@
 
 namespace {
 
-class MaintenanceFormsTest : public GspTest {
+class MaintenanceFormsTest : public GspFormsTest {
 protected:
     void SetUp() override
     {
-        GspTest::SetUp();
+        GspFormsTest::SetUp();
         if (!env)
             return;
-        GspWindows::Register();
         db().exec("insert into BM_YP(BM,MC,JP,CB_FLAG,QY_FLAG,LB) values('Y1','阿莫西林','AMXL','A','T','01'),"
                   "('Y2','棉签','MQ','N','T','01')");
         for (const auto &[drug, batch] : {std::pair{"Y1", "B1"}, {"Y1", "B2"}, {"Y2", "M1"}})
             db().exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,ZT) values('01','0101','仓库',?,?,5,5,0)",
                       {drug, batch});
-    }
-    std::unique_ptr<TFormGSP_List> open(const char *item)
-    {
-        const TWindowEntry *entry = WindowRegistry::instance().find(item);
-        if (!entry || !entry->Create)
-            return {};
-        return std::unique_ptr<TFormGSP_List>(qobject_cast<TFormGSP_List *>(entry->Create()));
     }
 };
 

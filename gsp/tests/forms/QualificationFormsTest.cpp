@@ -2,7 +2,7 @@
 // registration and summed up at once, the dialog's state display (status label, buttons, the
 // other signer's opinion locked), a keystroke in the code box asking before it drops unsaved
 // edits, and the picture dialog's buttons and stamped view of an audited record.
-#include "../GspTestBase.h"
+#include "GspFormsTestBase.h"
 
 #include "IniFile.h"
 #include "PictureCapture.h"
@@ -19,9 +19,9 @@
 #include "forms/TFormChoiceJyfw.h"
 #include "GspRecords.h"
 #include "forms/GSP_ZJGQTXForm.h"
+#include "TestImages.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
@@ -38,25 +38,14 @@ namespace {
 
 using Part = Gsp::QualificationApproval::Part;
 
-class QualificationFormsTest : public GspTest {
+class QualificationFormsTest : public GspFormsTest {
 protected:
     void SetUp() override
     {
-        GspTest::SetUp();
+        GspFormsTest::SetUp();
         if (!env)
             return;
-        GspWindows::Register();
         db().exec("insert into BM_WLDW(BM,MC,JP,DZ,LB,LLBM,DWLX,QY_FLAG) values('G01','华东医药','HDYY','杭州','101','01',1,'T')");
-    }
-    QByteArray jpeg()
-    {
-        QImage image(60, 60, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPG");
-        return bytes;
     }
 };
 
@@ -137,7 +126,7 @@ TEST_P(QualificationFormsTest, TheDialogShowsTheStateAndAsksBeforeATypedCodeDrop
 TEST_P(QualificationFormsTest, PicturesOfAnAuditedRecordAreOnlyViewedAndShownStamped)
 {
     db().exec("insert into GSP_FirstEnterprise(DWBM,SHR) values('G01','管理员')");
-    db().exec("insert into GSP_FirstEnterprisePic(ID,PIC32) values('G01',?)", {jpeg()});
+    db().exec("insert into GSP_FirstEnterprisePic(ID,PIC32) values('G01',?)", {vmtest::Jpeg(60, 60)});
     TFormGSP_FirstEnterPrise dialog(nullptr, "G01");
     dialog.approval().openPictures();
     TFormGSP_CertificatesPic pictures(&dialog, "3", dialog.approval());

@@ -2,13 +2,9 @@
 // detail over the vendor's report files and the uncertain-trade processing, the 东软(重庆) local
 // settlement list and reconciliation download with their cancellation, and the 哈工大 card
 // dialog by keyboard, and the 浙大网新 disease dialog asked before a special disease's pre-settlement.
-#include "VendorTestBase.h"
+#include "VendorFixtures.h"
 
-#include "HgdModule.h"
-#include "InSoftModule.h"
-#include "NeuSoftModule.h"
 #include "WindowRegistry.h"
-#include "YinhaiModule.h"
 #include "forms/DataGrid.h"
 #include "forms/InsuranceWindows.h"
 #include "forms/TFormYB_Hgd.h"
@@ -46,13 +42,9 @@ std::unique_ptr<Form> open(const char *item)
 
 } // namespace
 
-class YinhaiWindowsTest : public VendorTestBase {
+class YinhaiWindowsTest : public YinhaiFixture {
 protected:
-    QString interfaceType() const override { return kYinhaiInterface; }
-    const char *libraryKey() const override { return "YinhaiLibrary"; }
-    const char *simulatorName() const override { return "yinhai"; }
     void registerModule() override { InsuranceWindows::Register(); }
-    void unregisterModule() override { TFormYB_Yinhai::Unregister(); }
 };
 
 TEST_P(YinhaiWindowsTest, TheSummaryAndDetailShowTheVendorsFiles)
@@ -122,13 +114,9 @@ TEST_P(YinhaiWindowsTest, UncertainTradesAreConfirmedWhenAnAuditedReturnCarriesT
 
 VM_INSTANTIATE_DB_TEST(YinhaiWindowsTest);
 
-class NeuSoftWindowsTest : public VendorTestBase {
+class NeuSoftWindowsTest : public NeuSoftFixture {
 protected:
-    QString interfaceType() const override { return kNeuSoftInterface; }
-    const char *libraryKey() const override { return "NeuSoftLibrary"; }
-    const char *simulatorName() const override { return "SiInterface"; }
     void registerModule() override { InsuranceWindows::Register(); }
-    void unregisterModule() override { TFormYB_NeuSoft::Unregister(); }
 };
 
 TEST_P(NeuSoftWindowsTest, TheLocalListLeavesOutReturnedSalesAndCancelsTheCurrentOne)
@@ -209,14 +197,9 @@ TEST_P(NeuSoftWindowsTest, TheReconciliationDownloadCompletesItsRowsFromOurSales
 
 VM_INSTANTIATE_DB_TEST(NeuSoftWindowsTest);
 
-class HgdWindowsTest : public VendorTestBase {
+class HgdWindowsTest : public HgdFixture {
 protected:
-    QString interfaceType() const override { return kHgdInterface; }
-    const char *libraryKey() const override { return "HgdLibrary"; }
-    const char *simulatorName() const override { return "JbHis"; }
     void registerModule() override { HgdInterface::Register(); }
-    void unregisterModule() override { HgdInterface::Unregister(); }
-    HgdInterface &module() { return *static_cast<HgdInterface *>(DMForm::InsuranceModuleOf(kHgdInterface)); }
 };
 
 TEST_P(HgdWindowsTest, TheCardDialogIsWorkedByKeyboard)
@@ -257,21 +240,12 @@ TEST_P(HgdWindowsTest, TheCardDialogIsWorkedByKeyboard)
 
 VM_INSTANTIATE_DB_TEST(HgdWindowsTest);
 
-class InSoftWindowsTest : public VendorTestBase {
+class InSoftWindowsTest : public InSoftFixture {
 protected:
-    QString interfaceType() const override { return kInSoftInterface; }
-    const char *libraryKey() const override { return "InSoftLibrary"; }
-    const char *simulatorName() const override { return "BargaingApplyV3_06001"; }
     void registerModule() override
     {
-        env->dm().GlobalSettings.YBUserId = "330200";
-        env->dm().GlobalSettings.YBTradeType = "11";
+        setTradeSettings();
         InsuranceWindows::Register();
-    }
-    void unregisterModule() override
-    {
-        TFormYB_InSoft::Unregister();
-        TFormYB_InSoft::setDiseaseDialog(nullptr);
     }
 
     // Pays the sale by insurance while `work` answers the disease dialog that comes up.

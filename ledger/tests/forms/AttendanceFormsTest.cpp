@@ -5,6 +5,7 @@
 #include "DataModule.h"
 #include "IniFile.h"
 
+#include "ShownText.h"
 #include "WindowRegistry.h"
 #include "forms/CodeTableWindow.h"
 #include "forms/DataGrid.h"
@@ -151,10 +152,7 @@ TEST_P(AttendanceFormsTest, TheSummaryShowsWholeCounts)
     window.tbHZClick();
     QTableView *view = window.DBGridEh1->view();
     ASSERT_EQ(view->model()->rowCount(), 1);
-    const GridLayout &grid = window.DBGridEh1->gridLayout();
-    const auto shown = [&](const char *field) {
-        return view->model()->index(0, grid.indexOfField(QString::fromLatin1(field))).data(Qt::DisplayRole).toString();
-    };
+    const auto shown = [&](const char *field) { return ShownInFirstRow(*window.DBGridEh1, field); };
     EXPECT_EQ(shown("KGCS"), "2");
     EXPECT_EQ(shown("ZCCS"), "");
 }

@@ -2,6 +2,7 @@
 // clerk does, and the depreciation window's month.
 #include "TestEnv.h"
 
+#include "ShownText.h"
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 #include "forms/DepreciationMonthPanel.h"
@@ -181,10 +182,7 @@ TEST_P(FixedAssetFormsTest, TheWorkloadDialogStartsOnTheWorkAndShowsTwoDecimals)
     ASSERT_TRUE(current.isValid());
     EXPECT_EQ(current.column(), dialog.panel->DBGridEh1->gridLayout().indexOfField("CurWork"));
     view->model()->setData(current, 123.5, Qt::EditRole);
-    const auto shown = [&](const char *field) {
-        const int c = dialog.panel->DBGridEh1->gridLayout().indexOfField(QString::fromLatin1(field));
-        return view->model()->index(0, c).data(Qt::DisplayRole).toString();
-    };
+    const auto shown = [&](const char *field) { return ShownInFirstRow(*dialog.panel->DBGridEh1, field); };
     EXPECT_EQ(shown("CurDepValue"), "30.88");
     EXPECT_EQ(shown("OrgValue"), "50000.00");
     EXPECT_EQ(shown("RemainderValue"), "49969.12");
@@ -201,10 +199,7 @@ TEST_P(FixedAssetFormsTest, TheChangeListShowsTheDayOfAChange)
     window.tbHZClick();
     QTableView *view = window.DBGridEh1->view();
     ASSERT_EQ(view->model()->rowCount(), 1);
-    const GridLayout &grid = window.DBGridEh1->gridLayout();
-    const auto shown = [&](const char *field) {
-        return view->model()->index(0, grid.indexOfField(QString::fromLatin1(field))).data(Qt::DisplayRole).toString();
-    };
+    const auto shown = [&](const char *field) { return ShownInFirstRow(*window.DBGridEh1, field); };
     EXPECT_EQ(shown("ChangeDate"), "2024-03-01");
     EXPECT_EQ(shown("OrgValueDedit"), "12000.00");
 }

@@ -10,9 +10,9 @@
 
 #include "DataModule.h"
 #include "TestEnv.h"
+#include "TestImages.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QDir>
@@ -25,17 +25,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray jpeg()
-{
-    QImage image(120, 90, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QByteArray out;
-    QBuffer b(&out);
-    b.open(QIODevice::WriteOnly);
-    image.save(&b, "JPG");
-    return out;
-}
 
 /// Types text (Chinese included) as a clerk's keyboard would.
 void type(QWidget *w, const QString &text)
@@ -129,7 +118,7 @@ TEST_F(PrescriptionFormsTest, ATypedDrugCodeEntersTheDrugOrIsRefused)
 TEST_F(PrescriptionFormsTest, AReviewedPrescriptionIsFixedButPrints)
 {
     stored("CF1", "4", "T");
-    db().exec("update CFD_ZB set PIC1=? where ID='CF1'", {jpeg()});
+    db().exec("update CFD_ZB set PIC1=? where ID='CF1'", {vmtest::Jpeg(120, 90)});
     TFormXS_CF_Add form(nullptr, nullptr, QString(), "CF1", 0);
     form.show();
     EXPECT_FALSE(child<QPushButton>(form, "btSave1")->isVisible());
@@ -206,7 +195,7 @@ TEST_F(PrescriptionFormsTest, PictureButtonsFollowTheirSlot)
     int asked = 0;
     form.takePicture = [&asked](int slot) {
         asked = slot;
-        return jpeg();
+        return vmtest::Jpeg(120, 90);
     };
     form.choosePicture = [] { return QByteArray(); }; // cancelled
     child<QPushButton>(form, "btCapture3")->click();
@@ -228,11 +217,11 @@ TEST_F(PrescriptionFormsTest, PictureButtonsFollowTheirSlot)
 
 TEST_F(PrescriptionFormsTest, TheStampIsDrawnOnTheViewersPicture)
 {
-    const QImage plain = QImage::fromData(jpeg());
+    const QImage plain = QImage::fromData(vmtest::Jpeg(120, 90));
     const QImage stamped = TFormShowPic::Stamped(plain);
     EXPECT_EQ(stamped.size(), plain.size());
     EXPECT_NE(stamped.convertToFormat(QImage::Format_RGB32), plain.convertToFormat(QImage::Format_RGB32));
-    TFormShowPic viewer(nullptr, jpeg(), true);
+    TFormShowPic viewer(nullptr, vmtest::Jpeg(120, 90), true);
     EXPECT_EQ(viewer.image().size(), plain.size());
 }
 

@@ -7,24 +7,13 @@
 #include "InsuranceQrcode.h"
 #include "PaymentSplit.h"
 #include "forms/YB_QrcodeForm.h"
+#include "TestImages.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QTimer>
 
 namespace {
-
-QByteArray jpeg()
-{
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
-    return bytes;
-}
 
 } // namespace
 
@@ -94,7 +83,7 @@ TEST_P(InsuranceQrcodeTest, EachGroupOfFiveLinesGivesOnePayload)
 
 TEST_P(InsuranceQrcodeTest, TheWindowAsksOneImagePerGroupAndLeavesAFailedOneEmpty)
 {
-    const QByteArray image = jpeg();
+    const QByteArray image = vmtest::Jpeg(8, 8, Qt::black);
     int asked = 0;
     peer([&](const vmtest::HttpRequest &) {
         ++asked;
@@ -120,7 +109,7 @@ TEST_P(InsuranceQrcodeTest, TheWindowAsksOneImagePerGroupAndLeavesAFailedOneEmpt
 
 TEST_P(InsuranceQrcodeTest, MissingSettingsOrTooManyLinesAskNothing)
 {
-    peer([](const vmtest::HttpRequest &) { return vmtest::HttpAnswer{200, jpeg()}; });
+    peer([](const vmtest::HttpRequest &) { return vmtest::HttpAnswer{200, vmtest::Jpeg(8, 8, Qt::black)}; });
     struct Case {
         QString userId, district;
         int lines;
@@ -144,7 +133,7 @@ TEST_P(InsuranceQrcodeTest, MissingSettingsOrTooManyLinesAskNothing)
 
 TEST_P(InsuranceQrcodeTest, TheSplitsInsuranceButtonBooksTheAmountDueWhenTheCustomerHasPaid)
 {
-    peer([](const vmtest::HttpRequest &) { return vmtest::HttpAnswer{200, jpeg()}; });
+    peer([](const vmtest::HttpRequest &) { return vmtest::HttpAnswer{200, vmtest::Jpeg(8, 8, Qt::black)}; });
     env->dm().GlobalSettings.YBInterfaceType = "东软二维码";
     TFormYB_Qrcode::RegisterInsuranceAdapter();
     db().exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('04','医保卡',3,'T'),('09','多种方式',9,'T')");
