@@ -4,6 +4,8 @@
 #include "DataModule.h"
 #include "NumberEntry.h"
 
+#include <QDateTime>
+
 DataField CatalogueField(const QString &name, const Db::Row *column)
 {
     DataField f;
@@ -37,6 +39,16 @@ QVariant BillGridDataSet::data(const QModelIndex &index, int role) const
         const QVariant colour = m_colour(index.row());
         if (!colour.isNull())
             return colour;
+    }
+    if ((role == Qt::DisplayRole || role == Qt::EditRole) && index.isValid() && index.column() < fieldCount()) {
+        // A bill's date-time columns mostly hold days (生产日期, 有效期至): a value at midnight
+        // shows as its day, one with a time of day shows it, unless the window set a format.
+        const DataField &f = fieldAt(index.column());
+        if (f.kind == FieldKind::DateTime && (role == Qt::DisplayRole ? f.displayFormat : f.editFormat).isEmpty()) {
+            const QDateTime when = Db::toDateTime(RowSetModel::value(index.row(), f.name));
+            if (when.isValid() && when.time() == QTime(0, 0))
+                return when.date().toString(QStringLiteral("yyyy-MM-dd"));
+        }
     }
     return RowSetModel::data(index, role);
 }

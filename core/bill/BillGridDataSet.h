@@ -32,6 +32,8 @@ public:
     BillRowSet &rows() const { return m_rows; }
 
     /// The text colour of a line (a QColor; null for the grid's own), asked for every cell drawn.
+    /// A date-time field without a format of the window's shows a value at midnight as its day
+    /// ("2026-07-01") and one with a time of day in full.
     void setLineColour(std::function<QVariant(int row)> colour) { m_colour = std::move(colour); }
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 

@@ -159,6 +159,20 @@ void BillRowSet::openEmpty(Db::Connection &db)
     endResetModel();
 }
 
+void BillRowSet::prepareColumns(Db::Connection &db)
+{
+    if (!m_columns.isEmpty())
+        return;
+    beginResetModel();
+    try {
+        resolveColumns(db);
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
 void BillRowSet::close()
 {
     beginResetModel();

@@ -57,6 +57,9 @@ public:
     void open(Db::Connection &db, const QString &kind, const QString &number);
     /// An open set without rows, for a new bill. Throws Db::Error (resolving the columns).
     void openEmpty(Db::Connection &db);
+    /// Resolves the columns before the first open, so that a grid has its fields (and their
+    /// formats) while no bill is shown; the rows stay as they are. Throws Db::Error.
+    void prepareColumns(Db::Connection &db);
     /// No rows, no pending changes, not open.
     void close();
     bool isOpen() const { return m_open; }

@@ -140,6 +140,7 @@ bool ColumnSetup::close()
         if (!title.isEmpty())
             c.title = title;
         c.width = m_rows.value(row, kWidth).toInt();
+        c.keepWidth = true;
         c.visible = m_rows.value(row, kShow).toString() == QLatin1String("T")
                     && !(costsHidden && DMForm::IsCostColumn(c.fieldName, m_costColumns));
         if (DataField *f = m_grid.fieldOf(column))

@@ -98,6 +98,7 @@ void ApplyGridLayout(GridLayout &grid, const QString &layoutKey, const QString &
         const auto row = stored.find(i);
         if (row != stored.end()) {
             c.width = row->second.integer(QStringLiteral("DisplayWidth"));
+            c.keepWidth = true;
             c.visible = row->second.text(QStringLiteral("AllowDisplay")) == QLatin1String("T");
             const QString title = row->second.text(QStringLiteral("DisplayName_New"));
             if (!title.isEmpty())

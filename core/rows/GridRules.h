@@ -55,7 +55,7 @@ void ApplyDecimalFormats(RowSetModel &dataSet);
 /// - with a non-empty key, the operator's GG_TB_LS frozen count when it is above 0 and below the
 ///   number of columns (otherwise the frozen count stays), and per column the operator's stored
 ///   width, visibility and (when not empty) title from the GG_TB_GS row with XH = column index;
-///   columns without a row keep their own;
+///   columns without a row keep their own; a stored width is kept from widening to contents;
 /// - cost columns hidden when costs are hidden for the operator, whatever the stored row says;
 /// - the decided visibility on the column and on its field;
 /// - the ellipsis button on SL and XS for the keys that occur in kQuantityButtonKeys.

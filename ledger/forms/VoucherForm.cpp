@@ -97,6 +97,7 @@ VoucherForm::VoucherForm(const VoucherWords &words, const QString &objectName, Q
         addLineColumn(QStringLiteral("DFJE"), S("贷方金额"), 110, true, false);
         layout.setFooterShown(true);
     }
+    applyLineLayout(QString(), QString());
     connect(lineGrid(), &DataGrid::editButtonClicked, this, &VoucherForm::lineButton);
     connect(lineGrid()->view(), &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid() && !model().isAudited())

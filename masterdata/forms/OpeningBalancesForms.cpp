@@ -219,7 +219,7 @@ TFormQC_WLD::TFormQC_WLD(QWidget *parent)
     GridLayout &grid = lineGrid()->gridLayout();
     for (const ColumnSpec &c : kPartnerColumns)
         addLineColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width, c.editable, c.button);
-    reported([&] { DMForm::ApplyGridLayout(grid, m_formKey, QString()); });
+    applyLineLayout(m_formKey, QString());
     grid.setFooterShown(true);
     grid.notifyChanged();
     connect(lineGrid(), &DataGrid::editButtonClicked, this, [this](int column, int row) {
@@ -337,7 +337,7 @@ void TFormQC_WLD::DBGridEh1Columns13EditButtonClick()
 
 void TFormQC_WLD::tbSZBLClick()
 {
-    reported([&] { DMForm::EditGridColumns(lineGrid(), m_formKey, QString()); });
+    editLineColumns();
 }
 
 bool TFormQC_WLD::hotKey(QKeyEvent *event)
@@ -424,6 +424,7 @@ TFormQC_KMD::TFormQC_KMD(QWidget *parent)
     for (const ColumnSpec &c : kAccountColumns)
         addLineColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width, c.editable, c.button);
     grid.notifyChanged();
+    applyLineLayout(QString(), QString());
 
     // The tree beside the grid locates accounts.
     tv_km = new QTreeWidget(this);

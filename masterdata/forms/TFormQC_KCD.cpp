@@ -185,11 +185,7 @@ TFormQC_KCD::TFormQC_KCD(QWidget *parent)
         // Lent and borrowed quantities are seldom used at go-live.
         column.visible = !isField(column, "JCSL") && !isField(column, "JRSL");
     }
-    try {
-        DMForm::ApplyGridLayout(grid, kFormKey, kCostColumns);
-    } catch (const Db::Error &) {
-        // Without the stored layouts the grid keeps the columns above.
-    }
+    applyLineLayout(kFormKey, kCostColumns);
     // The drug, quantity (supervision codes) and warehouse columns have their buttons.
     for (int i = 0; i < grid.columnCount(); ++i) {
         GridColumn &column = grid.column(i);
@@ -454,11 +450,7 @@ void TFormQC_KCD::exportToExcel()
 
 void TFormQC_KCD::tbSZBLClick()
 {
-    try {
-        DMForm::EditGridColumns(lineGrid(), kFormKey, kCostColumns);
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message());
-    }
+    editLineColumns();
 }
 
 void TFormQC_KCD::tbHotKeyClick()

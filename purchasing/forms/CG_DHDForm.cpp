@@ -296,11 +296,7 @@ void TFormCG_DHD::buildGrid()
     layout.setFooterShown(true);
     layout.setFrozenCount(4);
     layout.endUpdate();
-    try {
-        DMForm::ApplyGridLayout(layout, S("DHD"), kCostColumns);
-    } catch (const Db::Error &) {
-        // The operator's stored layout is a convenience; the window's columns stand.
-    }
+    applyLineLayout(S("DHD"), kCostColumns);
     if (DataGrid *settlement = settlementGrid()) {
         GridLayout &s = settlement->gridLayout();
         s.beginUpdate();
@@ -511,7 +507,7 @@ void TFormCG_DHD::btTSClick()
         m_order->applySupplier(code, false);
 }
 
-void TFormCG_DHD::tbSZBLClick() { DMForm::EditGridColumns(lineGrid(), S("DHD"), kCostColumns); }
+void TFormCG_DHD::tbSZBLClick() { editLineColumns(); }
 
 void TFormCG_DHD::tbHotKeyClick() { DMForm::EditHotKeys(S("DHD"), &m_keys); }
 

@@ -87,14 +87,6 @@ TFormCG_RKD::TFormCG_RKD(QWidget *parent) : BillFormBase(PurchaseReceipt::Kind()
         // The amounts and pack counts show and sum with two decimals (the fields exist once the
         // lines were first opened).
         bool changed = false;
-        if (!m_layoutApplied && lineData().fieldCount() > 0) {
-            m_layoutApplied = true;
-            try {
-                DMForm::ApplyGridLayout(lineGrid()->gridLayout(), S("RKD"), S("[YJ][YJ_HS][ZK][DJ][DJ_HS][JE][HJ]"));
-            } catch (const Db::Error &) {
-                // The operator's stored layout is a convenience; the window's columns stand.
-            }
-        }
         for (const char *f : {"JE", "SE", "HJ", "ZKJE", "JS", "SS"})
             if (DataField *field = lineData().field(S(f)); field && field->displayFormat != S("0.00")) {
                 field->displayFormat = S("0.00");
@@ -370,6 +362,7 @@ void TFormCG_RKD::buildGrid()
     layout.setFooterShown(true);
     layout.setFrozenCount(4);
     layout.endUpdate();
+    applyLineLayout(S("RKD"), S("[YJ][YJ_HS][ZK][DJ][DJ_HS][JE][HJ]"));
     // Other text may be typed as well; the drug takes the category typed on its line.
     DMForm::SetColumnPickList(lineGrid(), S("YXFL"), m_receipt->marketingCategories(), true);
 
@@ -532,7 +525,7 @@ void TFormCG_RKD::btAssignJEClick()
 
 void TFormCG_RKD::tbSZBLClick()
 {
-    DMForm::EditGridColumns(lineGrid(), S("RKD"), S("[YJ][YJ_HS][ZK][DJ][DJ_HS][JE][HJ]"));
+    editLineColumns();
 }
 
 void TFormCG_RKD::tbHotKeyClick() { DMForm::EditHotKeys(S("RKD"), &m_keys); }

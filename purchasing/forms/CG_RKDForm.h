@@ -64,7 +64,6 @@ private:
     THotKeyTable m_keys;
     RowSetModel m_departments, m_employees, m_methods;
     bool m_filling = false;
-    bool m_layoutApplied = false;
     bool m_built = false; // every control exists (the frame updates controls while they are made)
 
     QLineEdit *Edit_DWBM = nullptr, *Edit_DWMC = nullptr, *Edit_Codebar = nullptr, *Edit_XJS = nullptr,

@@ -254,11 +254,7 @@ void TFormReceivingBase::build(const QStringList &sourceItems)
     layout.setFooterShown(true);
     layout.setFrozenCount(4);
     layout.endUpdate();
-    try {
-        DMForm::ApplyGridLayout(layout, m_key, kCostColumns);
-    } catch (const Db::Error &) {
-        // The operator's stored layout is a convenience; the window's columns stand.
-    }
+    applyLineLayout(m_key, kCostColumns);
     connect(lineGrid(), &DataGrid::editButtonClicked, this, [this](int column, int row) {
         if (lineButtonField(column, row) == QLatin1String("YPBM"))
             DBGridEh1Columns3EditButtonClick();
@@ -348,7 +344,7 @@ void TFormReceivingBase::btTSClick()
         m_note->applySupplier(code, false);
 }
 
-void TFormReceivingBase::tbSZBLClick() { DMForm::EditGridColumns(lineGrid(), m_key, kCostColumns); }
+void TFormReceivingBase::tbSZBLClick() { editLineColumns(); }
 void TFormReceivingBase::tbHotKeyClick() { DMForm::EditHotKeys(m_key, &m_keys); }
 void TFormReceivingBase::tbExitClick() { DMForm::CloseForm(this); }
 

@@ -82,14 +82,6 @@ TFormCG_THD::TFormCG_THD(QWidget *parent) : BillFormBase(PurchaseReturn::Kind(),
     }
     connect(&model(), &BillModel::stateChanged, this, [this] {
         bool changed = false;
-        if (!m_layoutApplied && lineData().fieldCount() > 0) {
-            m_layoutApplied = true;
-            try {
-                DMForm::ApplyGridLayout(lineGrid()->gridLayout(), kKind, S("[YJ][YJ_HS][ZK][DJ][DJ_HS][JE][HJ]"));
-            } catch (const Db::Error &) {
-                // The operator's stored layout is a convenience; the window's columns stand.
-            }
-        }
         for (const char *f : {"JE", "SE", "HJ", "ZKJE", "JS", "SS"})
             if (DataField *field = lineData().field(S(f)); field && field->displayFormat != S("0.00")) {
                 field->displayFormat = S("0.00");
@@ -383,6 +375,7 @@ void TFormCG_THD::buildGrid()
     layout.setFooterShown(true);
     layout.setFrozenCount(4);
     layout.endUpdate();
+    applyLineLayout(kKind, S("[YJ][YJ_HS][ZK][DJ][DJ_HS][JE][HJ]"));
 
     GridLayout &settlement = settlementGrid()->gridLayout();
     settlement.beginUpdate();
@@ -526,7 +519,7 @@ void TFormCG_THD::btAssignJEClick()
 
 void TFormCG_THD::tbCKClick() { m_return->copyFromReceipt(); }
 
-void TFormCG_THD::tbSZBLClick() { DMForm::EditGridColumns(lineGrid(), kKind, S("[YJ][YJ_HS][ZK][DJ][DJ_HS][JE][HJ]")); }
+void TFormCG_THD::tbSZBLClick() { editLineColumns(); }
 
 void TFormCG_THD::tbHotKeyClick() { DMForm::EditHotKeys(kKind, &m_keys); }
 

@@ -61,7 +61,6 @@ private:
     THotKeyTable m_keys;
     RowSetModel m_departments, m_employees, m_methods;
     bool m_filling = false;
-    bool m_layoutApplied = false;
     bool m_built = false;
 
     QLineEdit *Edit_DWBM = nullptr, *Edit_DWMC = nullptr, *Edit_Codebar = nullptr, *Edit_XJS = nullptr,

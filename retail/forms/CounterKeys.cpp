@@ -36,7 +36,6 @@ namespace {
 
 QString S(const char *latin) { return QString::fromLatin1(latin); }
 const QString kCounter = QStringLiteral("XSD_POS");
-const QString kCostColumns = QStringLiteral("[YJ][YJ_HS][ZK][DJ][DJ_HS][JE][RT][SE][HJ][DZ]");
 
 void focus(QWidget *w)
 {
@@ -218,7 +217,7 @@ void CounterKeys::hideStockColumn()
 
 void CounterKeys::tbSZBLClick()
 {
-    DMForm::EditGridColumns(m_form.lineGrid(), kCounter, kCostColumns);
+    m_form.editLineColumns();
     hideStockColumn();
 }
 

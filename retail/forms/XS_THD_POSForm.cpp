@@ -397,7 +397,7 @@ void TFormXS_THD_POS::buildGrid()
     layout.setFooterShown(true);
     layout.setFrozenCount(4);
     layout.endUpdate();
-    DMForm::ApplyGridLayout(layout, kCounter, kCostColumns);
+    applyLineLayout(kCounter, kCostColumns);
     ShowSettlementColumns(settlementGrid());
     // Insert adds nothing; Down on the last line does, unless the lines come from the sale alone.
     lineGrid()->setRowAppender([this] { return !FormDM->GlobalSettings.Limit_XSD && appendBlankLine(); }, false);
@@ -561,7 +561,7 @@ void TFormXS_THD_POS::tbCKClick()
     refreshOwnControls();
 }
 
-void TFormXS_THD_POS::tbSZBLClick() { DMForm::EditGridColumns(lineGrid(), kCounter, kCostColumns); }
+void TFormXS_THD_POS::tbSZBLClick() { editLineColumns(); }
 
 void TFormXS_THD_POS::tbHotKeyClick() { DMForm::EditHotKeys(kCounter, &m_keys); }
 

@@ -377,6 +377,7 @@ void TFormXS_XSD_POS::buildGrid()
     layout.setFooterShown(true);
     layout.setFrozenCount(3);
     layout.endUpdate();
+    applyLineLayout(kCounter, QString());
     if (DataGrid *payments = settlementGrid()) {
         GridLayout &settlement = payments->gridLayout();
         settlement.beginUpdate();

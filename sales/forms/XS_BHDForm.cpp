@@ -106,6 +106,7 @@ TFormXS_BHD::TFormXS_BHD(QWidget *owner, const QString &billId, const QString &o
         addLineColumn(S(c.field), QString::fromUtf8(c.title), c.width, c.editable, QLatin1String(c.field) == QLatin1String("YPBM"));
     layout.setFooterShown(true);
     layout.endUpdate();
+    applyLineLayout(S("BHD"), QString());
     OnLinesChanged(*this, [this] { showFooterTexts(LineFooters(model().lines(), {S("SL")}, {S("JE"), S("JS"), S("SS")})); });
     connect(lineGrid(), &DataGrid::editButtonClicked, this, [this](int column, int row) {
         if (lineButtonField(column, row) == QLatin1String("YPBM"))

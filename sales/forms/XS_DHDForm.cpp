@@ -128,6 +128,7 @@ TFormXS_DHD::TFormXS_DHD(QWidget *parent) : BillFormBase(kindOf(this), S("TFormX
         addLineColumn(S(c.field), QString::fromUtf8(c.title), c.width, c.editable, QLatin1String(c.field) == QLatin1String("YPBM"));
     layout.setFooterShown(true);
     layout.endUpdate();
+    applyLineLayout(S("XDD"), QString());
     OnLinesChanged(*this, [this] { showFooterTexts(LineFooters(model().lines(), {S("SL"), S("YFSL"), S("WFSL")}, {S("JE"), S("SE"), S("HJ"), S("JS"), S("SS")})); });
     ShowSettlementColumns(settlementGrid());
     connect(lineGrid(), &DataGrid::editButtonClicked, this, [this](int column, int row) {

@@ -221,6 +221,7 @@ TFormXS_THD::TFormXS_THD(QWidget *parent) : BillFormBase(kindOf(this), S("TFormX
     }
     layout.setFooterShown(true);
     layout.endUpdate();
+    applyLineLayout(S("XTD"), QString());
     OnLinesChanged(*this, [this] { showFooterTexts(LineFooters(model().lines(), {S("XS")}, {S("JE"), S("SE"), S("HJ"), S("XSCB"), S("JS"), S("SS")})); });
     ShowSettlementColumns(settlementGrid());
     connect(lineGrid(), &DataGrid::editButtonClicked, this,

@@ -58,7 +58,8 @@ namespace {
 
 QString S(const char *latin) { return QString::fromLatin1(latin); }
 const QString kForm = QStringLiteral("TFormXS_XSD");
-const QString kCostColumns = QStringLiteral("[YJ][YJ_HS][ZK][DJ][DJ_HS][JE][RT][SE][HJ][DZ]");
+// The price entry columns, read-only without the right SJTZ (prices, not costs: they stay shown).
+const QString kPriceEntryColumns = QStringLiteral("[YJ][YJ_HS][ZK][DJ][DJ_HS][JE][RT][SE][HJ][DZ]");
 
 struct LineColumn {
     const char *field;
@@ -276,7 +277,7 @@ void TFormXS_XSD::buildGrid()
     for (const LineColumn &c : kColumns) {
         const QString field = S(c.field);
         bool editable = c.editable;
-        if (!prices && kCostColumns.contains(QLatin1Char('[') + field + QLatin1Char(']')))
+        if (!prices && kPriceEntryColumns.contains(QLatin1Char('[') + field + QLatin1Char(']')))
             editable = false;
         if (negative && (field == QLatin1String("SCRQ") || field == QLatin1String("YXQZ") || field == QLatin1String("CKBM")))
             editable = true;
@@ -287,6 +288,7 @@ void TFormXS_XSD::buildGrid()
     layout.setFooterShown(true);
     layout.setFrozenCount(3);
     layout.endUpdate();
+    applyLineLayout(S("XSD"), QString());
 
     GridLayout &settlement = settlementGrid()->gridLayout();
     settlement.beginUpdate();
@@ -631,7 +633,7 @@ void TFormXS_XSD::DBLookupComboboxEh_JSFSKeyValueChanged()
     updateControls();
 }
 
-void TFormXS_XSD::tbSZBLClick() { DMForm::EditGridColumns(lineGrid(), S("XSD"), kCostColumns); }
+void TFormXS_XSD::tbSZBLClick() { editLineColumns(); }
 
 void TFormXS_XSD::tbHotKeyClick() { DMForm::EditHotKeys(S("XSD"), &m_keys); }
 

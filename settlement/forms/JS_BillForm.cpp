@@ -330,7 +330,7 @@ void TFormJS_Bill::buildHeader()
         connect(tbRefresh, &QToolButton::clicked, this, &TFormJS_Bill::tbRefreshClick);
     if (isOneOf(m_code, {"SKD", "FKD", "TXD"})) {
         tbSZBL = addToolButton(S("tbSZBL"), S("表栏[&B]"));
-        connect(tbSZBL, &QToolButton::clicked, this, [this] { DMForm::EditGridColumns(lineGrid(), m_code, QString()); });
+        connect(tbSZBL, &QToolButton::clicked, this, [this] { editLineColumns(); });
     }
     tbHotKey = addToolButton(S("tbHotKey"), S("热键[&H]"));
     tbExit = addToolButton(S("tbExit"), S("退出[&E]"));
@@ -420,6 +420,8 @@ void TFormJS_Bill::buildGrid()
     }
     layout.setFooterShown(true);
     layout.endUpdate();
+    // The bills with a column set-up (表栏) keep the operator's layout under their kind.
+    applyLineLayout(isOneOf(m_code, {"SKD", "FKD", "TXD"}) ? m_code : QString(), QString());
     // Lines of open items come only from the items themselves.
     if (linesFromItems())
         lineGrid()->setRowAppender([] { return false; }, true);

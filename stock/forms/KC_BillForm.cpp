@@ -560,6 +560,8 @@ void TFormKC_Bill::buildGrid()
     layout.setFooterShown(true);
     layout.setFrozenCount(3);
     layout.endUpdate();
+    // The cost difference's generated lines keep no layout of their own.
+    applyLineLayout(tbSZBL ? m_code : QString(), kCostColumns);
     connect(lineGrid(), &DataGrid::editButtonClicked, this, &TFormKC_Bill::gridButton);
     connect(lineGrid()->view(), &QAbstractItemView::doubleClicked, this, &TFormKC_Bill::DBGridEh1DblClick);
     const auto footers = [this] {
@@ -843,7 +845,7 @@ void TFormKC_Bill::closeEvent(QCloseEvent *event)
 void TFormKC_Bill::tbSZBLClick()
 {
     if (tbSZBL)
-        DMForm::EditGridColumns(lineGrid(), m_code, kCostColumns);
+        editLineColumns();
 }
 
 void TFormKC_Bill::tbHotKeyClick() { DMForm::EditHotKeys(m_code, &m_keys); }

@@ -294,6 +294,7 @@ void TFormKC_DBD::buildGrid()
     layout.setFooterShown(true);
     layout.setFrozenCount(3);
     layout.endUpdate();
+    applyLineLayout(S("DBD"), S("[DJ][JE][DBCB][DBCE]"));
     connect(lineGrid(), &DataGrid::editButtonClicked, this, [this](int column, int row) {
         const QString field = lineButtonField(column, row);
         if (field == QLatin1String("YPBM"))
@@ -528,7 +529,7 @@ void TFormKC_DBD::DBGridEh1DblClick()
 
 void TFormKC_DBD::tbSZBLClick()
 {
-    DMForm::EditGridColumns(lineGrid(), S("DBD"), S("[DJ][JE][DBCB][DBCE]"));
+    editLineColumns();
     // The review quantity shows only in a review that needs it.
     GridLayout &layout = lineGrid()->gridLayout();
     const int review = layout.indexOfField(S("FHSL"));

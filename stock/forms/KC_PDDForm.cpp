@@ -209,6 +209,7 @@ void TFormKC_PDD::buildGrid()
     layout.setFooterShown(true);
     layout.setFrozenCount(3);
     layout.endUpdate();
+    applyLineLayout(S("PDD"), kCostColumns);
     // Lines grow by Down on the last line only; Insert does nothing here.
     lineGrid()->setRowAppender([this] { return appendBlankLine(); }, false);
     connect(lineGrid(), &DataGrid::editButtonClicked, this, [this](int column, int row) {
@@ -389,7 +390,7 @@ void TFormKC_PDD::BitBtn3Click()
     Stocktaking::ZeroCounts(model());
 }
 
-void TFormKC_PDD::tbSZBLClick() { DMForm::EditGridColumns(lineGrid(), S("PDD"), kCostColumns); }
+void TFormKC_PDD::tbSZBLClick() { editLineColumns(); }
 void TFormKC_PDD::tbHotKeyClick() { DMForm::EditHotKeys(S("PDD"), &m_keys); }
 
 QString TFormKC_PDD::chooseBatch() { return Stocktaking::batchChooser()(model(), model().lines().currentRow()); }

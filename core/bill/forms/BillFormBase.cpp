@@ -17,6 +17,8 @@
 #include "forms/TFormInputJGBM2.h"
 #include "SupervisionCodes.h"
 #include "GridExcel.h"
+#include "GridRules.h"
+#include "forms/SetDisplayStyleForm.h"
 #include "forms/MdiTabs.h"
 
 #include <QApplication>
@@ -706,6 +708,38 @@ GridColumn &BillFormBase::addLineColumn(const QString &field, const QString &tit
     column.titleColour = editable ? TitleColour::Blue : TitleColour::WindowText;
     column.editButton = button;
     return column;
+}
+
+void BillFormBase::applyLineLayout(const QString &layoutKey, const QString &costColumns)
+{
+    m_layoutKey = layoutKey;
+    m_costColumns = costColumns;
+    try {
+        // The fields exist before a bill is shown, so a new window has its formats already.
+        m_model->lines().prepareColumns(m_model->connection());
+        // The decimals of a column as stored: entry admits no more, whatever GG_TB_XS shows.
+        QHash<QString, int> stored;
+        for (int i = 0; i < m_lineData->fieldCount(); ++i) {
+            const DataField &f = m_lineData->fieldAt(i);
+            if (f.kind == FieldKind::Bcd && f.precision > 0)
+                stored.insert(f.name.toUpper(), f.size);
+        }
+        DMForm::ApplyGridLayout(DBGridEh1->gridLayout(), layoutKey, costColumns);
+        for (int i = 0; i < m_lineData->fieldCount(); ++i) {
+            DataField &f = m_lineData->fieldAt(i);
+            const auto scale = stored.constFind(f.name.toUpper());
+            if (scale != stored.cend() && f.size > *scale)
+                f.size = *scale;
+        }
+    } catch (const Db::Error &e) {
+        FormDM->prompter().error(e.message());
+    }
+}
+
+void BillFormBase::editLineColumns()
+{
+    DMForm::EditGridColumns(DBGridEh1, m_layoutKey, m_costColumns);
+    applyLineLayout(m_layoutKey, m_costColumns);
 }
 
 QString BillFormBase::lineButtonField(int column, int row)

@@ -134,6 +134,15 @@ protected:
     /// editable column has a blue title, a read-only one the window's; `button` gives its cell
     /// the edit button. Returns the column for further settings.
     GridColumn &addLineColumn(const QString &field, const QString &title, int width, bool editable, bool button);
+    /// The operator's look of the line grid, called once the form has built its columns: the
+    /// decimals of GG_TB_XS, the operator's stored layout under `layoutKey` (none when empty),
+    /// and the fixed cost columns with `costColumns` hidden from an operator without SEE_CB.
+    /// A column whose width the operator stored is not widened to its contents; a typed number
+    /// keeps no more decimals than the bill's column stores. A database error is shown.
+    void applyLineLayout(const QString &layoutKey, const QString &costColumns);
+    /// 表栏: the column set-up of the line grid under the key and cost columns given to
+    /// applyLineLayout, then the stored layout again.
+    void editLineColumns();
     /// Puts the focus on the current line's cell of `field` in the line grid (the drug code
     /// when `field` is empty); the grid alone when it has no such column.
     void focusLineField(const QString &field);
@@ -180,6 +189,7 @@ private:
     QPushButton *btOK = nullptr, *btNotOK = nullptr, *btJSLC = nullptr, *btJZPZ = nullptr;
     bool m_refreshing = false;
     bool m_voucherPrints = false;
+    QString m_layoutKey, m_costColumns;
 };
 
 namespace BLL_2 {

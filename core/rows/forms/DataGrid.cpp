@@ -805,7 +805,7 @@ void DataGrid::widenColumnsToContents(int maxWidth, int rows)
     GridLayout::Update update(m_layout);
     for (int c = 0; c < m_layout.columnCount(); ++c) {
         GridColumn &col = m_layout.column(c);
-        if (!col.visible || col.checkBox || col.width >= maxWidth)
+        if (!col.visible || col.checkBox || col.keepWidth || col.width >= maxWidth)
             continue;
         int needed = titles.horizontalAdvance(col.title) + titlePadding;
         for (int r = 0; r < lastRow; ++r) {

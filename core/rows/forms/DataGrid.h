@@ -59,7 +59,8 @@ public:
     /// What the footer cell of a column shows now.
     QString footerText(int column) const;
     /// Widens every visible column whose title or shown text (of the first `rows` rows) would
-    /// be cut, up to `maxWidth` pixels; no column is narrowed.
+    /// be cut, up to `maxWidth` pixels; no column is narrowed, and one whose width the operator
+    /// chose (`GridColumn::keepWidth`) is left as it is.
     void widenColumnsToContents(int maxWidth = 240, int rows = 200);
     /// A cell editor is open.
     bool isEditing() const;

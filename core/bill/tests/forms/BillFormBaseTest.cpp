@@ -227,3 +227,29 @@ TEST_P(BillFormBaseTest, TheViewerKeepsAuditAndUnaudit)
 }
 
 VM_INSTANTIATE_DB_TEST(BillFormBaseTest);
+
+TEST_P(BillFormBaseTest, ABillsDateTimeShowsItsDayUnlessItHoldsATimeOfDay)
+{
+    env->db().exec("insert into XSD_MX(ID,XH,SCRQ,YXQZ,FHRQ) values('S1',1,?,?,?)",
+                   {QDateTime(QDate(2026, 7, 1), QTime()), QDateTime(QDate(2028, 6, 30), QTime()),
+                    QDateTime(QDate(2026, 7, 2), QTime(14, 5, 9))});
+    BillRowSet lines;
+    lines.setTable({"XSD_MX", {}, "ID", {}, "XH"});
+    lines.open(env->db(), QString(), "S1");
+    BillGridDataSet data(lines);
+    const auto text = [&data](const char *field, int role) {
+        return data.index(0, data.indexOfField(field)).data(role).toString();
+    };
+    for (const int role : {int(Qt::DisplayRole), int(Qt::EditRole)}) {
+        SCOPED_TRACE(role);
+        EXPECT_EQ(text("SCRQ", role), "2026-07-01");
+        EXPECT_EQ(text("YXQZ", role), "2028-06-30");
+        EXPECT_EQ(text("FHRQ", role), "2026-07-02 14:05:09"); // a review's time stays
+    }
+    // A format the window gives wins.
+    data.field("FHRQ")->displayFormat = "yyyy-MM-dd";
+    EXPECT_EQ(text("FHRQ", Qt::DisplayRole), "2026-07-02");
+    // A day typed into the editor is stored as that day.
+    data.setText(0, "SCRQ", "2026-08-01");
+    EXPECT_EQ(Db::toDateTime(lines.value(0, "SCRQ")).date(), QDate(2026, 8, 1));
+}
