@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QXmlStreamReader>
 
+#include <cmath>
+
 namespace Vendor {
 
 QString PluginPath(const QString &configured, const char *standard)
@@ -83,7 +85,8 @@ std::optional<double> Amount(const QString &text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    // "nan" and "inf" read as numbers, but no amount can be either
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 
 std::optional<MappedDrug> MappingOf(const QString &drugCode)
@@ -98,7 +101,11 @@ std::optional<MappedDrug> MappingOf(const QString &drugCode)
 
 QString Text(const RowSet &rows, int row, const char *field) { return rows.value(row, QLatin1String(field)).toString(); }
 
-double JsonNumber(const QJsonValue &value) { return value.isDouble() ? value.toDouble() : value.toString().toDouble(); }
+double JsonNumber(const QJsonValue &value)
+{
+    const double v = value.isDouble() ? value.toDouble() : value.toString().toDouble();
+    return std::isfinite(v) ? v : 0;
+}
 
 void MemberOfCard(const QString &card, QString &customerCode, QString &cardNo)
 {

@@ -52,11 +52,11 @@ QStringList Split(const QString &text, const QString &separator);
 QString Field(const QStringList &fields, int index);
 /// A number in the shortest general form with a "." decimal point.
 QString Number(double value);
-/// A reply amount; nullopt when the text is no number.
+/// A reply amount; nullopt when the text is no finite number.
 std::optional<double> Amount(const QString &text);
 /// The text of `field` in row `row` of `rows`.
 QString Text(const RowSet &rows, int row, const char *field);
-/// A JSON reply's number, sent as a number or as a text; 0 when it is neither.
+/// A JSON reply's number, sent as a number or as a text; 0 when it is neither or not finite.
 double JsonNumber(const QJsonValue &value);
 
 /// The insurance code and name mapped to our drug `drugCode`; nullopt without a mapping.

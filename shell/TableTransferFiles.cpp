@@ -264,6 +264,10 @@ TableRows readDbf(const QString &path)
     Dbf dbf(DBFOpen(QFile::encodeName(path).constData(), "rb"));
     if (!dbf)
         throw FileError(QStringLiteral("无法读取文件[%1]").arg(path));
+    // A damaged header can name more records than the file holds: each would be a failed read.
+    if (dbf->nRecords < 0 || dbf->nRecordLength <= 0
+        || QFileInfo(path).size() < qint64(dbf->nHeaderLength) + qint64(dbf->nRecords) * dbf->nRecordLength)
+        throw FileError(QStringLiteral("文件[%1]已损坏：记录数超过文件长度").arg(path));
     // Without a code page the file is taken for one of the Chinese code page, as the old files are.
     const QString codePage = QString::fromLatin1(DBFGetCodePage(dbf.get())).trimmed();
     QTextCodec *codec = codePage.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0

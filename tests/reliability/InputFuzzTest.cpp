@@ -6,6 +6,8 @@
 // fit, conditions that keep the text out of the SQL).
 #include "RandomInput.h"
 
+#include "ApiService.h"
+#include "ArmyRecords.h"
 #include "BarcodeBoxEntry.h"
 #include "BillModel.h"
 #include "ColorText.h"
@@ -30,11 +32,15 @@
 #include "ReportTemplate.h"
 #include "RetailSale.h"
 #include "RowSet.h"
+#include "TableTransferFiles.h"
 #include "TestEnv.h"
 #include "TsvFile.h"
+#include "VendorCommon.h"
 #include "WxCard.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -395,6 +401,14 @@ TEST_F(InputFuzzTest, WebRepliesOfAnyBodyLeaveTheCouponUnusedOrWorthAFiniteAmoun
     }, randominput::budgetMs(kBudgetMs), 400);
 }
 
+TEST_F(InputFuzzTest, VendorXmlNestedAsDeepAsAReplyCanHoldParsesOrIsRefused)
+{
+    const int depth = (1 << 16) / 3; // the longest answer the driver makes, all open marks
+    const QString open = QStringLiteral("<a>").repeated(depth);
+    EXPECT_TRUE(Vendor::ParseXml(open + QStringLiteral("</a>").repeated(depth)).has_value());
+    EXPECT_FALSE(Vendor::ParseXml(open).has_value());
+}
+
 class InputFuzzDbTest : public vmtest::DbTest {};
 
 TEST_P(InputFuzzDbTest, InsuranceRepliesOfAnyBodyAreNormalisedOrRefusedWithTheirText)
@@ -440,4 +454,230 @@ TEST_P(InputFuzzDbTest, TheCountersBarcodeBoxTakesAnyScanOrTypedText)
     }, randominput::budgetMs(kBudgetMs), 3000);
 }
 
+TEST_P(InputFuzzDbTest, WebApiRepliesOfAnyBodyGiveTheirResultOrTheirMessage)
+{
+    Peer server;
+    const vmtest::HttpProxyScope proxy(server.port());
+    TFormDM &dm = env->dm();
+    for (int i = 1; i <= 5; ++i)
+        dm.InstallSettings.MakerDomain[i] = QStringLiteral("maker%1.test").arg(i);
+    dm.InstallSettings.DrugTraceBase = QStringLiteral("http://trace.test/api/DrugTrace/");
+    dm.GlobalSettings.AppId = QStringLiteral("app1");
+    dm.GlobalSettings.alihealth_ent_id = QStringLiteral("E1");
+    const QByteArrayList seeds = {
+        R"({"retcode":1,"retitem":{"name":"处方一"},"retval":57})",
+        R"({"retcode":0,"retmsg":"未授权"})",
+        R"({"retcode":200,"retdata":{"batch_no":"B1","manufacture_date":"2023-01-01","product_name":"感冒灵"}})",
+        R"({"code":0,"message":[{"billType":"101","billId":"B1","storeInOutDate":"2024-03-01","refEntId":"R1"}]})",
+        R"({"code":0,"message":"[{\"billType\":\"102\",\"billId\":\"B2\"}]"})",
+        R"({"code":1,"message":"单位不存在"})",
+        R"({"ip":"10.0.0.8","retcode":1})",
+        ""};
+    Mutator m(seeds, {"{", "}", "[", "]", "\"", "\\\"", ":", ",", "null", "1e999", "-1", "\"retcode\"", "\"code\"",
+                      "\"message\"", "\"retdata\"", "\\u0000"});
+    // the sound replies reach their parsers
+    server.answer(seeds.at(0));
+    EXPECT_EQ(ApiService::GetPrescriptionInfo("P1").value("name").toString(), QStringLiteral("处方一"));
+    server.answer(seeds.at(2));
+    QString batch, made, expires;
+    EXPECT_TRUE(ApiService::GetTraceCodeBatch("81", "", batch, made, expires));
+    EXPECT_EQ(batch, "B1");
+    server.answer(seeds.at(4));
+    MapRowSet list;
+    EXPECT_TRUE(ApiService::GetUpstreamOutboundList("2024-03-01", "2024-03-31", "E1", list));
+    EXPECT_EQ(list.rowCount(), 1);
+    randominput::drive("web API replies", m, seeds, [&](const QByteArray &input) {
+        server.answer(input);
+        // each call either gives its result, shows its message or throws the transfer's error
+        const std::function<void()> calls[] = {
+            [] { ApiService::GetPrescriptionInfo("P1"); },
+            [] {
+                int total = -1;
+                ApiService::UploadProductsPage(1, 10, total);
+            },
+            [&] { // a refused look-up leaves nothing of the reply behind
+                QString a = "x", b = "x", c = "x";
+                if (!ApiService::GetTraceCodeBatch("81", "", a, b, c)) {
+                    EXPECT_EQ(a + b + c, QString()) << input.constData();
+                }
+            },
+            [&] {
+                QString o[7] = {"x", "x", "x", "x", "x", "x", "x"};
+                if (!ApiService::GetTraceCodeDrugInfo("81", "", o[0], o[1], o[2], o[3], o[4], o[5], o[6])) {
+                    EXPECT_EQ(QStringList(std::begin(o), std::end(o)).join(QString()), QString()) << input.constData();
+                }
+            },
+            [] { ApiService::GetSupervisionUnitId("某某药业"); },
+            [&] {
+                MapRowSet rows;
+                const bool ok = ApiService::GetUpstreamOutboundList("2024-03-01", "2024-03-31", "E1", rows);
+                EXPECT_TRUE(ok || rows.rowCount() == 0) << input.constData();
+                if (ok && rows.rowCount() > 0) {
+                    EXPECT_EQ(rows.currentRow(), 0) << input.constData();
+                }
+            },
+            [] {
+                QString reply;
+                ApiService::GetOutboundCodes("101", "B1", "R1", reply);
+            },
+            [] {
+                QString name = QStringLiteral("shop.org,5432");
+                ApiService::ResolveDynamicServer(name);
+            },
+        };
+        for (const std::function<void()> &call : calls) {
+            try {
+                call();
+            } catch (const ApiService::HttpError &) {
+            }
+            env->prompter().clear();
+        }
+    }, randominput::budgetMs(kBudgetMs), 2000);
+}
+
+TEST_F(InputFuzzTest, TableTransferFilesOfAnyBytesAreReadOrRefusedWithAReason)
+{
+    using namespace TableTransfer;
+    TableRows rows;
+    rows.columns = {{"BM", ColumnType::Text, 20}, {"SL", ColumnType::Integer}, {"JE", ColumnType::Number, 12, 2},
+                    {"RQ", ColumnType::DateTime}};
+    rows.rows = {{"Y001", qlonglong(3), 4.5, "2024-03-01 09:00:00"}, {QVariant(), qlonglong(-1), 0.0, QVariant()},
+                 {"阿莫西林\t\"胶囊\"", qlonglong(2147483648LL), 1e10, "2024-02-29"}};
+    const struct {
+        const char *name;
+        FileKind kind;
+        QByteArrayList tokens;
+    } kinds[] = {
+        {"dBASE tables", FileKind::Dbf, {"\x03", "\x0d", "\x1a", "\xff\xff", QByteArray(4, '\0'), "C", "N", "D", "*", " "}},
+        {"table files", FileKind::Table, {"\t", "\n", "\r\n", "\\N", "\\t", "\\", "\xff", "\xef\xbb\xbf"}},
+    };
+    for (const auto &k : kinds) {
+        const QString path = FilePath(dir.path(), QStringLiteral("BM_YP"), k.kind);
+        ASSERT_NO_THROW(WriteFile(path, k.kind, rows));
+        const QByteArrayList seeds = {fileBytes(path)};
+        ASSERT_FALSE(seeds.at(0).isEmpty());
+        Mutator m(seeds, k.tokens);
+        randominput::drive(k.name, m, seeds, [&](const QByteArray &input) {
+            writeFile(path, input);
+            try {
+                const TableRows read = ReadFile(path, k.kind);
+                for (const QVariantList &row : read.rows) {
+                    EXPECT_LE(row.size(), int(read.columns.size())) << input.toBase64().constData();
+                    for (const QVariant &v : row)
+                        if (v.typeId() == QMetaType::Double) {
+                            EXPECT_TRUE(std::isfinite(v.toDouble())) << input.toBase64().constData();
+                        }
+                }
+            } catch (const FileError &e) {
+                EXPECT_FALSE(e.message().isEmpty());
+            }
+        }, randominput::budgetMs(kBudgetMs), 3000);
+    }
+}
+
+TEST_F(InputFuzzTest, ADbfHeaderNamingMoreRecordsThanTheFileHoldsIsRefusedAtOnce)
+{
+    using namespace TableTransfer;
+    TableRows rows;
+    rows.columns = {{"BM", ColumnType::Text, 20}};
+    rows.rows = {{"Y001"}, {"Y002"}};
+    const QString path = FilePath(dir.path(), QStringLiteral("BM_YP"), FileKind::Dbf);
+    ASSERT_NO_THROW(WriteFile(path, FileKind::Dbf, rows));
+    const QByteArray sound = fileBytes(path);
+    ASSERT_EQ(ReadFile(path, FileKind::Dbf).rows.size(), 2u);
+    // the record count of the header (bytes 4 to 7, little-endian): 524291, as a fuzzed file
+    // once had, took minutes of failed reads; 3 is one record past the end
+    for (const quint32 count : {quint32(524291), quint32(3), quint32(0x7fffffff), quint32(0xffffffff)}) {
+        SCOPED_TRACE(count);
+        QByteArray damaged = sound;
+        for (int i = 0; i < 4; ++i)
+            damaged[4 + i] = char((count >> (8 * i)) & 0xff);
+        writeFile(path, damaged);
+        try {
+            ReadFile(path, FileKind::Dbf);
+            ADD_FAILURE() << "read";
+        } catch (const FileError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("已损坏"))) << e.message().toStdString();
+        }
+    }
+}
+
 VM_INSTANTIATE_DB_TEST(InputFuzzDbTest);
+
+namespace {
+
+// The reply languages of the regional insurers: fields at a separator, records at another.
+struct VendorLanguage {
+    const char *name;
+    QString record, field;
+    QByteArrayList seeds;
+};
+
+} // namespace
+
+TEST_F(InputFuzzTest, VendorReplyTextsSplitIntoFieldsAndAmountsAreFiniteOrRefused)
+{
+    const VendorLanguage languages[] = {
+        {"东软(重庆) records", "$", "|", {"0|张三|1234.50|\"a\"\"b\"|$1|李四| 2.5 |$", "$$|", "\"unclosed|1"}},
+        {"中软 records", ";", "|", {"X01|阿莫西林|4.50;X02|\"a;b\"|1e3;", ";;"}},
+        {"浙大网新 fields", "~", "%%", {"0~ok~~~~1%%2%%3.5%%~", "~~~"}},
+        {"万达 and 哈工大 fields", "\n", "|", {"1|12.5|0|6.25|\r\n", "|||"}},
+        {"银海 rows", "\n", ",", {"X01,阿莫西林,4.5\tX02,\"头孢\",1\n", ",\n,"}},
+    };
+    for (const VendorLanguage &l : languages) {
+        Mutator m(l.seeds, {l.record.toUtf8(), l.field.toUtf8(), "\"", "\"\"", " ", "\x01", "nan", "inf", "-1e999", "1e308"});
+        randominput::drive(l.name, m, l.seeds, [&](const QByteArray &input) {
+            const QString t = text(input);
+            for (const QString &record : Vendor::Split(t, l.record)) {
+                const QStringList fields = Vendor::Split(record, l.field);
+                ASSERT_FALSE(fields.isEmpty()) << input.toBase64().constData();
+                for (int i = -1; i <= fields.size(); ++i)
+                    if (const std::optional<double> a = Vendor::Amount(Vendor::Field(fields, i))) {
+                        EXPECT_TRUE(std::isfinite(*a)) << input.toBase64().constData();
+                    }
+            }
+        }, randominput::budgetMs(300));
+    }
+}
+
+TEST_F(InputFuzzTest, VendorAnswersOfAnyTextGiveFiniteNumbersAndOutputsOrNone)
+{
+    // the XML and JSON answers of 哈工大, 浙大网新, 易联众 and 华倍
+    const QByteArrayList xml = {"<?xml version=\"1.0\" encoding=\"GBK\"?><output><code>0</code><row><je>12.5</je></row></output>",
+                                "<a><b/><c>x&amp;y</c></a>", "<a>"};
+    Mutator mx(xml, {"<", ">", "</", "/>", "<a>", "</a>", "&", "&#0;", "<![CDATA[", "]]>", "<?xml", "?>", "\""});
+    randominput::drive("vendor XML answers", mx, xml, [&](const QByteArray &input) {
+        if (const std::optional<Vendor::XmlNode> root = Vendor::ParseXml(text(input))) {
+            root->child(QStringLiteral("code"));
+        }
+    }, randominput::budgetMs(400));
+
+    const QByteArrayList json = {R"({"code":0,"data":{"tczf":"12.5","grzf":3.5,"list":[{"je":"nan"}]}})",
+                                 R"({"infcode":"-1","err_msg":"失败"})", "[1,2]"};
+    Mutator mj(json, {"{", "}", "[", "]", "\"", ":", ",", "\"nan\"", "\"inf\"", "\"-inf\"", "\"1e999\"", "1e308", "null"});
+    std::function<void(const QJsonValue &, const QByteArray &)> walk = [&](const QJsonValue &v, const QByteArray &input) {
+        EXPECT_TRUE(std::isfinite(Vendor::JsonNumber(v))) << input.constData();
+        if (v.isObject())
+            for (const QJsonValue &child : v.toObject())
+                walk(child, input);
+        else if (v.isArray())
+            for (const QJsonValue &child : v.toArray())
+                walk(child, input);
+    };
+    randominput::drive("vendor JSON answers", mj, json, [&](const QByteArray &input) {
+        const QJsonDocument doc = QJsonDocument::fromJson(input);
+        walk(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()), input);
+    }, randominput::budgetMs(300));
+
+    // the "^"-answers of 东软(兵团) and 东软(赤峰): outputs are the third element's fields
+    const QByteArrayList records = {"0^ok^SN001|12.5|3.5^", "-1^签到失败^", "^^", ""};
+    Mutator mr(records, {"^", "|", "$", "0", "-1"});
+    randominput::drive("兵团 and 赤峰 answers", mr, records, [&](const QByteArray &input) {
+        const QString t = text(input);
+        QStringList values;
+        if (TArmyRecordModule::Outputs(t, values)) {
+            EXPECT_GE(t.count(QLatin1Char('^')), 2) << input.constData();
+            EXPECT_FALSE(values.isEmpty()) << input.constData();
+        }
+    }, randominput::budgetMs(300));
+}
