@@ -4,10 +4,10 @@
 #include "ReportSamples.h"
 
 #include "RowSet.h"
+#include "TestImages.h"
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -335,15 +335,7 @@ TEST(ReportLayout, CopiesAndTheClock)
 
 TEST(ReportLayout, PicturesFromTheTemplateAFieldOrAFile)
 {
-    auto png = [](const QColor &color, int size) {
-        QImage image(size, size, QImage::Format_RGB32);
-        image.fill(color);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return bytes;
-    };
+    auto png = [](const QColor &color, int size) { return vmtest::Picture(size, size, color, "PNG"); };
     QTemporaryDir dir;
     const QString file = dir.filePath("logo.png");
     QImage(7, 7, QImage::Format_RGB32).save(file);
