@@ -1,6 +1,7 @@
 // One counter of the load and fault tests, as a process of its own: opens the account set named
 // on the command line, then sells, returns and receives until its time is up (or it is killed).
-// Prints what it did and why bills were refused, one line each.
+// Prints "commit TABLE NUMBER" right before each bill's commit, then what it did and why bills
+// were refused, one line each.
 //
 //   vm_counter_driver (--file PATH | --server DATABASE) --tag TAG --seconds N --seed N
 //
@@ -53,6 +54,10 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     CounterWork::Counter counter(parser.value(tag), parser.value(seed).toUInt());
+    counter.announce = [](const char *table, const QString &id) {
+        std::printf("commit %s %s\n", table, qPrintable(id));
+        std::fflush(stdout);
+    };
     std::map<QString, int> refusals;
     QElapsedTimer clock;
     clock.start();

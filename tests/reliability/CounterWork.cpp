@@ -100,6 +100,8 @@ bool Counter::Sell()
     const int last = model.lines().rowCount() - 1;
     if (last >= 0)
         model.lines().edit(last, "XS", 1 + int(m_random.bounded(3)));
+    if (announce)
+        announce("XSD_ZB", model.billId());
     const bool ok = sale->commit();
     if (ok)
         ++sold;
@@ -135,6 +137,8 @@ bool Counter::GiveBack()
         model.removeLine(model.lines().rowCount() - 1);
     if (!model.lines().edit(0, "XS", 1))
         return done(false, "return, its quantity");
+    if (announce)
+        announce("XTD_ZB", model.billId());
     const bool ok = counter->commit();
     if (ok)
         ++returned;
@@ -158,6 +162,8 @@ bool Counter::Receive(const QString &drug, const QString &batch, double quantity
                 {id, drug, batch, now.addYears(-1), now.addYears(2), quantity, price, total, total});
         tx.commit();
     }
+    if (announce)
+        announce("RKD_ZB", id);
     const bool ok = ReceiptPosting(db, ReceiptPosting::Options()).audit(id);
     if (ok)
         ++received;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class TFormDM;
 
 namespace CounterWork {
@@ -48,6 +50,9 @@ public:
     bool Any();
 
     QString refusal() const { return m_refusal; }
+    /// Told each bill's table and number right before its commit starts, so a fault test can
+    /// time a kill into the commit.
+    std::function<void(const char *table, const QString &id)> announce;
     int sold = 0, returned = 0, received = 0, refused = 0;
 
 private:

@@ -124,17 +124,54 @@ TEST_P(ReliabilityTest, ACounterKilledAgainAndAgainInTheMiddleOfItsWorkLeavesNoB
 {
     QRandomGenerator random(20261228);
     const int rounds = 20;
+    // where each kill landed, by what it left of the bill whose commit was announced last
+    int unsaved = 0, savedNotPosted = 0, posted = 0;
     for (int round = 0; round < rounds; ++round) {
         std::unique_ptr<QProcess> p = start(QString("K%1").arg(round, 2, 10, QChar('0')), 60, round);
-        // killed once it works, at any point of a bill
-        ASSERT_TRUE(p->waitForReadyRead(20000));
-        QThread::msleep(100 + random.bounded(600));
+        const auto nextLine = [&p]() -> QString {
+            while (!p->canReadLine())
+                if (!p->waitForReadyRead(20000))
+                    return {};
+            return QString::fromUtf8(p->readLine()).trimmed();
+        };
+        ASSERT_EQ(nextLine(), "ready");
+        // killed a moment after its k-th commit starts: about what a commit takes here
+        const int k = 1 + int(random.bounded(4));
+        QStringList announced;
+        for (int seen = 0; seen < k;) {
+            const QString line = nextLine();
+            ASSERT_FALSE(line.isEmpty()) << "round " << round << ": no commit announced";
+            if (line.startsWith("commit ")) {
+                announced = line.split(' ');
+                ++seen;
+            }
+        }
+        QThread::usleep(random.bounded(4000));
         p->kill();
         ASSERT_TRUE(p->waitForFinished(10000));
         EXPECT_EQ(p->exitStatus(), QProcess::CrashExit);
+        // the bill is wholly posted or not posted at all: its stock and balances are the checker's
+        ASSERT_EQ(announced.size(), 3) << announced.join(' ').toStdString();
+        const QVariant sh = db().scalar(QString("select SH from %1 where ID=?").arg(announced[1]), {announced[2]});
+        if (!sh.isValid() || sh.isNull())
+            ++unsaved;
+        else if (sh.toString() == "T")
+            ++posted;
+        else
+            ++savedNotPosted;
+        EXPECT_TRUE(consistent()) << "round " << round << ", after " << announced.join(' ').toStdString();
     }
+    std::printf("%d kills: %d before the bill was saved, %d saved and not posted, %d after it posted\n", rounds,
+                unsaved, savedNotPosted, posted);
+    RecordProperty("unsaved", unsaved);
+    RecordProperty("savedNotPosted", savedNotPosted);
+    RecordProperty("posted", posted);
+    // kills did land inside a commit (those after it depend on how fast the machine commits)
+    EXPECT_GE(unsaved + savedNotPosted, 1);
     // the counters got bills through between the kills, and left none half-way
-    EXPECT_GT(count("select count(*) from XSD_ZB where SH='T'"), rounds);
+    EXPECT_GT(count("select count(*) from XSD_ZB where SH='T'") + count("select count(*) from XTD_ZB where SH='T'") +
+                  count("select count(*) from RKD_ZB where SH='T'") - 6,
+              rounds);
     if (GetParam() == Db::Kind::SQLite) {
         EXPECT_EQ(db().scalar("pragma integrity_check").toString(), "ok");
     }
