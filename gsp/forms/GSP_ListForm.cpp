@@ -109,6 +109,10 @@ int GspColumnWidth(const Gsp::GridColumn &column, const DataField &field)
 {
     const int title = int(column.title.size()) * 14 + 16;
     int content = 90;
+    // a date with its time of day ("2026-12-28 05:05:58") is twice a day's width
+    if (field.kind == FieldKind::DateTime
+        && (field.displayFormat.isEmpty() || field.displayFormat.contains(QLatin1Char('h'), Qt::CaseInsensitive)))
+        content = 150;
     if (field.kind == FieldKind::Text)
         content = field.size > 50 || field.size == 0 ? 150 : qMax(60, field.size * 8);
     return qMax(title, content);

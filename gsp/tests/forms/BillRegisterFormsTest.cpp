@@ -140,6 +140,11 @@ TEST_P(BillRegisterFormsTest, ThePrescriptionRegisterFillsItsPersonBoxesLooksUpT
     const GridLayout &layout = list->grid()->gridLayout();
     EXPECT_EQ(list->grid()->footerText(layout.indexOfField("RQ")), "合计");
     EXPECT_EQ(list->grid()->footerText(layout.indexOfField("YJS")), "20.00");
+    // the bill's day with its time of day is not cut
+    const RowSetModel &rows = list->list().rows();
+    const QString shown = rows.displayText(0, rows.indexOfField("RQ"));
+    ASSERT_TRUE(shown.contains(':')) << shown.toStdString();
+    EXPECT_GE(layout.column(layout.indexOfField("RQ")).width, list->grid()->fontMetrics().horizontalAdvance(shown));
 }
 
 VM_INSTANTIATE_DB_TEST(BillRegisterFormsTest);
