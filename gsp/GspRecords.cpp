@@ -138,7 +138,7 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
         else if (codes.contains(c->name, Qt::CaseInsensitive))
             content = 12; // a drug code or a batch of 8 characters on one line
         else if (c->name.compare(QLatin1String("YPGG"), Qt::CaseInsensitive) == 0)
-            content = 10; // a specification ("0.25g*24粒") on two lines, which the row holds
+            content = 10; // a pack size (规格, "0.25g*24粒") on two lines, which the row holds
         else if (longTexts.contains(c->name, Qt::CaseInsensitive))
             content = 11;
         else if (shortTexts.contains(c->name, Qt::CaseInsensitive))

@@ -312,7 +312,7 @@ TEST(BillRegisterTemplates, TheStarterTemplatesPrintNumbersWithTheirDecimalsAndS
     }
     // Numbers read back digit by digit stay on one line at 8 points (some 1.5 mm a digit): an
     // identity card's 18 digits, a mobile number's 11, a drug code's or a batch's 8 and the
-    // split-sales days, which the tracking table keeps as text; a specification on two lines.
+    // split-sales days, which the tracking table keeps as text; a drug's pack size (规格) on two lines.
     const struct {
         const char *key, *column, *value;
         double width;
@@ -329,7 +329,7 @@ TEST(BillRegisterTemplates, TheStarterTemplatesPrintNumbersWithTheirDecimalsAndS
                  {"YPCLJL", "YPBM", "01010002", 12.0},
                  {"XSTHJL", "SCPH", "26070101", 12.0},
                  {"GJYPYSJL", "SCPH", "26070101", 12.0},
-                 // a specification takes two lines at most, which is what a row holds
+                 // a pack size (规格) takes two lines at most, which is what a row holds
                  {"YPCLXSJL", "YPGG", "0.25g*24粒", 10.5},
                  {"GJYPYSJL", "YPGG", "0.25g*24粒", 10.5}};
     for (const auto &c : lines) {
