@@ -122,6 +122,13 @@ struct KeyGroup {
 
 QString keyText(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
 
+// One text for a stock row's four key parts, to find a group by.
+QString joinedKey(const QVariant &department, const QVariant &warehouse, const QVariant &drug, const QVariant &batch)
+{
+    return department.toString() + QChar(0x1f) + warehouse.toString() + QChar(0x1f) + drug.toString() + QChar(0x1f)
+           + batch.toString();
+}
+
 std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sign)
 {
     std::vector<KeyGroup> groups;
@@ -133,8 +140,7 @@ std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sig
                 throw std::invalid_argument("not a copied stock column: " + c.first.toStdString());
         // A null key part would bind NULL, which the key refuses; an empty batch is a key of its own.
         const Db::Params key{keyText(m.department), keyText(m.warehouseCode), keyText(m.drugCode), keyText(m.batch)};
-        const QString joined = key[0].toString() + QChar(0x1f) + key[1].toString() + QChar(0x1f) + key[2].toString()
-                               + QChar(0x1f) + key[3].toString();
+        const QString joined = joinedKey(key[0], key[1], key[2], key[3]);
         auto it = byKey.find(joined);
         if (it == byKey.end()) {
             it = byKey.insert(joined, int(groups.size()));
@@ -307,9 +313,7 @@ void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const R
         for (int k = 0; k < 4; ++k)
             parts[k] << g.key[k];
         names << g.warehouseName;
-        byKey.insert(g.key[0].toString() + QChar(0x1f) + g.key[1].toString() + QChar(0x1f) + g.key[2].toString()
-                         + QChar(0x1f) + g.key[3].toString(),
-                     i);
+        byKey.insert(joinedKey(g.key[0], g.key[1], g.key[2], g.key[3]), i);
     }
     // Appended in key order, so that bills appending the same rows queue instead of deadlocking.
     db.forEach(QStringLiteral("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
@@ -320,9 +324,7 @@ void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const R
                {Db::arrayText(parts[0]), Db::arrayText(parts[1]), Db::arrayText(names), Db::arrayText(parts[2]),
                 Db::arrayText(parts[3])},
                [&](const Db::Row &r) {
-                   const auto it = byKey.constFind(r.value(0).toString() + QChar(0x1f) + r.value(1).toString()
-                                                   + QChar(0x1f) + r.value(2).toString() + QChar(0x1f)
-                                                   + r.value(3).toString());
+                   const auto it = byKey.constFind(joinedKey(r.value(0), r.value(1), r.value(2), r.value(3)));
                    if (it != byKey.constEnd())
                        groups[*it].appended = true;
                });
