@@ -243,7 +243,9 @@ AccountSet &accountSet(Db::Kind kind)
               "select '01','0101','主仓库','Y'||((n-1)/" + QString::number(kBatches) + "+1),'B'||((n-1)%"
               + QString::number(kBatches) + "),720,'2030-01-01 00:00:00',1000000,1000000,2000000,2,0,0 from s");
     tx.commit();
-    db.exec("analyze");
+    // On the server with the text indexes' pending entries merged, as its own vacuum does soon
+    // after a bulk load (until then every drug look-up reads them whole).
+    db.exec(kind == Db::Kind::PostgreSQL ? "vacuum analyze" : "analyze");
     if (kind == Db::Kind::SQLite) {
         sqlite3 *handle = *static_cast<sqlite3 *const *>(db.database().driver()->handle().constData());
         sqlite3_busy_handler(handle, countedBusyWait, &set);

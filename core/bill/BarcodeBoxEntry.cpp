@@ -83,12 +83,16 @@ SqlCondition IndexedDrugEntryCondition(Db::Connection &db, DrugEntry entry, cons
     if (narrowed.isEmpty())
         return DrugEntryCondition(db.dialect(), entry, text, alias);
     const QString pattern = QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%');
-    // On the server the found codes are matched as a range of one: the planner would serve an
-    // equality with a joined value from the code's trigram index, far slower than the key.
+    // On the server the candidates name their rows and the drugs are read by them (a tid scan): an
+    // equality with the found codes, joined or as an array, is served from the code's trigram
+    // index, far slower than the key, and a range of one can only be joined with every drug on
+    // the outer side, each drug's stock summed before the candidates are looked at.
     const bool server = db.kind() == Db::Kind::PostgreSQL;
-    SqlCondition out{(server ? QStringLiteral("exists (select 1 from (") : alias + QStringLiteral("BM in ("))
-                         + QStringLiteral("select BM from BM_YP where TM=? union select BM from BM_YP where BM=? "
-                                          "union select X.BM from BM_YP X where "),
+    const QString key = server ? QStringLiteral("ctid") : QStringLiteral("BM");
+    SqlCondition out{alias + (server ? QStringLiteral("ctid = any(array(") : QStringLiteral("BM in ("))
+                         + QStringLiteral("select %1 from BM_YP where TM=? union select %1 from BM_YP where BM=? "
+                                          "union select X.%1 from BM_YP X where ")
+                               .arg(key),
                      {text, text}};
     out += narrowed;
     // The candidates are few and come from the text index: the LIKE keeps its statement prepared.
@@ -97,8 +101,7 @@ SqlCondition IndexedDrugEntryCondition(Db::Connection &db, DrugEntry entry, cons
                             + QStringLiteral(" or ") + db.dialect().likeCaseless(QStringLiteral("X.PZWH"), bound)
                             + QStringLiteral(")"),
                         {pattern, pattern}};
-    out.text += server ? QStringLiteral(") K where ") + alias + QStringLiteral("BM between K.BM and K.BM)")
-                       : QStringLiteral(")");
+    out.text += server ? QStringLiteral("))") : QStringLiteral(")");
     return out;
 }
 

@@ -193,13 +193,20 @@ bool present(Db::Connection &db)
 
 namespace {
 
+// Asked at every look-up, so kept for the session: an index comes and goes only with a statement
+// that creates or drops, which lets the kept value go.
 bool gramIndexPresent(Db::Connection &db, const QString &name)
 {
-    if (db.kind() == Db::Kind::SQLite)
-        return db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {name})
-                   .toInt()
-               > 0;
-    return db.scalar(QStringLiteral("select count(*) from pg_indexes where indexname=?"), {name.toLower()}).toInt() > 0;
+    return db
+        .kept(QStringLiteral("DrugTextIndex:") + name,
+              [&] {
+                  if (db.kind() == Db::Kind::SQLite)
+                      return db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"),
+                                       {name});
+                  return db.scalar(QStringLiteral("select count(*) from pg_indexes where indexname=?"), {name.toLower()});
+              })
+        .toInt()
+           > 0;
 }
 
 // The server: the drugs whose array holds every character and pair of the text (each of them is
@@ -230,16 +237,21 @@ SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QSt
     const QString asked = QLatin1Char('{') + elements.join(QLatin1Char(',')) + QLatin1Char('}');
     const QString grams = QStringLiteral("cast(lower(cast(? as text)) as text[])");
     // The share of each character and of each pair starting there, in the text's order.
+    // The drugs' number (the table's statistics) comes with the shares, in the same round trip.
     std::vector<double> chars, pairs;
+    double drugs = 0;
     db.forEach(QStringLiteral("with C as (select u.e, u.f from pg_stats s, unnest(cast(cast(s.most_common_elems as "
                               "text) as text[]), s.most_common_elem_freqs) u(e,f) where s.tablename=?), "
                               "T as (select lower(cast(? as text)) as s) "
-                              "select coalesce(c1.f,0), coalesce(c2.f,0) from T cross join generate_series(1,length(T.s)) i "
+                              "select coalesce(c1.f,0), coalesce(c2.f,0), "
+                              "(select reltuples from pg_class where oid=to_regclass('BM_YP')) "
+                              "from T cross join generate_series(1,length(T.s)) i "
                               "left join C c1 on c1.e=substr(T.s,i,1) "
                               "left join C c2 on c2.e=substr(T.s,i,2) and i<length(T.s) order by i"),
                {index.toLower(), text}, [&](const Db::Row &r) {
                    chars.push_back(r.value(0).toDouble());
                    pairs.push_back(r.value(1).toDouble());
+                   drugs = r.value(2).toDouble();
                });
     // The rarest element bounds the share; a longer text is rarer still, as the chain of its
     // pairs tells (each pair after the first given its first character): "gml" is held by few
@@ -251,8 +263,6 @@ SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QSt
             chain = chars[i] > 0 ? chain * pairs[i] / chars[i] : 0;
         share = std::min({share, *std::min_element(pairs.begin(), pairs.end() - 1), chain});
     }
-    const double drugs =
-        db.scalar(QStringLiteral("select reltuples from pg_class where oid=to_regclass('BM_YP')")).toDouble();
     if (share * drugs >= kDenseMatches)
         return {};
     return {serverGramsOf(prefix, of) + QStringLiteral(" @> ") + grams, {asked}};
