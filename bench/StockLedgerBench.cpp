@@ -242,8 +242,7 @@ AccountSet &accountSet(Db::Kind kind)
         fill(db, QStringLiteral("F"), set.full);
         // On the server a table read for the first time after its rows were written has each row's
         // commit looked up and marked on its page (pages written back): whichever statement
-        // came first paid for that. Vacuumed, the lines are as an account set's lines of the
-        // past stand.
+        // came first paid for that. Vacuumed, the lines stand as an account set's older lines do.
         db.exec(kind == Db::Kind::PostgreSQL ? "vacuum analyze" : "analyze");
         if (kind == Db::Kind::SQLite) {
             auto floor = std::make_shared<SqliteFloor>(set.env->database().params().file);
