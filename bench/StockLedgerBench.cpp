@@ -86,7 +86,12 @@ class PgFloor : CApi::PgConnection {
     using PgConnection::run; // beside this class's own run of the floor
 
 public:
-    explicit PgFloor(const Db::ConnectionParams &p) : PgConnection(p) { prepare("floor", kFloor); }
+    explicit PgFloor(const Db::ConnectionParams &p) : PgConnection(p)
+    {
+        // Compiling the statement to machine code costs more than it saves on a million rows.
+        command("set jit=off");
+        prepare("floor", kFloor);
+    }
     double run(const std::string &drug)
     {
         PGresult *r = run("floor", {"1899-01-01 00:00:00", "2024-12-31 23:59:59", drug});
@@ -235,7 +240,10 @@ AccountSet &accountSet(Db::Kind kind)
                 "values('01','0101','主仓库','H','',0,0,0,0,0,0,0,0),('01','0101','主仓库','F','',0,0,0,0,0,0,0,0)");
         fill(db, QStringLiteral("H"), set.full / 2);
         fill(db, QStringLiteral("F"), set.full);
-        db.exec("analyze");
+        // On the server a table read for the first time after its rows were written has each row's
+        // commit looked up and marked on its page (pages written back): whichever statement
+        // came first paid for that. Vacuumed, the lines stand as an account set's older lines do.
+        db.exec(kind == Db::Kind::PostgreSQL ? "vacuum analyze" : "analyze");
         if (kind == Db::Kind::SQLite) {
             auto floor = std::make_shared<SqliteFloor>(set.env->database().params().file);
             set.floor = [floor](const std::string &drug) { return floor->run(drug); };

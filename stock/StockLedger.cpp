@@ -553,12 +553,19 @@ Result Summarise(const Conditions &c)
         readers[size_t(sort - 1)].take(r, read, early ? *early : QDate(), early ? &opening : nullptr);
     };
     if (db.kind() == Db::Kind::PostgreSQL) {
+        // Nor is the statement compiled to machine code: its cost, all fifteen sources priced,
+        // passes the server's threshold, and compiling the fifteen branches' expressions took
+        // 0.6 to 0.7 s of a 2 to 3 s statement, more than it saves on a million rows.
         Db::Transaction tx(db);
-        const QString kept = db.scalar(QStringLiteral("select current_setting('parallel_tuple_cost')")).toString();
-        db.scalar(QStringLiteral("select set_config('parallel_tuple_cost','0.01',true)"));
+        QString kept[2];
+        db.scan(QStringLiteral("select current_setting('parallel_tuple_cost'),current_setting('jit')"), {},
+                [&kept](const Db::RawRow &r) { kept[0] = r.text(0), kept[1] = r.text(1); });
+        db.scan(QStringLiteral("select set_config('parallel_tuple_cost','0.01',true),set_config('jit','off',true)"), {},
+                [](const Db::RawRow &) {});
         db.scan(all.text, all.params, take, Db::Plan::PerValues);
-        // Within an outer transaction the setting would outlast this one.
-        db.scalar(QStringLiteral("select set_config('parallel_tuple_cost',?,true)"), {kept});
+        // Within an outer transaction the settings would outlast this one.
+        db.scan(QStringLiteral("select set_config('parallel_tuple_cost',?,true),set_config('jit',?,true)"),
+                {kept[0], kept[1]}, [](const Db::RawRow &) {});
         tx.commit();
     } else {
         db.scan(all.text, all.params, take);

@@ -343,8 +343,8 @@ TEST_P(StockLedgerTest, ARecostedSummaryIsWhatANewSummaryShows)
 VM_INSTANTIATE_DB_TEST(StockLedgerTest);
 
 // Bills of one second, written in the reverse of the ledger's order, stand by source, bill and
-// batch; a summary run inside an open transaction leaves the server's planner settings of that
-// transaction as they were.
+// batch; a summary run inside an open transaction leaves the server's planner and compiler
+// settings of that transaction as they were.
 TEST_P(StockLedgerTest, RowsOfOneSecondStandBySourceBillAndBatch)
 {
     const char *const second = "2024-06-10 08:00:00";
@@ -356,12 +356,22 @@ TEST_P(StockLedgerTest, RowsOfOneSecondStandBySourceBillAndBatch)
     bill("RKD", "R9", second, "01", "0101", "SL,DJ,JE", "3,2,6", true, "DWMC");
     bill("RKD", "R8", second, "01", "0101", "SL,DJ,JE", "4,2,8", true, "DWMC");
     const bool server = db().kind() == Db::Kind::PostgreSQL;
-    const auto setting = [&] { return db().scalar("select current_setting('parallel_tuple_cost')").toString(); };
+    const auto settings = [&] {
+        return db().scalar("select current_setting('parallel_tuple_cost')||' '||current_setting('jit')").toString();
+    };
     Db::Transaction tx(db());
-    const QString before = server ? setting() : QString();
-    const StockLedger::Result r = StockLedger::Summarise(store01(QDate(2024, 6, 10), QDate(2024, 6, 10)));
-    if (server) {
-        EXPECT_EQ(setting(), before);
+    StockLedger::Result r;
+    // The server's defaults, then settings of the transaction's own that differ from them both.
+    for (const char *own : {"", "select set_config('parallel_tuple_cost','0.5',true),set_config('jit','off',true)"}) {
+        if (*own && !server)
+            continue;
+        if (*own)
+            db().scalar(own);
+        const QString before = server ? settings() : QString();
+        r = StockLedger::Summarise(store01(QDate(2024, 6, 10), QDate(2024, 6, 10)));
+        if (server) {
+            EXPECT_EQ(settings(), before) << own;
+        }
     }
     tx.commit();
     std::vector<std::tuple<int, QString, QString>> order;
