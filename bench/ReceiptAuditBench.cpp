@@ -9,6 +9,7 @@
 //   tools/test-postgres bench/ReceiptAuditBench                 (both kinds)
 #include "BenchScale.h"
 #include "CApi.h"
+#include "StatementCount.h"
 #include "TestEnv.h"
 
 #include "DataModule.h"
@@ -233,6 +234,7 @@ private:
 struct AccountSet {
     std::unique_ptr<vmtest::TestEnv> env;
     std::function<void(const std::string &)> capiAudit;
+    std::unique_ptr<BenchCount::SqliteStatements> statements; ///< the file kind's
     int stockRows = 0;
     int drugs = 0;
     int receipts = 0; // receipts made so far, for their numbers
@@ -277,6 +279,7 @@ AccountSet &accountSet(Db::Kind kind)
         set.drugs = std::max(kLines, set.stockRows / 50);
         fill(set.env->db(), set.drugs, set.stockRows);
         if (kind == Db::Kind::SQLite) {
+            set.statements = std::make_unique<BenchCount::SqliteStatements>(set.env->db());
             auto audit = std::make_shared<SqliteAudit>(set.env->database().params().file);
             set.capiAudit = [audit](const std::string &id) { audit->audit(id); };
         } else {
@@ -363,6 +366,15 @@ void receiptAudit(benchmark::State &state, Db::Kind kind)
     AccountSet &set = accountSet(kind);
     Db::Connection &db = set.env->db();
     double frame = 0, bare = 0, capi = 0;
+    // The server's round trips of a later audit on the same connection (two untimed audits: the
+    // first prepares what the connection keeps).
+    double roundTrips = 0;
+    if (kind == Db::Kind::PostgreSQL) {
+        ReceiptPosting(db, ReceiptPosting::Options{}).audit(addReceipt(set));
+        const QString id = addReceipt(set);
+        roundTrips = BenchCount::serverRoundTrips(db, [&] { return ReceiptPosting(db, ReceiptPosting::Options{}).audit(id); });
+    }
+    const long statements = set.statements ? set.statements->statements : 0;
     for (auto _ : state) {
         const QString viaFrame = addReceipt(set);
         const QString viaBare = addReceipt(set);
@@ -375,12 +387,19 @@ void receiptAudit(benchmark::State &state, Db::Kind kind)
                 db.first("pragma wal_checkpoint(TRUNCATE)");
         };
         checkpoint();
+        if (set.statements) {
+            set.statements->list = BenchCount::listing() && set.statements->statements == statements;
+            set.statements->counting = true;
+        }
         const auto t0 = std::chrono::steady_clock::now();
-        if (!ReceiptPosting(db, ReceiptPosting::Options{}).audit(viaFrame)) {
+        const bool audited = ReceiptPosting(db, ReceiptPosting::Options{}).audit(viaFrame);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (set.statements)
+            set.statements->counting = set.statements->list = false;
+        if (!audited) {
             state.SkipWithError(("audit refused: " + set.env->prompter().last()).toStdString().c_str());
             break;
         }
-        const auto t1 = std::chrono::steady_clock::now();
         checkpoint();
         const auto t2 = std::chrono::steady_clock::now();
         auditBare(db, viaBare);
@@ -404,6 +423,10 @@ void receiptAudit(benchmark::State &state, Db::Kind kind)
     state.counters["capi_ms"] = capi / n * 1000;
     state.counters["overhead"] = bare > 0 ? frame / bare : 0;
     state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
+    if (set.statements)
+        state.counters["statements"] = double(set.statements->statements - statements) / n;
+    else
+        state.counters["round_trips"] = roundTrips;
 }
 
 void registerKind(Db::Kind kind, const std::string &name)

@@ -175,32 +175,36 @@ std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sig
 void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules)
 {
     const Db::Kind kind = db.kind();
+    QHash<int, QString> updates; // by the groups' mask: the bill's rows mostly share one text
     for (KeyGroup &g : groups) {
-        QStringList sets{counter(kind, QStringLiteral("KCSL")), counter(kind, QStringLiteral("KYSL")),
-                         counter(kind, QStringLiteral("KCJE"))};
         Db::Params params{g.quantity, scale4(g.quantity + g.available), g.amount};
-        if (g.lentMoved) {
-            sets << counter(kind, QStringLiteral("JCSL"));
+        if (g.lentMoved)
             params << g.lentOut;
-        }
-        if (g.borrowedMoved) {
-            sets << counter(kind, QStringLiteral("JRSL"));
+        if (g.borrowedMoved)
             params << g.borrowedIn;
-        }
         for (int i = 0; i < kCopiedCount; ++i)
-            if (g.copiedSet[i]) {
-                sets << copiedOrder().at(i) + QStringLiteral("=?");
+            if (g.copiedSet[i])
                 params << g.copied[i];
-            }
-        if (g.folded()) {
-            sets << QStringLiteral("CBJJ=case when round(coalesce(KCSL,0)+?,4)>0 then "
-                                   "round(round(coalesce(KCJE,0)+?,4)/round(coalesce(KCSL,0)+?,4),?) else CBJJ end");
+        if (g.folded())
             params << g.quantity << g.amount << g.quantity << rules.priceDecimals;
-        }
         params << g.key;
-        const QString update = QStringLiteral("update KC_KCDTB set ") + sets.join(QLatin1Char(','))
-                               + QStringLiteral(" where BMBM=? and CKBM=? and YPBM=? and SCPH=? "
-                                                "returning KCSL,KYSL,KCJE,CBJJ");
+        QString &update = updates[g.mask()];
+        if (update.isEmpty()) {
+            QStringList sets{counter(kind, QStringLiteral("KCSL")), counter(kind, QStringLiteral("KYSL")),
+                             counter(kind, QStringLiteral("KCJE"))};
+            if (g.lentMoved)
+                sets << counter(kind, QStringLiteral("JCSL"));
+            if (g.borrowedMoved)
+                sets << counter(kind, QStringLiteral("JRSL"));
+            for (int i = 0; i < kCopiedCount; ++i)
+                if (g.copiedSet[i])
+                    sets << copiedOrder().at(i) + QStringLiteral("=?");
+            if (g.folded())
+                sets << QStringLiteral("CBJJ=case when round(coalesce(KCSL,0)+?,4)>0 then "
+                                       "round(round(coalesce(KCJE,0)+?,4)/round(coalesce(KCSL,0)+?,4),?) else CBJJ end");
+            update = QStringLiteral("update KC_KCDTB set ") + sets.join(QLatin1Char(','))
+                     + QStringLiteral(" where BMBM=? and CKBM=? and YPBM=? and SCPH=? returning KCSL,KYSL,KCJE,CBJJ");
+        }
         Db::Row row = db.first(update, params);
         if (row.count() == 0) {
             g.appended =
