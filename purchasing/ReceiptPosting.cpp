@@ -389,7 +389,7 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
                         assignments << writtenDrugColumns().at(i) + QStringLiteral("=?");
                 update = QStringLiteral("update BM_YP set ") + assignments.join(',') + QStringLiteral(" where BM=?");
             }
-            m_db.exec(update, params);
+            m_db.scan(update, params, [](const Db::RawRow &) {});
         }
     }
 
