@@ -43,8 +43,8 @@ constexpr int kLines = 50;
 // ---------------------------------------------------------------------------------------------
 // The floor: the minimal audit of the same bill through the database's own C API, statements
 // prepared once per connection and kept. The header guard, the bill's lines read, one stock
-// upsert (with the average cost) and one drug write-back per line, the supplier's balance; on
-// the server the per-line work as two array statements.
+// upsert (with the average cost) and one drug write-back per line, the bill's codes, the
+// supplier's balance; on the server the per-line work as two array statements.
 
 struct Line {
     std::string drug, batch, warehouse, warehouseName, made, expires, shelf, slot, remark;
@@ -68,6 +68,7 @@ public:
             "CBJJ=case when coalesce(KCSL,0)+?5>0 then round((coalesce(KCJE,0)+?6)/(coalesce(KCSL,0)+?5),2) else CBJJ end,"
             "SCRQ=?7,YXQX=?8,YXQZ=?9,RKRQ=?10,YHRQ=?10,DWBM=?11,DWMC=?12,HWBH=?13,BZ=?14 returning KYSL");
         m_drug = prepare("update BM_YP set YXQX=?2,GZJ=?3,JJ=?3,GHSBM=?4,GHSMC=?5 where BM=?1");
+        m_codes = prepare("update JG_JGDTB set SH='T' where DJLX='RKD' and DJID=?1");
         m_balance = prepare("update BM_WLDW set YINFYE=coalesce(YINFYE,0)+?2,WLYE=coalesce(WLYE,0)-?2 where BM=?1");
     }
 
@@ -130,6 +131,8 @@ public:
             bindText(m_drug, 5, supplierName);
             step(m_drug);
         }
+        bindText(m_codes, 1, id);
+        step(m_codes);
         bindText(m_balance, 1, supplier);
         sqlite3_bind_double(m_balance, 2, unpaid);
         step(m_balance);
@@ -137,7 +140,7 @@ public:
     }
 
 private:
-    sqlite3_stmt *m_begin, *m_commit, *m_guard, *m_header, *m_lines, *m_stock, *m_drug, *m_balance;
+    sqlite3_stmt *m_begin, *m_commit, *m_guard, *m_header, *m_lines, *m_stock, *m_drug, *m_codes, *m_balance;
 };
 
 class PgAudit : CApi::PgConnection {
@@ -163,6 +166,7 @@ public:
         // The range keeps the planner on the key: it would serve the equality from a trigram index.
         prepare("drug", "update BM_YP b set YXQX=730,GZJ=u.j,JJ=u.j,GHSBM=$3,GHSMC=$4 "
                         "from unnest($1::text[],$2::numeric[]) as u(bm,j) where b.BM between u.bm and u.bm");
+        prepare("codes", "update JG_JGDTB set SH='T' where DJLX='RKD' and DJID=$1");
         prepare("balance", "update BM_WLDW set YINFYE=coalesce(YINFYE,0)+$2,WLYE=coalesce(WLYE,0)-$2 where BM=$1");
     }
 
@@ -203,6 +207,7 @@ public:
                 throw std::runtime_error("stock");
         PQclear(r);
         PQclear(run("drug", {array(drugs), array(prices), supplier, supplierName}));
+        PQclear(run("codes", {id}));
         PQclear(run("balance", {supplier, unpaid}));
         command("commit");
     }

@@ -7,6 +7,7 @@
 #include "BusinessHelpers.h"
 #include "DataModule.h"
 #include "PartnerBalances.h"
+#include "RecordRowSet.h"
 #include "Rights.h"
 #include "Rounding.h"
 #include "SupervisionCodes.h"
@@ -495,7 +496,7 @@ bool ReceiptPosting::unaudit(const QString &billId) { return run(billId, false);
 bool ReceiptPosting::run(const QString &billId, bool audit)
 {
     const QString word = actionWord(audit);
-    MapRowSet header, lines;
+    RecordRowSet header, lines;
     QString stockDepartment;
     m_stockDepartment.clear();
     try {
@@ -507,7 +508,7 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
                                           {billId});
         if (stored.count() == 0)
             return false;
-        header = MapRowSet::fromRows({stored});
+        header = RecordRowSet({stored});
         stockDepartment = stockDepartmentOf(stored);
         if ((text(header, 0, "SH") == QLatin1String("T")) == audit)
             return false; // already in the state asked for
@@ -518,7 +519,7 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
             if (BLL_2::WarnIf(qAbs(number(header, 0, "EJS") - number(header, 0, "XJS")) >= 0.005, kSettledElsewhere))
                 return false;
         }
-        lines = MapRowSet::fromRows(m_db.select(lineRead(m_db.kind(), m_options), {billId}));
+        lines = RecordRowSet(m_db.select(lineRead(m_db.kind(), m_options), {billId}));
     } catch (const Db::Error &e) {
         BLL_2::MessageBoxWithReason(word + QStringLiteral("失败！"), e.message(), BLL_2::kCheckCaption,
                                     BLL_2::MB_ICONWARNING);
