@@ -217,98 +217,142 @@ SqlCondition sourceStatement(const Source &s, const Conditions &c, const ReportF
     return sql;
 }
 
-// A text column read into a QString once for a run of equal values (handlers, partners, batches
-// repeat from row to row), shared after that.
-class SharedText {
+// The values of a text column, each run of equal values (handlers, partners, batches repeat from
+// row to row) read into a QString once; a read row keeps the place of its value.
+class TextTable {
 public:
-    const QString &of(std::string_view bytes)
+    template <typename Make>
+    quint32 of(std::string_view a, std::string_view b, Make &&make)
     {
-        if (!m_set || bytes != m_bytes) {
-            m_bytes.assign(bytes);
-            m_text = bytes.empty() ? QString() : QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-            m_set = true;
+        if (m_texts.empty() || a != m_a || b != m_b) {
+            m_a.assign(a);
+            m_b.assign(b);
+            m_texts.push_back(make());
         }
-        return m_text;
+        return quint32(m_texts.size() - 1);
     }
+    quint32 of(std::string_view bytes)
+    {
+        return of(bytes, {}, [bytes] {
+            return bytes.empty() ? QString() : QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        });
+    }
+    const QString &operator[](quint32 at) const { return m_texts[at]; }
 
 private:
-    std::string m_bytes;
-    QString m_text;
-    bool m_set = false;
+    std::string m_a, m_b;
+    std::vector<QString> m_texts;
 };
 
-// Reads the rows of one source over a range into ledger rows, each with its key in seconds (day
-// and time, without time zones).
+// One movement as read, before it becomes a ledger row: the numbers as they came, the texts by
+// their place (the bill number in `Read::ids`, the others in the source's tables). A quarter of a
+// row's size, so that reading and ordering a million touches little memory and each ledger row is
+// built once, where it stands in the ledger's order.
+struct Pending {
+    qint64 day;   // the Julian day
+    Amount quantity, price, amount;
+    qint32 msecs; // of the day; -1 unset
+    quint32 idAt, idLength;
+    quint32 batch, handler, note;
+    quint8 sort;
+
+    // The ledger orders by the second, whatever the milliseconds.
+    qint64 key() const { return day * 86400 + std::max(msecs, 0) / 1000; }
+};
+
+// The rows of a read and the bytes of their bill numbers.
+struct Read {
+    std::vector<Pending> rows;
+    std::string ids;
+
+    std::string_view id(const Pending &p) const { return std::string_view(ids).substr(p.idAt, p.idLength); }
+};
+
+// Reads the rows of one source over a range and builds ledger rows of them.
 class SourceReader {
 public:
     explicit SourceReader(const Source &s) : m_source(s), m_kind(QString::fromUtf8(s.kind)) {}
 
-    /// `slot(raw)` gives the row to fill, `done(key)` follows when it is filled. A row dated
-    /// before `periodStart` goes into `opening` instead.
-    template <typename Slot, typename Done>
-    void read(const SqlCondition &sql, Slot &&slot, Done &&done, const QDate &periodStart = {}, Sums *opening = nullptr)
+    /// The rows of `sql` in the order they come, each with its key in seconds (day and time,
+    /// without time zones).
+    std::vector<Row> rows(const SqlCondition &sql)
     {
-        FormDM->MainConnection.scan(sql.text, sql.params,
-                                    [&](const Db::RawRow &r) { take(r, slot, done, periodStart, opening); });
+        Read read;
+        FormDM->MainConnection.scan(sql.text, sql.params, [&](const Db::RawRow &r) { take(r, read, {}, nullptr); });
+        std::vector<Row> out(read.rows.size());
+        for (size_t i = 0; i < out.size(); ++i)
+            build(read.rows[i], read, out[i]);
+        return out;
     }
 
-    /// One row of this source as `read` takes it.
-    template <typename Slot, typename Done>
-    void take(const Db::RawRow &r, Slot &slot, Done &done, const QDate &periodStart, Sums *opening)
+    /// One row of this source into `read`. A row dated before `periodStart` goes into `opening`
+    /// instead.
+    void take(const Db::RawRow &r, Read &read, const QDate &periodStart, Sums *opening)
     {
-        {
-            QDate day;
-            QTime time;
-            if (!r.dateTime(2, day, time) && !r.isNull(2)) {
-                const QDateTime d = Db::toDateTime(r.text(2));
-                day = d.date();
-                time = d.time();
-            }
-            if (opening && day < periodStart) {
-                addEarly(r, *opening);
-                return;
-            }
-            Row &row = slot(r);
-            row.sort = m_source.sort;
-            row.kind = m_kind;
-            row.id = m_id.of(r.bytes(1));
-            row.day = day;
-            row.time = time;
-            row.batch = m_batch.of(r.bytes(3));
-            row.handler = m_handler.of(r.bytes(4));
-            const std::string_view zy = r.bytes(5), name = r.bytes(6);
-            if (m_noteSet && zy == m_zy && name == m_name) {
-                row.note = m_note;
+        QDate day;
+        QTime time;
+        if (!r.dateTime(2, day, time) && !r.isNull(2)) {
+            const QDateTime d = Db::toDateTime(r.text(2));
+            day = d.date();
+            time = d.time();
+        }
+        if (opening && day < periodStart) {
+            addEarly(r, *opening);
+            return;
+        }
+        Pending &p = read.rows.emplace_back();
+        p.sort = quint8(m_source.sort);
+        p.day = day.toJulianDay();
+        p.msecs = time.isValid() ? time.msecsSinceStartOfDay() : -1;
+        const std::string_view id = r.bytes(1);
+        p.idAt = quint32(read.ids.size());
+        p.idLength = quint32(id.size());
+        read.ids.append(id);
+        p.batch = m_batch.of(r.bytes(3));
+        p.handler = m_handler.of(r.bytes(4));
+        p.note = m_note.of(r.bytes(5), r.bytes(6), [&] { return noteOf(r.text(5), r.text(6)); });
+        p.quantity = number(r, 7);
+        p.price = number(r, 8);
+        p.amount = number(r, 9);
+    }
+
+    /// The ledger row of a read row of this source.
+    void build(const Pending &p, const Read &read, Row &row) const
+    {
+        row.sort = p.sort;
+        row.kind = m_kind;
+        const std::string_view id = read.id(p);
+        if (!id.empty())
+            row.id = QString::fromUtf8(id.data(), qsizetype(id.size()));
+        row.day = QDate::fromJulianDay(p.day);
+        row.time = QTime::fromMSecsSinceStartOfDay(p.msecs);
+        row.batch = m_batch[p.batch];
+        row.handler = m_handler[p.handler];
+        row.note = m_note[p.note];
+        const Amount q = p.quantity, a = p.amount;
+        switch (m_source.side) {
+        case Side::In:
+            row.inQuantity = q, row.inPrice = p.price, row.inAmount = a;
+            break;
+        case Side::Out:
+            row.outQuantity = q, row.outPrice = p.price, row.outAmount = a;
+            break;
+        case Side::Stocktake:
+            if (q.value_or(0) > 0) {
+                row.inQuantity = q, row.inPrice = p.price, row.inAmount = a;
             } else {
-                m_zy.assign(zy);
-                m_name.assign(name);
-                m_noteSet = true;
-                row.note = m_note = noteOf(r.text(5), r.text(6));
+                row.outQuantity = q ? Amount(-*q) : Amount();
+                row.outPrice = p.price;
+                row.outAmount = a ? Amount(-*a) : Amount();
             }
-            const Amount q = number(r, 7), p = number(r, 8), a = number(r, 9);
-            switch (m_source.side) {
-            case Side::In:
-                row.inQuantity = q, row.inPrice = p, row.inAmount = a;
-                break;
-            case Side::Out:
-                row.outQuantity = q, row.outPrice = p, row.outAmount = a;
-                break;
-            case Side::Stocktake:
-                if (q.value_or(0) > 0) {
-                    row.inQuantity = q, row.inPrice = p, row.inAmount = a;
-                } else {
-                    row.outQuantity = q ? Amount(-*q) : Amount();
-                    row.outPrice = p;
-                    row.outAmount = a ? Amount(-*a) : Amount();
-                }
-                break;
-            case Side::ValueOut:
-                row.outAmount = a;
-                break;
-            }
-            done(qint64(row.day.toJulianDay()) * 86400 + row.time.msecsSinceStartOfDay() / 1000);
+            break;
+        case Side::ValueOut:
+            row.outAmount = a;
+            break;
         }
     }
+
+    const QString &batch(const Pending &p) const { return m_batch[p.batch]; }
 
 private:
     // A movement before the period, summed as the opening's aggregate sums its side.
@@ -354,43 +398,29 @@ private:
 
     const Source &m_source;
     const QString m_kind;
-    SharedText m_id, m_batch, m_handler;
-    std::string m_zy, m_name;
-    QString m_note;
-    bool m_noteSet = false;
+    TextTable m_batch, m_handler, m_note;
 };
 
-// The order of the ledger: date and second, then source, bill and batch.
-bool before(qint64 keyA, const Row &a, qint64 keyB, const Row &b)
+// Bill numbers in the order of their texts, from their UTF-8 bytes: where they first differ in
+// two ASCII bytes those decide (as their UTF-16 units would), else the texts themselves.
+bool idBefore(std::string_view a, std::string_view b)
 {
-    if (keyA != keyB)
-        return keyA < keyB;
-    if (a.sort != b.sort)
-        return a.sort < b.sort;
-    if (a.id != b.id)
-        return a.id < b.id;
-    return a.batch < b.batch;
+    const auto [x, y] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (x == a.end() || y == b.end())
+        return x == a.end() && y != b.end();
+    if (uchar(*x) < 0x80 && uchar(*y) < 0x80)
+        return uchar(*x) < uchar(*y);
+    return QString::fromUtf8(a.data(), qsizetype(a.size())) < QString::fromUtf8(b.data(), qsizetype(b.size()));
 }
 
 Sums sumsOf(const Totals &t) { return {t.inQuantity, t.inAmount, t.outQuantity, t.outAmount}; }
 
-// The three total rows around the movements (rows[1 .. size-1), the period's) and the running
-// balance: the opening at the start of the from-date, the period and the closing after every
-// movement of the to-date, whatever its time.
-void finish(Result &result, const Conditions &c, const Sums &opening, size_t movements)
-{
-    Sums during;
-    for (size_t i = 1; i <= movements; ++i)
-        during.add(result.rows[i]);
-    Sums closing = opening;
-    closing.add(during);
-    result.rows.front() = totalRow(0, c.from, QStringLiteral("期初合计"), opening);
-    result.rows.resize(movements + 1);
-    result.rows.push_back(totalRow(98, c.to, QStringLiteral("本期合计"), during));
-    result.rows.push_back(totalRow(99, c.to, QStringLiteral("期未合计"), closing));
-
+// The running balance, row after row: the total rows of the period and the closing show the
+// balance reached without moving it.
+struct Balance {
     double quantity = 0, value = 0;
-    for (Row &r : result.rows) {
+    void step(Row &r)
+    {
         if (r.sort < 98) {
             quantity += r.inQuantity.value_or(0) - r.outQuantity.value_or(0);
             value += r.inAmount.value_or(0) - r.outAmount.value_or(0);
@@ -401,8 +431,33 @@ void finish(Result &result, const Conditions &c, const Sums &opening, size_t mov
         r.quantity = quantity != 0 ? Amount(quantity) : Amount();
         r.averageCost = quantity > 0.0001 ? Amount(price(value, quantity)) : Amount();
     }
-    result.closingQuantity = quantity;
-    result.closingValue = value;
+};
+
+// The period and closing rows after the movements, the opening at the start of the from-date,
+// the period and the closing after every movement of the to-date, whatever its time.
+void closeLedger(Result &result, const Conditions &c, const Sums &opening, const Sums &during, Balance &balance)
+{
+    Sums closing = opening;
+    closing.add(during);
+    balance.step(result.rows.emplace_back(totalRow(98, c.to, QStringLiteral("本期合计"), during)));
+    balance.step(result.rows.emplace_back(totalRow(99, c.to, QStringLiteral("期未合计"), closing)));
+    result.closingQuantity = balance.quantity;
+    result.closingValue = balance.value;
+}
+
+// The three total rows around the movements (rows[1 .. size-1), the period's) and the running
+// balance, walked again over rows already in the ledger's order.
+void finish(Result &result, const Conditions &c, const Sums &opening, size_t movements)
+{
+    Sums during;
+    for (size_t i = 1; i <= movements; ++i)
+        during.add(result.rows[i]);
+    result.rows.front() = totalRow(0, c.from, QStringLiteral("期初合计"), opening);
+    result.rows.resize(movements + 1);
+    Balance balance;
+    for (Row &r : result.rows)
+        balance.step(r);
+    closeLedger(result, c, opening, during, balance);
 }
 
 QString dayText(const QDate &d, const char *time)
@@ -447,8 +502,8 @@ Result Summarise(const Conditions &c)
     const bool withOpening = result.fromText < periodStart;
     const QDate periodDay = QDate::fromString(periodStart.left(10), QStringLiteral("yyyy-MM-dd"));
     Sums opening;
-    // The rows go straight into the ledger with room made for them first: a ledger row is large,
-    // and moving a million of them as the vector grows, or from a buffer, costs what reading does.
+    // The rows are read small (`Pending`), ordered, and only then built, each once in its place.
+    Read read;
     Db::Connection &db = FormDM->MainConnection;
     if (db.kind() == Db::Kind::SQLite) {
         // At most the drug's (and batch's) lines, counted on the drug index whatever their bill;
@@ -468,16 +523,8 @@ Result Summarise(const Conditions &c)
             }
             db.scan(sql, params, [&bound](const Db::RawRow &r) { bound += size_t(r.number(0)); });
         }
-        result.rows.reserve(bound + 3);
+        read.rows.reserve(bound);
     }
-    result.rows.emplace_back(); // the opening row, written by finish
-    const auto slot = [&result](const Db::RawRow &r) -> Row & {
-        if (result.rows.size() == result.rows.capacity() && r.remaining() > 0)
-            result.rows.reserve(result.rows.size() + size_t(r.remaining()) + 2);
-        return result.rows.emplace_back();
-    };
-    std::vector<std::pair<qint64, quint32>> order; // key and place of each row
-    const auto done = [&order](qint64 key) { order.emplace_back(key, quint32(order.size() + 1)); };
     // The fifteen sources are one statement, each pass from the ledger's start (the rows before
     // the period only summed). On the server it is planned for its values and run with the
     // passing of rows from parallel workers priced low: the planner prices a row handed over at a
@@ -498,10 +545,12 @@ Result Summarise(const Conditions &c)
     const QDate *early = withOpening ? &periodDay : nullptr;
     const auto take = [&](const Db::RawRow &r) {
         const int sort = int(r.number(0));
-        if (sort != current && order.size() > runs.back())
-            runs.push_back(order.size());
+        if (sort != current && read.rows.size() > runs.back())
+            runs.push_back(read.rows.size());
         current = sort;
-        readers[size_t(sort - 1)].take(r, slot, done, early ? *early : QDate(), early ? &opening : nullptr);
+        if (read.rows.size() == read.rows.capacity() && r.remaining() > 0)
+            read.rows.reserve(read.rows.size() + size_t(r.remaining()) + 1);
+        readers[size_t(sort - 1)].take(r, read, early ? *early : QDate(), early ? &opening : nullptr);
     };
     if (db.kind() == Db::Kind::PostgreSQL) {
         Db::Transaction tx(db);
@@ -514,20 +563,34 @@ Result Summarise(const Conditions &c)
     } else {
         db.scan(all.text, all.params, take);
     }
-    if (order.size() > runs.back())
-        runs.push_back(order.size());
+    const size_t n = read.rows.size();
+    if (n > runs.back())
+        runs.push_back(n);
     result.opening = {opening.inQuantity, opening.inAmount, opening.outQuantity, opening.outAmount};
 
+    // The ledger's order: date and second, then source, bill and batch; rows alike in all four
+    // (two lines of one bill and batch) keep the order they came in.
+    std::vector<std::pair<qint64, quint32>> order(n); // key and place of each row
+    for (size_t i = 0; i < n; ++i)
+        order[i] = {read.rows[i].key(), quint32(i)};
+    const auto sooner = [&](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        const Pending &x = read.rows[a.second], &y = read.rows[b.second];
+        if (x.sort != y.sort)
+            return x.sort < y.sort;
+        const std::string_view xi = read.id(x), yi = read.id(y);
+        if (xi != yi)
+            return idBefore(xi, yi);
+        const SourceReader &source = readers[x.sort - 1u];
+        const QString &xb = source.batch(x), &yb = source.batch(y);
+        if (xb != yb)
+            return xb < yb;
+        return a.second < b.second;
+    };
     // The file kind hands the sources over one after another, each mostly in its order already:
     // each stretch is sorted when it is not, and the stretches merged. The server's workers
     // interleave the sources, so there the rows are sorted as a whole.
-    // Rows alike in all four (two lines of one bill and batch) keep the order they came in.
-    const auto sooner = [&result](const auto &a, const auto &b) {
-        const Row &x = result.rows[a.second], &y = result.rows[b.second];
-        if (before(a.first, x, b.first, y))
-            return true;
-        return !before(b.first, y, a.first, x) && a.second < b.second;
-    };
     if (runs.size() > std::size(kSources) + 1) {
         if (!std::is_sorted(order.begin(), order.end(), sooner))
             std::sort(order.begin(), order.end(), sooner);
@@ -539,28 +602,20 @@ Result Summarise(const Conditions &c)
             std::inplace_merge(order.begin(), order.begin() + long(runs[i - 1]), order.begin() + long(runs[i]),
                                sooner);
     }
-    // The rows put in that order where they stand, one cycle of the permutation after another.
-    const size_t n = order.size();
-    std::vector<bool> placed(n + 1, false);
-    for (size_t start = 1; start <= n; ++start) {
-        if (placed[start] || order[start - 1].second == start) {
-            placed[start] = true;
-            continue;
-        }
-        Row held = std::move(result.rows[start]);
-        size_t at = start;
-        for (;;) {
-            placed[at] = true;
-            const size_t from = order[at - 1].second;
-            if (from == start) {
-                result.rows[at] = std::move(held);
-                break;
-            }
-            result.rows[at] = std::move(result.rows[from]);
-            at = from;
-        }
+
+    // Each row built once, in its place, the period's sums and the running balance taken as it is.
+    result.rows.reserve(n + 3);
+    Balance balance;
+    balance.step(result.rows.emplace_back(totalRow(0, c.from, QStringLiteral("期初合计"), opening)));
+    Sums during;
+    for (const auto &[key, at] : order) {
+        const Pending &p = read.rows[at];
+        Row &row = result.rows.emplace_back();
+        readers[p.sort - 1u].build(p, read, row);
+        during.add(row);
+        balance.step(row);
     }
-    finish(result, c, opening, n);
+    closeLedger(result, c, opening, during, balance);
     return result;
 }
 
@@ -575,10 +630,8 @@ void Recost(const Row &row, const Conditions &c, double price, Result &shown)
     const size_t movements = shown.rows.size() - 3;
     const auto first = std::find_if(shown.rows.begin() + 1, shown.rows.end() - 2,
                                     [&](const Row &r) { return r.sort == sort && r.id == row.id; });
-    std::vector<Row> fresh;
-    SourceReader(sourceOf(sort)).read(
-        sourceStatement(sourceOf(sort), c, {shown.fromText, shown.toText}, row.id),
-        [&fresh](const Db::RawRow &) -> Row & { return fresh.emplace_back(); }, [](qint64) {});
+    std::vector<Row> fresh =
+        SourceReader(sourceOf(sort)).rows(sourceStatement(sourceOf(sort), c, {shown.fromText, shown.toText}, row.id));
     std::sort(fresh.begin(), fresh.end(), [](const Row &a, const Row &b) { return a.batch < b.batch; });
     auto last = first;
     while (last != shown.rows.end() - 2 && last->sort == sort && last->id == row.id)

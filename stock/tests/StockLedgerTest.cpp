@@ -377,3 +377,21 @@ TEST_P(StockLedgerTest, RowsOfOneSecondStandBySourceBillAndBatch)
         EXPECT_DOUBLE_EQ(r.rows[i + 1].quantity.value_or(0), balance[i]) << "row " << i + 1;
     EXPECT_DOUBLE_EQ(r.closingQuantity, 44);
 }
+
+// Bill numbers of one second and source stand in the order of their texts, also where they
+// differ in a digit more, a Chinese character or a character beyond the basic plane.
+TEST_P(StockLedgerTest, BillNumbersOfOneSecondStandInTheOrderOfTheirTexts)
+{
+    const char *const second = "2024-06-11 08:00:00";
+    const QStringList written{"入2", "N\uFF01", "N10", "入1", QString::fromUtf8("N\xF0\x9F\x98\x80"), "N1"};
+    for (const QString &id : written)
+        bill("RKD", id, second, "01", "0101", "SL,DJ,JE", "1,2,2", true, "DWMC");
+    const StockLedger::Result r = StockLedger::Summarise(store01(QDate(2024, 6, 11), QDate(2024, 6, 11)));
+    QStringList order;
+    for (size_t i = 1; i + 2 < r.rows.size(); ++i)
+        order << r.rows[i].id;
+    const QStringList expected{"N1", "N10", QString::fromUtf8("N\xF0\x9F\x98\x80"), "N\uFF01", "入1", "入2"};
+    EXPECT_EQ(order, expected);
+    ASSERT_EQ(r.rows.size(), written.size() + 3);
+    EXPECT_DOUBLE_EQ(r.closingQuantity, 48);
+}
