@@ -1,23 +1,13 @@
 // Rows of a query kept in memory: every column of every row, found without regard to case.
 #include "RowSet.h"
 
-#include <QSqlField>
-#include <QSqlRecord>
+#include "RecordRows.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-Db::Row row(const QList<QPair<QString, QVariant>> &columns)
-{
-    QSqlRecord record;
-    for (const auto &c : columns) {
-        QSqlField field(c.first, c.second.metaType());
-        field.setValue(c.second);
-        record.append(field);
-    }
-    return Db::Row(record);
-}
+Db::Row row(const QList<QPair<QString, QVariant>> &columns) { return vmtest::recordRow(columns); }
 
 } // namespace
 

@@ -2,23 +2,13 @@
 // read ones, rows appended and removed.
 #include "RecordRowSet.h"
 
-#include <QSqlField>
-#include <QSqlRecord>
+#include "RecordRows.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-Db::Row row(const QList<QPair<QString, QVariant>> &columns)
-{
-    QSqlRecord record;
-    for (const auto &c : columns) {
-        QSqlField field(c.first, c.second.metaType());
-        field.setValue(c.second);
-        record.append(field);
-    }
-    return Db::Row(record);
-}
+Db::Row row(const QList<QPair<QString, QVariant>> &columns) { return vmtest::recordRow(columns); }
 
 const QVariant kNullText = QVariant(QMetaType(QMetaType::QString));
 
