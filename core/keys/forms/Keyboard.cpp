@@ -221,6 +221,10 @@ protected:
             // As a button's own mnemonic does: the focus leaves an open cell editor first.
             if (button->focusPolicy() != Qt::NoFocus)
                 button->setFocus(Qt::ShortcutFocusReason);
+            // A toolbar button takes no focus: a box that reads its text when left (a day being
+            // typed) reads it now, so that the button acts on what was typed.
+            else if (auto *box = qobject_cast<QAbstractSpinBox *>(QApplication::focusWidget()))
+                box->interpretText();
             button->click();
         }
         return true;

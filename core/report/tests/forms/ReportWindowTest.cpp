@@ -5,6 +5,7 @@
 
 #include "TestEnv.h"
 #include "forms/DataGrid.h"
+#include "forms/Keyboard.h"
 #include "forms/TFormCX_TJ.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,9 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableView>
 #include <QTest>
 
@@ -230,6 +234,43 @@ TEST_P(ReportWindowTest, TheDateBoxesTakeADayTypedWholeAndTabGoesOn)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(w.DateTimePicker1->date(), QDate(2025, 3, 9));
     EXPECT_TRUE(w.DateTimePicker1->calendarPopup());
+}
+
+// The summary's letter pressed while a day is still being typed sums over the typed day, not the
+// one the box held before; a text that is no day gives the box its day back first. As in the
+// program: the window in the main window's work area, its letters pressed by the key filter.
+TEST_P(ReportWindowTest, TheSummaryLetterTakesTheDayBeingTyped)
+{
+    DMForm::InstallChildMnemonics();
+    QMainWindow frame;
+    auto *area = new QMdiArea;
+    frame.setCentralWidget(area);
+    auto *w = new SupplierReport;
+    area->addSubWindow(w)->show();
+    frame.resize(1000, 700);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    const struct {
+        const char *name;
+        const char *typed;
+        QDate to;
+        QStringList ranks;
+    } cases[] = {
+        {"a day", "2024-06-30", {2024, 6, 30}, {"/", "G2/1", "G3/2", "G1/3"}},
+        {"no day", "202613", {2024, 5, 31}, {"/"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        w->DateTimePicker1->setDate(QDate(2024, 5, 1));
+        w->DateTimePicker2->setDate(QDate(2024, 5, 31));
+        w->DateTimePicker2->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+        EXPECT_EQ(w->DateTimePicker2->date(), c.to);
+        EXPECT_EQ(w->DateTimePicker2->text(), c.to.toString("yyyy-MM-dd"));
+        EXPECT_EQ(ranks(*w), c.ranks);
+    }
 }
 
 } // namespace
