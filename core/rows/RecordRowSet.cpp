@@ -1,5 +1,7 @@
 #include "RecordRowSet.h"
 
+#include "RowRemoval.h"
+
 RecordRowSet::RecordRowSet(const Db::Rows &rows)
 {
     m_rows.reserve(rows.size());
@@ -52,8 +54,5 @@ void RecordRowSet::removeRow(int row)
     if (row < 0 || row >= rowCount())
         return;
     m_rows.erase(m_rows.begin() + row);
-    if (m_current > row || m_current >= rowCount())
-        --m_current;
-    if (m_rows.empty())
-        m_current = -1;
+    m_current = currentAfterRemoval(m_current, row, rowCount());
 }

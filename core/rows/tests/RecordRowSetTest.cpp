@@ -21,23 +21,10 @@ TEST(RecordRowSetTest, FieldsAreFoundByNameInAnyCaseAndAnUnknownOneIsNull)
                             row({{"ID", "B1"}, {"nb", 2}, {"Ypbm", kNullText}, {"SL", 3}, {"sl", 4.5}})});
     ASSERT_EQ(set.rowCount(), 2);
     EXPECT_EQ(set.currentRow(), 0);
-    struct Case {
-        int row;
-        const char *field;
-        QVariant expected; ///< invalid: null
-    };
-    const Case cases[] = {
+    vmtest::expectFields(set, {
         {0, "ID", "B1"}, {0, "NB", 1},  {0, "ypbm", "Y1"}, {0, "SL", 2},   {1, "nB", 2},
         {1, "YPBM", {}}, {1, "sl", 4.5}, {1, "JE", {}},    {-1, "ID", {}}, {2, "ID", {}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("row %1 %2").arg(c.row).arg(QLatin1String(c.field)).toStdString());
-        const QVariant v = set.value(c.row, QString::fromLatin1(c.field));
-        if (!c.expected.isValid())
-            EXPECT_TRUE(v.isNull());
-        else
-            EXPECT_EQ(v.toString(), c.expected.toString());
-    }
+    });
     EXPECT_TRUE(RecordRowSet(Db::Rows{}).isEmpty());
     EXPECT_EQ(RecordRowSet(Db::Rows{}).currentRow(), -1);
 }
