@@ -317,8 +317,13 @@ bool RetailSale::checkHeader()
     try {
         // A counter committing on its own connection asks its own server for the time.
         Db::Connection &db = m_model.connection();
-        h.setValue(0, S("RQ"), &db == &FormDM->MainConnection ? DMForm::ServerNow()
-                                                               : Db::toDateTime(db.scalar(S("select ") + db.dialect().now())));
+        QDateTime now = m_commitTime;
+        if (!now.isValid()) {
+            now = &db == &FormDM->MainConnection ? DMForm::ServerNow() : Db::toDateTime(db.scalar(S("select ") + db.dialect().now()));
+            if (m_committing)
+                m_commitTime = now;
+        }
+        h.setValue(0, S("RQ"), now);
     } catch (const Db::Error &) {
     }
     const QDate day = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
@@ -386,11 +391,15 @@ bool RetailSale::commit()
         prompter().error(e.message());
         return false;
     }
+    m_committing = true;
+    const std::unique_ptr<RetailSale, void (*)(RetailSale *)> untilReturn(this, [](RetailSale *r) {
+        r->m_committing = r->m_linesChecked = false;
+        r->m_commitTime = QDateTime();
+    });
     if (!checkHeader() || m_sale->linesIncomplete(1))
         return false;
     m_linesChecked = true;
     m_linesCheckedOn = Db::toDateTime(m_model.header().value(0, S("RQ"))).date();
-    const std::unique_ptr<bool, void (*)(bool *)> checkedUntilReturn(&m_linesChecked, [](bool *checked) { *checked = false; });
     if (!takePayment())
         return false;
     if (!m_model.audit())

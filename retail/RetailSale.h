@@ -115,4 +115,8 @@ private:
     // not changed since, so the save's check does not walk them again.
     bool m_linesChecked = false;
     QDate m_linesCheckedOn;
+    // Inside commit(): the server's time its header check read; the save's check takes the same,
+    // so the sale is dated once, when the cashier commits it.
+    bool m_committing = false;
+    QDateTime m_commitTime;
 };

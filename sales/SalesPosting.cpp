@@ -159,10 +159,16 @@ bool SalesPosting::belowCost(const RowSet &lines, int row) const
 QList<SalesPosting::Question> SalesPosting::questions(const RowSet &header, const RowSet &lines) const
 {
     QList<Question> asked;
-    const bool held = !m_options.heldStockDepartment.isEmpty() && m_options.heldDepartment == text(header, 0, "BMBM");
-    const QString department = held ? m_options.heldStockDepartment : stockDepartmentOf(m_db, header);
     const bool askCost = m_options.canLowPrice && FormDM && FormDM->GlobalSettings.TS_AUTO;
-    const std::vector<Db::Row> stockRows = checkedStockRows(m_db, department, lines);
+    // The stock rows only tell what to ask: a bill whose lines warn of no shelf life and ask
+    // nothing of the cost has no question whatever they hold.
+    bool askable = false;
+    for (int row = 0; row < lines.rowCount() && !askable; ++row)
+        askable = text(lines, row, "CB") != QLatin1String("N") && dec(lines, row, "SL") > Decimal()
+                  && (lines.value(row, S("JXQX")).toInt() > 0 || (askCost && belowCost(lines, row)));
+    if (!askable)
+        return asked;
+    const std::vector<Db::Row> stockRows = checkedStockRows(m_db, stockDepartment(header), lines);
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         if (text(lines, row, "CB") == QLatin1String("N") || dec(lines, row, "SL") <= Decimal())
             continue;
@@ -176,6 +182,12 @@ QList<SalesPosting::Question> SalesPosting::questions(const RowSet &header, cons
             asked << Question{QuestionKey(S("cost"), lines, row), belowCostQuestion(m_options.auditWord)};
     }
     return asked;
+}
+
+QString SalesPosting::stockDepartment(const RowSet &header) const
+{
+    const bool held = !m_options.heldStockDepartment.isEmpty() && m_options.heldDepartment == text(header, 0, "BMBM");
+    return held ? m_options.heldStockDepartment : stockDepartmentOf(m_db, header);
 }
 
 void SalesPosting::checkLine(const RowSet &header, const RowSet &lines, int row, const Db::Row &stockRow) const
@@ -207,7 +219,7 @@ void SalesPosting::checkLine(const RowSet &header, const RowSet &lines, int row,
 void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
 {
     const QString billId = text(header, 0, "ID");
-    const QString department = stockDepartmentOf(m_db, header);
+    const QString department = stockDepartment(header);
     const QString word = actionWord(audit);
 
     struct OrderLine {

@@ -36,8 +36,8 @@ public:
         /// the questions ask "…您确信要销售吗？".
         QString auditWord;
         /// The stock department the bill holds for its department `heldDepartment` (read when
-        /// the department was chosen): the questions, asked before the transaction, take it
-        /// while the header still names that department. The posting reads its own.
+        /// the department was chosen, the one its lines' batches were allocated from): the
+        /// questions and the posting take it while the header still names that department.
         QString heldDepartment, heldStockDepartment;
     };
 
@@ -83,6 +83,8 @@ public:
                                                           bool add, const QString &actionWord, const StockPosting::Rules &rules);
 
 private:
+    /// The bill's stock department: the one it holds, else read for its department.
+    QString stockDepartment(const RowSet &header) const;
     void checkLine(const RowSet &header, const RowSet &lines, int row, const Db::Row &stockRow) const;
     bool nearExpiry(const RowSet &header, const RowSet &lines, int row, const Db::Row &stockRow, int &days) const;
     bool belowCost(const RowSet &lines, int row) const;

@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -101,18 +102,32 @@ bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const
         sql += QStringLiteral(",ZJXFRQ=?");
         params << QVariant(FormDM->WorkDate.startOfDay());
     }
+    // The remaining points go with the same write, rounded by the database; where its rounding
+    // differs from ours (a half in binary, a value out of range) a second write stores ours.
+    const int pointsDecimals = FormDM->GlobalSettings.PointsDecimals;
+    const bool leftInWrite = pointsDecimals >= 0 && pointsDecimals <= 4;
+    if (leftInWrite) {
+        const QString difference = QLatin1Char('(') + stored.moved(QStringLiteral("LJJF")) + QStringLiteral(")-(")
+                                   + stored.moved(QStringLiteral("DXJF")) + QLatin1Char(')');
+        sql += QStringLiteral(",SYJF=round(%1,%2)")
+                   .arg(db.kind() == Db::Kind::PostgreSQL ? QStringLiteral("cast(%1 as numeric)").arg(difference) : difference)
+                   .arg(pointsDecimals);
+        params << sign * sale.BCJF << sign * sale.DXJF;
+    }
     sql += QStringLiteral(" where BM=? and DWLX=3");
     params << partnerCode;
     // The write locks the row, so what it returns includes every audit committed before.
-    const Db::Row row = db.first(sql + QStringLiteral(" returning BM,MC,LJJF,DXJF,SJ_FLAG"), params);
+    const Db::Row row = db.first(sql + QStringLiteral(" returning BM,MC,LJJF,DXJF,SYJF,SJ_FLAG"), params);
     if (row.count() == 0)
         return false;
     const QString who = row.text(QStringLiteral("MC")) + QLatin1Char('(') + row.text(QStringLiteral("BM")) + QLatin1Char(')');
     const double points = row.number(QStringLiteral("LJJF"));
-    const double left = RoundTo(FormDM->GlobalSettings.PointsDecimals, QString(), points - row.number(QStringLiteral("DXJF")));
+    const double left = RoundTo(pointsDecimals, QString(), points - row.number(QStringLiteral("DXJF")));
     if (sale.DXJF > 0 && left < 0)
         throw Db::Error(who + QStringLiteral("没有足够的[剩余积分]兑现！"));
-    db.exec(QStringLiteral("update BM_WLDW set SYJF=? where BM=?"), {left, partnerCode});
+    const double written = row.number(QStringLiteral("SYJF"));
+    if (!leftInWrite || row.isNull(QStringLiteral("SYJF")) || written != left || std::signbit(written))
+        db.exec(QStringLiteral("update BM_WLDW set SYJF=? where BM=?"), {left, partnerCode});
 
     if (!row.isNull(QStringLiteral("LJJF")) && row.flag(QStringLiteral("SJ_FLAG"))) {
         // The level whose range [SX, XX) holds the points; XX 0 is open-ended.

@@ -16,6 +16,7 @@
 #include "IniFile.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <atomic>
 #include <functional>
@@ -189,6 +190,42 @@ TEST_P(RetailSaleTest, ALineChangedDuringThePaymentIsCheckedAgainBeforeTheCommit
             EXPECT_DOUBLE_EQ(onHand("B1"), before - 1);
         }
     }
+}
+
+// The sale is dated once, when the cashier commits it: however long the payment takes, the
+// stored time is the one the payment and the line checks saw.
+TEST_P(RetailSaleTest, ASaleKeepsTheTimeOfItsCommitHoweverLongThePaymentTakes)
+{
+    QDateTime seen;
+    RetailSale::Services services;
+    services.takePayment = [&seen](RetailSale &r) {
+        seen = Db::toDateTime(r.model().header().value(0, "RQ"));
+        QThread::msleep(1100); // past the server clock's second
+        return payExactCash(r);
+    };
+    Counter c = scanned({kAmoxicillin}, services);
+    const QString id = c.model->billId();
+    ASSERT_TRUE(c.retail->commit()) << prompter().last().toStdString();
+    ASSERT_TRUE(seen.isValid());
+    EXPECT_EQ(Db::toDateTime(db().scalar("select RQ from XSD_ZB where ID=?", {id})), seen);
+    // A hold after it asks the clock again.
+    Counter next = scanned({kAmoxicillin});
+    const QString held = next.model->billId();
+    ASSERT_TRUE(next.retail->hold()) << prompter().last().toStdString();
+    EXPECT_GT(Db::toDateTime(db().scalar("select RQ from XSD_ZB where ID=?", {held})), seen);
+}
+
+// The stock moves from the department the lines' batches were taken from: a department made a
+// section of another while the sale is open does not send the posting to the other's stock.
+TEST_P(RetailSaleTest, TheSalesStockMovesFromTheDepartmentItsBatchesWereTakenFrom)
+{
+    db().exec("insert into BM_BM(BM,MC,QY_FLAG) values('02','分店','T')");
+    Counter c = scanned({kAmoxicillin, kAmoxicillin});
+    ASSERT_EQ(c.lines().value(0, "SCPH").toString(), "B1");
+    db().exec("update BM_BM set LX=?,FL='02' where BM='01'", {QStringLiteral("科室")});
+    ASSERT_TRUE(c.retail->commit()) << prompter().last().toStdString();
+    EXPECT_DOUBLE_EQ(onHand("B1"), 8);
+    EXPECT_EQ(db().scalar("select count(*) from KC_KCDTB where BMBM='02'").toInt(), 0);
 }
 
 TEST_P(RetailSaleTest, AHoldThatCannotBeSavedStaysOnTheBill)

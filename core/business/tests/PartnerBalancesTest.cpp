@@ -2,6 +2,7 @@
 #include "TestEnv.h"
 
 #include "PartnerBalances.h"
+#include "Rounding.h"
 
 #include <latch>
 #include <thread>
@@ -131,6 +132,42 @@ TEST_P(PartnerBalancesTest, PointsLeftAreRoundedToThePointsDecimals)
     EXPECT_TRUE(DMForm::UpdateMemberAfterSale("H1", MemberSale{10, 2.5, 0, 0}, 1));
     EXPECT_DOUBLE_EQ(partner("H1").number("LJJF"), 2.5);
     EXPECT_DOUBLE_EQ(partner("H1").number("SYJF"), 3); // half away from zero
+}
+
+// The remaining points are written with the totals and rounded by the database: where that
+// rounding differs from the program's (a half that binary holds a little below, a negative
+// zero), what is stored is still the program's.
+TEST_P(PartnerBalancesTest, PointsLeftAreStoredAsTheProgramRoundsThemWhateverTheDatabaseRounds)
+{
+    for (const char *column : {"LJJF", "DXJF", "SYJF"}) {
+        db().exec("update GG_TB_MX set XSW=3 where TableName='BM_WLDW' and MC=?", {QString(column)});
+        if (env->kind() == Db::Kind::PostgreSQL)
+            db().exec(QString("alter table BM_WLDW alter column %1 type numeric(12,3)").arg(column));
+    }
+    const struct Case {
+        int decimals;
+        double points, redeemed; // of the sale
+        int mode;
+    } cases[] = {
+        {2, 1.005, 0, 1},   // 1.005 is a little less in binary: 1.00, where a decimal half goes up
+        {2, 2.675, 0, 1},   // the same below 2.675
+        {0, 2.5, 0, 1},     // an exact half: up
+        {1, 0.25, 0, 1},    // an exact half of a tenth
+        {2, 0.004, 0, 0},   // taken back below zero, rounded to a zero without a sign
+        {2, 3.333, 1.111, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.decimals) + " " + std::to_string(c.points) + " " + std::to_string(c.mode));
+        env->dm().GlobalSettings.PointsDecimals = c.decimals;
+        db().exec("delete from BM_WLDW");
+        addMember("H1", 0, 0, 0);
+        EXPECT_TRUE(DMForm::UpdateMemberAfterSale("H1", MemberSale{10, c.points, c.redeemed, 0}, c.mode));
+        const Db::Row r = partner("H1");
+        const double sign = c.mode != 0 ? 1 : -1;
+        const double expected = DMForm::RoundTo(c.decimals, QString(), sign * c.points - sign * c.redeemed);
+        EXPECT_DOUBLE_EQ(r.number("SYJF"), expected);
+        EXPECT_FALSE(r.text("SYJF").startsWith('-')) << r.text("SYJF").toStdString();
+    }
 }
 
 TEST_P(PartnerBalancesTest, TotalsKeepTheDecimalsOfTheirOwnColumns)
