@@ -9,6 +9,7 @@
 //   tools/test-postgres bench/ReceiptAuditBench                 (both kinds)
 #include "BenchScale.h"
 #include "CApi.h"
+#include "StatementCount.h"
 #include "TestEnv.h"
 
 #include "DataModule.h"
@@ -42,8 +43,8 @@ constexpr int kLines = 50;
 // ---------------------------------------------------------------------------------------------
 // The floor: the minimal audit of the same bill through the database's own C API, statements
 // prepared once per connection and kept. The header guard, the bill's lines read, one stock
-// upsert (with the average cost) and one drug write-back per line, the supplier's balance; on
-// the server the per-line work as two array statements.
+// upsert (with the average cost) and one drug write-back per line, the bill's codes, the
+// supplier's balance; on the server the per-line work as two array statements.
 
 struct Line {
     std::string drug, batch, warehouse, warehouseName, made, expires, shelf, slot, remark;
@@ -67,6 +68,7 @@ public:
             "CBJJ=case when coalesce(KCSL,0)+?5>0 then round((coalesce(KCJE,0)+?6)/(coalesce(KCSL,0)+?5),2) else CBJJ end,"
             "SCRQ=?7,YXQX=?8,YXQZ=?9,RKRQ=?10,YHRQ=?10,DWBM=?11,DWMC=?12,HWBH=?13,BZ=?14 returning KYSL");
         m_drug = prepare("update BM_YP set YXQX=?2,GZJ=?3,JJ=?3,GHSBM=?4,GHSMC=?5 where BM=?1");
+        m_codes = prepare("update JG_JGDTB set SH='T' where DJLX='RKD' and DJID=?1");
         m_balance = prepare("update BM_WLDW set YINFYE=coalesce(YINFYE,0)+?2,WLYE=coalesce(WLYE,0)-?2 where BM=?1");
     }
 
@@ -129,6 +131,8 @@ public:
             bindText(m_drug, 5, supplierName);
             step(m_drug);
         }
+        bindText(m_codes, 1, id);
+        step(m_codes);
         bindText(m_balance, 1, supplier);
         sqlite3_bind_double(m_balance, 2, unpaid);
         step(m_balance);
@@ -136,7 +140,7 @@ public:
     }
 
 private:
-    sqlite3_stmt *m_begin, *m_commit, *m_guard, *m_header, *m_lines, *m_stock, *m_drug, *m_balance;
+    sqlite3_stmt *m_begin, *m_commit, *m_guard, *m_header, *m_lines, *m_stock, *m_drug, *m_codes, *m_balance;
 };
 
 class PgAudit : CApi::PgConnection {
@@ -162,6 +166,7 @@ public:
         // The range keeps the planner on the key: it would serve the equality from a trigram index.
         prepare("drug", "update BM_YP b set YXQX=730,GZJ=u.j,JJ=u.j,GHSBM=$3,GHSMC=$4 "
                         "from unnest($1::text[],$2::numeric[]) as u(bm,j) where b.BM between u.bm and u.bm");
+        prepare("codes", "update JG_JGDTB set SH='T' where DJLX='RKD' and DJID=$1");
         prepare("balance", "update BM_WLDW set YINFYE=coalesce(YINFYE,0)+$2,WLYE=coalesce(WLYE,0)-$2 where BM=$1");
     }
 
@@ -202,6 +207,7 @@ public:
                 throw std::runtime_error("stock");
         PQclear(r);
         PQclear(run("drug", {array(drugs), array(prices), supplier, supplierName}));
+        PQclear(run("codes", {id}));
         PQclear(run("balance", {supplier, unpaid}));
         command("commit");
     }
@@ -233,6 +239,7 @@ private:
 struct AccountSet {
     std::unique_ptr<vmtest::TestEnv> env;
     std::function<void(const std::string &)> capiAudit;
+    std::unique_ptr<BenchCount::SqliteStatements> statements; ///< the file kind's
     int stockRows = 0;
     int drugs = 0;
     int receipts = 0; // receipts made so far, for their numbers
@@ -277,6 +284,7 @@ AccountSet &accountSet(Db::Kind kind)
         set.drugs = std::max(kLines, set.stockRows / 50);
         fill(set.env->db(), set.drugs, set.stockRows);
         if (kind == Db::Kind::SQLite) {
+            set.statements = std::make_unique<BenchCount::SqliteStatements>(set.env->db());
             auto audit = std::make_shared<SqliteAudit>(set.env->database().params().file);
             set.capiAudit = [audit](const std::string &id) { audit->audit(id); };
         } else {
@@ -363,6 +371,15 @@ void receiptAudit(benchmark::State &state, Db::Kind kind)
     AccountSet &set = accountSet(kind);
     Db::Connection &db = set.env->db();
     double frame = 0, bare = 0, capi = 0;
+    // The server's round trips of a later audit on the same connection (two untimed audits: the
+    // first prepares what the connection keeps).
+    double roundTrips = 0;
+    if (kind == Db::Kind::PostgreSQL) {
+        ReceiptPosting(db, ReceiptPosting::Options{}).audit(addReceipt(set));
+        const QString id = addReceipt(set);
+        roundTrips = BenchCount::serverRoundTrips(db, [&] { return ReceiptPosting(db, ReceiptPosting::Options{}).audit(id); });
+    }
+    const long statements = set.statements ? set.statements->statements : 0;
     for (auto _ : state) {
         const QString viaFrame = addReceipt(set);
         const QString viaBare = addReceipt(set);
@@ -375,12 +392,19 @@ void receiptAudit(benchmark::State &state, Db::Kind kind)
                 db.first("pragma wal_checkpoint(TRUNCATE)");
         };
         checkpoint();
+        if (set.statements) {
+            set.statements->list = BenchCount::listing() && set.statements->statements == statements;
+            set.statements->counting = true;
+        }
         const auto t0 = std::chrono::steady_clock::now();
-        if (!ReceiptPosting(db, ReceiptPosting::Options{}).audit(viaFrame)) {
+        const bool audited = ReceiptPosting(db, ReceiptPosting::Options{}).audit(viaFrame);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (set.statements)
+            set.statements->counting = set.statements->list = false;
+        if (!audited) {
             state.SkipWithError(("audit refused: " + set.env->prompter().last()).toStdString().c_str());
             break;
         }
-        const auto t1 = std::chrono::steady_clock::now();
         checkpoint();
         const auto t2 = std::chrono::steady_clock::now();
         auditBare(db, viaBare);
@@ -404,6 +428,10 @@ void receiptAudit(benchmark::State &state, Db::Kind kind)
     state.counters["capi_ms"] = capi / n * 1000;
     state.counters["overhead"] = bare > 0 ? frame / bare : 0;
     state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
+    if (set.statements)
+        state.counters["statements"] = double(set.statements->statements - statements) / n;
+    else
+        state.counters["round_trips"] = roundTrips;
 }
 
 void registerKind(Db::Kind kind, const std::string &name)

@@ -10,6 +10,7 @@
 //   tools/test-postgres bench/RetailCommitBench                 (both kinds)
 #include "BenchScale.h"
 #include "CApi.h"
+#include "StatementCount.h"
 #include "TestEnv.h"
 
 #include "BillModel.h"
@@ -301,39 +302,11 @@ QString heldBill(AccountSet &set)
 // VELMORA_BENCH_LIST_STATEMENTS.
 double serverRoundTrips(AccountSet &set)
 {
-    Db::Connection &db = set.env->db();
-    auto *conn = *static_cast<PGconn *const *>(db.database().driver()->handle().constData());
     const QString id = heldBill(set);
     Counter c = counter();
     c.retail->settings().autoNumber = false;
     c.model->openNumber(id);
-    char *buffer = nullptr;
-    size_t size = 0;
-    FILE *trace = open_memstream(&buffer, &size);
-    PQsetTraceFlags(conn, PQTRACE_SUPPRESS_TIMESTAMPS);
-    PQtrace(conn, trace);
-    const bool committed = c.retail->commit();
-    PQuntrace(conn);
-    std::fclose(trace);
-    const std::string text(buffer, size);
-    std::free(buffer);
-    if (!committed)
-        return -1;
-    int trips = 0;
-    for (size_t at = text.find("ReadyForQuery"); at != std::string::npos; at = text.find("ReadyForQuery", at + 1))
-        ++trips;
-    if (qEnvironmentVariableIsSet("VELMORA_BENCH_LIST_STATEMENTS"))
-        for (size_t at = 0, end; at < text.size(); at = end + 1) {
-            end = text.find('\n', at);
-            if (end == std::string::npos)
-                end = text.size();
-            const std::string line = text.substr(at, end - at);
-            if (line.find("\tF\t") != std::string::npos
-                && (line.find("\tParse\t") != std::string::npos || line.find("\tQuery\t") != std::string::npos
-                    || line.find("\tBind\t") != std::string::npos))
-                std::fprintf(stderr, "  %s\n", line.substr(0, 300).c_str());
-        }
-    return trips;
+    return BenchCount::serverRoundTrips(set.env->db(), [&c] { return c.retail->commit(); });
 }
 
 void retailCommit(benchmark::State &state, Db::Kind kind)

@@ -7,6 +7,7 @@
 #include "BusinessHelpers.h"
 #include "DataModule.h"
 #include "PartnerBalances.h"
+#include "RecordRowSet.h"
 #include "Rights.h"
 #include "Rounding.h"
 #include "SupervisionCodes.h"
@@ -15,6 +16,8 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSqlField>
+#include <QSqlRecord>
 
 namespace {
 
@@ -69,6 +72,38 @@ QString purchasePriceColumn()
     return allowed.contains(c) ? c : QStringLiteral("DJ");
 }
 
+// The stock department of a header read with its department's row as BM_BM, BM_LX, BM_FL (null
+// when the department is not there).
+QString stockDepartmentOf(const Db::Row &stored)
+{
+    const QString department = stored.text(QStringLiteral("BMBM"));
+    if (stored.isNull(QStringLiteral("BM_BM")))
+        return department;
+    QSqlRecord record;
+    for (const char *column : {"BM", "LX", "FL"}) {
+        QSqlField field(QString::fromLatin1(column), QMetaType(QMetaType::QString));
+        field.setValue(stored.value(QStringLiteral("BM_") + QLatin1String(column)));
+        record.append(field);
+    }
+    const Db::Row row(record);
+    return BLL_2::StockDepartment(department, &row);
+}
+
+// The receipt's lines as the audit reads them: the columns its posting uses, dates in their
+// stored text (the server's driver would build a local date-time of each), or every column when
+// GSP records are generated from them.
+QString lineRead(Db::Kind kind, const ReceiptPosting::Options &options)
+{
+    if (options.generateDHD || options.generateSHD || options.generateYSD)
+        return QStringLiteral("select * from RKD_MX where ID=? order by NB");
+    const auto date = [kind](const char *column) {
+        const QString c = QString::fromLatin1(column);
+        return kind == Db::Kind::PostgreSQL ? QStringLiteral("to_char(%1,'YYYY-MM-DD HH24:MI:SS') as %1").arg(c) : c;
+    };
+    return QStringLiteral("select NB,XH,YPBM,CB,CKBM,CKMC,SCPH,SL,JE,YJ,YJ_HS,DJ,DJ_HS,PFJ,LSJ,HYJ,YXQX,HWBH,BZ,")
+           + date("SCRQ") + QLatin1Char(',') + date("YXQZ") + QStringLiteral(" from RKD_MX where ID=? order by NB");
+}
+
 } // namespace
 
 ReceiptPosting::Options ReceiptPosting::Options::fromSettings()
@@ -91,8 +126,12 @@ ReceiptPosting::ReceiptPosting(Db::Connection &db, Options options, StockPosting
 
 void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit)
 {
+    post(header, lines, audit, StockPosting::StockDepartment(m_db, text(header, 0, "BMBM")));
+}
+
+void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment)
+{
     const QString billId = text(header, 0, "ID");
-    const QString stockDepartment = StockPosting::StockDepartment(m_db, text(header, 0, "BMBM"));
     m_stockDepartment = stockDepartment;
 
     postLines(header, lines, audit, stockDepartment);
@@ -333,17 +372,25 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
                       + QStringLiteral(") where b.BM between u.bm and u.bm"),
                   params);
     } else {
+        QHash<int, QString> updates; // by the columns set: the drugs of a bill mostly share one text
         for (const DrugWrite *d : written) {
-            QStringList assignments;
             Db::Params params;
+            int mask = 0;
             for (int i = 0; i < 13; ++i)
                 if (d->set[i]) {
-                    assignments << writtenDrugColumns().at(i) + QStringLiteral("=?");
+                    mask |= 1 << i;
                     params << d->values[i];
                 }
             params << d->code;
-            m_db.exec(QStringLiteral("update BM_YP set ") + assignments.join(',') + QStringLiteral(" where BM=?"),
-                      params);
+            QString &update = updates[mask];
+            if (update.isEmpty()) {
+                QStringList assignments;
+                for (int i = 0; i < 13; ++i)
+                    if (d->set[i])
+                        assignments << writtenDrugColumns().at(i) + QStringLiteral("=?");
+                update = QStringLiteral("update BM_YP set ") + assignments.join(',') + QStringLiteral(" where BM=?");
+            }
+            m_db.scan(update, params, [](const Db::RawRow &) {});
         }
     }
 
@@ -449,15 +496,20 @@ bool ReceiptPosting::unaudit(const QString &billId) { return run(billId, false);
 bool ReceiptPosting::run(const QString &billId, bool audit)
 {
     const QString word = actionWord(audit);
-    MapRowSet header, lines;
+    RecordRowSet header, lines;
+    QString stockDepartment;
     m_stockDepartment.clear();
     try {
         if (DMForm::LacksBillRight(kKind, audit ? QStringLiteral("OK") : QStringLiteral("Not OK")))
             return false;
-        const Db::Row stored = m_db.first(QStringLiteral("select * from RKD_ZB where ID=?"), {billId});
+        // The header with its department's row, for the stock department the lines go to.
+        const Db::Row stored = m_db.first(QStringLiteral("select Z.*,B.BM as BM_BM,B.LX as BM_LX,B.FL as BM_FL "
+                                                         "from RKD_ZB Z left join BM_BM B on B.BM=Z.BMBM where Z.ID=?"),
+                                          {billId});
         if (stored.count() == 0)
             return false;
-        header = MapRowSet::fromRows({stored});
+        header = RecordRowSet({stored});
+        stockDepartment = stockDepartmentOf(stored);
         if ((text(header, 0, "SH") == QLatin1String("T")) == audit)
             return false; // already in the state asked for
         if (!audit) {
@@ -467,7 +519,7 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
             if (BLL_2::WarnIf(qAbs(number(header, 0, "EJS") - number(header, 0, "XJS")) >= 0.005, kSettledElsewhere))
                 return false;
         }
-        lines = MapRowSet::fromRows(m_db.select(QStringLiteral("select * from RKD_MX where ID=? order by NB"), {billId}));
+        lines = RecordRowSet(m_db.select(lineRead(m_db.kind(), m_options), {billId}));
     } catch (const Db::Error &e) {
         BLL_2::MessageBoxWithReason(word + QStringLiteral("失败！"), e.message(), BLL_2::kCheckCaption,
                                     BLL_2::MB_ICONWARNING);
@@ -492,7 +544,7 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
                                                               {QStringLiteral("SH"), QStringLiteral("PZH")}, true);
             refusal = changed.isEmpty() ? kSettledElsewhere : BLL_2::BillStateChangedMessage(changed);
         } else {
-            post(header, lines, audit);
+            post(header, lines, audit, stockDepartment);
             tx.commit();
             done = true;
         }

@@ -65,6 +65,7 @@ public:
 
 private:
     bool run(const QString &billId, bool audit);
+    void post(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment);
     void postLines(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment);
     /// The drugs' columns the lines set (shelf life, prices, supplier), each drug read and written once.
     void writeBackDrugs(const RowSet &header, const RowSet &lines, const QString &stockDepartment);

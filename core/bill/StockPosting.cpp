@@ -175,49 +175,54 @@ std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sig
 void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules)
 {
     const Db::Kind kind = db.kind();
+    QHash<int, QString> updates; // by the groups' mask: the bill's rows mostly share one text
     for (KeyGroup &g : groups) {
-        QStringList sets{counter(kind, QStringLiteral("KCSL")), counter(kind, QStringLiteral("KYSL")),
-                         counter(kind, QStringLiteral("KCJE"))};
         Db::Params params{g.quantity, scale4(g.quantity + g.available), g.amount};
-        if (g.lentMoved) {
-            sets << counter(kind, QStringLiteral("JCSL"));
+        if (g.lentMoved)
             params << g.lentOut;
-        }
-        if (g.borrowedMoved) {
-            sets << counter(kind, QStringLiteral("JRSL"));
+        if (g.borrowedMoved)
             params << g.borrowedIn;
-        }
         for (int i = 0; i < kCopiedCount; ++i)
-            if (g.copiedSet[i]) {
-                sets << copiedOrder().at(i) + QStringLiteral("=?");
+            if (g.copiedSet[i])
                 params << g.copied[i];
-            }
-        if (g.folded()) {
-            sets << QStringLiteral("CBJJ=case when round(coalesce(KCSL,0)+?,4)>0 then "
-                                   "round(round(coalesce(KCJE,0)+?,4)/round(coalesce(KCSL,0)+?,4),?) else CBJJ end");
+        if (g.folded())
             params << g.quantity << g.amount << g.quantity << rules.priceDecimals;
-        }
         params << g.key;
-        const QString update = QStringLiteral("update KC_KCDTB set ") + sets.join(QLatin1Char(','))
-                               + QStringLiteral(" where BMBM=? and CKBM=? and YPBM=? and SCPH=? "
-                                                "returning KCSL,KYSL,KCJE,CBJJ");
-        Db::Row row = db.first(update, params);
-        if (row.count() == 0) {
+        QString &update = updates[g.mask()];
+        if (update.isEmpty()) {
+            QStringList sets{counter(kind, QStringLiteral("KCSL")), counter(kind, QStringLiteral("KYSL")),
+                             counter(kind, QStringLiteral("KCJE"))};
+            if (g.lentMoved)
+                sets << counter(kind, QStringLiteral("JCSL"));
+            if (g.borrowedMoved)
+                sets << counter(kind, QStringLiteral("JRSL"));
+            for (int i = 0; i < kCopiedCount; ++i)
+                if (g.copiedSet[i])
+                    sets << copiedOrder().at(i) + QStringLiteral("=?");
+            if (g.folded())
+                sets << QStringLiteral("CBJJ=case when round(coalesce(KCSL,0)+?,4)>0 then "
+                                       "round(round(coalesce(KCJE,0)+?,4)/round(coalesce(KCSL,0)+?,4),?) else CBJJ end");
+            update = QStringLiteral("update KC_KCDTB set ") + sets.join(QLatin1Char(','))
+                     + QStringLiteral(" where BMBM=? and CKBM=? and YPBM=? and SCPH=? returning KCSL,KYSL,KCJE,CBJJ");
+        }
+        // Through the client library: the row's numbers as it hands them over.
+        const auto take = [&g](const Db::RawRow &r) {
+            g.returned = true;
+            g.KCSL = r.number(0);
+            g.KYSL = r.number(1);
+            g.KCJE = r.number(2);
+            g.CBJJ = r.number(3);
+        };
+        db.scan(update, params, take);
+        if (!g.returned) {
             g.appended =
                 db.exec(QStringLiteral("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,"
                                        "CBJJ,ZT) values(?,?,?,?,?,0,0,0,0,0,0,0,0) "
                                        "on conflict(BMBM,CKBM,YPBM,SCPH) do nothing"),
                         {g.key[0], g.key[1], g.warehouseName, g.key[2], g.key[3]})
                 > 0;
-            row = db.first(update, params);
+            db.scan(update, params, take);
         }
-        if (row.count() == 0)
-            continue;
-        g.returned = true;
-        g.KCSL = row.value(0).toDouble();
-        g.KYSL = row.value(1).toDouble();
-        g.KCJE = row.value(2).toDouble();
-        g.CBJJ = row.value(3).toDouble();
     }
 }
 
@@ -277,16 +282,16 @@ std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &g
                          "order by l.BMBM,l.CKBM,l.YPBM,l.SCPH for update of l) u "
                          "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
                          "returning u.i,k.KCSL,k.KYSL,k.KCJE,k.CBJJ");
-    db.forEach(sql, params, [&groups](const Db::Row &r) {
-        const int i = r.value(0).toInt();
+    db.scan(sql, params, [&groups](const Db::RawRow &r) {
+        const int i = int(r.number(0));
         if (i < 0 || i >= int(groups.size()))
             return;
         KeyGroup &g = groups[i];
         g.returned = true;
-        g.KCSL = r.value(1).toDouble();
-        g.KYSL = r.value(2).toDouble();
-        g.KCJE = r.value(3).toDouble();
-        g.CBJJ = r.value(4).toDouble();
+        g.KCSL = r.number(1);
+        g.KYSL = r.number(2);
+        g.KCJE = r.number(3);
+        g.CBJJ = r.number(4);
     });
     std::vector<int> missing;
     for (int i : subset)

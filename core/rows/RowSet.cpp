@@ -1,5 +1,7 @@
 #include "RowSet.h"
 
+#include "RowRemoval.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -82,8 +84,5 @@ void MapRowSet::removeRow(int row)
     if (row < 0 || row >= rowCount())
         return;
     m_rows.erase(m_rows.begin() + row);
-    if (m_current > row || m_current >= rowCount())
-        --m_current;
-    if (m_rows.empty())
-        m_current = -1;
+    m_current = currentAfterRemoval(m_current, row, rowCount());
 }

@@ -298,6 +298,34 @@ TEST_P(ReceiptPostingTest, OrderDaysThatAreNoNumberGenerateNoOrder)
     EXPECT_EQ(db().scalar("select count(*) from DHD_ZB").toInt(), 0);
 }
 
+TEST_P(ReceiptPostingTest, TheLinesGoToTheStockDepartmentOfTheReceiptsDepartment)
+{
+    db().exec("insert into BM_BM(BM,MC,LX,FL,CC,QY_FLAG) values('0103','内科','科室','01',1,'T'),"
+              "('0104','二号店','加盟','01',1,'T')");
+    struct Case {
+        const char *department, *stockDepartment;
+    } const cases[] = {
+        {"01", "01"},     // a department of its own
+        {"0103", "01"},   // a clinic posts into its parent's stock
+        {"0104", "0104"}, // a franchised store under 01 keeps its own stock
+        {"Z9", "Z9"},     // not in the departments: its code as it stands
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.department);
+        const QString id = QString("R%1").arg(++n);
+        addReceipt(id, {Line{.batch = id}});
+        db().exec("update RKD_ZB set BMBM=? where ID=?", {QString(c.department), id});
+        ASSERT_TRUE(posting().audit(id)) << prompter().last().toStdString();
+        const Db::Row row = db().first(StockPosting::kRowLookup, {QString(c.stockDepartment), "0101", "Y001", id});
+        ASSERT_GT(row.count(), 0);
+        EXPECT_DOUBLE_EQ(row.number("KCSL"), 10);
+        EXPECT_EQ(db().scalar("select count(*) from KC_KCDTB where SCPH=?", {id}).toInt(), 1);
+        ASSERT_TRUE(posting().unaudit(id));
+        EXPECT_DOUBLE_EQ(db().first(StockPosting::kRowLookup, {QString(c.stockDepartment), "0101", "Y001", id}).number("KCSL"), 0);
+    }
+}
+
 TEST_P(ReceiptPostingTest, EightConnectionsAuditingOneDrugAndBatchEndWithTheExactSums)
 {
     for (int i = 0; i < 8; ++i)

@@ -1,23 +1,13 @@
 // Rows of a query kept in memory: every column of every row, found without regard to case.
 #include "RowSet.h"
 
-#include <QSqlField>
-#include <QSqlRecord>
+#include "RecordRows.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-Db::Row row(const QList<QPair<QString, QVariant>> &columns)
-{
-    QSqlRecord record;
-    for (const auto &c : columns) {
-        QSqlField field(c.first, c.second.metaType());
-        field.setValue(c.second);
-        record.append(field);
-    }
-    return Db::Row(record);
-}
+Db::Row row(const QList<QPair<QString, QVariant>> &columns) { return vmtest::recordRow(columns); }
 
 } // namespace
 
@@ -36,24 +26,11 @@ TEST(MapRowSetTest, RowsOfChangingShapesKeepEachRowsOwnColumns)
     ASSERT_EQ(set.rowCount(), 5);
     EXPECT_EQ(set.currentRow(), 0);
 
-    struct Case {
-        int row;
-        const char *field;
-        QVariant expected; ///< invalid: the row has no such field
-    };
-    const Case cases[] = {
+    vmtest::expectFields(set, {
         {0, "ID", "B1"}, {0, "NB", 1},   {0, "ypbm", "Y1"}, {0, "SL", {}},  {1, "nb", 2},   {1, "YPBM", {}},
         {2, "sl", 5.5},  {2, "NB", {}},  {2, "YpBm", "Y3"}, {3, "ZT", 0},   {3, "ID", {}},  {4, "SL", 2},
         {4, "id", "B4"}, {-1, "ID", {}}, {5, "ID", {}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("row %1 %2").arg(c.row).arg(QLatin1String(c.field)).toStdString());
-        const QVariant v = set.value(c.row, QString::fromLatin1(c.field));
-        if (!c.expected.isValid())
-            EXPECT_TRUE(v.isNull());
-        else
-            EXPECT_EQ(v.toString(), c.expected.toString());
-    }
+    });
     EXPECT_TRUE(MapRowSet::fromRows({}).isEmpty());
     EXPECT_EQ(MapRowSet::fromRows({}).currentRow(), -1);
 }

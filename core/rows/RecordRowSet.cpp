@@ -1,0 +1,58 @@
+#include "RecordRowSet.h"
+
+#include "RowRemoval.h"
+
+RecordRowSet::RecordRowSet(const Db::Rows &rows)
+{
+    m_rows.reserve(rows.size());
+    if (!rows.empty())
+        for (int i = 0; i < rows.front().count(); ++i)
+            m_columns.insert(rows.front().columnName(i).toUpper(), i);
+    for (const Db::Row &r : rows)
+        m_rows.push_back({r, {}});
+    m_current = m_rows.empty() ? -1 : 0;
+}
+
+void RecordRowSet::setCurrentRow(int row)
+{
+    if (row >= 0 && row < rowCount())
+        m_current = row;
+}
+
+QVariant RecordRowSet::value(int row, const QString &field) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    const Line &line = m_rows[size_t(row)];
+    const QString key = field.isUpper() ? field : field.toUpper();
+    if (!line.written.isEmpty()) {
+        const auto written = line.written.constFind(key);
+        if (written != line.written.cend())
+            return *written;
+    }
+    const auto column = m_columns.constFind(key);
+    if (column == m_columns.cend() || *column >= line.read.count())
+        return {};
+    return line.read.value(*column);
+}
+
+void RecordRowSet::setValue(int row, const QString &field, const QVariant &v)
+{
+    if (row >= 0 && row < rowCount())
+        m_rows[size_t(row)].written.insert(field.toUpper(), v);
+}
+
+int RecordRowSet::appendRow()
+{
+    m_rows.push_back({});
+    m_current = rowCount() - 1;
+    return m_current;
+}
+
+void RecordRowSet::removeRow(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    m_rows.erase(m_rows.begin() + row);
+    m_current = currentAfterRemoval(m_current, row, rowCount());
+}
