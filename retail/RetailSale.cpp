@@ -11,6 +11,7 @@
 #include "OperationLog.h"
 #include "PrintFormats.h"
 #include "ReceiptPrinter.h"
+#include "ReportVariables.h"
 #include "Rights.h"
 #include "Rounding.h"
 #include "SaleSourceLines.h"
@@ -307,6 +308,23 @@ bool RetailSale::takeOverPrescription(const PrescriptionChoice &choice)
 
 // ---- checks and save --------------------------------------------------------------------------
 
+QDateTime RetailSale::commitTimeAndSummary()
+{
+    // The line check right after the header check fills the summary from the template: both
+    // read in one round trip. A failed read leaves both to their own.
+    Db::Connection &db = FormDM->MainConnection;
+    Db::Row row;
+    try {
+        row = db.first(S("select ") + db.dialect().now() + S(" as NOW,") + DMForm::SummaryTemplateSubquery(db) + S(" as PZ"),
+                       {DMForm::SummaryTemplatePattern(kKind)});
+    } catch (const Db::Error &) {
+        return DMForm::ServerNow();
+    }
+    const QDateTime now = DMForm::ServerNowFrom(row.value(S("NOW")));
+    m_sale->takeSummaryName(row.value(S("PZ")));
+    return now;
+}
+
 bool RetailSale::checkHeader()
 {
     BillRowSet &h = m_model.header();
@@ -319,7 +337,10 @@ bool RetailSale::checkHeader()
         Db::Connection &db = m_model.connection();
         QDateTime now = m_commitTime;
         if (!now.isValid()) {
-            now = &db == &FormDM->MainConnection ? DMForm::ServerNow() : Db::toDateTime(db.scalar(S("select ") + db.dialect().now()));
+            if (m_committing && &db == &FormDM->MainConnection)
+                now = commitTimeAndSummary();
+            else
+                now = &db == &FormDM->MainConnection ? DMForm::ServerNow() : Db::toDateTime(db.scalar(S("select ") + db.dialect().now()));
             if (m_committing)
                 m_commitTime = now;
         }
@@ -395,6 +416,7 @@ bool RetailSale::commit()
     const std::unique_ptr<RetailSale, void (*)(RetailSale *)> untilReturn(this, [](RetailSale *r) {
         r->m_committing = r->m_linesChecked = false;
         r->m_commitTime = QDateTime();
+        r->m_sale->takeSummaryName(std::nullopt);
     });
     if (!checkHeader() || m_sale->linesIncomplete(1))
         return false;

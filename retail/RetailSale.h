@@ -96,6 +96,8 @@ public:
     QString chosenDepartment() const { return m_department; }
 
 private:
+    /// The commit's server time, the summary template read with it for the line check.
+    QDateTime commitTimeAndSummary();
     void beforeOpen();
     void opened();
     bool commitQuestions();

@@ -21,6 +21,7 @@
 #include "Rounding.h"
 #include "Sms.h"
 
+#include <utility>
 #include <QFile>
 
 namespace {
@@ -1780,7 +1781,10 @@ bool SalesOutbound::linesIncomplete(int mode)
     }
     h.setValue(0, S("NR"), prescription ? QVariant(contents.join(QLatin1Char(';')).left(250)) : QVariant());
     try {
-        DMForm::FillSummaryFromTemplate(kKind, h, cell(lines, 0, "YPMC"));
+        if (m_summaryName)
+            DMForm::FillSummaryFromName(*std::exchange(m_summaryName, std::nullopt), h, cell(lines, 0, "YPMC"));
+        else
+            DMForm::FillSummaryFromTemplate(kKind, h, cell(lines, 0, "YPMC"));
     } catch (const Db::Error &) {
         // The summary is a convenience; the save goes on without it.
     }

@@ -220,6 +220,10 @@ public:
     // Save checks.
     bool headerIncomplete();
     bool linesIncomplete(int mode);
+    /// The summary template's name (SummaryTemplateSubquery) the counter's commit read with its
+    /// time, just before its line check: that check fills the summary from it instead of reading
+    /// it again; later checks read their own (nullopt forgets one not taken).
+    void takeSummaryName(std::optional<QVariant> fullName) { m_summaryName = std::move(fullName); }
     bool settlementRefused();
     /// The settlement rows' rules (stored value and points to cash only for members), their sums
     /// into the header and the bill's points (`multiplier` the whole-store one); true refuses
@@ -310,6 +314,7 @@ private:
     BillModel &m_model;
     Services m_services;
     CounterMode m_counter;
+    std::optional<QVariant> m_summaryName; // see takeSummaryName
     bool m_suspended = false;
     bool m_member = false, m_doublePoints = false;
     QString m_customerScope, m_levelCode, m_memberDiscount, m_memberPriceCaption;

@@ -256,10 +256,25 @@ void FillSummaryFromTemplate(Db::Connection &connection, const QString &kindPref
     // Every save of a bill reads it: the pattern keeps the statement prepared.
     const Db::Rows rows = connection.select(QStringLiteral("select FullName from GG_PZ where ShortName like %1 escape '\\'")
                                                 .arg(Db::keptPattern(connection.dialect())),
-                                      {Db::escapeLike(kindPrefix) + QLatin1Char('%')});
-    if (rows.empty())
+                                      {SummaryTemplatePattern(kindPrefix)});
+    if (!rows.empty())
+        FillSummaryFromName(rows.front().text(QStringLiteral("FullName")), header, extra);
+}
+
+QString SummaryTemplateSubquery(Db::Connection &connection)
+{
+    // The first row of the same scan the plain read takes its name from.
+    return QStringLiteral("(select coalesce(FullName,'') from GG_PZ where ShortName like %1 escape '\\' limit 1)")
+        .arg(Db::keptPattern(connection.dialect()));
+}
+
+QString SummaryTemplatePattern(const QString &kindPrefix) { return Db::escapeLike(kindPrefix) + QLatin1Char('%'); }
+
+void FillSummaryFromName(const QVariant &fullName, RowSet &header, const QString &extra)
+{
+    if (fullName.isNull())
         return;
-    QString summary = rows.front().text(QStringLiteral("FullName")).remove(QStringLiteral("单"));
+    QString summary = fullName.toString().remove(QStringLiteral("单"));
     if (!extra.isEmpty())
         summary += QLatin1Char('[') + extra + QLatin1Char(']');
     header.setValue(QStringLiteral("ZY"), summary);

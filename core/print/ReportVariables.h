@@ -33,6 +33,12 @@ void SplitPacks(const RowSet &detail, double &packs, double &loose);
 void FillSummaryFromTemplate(const QString &kindPrefix, RowSet &header, const QString &extra);
 /// The same on `connection` (a bill audited on a connection of its own).
 void FillSummaryFromTemplate(Db::Connection &connection, const QString &kindPrefix, RowSet &header, const QString &extra);
+/// The template's name for FillSummaryFromTemplate as a scalar subquery another select can carry
+/// (its one parameter SummaryTemplatePattern): "" for a row without a name, null for no row.
+QString SummaryTemplateSubquery(Db::Connection &connection);
+QString SummaryTemplatePattern(const QString &kindPrefix);
+/// FillSummaryFromTemplate with the name that subquery read: null puts nothing.
+void FillSummaryFromName(const QVariant &fullName, RowSet &header, const QString &extra);
 
 /// The value request of a bill's print (`Report::ReportData::setValueRequest`): the form's own
 /// variables first (`own`, may be empty), then ResolvePrintVariable. The sets must outlive it.

@@ -24,9 +24,10 @@ std::atomic<qint64> lastTimestampId{0};
 
 } // namespace
 
-QDateTime ServerNow()
+QDateTime ServerNow() { return ServerNowFrom(FormDM->MainConnection.scalar(FormDM->dialect().selectNow())); }
+
+QDateTime ServerNowFrom(const QVariant &value)
 {
-    const QVariant value = FormDM->MainConnection.scalar(FormDM->dialect().selectNow());
     const QDateTime now = Db::toDateTime(value);
     if (!now.isValid())
         throw Db::Error(QStringLiteral("数据库服务器未返回当前时间"), FormDM->dialect().selectNow());

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 #include <stdexcept>
 
@@ -24,6 +25,8 @@ private:
 /// The database server's current date and time; sets the working date (FormDM->WorkDate) to its
 /// day. Throws Db::Error when the server cannot be asked; the working date then stays.
 QDateTime ServerNow();
+/// ServerNow with the time the main connection returned for `dialect().now()` in another select.
+QDateTime ServerNowFrom(const QVariant &value);
 
 /// The working date as "yyyyMMdd"; empty before the first ServerNow.
 QString WorkDateText();

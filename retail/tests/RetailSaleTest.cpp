@@ -215,6 +215,42 @@ TEST_P(RetailSaleTest, ASaleKeepsTheTimeOfItsCommitHoweverLongThePaymentTakes)
     EXPECT_GT(Db::toDateTime(db().scalar("select RQ from XSD_ZB where ID=?", {held})), seen);
 }
 
+// The summary comes from the sale's template as it stands at each commit (read with the commit's
+// time, never kept): a changed name, a row without a name, no row at all. A commit refused after
+// that read leaves nothing behind for the next save, which reads the template again.
+TEST_P(RetailSaleTest, TheCommitsSummaryFollowsTheTemplateAsItStandsAtTheCommit)
+{
+    const struct Case {
+        const char *name;
+        const char *change;
+        const char *summary;
+    } cases[] = {
+        {"renamed", "update GG_PZ set FullName='柜台零售单' where ShortName like 'XSD%'", "柜台零售[阿莫西林胶囊]"},
+        {"renamed again", "update GG_PZ set FullName='门店销售单' where ShortName like 'XSD%'", "门店销售[阿莫西林胶囊]"},
+        {"no name", "update GG_PZ set FullName=null where ShortName like 'XSD%'", "[阿莫西林胶囊]"},
+        {"no template", "delete from GG_PZ where ShortName like 'XSD%'", ""},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        db().exec(k.change);
+        Counter c = scanned({kAmoxicillin});
+        const QString id = c.model->billId();
+        ASSERT_TRUE(c.retail->commit()) << prompter().last().toStdString();
+        EXPECT_EQ(db().scalar("select coalesce(ZY,'') from XSD_ZB where ID=?", {id}).toString(), QString::fromUtf8(k.summary));
+    }
+
+    db().exec("insert into GG_PZ(ID,ShortName,FullName) values(922,'XSD','柜台零售单')");
+    Counter c = scanned({kAmoxicillin});
+    const QString clerk = c.header().text("JBRBM");
+    c.header().setValue(0, "JBRBM", QString());
+    EXPECT_FALSE(c.retail->commit());
+    db().exec("update GG_PZ set FullName='门店销售单' where ShortName='XSD'");
+    c.header().setValue(0, "JBRBM", clerk);
+    const QString id = c.model->billId();
+    ASSERT_TRUE(c.retail->hold()) << prompter().last().toStdString();
+    EXPECT_EQ(db().scalar("select ZY from XSD_ZB where ID=?", {id}).toString(), "门店销售[阿莫西林胶囊]");
+}
+
 // The stock moves from the department the lines' batches were taken from: a department made a
 // section of another while the sale is open does not send the posting to the other's stock.
 TEST_P(RetailSaleTest, TheSalesStockMovesFromTheDepartmentItsBatchesWereTakenFrom)
