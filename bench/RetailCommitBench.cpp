@@ -392,6 +392,37 @@ void scanOne(benchmark::State &state, Db::Kind kind)
     int lines = 0;
     const long busy = set.busyWaits;
     double cpu = 0;
+    // What a scan sends, counted over the untimed scans of one bill's five lines (the later ones
+    // also look for incompatible pairs with the lines before), then held: on the file kind the
+    // statements started (those the text index runs inside its own included), on the server the
+    // round trips.
+    const auto scanned = [&set, &c] {
+        for (int line = 0; line < kLines; ++line)
+            if (c.retail->sale().barcodeEntered(QStringLiteral("69") + QString::number(1 + (set.next++ * 7919) % set.drugs))
+                != SalesOutbound::BoxResult::Drug)
+                return false;
+        return true;
+    };
+    // A bill first, so that the count is of statements already prepared, as at a counter in use.
+    if (!scanned() || !c.retail->hold()) {
+        state.SkipWithError(("first bill refused: " + set.env->prompter().last()).toStdString().c_str());
+        return;
+    }
+    double sent = 0;
+    if (kind == Db::Kind::PostgreSQL) {
+        sent = BenchCount::serverRoundTrips(set.env->db(), scanned);
+    } else {
+        const long before = set.statements;
+        set.counting = true;
+        set.listing = BenchCount::listing();
+        sent = scanned() ? double(set.statements - before) : -kLines;
+        set.counting = set.listing = false;
+    }
+    sent /= kLines;
+    if (!c.retail->hold()) {
+        state.SkipWithError(("hold refused: " + set.env->prompter().last()).toStdString().c_str());
+        return;
+    }
     for (auto _ : state) {
         const int drug = 1 + (set.next++ * 7919) % set.drugs;
         const double c0 = cpuSeconds();
@@ -414,6 +445,7 @@ void scanOne(benchmark::State &state, Db::Kind kind)
         }
     }
     state.counters["stock_rows"] = set.stockRows;
+    state.counters[kind == Db::Kind::PostgreSQL ? "round_trips" : "statements"] = sent;
     state.counters["cpu_ms"] = cpu / double(std::max<benchmark::IterationCount>(1, state.iterations())) * 1000;
     state.counters["busy_waits"] = double(set.busyWaits - busy);
 }

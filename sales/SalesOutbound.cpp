@@ -250,6 +250,7 @@ void SalesOutbound::opened()
     m_balances = {};
     m_memberCard.clear();
     m_markup = Decimal();
+    m_settlementMethods.reset();
     departmentChanged();
     if (m_model.isNew()) {
         h.setValue(0, S("ZDZK"), 100);
@@ -917,7 +918,7 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
             pick = index;
     }
     if (pick >= 0) {
-        placeBatch(row, batches[pick]);
+        placeBatch(row, batches[pick], &drug);
     } else {
         if (!batch.isEmpty())
             lines.setValue(row, S("SCPH"), batch);
@@ -930,18 +931,38 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     m_suspended = false;
     priceNewLine(row, drug);
     // Incompatible pairs among the bill's drugs.
+    // The pairs of the new drug with every other line's drug come in one statement; the warning
+    // names the first line in the bill's order that has one.
     try {
         const QString code = drug.text(S("BM"));
-        for (int other = 0; other < lines.rowCount(); ++other) {
-            if (other == row || cell(lines, other, "YPBM").isEmpty())
-                continue;
-            const Db::Row pair = m_model.connection().first(S("select JJJB from GG_PWJJ where (YPBM=? and JPBM=?) or (YPBM=? and JPBM=?)"),
-                                            {code, cell(lines, other, "YPBM"), cell(lines, other, "YPBM"), code});
-            if (pair.count() > 0) {
+        QStringList others;
+        for (int other = 0; other < lines.rowCount(); ++other)
+            if (other != row && !cell(lines, other, "YPBM").isEmpty() && !others.contains(cell(lines, other, "YPBM")))
+                others << cell(lines, other, "YPBM");
+        if (!others.isEmpty()) {
+            const QString marks = QStringList(others.size(), S("?")).join(QLatin1Char(','));
+            Db::Params params{code};
+            for (const QString &o : others)
+                params << o;
+            params << code;
+            for (const QString &o : others)
+                params << o;
+            QHash<QString, QString> pairs; // the other drug -> its level
+            m_model.connection().forEach(S("select YPBM,JPBM,JJJB from GG_PWJJ where (YPBM=? and JPBM in (") + marks
+                                             + S(")) or (JPBM=? and YPBM in (") + marks + S("))"),
+                                         params, [&pairs, &code](const Db::Row &r) {
+                                             const QString other = r.text(S("YPBM")) == code ? r.text(S("JPBM")) : r.text(S("YPBM"));
+                                             if (!pairs.contains(other))
+                                                 pairs.insert(other, r.text(S("JJJB")));
+                                         });
+            for (int other = 0; other < lines.rowCount() && !pairs.isEmpty(); ++other) {
+                const QString otherCode = cell(lines, other, "YPBM");
+                if (other == row || !pairs.contains(otherCode))
+                    continue;
                 // The counter's warning puts the other drug on a line of its own.
                 prompter().warn(QStringLiteral("该药品与以下药品有配伍禁忌，请注意！") + (m_counter.on ? S("\r") : QString())
-                                    + cell(lines, other, "YPBM") + QStringLiteral(" | ")
-                                    + cell(lines, other, "YPMC") + QStringLiteral(" | ") + pair.text(S("JJJB")),
+                                    + otherCode + QStringLiteral(" | ") + cell(lines, other, "YPMC") + QStringLiteral(" | ")
+                                    + pairs.value(otherCode),
                                 kCaption);
                 break;
             }
@@ -976,7 +997,7 @@ bool SalesOutbound::fillDrugLine(int row, const QString &code)
     if (lines.hasColumn(S("KCSL")))
         lines.setValue(row, S("KCSL"), col(drug, "SL"));
     if (!batches.isEmpty()) {
-        placeBatch(row, batches.front());
+        placeBatch(row, batches.front(), &drug);
     } else {
         assignFallbackWarehouse(row, colText(drug, "CCTJ"));
         lines.setValue(row, S("HWBH"), BLL_2::StockLocation(m_stockDepartment, cell(lines, row, "CKBM"), code, QString(),
@@ -1017,7 +1038,7 @@ void SalesOutbound::fillLine(int row, const Db::Row &drug)
     lines.setValue(row, S("SS"), fs);
 }
 
-void SalesOutbound::placeBatch(int row, const BatchAllocation::Batch &b)
+void SalesOutbound::placeBatch(int row, const BatchAllocation::Batch &b, const Db::Row *drug)
 {
     BillRowSet &lines = m_model.lines();
     lines.setValue(row, S("SCPH"), b.batch);
@@ -1026,7 +1047,12 @@ void SalesOutbound::placeBatch(int row, const BatchAllocation::Batch &b)
     lines.setValue(row, S("CKBM"), b.warehouseCode);
     lines.setValue(row, S("CKMC"), b.warehouseName);
     QString location = b.location;
-    if (location.isEmpty())
+    // A batch just read from its stock row holds that row's location, and the drug row read in
+    // the same scan holds the drug's: only the warehouse's location of the drug is left to read.
+    if (location.isEmpty() && drug)
+        location = BLL_2::StockLocation(m_stockDepartment, b.warehouseCode, cell(lines, row, "YPBM"), QString(),
+                                        colText(*drug, "HWBH"), 2);
+    else if (location.isEmpty())
         location = BLL_2::StockLocation(m_stockDepartment, b.warehouseCode, cell(lines, row, "YPBM"), b.batch, QString(), 3);
     lines.setValue(row, S("HWBH"), location);
     double cost = b.cost.toDouble();
@@ -1074,7 +1100,8 @@ void SalesOutbound::priceNewLine(int row, const Db::Row &drug)
     if (c.bargainPrice > Decimal())
         c.boughtByCustomer = Decimal::fromDouble(BLL_2::QuantitySoldToPartner(m_model.header().text(S("DWBM")), code));
     c.promotion = Decimal::fromDouble(BLL_2::PromotionPrice(m_stockDepartment, code, m_priceColumn, date));
-    c.departmentPrice = Decimal::fromDouble(BLL_2::DepartmentPrice(m_stockDepartment, code, m_priceColumn, drug.number(m_priceColumn)));
+    const double departmentPrice = BLL_2::DepartmentPrice(m_stockDepartment, code, m_priceColumn, drug.number(m_priceColumn));
+    c.departmentPrice = Decimal::fromDouble(departmentPrice);
     c.retail = colDec(drug, "LSJ");
     const SalesPricing::LinePrice price = SalesPricing::NewLinePrice(c);
     m_suspended = true;
@@ -1086,7 +1113,9 @@ void SalesOutbound::priceNewLine(int row, const Db::Row &drug)
     put(lines, row, "ZK", discount);
     const QString column = priceEntryColumn();
     if (discount == Decimal::fromInt(100)) {
-        const double retail = BLL_2::DepartmentPrice(m_stockDepartment, code, S("LSJ"), drug.number(S("LSJ")));
+        const double retail = m_priceColumn.compare(QLatin1String("LSJ"), Qt::CaseInsensitive) == 0
+                                  ? departmentPrice
+                                  : BLL_2::DepartmentPrice(m_stockDepartment, code, S("LSJ"), drug.number(S("LSJ")));
         if (column == QLatin1String("DJ"))
             lines.setValue(row, S("YJ"), retail);
         else if (column == QLatin1String("DJ_HS"))
@@ -1304,7 +1333,9 @@ SalesOutbound::BoxResult SalesOutbound::barcodeEntered(const QString &rawText)
         return BoxResult::Price;
     }
     try {
-        const Db::Rows methods = m_model.connection().select(S("select * from BM_JSFS where QY_FLAG=? order by BM"), {S("T")});
+        if (!m_settlementMethods)
+            m_settlementMethods = m_model.connection().select(S("select * from BM_JSFS where QY_FLAG=? order by BM"), {S("T")});
+        const Db::Rows &methods = *m_settlementMethods;
         int method = -1;
         if (DMForm::IsPaymentShortCode(text, methods, method)) {
             m_model.header().edit(0, S("JSFSBM"), methods[size_t(method)].text(S("BM")));

@@ -286,7 +286,7 @@ private:
     bool cardRefused();
     void readCustomer(const Db::Row &customer);
     void fillLine(int row, const Db::Row &drug);
-    void placeBatch(int row, const BatchAllocation::Batch &batch);
+    void placeBatch(int row, const BatchAllocation::Batch &batch, const Db::Row *drug = nullptr);
     void assignFallbackWarehouse(int row, const QString &storageCondition);
     void warehouseChanged(int row);
     bool currentDrugMissing(int row);
@@ -323,6 +323,8 @@ private:
     QString m_defaultWarehouseCode, m_defaultWarehouseName;
     QString m_lastWarehouseCode, m_lastWarehouseName;
     QString m_priceColumn = QStringLiteral("LSJ");
+    /// The enabled settlement methods whose short codes a scan may be, read once a bill.
+    std::optional<Db::Rows> m_settlementMethods;
     QString m_saleType = QStringLiteral("零售");
     QString m_memberCard;
     Decimal m_discountBasis = Decimal::fromInt(100);

@@ -185,8 +185,13 @@ bool present(Db::Connection &db)
 {
     if (db.kind() != Db::Kind::SQLite)
         return false;
-    return db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"),
-                     {QLatin1String(kTable)})
+    // Asked at every scan: kept for the session, as the gram indexes' presence is below.
+    return db
+               .kept(QStringLiteral("DrugTextIndex:") + QLatin1String(kTable),
+                     [&db] {
+                         return db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"),
+                                          {QLatin1String(kTable)});
+                     })
                .toInt()
            > 0;
 }

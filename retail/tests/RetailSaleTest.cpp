@@ -548,6 +548,87 @@ TEST_P(RetailSaleTest, TheCountersDrugEntrySpeaksItsOwnTexts)
     }
 }
 
+// The incompatible pairs of a scanned drug with the bill's other lines, read at once: the
+// warning names the first line in the bill's order that has a pair, stored either way round.
+TEST_P(RetailSaleTest, AScanWarnsOfTheFirstLineWhoseDrugIsIncompatibleWithIt)
+{
+    db().exec("insert into BM_YP(BM,MC,TM,CB_FLAG,LSJ,DZ_FLAG,JF_FLAG,QY_FLAG) values"
+              "('Y003','纱布','6903333333333','N',2,'T','T','T'),('Y004','碘伏','6904444444444','N',3,'T','T','T')");
+    struct Case {
+        const char *what;
+        const char *pairs; // GG_PWJJ rows, or empty
+        QStringList before; // scanned before Y004
+        QString warning;    // the incompatibility warning, or empty
+    };
+    const QString head = QStringLiteral("该药品与以下药品有配伍禁忌，请注意！\r");
+    const Case cases[] = {
+        {"no pair", "", {kSwabs, "6903333333333"}, ""},
+        {"pair stored with the scanned drug first", "('Y004','Y003','慎用')", {kSwabs, "6903333333333"}, head + "Y003 | 纱布 | 慎用"},
+        {"pair stored the other way round", "('Y003','Y004','禁用')", {kSwabs, "6903333333333"}, head + "Y003 | 纱布 | 禁用"},
+        {"two pairs: the earlier line", "('Y003','Y004','禁用'),('Y004','Y002','慎用')", {kSwabs, "6903333333333"},
+         head + "Y002 | 棉签 | 慎用"},
+        {"two pairs, lines the other way", "('Y003','Y004','禁用'),('Y004','Y002','慎用')", {"6903333333333", kSwabs},
+         head + "Y003 | 纱布 | 禁用"},
+        {"a pair with a drug not on the bill", "('Y004','Y001','禁用')", {kSwabs, "6903333333333"}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec("delete from GG_PWJJ");
+        if (*c.pairs)
+            db().exec(QString("insert into GG_PWJJ(YPBM,JPBM,JJJB) values%1").arg(c.pairs));
+        Counter sale = scanned(c.before);
+        prompter().clear();
+        ASSERT_EQ(sale.sale().barcodeEntered("6904444444444"), SalesOutbound::BoxResult::Drug) << prompter().last().toStdString();
+        QStringList warnings;
+        for (const QString &t : prompter().texts())
+            if (t.contains(QStringLiteral("配伍禁忌")))
+                warnings << t;
+        EXPECT_EQ(warnings, c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
+        EXPECT_EQ(sale.lines().rowCount(), c.before.size() + 1);
+    }
+}
+
+// A line's shelf location: the batch's own, else the drug's location in the batch's warehouse,
+// else the drug's; and a settlement method's short code scanned between drugs, read once a bill,
+// still sets the method, on the next bill too.
+TEST_P(RetailSaleTest, AScannedLineTakesItsShelfLocationAndAShortCodeItsSettlementMethod)
+{
+    struct Case {
+        const char *what;
+        const char *batchLocation, *warehouseLocation, *drugLocation;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"the batch's", "A-01", "W-02", "D-03", "A-01"},
+        {"the warehouse's", "", "W-02", "D-03", "W-02"},
+        {"the drug's", "", "", "D-03", "D-03"},
+        {"none", "", "", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        db().exec("update KC_KCDTB set HWBH=? where YPBM='Y001'", {QString(c.batchLocation)});
+        db().exec("delete from YP_HWBH");
+        if (*c.warehouseLocation)
+            db().exec("insert into YP_HWBH(BMBM,CKBM,YPBM,HWBH) values('01','0101','Y001',?)", {QString(c.warehouseLocation)});
+        db().exec("update BM_YP set HWBH=? where BM='Y001'", {QString(c.drugLocation)});
+        Counter sale = scanned({kAmoxicillin});
+        ASSERT_EQ(sale.lines().rowCount(), 1);
+        EXPECT_EQ(sale.lines().value(0, "SCPH").toString(), "B1");
+        EXPECT_EQ(sale.lines().value(0, "HWBH").toString(), c.expected);
+    }
+
+    Counter first = scanned({kAmoxicillin});
+    EXPECT_EQ(first.sale().barcodeEntered("02"), SalesOutbound::BoxResult::SettlementMethod);
+    EXPECT_EQ(first.header().value(0, "JSFSBM").toString(), "02");
+    EXPECT_EQ(first.sale().barcodeEntered(kSwabs), SalesOutbound::BoxResult::Drug);
+    EXPECT_EQ(first.sale().barcodeEntered("03"), SalesOutbound::BoxResult::SettlementMethod);
+    EXPECT_EQ(first.header().value(0, "JSFSBM").toString(), "03");
+    db().exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('04','微信',1,'T')");
+    Counter next = scanned({kAmoxicillin});
+    EXPECT_EQ(next.sale().barcodeEntered("04"), SalesOutbound::BoxResult::SettlementMethod);
+    EXPECT_EQ(next.header().value(0, "JSFSBM").toString(), "04");
+}
+
 TEST_P(RetailSaleTest, AnInsurerSettlementIsReversedWhenTheCommitFailsAfterIt)
 {
     InsurerScope insurer("万达");
