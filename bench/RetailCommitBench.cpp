@@ -164,8 +164,9 @@ struct AccountSet {
     std::function<void(const std::string &)> capiCommit;
     int stockRows = 0, drugs = 0, next = 0;
     long busyWaits = 0; ///< times the file kind's connection found the database locked
-    long statements = 0; ///< statements the project's SQLite connection started while counting
-    bool counting = false, listing = false;
+    /// The file kind's statements, counted during the timed commits and the counted scans; with
+    /// VELMORA_BENCH_LIST_STATEMENTS set, the first commit's are printed as well.
+    std::unique_ptr<BenchCount::SqliteStatements> statements;
 };
 
 // The process's CPU time: set against the wall clock, it tells work from waiting.
@@ -185,21 +186,6 @@ int countedBusyWait(void *set, int tries)
     return tries < 15000;
 }
 
-// Counts the statements the project's SQLite connection runs during a timed commit; with
-// VELMORA_BENCH_LIST_STATEMENTS set, the first commit's are printed as well.
-int countedStatement(unsigned, void *set, void *statement, void *)
-{
-    auto *s = static_cast<AccountSet *>(set);
-    if (!s->counting)
-        return 0;
-    ++s->statements;
-    if (s->listing) {
-        char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
-        std::fprintf(stderr, "  %s\n", sql ? sql : "?");
-        sqlite3_free(sql);
-    }
-    return 0;
-}
 std::map<Db::Kind, AccountSet> g_sets;
 
 bool payExactCash(RetailSale &r)
@@ -250,8 +236,8 @@ AccountSet &accountSet(Db::Kind kind)
     if (kind == Db::Kind::SQLite) {
         sqlite3 *handle = *static_cast<sqlite3 *const *>(db.database().driver()->handle().constData());
         sqlite3_busy_handler(handle, countedBusyWait, &set);
-        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, countedStatement, &set);
-        set.listing = qEnvironmentVariableIsSet("VELMORA_BENCH_LIST_STATEMENTS");
+        set.statements = std::make_unique<BenchCount::SqliteStatements>(db);
+        set.statements->list = BenchCount::listing();
         auto capi = std::make_shared<SqliteCommit>(set.env->database().params().file);
         set.capiCommit = [capi](const std::string &id) { capi->commit(id); };
     } else {
@@ -319,7 +305,7 @@ void retailCommit(benchmark::State &state, Db::Kind kind)
     };
     double frame = 0, capi = 0;
     const double roundTrips = kind == Db::Kind::PostgreSQL ? serverRoundTrips(set) : 0;
-    const long statements = set.statements;
+    const long statements = set.statements ? set.statements->statements : 0;
     for (auto _ : state) {
         const QString viaFrame = heldBill(set), viaCApi = heldBill(set);
         if (viaFrame.isEmpty() || viaCApi.isEmpty()) {
@@ -330,11 +316,13 @@ void retailCommit(benchmark::State &state, Db::Kind kind)
         c.retail->settings().autoNumber = false; // the next bill is not the commit's
         c.model->openNumber(viaFrame);
         checkpoint();
-        set.counting = true;
+        if (set.statements)
+            set.statements->counting = true;
         const auto t0 = std::chrono::steady_clock::now();
         const bool committed = c.retail->commit();
         const auto t1 = std::chrono::steady_clock::now();
-        set.counting = set.listing = false;
+        if (set.statements)
+            set.statements->counting = set.statements->list = false;
         if (!committed) {
             state.SkipWithError(("commit refused: " + set.env->prompter().last()).toStdString().c_str());
             break;
@@ -355,7 +343,7 @@ void retailCommit(benchmark::State &state, Db::Kind kind)
     state.counters["capi_ms"] = capi / n * 1000;
     state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
     if (kind == Db::Kind::SQLite)
-        state.counters["statements"] = double(set.statements - statements) / n;
+        state.counters["statements"] = double(set.statements->statements - statements) / n;
     else
         state.counters["round_trips"] = roundTrips;
 }
@@ -412,11 +400,11 @@ void scanOne(benchmark::State &state, Db::Kind kind)
     if (kind == Db::Kind::PostgreSQL) {
         sent = BenchCount::serverRoundTrips(set.env->db(), scanned);
     } else {
-        const long before = set.statements;
-        set.counting = true;
-        set.listing = BenchCount::listing();
-        sent = scanned() ? double(set.statements - before) : -kLines;
-        set.counting = set.listing = false;
+        const long before = set.statements->statements;
+        set.statements->counting = true;
+        set.statements->list = BenchCount::listing();
+        sent = scanned() ? double(set.statements->statements - before) : -kLines;
+        set.statements->counting = set.statements->list = false;
     }
     sent /= kLines;
     if (!c.retail->hold()) {
