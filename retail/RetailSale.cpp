@@ -19,8 +19,7 @@
 #include "WxCard.h"
 
 #include <QFile>
-
-#include <memory>
+#include <QScopeGuard>
 
 namespace {
 
@@ -413,10 +412,10 @@ bool RetailSale::commit()
         return false;
     }
     m_committing = true;
-    const std::unique_ptr<RetailSale, void (*)(RetailSale *)> untilReturn(this, [](RetailSale *r) {
-        r->m_committing = r->m_linesChecked = false;
-        r->m_commitTime = QDateTime();
-        r->m_sale->takeSummaryName(std::nullopt);
+    const auto untilReturn = qScopeGuard([this] {
+        m_committing = m_linesChecked = false;
+        m_commitTime = QDateTime();
+        m_sale->takeSummaryName(std::nullopt);
     });
     if (!checkHeader() || m_sale->linesIncomplete(1))
         return false;
