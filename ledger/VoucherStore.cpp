@@ -95,9 +95,7 @@ int RunForEachRow(Db::Connection &db, const QString &sql, const std::vector<QVar
 {
     if (rows.empty())
         return 0;
-    const QVariant handle = db.kind() == Db::Kind::SQLite ? db.database().driver()->handle() : QVariant();
-    sqlite3 *native = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3 *const *>(handle.data())
-                                                                                      : nullptr;
+    sqlite3 *native = db.kind() == Db::Kind::SQLite ? static_cast<sqlite3 *>(db.handle()) : nullptr;
     int changed = 0;
     if (!native) {
         for (const QVariantList &r : rows)
@@ -145,8 +143,7 @@ int RunForEachRow(Db::Connection &db, const QString &sql, const std::vector<QVar
 
 int ExecSetStatement(Db::Connection &db, const QString &sql, const Db::Params &params)
 {
-    const QVariant handle = db.kind() == Db::Kind::PostgreSQL ? db.database().driver()->handle() : QVariant();
-    PGconn *native = handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0) ? *static_cast<PGconn *const *>(handle.data()) : nullptr;
+    PGconn *native = db.kind() == Db::Kind::PostgreSQL ? static_cast<PGconn *>(db.handle()) : nullptr;
     if (!native)
         return db.exec(sql, params);
     // "?" marks become $1, $2 ...; the statements of this path carry no "?" of their own.

@@ -309,18 +309,22 @@ bool RetailSale::takeOverPrescription(const PrescriptionChoice &choice)
 
 QDateTime RetailSale::commitTimeAndSummary()
 {
-    // The line check right after the header check fills the summary from the template: both
-    // read in one round trip. A failed read leaves both to their own.
+    // The line check right after the header check fills the summary from the template, and the
+    // save's header check asks the settlement method's kind: all read in one round trip. A
+    // failed read leaves each to its own.
     Db::Connection &db = FormDM->MainConnection;
+    const QString method = m_model.header().text(S("JSFSBM"));
     Db::Row row;
     try {
-        row = db.first(S("select ") + db.dialect().now() + S(" as NOW,") + DMForm::SummaryTemplateSubquery(db) + S(" as PZ"),
-                       {DMForm::SummaryTemplatePattern(kKind)});
+        row = db.first(S("select ") + db.dialect().now() + S(" as NOW,") + DMForm::SummaryTemplateSubquery(db)
+                           + S(" as PZ,(select LX from BM_JSFS where BM=?) as JSLX"),
+                       {DMForm::SummaryTemplatePattern(kKind), method});
     } catch (const Db::Error &) {
         return DMForm::ServerNow();
     }
     const QDateTime now = DMForm::ServerNowFrom(row.value(S("NOW")));
     m_sale->takeSummaryName(row.value(S("PZ")));
+    m_sale->takeSettlementKind(std::pair{method, row.value(S("JSLX")).toInt()});
     return now;
 }
 
@@ -416,6 +420,7 @@ bool RetailSale::commit()
         m_committing = m_linesChecked = false;
         m_commitTime = QDateTime();
         m_sale->takeSummaryName(std::nullopt);
+        m_sale->takeSettlementKind(std::nullopt);
     });
     if (!checkHeader() || m_sale->linesIncomplete(1))
         return false;

@@ -609,11 +609,7 @@ bool SalesOutbound::headerText(const QString &field, QVariant &value)
             }
         }
         if (field == QLatin1String("SK")) {
-            int kind = 0;
-            try {
-                kind = m_model.connection().scalar(S("select LX from BM_JSFS where BM=?"), {m_model.header().text(S("JSFSBM"))}).toInt();
-            } catch (const Db::Error &) {
-            }
+            const int kind = settlementKind(m_model.header().text(S("JSFSBM")));
             if (kind == 9) {
                 prompter().warn(QStringLiteral("使用当前结算方式时,不能直接输入[收款金额],应在[结算金额分配]中操作！"), kCaption);
                 return false;
@@ -1333,9 +1329,7 @@ SalesOutbound::BoxResult SalesOutbound::barcodeEntered(const QString &rawText)
         return BoxResult::Price;
     }
     try {
-        if (!m_settlementMethods)
-            m_settlementMethods = m_model.connection().select(S("select * from BM_JSFS where QY_FLAG=? order by BM"), {S("T")});
-        const Db::Rows &methods = *m_settlementMethods;
+        const Db::Rows &methods = settlementMethods();
         int method = -1;
         if (DMForm::IsPaymentShortCode(text, methods, method)) {
             m_model.header().edit(0, S("JSFSBM"), methods[size_t(method)].text(S("BM")));
@@ -1712,6 +1706,28 @@ QHash<QString, QString> SalesOutbound::FooterTexts(const RowSet &lines)
 
 // ---- save checks ------------------------------------------------------------------------------
 
+const Db::Rows &SalesOutbound::settlementMethods()
+{
+    if (!m_settlementMethods)
+        m_settlementMethods = m_model.connection().select(S("select * from BM_JSFS where QY_FLAG=? order by BM"), {S("T")});
+    return *m_settlementMethods;
+}
+
+int SalesOutbound::settlementKind(const QString &code)
+{
+    try {
+        if (m_settlementMethods)
+            for (const Db::Row &method : *m_settlementMethods)
+                if (method.text(S("BM")) == code)
+                    return method.integer(S("LX"));
+        if (m_settlementKind && m_settlementKind->first == code)
+            return m_settlementKind->second;
+        return m_model.connection().scalar(S("select LX from BM_JSFS where BM=?"), {code}).toInt();
+    } catch (const Db::Error &) {
+        return 0;
+    }
+}
+
 bool SalesOutbound::headerIncomplete()
 {
     BillRowSet &h = m_model.header();
@@ -1729,11 +1745,7 @@ bool SalesOutbound::headerIncomplete()
                 m_services.focusField(S(field));
             return true;
         }
-    int kind = 0;
-    try {
-        kind = m_model.connection().scalar(S("select LX from BM_JSFS where BM=?"), {h.text(S("JSFSBM"))}).toInt();
-    } catch (const Db::Error &) {
-    }
+    const int kind = settlementKind(h.text(S("JSFSBM")));
     if (!m_member && kind == 2) {
         prompter().warn(QStringLiteral("普通客户不能使用[储值卡]结算方式！"), kCaption);
         if (m_services.focusField)

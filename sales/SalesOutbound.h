@@ -224,6 +224,9 @@ public:
     /// time, just before its line check: that check fills the summary from it instead of reading
     /// it again; later checks read their own (nullopt forgets one not taken).
     void takeSummaryName(std::optional<QVariant> fullName) { m_summaryName = std::move(fullName); }
+    /// The kind of settlement method `first` that the counter's commit read with its time: the
+    /// save's header check takes it for that method (nullopt forgets it).
+    void takeSettlementKind(std::optional<std::pair<QString, int>> kind) { m_settlementKind = std::move(kind); }
     bool settlementRefused();
     /// The settlement rows' rules (stored value and points to cash only for members), their sums
     /// into the header and the bill's points (`multiplier` the whole-store one); true refuses
@@ -325,6 +328,12 @@ private:
     QString m_priceColumn = QStringLiteral("LSJ");
     /// The enabled settlement methods whose short codes a scan may be, read once a bill.
     std::optional<Db::Rows> m_settlementMethods;
+    /// The bill's enabled settlement methods, read on first use.
+    const Db::Rows &settlementMethods();
+    /// The kind (LX) of settlement method `code`: from the bill's methods when they were read,
+    /// or the kind the counter's commit read (takeSettlementKind), else read; 0 when it cannot be.
+    int settlementKind(const QString &code);
+    std::optional<std::pair<QString, int>> m_settlementKind; // see takeSettlementKind
     QString m_saleType = QStringLiteral("零售");
     QString m_memberCard;
     Decimal m_discountBasis = Decimal::fromInt(100);

@@ -65,7 +65,14 @@ void BillRowSet::setTable(const BillTable &table, const QStringList &columns)
     m_index.clear();
 }
 
-int BillRowSet::columnOf(const QString &field) const { return m_index.value(field.toUpper(), -1); }
+int BillRowSet::columnOf(const QString &field) const
+{
+    // Callers name their columns in upper case all but always: no folded copy for them.
+    const auto found = m_index.constFind(field);
+    if (found != m_index.cend())
+        return *found;
+    return field.isUpper() ? -1 : m_index.value(field.toUpper(), -1);
+}
 
 // Names are kept in upper case: the server reports its columns folded to lower case, and the
 // hooks must see the same names on both kinds.

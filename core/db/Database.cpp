@@ -403,6 +403,7 @@ void Connection::close()
     if (!QSqlDatabase::contains(m_name))
         return;
     clearStatements();
+    m_beginPending = false;
     QSqlDatabase db = database();
     if (db.isOpen())
         db.close();
@@ -476,6 +477,14 @@ void Connection::openForStatement(const QString &sql)
         throw notOpen(sql);
 }
 
+void Connection::sendPendingBegin()
+{
+    if (!m_beginPending)
+        return;
+    m_beginPending = false;
+    runPlain(QStringLiteral("begin"));
+}
+
 void Connection::runPlain(const QString &sql)
 {
     openForStatement(sql);
@@ -514,6 +523,7 @@ public:
           m_sql(buffered && connection.kind() == Kind::PostgreSQL ? sql + QChar(1) : sql)
     {
         connection.openForStatement(sql);
+        connection.sendPendingBegin();
         // A statement prepared anew is planned for its values on its first run.
         const bool keep = plan == Plan::Reused || connection.kind() != Kind::PostgreSQL;
         m_query = connection.acquire(m_sql, sql, !params.isEmpty(), m_cached, keep);
@@ -608,7 +618,7 @@ void Connection::clearStatements()
 {
     m_statements.clear();
     m_kept.clear();
-    m_native.reset();
+    dropNative();
 }
 
 QVariant Connection::kept(const QString &key, const std::function<QVariant()> &read)
@@ -623,6 +633,10 @@ QVariant Connection::kept(const QString &key, const std::function<QVariant()> &r
 
 int Connection::exec(const QString &sql, const Params &params)
 {
+    // Statements with values run as kept statements of the client library: Qt's binding costs
+    // more than the database's work for the short writes of a posting.
+    if (!params.isEmpty() && !isDefinition(sql))
+        return execNative(sql, params);
     Lease lease(*this, sql, params);
     return lease.query().numRowsAffected();
 }
@@ -734,11 +748,15 @@ QStringList Connection::columns(const QString &table)
 
 Transaction::Transaction(Connection &connection) : m_connection(connection)
 {
-    if (m_connection.m_depth == 0) {
+    if (m_connection.m_depth == 0 && m_connection.kind() == Kind::SQLite) {
         // IMMEDIATE takes the write lock at once, so two writers queue instead of deadlocking.
-        m_connection.runPlain(m_connection.kind() == Kind::SQLite ? QStringLiteral("begin immediate")
-                                                                  : QStringLiteral("begin"));
+        m_connection.runPlain(QStringLiteral("begin immediate"));
+    } else if (m_connection.m_depth == 0) {
+        // The server's begin takes no lock: it goes with the first statement.
+        m_connection.openForStatement(QStringLiteral("begin"));
+        m_connection.m_beginPending = true;
     } else {
+        m_connection.sendPendingBegin();
         m_savepoint = QStringLiteral("vm_sp_%1").arg(++m_connection.m_savepointSerial);
         m_connection.runPlain(QStringLiteral("savepoint ") + m_savepoint);
     }
@@ -790,7 +808,9 @@ void Transaction::commit()
     if (!sameSession())
         throw Error(QStringLiteral("与数据库的连接已中断，本次操作没有保存"), {}, true);
     --m_connection.m_depth;
-    if (m_savepoint.isEmpty()) {
+    if (m_savepoint.isEmpty() && m_connection.m_beginPending) {
+        m_connection.m_beginPending = false; // nothing ran: nothing to commit
+    } else if (m_savepoint.isEmpty()) {
         m_connection.m_schemaChanged = false;
         m_connection.runPlain(QStringLiteral("commit"));
     } else {
@@ -806,6 +826,10 @@ void Transaction::rollback()
     if (!sameSession())
         return;
     --m_connection.m_depth;
+    if (m_savepoint.isEmpty() && m_connection.m_beginPending) {
+        m_connection.m_beginPending = false;
+        return;
+    }
     if (!m_connection.isOpen())
         return;
     // Definitions undone by the rollback: statements prepared against them are stale.

@@ -216,6 +216,9 @@ public:
     /// it for each run's values instead (the server kind; the file kind keeps it). Throws Error.
     void scan(const QString &sql, const Params &params, const std::function<void(const RawRow &)> &row,
               Plan plan = Plan::Reused);
+    /// The client library's handle of the connection (sqlite3*, PGconn*) for statements run on it
+    /// directly, inside the connection's transaction: a begin not yet sent goes first.
+    void *handle();
     /// Runs a statement, ignoring its error (under a savepoint inside a transaction).
     bool tryExec(const QString &sql, QString *errorText = nullptr);
 
@@ -267,9 +270,23 @@ private:
     void clearStatements();
     Error failure(const class QSqlError &e, const QString &sql) const;
     void runPlain(const QString &sql);
-    /// The server kind's run of `scan`: the kept statement `prepared`, or planned for these values.
-    void scanResult(void *connection, const QString &sql, const Params &params, const char *prepared,
-                    const std::function<void(const RawRow &)> &row);
+    /// The server kind's run of `scan` and `exec`: the kept statement `prepared`, or planned for
+    /// these values; `row` (if any) gets the rows, `changed` (if any) the number changed.
+    void scanResult(const QString &sql, const Params &params, const char *prepared,
+                    const std::function<void(const RawRow &)> &row, int *changed = nullptr);
+    struct Native;
+    class NativeStatement;
+    /// The client library's statements of this connection, made for the handle of its session.
+    Native &native();
+    /// Finalizes the client library's statements (the old handle's, when the driver has let it go).
+    void dropNative();
+    /// The kept statement of `sql` through the client library, busy while the result lives.
+    NativeStatement takeNative(const QString &sql);
+    /// `exec` of a statement with values through the client library.
+    int execNative(const QString &sql, const Params &params);
+    /// The server kind begins a transaction with its first statement (one round trip fewer); a
+    /// statement that cannot take it along sends it first.
+    void sendPendingBegin();
     /// The error of a statement on a closed connection: the lost session's when a transaction is
     /// open, otherwise the reason the last open failed (the driver's), if it did.
     Error notOpen(const QString &sql) const;
@@ -291,7 +308,7 @@ private:
     QHash<QString, Statement> m_statements;
     QHash<QString, QVariant> m_kept;
     quint64 m_statementUse = 0;
-    struct Native; ///< the statements of `scan`, prepared through the client library
+    bool m_beginPending = false; ///< the server's begin of the open transaction is not sent yet
     struct NativeDeleter {
         void operator()(Native *native) const;
     };

@@ -57,6 +57,18 @@ int digits(const char *p, int count)
     return v;
 }
 
+// The server's message as Qt's driver words it: the library's text with the SQLSTATE after it.
+QString resultError(PGconn *conn, PGresult *r)
+{
+    QString message = QString::fromUtf8(r ? PQresultErrorMessage(r) : "");
+    if (message.trimmed().isEmpty())
+        message = QString::fromUtf8(PQerrorMessage(conn));
+    const char *state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+    if (state && *state)
+        message += QLatin1Char('(') + QLatin1String(state) + QLatin1Char(')');
+    return message.trimmed();
+}
+
 } // namespace
 
 struct Connection::Native {
@@ -71,6 +83,10 @@ struct Connection::Native {
     std::map<QString, Statement> statements;
     quint64 use = 0;
     int serial = 0;
+    /// The file kind's handle that the driver dropped while statements of ours were prepared on
+    /// it: its close failed for them (the handle stays open, its transaction and lock with it),
+    /// so it is closed here once they are finalized.
+    bool orphaned = false;
 
     void drop(Statement &s)
     {
@@ -83,10 +99,31 @@ struct Connection::Native {
     {
         for (auto &[sql, s] : statements)
             drop(s);
+        if (orphaned && kind == Kind::SQLite)
+            sqlite3_close(static_cast<sqlite3 *>(handle));
     }
 };
 
 void Connection::NativeDeleter::operator()(Native *native) const { delete native; }
+
+// A kept statement taken for one run: busy until the run ends, then reset (a text run nested in
+// its own run got a statement of its own, dropped here).
+class Connection::NativeStatement {
+public:
+    NativeStatement(Native &native, Native::Statement *statement, bool once)
+        : m_native(&native), m_statement(statement), m_once(once)
+    {
+    }
+    ~NativeStatement();
+    NativeStatement(const NativeStatement &) = delete;
+    NativeStatement &operator=(const NativeStatement &) = delete;
+    Native::Statement *operator->() const { return m_statement; }
+
+private:
+    Native *m_native;
+    Native::Statement *m_statement;
+    bool m_once;
+};
 
 bool RawRow::isNull(int column) const
 {
@@ -152,163 +189,308 @@ bool RawRow::dateTime(int column, QDate &day, QTime &time) const
     return true;
 }
 
-void Connection::scan(const QString &sql, const Params &params, const std::function<void(const RawRow &)> &row,
-                      Plan plan)
+Connection::Native &Connection::native()
 {
-    openForStatement(sql);
     const QVariant handle = database().driver()->handle();
     void *native = handle.isValid() ? *static_cast<void *const *>(handle.constData()) : nullptr;
     if (!native)
         throw failure(QSqlError(QStringLiteral("no client handle"), QStringLiteral("数据库未连接"),
                                 QSqlError::ConnectionError),
-                      sql);
-    if (m_native && m_native->handle != native) {
-        // A connection opened anew: the old statements went with the old handle.
-        for (auto &[text, s] : m_native->statements)
-            s = {};
-        m_native.reset();
-    }
+                      QString());
+    if (m_native && m_native->handle != native)
+        dropNative();
     if (!m_native) {
         m_native.reset(new Native);
         m_native->handle = native;
         m_native->kind = kind();
     }
-    Native &n = *m_native;
-    if (plan == Plan::PerValues && kind() == Kind::PostgreSQL) {
-        scanResult(static_cast<PGconn *>(native), sql, params, nullptr, row);
-        return;
-    }
-
-    // The kept statement of the text; a nested run of the same text prepares one of its own.
-    Native::Statement once;
-    Native::Statement *statement = nullptr;
-    const auto found = n.statements.find(sql);
-    if (found != n.statements.end() && !found->second.busy) {
-        statement = &found->second;
-    } else {
-        if (found == n.statements.end() && n.statements.size() >= size_t(kStatementCacheSize)) {
-            auto oldest = n.statements.end();
-            for (auto it = n.statements.begin(); it != n.statements.end(); ++it)
-                if (!it->second.busy && (oldest == n.statements.end() || it->second.used < oldest->second.used))
-                    oldest = it;
-            if (oldest != n.statements.end()) {
-                n.drop(oldest->second);
-                n.statements.erase(oldest);
-            }
-        }
-        Native::Statement fresh;
-        if (kind() == Kind::SQLite) {
-            const QByteArray text = sql.toUtf8();
-            if (sqlite3_prepare_v3(static_cast<sqlite3 *>(native), text.constData(), int(text.size()),
-                                   SQLITE_PREPARE_PERSISTENT, &fresh.sqlite, nullptr) != SQLITE_OK) {
-                const QString message = QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3 *>(native)));
-                sqlite3_finalize(fresh.sqlite);
-                throw failure(QSqlError(message, message, QSqlError::StatementError), sql);
-            }
-        } else {
-            fresh.name = "vm_scan_" + std::to_string(++n.serial);
-            PGresult *r = PQprepare(static_cast<PGconn *>(native), fresh.name.c_str(), numberedMarks(sql).constData(),
-                                    0, nullptr);
-            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-            const QString message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-            PQclear(r);
-            if (!ok)
-                throw failure(QSqlError(message, message,
-                                        PQstatus(static_cast<PGconn *>(native)) == CONNECTION_OK
-                                            ? QSqlError::StatementError
-                                            : QSqlError::ConnectionError),
-                              sql);
-        }
-        if (found == n.statements.end())
-            statement = &(n.statements[sql] = fresh);
-        else
-            statement = &(once = fresh);
-    }
-    statement->used = ++n.use;
-    statement->busy = true;
-    struct Release {
-        Native &n;
-        Native::Statement *s, *once;
-        ~Release()
-        {
-            if (s->sqlite)
-                sqlite3_reset(s->sqlite); // ends the read, so no snapshot stays open
-            s->busy = false;
-            if (s == once)
-                n.drop(*s);
-        }
-    } release{n, statement, &once};
-
-    RawRow raw;
-    if (kind() == Kind::SQLite) {
-        sqlite3_stmt *s = statement->sqlite;
-        sqlite3_clear_bindings(s);
-        for (int i = 0; i < params.size(); ++i) {
-            const QVariant v = bindable(params.at(i));
-            if (v.isNull()) {
-                sqlite3_bind_null(s, i + 1);
-                continue;
-            }
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Long:
-            case QMetaType::ULong:
-                sqlite3_bind_int64(s, i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                sqlite3_bind_double(s, i + 1, v.toDouble());
-                break;
-            default: {
-                const QByteArray text = v.toString().toUtf8();
-                sqlite3_bind_text(s, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            }
-            }
-        }
-        raw.m_statement = s;
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-            row(raw);
-        if (rc != SQLITE_DONE) {
-            const QString message = QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3 *>(native)));
-            throw failure(QSqlError(message, message, QSqlError::StatementError), sql);
-        }
-        return;
-    }
-
-    scanResult(static_cast<PGconn *>(native), sql, params, statement->name.c_str(), row);
+    return *m_native;
 }
 
-void Connection::scanResult(void *connection, const QString &sql, const Params &params, const char *prepared,
-                            const std::function<void(const RawRow &)> &row)
+void Connection::dropNative()
 {
-    std::vector<QByteArray> texts(size_t(params.size()));
-    std::vector<const char *> values(size_t(params.size()), nullptr);
+    if (!m_native)
+        return;
+    const QVariant current = database().isValid() ? database().driver()->handle() : QVariant();
+    void *held = current.isValid() ? *static_cast<void *const *>(current.constData()) : nullptr;
+    if (held != m_native->handle) {
+        if (m_native->kind == Kind::SQLite) {
+            m_native->orphaned = !m_native->statements.empty();
+        } else {
+            // The server's old handle is gone with its statements.
+            for (auto &[text, s] : m_native->statements)
+                s = {};
+        }
+    }
+    m_native.reset();
+}
+
+void *Connection::handle()
+{
+    openForStatement(QString());
+    sendPendingBegin();
+    return native().handle;
+}
+
+namespace {
+
+// A null byte array is NULL, as Qt's drivers bind it (an empty one stays empty).
+bool isNullValue(const QVariant &v)
+{
+    return v.isNull() || (v.typeId() == QMetaType::QByteArray && v.toByteArray().isNull());
+}
+
+void bindSqlite(sqlite3_stmt *s, const Params &params, const std::function<QVariant(const QVariant &)> &bindable)
+{
+    sqlite3_clear_bindings(s);
     for (int i = 0; i < params.size(); ++i) {
         const QVariant v = bindable(params.at(i));
-        if (v.isNull())
+        if (isNullValue(v)) {
+            sqlite3_bind_null(s, i + 1);
             continue;
-        texts[size_t(i)] = v.toString().toUtf8();
-        values[size_t(i)] = texts[size_t(i)].constData();
+        }
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            sqlite3_bind_int64(s, i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(s, i + 1, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            sqlite3_bind_blob(s, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = v.toString().toUtf8();
+            sqlite3_bind_text(s, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        }
     }
-    PGconn *conn = static_cast<PGconn *>(connection);
-    // Unprepared, the server plans the statement for these values (the unnamed statement).
-    PGresult *r = prepared ? PQexecPrepared(conn, prepared, int(values.size()), values.data(), nullptr, nullptr, 0)
-                           : PQexecParams(conn, numberedMarks(sql).constData(), int(values.size()), nullptr,
-                                          values.data(), nullptr, nullptr, 0);
+}
+
+// The server's values as texts (binary for byte arrays), null pointers for nulls.
+struct ServerValues {
+    std::vector<QByteArray> texts;
+    std::vector<const char *> values;
+    std::vector<int> lengths, formats;
+    ServerValues(const Params &params, const std::function<QVariant(const QVariant &)> &bindable)
+        : texts(size_t(params.size())), values(size_t(params.size()), nullptr), lengths(size_t(params.size()), 0),
+          formats(size_t(params.size()), 0)
+    {
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant v = bindable(params.at(i));
+            if (isNullValue(v))
+                continue;
+            const size_t k = size_t(i);
+            if (v.typeId() == QMetaType::QByteArray) {
+                texts[k] = v.toByteArray();
+                formats[k] = 1;
+            } else {
+                texts[k] = v.toString().toUtf8();
+            }
+            values[k] = texts[k].constData();
+            lengths[k] = int(texts[k].size());
+        }
+    }
+    int count() const { return int(values.size()); }
+};
+
+} // namespace
+
+Connection::NativeStatement Connection::takeNative(const QString &sql)
+{
+    openForStatement(sql);
+    Native &n = native();
+    void *handle = n.handle;
+    // The kept statement of the text; a nested run of the same text prepares one of its own.
+    const auto found = n.statements.find(sql);
+    if (found != n.statements.end() && !found->second.busy) {
+        found->second.used = ++n.use;
+        found->second.busy = true;
+        return NativeStatement(n, &found->second, false);
+    }
+    if (found == n.statements.end() && n.statements.size() >= size_t(kStatementCacheSize)) {
+        auto oldest = n.statements.end();
+        for (auto it = n.statements.begin(); it != n.statements.end(); ++it)
+            if (!it->second.busy && (oldest == n.statements.end() || it->second.used < oldest->second.used))
+                oldest = it;
+        if (oldest != n.statements.end()) {
+            n.drop(oldest->second);
+            n.statements.erase(oldest);
+        }
+    }
+    Native::Statement fresh;
+    if (kind() == Kind::SQLite) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v3(static_cast<sqlite3 *>(handle), text.constData(), int(text.size()),
+                               SQLITE_PREPARE_PERSISTENT, &fresh.sqlite, nullptr) != SQLITE_OK) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3 *>(handle)));
+            sqlite3_finalize(fresh.sqlite);
+            throw failure(QSqlError(message, message, QSqlError::StatementError), sql);
+        }
+    } else {
+        fresh.name = "vm_scan_" + std::to_string(++n.serial);
+        PGresult *r = PQprepare(static_cast<PGconn *>(handle), fresh.name.c_str(), numberedMarks(sql).constData(), 0,
+                                nullptr);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        const QString message = resultError(static_cast<PGconn *>(handle), r);
+        PQclear(r);
+        if (!ok)
+            throw failure(QSqlError(message, message,
+                                    PQstatus(static_cast<PGconn *>(handle)) == CONNECTION_OK ? QSqlError::StatementError
+                                                                                           : QSqlError::ConnectionError),
+                          sql);
+    }
+    fresh.used = ++n.use;
+    fresh.busy = true;
+    if (found == n.statements.end())
+        return NativeStatement(n, &(n.statements[sql] = fresh), false);
+    auto *once = new Native::Statement(fresh);
+    return NativeStatement(n, once, true);
+}
+
+Connection::NativeStatement::~NativeStatement()
+{
+    if (!m_statement)
+        return;
+    if (m_statement->sqlite)
+        sqlite3_reset(m_statement->sqlite); // ends the read, so no snapshot stays open
+    m_statement->busy = false;
+    if (m_once) {
+        m_native->drop(*m_statement);
+        delete m_statement;
+    }
+}
+
+void Connection::scan(const QString &sql, const Params &params, const std::function<void(const RawRow &)> &row,
+                      Plan plan)
+{
+    if (plan == Plan::PerValues && kind() == Kind::PostgreSQL) {
+        openForStatement(sql);
+        scanResult(sql, params, nullptr, row);
+        return;
+    }
+    const NativeStatement statement = takeNative(sql);
+    if (kind() == Kind::PostgreSQL) {
+        scanResult(sql, params, statement->name.c_str(), row);
+        return;
+    }
+    sqlite3_stmt *s = statement->sqlite;
+    bindSqlite(s, params, [this](const QVariant &v) { return bindable(v); });
+    RawRow raw;
+    raw.m_statement = s;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        row(raw);
+    if (rc != SQLITE_DONE) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3 *>(m_native->handle)));
+        throw failure(QSqlError(message, message, QSqlError::StatementError), sql);
+    }
+}
+
+int Connection::execNative(const QString &sql, const Params &params)
+{
+    const NativeStatement statement = takeNative(sql);
+    if (kind() == Kind::SQLite) {
+        sqlite3 *db = static_cast<sqlite3 *>(m_native->handle);
+        sqlite3_stmt *s = statement->sqlite;
+        bindSqlite(s, params, [this](const QVariant &v) { return bindable(v); });
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+            throw failure(QSqlError(message, message, QSqlError::StatementError), sql);
+        }
+        return sqlite3_changes(db);
+    }
+    int changed = 0;
+    scanResult(sql, params, statement->name.c_str(), {}, &changed);
+    return changed;
+}
+
+namespace {
+
+bool failed(PGresult *r)
+{
+    const ExecStatusType status = PQresultStatus(r);
+    return status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK;
+}
+
+} // namespace
+
+void Connection::scanResult(const QString &sql, const Params &params, const char *prepared,
+                            const std::function<void(const RawRow &)> &row, int *changed)
+{
+    const ServerValues v(params, [this](const QVariant &value) { return bindable(value); });
+    PGconn *conn = static_cast<PGconn *>(native().handle);
+    const auto error = [this, conn, &sql](PGresult *r) {
+        return failure(QSqlError(resultError(conn, r), resultError(conn, r),
+                                 PQstatus(conn) == CONNECTION_OK ? QSqlError::StatementError : QSqlError::ConnectionError),
+                       sql);
+    };
+    PGresult *r = nullptr;
+    if (m_beginPending && prepared) {
+        // The transaction's begin goes in one round trip with its first statement: a pipeline of
+        // the two, which the server ends at the first that fails.
+        m_beginPending = false;
+        // What the driver's last statement left unread goes first, as any libpq run of a
+        // statement discards it: a pipeline starts only on an idle connection.
+        while (PGresult *left = PQgetResult(conn))
+            PQclear(left);
+        bool sent = PQenterPipelineMode(conn) == 1;
+        sent = sent && PQsendQueryParams(conn, "begin", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        sent = sent && PQsendQueryPrepared(conn, prepared, v.count(), v.values.data(), v.lengths.data(),
+                                           v.formats.data(), 0) == 1;
+        sent = sent && PQpipelineSync(conn) == 1;
+        PGresult *begun = nullptr;
+        if (sent) {
+            begun = PQgetResult(conn);
+            while (PGresult *more = PQgetResult(conn)) // the end of begin's results
+                PQclear(more);
+            r = PQgetResult(conn);
+            while (PGresult *rest = PQgetResult(conn))
+                PQclear(rest);
+            // The sync's own result, then out of the pipeline.
+            while (PGresult *sync = PQgetResult(conn)) {
+                const bool end = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+                PQclear(sync);
+                if (end)
+                    break;
+            }
+        }
+        PQexitPipelineMode(conn);
+        if (!sent || !begun || failed(begun)) {
+            const Error e = error(begun);
+            PQclear(begun);
+            PQclear(r);
+            throw e;
+        }
+        PQclear(begun);
+    } else {
+        sendPendingBegin();
+        // Unprepared, the server plans the statement for these values (the unnamed statement).
+        r = prepared ? PQexecPrepared(conn, prepared, v.count(), v.values.data(), v.lengths.data(), v.formats.data(), 0)
+                     : PQexecParams(conn, numberedMarks(sql).constData(), v.count(), nullptr, v.values.data(),
+                                    v.lengths.data(), v.formats.data(), 0);
+    }
     struct Clear {
         PGresult *r;
         ~Clear() { PQclear(r); }
     } clear{r};
-    if (PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_COMMAND_OK) {
-        const QString message = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
-        throw failure(QSqlError(message, message,
-                                PQstatus(conn) == CONNECTION_OK ? QSqlError::StatementError : QSqlError::ConnectionError),
-                      sql);
-    }
+    if (!r || failed(r))
+        throw error(r);
+    if (changed)
+        *changed = QByteArray(PQcmdTuples(r)).toInt();
+    if (!row)
+        return;
     RawRow raw;
     raw.m_result = r;
     for (int i = 0, count = PQntuples(r); i < count; ++i) {

@@ -28,6 +28,10 @@ TFormDM::TFormDM(const QString &programFolder, std::shared_ptr<Prompter> prompte
 {
     if (!m_prompter)
         m_prompter = std::make_shared<ScriptedPrompter>();
+    // With TZ unset the C library stats /etc/localtime at every local date-time it builds (each
+    // date read from the database); naming that same zone file once lets it read it once.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     DefaultIni = std::make_unique<IniFile>(programPath(QStringLiteral("Default.ini")));
     PrintFormatIni = std::make_unique<IniFile>(programPath(QStringLiteral("PrintFormat.ini")));
     MainConnection.setErrorHook([this](const Db::Error &e) { MainConnectionExecuteComplete(e); });

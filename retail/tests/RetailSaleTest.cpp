@@ -629,6 +629,59 @@ TEST_P(RetailSaleTest, AScannedLineTakesItsShelfLocationAndAShortCodeItsSettleme
     EXPECT_EQ(next.header().value(0, "JSFSBM").toString(), "04");
 }
 
+// The payment asks the settlement method's kind, which the commit read with its time; that
+// kind serves only its own method, so a method chosen after it, or one no longer enabled, is
+// asked anew.
+TEST_P(RetailSaleTest, ThePaymentTakesMoreThanIsDueOnlyInCashHoweverTheMethodWasChosen)
+{
+    enum class Way { Scanned, HeldAndTakenBack, NoLongerEnabled, ChosenDuringThePayment };
+    const struct {
+        Way way;
+        const char *method;
+        bool committed;
+    } cases[] = {
+        {Way::Scanned, "01", true},
+        {Way::Scanned, "02", false},
+        {Way::HeldAndTakenBack, "02", false},
+        {Way::HeldAndTakenBack, "01", true},
+        {Way::NoLongerEnabled, "02", false},
+        {Way::ChosenDuringThePayment, "02", false},
+        {Way::ChosenDuringThePayment, "01", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.way)) + " " + c.method);
+        db().exec("update BM_JSFS set QY_FLAG='T'");
+        prompter().clear();
+        const QString method = c.method;
+        const bool chosenLate = c.way == Way::ChosenDuringThePayment;
+        RetailSale::Services services;
+        services.takePayment = [method, chosenLate](RetailSale &r) {
+            BillRowSet &h = r.model().header();
+            if (chosenLate)
+                h.setValue(0, "JSFSBM", method);
+            return h.edit(0, "SK", h.value(0, "YJS").toDouble() + 1);
+        };
+        Counter sale = scanned({kAmoxicillin}, services);
+        sale.header().setValue(0, "JSFSBM", chosenLate ? QString("01") : method);
+        Counter taken = counter(services);
+        Counter *committing = &sale;
+        if (c.way == Way::HeldAndTakenBack) {
+            const QString id = sale.model->billId();
+            ASSERT_TRUE(sale.retail->hold()) << prompter().last().toStdString();
+            ASSERT_TRUE(taken.model->openNumber(id));
+            committing = &taken;
+        }
+        if (c.way == Way::NoLongerEnabled)
+            db().exec("update BM_JSFS set QY_FLAG='F' where BM=?", {method});
+        const QString id = committing->model->billId();
+        EXPECT_EQ(committing->retail->commit(), c.committed) << prompter().texts().join('\n').toStdString();
+        EXPECT_EQ(db().scalar("select SH from XSD_ZB where ID=?", {id}).toString() == "T", c.committed);
+        if (!c.committed) {
+            EXPECT_EQ(prompter().last(), "使用当前结算方式时,[收款金额]不能大于[应收金额]！");
+        }
+    }
+}
+
 TEST_P(RetailSaleTest, AnInsurerSettlementIsReversedWhenTheCommitFailsAfterIt)
 {
     InsurerScope insurer("万达");

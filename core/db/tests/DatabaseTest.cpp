@@ -332,6 +332,93 @@ TEST_P(DatabaseTest, ScanReadsValuesInPlaceInsideTheTransaction)
     EXPECT_EQ(count, 2);
 }
 
+TEST_P(DatabaseTest, StatementsWithValuesCountTheirRowsAndKeepEveryValue)
+{
+    const bool server = db().kind() == Db::Kind::PostgreSQL;
+    db().exec(QStringLiteral("create table T_BYTES(BM varchar(20) not null primary key,B %1 null,N bigint null)")
+                  .arg(server ? "bytea" : "blob"));
+    const QByteArray bytes("\x00\x01'?\\\xff\xe4\xb8", 8);
+    EXPECT_EQ(db().exec("insert into T_BYTES(BM,B,N) values(?,?,?)", {"1", bytes, 7}), 1);
+    EXPECT_EQ(db().exec("insert into T_BYTES(BM,B,N) values(?,?,?)", {"2", QByteArray(), qint64(1) << 40}), 1);
+    EXPECT_EQ(db().scalar("select B from T_BYTES where BM=?", {"1"}).toByteArray(), bytes);
+    EXPECT_TRUE(db().scalar("select B from T_BYTES where BM=?", {"2"}).isNull());
+    EXPECT_EQ(db().scalar("select N from T_BYTES where BM=?", {"2"}).toLongLong(), qint64(1) << 40);
+
+    const struct {
+        const char *sql;
+        QVariantList values;
+        int changed;
+    } cases[] = {
+        {"update T_BYTES set N=coalesce(N,0)+? where BM>?", {1, ""}, 2},
+        {"update T_BYTES set N=? where BM=?", {0, "none"}, 0},
+        // A question mark inside a literal is no value's place.
+        {"update T_BYTES set BM=BM||'?' where N=?", {8, }, 1},
+        {"update T_BYTES set N=? where BM=? returning BM,N", {9, "1?"}, 1},
+        {"delete from T_BYTES where N>?", {100}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(db().exec(c.sql, c.values), c.changed);
+    }
+    EXPECT_EQ(db().scalar("select N from T_BYTES where BM=?", {"1?"}).toInt(), 9);
+    try {
+        db().exec("insert into T_BYTES(BM,N) values(?,?)", {"1?", 1});
+        FAIL() << "a duplicate key was taken";
+    } catch (const Db::Error &e) {
+        EXPECT_FALSE(e.message().isEmpty());
+        EXPECT_FALSE(e.connectionLost());
+    }
+    EXPECT_EQ(db().scalar("select count(*) from T_BYTES").toInt(), 1);
+}
+
+// The server's begin goes out with the transaction's first statement; whatever that statement
+// is, the work is one transaction, seen by others only when committed.
+TEST_P(DatabaseTest, ATransactionHoldsItsWorkWhateverItsFirstStatement)
+{
+    Db::Connection other;
+    other.open(env->database().params());
+    const auto count = [&other] { return other.scalar("select count(*) from T_CASE").toInt(); };
+    {
+        Db::Transaction tx(db());
+        db().exec("insert into T_CASE(BM) values(?)", {"1"});
+        EXPECT_EQ(count(), 0);
+        tx.commit();
+    }
+    EXPECT_EQ(count(), 1);
+    {
+        Db::Transaction tx(db());
+        EXPECT_EQ(db().scalar("select count(*) from T_CASE where BM>?", {""}).toInt(), 1);
+        db().exec("insert into T_CASE(BM) values(?)", {"2"});
+        db().exec("insert into T_CASE(BM) values('3')");
+    } // rolled back
+    EXPECT_EQ(count(), 1);
+    {
+        Db::Transaction tx(db());
+        {
+            Db::Transaction inner(db());
+            db().exec("insert into T_CASE(BM) values(?)", {"4"});
+        }
+        db().exec("insert into T_CASE(BM) values(?)", {"5"});
+        tx.commit();
+    }
+    EXPECT_EQ(other.scalar("select count(*) from T_CASE where BM in ('4','5')").toInt(), 1);
+    {
+        // Nothing ran: nothing begun, nothing left open for the statements after it.
+        Db::Transaction empty(db());
+        empty.commit();
+        Db::Transaction unused(db());
+    }
+    db().exec("insert into T_CASE(BM) values(?)", {"6"});
+    EXPECT_EQ(count(), 3);
+    {
+        Db::Transaction tx(db());
+        EXPECT_THROW(db().exec("insert into T_CASE(BM) values(?)", {"1"}), Db::Error); // duplicate key
+    }
+    EXPECT_EQ(db().transactionDepth(), 0);
+    db().exec("insert into T_CASE(BM) values(?)", {"7"});
+    EXPECT_EQ(count(), 4);
+}
+
 VM_INSTANTIATE_DB_TEST(DatabaseTest);
 
 TEST(DatabaseDates, StoredFormsAndOthersAreRead)
