@@ -7,6 +7,7 @@
 #include "BusinessHelpers.h"
 #include "CodeLookups.h"
 #include "DataModule.h"
+#include "DrugTextIndex.h"
 #include "GspGates.h"
 #include "InsuranceSwitchboard.h"
 #include "CardPassword.h"
@@ -785,6 +786,30 @@ bool SalesOutbound::accumulatedScan(const QString &drug, Entry kind, const QStri
     return false;
 }
 
+SqlCondition SalesOutbound::DrugLookup(Db::Connection &db, const QString &stockDepartment, Entry kind, const QString &text,
+                                       bool fastSearch, bool negative)
+{
+    // Found through the indexes, so that a scan does not test the text against every drug.
+    const QString value = DrugTextIndex::unplannedValue(db.kind());
+    const SqlCondition entry = fastSearch && (kind == Entry::Typed || kind == Entry::BarcodeText)
+                                   ? SqlCondition{S("(Y.TM=%1 or Y.BM=%1)").arg(value), {text, text}}
+                                   : DMForm::IndexedDrugEntryCondition(db, kind, text, S("Y."));
+    // The stock of each found drug by its own index range, not the department's whole stock
+    // grouped for every scan. On the server it is summed once a drug (a lateral step; the
+    // column of a subquery is summed again for the filter) and the department is not shown to
+    // the planner, so the kept statement is planned once; the flags are the statement's own.
+    const QString held = negative ? QString() : S(" and K.KYSL>0 and (K.YDSL=0 or K.YDSL is null)");
+    const QString sql =
+        db.kind() == Db::Kind::PostgreSQL
+            ? S("select Y.*,K.SL from BM_YP Y cross join lateral (select sum(K.KYSL) as SL from KC_KCDTB K where K.BMBM=")
+                  + value + S(" and K.YPBM=Y.BM") + held + S(") K where ") + entry.text + S(" and Y.QY_FLAG='T'")
+                  + (negative ? QString() : S(" and (K.SL>0 or Y.CB_FLAG='N')")) + S(" order by Y.LB,Y.BM")
+            : S("select * from (select Y.*,(select sum(K.KYSL) from KC_KCDTB K where K.BMBM=? and K.YPBM=Y.BM")
+                  + held + S(") as SL from BM_YP Y where ") + entry.text + S(" and Y.QY_FLAG='T') D")
+                  + (negative ? QString() : S(" where (D.SL>0 or D.CB_FLAG='N')")) + S(" order by D.LB,D.BM");
+    return {sql, Db::Params{stockDepartment} + entry.params};
+}
+
 bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString &batch)
 {
     if (!m_model.isOpen() || m_model.isAudited() || !m_model.lines().isOpen())
@@ -803,24 +828,11 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     }
     const QString text = rawText.trimmed();
     const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
-    // Found through the indexes, so that a scan does not test the text against every drug.
-    const SqlCondition entry = m_counter.fastSearch && (kind == Entry::Typed || kind == Entry::BarcodeText)
-                                   ? SqlCondition{S("(Y.TM=? or Y.BM=?)"), {text, text}}
-                                   : DMForm::IndexedDrugEntryCondition(m_model.connection(), kind, text, S("Y."));
-    const QString &where = entry.text;
-    Db::Params params = Db::Params{m_stockDepartment} + entry.params;
     Db::Rows drugs;
     try {
-        // The stock of each found drug by its own index range, not the department's whole stock
-        // grouped for every scan.
-        const QString sql = S("select * from (select Y.*,(select sum(K.KYSL) from KC_KCDTB K where K.BMBM=? and K.YPBM=Y.BM")
-                            + (negative ? QString() : S(" and K.KYSL>0 and (K.YDSL=0 or K.YDSL is null)"))
-                            + S(") as SL from BM_YP Y where ") + where + S(" and Y.QY_FLAG=?) D")
-                            + (negative ? QString() : S(" where (D.SL>0 or D.CB_FLAG=?)")) + S(" order by D.LB,D.BM");
-        params << S("T");
-        if (!negative)
-            params << S("N");
-        drugs = m_model.connection().select(sql, params);
+        const SqlCondition lookup =
+            DrugLookup(m_model.connection(), m_stockDepartment, kind, text, m_counter.fastSearch, negative);
+        drugs = m_model.connection().select(lookup.text, lookup.params);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return false;

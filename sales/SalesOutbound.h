@@ -173,6 +173,13 @@ public:
 
     // Lines.
 
+    /// The statement of lookupDrug's drug and stock look-up: the enabled drugs `text` names as
+    /// an entry of `kind` (only barcode and code with `fastSearch`, for typed and scanned text),
+    /// each with its sellable quantity `SL` in `stockDepartment` (any stock when `negative`), a
+    /// drug without any only when it keeps no stock (`CB_FLAG` N), in class and code order.
+    /// Runs the text index's own reads while it is built (DMForm::IndexedDrugEntryCondition).
+    static SqlCondition DrugLookup(Db::Connection &db, const QString &stockDepartment, Entry kind, const QString &text,
+                                   bool fastSearch, bool negative);
     /// LookupDrug: fills a line from a text of the given kind; true when filled.
     bool lookupDrug(const QString &text, Entry kind, const QString &batch = {});
     /// The drug column's ellipsis: the pick-list, each chosen drug on a line.
