@@ -440,7 +440,7 @@ void scanOne(benchmark::State &state, Db::Kind kind)
         const QString text = QStringLiteral("69") + QString::number(1 + (set.next++ * 7919) % set.drugs);
         const auto t0 = std::chrono::steady_clock::now();
         const SqlCondition sql = SalesOutbound::DrugLookup(set.env->db(), QStringLiteral("01"), DrugEntry::BarcodeText,
-                                                           text, false, false);
+                                                           text, false, false, QStringLiteral("LSJ"), QDate::currentDate());
         if (set.env->db().select(sql.text, sql.params).size() != 1) {
             state.SkipWithError(("look-up of " + text + " found no one drug").toStdString().c_str());
             return;

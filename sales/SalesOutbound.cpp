@@ -786,8 +786,45 @@ bool SalesOutbound::accumulatedScan(const QString &drug, Entry kind, const QStri
     return false;
 }
 
+namespace {
+
+// The reads a new line's price and gift promotion make of one found drug `Y.BM`, as columns of
+// the look-up: read with it, at every scan (a clerk may change them between two scans).
+SqlCondition LinePriceColumns(Db::Connection &db, const QString &department, const QString &priceColumn, const QDate &day)
+{
+    const QString value = DrugTextIndex::unplannedValue(db.kind());
+    const QString time = db.kind() == Db::Kind::PostgreSQL ? S("(select cast(? as timestamp))") : S("?");
+    const QString column = db.dialect().checkedIdent(priceColumn);
+    // SalesOutbound::LinePromotion: the department's own row before the one of all departments.
+    QString sql = S(",(select P.ZPCX from YP_ZPCX P where P.YPBM=Y.BM and (P.BMBM='ALL' or P.BMBM=%1) "
+                    "order by case when P.BMBM=%1 and P.BMBM<>'ALL' then 0 else 1 end limit 1) as SCAN_ZPCX")
+                      .arg(value);
+    Db::Params params{department, department};
+    // BLL_2::PromotionPrice: the latest approved promotion of the day for the department, one
+    // above it or all of them.
+    sql += S(",(select M.%1 from CXD_ZB Z,CXD_MX M where Z.ID=M.ID and Z.SH='T' and M.YPBM=Y.BM "
+             "and Z.SSSJ1<=%2 and Z.SSSJ2>=%2 and (substr(Z.BMBM,1,length(cast(%3 as varchar)))=%3 "
+             "or substr(cast(%3 as varchar),1,length(Z.BMBM))=Z.BMBM or Z.BMBM='%') "
+             "order by Z.RQ desc,Z.ID desc limit 1) as SCAN_CX")
+               .arg(column, time, value);
+    const QDateTime midnight = day.startOfDay();
+    params << midnight << midnight << department << department << department;
+    // BLL_2::DepartmentPrice: the department's price row, its empty price as 0; none, null.
+    const auto departmentPrice = [&](const QString &c, const char *as) {
+        sql += S(",(select coalesce(P.%1,0) from YP_PRICE P where P.BMBM=%2 and P.YPBM=Y.BM limit 1) as %3")
+                   .arg(c, value, QLatin1String(as));
+        params << department;
+    };
+    departmentPrice(column, "SCAN_PRICE");
+    if (priceColumn.compare(QLatin1String("LSJ"), Qt::CaseInsensitive) != 0)
+        departmentPrice(S("LSJ"), "SCAN_RETAIL");
+    return {sql, params};
+}
+
+} // namespace
+
 SqlCondition SalesOutbound::DrugLookup(Db::Connection &db, const QString &stockDepartment, Entry kind, const QString &text,
-                                       bool fastSearch, bool negative)
+                                       bool fastSearch, bool negative, const QString &priceColumn, const QDate &day)
 {
     // Found through the indexes, so that a scan does not test the text against every drug.
     const QString value = DrugTextIndex::unplannedValue(db.kind());
@@ -799,15 +836,19 @@ SqlCondition SalesOutbound::DrugLookup(Db::Connection &db, const QString &stockD
     // column of a subquery is summed again for the filter) and the department is not shown to
     // the planner, so the kept statement is planned once; the flags are the statement's own.
     const QString held = negative ? QString() : S(" and K.KYSL>0 and (K.YDSL=0 or K.YDSL is null)");
+    const SqlCondition prices = priceColumn.isEmpty() ? SqlCondition() : LinePriceColumns(db, stockDepartment, priceColumn, day);
     const QString sql =
         db.kind() == Db::Kind::PostgreSQL
-            ? S("select Y.*,K.SL from BM_YP Y cross join lateral (select sum(K.KYSL) as SL from KC_KCDTB K where K.BMBM=")
+            ? S("select Y.*,K.SL") + prices.text
+                  + S(" from BM_YP Y cross join lateral (select sum(K.KYSL) as SL from KC_KCDTB K where K.BMBM=")
                   + value + S(" and K.YPBM=Y.BM") + held + S(") K where ") + entry.text + S(" and Y.QY_FLAG='T'")
                   + (negative ? QString() : S(" and (K.SL>0 or Y.CB_FLAG='N')")) + S(" order by Y.LB,Y.BM")
-            : S("select * from (select Y.*,(select sum(K.KYSL) from KC_KCDTB K where K.BMBM=? and K.YPBM=Y.BM")
-                  + held + S(") as SL from BM_YP Y where ") + entry.text + S(" and Y.QY_FLAG='T') D")
+            : S("select * from (select Y.*,(select sum(K.KYSL) from KC_KCDTB K where K.BMBM=? and K.YPBM=Y.BM") + held
+                  + S(") as SL") + prices.text + S(" from BM_YP Y where ") + entry.text + S(" and Y.QY_FLAG='T') D")
                   + (negative ? QString() : S(" where (D.SL>0 or D.CB_FLAG='N')")) + S(" order by D.LB,D.BM");
-    return {sql, Db::Params{stockDepartment} + entry.params};
+    // The prices' values come before the department's on the server, after it on the file kind.
+    const Db::Params department{stockDepartment};
+    return {sql, (db.kind() == Db::Kind::PostgreSQL ? prices.params + department : department + prices.params) + entry.params};
 }
 
 bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString &batch)
@@ -830,8 +871,9 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
     Db::Rows drugs;
     try {
-        const SqlCondition lookup =
-            DrugLookup(m_model.connection(), m_stockDepartment, kind, text, m_counter.fastSearch, negative);
+        const SqlCondition lookup = DrugLookup(m_model.connection(), m_stockDepartment, kind, text, m_counter.fastSearch,
+                                               negative, m_priceColumn,
+                                               Db::toDateTime(m_model.header().value(0, S("RQ"))).date());
         drugs = m_model.connection().select(lookup.text, lookup.params);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
@@ -1035,7 +1077,8 @@ void SalesOutbound::fillLine(int row, const Db::Row &drug)
     if (cell(lines, row, "DZ").isEmpty())
         lines.setValue(row, S("DZ"), S("T"));
     try {
-        lines.setValue(row, S("ZPCX"), LinePromotion(m_model.connection(), m_stockDepartment, drug.text(S("BM"))));
+        lines.setValue(row, S("ZPCX"), drug.has(S("SCAN_ZPCX")) ? colText(drug, "SCAN_ZPCX")
+                                                                 : LinePromotion(m_model.connection(), m_stockDepartment, drug.text(S("BM"))));
     } catch (const Db::Error &) {
         lines.setValue(row, S("ZPCX"), QVariant());
     }
@@ -1105,14 +1148,18 @@ void SalesOutbound::priceNewLine(int row, const Db::Row &drug)
         return;
     }
     const QString code = drug.text(S("BM"));
-    const QDate date = Db::toDateTime(m_model.header().value(0, S("RQ"))).date();
     SalesPricing::Candidates c;
     c.bargainPrice = colDec(drug, "bargain_price");
     c.bargainQuantity = colDec(drug, "bargain_quantity");
     if (c.bargainPrice > Decimal())
         c.boughtByCustomer = Decimal::fromDouble(BLL_2::QuantitySoldToPartner(m_model.header().text(S("DWBM")), code));
-    c.promotion = Decimal::fromDouble(BLL_2::PromotionPrice(m_stockDepartment, code, m_priceColumn, date));
-    const double departmentPrice = BLL_2::DepartmentPrice(m_stockDepartment, code, m_priceColumn, drug.number(m_priceColumn));
+    // The promotion and department prices came with the drug's row (DrugLookup); without a price
+    // row of the department, the drug's own price.
+    const auto departmentPriceOf = [&drug](const char *folded, const QString &column) {
+        return drug.isNull(S(folded)) ? drug.number(column) : drug.number(S(folded));
+    };
+    c.promotion = Decimal::fromDouble(drug.number(S("SCAN_CX")));
+    const double departmentPrice = departmentPriceOf("SCAN_PRICE", m_priceColumn);
     c.departmentPrice = Decimal::fromDouble(departmentPrice);
     c.retail = colDec(drug, "LSJ");
     const SalesPricing::LinePrice price = SalesPricing::NewLinePrice(c);
@@ -1127,7 +1174,7 @@ void SalesOutbound::priceNewLine(int row, const Db::Row &drug)
     if (discount == Decimal::fromInt(100)) {
         const double retail = m_priceColumn.compare(QLatin1String("LSJ"), Qt::CaseInsensitive) == 0
                                   ? departmentPrice
-                                  : BLL_2::DepartmentPrice(m_stockDepartment, code, S("LSJ"), drug.number(S("LSJ")));
+                                  : departmentPriceOf("SCAN_RETAIL", S("LSJ"));
         if (column == QLatin1String("DJ"))
             lines.setValue(row, S("YJ"), retail);
         else if (column == QLatin1String("DJ_HS"))

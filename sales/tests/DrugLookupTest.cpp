@@ -2,6 +2,8 @@
 // quantity, and on the server one plan for every text.
 #include "SalesTestBase.h"
 
+#include "BusinessHelpers.h"
+
 #include <vector>
 
 namespace {
@@ -104,6 +106,69 @@ TEST_P(DrugLookupTest, TheServerPlansTheScansLookUpOnce)
     };
     EXPECT_GT(generic("cross join lateral"), 0) << "the look-up";
     EXPECT_GT(generic("pg_stats"), 0) << "the text index's density read";
+}
+
+// The scan reads a new line's gift promotion, promotion price and department prices with the
+// drug: for every department and day they are what the separate reads give.
+TEST_P(DrugLookupTest, TheLinesPricesComeWithTheDrugAsTheirOwnReadsGiveThem)
+{
+    const auto promotion = [&](const char *id, const char *rq, const char *dept, const char *from, const char *to,
+                               const char *sh, double lsj, double hyj) {
+        db().exec("insert into CXD_ZB(ID,RQ,BMBM,SSSJ1,SSSJ2,SH) values(?,?,?,?,?,?)",
+                  {id, QDateTime::fromString(rq, Qt::ISODate), dept, QDateTime::fromString(from, Qt::ISODate),
+                   QDateTime::fromString(to, Qt::ISODate), sh});
+        db().exec("insert into CXD_MX(ID,NB,YPBM,LSJ,HYJ) values(?,1,'Y003',?,?)", {id, lsj, hyj});
+    };
+    promotion("P1", "2024-05-01T09:00:00", "01", "2024-05-01T00:00:00", "2024-05-31T00:00:00", "T", 9, 8.5);
+    promotion("P2", "2024-05-03T09:00:00", "%", "2024-05-10T00:00:00", "2024-05-20T00:00:00", "T", 8, 7.5);
+    promotion("P3", "2024-05-05T09:00:00", "0101", "2024-05-01T00:00:00", "2024-05-31T00:00:00", "F", 7, 6.5);
+    promotion("P4", "2024-05-06T09:00:00", "02", "2024-05-01T00:00:00", "2024-05-31T00:00:00", "T", 6, 5.5);
+    db().exec("insert into YP_PRICE(YPBM,BMBM,LSJ,HYJ) values('Y003','01',0,3.6),('Y003','02',11,null),('Y009','01',4.2,4)");
+    db().exec("update BM_YP set LSJ=12.5,HYJ=0 where BM='Y003'");
+    db().exec("update BM_YP set LSJ=5,HYJ=4.5 where BM='Y009'");
+    db().exec("insert into YP_ZPCX(BMBM,YPBM,ZPCX) values('ALL','Y003','G1'),('01','Y003','G2'),('ALL','Y009','G3'),"
+              "('02','Y009',null),('ALL','Y005',' G4 ')");
+
+    struct Case {
+        const char *department, *column, *day;
+    };
+    const std::vector<Case> cases = {
+        {"01", "LSJ", "2024-05-01"},   {"01", "HYJ", "2024-05-31"}, {"01", "LSJ", "2024-05-15"},
+        {"0101", "HYJ", "2024-05-05"}, {"0201", "LSJ", "2024-05-05"}, {"02", "HYJ", "2024-05-15"},
+        {"03", "LSJ", "2024-05-05"},   {"01", "HYJ", "2024-06-01"}, {"", "LSJ", "2024-05-07"},
+    };
+    int promoted = 0;
+    for (const Case &c : cases)
+        for (const char *code : {"Y003", "Y005", "Y009"}) {
+            SCOPED_TRACE(QString("%1 %2 %3 %4").arg(c.department, c.column, c.day, code).toStdString());
+            const QDate day = QDate::fromString(c.day, Qt::ISODate);
+            const SqlCondition lookup =
+                SalesOutbound::DrugLookup(db(), c.department, SalesOutbound::Entry::PickList, code, false, true, c.column, day);
+            const Db::Rows rows = db().select(lookup.text, lookup.params);
+            ASSERT_EQ(rows.size(), 1u);
+            const Db::Row &r = rows.front();
+            const double promotionPrice = BLL_2::PromotionPrice(c.department, code, c.column, day);
+            EXPECT_DOUBLE_EQ(r.number("SCAN_CX"), promotionPrice);
+            promoted += promotionPrice > 0;
+            const auto departmentPrice = [&](const char *folded, const QString &column) {
+                EXPECT_DOUBLE_EQ(r.isNull(folded) ? r.number(column) : r.number(folded),
+                                 BLL_2::DepartmentPrice(c.department, code, column, r.number(column)))
+                    << column.toStdString();
+            };
+            departmentPrice("SCAN_PRICE", c.column);
+            if (QString(c.column) != "LSJ")
+                departmentPrice("SCAN_RETAIL", "LSJ");
+            else
+                EXPECT_FALSE(r.has("SCAN_RETAIL"));
+            EXPECT_EQ(r.text("SCAN_ZPCX").trimmed(), SalesOutbound::LinePromotion(db(), c.department, code));
+        }
+    EXPECT_GE(promoted, 6) << "the days and departments reach the promotions";
+    const SqlCondition lookup =
+        SalesOutbound::DrugLookup(db(), "01", SalesOutbound::Entry::PickList, "Y003", false, true, "LSJ", QDate(2024, 5, 15));
+    const Db::Row r = db().select(lookup.text, lookup.params).front();
+    EXPECT_DOUBLE_EQ(r.number("SCAN_CX"), 8);
+    EXPECT_FALSE(r.isNull("SCAN_PRICE")) << "a price row of 0 is the department's price";
+    EXPECT_EQ(r.text("SCAN_ZPCX"), "G2") << "the department's own gift promotion first";
 }
 
 VM_INSTANTIATE_DB_TEST(DrugLookupTest);
