@@ -40,6 +40,7 @@ QVariant col(const Db::Row &row, const char *name)
     return row.has(c) ? row.value(c) : QVariant();
 }
 QString colText(const Db::Row &row, const char *name) { return col(row, name).toString().trimmed(); }
+QDate BillDay(BillModel &model) { return Db::toDateTime(model.header().value(0, S("RQ"))).date(); }
 Decimal colDec(const Db::Row &row, const char *name) { return Decimal::fromVariant(col(row, name)); }
 
 QString cell(const RowSet &set, int row, const char *field) { return set.value(row, S(field)).toString(); }
@@ -871,9 +872,12 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
     Db::Rows drugs;
     try {
-        const SqlCondition lookup = DrugLookup(m_model.connection(), m_stockDepartment, kind, text, m_counter.fastSearch,
-                                               negative, m_priceColumn,
-                                               Db::toDateTime(m_model.header().value(0, S("RQ"))).date());
+        // On the server the new line's prices come with the drug, a round trip each fewer; the
+        // file kind reads them on their own, which costs it less than the look-up's subqueries.
+        Db::Connection &db = m_model.connection();
+        const SqlCondition lookup =
+            DrugLookup(db, m_stockDepartment, kind, text, m_counter.fastSearch, negative,
+                       db.kind() == Db::Kind::PostgreSQL ? m_priceColumn : QString(), BillDay(m_model));
         drugs = m_model.connection().select(lookup.text, lookup.params);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
@@ -1153,12 +1157,16 @@ void SalesOutbound::priceNewLine(int row, const Db::Row &drug)
     c.bargainQuantity = colDec(drug, "bargain_quantity");
     if (c.bargainPrice > Decimal())
         c.boughtByCustomer = Decimal::fromDouble(BLL_2::QuantitySoldToPartner(m_model.header().text(S("DWBM")), code));
-    // The promotion and department prices came with the drug's row (DrugLookup); without a price
-    // row of the department, the drug's own price.
-    const auto departmentPriceOf = [&drug](const char *folded, const QString &column) {
+    // The promotion and department prices come with the drug's row where the look-up read them
+    // (DrugLookup); without a price row of the department, the drug's own price.
+    const bool read = drug.has(S("SCAN_PRICE"));
+    const auto departmentPriceOf = [&](const char *folded, const QString &column) {
+        if (!read)
+            return BLL_2::DepartmentPrice(m_stockDepartment, code, column, drug.number(column));
         return drug.isNull(S(folded)) ? drug.number(column) : drug.number(S(folded));
     };
-    c.promotion = Decimal::fromDouble(drug.number(S("SCAN_CX")));
+    c.promotion = Decimal::fromDouble(read ? drug.number(S("SCAN_CX"))
+                                           : BLL_2::PromotionPrice(m_stockDepartment, code, m_priceColumn, BillDay(m_model)));
     const double departmentPrice = departmentPriceOf("SCAN_PRICE", m_priceColumn);
     c.departmentPrice = Decimal::fromDouble(departmentPrice);
     c.retail = colDec(drug, "LSJ");
