@@ -432,6 +432,25 @@ void scanOne(benchmark::State &state, Db::Kind kind)
             lines = 0;
         }
     }
+    // The drug and stock look-up on its own, as the scan runs it (the text index's reads it makes
+    // while built included, on the server the new line's prices): 200 other barcodes, each
+    // through the project's connection.
+    constexpr int kLookups = 200;
+    double lookup = 0;
+    for (int i = 0; i < kLookups; ++i) {
+        const QString text = QStringLiteral("69") + QString::number(1 + (set.next++ * 7919) % set.drugs);
+        const auto t0 = std::chrono::steady_clock::now();
+        const SqlCondition sql = SalesOutbound::DrugLookup(set.env->db(), QStringLiteral("01"), DrugEntry::BarcodeText,
+                                                           text, false, false,
+                                                           kind == Db::Kind::PostgreSQL ? QStringLiteral("LSJ") : QString(),
+                                                           QDate::currentDate());
+        if (set.env->db().select(sql.text, sql.params).size() != 1) {
+            state.SkipWithError(("look-up of " + text + " found no one drug").toStdString().c_str());
+            return;
+        }
+        lookup += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["lookup_ms"] = lookup / kLookups * 1000;
     state.counters["stock_rows"] = set.stockRows;
     state.counters[kind == Db::Kind::PostgreSQL ? "round_trips" : "statements"] = sent;
     state.counters["cpu_ms"] = cpu / double(std::max<benchmark::IterationCount>(1, state.iterations())) * 1000;

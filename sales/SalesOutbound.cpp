@@ -7,6 +7,7 @@
 #include "BusinessHelpers.h"
 #include "CodeLookups.h"
 #include "DataModule.h"
+#include "DrugTextIndex.h"
 #include "GspGates.h"
 #include "InsuranceSwitchboard.h"
 #include "CardPassword.h"
@@ -39,6 +40,7 @@ QVariant col(const Db::Row &row, const char *name)
     return row.has(c) ? row.value(c) : QVariant();
 }
 QString colText(const Db::Row &row, const char *name) { return col(row, name).toString().trimmed(); }
+QDate BillDay(BillModel &model) { return Db::toDateTime(model.header().value(0, S("RQ"))).date(); }
 Decimal colDec(const Db::Row &row, const char *name) { return Decimal::fromVariant(col(row, name)); }
 
 QString cell(const RowSet &set, int row, const char *field) { return set.value(row, S(field)).toString(); }
@@ -781,6 +783,71 @@ bool SalesOutbound::accumulatedScan(const QString &drug, Entry kind, const QStri
     return false;
 }
 
+namespace {
+
+// The reads a new line's price and gift promotion make of one found drug `Y.BM`, as columns of
+// the look-up: read with it, at every scan (a clerk may change them between two scans).
+SqlCondition LinePriceColumns(Db::Connection &db, const QString &department, const QString &priceColumn, const QDate &day)
+{
+    const QString value = DrugTextIndex::unplannedValue(db.kind());
+    const QString time = db.kind() == Db::Kind::PostgreSQL ? S("(select cast(? as timestamp))") : S("?");
+    const QString column = db.dialect().checkedIdent(priceColumn);
+    // SalesOutbound::LinePromotion: the department's own row before the one of all departments.
+    QString sql = S(",(select P.ZPCX from YP_ZPCX P where P.YPBM=Y.BM and (P.BMBM='ALL' or P.BMBM=%1) "
+                    "order by case when P.BMBM=%1 and P.BMBM<>'ALL' then 0 else 1 end limit 1) as SCAN_ZPCX")
+                      .arg(value);
+    Db::Params params{department, department};
+    // BLL_2::PromotionPrice: the latest approved promotion of the day for the department, one
+    // above it or all of them.
+    sql += S(",(select M.%1 from CXD_ZB Z,CXD_MX M where Z.ID=M.ID and Z.SH='T' and M.YPBM=Y.BM "
+             "and Z.SSSJ1<=%2 and Z.SSSJ2>=%2 and (substr(Z.BMBM,1,length(cast(%3 as varchar)))=%3 "
+             "or substr(cast(%3 as varchar),1,length(Z.BMBM))=Z.BMBM or Z.BMBM='%') "
+             "order by Z.RQ desc,Z.ID desc limit 1) as SCAN_CX")
+               .arg(column, time, value);
+    const QDateTime midnight = day.startOfDay();
+    params << midnight << midnight << department << department << department;
+    // BLL_2::DepartmentPrice: the department's price row, its empty price as 0; none, null.
+    const auto departmentPrice = [&](const QString &c, const char *as) {
+        sql += S(",(select coalesce(P.%1,0) from YP_PRICE P where P.BMBM=%2 and P.YPBM=Y.BM limit 1) as %3")
+                   .arg(c, value, QLatin1String(as));
+        params << department;
+    };
+    departmentPrice(column, "SCAN_PRICE");
+    if (priceColumn.compare(QLatin1String("LSJ"), Qt::CaseInsensitive) != 0)
+        departmentPrice(S("LSJ"), "SCAN_RETAIL");
+    return {sql, params};
+}
+
+} // namespace
+
+SqlCondition SalesOutbound::DrugLookup(Db::Connection &db, const QString &stockDepartment, Entry kind, const QString &text,
+                                       bool fastSearch, bool negative, const QString &priceColumn, const QDate &day)
+{
+    // Found through the indexes, so that a scan does not test the text against every drug.
+    const QString value = DrugTextIndex::unplannedValue(db.kind());
+    const SqlCondition entry = fastSearch && (kind == Entry::Typed || kind == Entry::BarcodeText)
+                                   ? SqlCondition{S("(Y.TM=%1 or Y.BM=%1)").arg(value), {text, text}}
+                                   : DMForm::IndexedDrugEntryCondition(db, kind, text, S("Y."));
+    // The stock of each found drug by its own index range, not the department's whole stock
+    // grouped for every scan. On the server it is summed once a drug (a lateral step; the
+    // column of a subquery is summed again for the filter) and the department is not shown to
+    // the planner, so the kept statement is planned once; the flags are the statement's own.
+    const QString held = negative ? QString() : S(" and K.KYSL>0 and (K.YDSL=0 or K.YDSL is null)");
+    const SqlCondition prices = priceColumn.isEmpty() ? SqlCondition() : LinePriceColumns(db, stockDepartment, priceColumn, day);
+    const QString sql =
+        db.kind() == Db::Kind::PostgreSQL
+            ? S("select Y.*,K.SL") + prices.text
+                  + S(" from BM_YP Y cross join lateral (select sum(K.KYSL) as SL from KC_KCDTB K where K.BMBM=")
+                  + value + S(" and K.YPBM=Y.BM") + held + S(") K where ") + entry.text + S(" and Y.QY_FLAG='T'")
+                  + (negative ? QString() : S(" and (K.SL>0 or Y.CB_FLAG='N')")) + S(" order by Y.LB,Y.BM")
+            : S("select * from (select Y.*,(select sum(K.KYSL) from KC_KCDTB K where K.BMBM=? and K.YPBM=Y.BM") + held
+                  + S(") as SL") + prices.text + S(" from BM_YP Y where ") + entry.text + S(" and Y.QY_FLAG='T') D")
+                  + (negative ? QString() : S(" where (D.SL>0 or D.CB_FLAG='N')")) + S(" order by D.LB,D.BM");
+    // The prices' values come before the department's on the server, after it on the file kind.
+    const Db::Params department{stockDepartment};
+    return {sql, (db.kind() == Db::Kind::PostgreSQL ? prices.params + department : department + prices.params) + entry.params};
+}
+
 bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString &batch)
 {
     if (!m_model.isOpen() || m_model.isAudited() || !m_model.lines().isOpen())
@@ -799,24 +866,15 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     }
     const QString text = rawText.trimmed();
     const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
-    // Found through the indexes, so that a scan does not test the text against every drug.
-    const SqlCondition entry = m_counter.fastSearch && (kind == Entry::Typed || kind == Entry::BarcodeText)
-                                   ? SqlCondition{S("(Y.TM=? or Y.BM=?)"), {text, text}}
-                                   : DMForm::IndexedDrugEntryCondition(m_model.connection(), kind, text, S("Y."));
-    const QString &where = entry.text;
-    Db::Params params = Db::Params{m_stockDepartment} + entry.params;
     Db::Rows drugs;
     try {
-        // The stock of each found drug by its own index range, not the department's whole stock
-        // grouped for every scan.
-        const QString sql = S("select * from (select Y.*,(select sum(K.KYSL) from KC_KCDTB K where K.BMBM=? and K.YPBM=Y.BM")
-                            + (negative ? QString() : S(" and K.KYSL>0 and (K.YDSL=0 or K.YDSL is null)"))
-                            + S(") as SL from BM_YP Y where ") + where + S(" and Y.QY_FLAG=?) D")
-                            + (negative ? QString() : S(" where (D.SL>0 or D.CB_FLAG=?)")) + S(" order by D.LB,D.BM");
-        params << S("T");
-        if (!negative)
-            params << S("N");
-        drugs = m_model.connection().select(sql, params);
+        // On the server the new line's prices come with the drug, a round trip each fewer; the
+        // file kind reads them on their own, which costs it less than the look-up's subqueries.
+        Db::Connection &db = m_model.connection();
+        const SqlCondition lookup =
+            DrugLookup(db, m_stockDepartment, kind, text, m_counter.fastSearch, negative,
+                       db.kind() == Db::Kind::PostgreSQL ? m_priceColumn : QString(), BillDay(m_model));
+        drugs = m_model.connection().select(lookup.text, lookup.params);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return false;
@@ -1019,7 +1077,8 @@ void SalesOutbound::fillLine(int row, const Db::Row &drug)
     if (cell(lines, row, "DZ").isEmpty())
         lines.setValue(row, S("DZ"), S("T"));
     try {
-        lines.setValue(row, S("ZPCX"), LinePromotion(m_model.connection(), m_stockDepartment, drug.text(S("BM"))));
+        lines.setValue(row, S("ZPCX"), drug.has(S("SCAN_ZPCX")) ? colText(drug, "SCAN_ZPCX")
+                                                                 : LinePromotion(m_model.connection(), m_stockDepartment, drug.text(S("BM"))));
     } catch (const Db::Error &) {
         lines.setValue(row, S("ZPCX"), QVariant());
     }
@@ -1089,14 +1148,22 @@ void SalesOutbound::priceNewLine(int row, const Db::Row &drug)
         return;
     }
     const QString code = drug.text(S("BM"));
-    const QDate date = Db::toDateTime(m_model.header().value(0, S("RQ"))).date();
     SalesPricing::Candidates c;
     c.bargainPrice = colDec(drug, "bargain_price");
     c.bargainQuantity = colDec(drug, "bargain_quantity");
     if (c.bargainPrice > Decimal())
         c.boughtByCustomer = Decimal::fromDouble(BLL_2::QuantitySoldToPartner(m_model.header().text(S("DWBM")), code));
-    c.promotion = Decimal::fromDouble(BLL_2::PromotionPrice(m_stockDepartment, code, m_priceColumn, date));
-    const double departmentPrice = BLL_2::DepartmentPrice(m_stockDepartment, code, m_priceColumn, drug.number(m_priceColumn));
+    // The promotion and department prices come with the drug's row where the look-up read them
+    // (DrugLookup); without a price row of the department, the drug's own price.
+    const bool read = drug.has(S("SCAN_PRICE"));
+    const auto departmentPriceOf = [&](const char *folded, const QString &column) {
+        if (!read)
+            return BLL_2::DepartmentPrice(m_stockDepartment, code, column, drug.number(column));
+        return drug.isNull(S(folded)) ? drug.number(column) : drug.number(S(folded));
+    };
+    c.promotion = Decimal::fromDouble(read ? drug.number(S("SCAN_CX"))
+                                           : BLL_2::PromotionPrice(m_stockDepartment, code, m_priceColumn, BillDay(m_model)));
+    const double departmentPrice = departmentPriceOf("SCAN_PRICE", m_priceColumn);
     c.departmentPrice = Decimal::fromDouble(departmentPrice);
     c.retail = colDec(drug, "LSJ");
     const SalesPricing::LinePrice price = SalesPricing::NewLinePrice(c);
@@ -1111,7 +1178,7 @@ void SalesOutbound::priceNewLine(int row, const Db::Row &drug)
     if (discount == Decimal::fromInt(100)) {
         const double retail = m_priceColumn.compare(QLatin1String("LSJ"), Qt::CaseInsensitive) == 0
                                   ? departmentPrice
-                                  : BLL_2::DepartmentPrice(m_stockDepartment, code, S("LSJ"), drug.number(S("LSJ")));
+                                  : departmentPriceOf("SCAN_RETAIL", S("LSJ"));
         if (column == QLatin1String("DJ"))
             lines.setValue(row, S("YJ"), retail);
         else if (column == QLatin1String("DJ_HS"))

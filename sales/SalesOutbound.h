@@ -173,6 +173,17 @@ public:
 
     // Lines.
 
+    /// The statement of lookupDrug's drug and stock look-up: the enabled drugs `text` names as
+    /// an entry of `kind` (only barcode and code with `fastSearch`, for typed and scanned text),
+    /// each with its sellable quantity `SL` in `stockDepartment` (any stock when `negative`), a
+    /// drug without any only when it keeps no stock (`CB_FLAG` N), in class and code order.
+    /// Runs the text index's own reads while it is built (DMForm::IndexedDrugEntryCondition).
+    /// With a `priceColumn`, each drug comes with what its new line's price and gift promotion
+    /// read on `day` (lookupDrug): `SCAN_ZPCX` (LinePromotion), `SCAN_CX` (BLL_2::PromotionPrice),
+    /// `SCAN_PRICE` and, for another column than LSJ, `SCAN_RETAIL` (the department's price of
+    /// the column and of LSJ, null without a price row, BLL_2::DepartmentPrice).
+    static SqlCondition DrugLookup(Db::Connection &db, const QString &stockDepartment, Entry kind, const QString &text,
+                                   bool fastSearch, bool negative, const QString &priceColumn = {}, const QDate &day = {});
     /// LookupDrug: fills a line from a text of the given kind; true when filled.
     bool lookupDrug(const QString &text, Entry kind, const QString &batch = {});
     /// The drug column's ellipsis: the pick-list, each chosen drug on a line.

@@ -79,7 +79,7 @@ SqlCondition IndexedDrugEntryCondition(Db::Connection &db, DrugEntry entry, cons
     if ((entry != DrugEntry::Typed && entry != DrugEntry::BarcodeText) || text.isEmpty())
         return DrugEntryCondition(db.dialect(), entry, text, alias);
     const SqlCondition narrowed =
-        DrugTextIndex::candidates(db, {QStringLiteral("JP"), QStringLiteral("PZWH")}, text, QStringLiteral("X"));
+        DrugTextIndex::candidates(db, {QStringLiteral("JP"), QStringLiteral("PZWH")}, text, QStringLiteral("X"), true);
     if (narrowed.isEmpty())
         return DrugEntryCondition(db.dialect(), entry, text, alias);
     const QString pattern = QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%');
@@ -87,16 +87,18 @@ SqlCondition IndexedDrugEntryCondition(Db::Connection &db, DrugEntry entry, cons
     // equality with the found codes, joined or as an array, is served from the code's trigram
     // index, far slower than the key, and a range of one can only be joined with every drug on
     // the outer side, each drug's stock summed before the candidates are looked at.
+    // The server is not shown the values, so that it plans the statement once, not at every scan.
     const bool server = db.kind() == Db::Kind::PostgreSQL;
     const QString key = server ? QStringLiteral("ctid") : QStringLiteral("BM");
+    const QString value = DrugTextIndex::unplannedValue(db.kind());
     SqlCondition out{alias + (server ? QStringLiteral("ctid = any(array(") : QStringLiteral("BM in ("))
-                         + QStringLiteral("select %1 from BM_YP where TM=? union select %1 from BM_YP where BM=? "
+                         + QStringLiteral("select %1 from BM_YP where TM=%2 union select %1 from BM_YP where BM=%2 "
                                           "union select X.%1 from BM_YP X where ")
-                               .arg(key),
+                               .arg(key, value),
                      {text, text}};
     out += narrowed;
     // The candidates are few and come from the text index: the LIKE keeps its statement prepared.
-    const QString bound = Db::keptPattern(db.dialect());
+    const QString bound = server ? value : Db::keptPattern(db.dialect());
     out += SqlCondition{QStringLiteral(" and (") + db.dialect().likeCaseless(QStringLiteral("X.JP"), bound)
                             + QStringLiteral(" or ") + db.dialect().likeCaseless(QStringLiteral("X.PZWH"), bound)
                             + QStringLiteral(")"),

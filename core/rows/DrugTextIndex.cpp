@@ -220,7 +220,8 @@ bool gramIndexPresent(Db::Connection &db, const QString &name)
 // hold them: the rarest element's share, an element not among the most common ones being rare
 // (without statistics every element counts as rare). Many holders: the plain filter, which the
 // planner serves from pg_trgm or along the code.
-SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QString &prefix, const QStringList &of)
+SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QString &prefix, const QStringList &of,
+                              bool onePlan)
 {
     const QString index = gramIndexOf(of);
     if (!gramIndexPresent(db, index))
@@ -240,20 +241,25 @@ SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QSt
     for (qsizetype i = 0; i + 1 < points.size(); ++i)
         elements << element(i, 2);
     const QString asked = QLatin1Char('{') + elements.join(QLatin1Char(',')) + QLatin1Char('}');
-    const QString grams = QStringLiteral("cast(lower(cast(? as text)) as text[])");
+    const QString grams = onePlan ? QStringLiteral("(select cast(lower(cast(? as text)) as text[]))")
+                                  : QStringLiteral("cast(lower(cast(? as text)) as text[])");
     // The share of each character and of each pair starting there, in the text's order.
     // The drugs' number (the table's statistics) comes with the shares, in the same round trip.
+    // The index is named in the statement (one of ours) and the text is read by a materialized
+    // step the planner does not look into: its estimates do not depend on the text, so the kept
+    // statement is planned once (planning the statistics view cost more than reading it).
     std::vector<double> chars, pairs;
     double drugs = 0;
     db.forEach(QStringLiteral("with C as (select u.e, u.f from pg_stats s, unnest(cast(cast(s.most_common_elems as "
-                              "text) as text[]), s.most_common_elem_freqs) u(e,f) where s.tablename=?), "
-                              "T as (select lower(cast(? as text)) as s) "
+                              "text) as text[]), s.most_common_elem_freqs) u(e,f) where s.tablename='%1'), "
+                              "T as materialized (select lower(cast(? as text)) as s) "
                               "select coalesce(c1.f,0), coalesce(c2.f,0), "
                               "(select reltuples from pg_class where oid=to_regclass('BM_YP')) "
                               "from T cross join generate_series(1,length(T.s)) i "
                               "left join C c1 on c1.e=substr(T.s,i,1) "
-                              "left join C c2 on c2.e=substr(T.s,i,2) and i<length(T.s) order by i"),
-               {index.toLower(), text}, [&](const Db::Row &r) {
+                              "left join C c2 on c2.e=substr(T.s,i,2) and i<length(T.s) order by i")
+                   .arg(index.toLower()),
+               {text}, [&](const Db::Row &r) {
                    chars.push_back(r.value(0).toDouble());
                    pairs.push_back(r.value(1).toDouble());
                    drugs = r.value(2).toDouble();
@@ -304,8 +310,13 @@ SqlCondition sqliteColumnCandidates(Db::Connection &db, const QString &column, c
 
 bool gramsPresent(Db::Connection &db) { return gramIndexPresent(db, QLatin1String(kGrams)); }
 
+QString unplannedValue(Db::Kind kind)
+{
+    return kind == Db::Kind::PostgreSQL ? QStringLiteral("(select cast(? as text))") : QStringLiteral("?");
+}
+
 SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, const QString &text,
-                        const QString &alias)
+                        const QString &alias, bool onePlan)
 {
     // The full-text parser reads its expression as a C string: a zero character (a scanner's
     // noise) would end it inside the phrase, so such a text goes without the index.
@@ -322,8 +333,8 @@ SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, co
                           && gramIndexPresent(db, gramIndexOf(own));
     if (db.kind() == Db::Kind::PostgreSQL) {
         if (ownGrams)
-            return serverCandidates(db, text, prefix, own);
-        return allIndexed ? serverCandidates(db, text, prefix, columns()) : SqlCondition();
+            return serverCandidates(db, text, prefix, own, onePlan);
+        return allIndexed ? serverCandidates(db, text, prefix, columns(), onePlan) : SqlCondition();
     }
     if (ownGrams)
         return sqliteColumnCandidates(db, own.first(), text, prefix);

@@ -50,7 +50,16 @@ bool gramsPresent(Db::Connection &db);
 /// the byte-order locale of the account sets), told few by the index's statistics. Empty when
 /// the index cannot serve (no index, a column it does not hold, a text that many drugs hold,
 /// which a page along the code finds soon).
+/// `onePlan`: on the server the text goes to the index behind `unplannedValue`, so that a
+/// statement run at every scan, kept prepared, is planned once for every text.
 SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, const QString &text,
-                        const QString &alias);
+                        const QString &alias, bool onePlan = false);
+
+/// The placeholder of a text value the server's planner does not see: a kept statement whose
+/// values the planner sees is planned again at every run while their estimates favour it (the
+/// server plans its first five runs for their values, then keeps one plan only when that plan's
+/// estimate is no dearer than theirs), and a look-up's planning costs more than its reading. On
+/// the file kind the bare placeholder.
+QString unplannedValue(Db::Kind kind);
 
 } // namespace DrugTextIndex
