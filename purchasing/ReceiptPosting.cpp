@@ -19,6 +19,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <functional>
+
 namespace {
 
 const QString kKind = QStringLiteral("RKD");
@@ -89,19 +91,65 @@ QString stockDepartmentOf(const Db::Row &stored)
     return BLL_2::StockDepartment(department, &row);
 }
 
+const QList<QPair<QString, QString>> &markupColumns()
+{
+    static const QList<QPair<QString, QString>> markups{
+        {QStringLiteral("PFJ"), QStringLiteral("FD_PFJ")}, {QStringLiteral("LSJ"), QStringLiteral("FD_LSJ")},
+        {QStringLiteral("HYJ"), QStringLiteral("FD_HYJ")}, {QStringLiteral("P1"), QStringLiteral("FD1")},
+        {QStringLiteral("P2"), QStringLiteral("FD2")},     {QStringLiteral("P3"), QStringLiteral("FD3")},
+        {QStringLiteral("P4"), QStringLiteral("FD4")},     {QStringLiteral("P5"), QStringLiteral("FD5")}};
+    return markups;
+}
+
+// What the drug write-back reads of a drug: the cost flag, the shelf life and, for automatic
+// prices, the markups.
+QStringList drugReadColumns(bool automaticPrices)
+{
+    QStringList columns{QStringLiteral("CB_FLAG"), QStringLiteral("YXQX")};
+    if (automaticPrices)
+        for (const auto &m : markupColumns())
+            columns << m.second;
+    return columns;
+}
+
+bool automaticPricesSet() { return FormDM && FormDM->GlobalSettings.JG_AUTO; }
+
+// On the server a drug code is matched as a range of one: the planner would serve an equality
+// with a joined value from the code's trigram index, a thousand times slower than the key.
+QString drugCodeMatch(Db::Kind kind, const QString &code)
+{
+    return kind == Db::Kind::PostgreSQL ? QStringLiteral("Y.BM between %1 and %1").arg(code)
+                                        : QStringLiteral("Y.BM=%1").arg(code);
+}
+
 // The receipt's lines as the audit reads them: the columns its posting uses, dates in their
 // stored text (the server's driver would build a local date-time of each), or every column when
-// GSP records are generated from them.
-QString lineRead(Db::Kind kind, const ReceiptPosting::Options &options)
+// GSP records are generated from them. For an audit each line comes with what the drug
+// write-back reads of its drug (YP_BM and YP_ before each column; YP_BM null for a drug that is
+// not there), so the drugs are not read again inside the transaction.
+QString lineRead(Db::Kind kind, const ReceiptPosting::Options &options, bool withDrugs)
 {
-    if (options.generateDHD || options.generateSHD || options.generateYSD)
-        return QStringLiteral("select * from RKD_MX where ID=? order by NB");
-    const auto date = [kind](const char *column) {
-        const QString c = QString::fromLatin1(column);
-        return kind == Db::Kind::PostgreSQL ? QStringLiteral("to_char(%1,'YYYY-MM-DD HH24:MI:SS') as %1").arg(c) : c;
-    };
-    return QStringLiteral("select NB,XH,YPBM,CB,CKBM,CKMC,SCPH,SL,JE,YJ,YJ_HS,DJ,DJ_HS,PFJ,LSJ,HYJ,YXQX,HWBH,BZ,")
-           + date("SCRQ") + QLatin1Char(',') + date("YXQZ") + QStringLiteral(" from RKD_MX where ID=? order by NB");
+    QString columns;
+    if (options.generateDHD || options.generateSHD || options.generateYSD) {
+        columns = QStringLiteral("M.*");
+    } else {
+        const auto date = [kind](const char *column) {
+            const QString c = QString::fromLatin1(column);
+            return kind == Db::Kind::PostgreSQL ? QStringLiteral("to_char(M.%1,'YYYY-MM-DD HH24:MI:SS') as %1").arg(c)
+                                                : QStringLiteral("M.") + c;
+        };
+        for (const char *c : {"NB", "XH", "YPBM", "CB", "CKBM", "CKMC", "SCPH", "SL", "JE", "YJ", "YJ_HS", "DJ", "DJ_HS",
+                              "PFJ", "LSJ", "HYJ", "YXQX", "HWBH", "BZ"})
+            columns += QStringLiteral("M.") + QLatin1String(c) + QLatin1Char(',');
+        columns += date("SCRQ") + QLatin1Char(',') + date("YXQZ");
+    }
+    if (!withDrugs)
+        return QStringLiteral("select ") + columns + QStringLiteral(" from RKD_MX M where M.ID=? order by M.NB");
+    columns += QStringLiteral(",Y.BM as YP_BM");
+    for (const QString &c : drugReadColumns(automaticPricesSet()))
+        columns += QStringLiteral(",Y.%1 as YP_%1").arg(c);
+    return QStringLiteral("select ") + columns + QStringLiteral(" from RKD_MX M left join BM_YP Y on ")
+           + drugCodeMatch(kind, QStringLiteral("M.YPBM")) + QStringLiteral(" where M.ID=? order by M.NB");
 }
 
 } // namespace
@@ -126,6 +174,7 @@ ReceiptPosting::ReceiptPosting(Db::Connection &db, Options options, StockPosting
 
 void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit)
 {
+    m_drugsWithLines = false; // the frame's lines, as the form holds them
     post(header, lines, audit, StockPosting::StockDepartment(m_db, text(header, 0, "BMBM")));
 }
 
@@ -203,16 +252,6 @@ const QStringList &writtenDrugColumns()
     return columns;
 }
 
-const QList<QPair<QString, QString>> &markupColumns()
-{
-    static const QList<QPair<QString, QString>> markups{
-        {QStringLiteral("PFJ"), QStringLiteral("FD_PFJ")}, {QStringLiteral("LSJ"), QStringLiteral("FD_LSJ")},
-        {QStringLiteral("HYJ"), QStringLiteral("FD_HYJ")}, {QStringLiteral("P1"), QStringLiteral("FD1")},
-        {QStringLiteral("P2"), QStringLiteral("FD2")},     {QStringLiteral("P3"), QStringLiteral("FD3")},
-        {QStringLiteral("P4"), QStringLiteral("FD4")},     {QStringLiteral("P5"), QStringLiteral("FD5")}};
-    return markups;
-}
-
 // One drug of the receipt: what was read of it and what its lines write back, the last line
 // posted (the bill's first) winning as when each line wrote in turn.
 struct DrugWrite {
@@ -251,44 +290,52 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
     if (drugs.empty())
         return;
 
-    const bool automaticPrices = FormDM && FormDM->GlobalSettings.JG_AUTO;
+    const bool automaticPrices = automaticPricesSet();
     const bool server = m_db.kind() == Db::Kind::PostgreSQL;
-    // Only what the rule reads: the cost flag, the shelf life and, for automatic prices, the markups.
-    QString columns = QStringLiteral("BM,CB_FLAG,YXQX");
-    if (automaticPrices)
-        for (const auto &m : markupColumns())
-            columns += QLatin1Char(',') + m.second;
-    // On the server the code is matched as a range of one: the planner would serve an equality
-    // with a join value from the code's trigram index, a thousand times slower than the key.
-    const QString read = QStringLiteral("select ") + columns
-                         + (server ? QStringLiteral(" from BM_YP join unnest(?::text[]) as u(code) "
-                                                    "on BM_YP.BM between u.code and u.code")
-                                   : QStringLiteral(" from BM_YP where BM in (select value from json_each(?))"));
-    QString codeList;
-    if (server) {
-        codeList = Db::arrayText(codes);
-    } else {
-        QJsonArray array;
-        for (const QVariant &c : codes)
-            array.append(c.toString());
-        codeList = QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
-    }
-    m_db.forEach(read, {codeList}, [&](const Db::Row &r) {
-        const auto it = byCode.constFind(r.value(0).toString());
-        if (it == byCode.constEnd())
-            return;
-        DrugWrite &d = drugs[*it];
+    // value(i) is the i-th of drugReadColumns.
+    const auto take = [&](DrugWrite &d, const std::function<QVariant(int)> &value) {
         d.found = true;
-        d.costFlag = r.value(1).toString();
-        const QVariant shelfLife = r.value(2);
+        d.costFlag = value(0).toString();
+        const QVariant shelfLife = value(1);
         bool ok = false;
         d.shelfLife = shelfLife.toInt(&ok);
         if (!ok)
             d.shelfLife = int(shelfLife.toDouble());
         if (automaticPrices)
             for (int i = 0; i < 8; ++i)
-                d.markups[i] = r.value(3 + i).toDouble();
-    });
+                d.markups[i] = value(2 + i).toDouble();
+    };
+    if (m_drugsWithLines) {
+        // Read with the lines: a line's YP_BM is its drug's code as stored, null without one.
+        const QStringList read = drugReadColumns(automaticPrices);
+        for (int row = lines.rowCount() - 1; row >= 0; --row) {
+            DrugWrite &d = drugs[byCode.value(text(lines, row, "YPBM"))];
+            const QVariant stored = lines.value(row, QStringLiteral("YP_BM"));
+            if (d.found || stored.isNull() || stored.toString() != d.code)
+                continue;
+            take(d, [&](int i) { return lines.value(row, QStringLiteral("YP_") + read.at(i)); });
+        }
+    } else {
+        const QString read = QStringLiteral("select BM,") + drugReadColumns(automaticPrices).join(QLatin1Char(','))
+                             + QStringLiteral(" from BM_YP Y")
+                             + (server ? QStringLiteral(" join unnest(?::text[]) as u(code) on ")
+                                             + drugCodeMatch(m_db.kind(), QStringLiteral("u.code"))
+                                       : QStringLiteral(" where BM in (select value from json_each(?))"));
+        QString codeList;
+        if (server) {
+            codeList = Db::arrayText(codes);
+        } else {
+            QJsonArray array;
+            for (const QVariant &c : codes)
+                array.append(c.toString());
+            codeList = QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+        }
+        m_db.forEach(read, {codeList}, [&](const Db::Row &r) {
+            const auto it = byCode.constFind(r.value(0).toString());
+            if (it != byCode.constEnd())
+                take(drugs[*it], [&r](int i) { return r.value(1 + i); });
+        });
+    }
 
     const QString priceColumn = purchasePriceColumn();
     const bool writeSalePrices = !automaticPrices && m_options.salePricesEdited;
@@ -519,7 +566,8 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
             if (BLL_2::WarnIf(qAbs(number(header, 0, "EJS") - number(header, 0, "XJS")) >= 0.005, kSettledElsewhere))
                 return false;
         }
-        lines = RecordRowSet(m_db.select(lineRead(m_db.kind(), m_options), {billId}));
+        lines = RecordRowSet(m_db.select(lineRead(m_db.kind(), m_options, audit), {billId}));
+        m_drugsWithLines = audit;
     } catch (const Db::Error &e) {
         BLL_2::MessageBoxWithReason(word + QStringLiteral("失败！"), e.message(), BLL_2::kCheckCaption,
                                     BLL_2::MB_ICONWARNING);
