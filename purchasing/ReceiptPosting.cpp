@@ -379,26 +379,30 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
         // All drugs in one statement, over the columns some line sets: where every drug sets a
         // column it is assigned outright, else a mask per drug says which of them its lines set.
         int any = 0, every = (1 << 13) - 1;
-        QVariantList code, mask, values[13];
+        std::vector<int> masks;
+        masks.reserve(written.size());
         for (const DrugWrite *d : written) {
-            code << d->code;
             int m = 0;
-            for (int i = 0; i < 13; ++i) {
+            for (int i = 0; i < 13; ++i)
                 if (d->set[i])
                     m |= 1 << i;
-                values[i] << (d->set[i] ? d->values[i] : QVariant());
-            }
-            mask << m;
+            masks.push_back(m);
             any |= m;
             every &= m;
         }
+        const auto array = [&written](const auto &value) {
+            StockPosting::ArrayLiteral out(qsizetype(written.size()));
+            for (size_t k = 0; k < written.size(); ++k)
+                out.add(value(k));
+            return out.text();
+        };
         const bool masked = any != every;
         QStringList sets, names{QStringLiteral("bm")}, types{QStringLiteral("?::text[]")};
-        Db::Params params{Db::arrayText(code)};
+        Db::Params params{array([&written](size_t k) { return written[k]->code; })};
         if (masked) {
             names << QStringLiteral("m");
             types << QStringLiteral("?::int[]");
-            params << Db::arrayText(mask);
+            params << array([&masks](size_t k) { return masks[k]; });
         }
         for (int i = 0; i < 13; ++i) {
             if (!(any & (1 << i)))
@@ -412,12 +416,13 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
             names << QStringLiteral("v%1").arg(i);
             types << (i == 0 ? QStringLiteral("?::int[]")
                              : (i == 3 || i == 4) ? QStringLiteral("?::text[]") : QStringLiteral("?::numeric[]"));
-            params << Db::arrayText(values[i]);
+            params << array([&written, i](size_t k) { return written[k]->set[i] ? written[k]->values[i] : QVariant(); });
         }
-        m_db.exec(QStringLiteral("update BM_YP b set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" from unnest(")
+        // Through the client library's kept statement, as the stock rows' update.
+        m_db.scan(QStringLiteral("update BM_YP b set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" from unnest(")
                       + types.join(QLatin1Char(',')) + QStringLiteral(") as u(") + names.join(QLatin1Char(','))
                       + QStringLiteral(") where b.BM between u.bm and u.bm"),
-                  params);
+                  params, [](const Db::RawRow &) {});
     } else {
         QHash<int, QString> updates; // by the columns set: the drugs of a bill mostly share one text
         for (const DrugWrite *d : written) {
