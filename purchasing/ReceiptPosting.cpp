@@ -28,13 +28,13 @@ const QString kSettledElsewhere = QStringLiteral("该单已有其它相关结算
 
 QString actionWord(bool audit) { return audit ? QStringLiteral("审核通过") : QStringLiteral("取消审核"); }
 
-QString text(const RowSet &set, int row, const char *field) { return set.value(row, QString::fromLatin1(field)).toString(); }
-double number(const RowSet &set, int row, const char *field) { return set.value(row, QString::fromLatin1(field)).toDouble(); }
+QString text(const RowSet &set, int row, const QString &field) { return set.value(row, field).toString(); }
+double number(const RowSet &set, int row, const QString &field) { return set.value(row, field).toDouble(); }
 
 // A loaded state compared with coalesce(column,''): never a null text, which would bind NULL.
 QString guardValue(const RowSet &header, const char *field)
 {
-    const QString value = text(header, 0, field);
+    const QString value = text(header, 0, QString::fromLatin1(field));
     return value.isNull() ? QStringLiteral("") : value;
 }
 
@@ -175,18 +175,18 @@ ReceiptPosting::ReceiptPosting(Db::Connection &db, Options options, StockPosting
 void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit)
 {
     m_drugsWithLines = false; // the frame's lines, as the form holds them
-    post(header, lines, audit, StockPosting::StockDepartment(m_db, text(header, 0, "BMBM")));
+    post(header, lines, audit, StockPosting::StockDepartment(m_db, text(header, 0, QStringLiteral("BMBM"))));
 }
 
 void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment)
 {
-    const QString billId = text(header, 0, "ID");
+    const QString billId = text(header, 0, QStringLiteral("ID"));
     m_stockDepartment = stockDepartment;
 
     postLines(header, lines, audit, stockDepartment);
     SupervisionCodes::SetAudited(m_db, kKind, billId, audit);
-    DMForm::UpdatePartnerBalance(m_db, text(header, 0, "DWBM"), QStringLiteral("YINFYE"), audit,
-                                 number(header, 0, "WJS"));
+    DMForm::UpdatePartnerBalance(m_db, text(header, 0, QStringLiteral("DWBM")), QStringLiteral("YINFYE"), audit,
+                                 number(header, 0, QStringLiteral("WJS")));
     header.setValue(0, QStringLiteral("SHR"), FormDM ? FormDM->SessionOperator.Name : QString());
     header.setValue(0, QStringLiteral("SH"), audit ? QStringLiteral("T") : QStringLiteral("F"));
     generateRecords(header, lines, audit);
@@ -200,9 +200,9 @@ void ReceiptPosting::postLines(RowSet &header, RowSet &lines, bool audit, const 
     };
     // The order the goods were bought under: taken over directly, or carried through the
     // receiving note and the acceptance.
-    QString orderId = text(header, 0, "ID_DHD").trimmed();
+    QString orderId = text(header, 0, QStringLiteral("ID_DHD")).trimmed();
     if (orderId.isEmpty())
-        orderId = text(header, 0, "LY_DHD").trimmed();
+        orderId = text(header, 0, QStringLiteral("LY_DHD")).trimmed();
     std::vector<OrderLine> orderLines;
     if (!orderId.isEmpty())
         m_db.forEach(QStringLiteral("select YPBM,XH from DHD_MX where ID=? order by YPBM,XH"), {orderId},
@@ -212,18 +212,19 @@ void ReceiptPosting::postLines(RowSet &header, RowSet &lines, bool audit, const 
         writeBackDrugs(header, lines, stockDepartment);
 
     std::vector<StockPosting::StockMove> moves;
+    const StockPosting::CopiedColumns headerCopies = StockPosting::ReceiptHeaderCopies(header);
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
-        if (text(lines, row, "CB") == QLatin1String("N"))
+        if (text(lines, row, QStringLiteral("CB")) == QLatin1String("N"))
             continue;
         StockPosting::StockMove move;
         move.department = stockDepartment;
-        move.warehouseCode = text(lines, row, "CKBM");
-        move.warehouseName = text(lines, row, "CKMC");
-        move.drugCode = text(lines, row, "YPBM");
-        move.batch = text(lines, row, "SCPH");
-        move.quantity = number(lines, row, "SL");
-        move.amount = number(lines, row, "JE");
-        move.copied = StockPosting::ReceiptCopies(header, lines, row);
+        move.warehouseCode = text(lines, row, QStringLiteral("CKBM"));
+        move.warehouseName = text(lines, row, QStringLiteral("CKMC"));
+        move.drugCode = text(lines, row, QStringLiteral("YPBM"));
+        move.batch = text(lines, row, QStringLiteral("SCPH"));
+        move.quantity = number(lines, row, QStringLiteral("SL"));
+        move.amount = number(lines, row, QStringLiteral("JE"));
+        move.copied = StockPosting::ReceiptCopies(headerCopies, lines, row);
         moves.push_back(std::move(move));
     }
     StockPosting::PostLines(m_db, moves, audit, actionWord(audit), m_rules);
@@ -279,7 +280,7 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
     QHash<QString, int> byCode;
     QVariantList codes;
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
-        const QString code = text(lines, row, "YPBM");
+        const QString code = text(lines, row, QStringLiteral("YPBM"));
         if (byCode.contains(code))
             continue;
         byCode.insert(code, int(drugs.size()));
@@ -309,7 +310,7 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
         // Read with the lines: a line's YP_BM is its drug's code as stored, null without one.
         const QStringList read = drugReadColumns(automaticPrices);
         for (int row = lines.rowCount() - 1; row >= 0; --row) {
-            DrugWrite &d = drugs[byCode.value(text(lines, row, "YPBM"))];
+            DrugWrite &d = drugs[byCode.value(text(lines, row, QStringLiteral("YPBM")))];
             const QVariant stored = lines.value(row, QStringLiteral("YP_BM"));
             if (d.found || stored.isNull() || stored.toString() != d.code)
                 continue;
@@ -340,7 +341,7 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
     const QString priceColumn = purchasePriceColumn();
     const bool writeSalePrices = !automaticPrices && m_options.salePricesEdited;
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
-        DrugWrite &d = drugs[byCode.value(text(lines, row, "YPBM"))];
+        DrugWrite &d = drugs[byCode.value(text(lines, row, QStringLiteral("YPBM")))];
         if (!d.found)
             continue;
         if (d.costFlag == QLatin1String("A") && d.shelfLife > 0) {
@@ -354,7 +355,7 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
         const double price = lines.value(row, priceColumn).toDouble();
         if (price > 0) {
             d.assign(QStringLiteral("GZJ"), price);
-            d.assign(QStringLiteral("JJ"), number(lines, row, "DJ"));
+            d.assign(QStringLiteral("JJ"), number(lines, row, QStringLiteral("DJ")));
         }
         d.assign(QStringLiteral("GHSBM"), header.value(0, QStringLiteral("DWBM")));
         d.assign(QStringLiteral("GHSMC"), header.value(0, QStringLiteral("DWMC")));
@@ -477,7 +478,7 @@ void ReceiptPosting::generateRecord(const QString &kind, const RowSet &header, c
 {
     const QString headerTable = kind + QStringLiteral("_ZB");
     const QString lineTable = kind + QStringLiteral("_MX");
-    const QString receipt = text(header, 0, "ID");
+    const QString receipt = text(header, 0, QStringLiteral("ID"));
 
     // Only the records generated from this receipt: a bill of the kind that merely shares the
     // number is someone's own work.
@@ -562,13 +563,13 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
             return false;
         header = RecordRowSet({stored});
         stockDepartment = stockDepartmentOf(stored);
-        if ((text(header, 0, "SH") == QLatin1String("T")) == audit)
+        if ((text(header, 0, QStringLiteral("SH")) == QLatin1String("T")) == audit)
             return false; // already in the state asked for
         if (!audit) {
-            if (BLL_2::WarnIf(!text(header, 0, "PZH").isEmpty(),
+            if (BLL_2::WarnIf(!text(header, 0, QStringLiteral("PZH")).isEmpty(),
                               QStringLiteral("该单已记帐，取消审核前，请先反记帐(编制)！")))
                 return false;
-            if (BLL_2::WarnIf(qAbs(number(header, 0, "EJS") - number(header, 0, "XJS")) >= 0.005, kSettledElsewhere))
+            if (BLL_2::WarnIf(qAbs(number(header, 0, QStringLiteral("EJS")) - number(header, 0, QStringLiteral("XJS"))) >= 0.005, kSettledElsewhere))
                 return false;
         }
         lines = RecordRowSet(m_db.select(lineRead(m_db.kind(), m_options, audit), {billId}));

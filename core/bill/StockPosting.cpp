@@ -504,16 +504,28 @@ QString StockDepartment(Db::Connection &db, const QString &department)
 
 CopiedColumns ReceiptCopies(const RowSet &header, const RowSet &lines, int row)
 {
-    const QVariant date = header.value(0, QStringLiteral("RQ"));
+    return ReceiptCopies(ReceiptHeaderCopies(header), lines, row);
+}
+
+CopiedColumns ReceiptHeaderCopies(const RowSet &header)
+{
+    const QString dateText = Db::storedDateTimeText(header.value(0, QStringLiteral("RQ")));
+    const QVariant date = dateText.isNull() ? QVariant() : QVariant(dateText);
     return {{QStringLiteral("DWBM"), header.value(0, QStringLiteral("DWBM"))},
             {QStringLiteral("DWMC"), header.value(0, QStringLiteral("DWMC"))},
             {QStringLiteral("RKRQ"), date},
-            {QStringLiteral("YHRQ"), date},
-            {QStringLiteral("SCRQ"), lines.value(row, QStringLiteral("SCRQ"))},
-            {QStringLiteral("YXQX"), lines.value(row, QStringLiteral("YXQX"))},
-            {QStringLiteral("YXQZ"), lines.value(row, QStringLiteral("YXQZ"))},
-            {QStringLiteral("HWBH"), lines.value(row, QStringLiteral("HWBH"))},
-            {QStringLiteral("BZ"), lines.value(row, QStringLiteral("BZ"))}};
+            {QStringLiteral("YHRQ"), date}};
+}
+
+CopiedColumns ReceiptCopies(const CopiedColumns &headerCopies, const RowSet &lines, int row)
+{
+    CopiedColumns copies = headerCopies;
+    copies << qMakePair(QStringLiteral("SCRQ"), lines.value(row, QStringLiteral("SCRQ")))
+           << qMakePair(QStringLiteral("YXQX"), lines.value(row, QStringLiteral("YXQX")))
+           << qMakePair(QStringLiteral("YXQZ"), lines.value(row, QStringLiteral("YXQZ")))
+           << qMakePair(QStringLiteral("HWBH"), lines.value(row, QStringLiteral("HWBH")))
+           << qMakePair(QStringLiteral("BZ"), lines.value(row, QStringLiteral("BZ")));
+    return copies;
 }
 
 CopiedColumns OpeningStockCopies(const RowSet &lines, int row)

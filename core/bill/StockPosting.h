@@ -110,6 +110,11 @@ QString StockDepartment(Db::Connection &db, const QString &department);
 /// The columns a purchase receipt copies: DWBM, DWMC from the header; RKRQ and YHRQ the header's
 /// RQ; SCRQ, YXQX, YXQZ, HWBH, BZ from line `row`.
 CopiedColumns ReceiptCopies(const RowSet &header, const RowSet &lines, int row);
+/// The header's part of ReceiptCopies (DWBM, DWMC, RKRQ, YHRQ; the date as its stored text), for a
+/// bill's lines to take once.
+CopiedColumns ReceiptHeaderCopies(const RowSet &header);
+/// ReceiptCopies with the header's part given (ReceiptHeaderCopies).
+CopiedColumns ReceiptCopies(const CopiedColumns &headerCopies, const RowSet &lines, int row);
 /// The columns an opening-stock bill copies: SCRQ, YXQX, YXQZ, HWBH from line `row`.
 CopiedColumns OpeningStockCopies(const RowSet &lines, int row);
 
