@@ -138,9 +138,16 @@ QString lineRead(Db::Kind kind, const ReceiptPosting::Options &options, bool wit
             return kind == Db::Kind::PostgreSQL ? QStringLiteral("to_char(M.%1,'YYYY-MM-DD HH24:MI:SS') as %1").arg(c)
                                                 : QStringLiteral("M.") + c;
         };
-        for (const char *c : {"NB", "XH", "YPBM", "CB", "CKBM", "CKMC", "SCPH", "SL", "JE", "YJ", "YJ_HS", "DJ", "DJ_HS",
-                              "PFJ", "LSJ", "HYJ", "YXQX", "HWBH", "BZ"})
-            columns += QStringLiteral("M.") + QLatin1String(c) + QLatin1Char(',');
+        // The purchase price column in use, and the sale prices only where they are written back.
+        QStringList used{QStringLiteral("YPBM"), QStringLiteral("CB"),   QStringLiteral("CKBM"), QStringLiteral("CKMC"),
+                         QStringLiteral("SCPH"), QStringLiteral("SL"),   QStringLiteral("JE"),   QStringLiteral("DJ"),
+                         QStringLiteral("YXQX"), QStringLiteral("HWBH"), QStringLiteral("BZ")};
+        if (!used.contains(purchasePriceColumn()))
+            used << purchasePriceColumn();
+        if (options.salePricesEdited)
+            used << QStringLiteral("PFJ") << QStringLiteral("LSJ") << QStringLiteral("HYJ");
+        for (const QString &c : used)
+            columns += QStringLiteral("M.") + c + QLatin1Char(',');
         columns += date("SCRQ") + QLatin1Char(',') + date("YXQZ");
     }
     if (!withDrugs)
@@ -308,13 +315,15 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
     };
     if (m_drugsWithLines) {
         // Read with the lines: a line's YP_BM is its drug's code as stored, null without one.
-        const QStringList read = drugReadColumns(automaticPrices);
+        QStringList read = drugReadColumns(automaticPrices);
+        for (QString &c : read)
+            c.prepend(QStringLiteral("YP_"));
         for (int row = lines.rowCount() - 1; row >= 0; --row) {
             DrugWrite &d = drugs[byCode.value(text(lines, row, QStringLiteral("YPBM")))];
             const QVariant stored = lines.value(row, QStringLiteral("YP_BM"));
             if (d.found || stored.isNull() || stored.toString() != d.code)
                 continue;
-            take(d, [&](int i) { return lines.value(row, QStringLiteral("YP_") + read.at(i)); });
+            take(d, [&](int i) { return lines.value(row, read.at(i)); });
         }
     } else {
         const QString read = QStringLiteral("select BM,") + drugReadColumns(automaticPrices).join(QLatin1Char(','))
@@ -340,6 +349,7 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
 
     const QString priceColumn = purchasePriceColumn();
     const bool writeSalePrices = !automaticPrices && m_options.salePricesEdited;
+    const QVariant supplier = header.value(0, QStringLiteral("DWBM")), supplierName = header.value(0, QStringLiteral("DWMC"));
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         DrugWrite &d = drugs[byCode.value(text(lines, row, QStringLiteral("YPBM")))];
         if (!d.found)
@@ -357,8 +367,8 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
             d.assign(QStringLiteral("GZJ"), price);
             d.assign(QStringLiteral("JJ"), number(lines, row, QStringLiteral("DJ")));
         }
-        d.assign(QStringLiteral("GHSBM"), header.value(0, QStringLiteral("DWBM")));
-        d.assign(QStringLiteral("GHSMC"), header.value(0, QStringLiteral("DWMC")));
+        d.assign(QStringLiteral("GHSBM"), supplier);
+        d.assign(QStringLiteral("GHSMC"), supplierName);
         if (automaticPrices && price > 0)
             for (int i = 0; i < 8; ++i)
                 if (d.markups[i] != 0)

@@ -57,6 +57,27 @@ protected:
         return db().scalar("select YINFYE from BM_WLDW where BM=?", {supplier}).toDouble();
     }
     ReceiptPosting posting(ReceiptPosting::Options o = {}) { return ReceiptPosting(db(), o); }
+    // The receipt's kind for the bill frame, posting through the hook.
+    static BillKind receiptKind()
+    {
+        BillKind kind;
+        kind.code = "RKD";
+        kind.caption = "采购入库单";
+        kind.hasSettlement = true;
+        ReceiptPosting::InstallPostingHook(kind, [] { return ReceiptPosting::Options{}; });
+        return kind;
+    }
+    // Audits the saved receipt `id` through the frame's hook or by its number.
+    void auditReceipt(const QString &id, bool hook)
+    {
+        if (hook) {
+            BillModel bill(receiptKind());
+            ASSERT_TRUE(bill.openNumber(id));
+            ASSERT_TRUE(bill.audit()) << prompter().last().toStdString();
+        } else {
+            ASSERT_TRUE(posting().audit(id)) << prompter().last().toStdString();
+        }
+    }
 };
 
 TEST_P(ReceiptPostingTest, FirstReceiptCreatesTheStockRowWithItsCostAndRaisesThePayable)
@@ -349,11 +370,7 @@ TEST_P(ReceiptPostingTest, EightConnectionsAuditingOneDrugAndBatchEndWithTheExac
 
 TEST_P(ReceiptPostingTest, TheBillFramePostsThroughTheHook)
 {
-    BillKind kind;
-    kind.code = "RKD";
-    kind.caption = "采购入库单";
-    kind.hasSettlement = true;
-    ReceiptPosting::InstallPostingHook(kind, [] { return ReceiptPosting::Options{}; });
+    BillKind kind = receiptKind();
     addReceipt("R1", {Line{}});
     BillModel bill(kind);
     ASSERT_TRUE(bill.openNumber("R1"));
@@ -390,11 +407,6 @@ TEST_P(ReceiptPostingTest, TheDrugsAreWrittenBackAlikeByTheAuditAndThroughTheHoo
         {"a drug not in the list is skipped", "A", 720, {Line{.drug = "Y999"}}, 720, 2, ""},
         {"a code in other letters is another drug", "A", 720, {Line{.drug = "y001"}}, 720, 2, ""},
     };
-    BillKind kind;
-    kind.code = "RKD";
-    kind.caption = "采购入库单";
-    kind.hasSettlement = true;
-    ReceiptPosting::InstallPostingHook(kind, [] { return ReceiptPosting::Options{}; });
     int n = 0;
     for (const bool hook : {false, true})
         for (const Case &c : cases) {
@@ -406,13 +418,7 @@ TEST_P(ReceiptPostingTest, TheDrugsAreWrittenBackAlikeByTheAuditAndThroughTheHoo
             for (Line &l : lines)
                 l.batch = id + l.batch;
             addReceipt(id, lines);
-            if (hook) {
-                BillModel bill(kind);
-                ASSERT_TRUE(bill.openNumber(id));
-                ASSERT_TRUE(bill.audit()) << prompter().last().toStdString();
-            } else {
-                ASSERT_TRUE(posting().audit(id)) << prompter().last().toStdString();
-            }
+            ASSERT_NO_FATAL_FAILURE(auditReceipt(id, hook));
             const Db::Row d = drug("Y001");
             EXPECT_EQ(d.integer("YXQX"), c.wantedShelfLife);
             EXPECT_DOUBLE_EQ(d.number("JJ"), c.wantedPrice);
@@ -425,30 +431,39 @@ TEST_P(ReceiptPostingTest, TheDrugsAreWrittenBackAlikeByTheAuditAndThroughTheHoo
 // The receipt's date and time go to every stock row it posts, read by the audit or held by the frame.
 TEST_P(ReceiptPostingTest, TheStockRowsTakeTheReceiptsDateAndTime)
 {
-    BillKind kind;
-    kind.code = "RKD";
-    kind.caption = "采购入库单";
-    kind.hasSettlement = true;
-    ReceiptPosting::InstallPostingHook(kind, [] { return ReceiptPosting::Options{}; });
     const QDateTime when(QDate(2024, 3, 5), QTime(10, 30, 15));
     for (const bool hook : {false, true}) {
         SCOPED_TRACE(hook ? "hook" : "audit");
         const QString id = hook ? "R2" : "R1";
         addReceipt(id, {Line{.batch = id}, Line{.drug = "Y002", .batch = id}});
         db().exec("update RKD_ZB set RQ=? where ID=?", {when, id});
-        if (hook) {
-            BillModel bill(kind);
-            ASSERT_TRUE(bill.openNumber(id));
-            ASSERT_TRUE(bill.audit()) << prompter().last().toStdString();
-        } else {
-            ASSERT_TRUE(posting().audit(id)) << prompter().last().toStdString();
-        }
+        ASSERT_NO_FATAL_FAILURE(auditReceipt(id, hook));
         const Db::Rows rows = db().select("select RKRQ,YHRQ from KC_KCDTB where SCPH=?", {id});
         ASSERT_EQ(rows.size(), 2u);
         for (const Db::Row &r : rows) {
             EXPECT_EQ(r.dateTime("RKRQ"), when);
             EXPECT_EQ(r.dateTime("YHRQ"), when);
         }
+    }
+}
+
+// The purchase price written back is the column JJ_GZFS names; JJ stays the line's DJ.
+TEST_P(ReceiptPostingTest, ThePurchasePriceComesFromTheColumnTheSettingNames)
+{
+    const struct {
+        const char *setting;
+        double wanted;
+    } cases[] = {{"DJ", 2.5}, {"YJ", 3}, {"YJ_HS", 3.3}, {"DJ_HS", 2.9}, {"nonsense", 2.5}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setting);
+        env->dm().GlobalSettings.JJ_GZFS = c.setting;
+        const QString id = QString("R%1").arg(++n);
+        addReceipt(id, {Line{.batch = id}});
+        db().exec("update RKD_MX set YJ=3,YJ_HS=3.3,DJ_HS=2.9 where ID=?", {id});
+        ASSERT_TRUE(posting().audit(id)) << prompter().last().toStdString();
+        EXPECT_DOUBLE_EQ(drug("Y001").number("GZJ"), c.wanted);
+        EXPECT_DOUBLE_EQ(drug("Y001").number("JJ"), 2.5);
     }
 }
 
