@@ -19,6 +19,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <functional>
+
 namespace {
 
 const QString kKind = QStringLiteral("RKD");
@@ -26,13 +28,13 @@ const QString kSettledElsewhere = QStringLiteral("该单已有其它相关结算
 
 QString actionWord(bool audit) { return audit ? QStringLiteral("审核通过") : QStringLiteral("取消审核"); }
 
-QString text(const RowSet &set, int row, const char *field) { return set.value(row, QString::fromLatin1(field)).toString(); }
-double number(const RowSet &set, int row, const char *field) { return set.value(row, QString::fromLatin1(field)).toDouble(); }
+QString text(const RowSet &set, int row, const QString &field) { return set.value(row, field).toString(); }
+double number(const RowSet &set, int row, const QString &field) { return set.value(row, field).toDouble(); }
 
 // A loaded state compared with coalesce(column,''): never a null text, which would bind NULL.
 QString guardValue(const RowSet &header, const char *field)
 {
-    const QString value = text(header, 0, field);
+    const QString value = text(header, 0, QString::fromLatin1(field));
     return value.isNull() ? QStringLiteral("") : value;
 }
 
@@ -89,19 +91,72 @@ QString stockDepartmentOf(const Db::Row &stored)
     return BLL_2::StockDepartment(department, &row);
 }
 
+const QList<QPair<QString, QString>> &markupColumns()
+{
+    static const QList<QPair<QString, QString>> markups{
+        {QStringLiteral("PFJ"), QStringLiteral("FD_PFJ")}, {QStringLiteral("LSJ"), QStringLiteral("FD_LSJ")},
+        {QStringLiteral("HYJ"), QStringLiteral("FD_HYJ")}, {QStringLiteral("P1"), QStringLiteral("FD1")},
+        {QStringLiteral("P2"), QStringLiteral("FD2")},     {QStringLiteral("P3"), QStringLiteral("FD3")},
+        {QStringLiteral("P4"), QStringLiteral("FD4")},     {QStringLiteral("P5"), QStringLiteral("FD5")}};
+    return markups;
+}
+
+// What the drug write-back reads of a drug: the cost flag, the shelf life and, for automatic
+// prices, the markups.
+QStringList drugReadColumns(bool automaticPrices)
+{
+    QStringList columns{QStringLiteral("CB_FLAG"), QStringLiteral("YXQX")};
+    if (automaticPrices)
+        for (const auto &m : markupColumns())
+            columns << m.second;
+    return columns;
+}
+
+bool automaticPricesSet() { return FormDM && FormDM->GlobalSettings.JG_AUTO; }
+
+// On the server a drug code is matched as a range of one: the planner would serve an equality
+// with a joined value from the code's trigram index, a thousand times slower than the key.
+QString drugCodeMatch(Db::Kind kind, const QString &code)
+{
+    return kind == Db::Kind::PostgreSQL ? QStringLiteral("Y.BM between %1 and %1").arg(code)
+                                        : QStringLiteral("Y.BM=%1").arg(code);
+}
+
 // The receipt's lines as the audit reads them: the columns its posting uses, dates in their
 // stored text (the server's driver would build a local date-time of each), or every column when
-// GSP records are generated from them.
-QString lineRead(Db::Kind kind, const ReceiptPosting::Options &options)
+// GSP records are generated from them. For an audit each line comes with what the drug
+// write-back reads of its drug (YP_BM and YP_ before each column; YP_BM null for a drug that is
+// not there), so the drugs are not read again inside the transaction.
+QString lineRead(Db::Kind kind, const ReceiptPosting::Options &options, bool withDrugs)
 {
-    if (options.generateDHD || options.generateSHD || options.generateYSD)
-        return QStringLiteral("select * from RKD_MX where ID=? order by NB");
-    const auto date = [kind](const char *column) {
-        const QString c = QString::fromLatin1(column);
-        return kind == Db::Kind::PostgreSQL ? QStringLiteral("to_char(%1,'YYYY-MM-DD HH24:MI:SS') as %1").arg(c) : c;
-    };
-    return QStringLiteral("select NB,XH,YPBM,CB,CKBM,CKMC,SCPH,SL,JE,YJ,YJ_HS,DJ,DJ_HS,PFJ,LSJ,HYJ,YXQX,HWBH,BZ,")
-           + date("SCRQ") + QLatin1Char(',') + date("YXQZ") + QStringLiteral(" from RKD_MX where ID=? order by NB");
+    QString columns;
+    if (options.generateDHD || options.generateSHD || options.generateYSD) {
+        columns = QStringLiteral("M.*");
+    } else {
+        const auto date = [kind](const char *column) {
+            const QString c = QString::fromLatin1(column);
+            return kind == Db::Kind::PostgreSQL ? QStringLiteral("to_char(M.%1,'YYYY-MM-DD HH24:MI:SS') as %1").arg(c)
+                                                : QStringLiteral("M.") + c;
+        };
+        // The purchase price column in use, and the sale prices only where they are written back.
+        QStringList used{QStringLiteral("YPBM"), QStringLiteral("CB"),   QStringLiteral("CKBM"), QStringLiteral("CKMC"),
+                         QStringLiteral("SCPH"), QStringLiteral("SL"),   QStringLiteral("JE"),   QStringLiteral("DJ"),
+                         QStringLiteral("YXQX"), QStringLiteral("HWBH"), QStringLiteral("BZ")};
+        if (!used.contains(purchasePriceColumn()))
+            used << purchasePriceColumn();
+        if (options.salePricesEdited)
+            used << QStringLiteral("PFJ") << QStringLiteral("LSJ") << QStringLiteral("HYJ");
+        for (const QString &c : used)
+            columns += QStringLiteral("M.") + c + QLatin1Char(',');
+        columns += date("SCRQ") + QLatin1Char(',') + date("YXQZ");
+    }
+    if (!withDrugs)
+        return QStringLiteral("select ") + columns + QStringLiteral(" from RKD_MX M where M.ID=? order by M.NB");
+    columns += QStringLiteral(",Y.BM as YP_BM");
+    for (const QString &c : drugReadColumns(automaticPricesSet()))
+        columns += QStringLiteral(",Y.%1 as YP_%1").arg(c);
+    return QStringLiteral("select ") + columns + QStringLiteral(" from RKD_MX M left join BM_YP Y on ")
+           + drugCodeMatch(kind, QStringLiteral("M.YPBM")) + QStringLiteral(" where M.ID=? order by M.NB");
 }
 
 } // namespace
@@ -126,18 +181,19 @@ ReceiptPosting::ReceiptPosting(Db::Connection &db, Options options, StockPosting
 
 void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit)
 {
-    post(header, lines, audit, StockPosting::StockDepartment(m_db, text(header, 0, "BMBM")));
+    m_drugsWithLines = false; // the frame's lines, as the form holds them
+    post(header, lines, audit, StockPosting::StockDepartment(m_db, text(header, 0, QStringLiteral("BMBM"))));
 }
 
 void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment)
 {
-    const QString billId = text(header, 0, "ID");
+    const QString billId = text(header, 0, QStringLiteral("ID"));
     m_stockDepartment = stockDepartment;
 
     postLines(header, lines, audit, stockDepartment);
     SupervisionCodes::SetAudited(m_db, kKind, billId, audit);
-    DMForm::UpdatePartnerBalance(m_db, text(header, 0, "DWBM"), QStringLiteral("YINFYE"), audit,
-                                 number(header, 0, "WJS"));
+    DMForm::UpdatePartnerBalance(m_db, text(header, 0, QStringLiteral("DWBM")), QStringLiteral("YINFYE"), audit,
+                                 number(header, 0, QStringLiteral("WJS")));
     header.setValue(0, QStringLiteral("SHR"), FormDM ? FormDM->SessionOperator.Name : QString());
     header.setValue(0, QStringLiteral("SH"), audit ? QStringLiteral("T") : QStringLiteral("F"));
     generateRecords(header, lines, audit);
@@ -151,9 +207,9 @@ void ReceiptPosting::postLines(RowSet &header, RowSet &lines, bool audit, const 
     };
     // The order the goods were bought under: taken over directly, or carried through the
     // receiving note and the acceptance.
-    QString orderId = text(header, 0, "ID_DHD").trimmed();
+    QString orderId = text(header, 0, QStringLiteral("ID_DHD")).trimmed();
     if (orderId.isEmpty())
-        orderId = text(header, 0, "LY_DHD").trimmed();
+        orderId = text(header, 0, QStringLiteral("LY_DHD")).trimmed();
     std::vector<OrderLine> orderLines;
     if (!orderId.isEmpty())
         m_db.forEach(QStringLiteral("select YPBM,XH from DHD_MX where ID=? order by YPBM,XH"), {orderId},
@@ -163,18 +219,19 @@ void ReceiptPosting::postLines(RowSet &header, RowSet &lines, bool audit, const 
         writeBackDrugs(header, lines, stockDepartment);
 
     std::vector<StockPosting::StockMove> moves;
+    const StockPosting::CopiedColumns headerCopies = StockPosting::ReceiptHeaderCopies(header);
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
-        if (text(lines, row, "CB") == QLatin1String("N"))
+        if (text(lines, row, QStringLiteral("CB")) == QLatin1String("N"))
             continue;
         StockPosting::StockMove move;
         move.department = stockDepartment;
-        move.warehouseCode = text(lines, row, "CKBM");
-        move.warehouseName = text(lines, row, "CKMC");
-        move.drugCode = text(lines, row, "YPBM");
-        move.batch = text(lines, row, "SCPH");
-        move.quantity = number(lines, row, "SL");
-        move.amount = number(lines, row, "JE");
-        move.copied = StockPosting::ReceiptCopies(header, lines, row);
+        move.warehouseCode = text(lines, row, QStringLiteral("CKBM"));
+        move.warehouseName = text(lines, row, QStringLiteral("CKMC"));
+        move.drugCode = text(lines, row, QStringLiteral("YPBM"));
+        move.batch = text(lines, row, QStringLiteral("SCPH"));
+        move.quantity = number(lines, row, QStringLiteral("SL"));
+        move.amount = number(lines, row, QStringLiteral("JE"));
+        move.copied = StockPosting::ReceiptCopies(headerCopies, lines, row);
         moves.push_back(std::move(move));
     }
     StockPosting::PostLines(m_db, moves, audit, actionWord(audit), m_rules);
@@ -201,16 +258,6 @@ const QStringList &writtenDrugColumns()
                                      QStringLiteral("P2"), QStringLiteral("P3"), QStringLiteral("P4"),
                                      QStringLiteral("P5")};
     return columns;
-}
-
-const QList<QPair<QString, QString>> &markupColumns()
-{
-    static const QList<QPair<QString, QString>> markups{
-        {QStringLiteral("PFJ"), QStringLiteral("FD_PFJ")}, {QStringLiteral("LSJ"), QStringLiteral("FD_LSJ")},
-        {QStringLiteral("HYJ"), QStringLiteral("FD_HYJ")}, {QStringLiteral("P1"), QStringLiteral("FD1")},
-        {QStringLiteral("P2"), QStringLiteral("FD2")},     {QStringLiteral("P3"), QStringLiteral("FD3")},
-        {QStringLiteral("P4"), QStringLiteral("FD4")},     {QStringLiteral("P5"), QStringLiteral("FD5")}};
-    return markups;
 }
 
 // One drug of the receipt: what was read of it and what its lines write back, the last line
@@ -240,7 +287,7 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
     QHash<QString, int> byCode;
     QVariantList codes;
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
-        const QString code = text(lines, row, "YPBM");
+        const QString code = text(lines, row, QStringLiteral("YPBM"));
         if (byCode.contains(code))
             continue;
         byCode.insert(code, int(drugs.size()));
@@ -251,49 +298,60 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
     if (drugs.empty())
         return;
 
-    const bool automaticPrices = FormDM && FormDM->GlobalSettings.JG_AUTO;
+    const bool automaticPrices = automaticPricesSet();
     const bool server = m_db.kind() == Db::Kind::PostgreSQL;
-    // Only what the rule reads: the cost flag, the shelf life and, for automatic prices, the markups.
-    QString columns = QStringLiteral("BM,CB_FLAG,YXQX");
-    if (automaticPrices)
-        for (const auto &m : markupColumns())
-            columns += QLatin1Char(',') + m.second;
-    // On the server the code is matched as a range of one: the planner would serve an equality
-    // with a join value from the code's trigram index, a thousand times slower than the key.
-    const QString read = QStringLiteral("select ") + columns
-                         + (server ? QStringLiteral(" from BM_YP join unnest(?::text[]) as u(code) "
-                                                    "on BM_YP.BM between u.code and u.code")
-                                   : QStringLiteral(" from BM_YP where BM in (select value from json_each(?))"));
-    QString codeList;
-    if (server) {
-        codeList = Db::arrayText(codes);
-    } else {
-        QJsonArray array;
-        for (const QVariant &c : codes)
-            array.append(c.toString());
-        codeList = QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
-    }
-    m_db.forEach(read, {codeList}, [&](const Db::Row &r) {
-        const auto it = byCode.constFind(r.value(0).toString());
-        if (it == byCode.constEnd())
-            return;
-        DrugWrite &d = drugs[*it];
+    // value(i) is the i-th of drugReadColumns.
+    const auto take = [&](DrugWrite &d, const std::function<QVariant(int)> &value) {
         d.found = true;
-        d.costFlag = r.value(1).toString();
-        const QVariant shelfLife = r.value(2);
+        d.costFlag = value(0).toString();
+        const QVariant shelfLife = value(1);
         bool ok = false;
         d.shelfLife = shelfLife.toInt(&ok);
         if (!ok)
             d.shelfLife = int(shelfLife.toDouble());
         if (automaticPrices)
             for (int i = 0; i < 8; ++i)
-                d.markups[i] = r.value(3 + i).toDouble();
-    });
+                d.markups[i] = value(2 + i).toDouble();
+    };
+    if (m_drugsWithLines) {
+        // Read with the lines: a line's YP_BM is its drug's code as stored, null without one.
+        QStringList read = drugReadColumns(automaticPrices);
+        for (QString &c : read)
+            c.prepend(QStringLiteral("YP_"));
+        for (int row = lines.rowCount() - 1; row >= 0; --row) {
+            DrugWrite &d = drugs[byCode.value(text(lines, row, QStringLiteral("YPBM")))];
+            const QVariant stored = lines.value(row, QStringLiteral("YP_BM"));
+            if (d.found || stored.isNull() || stored.toString() != d.code)
+                continue;
+            take(d, [&](int i) { return lines.value(row, read.at(i)); });
+        }
+    } else {
+        const QString read = QStringLiteral("select BM,") + drugReadColumns(automaticPrices).join(QLatin1Char(','))
+                             + QStringLiteral(" from BM_YP Y")
+                             + (server ? QStringLiteral(" join unnest(?::text[]) as u(code) on ")
+                                             + drugCodeMatch(m_db.kind(), QStringLiteral("u.code"))
+                                       : QStringLiteral(" where BM in (select value from json_each(?))"));
+        QString codeList;
+        if (server) {
+            codeList = Db::arrayText(codes);
+        } else {
+            QJsonArray array;
+            for (const QVariant &c : codes)
+                array.append(c.toString());
+            codeList = QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+        }
+        m_db.forEach(read, {codeList}, [&](const Db::Row &r) {
+            const auto it = byCode.constFind(r.value(0).toString());
+            if (it != byCode.constEnd())
+                take(drugs[*it], [&r](int i) { return r.value(1 + i); });
+        });
+    }
 
     const QString priceColumn = purchasePriceColumn();
     const bool writeSalePrices = !automaticPrices && m_options.salePricesEdited;
+    const QVariant supplier = header.value(0, QStringLiteral("DWBM")), supplierName = header.value(0, QStringLiteral("DWMC"));
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
-        DrugWrite &d = drugs[byCode.value(text(lines, row, "YPBM"))];
+        DrugWrite &d = drugs[byCode.value(text(lines, row, QStringLiteral("YPBM")))];
         if (!d.found)
             continue;
         if (d.costFlag == QLatin1String("A") && d.shelfLife > 0) {
@@ -307,10 +365,10 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
         const double price = lines.value(row, priceColumn).toDouble();
         if (price > 0) {
             d.assign(QStringLiteral("GZJ"), price);
-            d.assign(QStringLiteral("JJ"), number(lines, row, "DJ"));
+            d.assign(QStringLiteral("JJ"), number(lines, row, QStringLiteral("DJ")));
         }
-        d.assign(QStringLiteral("GHSBM"), header.value(0, QStringLiteral("DWBM")));
-        d.assign(QStringLiteral("GHSMC"), header.value(0, QStringLiteral("DWMC")));
+        d.assign(QStringLiteral("GHSBM"), supplier);
+        d.assign(QStringLiteral("GHSMC"), supplierName);
         if (automaticPrices && price > 0)
             for (int i = 0; i < 8; ++i)
                 if (d.markups[i] != 0)
@@ -332,26 +390,30 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
         // All drugs in one statement, over the columns some line sets: where every drug sets a
         // column it is assigned outright, else a mask per drug says which of them its lines set.
         int any = 0, every = (1 << 13) - 1;
-        QVariantList code, mask, values[13];
+        std::vector<int> masks;
+        masks.reserve(written.size());
         for (const DrugWrite *d : written) {
-            code << d->code;
             int m = 0;
-            for (int i = 0; i < 13; ++i) {
+            for (int i = 0; i < 13; ++i)
                 if (d->set[i])
                     m |= 1 << i;
-                values[i] << (d->set[i] ? d->values[i] : QVariant());
-            }
-            mask << m;
+            masks.push_back(m);
             any |= m;
             every &= m;
         }
+        const auto array = [&written](const auto &value) {
+            StockPosting::ArrayLiteral out(qsizetype(written.size()));
+            for (size_t k = 0; k < written.size(); ++k)
+                out.add(value(k));
+            return out.text();
+        };
         const bool masked = any != every;
         QStringList sets, names{QStringLiteral("bm")}, types{QStringLiteral("?::text[]")};
-        Db::Params params{Db::arrayText(code)};
+        Db::Params params{array([&written](size_t k) { return written[k]->code; })};
         if (masked) {
             names << QStringLiteral("m");
             types << QStringLiteral("?::int[]");
-            params << Db::arrayText(mask);
+            params << array([&masks](size_t k) { return masks[k]; });
         }
         for (int i = 0; i < 13; ++i) {
             if (!(any & (1 << i)))
@@ -365,12 +427,13 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
             names << QStringLiteral("v%1").arg(i);
             types << (i == 0 ? QStringLiteral("?::int[]")
                              : (i == 3 || i == 4) ? QStringLiteral("?::text[]") : QStringLiteral("?::numeric[]"));
-            params << Db::arrayText(values[i]);
+            params << array([&written, i](size_t k) { return written[k]->set[i] ? written[k]->values[i] : QVariant(); });
         }
-        m_db.exec(QStringLiteral("update BM_YP b set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" from unnest(")
+        // Through the client library's kept statement, as the stock rows' update.
+        m_db.scan(QStringLiteral("update BM_YP b set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" from unnest(")
                       + types.join(QLatin1Char(',')) + QStringLiteral(") as u(") + names.join(QLatin1Char(','))
                       + QStringLiteral(") where b.BM between u.bm and u.bm"),
-                  params);
+                  params, [](const Db::RawRow &) {});
     } else {
         QHash<int, QString> updates; // by the columns set: the drugs of a bill mostly share one text
         for (const DrugWrite *d : written) {
@@ -425,7 +488,7 @@ void ReceiptPosting::generateRecord(const QString &kind, const RowSet &header, c
 {
     const QString headerTable = kind + QStringLiteral("_ZB");
     const QString lineTable = kind + QStringLiteral("_MX");
-    const QString receipt = text(header, 0, "ID");
+    const QString receipt = text(header, 0, QStringLiteral("ID"));
 
     // Only the records generated from this receipt: a bill of the kind that merely shares the
     // number is someone's own work.
@@ -510,16 +573,17 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
             return false;
         header = RecordRowSet({stored});
         stockDepartment = stockDepartmentOf(stored);
-        if ((text(header, 0, "SH") == QLatin1String("T")) == audit)
+        if ((text(header, 0, QStringLiteral("SH")) == QLatin1String("T")) == audit)
             return false; // already in the state asked for
         if (!audit) {
-            if (BLL_2::WarnIf(!text(header, 0, "PZH").isEmpty(),
+            if (BLL_2::WarnIf(!text(header, 0, QStringLiteral("PZH")).isEmpty(),
                               QStringLiteral("该单已记帐，取消审核前，请先反记帐(编制)！")))
                 return false;
-            if (BLL_2::WarnIf(qAbs(number(header, 0, "EJS") - number(header, 0, "XJS")) >= 0.005, kSettledElsewhere))
+            if (BLL_2::WarnIf(qAbs(number(header, 0, QStringLiteral("EJS")) - number(header, 0, QStringLiteral("XJS"))) >= 0.005, kSettledElsewhere))
                 return false;
         }
-        lines = RecordRowSet(m_db.select(lineRead(m_db.kind(), m_options), {billId}));
+        lines = RecordRowSet(m_db.select(lineRead(m_db.kind(), m_options, audit), {billId}));
+        m_drugsWithLines = audit;
     } catch (const Db::Error &e) {
         BLL_2::MessageBoxWithReason(word + QStringLiteral("失败！"), e.message(), BLL_2::kCheckCaption,
                                     BLL_2::MB_ICONWARNING);

@@ -76,4 +76,5 @@ private:
     Options m_options;
     StockPosting::Rules m_rules;
     QString m_stockDepartment; ///< of the last `post`, for the online store after the transaction
+    bool m_drugsWithLines = false; ///< the lines were read with their drugs' columns (YP_...)
 };

@@ -76,6 +76,76 @@ Rules Rules::current()
     return r;
 }
 
+ArrayLiteral::ArrayLiteral(qsizetype count)
+{
+    m_text.reserve(2 + count * 12);
+    m_text += QLatin1Char('{');
+}
+
+void ArrayLiteral::next()
+{
+    if (m_text.size() > 1)
+        m_text += QLatin1Char(',');
+}
+
+void ArrayLiteral::add(double value)
+{
+    next();
+    m_text += QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+void ArrayLiteral::add(int value)
+{
+    next();
+    m_text += QString::number(value);
+}
+
+void ArrayLiteral::add(const QString &value)
+{
+    next();
+    if (value.isNull()) {
+        m_text += QStringLiteral("NULL");
+        return;
+    }
+    m_text += QLatin1Char('"');
+    if (!value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\\'))) {
+        m_text += value;
+    } else {
+        for (const QChar c : value) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+                m_text += QLatin1Char('\\');
+            m_text += c;
+        }
+    }
+    m_text += QLatin1Char('"');
+}
+
+void ArrayLiteral::add(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid()) {
+        next();
+        m_text += QStringLiteral("NULL");
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        add(value.toString());
+        return;
+    case QMetaType::Int:
+        add(value.toInt());
+        return;
+    case QMetaType::Double:
+        add(value.toDouble());
+        return;
+    default: {
+        // Dates and the rest as the one-value array of Db::arrayText, without its braces.
+        const QString one = Db::arrayText({value});
+        next();
+        m_text += QStringView(one).sliced(1, one.size() - 2);
+    }
+    }
+}
+
 QString NegativeStockMessage(const QString &actionWord, double availableBefore, const QString &place)
 {
     return actionWord + QStringLiteral("后，") + place + QStringLiteral("当前行药品的可用库存数量(") + DMForm::GeneralFloatText(availableBefore)
@@ -231,25 +301,21 @@ void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rul
 std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const std::vector<int> &subset,
                                     const Rules &rules)
 {
-    const auto values = [&](const std::function<QVariant(const KeyGroup &)> &value) {
-        QVariantList out;
-        out.reserve(int(subset.size()));
+    const auto values = [&](const auto &value) {
+        ArrayLiteral out(qsizetype(subset.size()));
         for (int i : subset)
-            out << value(groups[i]);
-        return Db::arrayText(out);
+            out.add(value(groups[i]));
+        return out.text();
     };
-    QVariantList ordinals;
+    ArrayLiteral ordinals(qsizetype(subset.size()));
     for (int i : subset)
-        ordinals << i;
-    Db::Params params{rules.priceDecimals, Db::arrayText(ordinals)};
+        ordinals.add(i);
+    Db::Params params{rules.priceDecimals, ordinals.text()};
     for (int part = 0; part < 4; ++part)
         params << values([part](const KeyGroup &g) { return g.key[part]; });
-    params << values([](const KeyGroup &g) { return QVariant(g.quantity); })
-           << values([](const KeyGroup &g) { return QVariant(g.amount); })
-           << values([](const KeyGroup &g) { return QVariant(g.available); })
-           << values([](const KeyGroup &g) { return QVariant(g.lentOut); })
-           << values([](const KeyGroup &g) { return QVariant(g.borrowedIn); })
-           << values([](const KeyGroup &g) { return QVariant(g.mask()); });
+    params << values([](const KeyGroup &g) { return g.quantity; }) << values([](const KeyGroup &g) { return g.amount; })
+           << values([](const KeyGroup &g) { return g.available; }) << values([](const KeyGroup &g) { return g.lentOut; })
+           << values([](const KeyGroup &g) { return g.borrowedIn; }) << values([](const KeyGroup &g) { return g.mask(); });
     for (int i = 0; i < kCopiedCount; ++i)
         params << values([i](const KeyGroup &g) { return g.copied[i]; });
 
@@ -438,16 +504,28 @@ QString StockDepartment(Db::Connection &db, const QString &department)
 
 CopiedColumns ReceiptCopies(const RowSet &header, const RowSet &lines, int row)
 {
-    const QVariant date = header.value(0, QStringLiteral("RQ"));
+    return ReceiptCopies(ReceiptHeaderCopies(header), lines, row);
+}
+
+CopiedColumns ReceiptHeaderCopies(const RowSet &header)
+{
+    const QString dateText = Db::storedDateTimeText(header.value(0, QStringLiteral("RQ")));
+    const QVariant date = dateText.isNull() ? QVariant() : QVariant(dateText);
     return {{QStringLiteral("DWBM"), header.value(0, QStringLiteral("DWBM"))},
             {QStringLiteral("DWMC"), header.value(0, QStringLiteral("DWMC"))},
             {QStringLiteral("RKRQ"), date},
-            {QStringLiteral("YHRQ"), date},
-            {QStringLiteral("SCRQ"), lines.value(row, QStringLiteral("SCRQ"))},
-            {QStringLiteral("YXQX"), lines.value(row, QStringLiteral("YXQX"))},
-            {QStringLiteral("YXQZ"), lines.value(row, QStringLiteral("YXQZ"))},
-            {QStringLiteral("HWBH"), lines.value(row, QStringLiteral("HWBH"))},
-            {QStringLiteral("BZ"), lines.value(row, QStringLiteral("BZ"))}};
+            {QStringLiteral("YHRQ"), date}};
+}
+
+CopiedColumns ReceiptCopies(const CopiedColumns &headerCopies, const RowSet &lines, int row)
+{
+    CopiedColumns copies = headerCopies;
+    copies << qMakePair(QStringLiteral("SCRQ"), lines.value(row, QStringLiteral("SCRQ")))
+           << qMakePair(QStringLiteral("YXQX"), lines.value(row, QStringLiteral("YXQX")))
+           << qMakePair(QStringLiteral("YXQZ"), lines.value(row, QStringLiteral("YXQZ")))
+           << qMakePair(QStringLiteral("HWBH"), lines.value(row, QStringLiteral("HWBH")))
+           << qMakePair(QStringLiteral("BZ"), lines.value(row, QStringLiteral("BZ")));
+    return copies;
 }
 
 CopiedColumns OpeningStockCopies(const RowSet &lines, int row)

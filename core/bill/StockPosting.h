@@ -83,6 +83,23 @@ PostedRow PostLine(Db::Connection &db, const StockMove &move, bool add, const QS
 std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove> &moves, bool add,
                                  const QString &actionWord, const Rules &rules);
 
+/// An array literal of the server's statements over arrays, built value by value in one text (as
+/// Db::arrayText writes it: NULL for a null, texts quoted), for the postings that send a value of
+/// each line in each of a dozen arrays.
+class ArrayLiteral {
+public:
+    explicit ArrayLiteral(qsizetype count = 0);
+    void add(double value);
+    void add(int value);
+    void add(const QString &value); ///< a null text is NULL
+    void add(const QVariant &value);
+    QString text() const { return m_text + QLatin1Char('}'); }
+
+private:
+    void next();
+    QString m_text;
+};
+
 /// actionWord + "后，" + place + "当前行药品的可用库存数量(" + available + ")将为负数！".
 QString NegativeStockMessage(const QString &actionWord, double availableBefore, const QString &place = {});
 
@@ -93,6 +110,11 @@ QString StockDepartment(Db::Connection &db, const QString &department);
 /// The columns a purchase receipt copies: DWBM, DWMC from the header; RKRQ and YHRQ the header's
 /// RQ; SCRQ, YXQX, YXQZ, HWBH, BZ from line `row`.
 CopiedColumns ReceiptCopies(const RowSet &header, const RowSet &lines, int row);
+/// The header's part of ReceiptCopies (DWBM, DWMC, RKRQ, YHRQ; the date as its stored text), for a
+/// bill's lines to take once.
+CopiedColumns ReceiptHeaderCopies(const RowSet &header);
+/// ReceiptCopies with the header's part given (ReceiptHeaderCopies).
+CopiedColumns ReceiptCopies(const CopiedColumns &headerCopies, const RowSet &lines, int row);
 /// The columns an opening-stock bill copies: SCRQ, YXQX, YXQZ, HWBH from line `row`.
 CopiedColumns OpeningStockCopies(const RowSet &lines, int row);
 

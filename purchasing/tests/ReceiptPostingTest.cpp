@@ -57,6 +57,27 @@ protected:
         return db().scalar("select YINFYE from BM_WLDW where BM=?", {supplier}).toDouble();
     }
     ReceiptPosting posting(ReceiptPosting::Options o = {}) { return ReceiptPosting(db(), o); }
+    // The receipt's kind for the bill frame, posting through the hook.
+    static BillKind receiptKind()
+    {
+        BillKind kind;
+        kind.code = "RKD";
+        kind.caption = "采购入库单";
+        kind.hasSettlement = true;
+        ReceiptPosting::InstallPostingHook(kind, [] { return ReceiptPosting::Options{}; });
+        return kind;
+    }
+    // Audits the saved receipt `id` through the frame's hook or by its number.
+    void auditReceipt(const QString &id, bool hook)
+    {
+        if (hook) {
+            BillModel bill(receiptKind());
+            ASSERT_TRUE(bill.openNumber(id));
+            ASSERT_TRUE(bill.audit()) << prompter().last().toStdString();
+        } else {
+            ASSERT_TRUE(posting().audit(id)) << prompter().last().toStdString();
+        }
+    }
 };
 
 TEST_P(ReceiptPostingTest, FirstReceiptCreatesTheStockRowWithItsCostAndRaisesThePayable)
@@ -349,11 +370,7 @@ TEST_P(ReceiptPostingTest, EightConnectionsAuditingOneDrugAndBatchEndWithTheExac
 
 TEST_P(ReceiptPostingTest, TheBillFramePostsThroughTheHook)
 {
-    BillKind kind;
-    kind.code = "RKD";
-    kind.caption = "采购入库单";
-    kind.hasSettlement = true;
-    ReceiptPosting::InstallPostingHook(kind, [] { return ReceiptPosting::Options{}; });
+    BillKind kind = receiptKind();
     addReceipt("R1", {Line{}});
     BillModel bill(kind);
     ASSERT_TRUE(bill.openNumber("R1"));
@@ -367,6 +384,87 @@ TEST_P(ReceiptPostingTest, TheBillFramePostsThroughTheHook)
     EXPECT_EQ(prompter().last(), "取消审核失败！原因：取消审核后，当前行药品的可用库存数量(9)将为负数！");
     EXPECT_EQ(header("R1").text("SH"), "T");
     EXPECT_DOUBLE_EQ(payable(), 25);
+}
+
+// The audit reads the drugs with the lines; the frame's lines come without their drugs' columns,
+// so the hook reads them itself: both ways must write the drugs alike.
+TEST_P(ReceiptPostingTest, TheDrugsAreWrittenBackAlikeByTheAuditAndThroughTheHook)
+{
+    struct Case {
+        const char *name;
+        const char *costFlag;
+        int shelfLife;
+        std::vector<Line> lines;
+        int wantedShelfLife;
+        double wantedPrice; // JJ of Y001
+        const char *wantedSupplier;
+    } cases[] = {
+        {"costed drug takes the lines' shelf life", "A", 720, {Line{}}, 731, 2.5, "G01"},
+        {"uncosted drug keeps its shelf life", "N", 720, {Line{}}, 720, 2.5, "G01"},
+        {"no shelf life stays none", "A", 0, {Line{}}, 0, 2.5, "G01"},
+        {"the bill's first line of a drug wins", "A", 720,
+         {Line{.price = 3}, Line{.batch = "B2", .price = 4}}, 731, 3, "G01"},
+        {"a drug not in the list is skipped", "A", 720, {Line{.drug = "Y999"}}, 720, 2, ""},
+        {"a code in other letters is another drug", "A", 720, {Line{.drug = "y001"}}, 720, 2, ""},
+    };
+    int n = 0;
+    for (const bool hook : {false, true})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (hook ? " (hook)" : " (audit)"));
+            db().exec("update BM_YP set CB_FLAG=?,YXQX=?,JJ=2,GZJ=0,GHSBM=null where BM='Y001'",
+                      {QString(c.costFlag), c.shelfLife});
+            const QString id = QString("R%1").arg(++n);
+            std::vector<Line> lines = c.lines;
+            for (Line &l : lines)
+                l.batch = id + l.batch;
+            addReceipt(id, lines);
+            ASSERT_NO_FATAL_FAILURE(auditReceipt(id, hook));
+            const Db::Row d = drug("Y001");
+            EXPECT_EQ(d.integer("YXQX"), c.wantedShelfLife);
+            EXPECT_DOUBLE_EQ(d.number("JJ"), c.wantedPrice);
+            EXPECT_EQ(d.text("GHSBM"), QString(c.wantedSupplier));
+            EXPECT_DOUBLE_EQ(db().scalar("select sum(KCSL) from KC_KCDTB where SCPH like ?", {id + "%"}).toDouble(),
+                             10.0 * double(lines.size()));
+        }
+}
+
+// The receipt's date and time go to every stock row it posts, read by the audit or held by the frame.
+TEST_P(ReceiptPostingTest, TheStockRowsTakeTheReceiptsDateAndTime)
+{
+    const QDateTime when(QDate(2024, 3, 5), QTime(10, 30, 15));
+    for (const bool hook : {false, true}) {
+        SCOPED_TRACE(hook ? "hook" : "audit");
+        const QString id = hook ? "R2" : "R1";
+        addReceipt(id, {Line{.batch = id}, Line{.drug = "Y002", .batch = id}});
+        db().exec("update RKD_ZB set RQ=? where ID=?", {when, id});
+        ASSERT_NO_FATAL_FAILURE(auditReceipt(id, hook));
+        const Db::Rows rows = db().select("select RKRQ,YHRQ from KC_KCDTB where SCPH=?", {id});
+        ASSERT_EQ(rows.size(), 2u);
+        for (const Db::Row &r : rows) {
+            EXPECT_EQ(r.dateTime("RKRQ"), when);
+            EXPECT_EQ(r.dateTime("YHRQ"), when);
+        }
+    }
+}
+
+// The purchase price written back is the column JJ_GZFS names; JJ stays the line's DJ.
+TEST_P(ReceiptPostingTest, ThePurchasePriceComesFromTheColumnTheSettingNames)
+{
+    const struct {
+        const char *setting;
+        double wanted;
+    } cases[] = {{"DJ", 2.5}, {"YJ", 3}, {"YJ_HS", 3.3}, {"DJ_HS", 2.9}, {"nonsense", 2.5}};
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setting);
+        env->dm().GlobalSettings.JJ_GZFS = c.setting;
+        const QString id = QString("R%1").arg(++n);
+        addReceipt(id, {Line{.batch = id}});
+        db().exec("update RKD_MX set YJ=3,YJ_HS=3.3,DJ_HS=2.9 where ID=?", {id});
+        ASSERT_TRUE(posting().audit(id)) << prompter().last().toStdString();
+        EXPECT_DOUBLE_EQ(drug("Y001").number("GZJ"), c.wanted);
+        EXPECT_DOUBLE_EQ(drug("Y001").number("JJ"), 2.5);
+    }
 }
 
 VM_INSTANTIATE_DB_TEST(ReceiptPostingTest);
