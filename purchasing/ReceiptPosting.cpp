@@ -402,7 +402,7 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
             every &= m;
         }
         const auto array = [&written](const auto &value) {
-            StockPosting::ArrayLiteral out(qsizetype(written.size()));
+            Db::ArrayLiteral out(qsizetype(written.size()));
             for (size_t k = 0; k < written.size(); ++k)
                 out.add(value(k));
             return out.text();

@@ -76,76 +76,6 @@ Rules Rules::current()
     return r;
 }
 
-ArrayLiteral::ArrayLiteral(qsizetype count)
-{
-    m_text.reserve(2 + count * 12);
-    m_text += QLatin1Char('{');
-}
-
-void ArrayLiteral::next()
-{
-    if (m_text.size() > 1)
-        m_text += QLatin1Char(',');
-}
-
-void ArrayLiteral::add(double value)
-{
-    next();
-    m_text += QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
-
-void ArrayLiteral::add(int value)
-{
-    next();
-    m_text += QString::number(value);
-}
-
-void ArrayLiteral::add(const QString &value)
-{
-    next();
-    if (value.isNull()) {
-        m_text += QStringLiteral("NULL");
-        return;
-    }
-    m_text += QLatin1Char('"');
-    if (!value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\\'))) {
-        m_text += value;
-    } else {
-        for (const QChar c : value) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-                m_text += QLatin1Char('\\');
-            m_text += c;
-        }
-    }
-    m_text += QLatin1Char('"');
-}
-
-void ArrayLiteral::add(const QVariant &value)
-{
-    if (value.isNull() || !value.isValid()) {
-        next();
-        m_text += QStringLiteral("NULL");
-        return;
-    }
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        add(value.toString());
-        return;
-    case QMetaType::Int:
-        add(value.toInt());
-        return;
-    case QMetaType::Double:
-        add(value.toDouble());
-        return;
-    default: {
-        // Dates and the rest as the one-value array of Db::arrayText, without its braces.
-        const QString one = Db::arrayText({value});
-        next();
-        m_text += QStringView(one).sliced(1, one.size() - 2);
-    }
-    }
-}
-
 QString NegativeStockMessage(const QString &actionWord, double availableBefore, const QString &place)
 {
     return actionWord + QStringLiteral("后，") + place + QStringLiteral("当前行药品的可用库存数量(") + DMForm::GeneralFloatText(availableBefore)
@@ -302,12 +232,12 @@ std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &g
                                     const Rules &rules)
 {
     const auto values = [&](const auto &value) {
-        ArrayLiteral out(qsizetype(subset.size()));
+        Db::ArrayLiteral out(qsizetype(subset.size()));
         for (int i : subset)
             out.add(value(groups[i]));
         return out.text();
     };
-    ArrayLiteral ordinals(qsizetype(subset.size()));
+    Db::ArrayLiteral ordinals(qsizetype(subset.size()));
     for (int i : subset)
         ordinals.add(i);
     Db::Params params{rules.priceDecimals, ordinals.text()};

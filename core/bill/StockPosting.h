@@ -83,23 +83,6 @@ PostedRow PostLine(Db::Connection &db, const StockMove &move, bool add, const QS
 std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove> &moves, bool add,
                                  const QString &actionWord, const Rules &rules);
 
-/// An array literal of the server's statements over arrays, built value by value in one text (as
-/// Db::arrayText writes it: NULL for a null, texts quoted), for the postings that send a value of
-/// each line in each of a dozen arrays.
-class ArrayLiteral {
-public:
-    explicit ArrayLiteral(qsizetype count = 0);
-    void add(double value);
-    void add(int value);
-    void add(const QString &value); ///< a null text is NULL
-    void add(const QVariant &value);
-    QString text() const { return m_text + QLatin1Char('}'); }
-
-private:
-    void next();
-    QString m_text;
-};
-
 /// actionWord + "后，" + place + "当前行药品的可用库存数量(" + available + ")将为负数！".
 QString NegativeStockMessage(const QString &actionWord, double availableBefore, const QString &place = {});
 

@@ -174,49 +174,6 @@ bool readStoredForm(QStringView s, QDate &date, QTime &time)
     return date.isValid() && time.isValid();
 }
 
-QString arrayElement(const QVariant &v)
-{
-    if (v.isNull() || !v.isValid())
-        return QStringLiteral("NULL");
-    QString text;
-    switch (v.typeId()) {
-    case QMetaType::QDateTime:
-        if (!v.toDateTime().isValid())
-            return QStringLiteral("NULL");
-        text = dateTimeText(v.toDateTime());
-        break;
-    case QMetaType::QDate:
-        if (!v.toDate().isValid())
-            return QStringLiteral("NULL");
-        text = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-        break;
-    case QMetaType::Bool:
-        text = v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        text = QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-        break;
-    case QMetaType::QString:
-        // A null text is NULL, as when bound alone; an empty one stays an empty text.
-        if (v.toString().isNull())
-            return QStringLiteral("NULL");
-        text = v.toString();
-        break;
-    default:
-        text = v.toString();
-    }
-    QString out;
-    out.reserve(text.size() + 2);
-    out += QLatin1Char('"');
-    for (QChar c : text) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    out += QLatin1Char('"');
-    return out;
-}
 
 } // namespace
 
@@ -270,11 +227,87 @@ QString storedDateTimeText(const QVariant &value)
 
 QString arrayText(const QVariantList &values)
 {
-    QStringList elements;
-    elements.reserve(values.size());
+    ArrayLiteral out(values.size());
     for (const QVariant &v : values)
-        elements << arrayElement(v);
-    return QLatin1Char('{') + elements.join(QLatin1Char(',')) + QLatin1Char('}');
+        out.add(v);
+    return out.text();
+}
+
+ArrayLiteral::ArrayLiteral(qsizetype count)
+{
+    m_text.reserve(2 + count * 12);
+    m_text += QLatin1Char('{');
+}
+
+void ArrayLiteral::next()
+{
+    if (m_text.size() > 1)
+        m_text += QLatin1Char(',');
+}
+
+void ArrayLiteral::add(double value)
+{
+    next();
+    m_text += QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+void ArrayLiteral::add(int value)
+{
+    next();
+    m_text += QString::number(value);
+}
+
+void ArrayLiteral::add(const QString &value)
+{
+    next();
+    // A null text is NULL, as when bound alone; an empty one stays an empty text.
+    if (value.isNull()) {
+        m_text += QStringLiteral("NULL");
+        return;
+    }
+    m_text += QLatin1Char('"');
+    if (!value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\\'))) {
+        m_text += value;
+    } else {
+        for (const QChar c : value) {
+            if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+                m_text += QLatin1Char('\\');
+            m_text += c;
+        }
+    }
+    m_text += QLatin1Char('"');
+}
+
+// Values are written as they are bound: date-times in their stored text, flags 'T'/'F'.
+void ArrayLiteral::add(const QVariant &v)
+{
+    switch (v.isValid() && !v.isNull() ? v.typeId() : QMetaType::UnknownType) {
+    case QMetaType::UnknownType:
+        next();
+        m_text += QStringLiteral("NULL");
+        return;
+    case QMetaType::QString:
+        add(v.toString());
+        return;
+    case QMetaType::Int:
+        add(v.toInt());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        add(v.toDouble());
+        return;
+    case QMetaType::QDateTime:
+        add(v.toDateTime().isValid() ? dateTimeText(v.toDateTime()) : QString());
+        return;
+    case QMetaType::QDate:
+        add(v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy-MM-dd")) : QString());
+        return;
+    case QMetaType::Bool:
+        add(v.toBool() ? QStringLiteral("T") : QStringLiteral("F"));
+        return;
+    default:
+        add(v.toString());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

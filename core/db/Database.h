@@ -110,6 +110,22 @@ QString storedDateTimeText(const QVariant &value);
 /// `unnest`. Values are written as they are bound: date-times in their stored text, flags 'T'/'F'.
 QString arrayText(const QVariantList &values);
 
+/// arrayText built value by value in one text, for the postings that send a value of each line in
+/// each of a dozen arrays.
+class ArrayLiteral {
+public:
+    explicit ArrayLiteral(qsizetype count = 0);
+    void add(double value);
+    void add(int value);
+    void add(const QString &value); ///< a null text is NULL
+    void add(const QVariant &value);
+    QString text() const { return m_text + QLatin1Char('}'); }
+
+private:
+    void next();
+    QString m_text;
+};
+
 /// One result row. Look-ups by column name ignore case (PostgreSQL folds unquoted names).
 class Row {
 public:
