@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -467,7 +468,7 @@ QVariant Connection::bindable(const QVariant &v) const
     }
 }
 
-Error Connection::failure(const QSqlError &e, const QString &sql) const
+Error Connection::failure(const QSqlError &e, const QString &sql, bool notify) const
 {
     QString message = e.databaseText().isEmpty() ? e.text() : e.databaseText();
     const QString low = (e.text() + QLatin1Char(' ') + message).toLower();
@@ -479,7 +480,7 @@ Error Connection::failure(const QSqlError &e, const QString &sql) const
                       || low.contains(QLatin1String("connection not open"))
                       || !isOpen();
     Error err(message.trimmed(), sql, lost);
-    if (m_errorHook)
+    if (m_errorHook && notify)
         m_errorHook(err);
     return err;
 }
@@ -865,12 +866,15 @@ void Transaction::rollback()
     }
     if (!m_connection.isOpen())
         return;
-    // Definitions undone by the rollback: statements prepared against them are stale.
-    if (m_connection.m_schemaChanged) {
-        m_connection.clearStatements();
-        if (m_savepoint.isEmpty())
-            m_connection.m_schemaChanged = false;
-    }
+    // Definitions undone by the rollback: statements prepared against them are stale. They go
+    // after it, when the server can drop them again (not in the aborted transaction).
+    const bool stale = m_connection.m_schemaChanged;
+    if (stale && m_savepoint.isEmpty())
+        m_connection.m_schemaChanged = false;
+    const auto clear = qScopeGuard([this, stale] {
+        if (stale)
+            m_connection.clearStatements();
+    });
     if (m_savepoint.isEmpty()) {
         m_connection.runPlain(QStringLiteral("rollback"));
     } else {

@@ -284,7 +284,11 @@ private:
                                        bool keep = true);
     void release(const QString &sql, const std::shared_ptr<QSqlQuery> &query, bool cached, bool failed);
     void clearStatements();
-    Error failure(const class QSqlError &e, const QString &sql) const;
+    /// The error of a failed statement, handed to the error hook unless `notify` is false (the
+    /// caller hands it over once the statement is released).
+    Error failure(const class QSqlError &e, const QString &sql, bool notify = true) const;
+    /// The client library's handle the driver holds now; null when it holds none.
+    void *driverHandle() const;
     void runPlain(const QString &sql);
     /// The server kind's run of `scan` and `exec`: the kept statement `prepared`, or planned for
     /// these values; `row` (if any) gets the rows, `changed` (if any) the number changed.
@@ -325,10 +329,8 @@ private:
     QHash<QString, QVariant> m_kept;
     quint64 m_statementUse = 0;
     bool m_beginPending = false; ///< the server's begin of the open transaction is not sent yet
-    struct NativeDeleter {
-        void operator()(Native *native) const;
-    };
-    std::unique_ptr<Native, NativeDeleter> m_native;
+    std::shared_ptr<Native> m_native;
+    int m_nativeSerial = 0; ///< names the server's statements of `scan` and `exec`, never twice
 };
 
 /// A transaction, or a savepoint when one is already open on the connection. Rolled back on

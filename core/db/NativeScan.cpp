@@ -71,7 +71,11 @@ QString resultError(PGconn *conn, PGresult *r)
 
 } // namespace
 
+// The client library's statements of one handle. Shared with the runs that hold one of them, so
+// a connection closed or a table changed during a run (the error hook closes the connection on a
+// lost session) leaves the running statement valid until it ends.
 struct Connection::Native {
+    const Connection *owner = nullptr;
     void *handle = nullptr; ///< the sqlite3 or PGconn the statements belong to
     Kind kind = Kind::SQLite;
     struct Statement {
@@ -82,21 +86,29 @@ struct Connection::Native {
     };
     std::map<QString, Statement> statements;
     quint64 use = 0;
-    int serial = 0;
+    /// Let go by its connection: what still runs on it says nothing more to the server (whose
+    /// handle the driver may have freed since).
+    bool retired = false;
     /// The file kind's handle that the driver dropped while statements of ours were prepared on
     /// it: its close failed for them (the handle stays open, its transaction and lock with it),
     /// so it is closed here once they are finalized.
     bool orphaned = false;
+    /// Retired with statements still running: the driver may close the handle before they end,
+    /// which fails for them and leaves the handle to us.
+    bool lingering = false;
 
     void drop(Statement &s)
     {
         if (s.sqlite)
             sqlite3_finalize(s.sqlite);
-        else if (!s.name.empty() && PQstatus(static_cast<PGconn *>(handle)) == CONNECTION_OK)
+        else if (!retired && !s.name.empty() && PQstatus(static_cast<PGconn *>(handle)) == CONNECTION_OK)
             PQclear(PQexec(static_cast<PGconn *>(handle), ("deallocate " + s.name).c_str()));
+        s = {};
     }
     ~Native()
     {
+        if (kind == Kind::SQLite && lingering && owner->driverHandle() != handle)
+            orphaned = true;
         for (auto &[sql, s] : statements)
             drop(s);
         if (orphaned && kind == Kind::SQLite)
@@ -104,26 +116,43 @@ struct Connection::Native {
     }
 };
 
-void Connection::NativeDeleter::operator()(Native *native) const { delete native; }
-
 // A kept statement taken for one run: busy until the run ends, then reset (a text run nested in
-// its own run got a statement of its own, dropped here).
+// its own run got a statement of its own, dropped here); one that failed is dropped, so the next
+// run prepares it anew (the failure may be a table changed under it by another connection).
 class Connection::NativeStatement {
 public:
-    NativeStatement(Native &native, Native::Statement *statement, bool once)
-        : m_native(&native), m_statement(statement), m_once(once)
+    using Entry = std::map<QString, Native::Statement>::iterator;
+    NativeStatement(std::shared_ptr<Native> native, Entry entry)
+        : m_native(std::move(native)), m_entry(entry), m_statement(&entry->second)
+    {
+    }
+    NativeStatement(std::shared_ptr<Native> native, std::unique_ptr<Native::Statement> once)
+        : m_native(std::move(native)), m_once(std::move(once)), m_statement(m_once.get())
     {
     }
     ~NativeStatement();
     NativeStatement(const NativeStatement &) = delete;
     NativeStatement &operator=(const NativeStatement &) = delete;
     Native::Statement *operator->() const { return m_statement; }
+    void failed() { m_failed = true; }
 
 private:
-    Native *m_native;
+    std::shared_ptr<Native> m_native;
+    Entry m_entry;
+    std::unique_ptr<Native::Statement> m_once;
     Native::Statement *m_statement;
-    bool m_once;
+    bool m_failed = false;
 };
+
+namespace {
+
+/// A statement's failure raised while its statement is held: the error hook (which may close the
+/// connection) is called once the statement is released.
+struct HeldFailure {
+    Error error;
+};
+
+} // namespace
 
 bool RawRow::isNull(int column) const
 {
@@ -189,10 +218,20 @@ bool RawRow::dateTime(int column, QDate &day, QTime &time) const
     return true;
 }
 
+void *Connection::driverHandle() const
+{
+    if (!QSqlDatabase::contains(m_name))
+        return nullptr;
+    const QSqlDatabase db = database();
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    return handle.isValid() ? *static_cast<void *const *>(handle.constData()) : nullptr;
+}
+
 Connection::Native &Connection::native()
 {
-    const QVariant handle = database().driver()->handle();
-    void *native = handle.isValid() ? *static_cast<void *const *>(handle.constData()) : nullptr;
+    void *native = driverHandle();
     if (!native)
         throw failure(QSqlError(QStringLiteral("no client handle"), QStringLiteral("数据库未连接"),
                                 QSqlError::ConnectionError),
@@ -200,7 +239,8 @@ Connection::Native &Connection::native()
     if (m_native && m_native->handle != native)
         dropNative();
     if (!m_native) {
-        m_native.reset(new Native);
+        m_native = std::make_shared<Native>();
+        m_native->owner = this;
         m_native->handle = native;
         m_native->kind = kind();
     }
@@ -211,18 +251,24 @@ void Connection::dropNative()
 {
     if (!m_native)
         return;
-    const QVariant current = database().isValid() ? database().driver()->handle() : QVariant();
-    void *held = current.isValid() ? *static_cast<void *const *>(current.constData()) : nullptr;
-    if (held != m_native->handle) {
-        if (m_native->kind == Kind::SQLite) {
-            m_native->orphaned = !m_native->statements.empty();
-        } else {
-            // The server's old handle is gone with its statements.
-            for (auto &[text, s] : m_native->statements)
-                s = {};
+    const std::shared_ptr<Native> n = std::move(m_native);
+    const bool held = driverHandle() == n->handle;
+    if (n->kind == Kind::SQLite && !held && !n->statements.empty())
+        n->orphaned = true;
+    if (n->kind == Kind::PostgreSQL && !held)
+        n->retired = true; // the server's old handle is gone with its statements
+    // What is not running goes now, while the handle is the driver's; a running one goes when
+    // its run ends, without a word to the server.
+    for (auto it = n->statements.begin(); it != n->statements.end();) {
+        if (it->second.busy) {
+            ++it;
+            continue;
         }
+        n->drop(it->second);
+        it = n->statements.erase(it);
     }
-    m_native.reset();
+    n->lingering = !n->statements.empty();
+    n->retired = true;
 }
 
 void *Connection::handle()
@@ -308,13 +354,14 @@ Connection::NativeStatement Connection::takeNative(const QString &sql)
 {
     openForStatement(sql);
     Native &n = native();
+    const std::shared_ptr<Native> shared = m_native;
     void *handle = n.handle;
     // The kept statement of the text; a nested run of the same text prepares one of its own.
     const auto found = n.statements.find(sql);
     if (found != n.statements.end() && !found->second.busy) {
         found->second.used = ++n.use;
         found->second.busy = true;
-        return NativeStatement(n, &found->second, false);
+        return NativeStatement(shared, found);
     }
     if (found == n.statements.end() && n.statements.size() >= size_t(kStatementCacheSize)) {
         auto oldest = n.statements.end();
@@ -336,7 +383,8 @@ Connection::NativeStatement Connection::takeNative(const QString &sql)
             throw failure(QSqlError(message, message, QSqlError::StatementError), sql);
         }
     } else {
-        fresh.name = "vm_scan_" + std::to_string(++n.serial);
+        // Named once a connection: a name dropped in an aborted transaction stays taken there.
+        fresh.name = "vm_scan_" + std::to_string(++m_nativeSerial);
         PGresult *r = PQprepare(static_cast<PGconn *>(handle), fresh.name.c_str(), numberedMarks(sql).constData(), 0,
                                 nullptr);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
@@ -351,69 +399,90 @@ Connection::NativeStatement Connection::takeNative(const QString &sql)
     fresh.used = ++n.use;
     fresh.busy = true;
     if (found == n.statements.end())
-        return NativeStatement(n, &(n.statements[sql] = fresh), false);
-    auto *once = new Native::Statement(fresh);
-    return NativeStatement(n, once, true);
+        return NativeStatement(shared, n.statements.emplace(sql, fresh).first);
+    return NativeStatement(shared, std::make_unique<Native::Statement>(fresh));
 }
 
 Connection::NativeStatement::~NativeStatement()
 {
-    if (!m_statement)
-        return;
+    Native &n = *m_native;
     if (m_statement->sqlite)
         sqlite3_reset(m_statement->sqlite); // ends the read, so no snapshot stays open
     m_statement->busy = false;
     if (m_once) {
-        m_native->drop(*m_statement);
-        delete m_statement;
+        n.drop(*m_statement);
+    } else if (m_failed || n.retired) {
+        n.drop(*m_statement);
+        n.statements.erase(m_entry);
     }
 }
 
 void Connection::scan(const QString &sql, const Params &params, const std::function<void(const RawRow &)> &row,
                       Plan plan)
 {
-    if (plan == Plan::PerValues && kind() == Kind::PostgreSQL) {
-        openForStatement(sql);
-        scanResult(sql, params, nullptr, row);
-        return;
-    }
-    const NativeStatement statement = takeNative(sql);
-    if (kind() == Kind::PostgreSQL) {
-        scanResult(sql, params, statement->name.c_str(), row);
-        return;
-    }
-    sqlite3_stmt *s = statement->sqlite;
-    bindSqlite(s, params, [this](const QVariant &v) { return bindable(v); });
-    RawRow raw;
-    raw.m_statement = s;
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-        row(raw);
-    if (rc != SQLITE_DONE) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3 *>(m_native->handle)));
-        throw failure(QSqlError(message, message, QSqlError::StatementError), sql);
+    try {
+        if (plan == Plan::PerValues && kind() == Kind::PostgreSQL) {
+            openForStatement(sql);
+            scanResult(sql, params, nullptr, row);
+            return;
+        }
+        NativeStatement statement = takeNative(sql);
+        try {
+            if (kind() == Kind::PostgreSQL) {
+                scanResult(sql, params, statement->name.c_str(), row);
+                return;
+            }
+            sqlite3_stmt *s = statement->sqlite;
+            bindSqlite(s, params, [this](const QVariant &v) { return bindable(v); });
+            RawRow raw;
+            raw.m_statement = s;
+            int rc;
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+                row(raw);
+            if (rc != SQLITE_DONE) {
+                const QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(s)));
+                throw HeldFailure{failure(QSqlError(message, message, QSqlError::StatementError), sql, false)};
+            }
+        } catch (const HeldFailure &) {
+            statement.failed();
+            throw;
+        }
+    } catch (const HeldFailure &held) {
+        if (m_errorHook)
+            m_errorHook(held.error);
+        throw held.error;
     }
 }
 
 int Connection::execNative(const QString &sql, const Params &params)
 {
-    const NativeStatement statement = takeNative(sql);
-    if (kind() == Kind::SQLite) {
-        sqlite3 *db = static_cast<sqlite3 *>(m_native->handle);
-        sqlite3_stmt *s = statement->sqlite;
-        bindSqlite(s, params, [this](const QVariant &v) { return bindable(v); });
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    try {
+        NativeStatement statement = takeNative(sql);
+        try {
+            if (kind() == Kind::SQLite) {
+                sqlite3_stmt *s = statement->sqlite;
+                bindSqlite(s, params, [this](const QVariant &v) { return bindable(v); });
+                int rc;
+                while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+                }
+                if (rc != SQLITE_DONE) {
+                    const QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(s)));
+                    throw HeldFailure{failure(QSqlError(message, message, QSqlError::StatementError), sql, false)};
+                }
+                return sqlite3_changes(sqlite3_db_handle(s));
+            }
+            int changed = 0;
+            scanResult(sql, params, statement->name.c_str(), {}, &changed);
+            return changed;
+        } catch (const HeldFailure &) {
+            statement.failed();
+            throw;
         }
-        if (rc != SQLITE_DONE) {
-            const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-            throw failure(QSqlError(message, message, QSqlError::StatementError), sql);
-        }
-        return sqlite3_changes(db);
+    } catch (const HeldFailure &held) {
+        if (m_errorHook)
+            m_errorHook(held.error);
+        throw held.error;
     }
-    int changed = 0;
-    scanResult(sql, params, statement->name.c_str(), {}, &changed);
-    return changed;
 }
 
 namespace {
@@ -431,10 +500,11 @@ void Connection::scanResult(const QString &sql, const Params &params, const char
 {
     const ServerValues v(params, [this](const QVariant &value) { return bindable(value); });
     PGconn *conn = static_cast<PGconn *>(native().handle);
-    const auto error = [this, conn, &sql](PGresult *r) {
-        return failure(QSqlError(resultError(conn, r), resultError(conn, r),
-                                 PQstatus(conn) == CONNECTION_OK ? QSqlError::StatementError : QSqlError::ConnectionError),
-                       sql);
+    const auto error = [this, conn, &sql](PGresult *r, bool lost = false) {
+        return HeldFailure{failure(QSqlError(resultError(conn, r), resultError(conn, r),
+                                             !lost && PQstatus(conn) == CONNECTION_OK ? QSqlError::StatementError
+                                                                                     : QSqlError::ConnectionError),
+                                   sql, false)};
     };
     PGresult *r = nullptr;
     if (m_beginPending && prepared) {
@@ -445,35 +515,47 @@ void Connection::scanResult(const QString &sql, const Params &params, const char
         // statement discards it: a pipeline starts only on an idle connection.
         while (PGresult *left = PQgetResult(conn))
             PQclear(left);
-        bool sent = PQenterPipelineMode(conn) == 1;
-        sent = sent && PQsendQueryParams(conn, "begin", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-        sent = sent && PQsendQueryPrepared(conn, prepared, v.count(), v.values.data(), v.lengths.data(),
-                                           v.formats.data(), 0) == 1;
-        sent = sent && PQpipelineSync(conn) == 1;
-        PGresult *begun = nullptr;
-        if (sent) {
-            begun = PQgetResult(conn);
-            while (PGresult *more = PQgetResult(conn)) // the end of begin's results
-                PQclear(more);
-            r = PQgetResult(conn);
-            while (PGresult *rest = PQgetResult(conn))
-                PQclear(rest);
-            // The sync's own result, then out of the pipeline.
-            while (PGresult *sync = PQgetResult(conn)) {
-                const bool end = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
-                PQclear(sync);
+        if (PQenterPipelineMode(conn) != 1) {
+            m_beginPending = true; // nothing went: begin on its own, as before
+            sendPendingBegin();
+            r = PQexecPrepared(conn, prepared, v.count(), v.values.data(), v.lengths.data(), v.formats.data(), 0);
+        } else {
+            bool sent = PQsendQueryParams(conn, "begin", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+            sent = sent && PQsendQueryPrepared(conn, prepared, v.count(), v.values.data(), v.lengths.data(),
+                                               v.formats.data(), 0) == 1;
+            // The sync ends the pipeline however much of it was sent; its results are read to it.
+            const bool synced = PQpipelineSync(conn) == 1;
+            PGresult *begun = nullptr;
+            if (sent && synced) {
+                begun = PQgetResult(conn);
+                while (PGresult *more = PQgetResult(conn)) // the end of begin's results
+                    PQclear(more);
+                r = PQgetResult(conn);
+                while (PGresult *rest = PQgetResult(conn))
+                    PQclear(rest);
+            }
+            for (int nulls = 0; synced && nulls < 2;) {
+                PGresult *next = PQgetResult(conn);
+                if (!next) {
+                    ++nulls; // a lost connection answers nothing more
+                    continue;
+                }
+                const bool end = PQresultStatus(next) == PGRES_PIPELINE_SYNC;
+                PQclear(next);
                 if (end)
                     break;
             }
-        }
-        PQexitPipelineMode(conn);
-        if (!sent || !begun || failed(begun)) {
-            const Error e = error(begun);
+            // A connection that cannot leave the pipeline serves no statement of the driver:
+            // reported as lost, so that the reconnect rule opens it anew.
+            const bool left = PQexitPipelineMode(conn) == 1;
+            if (!sent || !synced || !left || !begun || failed(begun)) {
+                const HeldFailure e = error(begun, !left || !sent || !synced);
+                PQclear(begun);
+                PQclear(r);
+                throw e;
+            }
             PQclear(begun);
-            PQclear(r);
-            throw e;
         }
-        PQclear(begun);
     } else {
         sendPendingBegin();
         // Unprepared, the server plans the statement for these values (the unnamed statement).

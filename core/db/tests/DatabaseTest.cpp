@@ -419,6 +419,48 @@ TEST_P(DatabaseTest, ATransactionHoldsItsWorkWhateverItsFirstStatement)
     EXPECT_EQ(count(), 4);
 }
 
+// The error hook may close the connection (the reconnect rule does on a lost session): the
+// statement that failed is let go first, and the connection serves again once reopened.
+TEST_P(DatabaseTest, AFailedStatementWhoseHookClosesTheConnectionLeavesItReusable)
+{
+    db().exec("insert into T_CASE(BM) values(?)", {"1"});
+    Db::Connection other;
+    other.open(env->database().params());
+    int failures = 0;
+    other.setErrorHook([&](const Db::Error &) {
+        ++failures;
+        other.close();
+    });
+    const QString insert = "insert into T_CASE(BM) values(?)";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        if (!other.isOpen())
+            other.reopen();
+        EXPECT_THROW(other.exec(insert, {"1"}), Db::Error); // duplicate key
+        EXPECT_FALSE(other.isOpen());
+        other.reopen();
+        EXPECT_THROW(other.scan("select NOPE from T_CASE where BM=?", {"1"}, [](const Db::RawRow &) {}), Db::Error);
+        other.reopen();
+        EXPECT_EQ(other.exec(insert, {QString::number(round + 2)}), 1);
+    }
+    EXPECT_EQ(failures, 6);
+    EXPECT_EQ(db().scalar("select count(*) from T_CASE").toInt(), 4);
+}
+
+// A table change undone by the rollback of a savepoint renews the prepared statements inside
+// the transaction that goes on: the new ones never take a name the old ones still hold.
+TEST_P(DatabaseTest, StatementsPreparedAgainAfterAnUndoneTableChangeRunInTheSameTransaction)
+{
+    Db::Transaction tx(db());
+    db().exec("create table T_AGAIN(A integer null)");
+    db().exec("insert into T_AGAIN(A) values(?)", {1});
+    EXPECT_FALSE(db().tryExec("alter table T_AGAIN add column A integer")); // the column is there
+    db().exec("insert into T_AGAIN(A) values(?)", {2});
+    EXPECT_EQ(db().exec("update T_AGAIN set A=A+? where A=?", {10, 1}), 1);
+    tx.commit();
+    EXPECT_EQ(db().scalar("select sum(A) from T_AGAIN where A>?", {0}).toInt(), 13);
+}
+
 VM_INSTANTIATE_DB_TEST(DatabaseTest);
 
 TEST(DatabaseDates, StoredFormsAndOthersAreRead)
