@@ -670,7 +670,7 @@ int Connection::exec(const QString &sql, const Params &params)
     // Statements with values run as kept statements of the client library: Qt's binding costs
     // more than the database's work for the short writes of a posting.
     if (!params.isEmpty() && !isDefinition(sql))
-        return execNative(sql, params);
+        return runNative(sql, params, Plan::Reused, {});
     Lease lease(*this, sql, params);
     return lease.query().numRowsAffected();
 }

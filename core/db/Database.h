@@ -302,8 +302,9 @@ private:
     void dropNative();
     /// The kept statement of `sql` through the client library, busy while the result lives.
     NativeStatement takeNative(const QString &sql);
-    /// `exec` of a statement with values through the client library.
-    int execNative(const QString &sql, const Params &params);
+    /// `scan`, and `exec` of a statement with values (no `row`): run through the client library;
+    /// returns the number of rows it changed.
+    int runNative(const QString &sql, const Params &params, Plan plan, const std::function<void(const RawRow &)> &row);
     /// The server kind begins a transaction with its first statement (one round trip fewer); a
     /// statement that cannot take it along sends it first.
     void sendPendingBegin();

@@ -420,17 +420,24 @@ Connection::NativeStatement::~NativeStatement()
 void Connection::scan(const QString &sql, const Params &params, const std::function<void(const RawRow &)> &row,
                       Plan plan)
 {
+    runNative(sql, params, plan, row);
+}
+
+int Connection::runNative(const QString &sql, const Params &params, Plan plan,
+                          const std::function<void(const RawRow &)> &row)
+{
     try {
+        int changed = 0;
         if (plan == Plan::PerValues && kind() == Kind::PostgreSQL) {
             openForStatement(sql);
-            scanResult(sql, params, nullptr, row);
-            return;
+            scanResult(sql, params, nullptr, row, &changed);
+            return changed;
         }
         NativeStatement statement = takeNative(sql);
         try {
             if (kind() == Kind::PostgreSQL) {
-                scanResult(sql, params, statement->name.c_str(), row);
-                return;
+                scanResult(sql, params, statement->name.c_str(), row, &changed);
+                return changed;
             }
             sqlite3_stmt *s = statement->sqlite;
             bindSqlite(s, params, [this](const QVariant &v) { return bindable(v); });
@@ -438,42 +445,13 @@ void Connection::scan(const QString &sql, const Params &params, const std::funct
             raw.m_statement = s;
             int rc;
             while ((rc = sqlite3_step(s)) == SQLITE_ROW)
-                row(raw);
+                if (row)
+                    row(raw);
             if (rc != SQLITE_DONE) {
                 const QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(s)));
                 throw HeldFailure{failure(QSqlError(message, message, QSqlError::StatementError), sql, false)};
             }
-        } catch (const HeldFailure &) {
-            statement.failed();
-            throw;
-        }
-    } catch (const HeldFailure &held) {
-        if (m_errorHook)
-            m_errorHook(held.error);
-        throw held.error;
-    }
-}
-
-int Connection::execNative(const QString &sql, const Params &params)
-{
-    try {
-        NativeStatement statement = takeNative(sql);
-        try {
-            if (kind() == Kind::SQLite) {
-                sqlite3_stmt *s = statement->sqlite;
-                bindSqlite(s, params, [this](const QVariant &v) { return bindable(v); });
-                int rc;
-                while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-                }
-                if (rc != SQLITE_DONE) {
-                    const QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(s)));
-                    throw HeldFailure{failure(QSqlError(message, message, QSqlError::StatementError), sql, false)};
-                }
-                return sqlite3_changes(sqlite3_db_handle(s));
-            }
-            int changed = 0;
-            scanResult(sql, params, statement->name.c_str(), {}, &changed);
-            return changed;
+            return sqlite3_changes(sqlite3_db_handle(s));
         } catch (const HeldFailure &) {
             statement.failed();
             throw;
