@@ -521,6 +521,14 @@ void Connection::sendPendingBegin()
 
 void Connection::runPlain(const QString &sql)
 {
+    // The file kind's begin, commit and rollback run as kept statements of the client library:
+    // through the driver each would be parsed again every time. Savepoints are named apart.
+    if (kind() == Kind::SQLite
+        && (sql == QLatin1String("begin immediate") || sql == QLatin1String("commit")
+            || sql == QLatin1String("rollback"))) {
+        runNative(sql, {}, Plan::Reused, {});
+        return;
+    }
     openForStatement(sql);
     QSqlQuery q(database());
     if (!q.exec(sql))
