@@ -429,11 +429,10 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
                              : (i == 3 || i == 4) ? QStringLiteral("?::text[]") : QStringLiteral("?::numeric[]"));
             params << array([&written, i](size_t k) { return written[k]->set[i] ? written[k]->values[i] : QVariant(); });
         }
-        // Through the client library's kept statement, as the stock rows' update.
-        m_db.scan(QStringLiteral("update BM_YP b set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" from unnest(")
+        m_db.exec(QStringLiteral("update BM_YP b set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" from unnest(")
                       + types.join(QLatin1Char(',')) + QStringLiteral(") as u(") + names.join(QLatin1Char(','))
                       + QStringLiteral(") where b.BM between u.bm and u.bm"),
-                  params, [](const Db::RawRow &) {});
+                  params);
     } else {
         QHash<int, QString> updates; // by the columns set: the drugs of a bill mostly share one text
         for (const DrugWrite *d : written) {
@@ -453,7 +452,7 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
                         assignments << writtenDrugColumns().at(i) + QStringLiteral("=?");
                 update = QStringLiteral("update BM_YP set ") + assignments.join(',') + QStringLiteral(" where BM=?");
             }
-            m_db.scan(update, params, [](const Db::RawRow &) {});
+            m_db.exec(update, params);
         }
     }
 

@@ -9,6 +9,7 @@
 #include "Database.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -75,8 +76,8 @@ std::vector<SalesPosting::CheckedStock> checkedStockRows(Db::Connection &db, con
                         QDate day;
                         QTime time;
                         stock.expires = r.dateTime(5, day, time) ? QDateTime(day, time) : Db::toDateTime(stored);
-                        // The server's text is its own rendering; only the file kind's is as stored.
-                        stock.expiry = textDates ? QVariant(stored) : QVariant(stock.expires);
+                        if (textDates) // the server's text is its own rendering
+                            stock.storedExpiry = stored;
                     }
                     for (int row : linesOf.value(joined))
                         out[size_t(row)] = stock;
@@ -85,17 +86,15 @@ std::vector<SalesPosting::CheckedStock> checkedStockRows(Db::Connection &db, con
     return out;
 }
 
-// Whether a stock row read by checkedStockRows stores `expires` as its expiry, as the update
-// would store it.
+// Whether a file-kind stock row read by checkedStockRows stores `expires` as its expiry, as the
+// update would store it.
 bool holdsExpiry(const SalesPosting::CheckedStock &stock, const QDateTime &expires)
 {
     if (!stock.found)
         return false;
-    if (stock.expiry.isNull() || !expires.isValid())
-        return stock.expiry.isNull() && !expires.isValid();
-    const QString text = stock.expiry.typeId() == QMetaType::QString ? stock.expiry.toString()
-                                                                      : Db::storedDateTimeText(stock.expiry);
-    return text == Db::dateTimeText(expires);
+    if (stock.storedExpiry.isNull())
+        return !expires.isValid();
+    return expires.isValid() && stock.storedExpiry == Db::dateTimeText(expires);
 }
 
 QString stockDepartmentOf(Db::Connection &db, const RowSet &header)
@@ -271,6 +270,18 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
     std::vector<StockPosting::StockMove> moves;
     std::optional<Db::Error> refused;
     const std::vector<CheckedStock> stockRows = audit ? checkedStockRows(m_db, department, lines) : std::vector<CheckedStock>();
+    // The expiry is indexed: on the file kind a column the update sets rewrites its index entry
+    // even when the value stays. A batch's row ends with its first line's expiry, so it is left
+    // unwritten only when every line of the batch brings what the row holds (read under the
+    // write lock).
+    const bool heldExpiriesKept = audit && m_db.kind() == Db::Kind::SQLite;
+    const auto batchOf = [&lines](int row) {
+        return text(lines, row, "CKBM") + QChar(0x1f) + text(lines, row, "YPBM") + QChar(0x1f) + text(lines, row, "SCPH");
+    };
+    QSet<QString> expiryWritten;
+    for (int row = 0; heldExpiriesKept && row < lines.rowCount(); ++row)
+        if (!holdsExpiry(stockRows[size_t(row)], Db::toDateTime(lines.value(row, S("YXQZ")))))
+            expiryWritten.insert(batchOf(row));
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         if (text(lines, row, "CB") == QLatin1String("N"))
             continue;
@@ -294,10 +305,7 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
         const QDateTime made = Db::toDateTime(lines.value(row, S("SCRQ")));
         const QDateTime expires = Db::toDateTime(lines.value(row, S("YXQZ")));
         move.copied << qMakePair(S("SCRQ"), made.isValid() ? QVariant(made) : QVariant());
-        // The expiry is indexed: on the file kind a column the update sets rewrites its index
-        // entry even when the value stays, so a row already holding the line's expiry (read
-        // under the write lock) is not given it again.
-        if (!(audit && m_db.kind() == Db::Kind::SQLite && holdsExpiry(stockRows[size_t(row)], expires)))
+        if (!heldExpiriesKept || expiryWritten.contains(batchOf(row)))
             move.copied << qMakePair(S("YXQZ"), expires.isValid() ? QVariant(expires) : QVariant());
         moves.push_back(std::move(move));
         posted.push_back({row, quantity});

@@ -87,8 +87,8 @@ public:
         bool found = false;
         int state = 0;     ///< ZT: 1 stops the sale of the batch
         int shelfLife = 0; ///< YXQX
-        QVariant expiry;   ///< YXQZ as stored (a text on the file kind), null for none
-        QDateTime expires;
+        QDateTime expires; ///< YXQZ
+        QString storedExpiry; ///< YXQZ as the file kind stores it, null for none or on the server
     };
 
 private:

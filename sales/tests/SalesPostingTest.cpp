@@ -163,7 +163,7 @@ TEST_P(SalesPostingTest, TheAuditGivesTheBatchsStockRowTheLinesExpiry)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        db().exec("update KC_KCDTB set YXQZ=? where YPBM='Y001' and SCPH='B1'", {c.stored});
+        db().exec("update KC_KCDTB set YXQZ=?,KCSL=4,KYSL=4,KCJE=8 where YPBM='Y001' and SCPH='B1'", {c.stored});
         Sale s = saleOf(1);
         ASSERT_EQ(s.model->lines().value(0, "SCPH").toString(), "B1");
         s.model->lines().setValue(0, "YXQZ", c.onLine);
@@ -173,6 +173,27 @@ TEST_P(SalesPostingTest, TheAuditGivesTheBatchsStockRowTheLinesExpiry)
         if (db().kind() == Db::Kind::SQLite) {
             EXPECT_EQ(after.toString(), c.after); // the stored text itself
         }
+    }
+
+    // Two lines of the batch: the row ends with the first line's expiry, whichever holds the row's.
+    const QDateTime other = own.addDays(30);
+    const struct {
+        QDateTime first, second, after;
+    } twoLines[] = {{own, other, own}, {other, own, other}, {own, own, own}};
+    for (const auto &c : twoLines) {
+        SCOPED_TRACE((Db::dateTimeText(c.first) + " then " + Db::dateTimeText(c.second)).toStdString());
+        db().exec("update KC_KCDTB set YXQZ=?,KCSL=4,KYSL=4,KCJE=8 where YPBM='Y001' and SCPH='B1'", {ownText});
+        Sale s = saleOf(1);
+        s.model->appendLine();
+        ASSERT_TRUE(s.sale->lookupDrug("Y001", SalesOutbound::Entry::Typed));
+        BillRowSet &lines = s.model->lines();
+        lines.edit(lines.currentRow(), "XS", "1");
+        ASSERT_EQ(lines.rowCount(), 2);
+        ASSERT_EQ(lines.value(1, "SCPH").toString(), "B1");
+        lines.setValue(0, "YXQZ", c.first);
+        lines.setValue(1, "YXQZ", c.second);
+        ASSERT_TRUE(s.model->audit()) << prompter().last().toStdString();
+        EXPECT_EQ(Db::storedDateTimeText(stock("Y001", "B1").value("YXQZ")), Db::dateTimeText(c.after));
     }
 }
 
