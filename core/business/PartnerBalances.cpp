@@ -135,13 +135,11 @@ bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const
     });
     if (!row.found)
         return false;
-    const QString &who = row.who;
     const double points = row.points;
     const double left = RoundTo(pointsDecimals, QString(), points - row.redeemed);
     if (sale.DXJF > 0 && left < 0)
-        throw Db::Error(who + QStringLiteral("没有足够的[剩余积分]兑现！"));
-    const double written = row.written;
-    if (!leftInWrite || row.writtenNull || written != left || std::signbit(written))
+        throw Db::Error(row.who + QStringLiteral("没有足够的[剩余积分]兑现！"));
+    if (!leftInWrite || row.writtenNull || row.written != left || std::signbit(row.written))
         db.exec(QStringLiteral("update BM_WLDW set SYJF=? where BM=?"), {left, partnerCode});
 
     if (!row.pointsNull && row.levels) {
@@ -165,7 +163,7 @@ bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const
                 {paid, -paid, -paid, -paid, partnerCode});
         if (mode == 1
             && db.scalar(QStringLiteral("select CARD_YE from BM_WLDW where BM=?"), {partnerCode}).toDouble() < 0)
-            throw Db::Error(who + QStringLiteral("的卡中没有足够的金额支付！"));
+            throw Db::Error(row.who + QStringLiteral("的卡中没有足够的金额支付！"));
     }
     if (tx)
         tx->commit();
