@@ -305,7 +305,8 @@ void ArrayLiteral::add(const QString &value)
 
 void ArrayLiteral::add(const QVariant &value)
 {
-    const QVariant v = boundValue(value);
+    // A null of any type is NULL, before the binding's conversions (a null flag would bind 'F').
+    const QVariant v = value.isValid() && !value.isNull() ? boundValue(value) : QVariant();
     switch (v.isValid() && !v.isNull() ? v.typeId() : QMetaType::UnknownType) {
     case QMetaType::UnknownType:
         next();

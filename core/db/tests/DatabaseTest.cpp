@@ -256,6 +256,10 @@ TEST_P(DatabaseTest, ArrayTextsCarryEveryValueToTheServer)
                               QString("NULL"), QString("{x}")};
     const QString text = Db::arrayText(values);
     EXPECT_EQ(text, R"({"a,b","引号\"与\\反斜杠","",NULL,NULL,"NULL","{x}"})");
+    // Typed values as they bind; a null of any type is NULL (a null flag too, which binds as 'F').
+    EXPECT_EQ(Db::arrayText({true, QVariant(QMetaType::fromType<bool>()), QDateTime(QDate(2024, 5, 17), QTime(10, 42, 7)),
+                             QDateTime(), QDate(2024, 5, 17), QVariant(QMetaType::fromType<int>()), 7}),
+              R"({"T",NULL,"2024-05-17 10:42:07",NULL,"2024-05-17",NULL,7})");
     if (db().kind() != Db::Kind::PostgreSQL)
         return;
     QVariantList back;
