@@ -407,6 +407,7 @@ Connection::NativeStatement Connection::takeNative(const QString &sql)
 {
     openForStatement(sql);
     Native &n = native();
+    n.readAhead(); // preparing or letting go of a statement asks the connection
     const std::shared_ptr<Native> shared = m_native;
     void *handle = n.handle;
     // The kept statement of the text; a nested run of the same text prepares one of its own.
