@@ -66,7 +66,12 @@ public:
         m_codes = prepare("update JG_JGDTB set SH='T' where DJLX='XSD' and DJID=?");
         m_partner = prepare("update BM_WLDW set YINSYE=coalesce(YINSYE,0)+?2,WLYE=coalesce(WLYE,0)+?2,"
                             "LJXF=coalesce(LJXF,0)+?3,LJJF=coalesce(LJJF,0)+?4,SYJF=coalesce(SYJF,0)+?4 where BM=?1");
-        m_header = prepare("select DWBM,WJS,YJS,BCJF from XSD_ZB where ID=?");
+        // The header with the line checks the commit makes before it posts: no batch stopped
+        // from sale, none within its line's warning days of expiry.
+        m_header = prepare("select DWBM,WJS,YJS,BCJF,(select count(*) from XSD_MX m join KC_KCDTB k on k.BMBM='01' "
+                           "and k.CKBM=m.CKBM and k.YPBM=m.YPBM and k.SCPH=m.SCPH where m.ID=z.ID and m.SL>0 and "
+                           "(k.ZT=1 or (k.YXQX>0 and m.JXQX>0 and date(z.RQ)>date(k.YXQZ,'-'||m.JXQX||' days')))) "
+                           "from XSD_ZB z where ID=?");
     }
     void commit(const std::string &id)
     {
@@ -85,6 +90,8 @@ public:
         const std::string customer = reinterpret_cast<const char *>(sqlite3_column_text(m_header, 0));
         const double unpaid = sqlite3_column_double(m_header, 1), due = sqlite3_column_double(m_header, 2),
                      points = sqlite3_column_double(m_header, 3);
+        if (sqlite3_column_int(m_header, 4) != 0)
+            throw std::runtime_error("line checks");
         sqlite3_reset(m_header);
         std::vector<Line> lines;
         bindText(m_lines, 1, id);
@@ -123,7 +130,11 @@ public:
     {
         prepare("save", "update XSD_ZB set RQ=now(),PJLX='0' where ID=$1");
         prepare("guard", "update XSD_ZB set SH='T',SHR='管理员' where ID=$1 and coalesce(SH,'')='F'");
-        prepare("header", "select DWBM,WJS,YJS,BCJF from XSD_ZB where ID=$1");
+        // The header with the line checks made before the posting, as on the file kind.
+        prepare("header", "select DWBM,WJS,YJS,BCJF,(select count(*) from XSD_MX m join KC_KCDTB k on k.BMBM='01' "
+                          "and k.CKBM=m.CKBM and k.YPBM=m.YPBM and k.SCPH=m.SCPH where m.ID=z.ID and m.SL>0 and "
+                          "(k.ZT=1 or (k.YXQX>0 and m.JXQX>0 and z.RQ::date>k.YXQZ::date-m.JXQX))) "
+                          "from XSD_ZB z where ID=$1");
         // The lines' stock in one statement over the bill's own lines.
         prepare("stock", "update KC_KCDTB k set KCSL=coalesce(k.KCSL,0)-m.SL,KYSL=coalesce(k.KYSL,0)-m.SL,"
                          "KCJE=coalesce(k.KCJE,0)-m.XSCB,CBJJ=case when coalesce(k.KCSL,0)-m.SL>0 then "
@@ -146,7 +157,10 @@ public:
         r = run("header", {id});
         const std::string customer = PQgetvalue(r, 0, 0), unpaid = PQgetvalue(r, 0, 1), due = PQgetvalue(r, 0, 2),
                           points = PQgetisnull(r, 0, 3) ? "0" : PQgetvalue(r, 0, 3);
+        const bool checked = std::string(PQgetvalue(r, 0, 4)) == "0";
         PQclear(r);
+        if (!checked)
+            throw std::runtime_error("line checks");
         r = run("stock", {id});
         for (int row = 0; row < PQntuples(r); ++row)
             if (std::atof(PQgetvalue(r, row, 0)) < 0)

@@ -181,16 +181,16 @@ ReceiptPosting::ReceiptPosting(Db::Connection &db, Options options, StockPosting
 
 void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit)
 {
-    m_drugsWithLines = false; // the frame's lines, as the form holds them
-    post(header, lines, audit, StockPosting::StockDepartment(m_db, text(header, 0, QStringLiteral("BMBM"))));
+    // The frame's lines, as the form holds them.
+    post(header, lines, audit, StockPosting::StockDepartment(m_db, text(header, 0, QStringLiteral("BMBM"))), false);
 }
 
-void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment)
+void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment, bool drugsWithLines)
 {
     const QString billId = text(header, 0, QStringLiteral("ID"));
     m_stockDepartment = stockDepartment;
 
-    postLines(header, lines, audit, stockDepartment);
+    postLines(header, lines, audit, stockDepartment, drugsWithLines);
     SupervisionCodes::SetAudited(m_db, kKind, billId, audit);
     DMForm::UpdatePartnerBalance(m_db, text(header, 0, QStringLiteral("DWBM")), QStringLiteral("YINFYE"), audit,
                                  number(header, 0, QStringLiteral("WJS")));
@@ -199,7 +199,8 @@ void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit, const QStri
     generateRecords(header, lines, audit);
 }
 
-void ReceiptPosting::postLines(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment)
+void ReceiptPosting::postLines(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment,
+                               bool drugsWithLines)
 {
     struct OrderLine {
         QString drug;
@@ -216,7 +217,7 @@ void ReceiptPosting::postLines(RowSet &header, RowSet &lines, bool audit, const 
                      [&orderLines](const Db::Row &r) { orderLines.push_back({r.value(0).toString(), r.value(1)}); });
 
     if (audit)
-        writeBackDrugs(header, lines, stockDepartment);
+        writeBackDrugs(header, lines, stockDepartment, drugsWithLines);
 
     std::vector<StockPosting::StockMove> moves;
     const StockPosting::CopiedColumns headerCopies = StockPosting::ReceiptHeaderCopies(header);
@@ -281,7 +282,8 @@ struct DrugWrite {
 
 } // namespace
 
-void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, const QString &stockDepartment)
+void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, const QString &stockDepartment,
+                                    bool drugsWithLines)
 {
     std::vector<DrugWrite> drugs;
     QHash<QString, int> byCode;
@@ -313,7 +315,7 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
             for (int i = 0; i < 8; ++i)
                 d.markups[i] = value(2 + i).toDouble();
     };
-    if (m_drugsWithLines) {
+    if (drugsWithLines) {
         // Read with the lines: a line's YP_BM is its drug's code as stored, null without one.
         QStringList read = drugReadColumns(automaticPrices);
         for (QString &c : read)
@@ -429,11 +431,10 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
                              : (i == 3 || i == 4) ? QStringLiteral("?::text[]") : QStringLiteral("?::numeric[]"));
             params << array([&written, i](size_t k) { return written[k]->set[i] ? written[k]->values[i] : QVariant(); });
         }
-        // Through the client library's kept statement, as the stock rows' update.
-        m_db.scan(QStringLiteral("update BM_YP b set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" from unnest(")
+        m_db.exec(QStringLiteral("update BM_YP b set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" from unnest(")
                       + types.join(QLatin1Char(',')) + QStringLiteral(") as u(") + names.join(QLatin1Char(','))
                       + QStringLiteral(") where b.BM between u.bm and u.bm"),
-                  params, [](const Db::RawRow &) {});
+                  params);
     } else {
         QHash<int, QString> updates; // by the columns set: the drugs of a bill mostly share one text
         for (const DrugWrite *d : written) {
@@ -453,7 +454,7 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
                         assignments << writtenDrugColumns().at(i) + QStringLiteral("=?");
                 update = QStringLiteral("update BM_YP set ") + assignments.join(',') + QStringLiteral(" where BM=?");
             }
-            m_db.scan(update, params, [](const Db::RawRow &) {});
+            m_db.exec(update, params);
         }
     }
 
@@ -583,7 +584,6 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
                 return false;
         }
         lines = RecordRowSet(m_db.select(lineRead(m_db.kind(), m_options, audit), {billId}));
-        m_drugsWithLines = audit;
     } catch (const Db::Error &e) {
         BLL_2::MessageBoxWithReason(word + QStringLiteral("失败！"), e.message(), BLL_2::kCheckCaption,
                                     BLL_2::MB_ICONWARNING);
@@ -608,7 +608,7 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
                                                               {QStringLiteral("SH"), QStringLiteral("PZH")}, true);
             refusal = changed.isEmpty() ? kSettledElsewhere : BLL_2::BillStateChangedMessage(changed);
         } else {
-            post(header, lines, audit, stockDepartment);
+            post(header, lines, audit, stockDepartment, audit); // an audit's lines come with their drugs
             tx.commit();
             done = true;
         }

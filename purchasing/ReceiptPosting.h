@@ -65,10 +65,11 @@ public:
 
 private:
     bool run(const QString &billId, bool audit);
-    void post(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment);
-    void postLines(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment);
+    /// `drugsWithLines`: the lines were read with their drugs' columns (YP_...).
+    void post(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment, bool drugsWithLines);
+    void postLines(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment, bool drugsWithLines);
     /// The drugs' columns the lines set (shelf life, prices, supplier), each drug read and written once.
-    void writeBackDrugs(const RowSet &header, const RowSet &lines, const QString &stockDepartment);
+    void writeBackDrugs(const RowSet &header, const RowSet &lines, const QString &stockDepartment, bool drugsWithLines);
     void generateRecords(const RowSet &header, const RowSet &lines, bool audit);
     void generateRecord(const QString &kind, const RowSet &header, const RowSet &lines, bool audit, int daysBefore);
 
@@ -76,5 +77,4 @@ private:
     Options m_options;
     StockPosting::Rules m_rules;
     QString m_stockDepartment; ///< of the last `post`, for the online store after the transaction
-    bool m_drugsWithLines = false; ///< the lines were read with their drugs' columns (YP_...)
 };

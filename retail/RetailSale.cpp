@@ -314,17 +314,32 @@ QDateTime RetailSale::commitTimeAndSummary()
     // failed read leaves each to its own.
     Db::Connection &db = FormDM->MainConnection;
     const QString method = m_model.header().text(S("JSFSBM"));
-    Db::Row row;
+    struct {
+        bool read = false;
+        QVariant now, summary;
+        int kind = 0;
+    } row;
     try {
-        row = db.first(S("select ") + db.dialect().now() + S(" as NOW,") + DMForm::SummaryTemplateSubquery(db)
-                           + S(" as PZ,(select LX from BM_JSFS where BM=?) as JSLX"),
-                       {DMForm::SummaryTemplatePattern(kKind), method});
+        // Both kinds answer the time as "yyyy-MM-dd HH:mm:ss".
+        db.scan(S("select ") + db.dialect().now() + S(",") + DMForm::SummaryTemplateSubquery(db)
+                    + S(",(select LX from BM_JSFS where BM=?)"),
+                {DMForm::SummaryTemplatePattern(kKind), method}, [&row](const Db::RawRow &r) {
+                    row.read = true;
+                    QDate day;
+                    QTime time;
+                    if (r.dateTime(0, day, time))
+                        row.now = QDateTime(day, time);
+                    row.summary = r.isNull(1) ? QVariant() : QVariant(r.text(1));
+                    row.kind = int(r.number(2));
+                });
     } catch (const Db::Error &) {
         return DMForm::ServerNow();
     }
-    const QDateTime now = DMForm::ServerNowFrom(row.value(S("NOW")));
-    m_sale->takeSummaryName(row.value(S("PZ")));
-    m_sale->takeSettlementKind(std::pair{method, row.value(S("JSLX")).toInt()});
+    if (!row.read)
+        return DMForm::ServerNow();
+    const QDateTime now = DMForm::ServerNowFrom(row.now);
+    m_sale->takeSummaryName(row.summary);
+    m_sale->takeSettlementKind(std::pair{method, row.kind});
     return now;
 }
 

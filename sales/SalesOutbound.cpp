@@ -738,10 +738,16 @@ void SalesOutbound::receivedChanged()
     BillRowSet &rows = m_model.settlements();
     if (!rows.isOpen())
         return;
-    for (int row = 0; row < rows.rowCount(); ++row)
-        for (const char *c : {"PH", "SK", "ZL", "JSJE", "DXJF"})
-            rows.setValue(row, S(c), QVariant());
-    if (rows.rowCount() > 0) {
+    // The whole amount on the first method, the others cleared: each value set once, so a
+    // payment taken again as it stood leaves the rows unchanged and unwritten.
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        rows.setValue(row, S("PH"), QVariant());
+        rows.setValue(row, S("DXJF"), QVariant());
+        if (row > 0) {
+            for (const char *c : {"SK", "ZL", "JSJE"})
+                rows.setValue(row, S(c), QVariant());
+            continue;
+        }
         put(rows, 0, "SK", received);
         put(rows, 0, "ZL", change);
         put(rows, 0, "JSJE", received - change);

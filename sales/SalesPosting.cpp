@@ -9,6 +9,7 @@
 #include "Database.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -30,12 +31,12 @@ QDate billDate(const RowSet &header)
 }
 
 // The stock rows the line checks read (stop-sale mark, shelf life) of every line that takes
-// stock, by line (an empty Row where a line's batch has none): one statement for a batch of
-// keys instead of one per line.
-std::vector<Db::Row> checkedStockRows(Db::Connection &db, const QString &department, const RowSet &lines)
+// stock, by line (not found where a line's batch has none): one statement for a batch of keys
+// instead of one per line.
+std::vector<SalesPosting::CheckedStock> checkedStockRows(Db::Connection &db, const QString &department, const RowSet &lines)
 {
     constexpr int kKeysPerStatement = 100;
-    std::vector<Db::Row> out(size_t(std::max(0, lines.rowCount())));
+    std::vector<SalesPosting::CheckedStock> out(size_t(std::max(0, lines.rowCount())));
     QHash<QString, QList<int>> linesOf;
     QList<QStringList> keys;
     for (int row = 0; row < lines.rowCount(); ++row) {
@@ -53,6 +54,7 @@ std::vector<Db::Row> checkedStockRows(Db::Connection &db, const QString &departm
         }
         it->append(row);
     }
+    const bool textDates = db.kind() == Db::Kind::SQLite;
     for (qsizetype from = 0; from < keys.size(); from += kKeysPerStatement) {
         const qsizetype n = std::min<qsizetype>(kKeysPerStatement, keys.size() - from);
         // Each key a term of its own, so that every term is read by the key's index.
@@ -62,15 +64,37 @@ std::vector<Db::Row> checkedStockRows(Db::Connection &db, const QString &departm
             terms << S("(BMBM=? and CKBM=? and YPBM=? and SCPH=?)");
             params << department << keys[i][0] << keys[i][1] << keys[i][2];
         }
-        db.forEach(S("select CKBM,YPBM,SCPH,ZT,YXQX,YXQZ from KC_KCDTB where ") + terms.join(S(" or ")),
-                   params, [&](const Db::Row &r) {
-                       const QString joined = r.text(S("CKBM")) + QChar(0x1f) + r.text(S("YPBM")) + QChar(0x1f)
-                                              + r.text(S("SCPH"));
-                       for (int row : linesOf.value(joined))
-                           out[size_t(row)] = r;
-                   });
+        db.scan(S("select CKBM,YPBM,SCPH,ZT,YXQX,YXQZ from KC_KCDTB where ") + terms.join(S(" or ")), params,
+                [&](const Db::RawRow &r) {
+                    const QString joined = r.text(0) + QChar(0x1f) + r.text(1) + QChar(0x1f) + r.text(2);
+                    SalesPosting::CheckedStock stock;
+                    stock.found = true;
+                    stock.state = int(r.number(3));
+                    stock.shelfLife = int(r.number(4));
+                    if (!r.isNull(5)) {
+                        const QString stored = r.text(5);
+                        QDate day;
+                        QTime time;
+                        stock.expires = r.dateTime(5, day, time) ? QDateTime(day, time) : Db::toDateTime(stored);
+                        if (textDates) // the server's text is its own rendering
+                            stock.storedExpiry = stored;
+                    }
+                    for (int row : linesOf.value(joined))
+                        out[size_t(row)] = stock;
+                });
     }
     return out;
+}
+
+// Whether a file-kind stock row read by checkedStockRows stores `expires` as its expiry, as the
+// update would store it.
+bool holdsExpiry(const SalesPosting::CheckedStock &stock, const QDateTime &expires)
+{
+    if (!stock.found)
+        return false;
+    if (stock.storedExpiry.isNull())
+        return !expires.isValid();
+    return expires.isValid() && stock.storedExpiry == Db::dateTimeText(expires);
 }
 
 QString stockDepartmentOf(Db::Connection &db, const RowSet &header)
@@ -133,11 +157,11 @@ std::vector<StockPosting::PostedRow> SalesPosting::MoveStock(Db::Connection &db,
     return StockPosting::PostLines(db, moves, add, actionWord, rules);
 }
 
-bool SalesPosting::nearExpiry(const RowSet &header, const RowSet &lines, int row, const Db::Row &stockRow, int &days) const
+bool SalesPosting::nearExpiry(const RowSet &header, const RowSet &lines, int row, const CheckedStock &stock, int &days) const
 {
-    if (stockRow.count() == 0 || stockRow.integer(S("YXQX")) <= 0)
+    if (!stock.found || stock.shelfLife <= 0)
         return false;
-    const QDate expires = stockRow.dateTime(S("YXQZ")).date();
+    const QDate expires = stock.expires.date();
     const int warning = lines.value(row, S("JXQX")).toInt();
     const QDate date = billDate(header);
     if (!expires.isValid() || warning <= 0 || !date.isValid())
@@ -168,15 +192,15 @@ QList<SalesPosting::Question> SalesPosting::questions(const RowSet &header, cons
                   && (lines.value(row, S("JXQX")).toInt() > 0 || (askCost && belowCost(lines, row)));
     if (!askable)
         return asked;
-    const std::vector<Db::Row> stockRows = checkedStockRows(m_db, stockDepartment(header), lines);
+    const std::vector<CheckedStock> stockRows = checkedStockRows(m_db, stockDepartment(header), lines);
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         if (text(lines, row, "CB") == QLatin1String("N") || dec(lines, row, "SL") <= Decimal())
             continue;
-        const Db::Row &stockRow = stockRows[size_t(row)];
-        if (stockRow.count() > 0 && stockRow.integer(S("ZT")) == 1)
+        const CheckedStock &stock = stockRows[size_t(row)];
+        if (stock.found && stock.state == 1)
             break; // the posting refuses this line; nothing after it is asked
         int days = 0;
-        if (nearExpiry(header, lines, row, stockRow, days))
+        if (nearExpiry(header, lines, row, stock, days))
             asked << Question{QuestionKey(S("expiry"), lines, row), expiryQuestion(days, m_options.auditWord)};
         if (askCost && belowCost(lines, row))
             asked << Question{QuestionKey(S("cost"), lines, row), belowCostQuestion(m_options.auditWord)};
@@ -190,12 +214,12 @@ QString SalesPosting::stockDepartment(const RowSet &header) const
     return held ? m_options.heldStockDepartment : stockDepartmentOf(m_db, header);
 }
 
-void SalesPosting::checkLine(const RowSet &header, const RowSet &lines, int row, const Db::Row &stockRow) const
+void SalesPosting::checkLine(const RowSet &header, const RowSet &lines, int row, const CheckedStock &stock) const
 {
-    if (stockRow.count() > 0 && stockRow.integer(S("ZT")) == 1)
+    if (stock.found && stock.state == 1)
         throw Db::Error(QStringLiteral("当前行的药品已经停售！"));
     int days = 0;
-    if (nearExpiry(header, lines, row, stockRow, days) && !m_options.confirmed.contains(QuestionKey(S("expiry"), lines, row)))
+    if (nearExpiry(header, lines, row, stock, days) && !m_options.confirmed.contains(QuestionKey(S("expiry"), lines, row)))
         throw Db::Error(QStringLiteral("当前行的药品") + QString::number(days) + QStringLiteral("天后即将过期！"));
     if (text(lines, row, "ZP") == QLatin1String("T"))
         return;
@@ -245,7 +269,19 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
     std::vector<Posted> posted;
     std::vector<StockPosting::StockMove> moves;
     std::optional<Db::Error> refused;
-    const std::vector<Db::Row> stockRows = audit ? checkedStockRows(m_db, department, lines) : std::vector<Db::Row>();
+    const std::vector<CheckedStock> stockRows = audit ? checkedStockRows(m_db, department, lines) : std::vector<CheckedStock>();
+    // The expiry is indexed: on the file kind a column the update sets rewrites its index entry
+    // even when the value stays. A batch's row ends with its first line's expiry, so it is left
+    // unwritten only when every line of the batch brings what the row holds (read under the
+    // write lock).
+    const bool heldExpiriesKept = audit && m_db.kind() == Db::Kind::SQLite;
+    const auto batchOf = [&lines](int row) {
+        return text(lines, row, "CKBM") + QChar(0x1f) + text(lines, row, "YPBM") + QChar(0x1f) + text(lines, row, "SCPH");
+    };
+    QSet<QString> expiryWritten;
+    for (int row = 0; heldExpiriesKept && row < lines.rowCount(); ++row)
+        if (!holdsExpiry(stockRows[size_t(row)], Db::toDateTime(lines.value(row, S("YXQZ")))))
+            expiryWritten.insert(batchOf(row));
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         if (text(lines, row, "CB") == QLatin1String("N"))
             continue;
@@ -268,8 +304,9 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
         move.amount = dec(lines, row, "XSCB").toDouble();
         const QDateTime made = Db::toDateTime(lines.value(row, S("SCRQ")));
         const QDateTime expires = Db::toDateTime(lines.value(row, S("YXQZ")));
-        move.copied << qMakePair(S("SCRQ"), made.isValid() ? QVariant(made) : QVariant())
-                    << qMakePair(S("YXQZ"), expires.isValid() ? QVariant(expires) : QVariant());
+        move.copied << qMakePair(S("SCRQ"), made.isValid() ? QVariant(made) : QVariant());
+        if (!heldExpiriesKept || expiryWritten.contains(batchOf(row)))
+            move.copied << qMakePair(S("YXQZ"), expires.isValid() ? QVariant(expires) : QVariant());
         moves.push_back(std::move(move));
         posted.push_back({row, quantity});
     }

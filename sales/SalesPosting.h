@@ -82,11 +82,20 @@ public:
     static std::vector<StockPosting::PostedRow> MoveStock(Db::Connection &db, const std::vector<StockPosting::StockMove> &moves,
                                                           bool add, const QString &actionWord, const StockPosting::Rules &rules);
 
+    /// What the line checks read of a line's stock row.
+    struct CheckedStock {
+        bool found = false;
+        int state = 0;     ///< ZT: 1 stops the sale of the batch
+        int shelfLife = 0; ///< YXQX
+        QDateTime expires; ///< YXQZ
+        QString storedExpiry; ///< YXQZ as the file kind stores it, null for none or on the server
+    };
+
 private:
     /// The bill's stock department: the one it holds, else read for its department.
     QString stockDepartment(const RowSet &header) const;
-    void checkLine(const RowSet &header, const RowSet &lines, int row, const Db::Row &stockRow) const;
-    bool nearExpiry(const RowSet &header, const RowSet &lines, int row, const Db::Row &stockRow, int &days) const;
+    void checkLine(const RowSet &header, const RowSet &lines, int row, const CheckedStock &stock) const;
+    bool nearExpiry(const RowSet &header, const RowSet &lines, int row, const CheckedStock &stock, int &days) const;
     bool belowCost(const RowSet &lines, int row) const;
 
     Db::Connection &m_db;

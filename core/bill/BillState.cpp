@@ -37,17 +37,22 @@ QString ChangedGuardColumn(Db::Connection &db, const QString &table, const QStri
     QStringList select;
     for (const QString &c : guardColumns)
         select << db.dialect().checkedIdent(c);
-    const Db::Row stored =
-        db.first(QStringLiteral("select ") + select.join(QLatin1Char(',')) + QStringLiteral(" from ")
-                     + db.dialect().checkedIdent(table)
-                     + QStringLiteral(" where ID=?"),
-                 {id});
-    if (stored.count() == 0)
+    // The guard columns are texts: compared as the library hands them over.
+    bool found = false;
+    QString changed;
+    db.scan(QStringLiteral("select ") + select.join(QLatin1Char(',')) + QStringLiteral(" from ")
+                + db.dialect().checkedIdent(table) + QStringLiteral(" where ID=?"),
+            {id}, [&](const Db::RawRow &r) {
+                if (found)
+                    return;
+                found = true;
+                for (int i = 0; i < guardColumns.size() && changed.isEmpty(); ++i)
+                    if (r.text(i) != loaded.value(guardColumns[i]).toString())
+                        changed = guardColumns[i];
+            });
+    if (!found)
         return missingRowCounts ? QStringLiteral("SH") : QString();
-    for (const QString &c : guardColumns)
-        if (stored.text(c) != loaded.value(c).toString())
-            return c;
-    return {};
+    return changed;
 }
 
 bool CheckBillStateUnchanged(Db::Connection &db, const RowSet &header, const QString &kind)

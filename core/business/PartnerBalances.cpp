@@ -117,19 +117,32 @@ bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const
     sql += QStringLiteral(" where BM=? and DWLX=3");
     params << partnerCode;
     // The write locks the row, so what it returns includes every audit committed before.
-    const Db::Row row = db.first(sql + QStringLiteral(" returning BM,MC,LJJF,DXJF,SYJF,SJ_FLAG"), params);
-    if (row.count() == 0)
+    struct Returned {
+        bool found = false;
+        QString who;
+        double points = 0, redeemed = 0, written = 0;
+        bool pointsNull = true, writtenNull = true, levels = false;
+    } row;
+    db.scan(sql + QStringLiteral(" returning BM,MC,LJJF,DXJF,SYJF,SJ_FLAG"), params, [&row](const Db::RawRow &r) {
+        row.found = true;
+        row.who = r.text(1) + QLatin1Char('(') + r.text(0) + QLatin1Char(')');
+        row.points = r.number(2);
+        row.pointsNull = r.isNull(2);
+        row.redeemed = r.number(3);
+        row.written = r.number(4);
+        row.writtenNull = r.isNull(4);
+        row.levels = r.text(5).trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
+    });
+    if (!row.found)
         return false;
-    const QString who = row.text(QStringLiteral("MC")) + QLatin1Char('(') + row.text(QStringLiteral("BM")) + QLatin1Char(')');
-    const double points = row.number(QStringLiteral("LJJF"));
-    const double left = RoundTo(pointsDecimals, QString(), points - row.number(QStringLiteral("DXJF")));
+    const double points = row.points;
+    const double left = RoundTo(pointsDecimals, QString(), points - row.redeemed);
     if (sale.DXJF > 0 && left < 0)
-        throw Db::Error(who + QStringLiteral("没有足够的[剩余积分]兑现！"));
-    const double written = row.number(QStringLiteral("SYJF"));
-    if (!leftInWrite || row.isNull(QStringLiteral("SYJF")) || written != left || std::signbit(written))
+        throw Db::Error(row.who + QStringLiteral("没有足够的[剩余积分]兑现！"));
+    if (!leftInWrite || row.writtenNull || row.written != left || std::signbit(row.written))
         db.exec(QStringLiteral("update BM_WLDW set SYJF=? where BM=?"), {left, partnerCode});
 
-    if (!row.isNull(QStringLiteral("LJJF")) && row.flag(QStringLiteral("SJ_FLAG"))) {
+    if (!row.pointsNull && row.levels) {
         // The level whose range [SX, XX) holds the points; XX 0 is open-ended.
         const Db::Row level = db.first(
             db.dialect().limit(QStringLiteral("select BM,JG,ZK from BM_HYJB where SX+XX>0 and SX<=? and (XX>? or XX=0) "
@@ -150,7 +163,7 @@ bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const
                 {paid, -paid, -paid, -paid, partnerCode});
         if (mode == 1
             && db.scalar(QStringLiteral("select CARD_YE from BM_WLDW where BM=?"), {partnerCode}).toDouble() < 0)
-            throw Db::Error(who + QStringLiteral("的卡中没有足够的金额支付！"));
+            throw Db::Error(row.who + QStringLiteral("的卡中没有足够的金额支付！"));
     }
     if (tx)
         tx->commit();

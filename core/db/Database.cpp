@@ -234,6 +234,30 @@ QString arrayText(const QVariantList &values)
     return out.text();
 }
 
+namespace {
+
+// A value as it is bound: date-times in their stored text, flags 'T'/'F', a null text NULL.
+QVariant boundValue(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime().isValid() ? QVariant(dateTimeText(v.toDateTime()))
+                                        : QVariant(QMetaType::fromType<QString>());
+    case QMetaType::QDate:
+        return v.toDate().isValid() ? QVariant(v.toDate().toString(QStringLiteral("yyyy-MM-dd")))
+                                    : QVariant(QMetaType::fromType<QString>());
+    case QMetaType::QString:
+        // A null text is NULL; an empty one stays an empty text (empty codes are codes).
+        return v.toString().isNull() ? QVariant(QMetaType::fromType<QString>()) : v;
+    case QMetaType::Bool:
+        return QVariant(v.toBool() ? QStringLiteral("T") : QStringLiteral("F"));
+    default:
+        return v;
+    }
+}
+
+} // namespace
+
 ArrayLiteral::ArrayLiteral(qsizetype count)
 {
     m_text.reserve(2 + count * 12);
@@ -279,16 +303,13 @@ void ArrayLiteral::add(const QString &value)
     m_text += QLatin1Char('"');
 }
 
-// Values are written as they are bound: date-times in their stored text, flags 'T'/'F'.
-void ArrayLiteral::add(const QVariant &v)
+void ArrayLiteral::add(const QVariant &value)
 {
+    const QVariant v = boundValue(value);
     switch (v.isValid() && !v.isNull() ? v.typeId() : QMetaType::UnknownType) {
     case QMetaType::UnknownType:
         next();
         m_text += QStringLiteral("NULL");
-        return;
-    case QMetaType::QString:
-        add(v.toString());
         return;
     case QMetaType::Int:
         add(v.toInt());
@@ -296,15 +317,6 @@ void ArrayLiteral::add(const QVariant &v)
     case QMetaType::Double:
     case QMetaType::Float:
         add(v.toDouble());
-        return;
-    case QMetaType::QDateTime:
-        add(v.toDateTime().isValid() ? dateTimeText(v.toDateTime()) : QString());
-        return;
-    case QMetaType::QDate:
-        add(v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy-MM-dd")) : QString());
-        return;
-    case QMetaType::Bool:
-        add(v.toBool() ? QStringLiteral("T") : QStringLiteral("F"));
         return;
     default:
         add(v.toString());
@@ -449,24 +461,7 @@ void Connection::close()
 
 bool Connection::isOpen() const { return QSqlDatabase::contains(m_name) && database().isOpen(); }
 
-QVariant Connection::bindable(const QVariant &v) const
-{
-    switch (v.typeId()) {
-    case QMetaType::QDateTime:
-        return v.toDateTime().isValid() ? QVariant(dateTimeText(v.toDateTime()))
-                                        : QVariant(QMetaType::fromType<QString>());
-    case QMetaType::QDate:
-        return v.toDate().isValid() ? QVariant(v.toDate().toString(QStringLiteral("yyyy-MM-dd")))
-                                    : QVariant(QMetaType::fromType<QString>());
-    case QMetaType::QString:
-        // A null text is NULL; an empty one stays an empty text (empty codes are codes).
-        return v.toString().isNull() ? QVariant(QMetaType::fromType<QString>()) : v;
-    case QMetaType::Bool:
-        return QVariant(v.toBool() ? QStringLiteral("T") : QStringLiteral("F"));
-    default:
-        return v;
-    }
-}
+QVariant Connection::bindable(const QVariant &v) const { return boundValue(v); }
 
 Error Connection::failure(const QSqlError &e, const QString &sql, bool notify) const
 {
@@ -521,6 +516,14 @@ void Connection::sendPendingBegin()
 
 void Connection::runPlain(const QString &sql)
 {
+    // The file kind's begin, commit and rollback run as kept statements of the client library:
+    // through the driver each would be parsed again every time. Savepoints are named apart.
+    if (kind() == Kind::SQLite
+        && (sql == QLatin1String("begin immediate") || sql == QLatin1String("commit")
+            || sql == QLatin1String("rollback"))) {
+        runNative(sql, {}, Plan::Reused, {});
+        return;
+    }
     openForStatement(sql);
     QSqlQuery q(database());
     if (!q.exec(sql))

@@ -181,21 +181,6 @@ void create(Db::Connection &db)
         db.tryExec(sql);
 }
 
-bool present(Db::Connection &db)
-{
-    if (db.kind() != Db::Kind::SQLite)
-        return false;
-    // Asked at every scan: kept for the session, as the gram indexes' presence is below.
-    return db
-               .kept(QStringLiteral("DrugTextIndex:") + QLatin1String(kTable),
-                     [&db] {
-                         return db.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"),
-                                          {QLatin1String(kTable)});
-                     })
-               .toInt()
-           > 0;
-}
-
 namespace {
 
 // Asked at every look-up, so kept for the session: an index comes and goes only with a statement
@@ -214,6 +199,15 @@ bool gramIndexPresent(Db::Connection &db, const QString &name)
            > 0;
 }
 
+} // namespace
+
+bool present(Db::Connection &db)
+{
+    return db.kind() == Db::Kind::SQLite && gramIndexPresent(db, QLatin1String(kTable));
+}
+
+namespace {
+
 // The server: the drugs whose array holds every character and pair of the text (each of them is
 // a character or pair of any column that contains the text). Reading the index's rows would
 // compute each drug's array again to check them, so the statistics of the index tell how many
@@ -230,17 +224,15 @@ SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QSt
     // index would read the long lists of common characters for nothing), as an array literal
     // folded by the server's lower() as the index's elements are.
     const QList<uint> points = text.toUcs4();
+    Db::ArrayLiteral elements(points.size());
     auto element = [&](qsizetype at, qsizetype n) {
-        QString e = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()) + at, n);
-        e.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        return QLatin1Char('"') + e + QLatin1Char('"');
+        elements.add(QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()) + at, n));
     };
-    QStringList elements;
     if (points.size() == 1)
-        elements << element(0, 1);
+        element(0, 1);
     for (qsizetype i = 0; i + 1 < points.size(); ++i)
-        elements << element(i, 2);
-    const QString asked = QLatin1Char('{') + elements.join(QLatin1Char(',')) + QLatin1Char('}');
+        element(i, 2);
+    const QString asked = elements.text();
     const QString grams = onePlan ? QStringLiteral("(select cast(lower(cast(? as text)) as text[]))")
                                   : QStringLiteral("cast(lower(cast(? as text)) as text[])");
     // The share of each character and of each pair starting there, in the text's order.

@@ -682,6 +682,40 @@ TEST_P(RetailSaleTest, ThePaymentTakesMoreThanIsDueOnlyInCashHoweverTheMethodWas
     }
 }
 
+TEST_P(RetailSaleTest, APaymentTakenAgainAsItStoodLeavesTheSettlementRowsUnchanged)
+{
+    const struct {
+        double extra; // received beyond what is due at the commit
+        bool changed;
+    } cases[] = {{0, false}, {5, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.extra);
+        Counter sale = scanned({kAmoxicillin});
+        BillRowSet &h = sale.header();
+        ASSERT_TRUE(h.edit(0, "SK", h.value(0, "YJS")));
+        const QString id = sale.model->billId();
+        ASSERT_TRUE(sale.retail->hold()) << prompter().last().toStdString();
+
+        bool pending = !c.changed;
+        RetailSale::Services services;
+        services.takePayment = [&](RetailSale &r) {
+            BillRowSet &header = r.model().header();
+            const bool edited = header.edit(0, "SK", header.value(0, "YJS").toDouble() + c.extra);
+            pending = r.model().settlements().hasPendingChanges();
+            return edited;
+        };
+        Counter taken = counter(services);
+        ASSERT_TRUE(taken.model->openNumber(id));
+        const double due = taken.header().value(0, "YJS").toDouble();
+        ASSERT_TRUE(taken.retail->commit()) << prompter().texts().join('\n').toStdString();
+        EXPECT_EQ(pending, c.changed);
+        const Db::Row stored = db().first("select JSJE,SK,ZL from XSD_JS where ID=? and XH=1", {id});
+        EXPECT_DOUBLE_EQ(stored.number("JSJE"), due);
+        EXPECT_DOUBLE_EQ(stored.number("SK"), due + c.extra);
+        EXPECT_DOUBLE_EQ(stored.number("ZL"), c.extra);
+    }
+}
+
 TEST_P(RetailSaleTest, AnInsurerSettlementIsReversedWhenTheCommitFailsAfterIt)
 {
     InsurerScope insurer("万达");

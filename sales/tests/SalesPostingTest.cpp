@@ -146,6 +146,57 @@ TEST_P(SalesPostingTest, AQuantityBeyondTheFirstBatchIsSpreadAndTheAuditTakesExa
     EXPECT_EQ(db().scalar("select SH from XSD_ZB where ID=?", {id}).toString(), "F");
 }
 
+TEST_P(SalesPostingTest, TheAuditGivesTheBatchsStockRowTheLinesExpiry)
+{
+    const QDateTime own(QDate::currentDate().addMonths(9), QTime());
+    const QString ownText = Db::dateTimeText(own);
+    const struct {
+        const char *name;
+        QVariant stored; // B1's expiry before the audit
+        QVariant onLine;
+        QString after;
+    } cases[] = {
+        {"the row's own", ownText, own, ownText},
+        {"another day on the line", ownText, own.addDays(30), Db::dateTimeText(own.addDays(30))},
+        {"none on the row", QVariant(), own, ownText},
+        {"the row's own day without its time", own.date().toString(Qt::ISODate), own, ownText},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("update KC_KCDTB set YXQZ=?,KCSL=4,KYSL=4,KCJE=8 where YPBM='Y001' and SCPH='B1'", {c.stored});
+        Sale s = saleOf(1);
+        ASSERT_EQ(s.model->lines().value(0, "SCPH").toString(), "B1");
+        s.model->lines().setValue(0, "YXQZ", c.onLine);
+        ASSERT_TRUE(s.model->audit()) << prompter().last().toStdString();
+        const QVariant after = stock("Y001", "B1").value("YXQZ");
+        EXPECT_EQ(Db::storedDateTimeText(after), c.after);
+        if (db().kind() == Db::Kind::SQLite) {
+            EXPECT_EQ(after.toString(), c.after); // the stored text itself
+        }
+    }
+
+    // Two lines of the batch: the row ends with the first line's expiry, whichever holds the row's.
+    const QDateTime other = own.addDays(30);
+    const struct {
+        QDateTime first, second, after;
+    } twoLines[] = {{own, other, own}, {other, own, other}, {own, own, own}};
+    for (const auto &c : twoLines) {
+        SCOPED_TRACE((Db::dateTimeText(c.first) + " then " + Db::dateTimeText(c.second)).toStdString());
+        db().exec("update KC_KCDTB set YXQZ=?,KCSL=4,KYSL=4,KCJE=8 where YPBM='Y001' and SCPH='B1'", {ownText});
+        Sale s = saleOf(1);
+        s.model->appendLine();
+        ASSERT_TRUE(s.sale->lookupDrug("Y001", SalesOutbound::Entry::Typed));
+        BillRowSet &lines = s.model->lines();
+        lines.edit(lines.currentRow(), "XS", "1");
+        ASSERT_EQ(lines.rowCount(), 2);
+        ASSERT_EQ(lines.value(1, "SCPH").toString(), "B1");
+        lines.setValue(0, "YXQZ", c.first);
+        lines.setValue(1, "YXQZ", c.second);
+        ASSERT_TRUE(s.model->audit()) << prompter().last().toStdString();
+        EXPECT_EQ(Db::storedDateTimeText(stock("Y001", "B1").value("YXQZ")), Db::dateTimeText(c.after));
+    }
+}
+
 TEST_P(SalesPostingTest, ASaleBeyondTheAvailableStockIsRefusedUnlessNegativeStockIsAllowed)
 {
     Sale s = saleOf(3);
