@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <sys/mman.h>
+
 namespace StockLedger {
 
 namespace {
@@ -268,6 +270,22 @@ struct Read {
     std::string_view id(const Pending &p) const { return std::string_view(ids).substr(p.idAt, p.idLength); }
 };
 
+// Room for `count` elements: a million ledger rows fill 200 MB, which the system would hand over
+// page by page, one fault for every 4 kB written; asked for in large pages where it allows, the
+// faults are a few hundred.
+template <typename T>
+void reserveLarge(std::vector<T> &v, size_t count)
+{
+    if (count <= v.capacity())
+        return;
+    v.reserve(count);
+    constexpr uintptr_t kLarge = uintptr_t(2) << 20;
+    const uintptr_t from = (uintptr_t(v.data()) + kLarge - 1) & ~(kLarge - 1);
+    const uintptr_t to = uintptr_t(v.data() + v.capacity()) & ~(kLarge - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+}
+
 // Reads the rows of one source over a range and builds ledger rows of them.
 class SourceReader {
 public:
@@ -507,7 +525,8 @@ Result Summarise(const Conditions &c)
     Db::Connection &db = FormDM->MainConnection;
     if (db.kind() == Db::Kind::SQLite) {
         // At most the drug's (and batch's) lines, counted on the drug index whatever their bill;
-        // room reserved and not written costs nothing. The server tells its count with the rows.
+        // room reserved and not written costs nothing. The server's rows come as they are made,
+        // uncounted: the room doubles as they come (a count first would cost the server a pass).
         size_t bound = 0;
         for (const Source &s : kSources) {
             const QString alias = QLatin1String(s.drug).left(1);
@@ -523,7 +542,7 @@ Result Summarise(const Conditions &c)
             }
             db.scan(sql, params, [&bound](const Db::RawRow &r) { bound += size_t(r.number(0)); });
         }
-        read.rows.reserve(bound);
+        reserveLarge(read.rows, bound);
     }
     // The fifteen sources are one statement, each pass from the ledger's start (the rows before
     // the period only summed). On the server it is planned for its values and run with the
@@ -548,8 +567,9 @@ Result Summarise(const Conditions &c)
         if (sort != current && read.rows.size() > runs.back())
             runs.push_back(read.rows.size());
         current = sort;
-        if (read.rows.size() == read.rows.capacity() && r.remaining() > 0)
-            read.rows.reserve(read.rows.size() + size_t(r.remaining()) + 1);
+        if (read.rows.size() == read.rows.capacity())
+            reserveLarge(read.rows, r.remaining() > 0 ? read.rows.size() + size_t(r.remaining()) + 1
+                                                      : std::max<size_t>(4096, 2 * read.rows.size()));
         readers[size_t(sort - 1)].take(r, read, early ? *early : QDate(), early ? &opening : nullptr);
     };
     if (db.kind() == Db::Kind::PostgreSQL) {
@@ -611,7 +631,7 @@ Result Summarise(const Conditions &c)
     }
 
     // Each row built once, in its place, the period's sums and the running balance taken as it is.
-    result.rows.reserve(n + 3);
+    reserveLarge(result.rows, n + 3);
     Balance balance;
     balance.step(result.rows.emplace_back(totalRow(0, c.from, QStringLiteral("期初合计"), opening)));
     Sums during;

@@ -10,7 +10,10 @@
 #include <QSqlError>
 
 #include <charconv>
+#include <cstring>
+#include <deque>
 #include <map>
+#include <optional>
 
 namespace Db {
 
@@ -18,8 +21,33 @@ namespace {
 
 double parseNumber(const char *text, size_t size)
 {
+    // The server's numbers are mostly short decimals ("10.0000"): up to 15 digits are an exact
+    // integer, and dividing it by an exact power of ten rounds once, to the same double as
+    // parsing the whole text; anything else goes through the general parse.
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char *p = text, *end = text + size;
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    qint64 mantissa = 0;
+    int digits = 0, scale = -1;
+    for (; p != end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            mantissa = mantissa * 10 + (*p - '0');
+            ++digits;
+            scale += scale >= 0;
+        } else if (*p == '.' && scale < 0) {
+            scale = 0;
+        } else {
+            break;
+        }
+    }
+    if (p == end && digits > 0 && digits <= 15 && scale != 0) {
+        const double v = double(mantissa) / kTens[std::max(scale, 0)];
+        return negative ? -v : v;
+    }
     double v = 0;
-    std::from_chars(text, text + size, v);
+    std::from_chars(text, end, v);
     return v;
 }
 
@@ -86,6 +114,27 @@ struct Connection::Native {
     };
     std::map<QString, Statement> statements;
     quint64 use = 0;
+    /// The server's results of the scan whose rows are being handed over, when a statement run
+    /// inside its row calls (or the handle let go) made it read the rest ahead.
+    struct Stream {
+        std::deque<PGresult *> ahead;
+        bool open = true; ///< the connection still holds results of it
+    };
+    Stream *stream = nullptr;
+    /// Reads what the connection still holds of the scan being handed over, so that it may run
+    /// another statement (or be let go).
+    void readAhead()
+    {
+        if (!stream)
+            return;
+        while (stream->open) {
+            PGresult *r = PQgetResult(static_cast<PGconn *>(handle));
+            if (!r)
+                stream->open = false;
+            else
+                stream->ahead.push_back(r);
+        }
+    }
     /// Let go by its connection: what still runs on it says nothing more to the server (whose
     /// handle the driver may have freed since).
     bool retired = false;
@@ -165,8 +214,8 @@ double RawRow::number(int column) const
 {
     if (m_statement)
         return sqlite3_column_double(static_cast<sqlite3_stmt *>(m_statement), column);
-    const PGresult *r = static_cast<const PGresult *>(m_result);
-    return parseNumber(PQgetvalue(r, m_row, column), size_t(PQgetlength(r, m_row, column)));
+    const char *text = PQgetvalue(static_cast<const PGresult *>(m_result), m_row, column);
+    return parseNumber(text, std::strlen(text));
 }
 
 std::string_view RawRow::bytes(int column) const
@@ -183,7 +232,9 @@ std::string_view RawRow::bytes(int column) const
 
 int RawRow::remaining() const
 {
-    return m_statement ? -1 : PQntuples(static_cast<const PGresult *>(m_result)) - m_row - 1;
+    if (m_statement || PQresultStatus(static_cast<const PGresult *>(m_result)) == PGRES_SINGLE_TUPLE)
+        return -1;
+    return PQntuples(static_cast<const PGresult *>(m_result)) - m_row - 1;
 }
 
 bool RawRow::dateTime(int column, QDate &day, QTime &time) const
@@ -253,6 +304,8 @@ void Connection::dropNative()
         return;
     const std::shared_ptr<Native> n = std::move(m_native);
     const bool held = driverHandle() == n->handle;
+    if (held && n->kind == Kind::PostgreSQL)
+        n->readAhead(); // a scan still handing rows over finishes from what it read
     if (n->kind == Kind::SQLite && !held && !n->statements.empty())
         n->orphaned = true;
     if (n->kind == Kind::PostgreSQL && !held)
@@ -354,6 +407,7 @@ Connection::NativeStatement Connection::takeNative(const QString &sql)
 {
     openForStatement(sql);
     Native &n = native();
+    n.readAhead(); // preparing or letting go of a statement asks the connection
     const std::shared_ptr<Native> shared = m_native;
     void *handle = n.handle;
     // The kept statement of the text; a nested run of the same text prepares one of its own.
@@ -468,7 +522,7 @@ namespace {
 bool failed(PGresult *r)
 {
     const ExecStatusType status = PQresultStatus(r);
-    return status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK;
+    return status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_SINGLE_TUPLE;
 }
 
 } // namespace
@@ -477,12 +531,85 @@ void Connection::scanResult(const QString &sql, const Params &params, const char
                             const std::function<void(const RawRow &)> &row, int *changed)
 {
     const ServerValues v(params, [this](const QVariant &value) { return bindable(value); });
+    native().readAhead(); // a statement run while a scan hands its rows over
     PGconn *conn = static_cast<PGconn *>(native().handle);
     const auto error = [this, conn, &sql](PGresult *r, bool lost = false) {
         return HeldFailure{failure(QSqlError(resultError(conn, r), resultError(conn, r),
                                              !lost && PQstatus(conn) == CONNECTION_OK ? QSqlError::StatementError
                                                                                      : QSqlError::ConnectionError),
                                    sql, false)};
+    };
+    // A scan planned per values (the long reads of reports) hands the server's rows over as they
+    // arrive, one result each, so that what the caller makes of them overlaps the server's work
+    // and the transfer instead of following it, and a long result is never held whole. A
+    // statement run through this file inside its row calls reads the rest ahead first (as does
+    // the handle let go); one run through Qt's driver finds the connection busy and the scan
+    // fails. As on the file kind, an error after some rows comes after their calls.
+    const auto streamRows = [&] {
+        while (PGresult *left = PQgetResult(conn)) // what the driver left unread, as below
+            PQclear(left);
+        if (PQsendQueryParams(conn, numberedMarks(sql).constData(), v.count(), nullptr, v.values.data(),
+                              v.lengths.data(), v.formats.data(), 0)
+            != 1)
+            throw error(nullptr);
+        PQsetSingleRowMode(conn); // refused, the rows come in one result: read the same way
+        const std::shared_ptr<Native> native = m_native;
+        Native::Stream stream;
+        Native::Stream *const outer = std::exchange(native->stream, &stream);
+        // Whatever happens the rest is read to its end, so that the connection serves the next
+        // statement.
+        const auto next = [&]() -> PGresult * {
+            if (!stream.ahead.empty()) {
+                PGresult *r = stream.ahead.front();
+                stream.ahead.pop_front();
+                return r;
+            }
+            PGresult *r = stream.open ? PQgetResult(conn) : nullptr;
+            stream.open = r != nullptr;
+            return r;
+        };
+        struct Drain {
+            decltype(next) &read;
+            Native &native;
+            Native::Stream *outer;
+            ~Drain()
+            {
+                while (PGresult *rest = read())
+                    PQclear(rest);
+                native.stream = outer;
+            }
+        } drain{next, *native, outer};
+        // Once the handle is let go the connection is not asked again, not even for its state.
+        const auto streamError = [&](PGresult *r, bool lost) {
+            if (!native->retired)
+                return error(r, lost);
+            const QString message = QString::fromUtf8(r ? PQresultErrorMessage(r) : "").trimmed();
+            return HeldFailure{failure(QSqlError(message, message, QSqlError::ConnectionError), sql, false)};
+        };
+        std::optional<HeldFailure> fault;
+        bool ended = false;
+        RawRow raw;
+        while (PGresult *part = next()) {
+            struct Clear {
+                PGresult *r;
+                ~Clear() { PQclear(r); }
+            } clear{part};
+            if (fault || failed(part)) {
+                if (!fault)
+                    fault = streamError(part, false);
+                continue;
+            }
+            ended = PQresultStatus(part) != PGRES_SINGLE_TUPLE;
+            raw.m_result = part;
+            for (int i = 0, count = PQntuples(part); i < count; ++i) {
+                raw.m_row = i;
+                row(raw);
+            }
+        }
+        if (!fault && !ended)
+            fault = streamError(nullptr, true); // the connection went before the result's end
+        if (fault)
+            throw *fault;
     };
     PGresult *r = nullptr;
     if (m_beginPending && prepared) {
@@ -536,6 +663,10 @@ void Connection::scanResult(const QString &sql, const Params &params, const char
         }
     } else {
         sendPendingBegin();
+        if (row && !prepared) {
+            streamRows();
+            return;
+        }
         // Unprepared, the server plans the statement for these values (the unnamed statement).
         r = prepared ? PQexecPrepared(conn, prepared, v.count(), v.values.data(), v.lengths.data(), v.formats.data(), 0)
                      : PQexecParams(conn, numberedMarks(sql).constData(), v.count(), nullptr, v.values.data(),

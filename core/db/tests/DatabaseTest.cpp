@@ -3,6 +3,9 @@
 
 #include "Database.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -463,6 +466,98 @@ TEST_P(DatabaseTest, StatementsPreparedAgainAfterAnUndoneTableChangeRunInTheSame
     EXPECT_EQ(db().exec("update T_AGAIN set A=A+? where A=?", {10, 1}), 1);
     tx.commit();
     EXPECT_EQ(db().scalar("select sum(A) from T_AGAIN where A>?", {0}).toInt(), 13);
+}
+
+// A scan planned per values hands the server's rows over as they arrive: statements run inside
+// its row calls, a close of the connection and a failure after some rows leave every row read
+// once, in order, and the connection serving the next statement.
+TEST_P(DatabaseTest, ScanPlannedPerValuesServesStatementsRunInsideItsRows)
+{
+    const bool server = db().kind() == Db::Kind::PostgreSQL;
+    const int rows = 3000; // more than one network buffer of the server
+    db().exec(server ? "insert into T_CASE(BM,JE) select lpad(i::text,5,'0'),i%7 from generate_series(1,?::int) i"
+                     : "insert into T_CASE(BM,JE) with recursive n(i) as (select 1 union all select i+1 from n "
+                       "where i<?) select printf('%05d',i),i%7 from n",
+              {rows});
+    double expected = 0;
+    for (int i = 1; i <= rows; ++i)
+        expected += i % 7;
+    const QString sql = "select BM,JE from T_CASE where BM>=? order by BM";
+    const auto inOrder = [](const QStringList &codes) {
+        return std::is_sorted(codes.begin(), codes.end()) && std::adjacent_find(codes.begin(), codes.end()) == codes.end();
+    };
+
+    const struct {
+        const char *name;
+        std::function<void(Db::Connection &)> inside; // run at the tenth row
+    } cases[] = {
+        {"a scan", [](Db::Connection &c) {
+             int n = 0;
+             c.scan("select BM from T_CASE where BM<?", {"00004"}, [&n](const Db::RawRow &) { ++n; }, Db::Plan::PerValues);
+             EXPECT_EQ(n, 3);
+         }},
+        {"a write with values", [](Db::Connection &c) { EXPECT_EQ(c.exec("update T_CASE set MC=? where BM=?", {"x", "00001"}), 1); }},
+        {"a close", [](Db::Connection &c) { c.close(); }},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        if (!db().isOpen())
+            db().reopen();
+        QStringList codes;
+        double sum = 0;
+        bool counted = false;
+        db().scan(sql, {"00001"}, [&](const Db::RawRow &r) {
+            codes << r.text(0);
+            sum += r.number(1);
+            counted = counted || r.remaining() >= 0;
+            if (codes.size() == 10)
+                k.inside(db());
+        }, Db::Plan::PerValues);
+        EXPECT_EQ(codes.size(), rows);
+        EXPECT_TRUE(inOrder(codes));
+        EXPECT_EQ(sum, expected);
+        EXPECT_FALSE(counted); // the server's rows are not counted before they come
+    }
+    if (!db().isOpen())
+        db().reopen();
+    EXPECT_EQ(db().scalar("select MC from T_CASE where BM=?", {"00001"}).toString(), "x");
+
+    // A failure after some rows were handed over: they came, the error follows, and the
+    // connection serves on. (The file kind divides by zero into a null.)
+    if (server) {
+        int seen = 0;
+        EXPECT_THROW(db().scan("select BM,1/(JE-?) from T_CASE", {rows % 7}, [&seen](const Db::RawRow &) { ++seen; },
+                               Db::Plan::PerValues),
+                     Db::Error);
+        EXPECT_LT(seen, rows);
+    }
+    EXPECT_EQ(db().scalar("select count(*) from T_CASE where BM>=?", {"00001"}).toInt(), rows);
+}
+
+// Numbers read from the server's texts are the doubles the general parse makes of them, short
+// decimals (read the quick way) and long ones alike.
+TEST_P(DatabaseTest, ScannedNumbersAreTheDoublesOfTheirTexts)
+{
+    const bool server = db().kind() == Db::Kind::PostgreSQL;
+    const char *const texts[] = {"10.0000", "-0.2500", "0.1000", "2.6750", "0", "-7", "123456789012345",
+                                 "0.0000001", "99999999999999.9999", "1234567890.12345678", "-0.0001"};
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        double read = -1;
+        QString shown;
+        db().scan(server ? "select ?::numeric" : "select cast(? as real)", {QString::fromLatin1(text)},
+                  [&](const Db::RawRow &r) {
+                      read = r.number(0);
+                      shown = r.text(0);
+                  });
+        if (server) {
+            EXPECT_EQ(shown, QString::fromLatin1(text));
+        }
+        EXPECT_EQ(read, std::strtod(text, nullptr));
+        if (server) {
+            EXPECT_EQ(std::signbit(read), std::signbit(std::strtod(text, nullptr)));
+        }
+    }
 }
 
 VM_INSTANTIATE_DB_TEST(DatabaseTest);
