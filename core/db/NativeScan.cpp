@@ -1,6 +1,7 @@
-// Connection::scan: a select run through the client library under Qt's driver (sqlite3, libpq) on
-// the driver's own handle, so it sees the connection's transaction. A long result costs what the
-// library costs: no QSqlRecord per row, no QVariant per value.
+// Connection::scan, and exec of a statement with values: run through the client library under
+// Qt's driver (sqlite3, libpq) on the driver's own handle, so they see the connection's
+// transaction. A long result costs what the library costs: no QSqlRecord per row, no QVariant
+// per value.
 #include "Database.h"
 
 #include <libpq-fe.h>
@@ -95,6 +96,20 @@ QString resultError(PGconn *conn, PGresult *r)
     if (state && *state)
         message += QLatin1Char('(') + QLatin1String(state) + QLatin1Char(')');
     return message.trimmed();
+}
+
+// The server's failure of `r` as Qt's driver reports one: a lost connection is a connection error.
+QSqlError serverError(PGconn *conn, PGresult *r, bool lost = false)
+{
+    const QString message = resultError(conn, r);
+    return QSqlError(message, message,
+                     !lost && PQstatus(conn) == CONNECTION_OK ? QSqlError::StatementError : QSqlError::ConnectionError);
+}
+
+QSqlError sqliteError(sqlite3 *db)
+{
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    return QSqlError(message, message, QSqlError::StatementError);
 }
 
 } // namespace
@@ -432,9 +447,9 @@ Connection::NativeStatement Connection::takeNative(const QString &sql)
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v3(static_cast<sqlite3 *>(handle), text.constData(), int(text.size()),
                                SQLITE_PREPARE_PERSISTENT, &fresh.sqlite, nullptr) != SQLITE_OK) {
-            const QString message = QString::fromUtf8(sqlite3_errmsg(static_cast<sqlite3 *>(handle)));
+            const QSqlError e = sqliteError(static_cast<sqlite3 *>(handle));
             sqlite3_finalize(fresh.sqlite);
-            throw failure(QSqlError(message, message, QSqlError::StatementError), sql);
+            throw failure(e, sql);
         }
     } else {
         // Named once a connection: a name dropped in an aborted transaction stays taken there.
@@ -442,13 +457,10 @@ Connection::NativeStatement Connection::takeNative(const QString &sql)
         PGresult *r = PQprepare(static_cast<PGconn *>(handle), fresh.name.c_str(), numberedMarks(sql).constData(), 0,
                                 nullptr);
         const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-        const QString message = resultError(static_cast<PGconn *>(handle), r);
+        const QSqlError e = ok ? QSqlError() : serverError(static_cast<PGconn *>(handle), r);
         PQclear(r);
         if (!ok)
-            throw failure(QSqlError(message, message,
-                                    PQstatus(static_cast<PGconn *>(handle)) == CONNECTION_OK ? QSqlError::StatementError
-                                                                                           : QSqlError::ConnectionError),
-                          sql);
+            throw failure(e, sql);
     }
     fresh.used = ++n.use;
     fresh.busy = true;
@@ -501,10 +513,8 @@ int Connection::runNative(const QString &sql, const Params &params, Plan plan,
             while ((rc = sqlite3_step(s)) == SQLITE_ROW)
                 if (row)
                     row(raw);
-            if (rc != SQLITE_DONE) {
-                const QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(s)));
-                throw HeldFailure{failure(QSqlError(message, message, QSqlError::StatementError), sql, false)};
-            }
+            if (rc != SQLITE_DONE)
+                throw HeldFailure{failure(sqliteError(sqlite3_db_handle(s)), sql, false)};
             return sqlite3_changes(sqlite3_db_handle(s));
         } catch (const HeldFailure &) {
             statement.failed();
@@ -534,10 +544,7 @@ void Connection::scanResult(const QString &sql, const Params &params, const char
     native().readAhead(); // a statement run while a scan hands its rows over
     PGconn *conn = static_cast<PGconn *>(native().handle);
     const auto error = [this, conn, &sql](PGresult *r, bool lost = false) {
-        return HeldFailure{failure(QSqlError(resultError(conn, r), resultError(conn, r),
-                                             !lost && PQstatus(conn) == CONNECTION_OK ? QSqlError::StatementError
-                                                                                     : QSqlError::ConnectionError),
-                                   sql, false)};
+        return HeldFailure{failure(serverError(conn, r, lost), sql, false)};
     };
     // A scan planned per values (the long reads of reports) hands the server's rows over as they
     // arrive, one result each, so that what the caller makes of them overlaps the server's work
