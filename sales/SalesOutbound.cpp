@@ -1384,7 +1384,11 @@ bool SalesOutbound::TraceCodeBatch(const QString &code, QString &batch)
 
 SalesOutbound::BoxResult SalesOutbound::barcodeEntered(const QString &rawText)
 {
-    const QString text = rawText.trimmed();
+    // A scanner or a keyboard sends no control characters inside a code; a NUL could not even
+    // be sent to the server.
+    QString text = rawText;
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    text = text.trimmed();
     if (text.isEmpty())
         return BoxResult::Empty;
     if (!m_model.isOpen() || m_model.isAudited())
@@ -1414,14 +1418,18 @@ SalesOutbound::BoxResult SalesOutbound::barcodeEntered(const QString &rawText)
     }
     if (DMForm::IsTraceCode(text))
         return traceCodeEntered(text) ? BoxResult::Drug : BoxResult::Refused;
-    if (DMForm::IsCompositeCode(text)) {
-        QString drug;
-        BLL_2::DrugCodeOfScannedText(text, drug);
-        const bool done = drug.isEmpty() ? lookupDrug(text.left(15), Entry::BarcodeText) : lookupDrug(drug, Entry::BarcodeDrug);
-        return done ? BoxResult::Drug : BoxResult::Refused;
+    QString drug;
+    try {
+        if (DMForm::IsCompositeCode(text))
+            BLL_2::DrugCodeOfScannedText(text, drug);
+        else
+            drug = BLL_2::DrugCodeOfBarcode(text);
+    } catch (const Db::Error &e) {
+        prompter().error(e.message());
+        return BoxResult::Refused;
     }
-    const QString drug = BLL_2::DrugCodeOfBarcode(text);
-    const bool done = drug.isEmpty() ? lookupDrug(text, Entry::BarcodeText) : lookupDrug(drug, Entry::BarcodeDrug);
+    const QString asText = DMForm::IsCompositeCode(text) ? text.left(15) : text;
+    const bool done = drug.isEmpty() ? lookupDrug(asText, Entry::BarcodeText) : lookupDrug(drug, Entry::BarcodeDrug);
     return done ? BoxResult::Drug : BoxResult::Refused;
 }
 

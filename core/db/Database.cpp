@@ -139,10 +139,20 @@ QString dateTimeText(const QDateTime &value)
     if (!value.isValid() || d.year() < 1000 || d.year() > 9999)
         return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QTime t = value.time();
-    char text[20];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
-                  t.minute(), t.second());
-    return QString::fromLatin1(text, 19);
+    // Written digit by digit: every value bound or compared goes through here.
+    QChar text[19] = {u'0', u'0', u'0', u'0', u'-', u'0', u'0', u'-', u'0', u'0',
+                      u' ', u'0', u'0', u':', u'0', u'0', u':', u'0', u'0'};
+    const auto put = [&text](int at, int number, int width) {
+        for (int k = width - 1; k >= 0; --k, number /= 10)
+            text[at + k] = QChar(char16_t(u'0' + number % 10));
+    };
+    put(0, d.year(), 4);
+    put(5, d.month(), 2);
+    put(8, d.day(), 2);
+    put(11, t.hour(), 2);
+    put(14, t.minute(), 2);
+    put(17, t.second(), 2);
+    return QString(text, 19);
 }
 
 namespace {

@@ -354,11 +354,40 @@ bool isNullValue(const QVariant &v)
     return v.isNull() || (v.typeId() == QMetaType::QByteArray && v.toByteArray().isNull());
 }
 
-void bindSqlite(sqlite3_stmt *s, const Params &params, const std::function<QVariant(const QVariant &)> &bindable)
+// Binds `params` as Qt's driver binds them. Texts are bound in place from `texts`, which the
+// caller keeps until the bindings are cleared: sqlite would copy each one otherwise. Numbers
+// and texts, which the binding's conversions leave as they are, skip them.
+template <typename Bindable>
+void bindSqlite(sqlite3_stmt *s, const Params &params, const Bindable &bindable, std::vector<QByteArray> &texts)
 {
     sqlite3_clear_bindings(s);
+    texts.reserve(size_t(params.size()));
+    const auto bindText = [s, &texts](int at, const QString &text) {
+        texts.push_back(text.toUtf8());
+        sqlite3_bind_text(s, at, texts.back().constData(), int(texts.back().size()), SQLITE_STATIC);
+    };
     for (int i = 0; i < params.size(); ++i) {
-        const QVariant v = bindable(params.at(i));
+        const QVariant &given = params.at(i);
+        switch (given.typeId()) {
+        case QMetaType::Double:
+            if (!given.isNull())
+                sqlite3_bind_double(s, i + 1, given.toDouble());
+            continue; // a null stays unbound: NULL
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            if (!given.isNull())
+                sqlite3_bind_int64(s, i + 1, given.toLongLong());
+            continue;
+        case QMetaType::QString: {
+            const QString text = given.toString();
+            if (!text.isNull())
+                bindText(i + 1, text); // a null text is NULL, an empty one a text
+            continue;
+        }
+        default:
+            break;
+        }
+        const QVariant v = bindable(given);
         if (isNullValue(v)) {
             sqlite3_bind_null(s, i + 1);
             continue;
@@ -381,10 +410,8 @@ void bindSqlite(sqlite3_stmt *s, const Params &params, const std::function<QVari
             sqlite3_bind_blob(s, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
-        default: {
-            const QByteArray text = v.toString().toUtf8();
-            sqlite3_bind_text(s, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        }
+        default:
+            bindText(i + 1, v.toString());
         }
     }
 }
@@ -506,7 +533,16 @@ int Connection::runNative(const QString &sql, const Params &params, Plan plan,
                 return changed;
             }
             sqlite3_stmt *s = statement->sqlite;
-            bindSqlite(s, params, [this](const QVariant &v) { return bindable(v); });
+            std::vector<QByteArray> texts; // bound in place, so unbound before they go
+            struct Unbind {
+                sqlite3_stmt *s;
+                ~Unbind()
+                {
+                    sqlite3_reset(s);
+                    sqlite3_clear_bindings(s);
+                }
+            } unbind{s};
+            bindSqlite(s, params, [this](const QVariant &v) { return bindable(v); }, texts);
             RawRow raw;
             raw.m_statement = s;
             int rc;

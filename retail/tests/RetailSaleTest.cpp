@@ -682,6 +682,21 @@ TEST_P(RetailSaleTest, ThePaymentTakesMoreThanIsDueOnlyInCashHoweverTheMethodWas
     }
 }
 
+TEST_P(RetailSaleTest, AScanCarryingControlCharactersFindsItsDrug)
+{
+    const QString code(kAmoxicillin);
+    const QString scans[] = {code.left(7) + QChar(0) + code.mid(7), code + "\r\n", QChar(0x1b) + code,
+                             code.left(3) + '\t' + code.mid(3)};
+    for (const QString &scan : scans) {
+        SCOPED_TRACE(scan.toUtf8().toBase64().toStdString());
+        Counter c = counter();
+        ASSERT_TRUE(c.retail->newBill());
+        EXPECT_EQ(c.sale().barcodeEntered(scan), SalesOutbound::BoxResult::Drug) << prompter().last().toStdString();
+        ASSERT_EQ(c.lines().rowCount(), 1);
+        EXPECT_EQ(c.lines().value(0, "YPBM").toString(), "Y001");
+    }
+}
+
 TEST_P(RetailSaleTest, APaymentTakenAgainAsItStoodLeavesTheSettlementRowsUnchanged)
 {
     const struct {
