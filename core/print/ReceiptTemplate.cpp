@@ -1,5 +1,7 @@
 #include "ReceiptTemplate.h"
 
+#include <algorithm>
+
 namespace ReceiptTemplate {
 
 namespace {
@@ -42,8 +44,11 @@ QString Value(const IniFile &ini, const QString &section, const QString &key, co
 
 QStringList Lines(const IniFile &ini, const QString &section, const QString &prefix)
 {
+    // A section holds a receipt's few lines: a count past this is a damaged file, not a longer
+    // receipt, and would print blank lines for hours.
+    constexpr int kMaxLines = 1000;
     QStringList lines;
-    const int count = ini.ReadInteger(section, QStringLiteral("Count"), 0);
+    const int count = std::min(ini.ReadInteger(section, QStringLiteral("Count"), 0), kMaxLines);
     for (int i = 0; i < count; ++i)
         lines << Value(ini, section, prefix + QString::number(i));
     return lines;

@@ -339,6 +339,17 @@ TEST_F(PrintTest, EachDetailRowPrintsTheDataBlock)
 
 // ---- the template file -----------------------------------------------------------------------
 
+TEST(ReceiptTemplateFile, ADamagedLineCountGivesAtMostAThousandLines)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/t.jcf";
+    writeFile(path, QByteArray("[Data]\r\nCount=99999999\r\nD0=[ypmc]\r\nD1=[sl]\r\n[Footer]\r\nCount=2\r\nF1=end\r\n"));
+    const TReceiptTemplate t = ReceiptTemplate::Load(*ReceiptTemplate::Open(path));
+    ASSERT_EQ(t.Data.size(), 1000);
+    EXPECT_EQ(t.Data.mid(0, 3), QStringList({"[ypmc]", "[sl]", ""}));
+    EXPECT_EQ(t.Footer, QStringList({"", "end"})); // a plausible count keeps its blank lines
+}
+
 TEST(ReceiptTemplateFile, SaveRewritesPublicAndTheLineSectionsInGbk)
 {
     QTemporaryDir dir;
