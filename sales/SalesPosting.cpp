@@ -30,6 +30,12 @@ QDate billDate(const RowSet &header)
     return Db::toDateTime(header.value(0, S("RQ"))).date();
 }
 
+// One text for a stock row's warehouse, drug and batch, to find a line's batch by.
+QString batchKey(const QString &warehouse, const QString &drug, const QString &batch)
+{
+    return warehouse + QChar(0x1f) + drug + QChar(0x1f) + batch;
+}
+
 // The stock rows the line checks read (stop-sale mark, shelf life) of every line that takes
 // stock, by line (not found where a line's batch has none): one statement for a batch of keys
 // instead of one per line.
@@ -46,7 +52,7 @@ std::vector<SalesPosting::CheckedStock> checkedStockRows(Db::Connection &db, con
         // A null part matches no row, as it did bound on its own.
         if (key[0].isNull() || key[1].isNull() || key[2].isNull())
             continue;
-        const QString joined = key.join(QChar(0x1f));
+        const QString joined = batchKey(key[0], key[1], key[2]);
         auto it = linesOf.find(joined);
         if (it == linesOf.end()) {
             it = linesOf.insert(joined, {});
@@ -66,7 +72,7 @@ std::vector<SalesPosting::CheckedStock> checkedStockRows(Db::Connection &db, con
         }
         db.scan(S("select CKBM,YPBM,SCPH,ZT,YXQX,YXQZ from KC_KCDTB where ") + terms.join(S(" or ")), params,
                 [&](const Db::RawRow &r) {
-                    const QString joined = r.text(0) + QChar(0x1f) + r.text(1) + QChar(0x1f) + r.text(2);
+                    const QString joined = batchKey(r.text(0), r.text(1), r.text(2));
                     SalesPosting::CheckedStock stock;
                     stock.found = true;
                     stock.state = int(r.number(3));
@@ -276,7 +282,7 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
     // write lock).
     const bool heldExpiriesKept = audit && m_db.kind() == Db::Kind::SQLite;
     const auto batchOf = [&lines](int row) {
-        return text(lines, row, "CKBM") + QChar(0x1f) + text(lines, row, "YPBM") + QChar(0x1f) + text(lines, row, "SCPH");
+        return batchKey(text(lines, row, "CKBM"), text(lines, row, "YPBM"), text(lines, row, "SCPH"));
     };
     QSet<QString> expiryWritten;
     for (int row = 0; heldExpiriesKept && row < lines.rowCount(); ++row)

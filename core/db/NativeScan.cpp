@@ -106,6 +106,14 @@ QSqlError serverError(PGconn *conn, PGresult *r, bool lost = false)
                      !lost && PQstatus(conn) == CONNECTION_OK ? QSqlError::StatementError : QSqlError::ConnectionError);
 }
 
+// What the driver's last statement left unread: a statement sent with libpq's asynchronous
+// calls (a pipeline, single rows) needs an idle connection, as any libpq run discards it first.
+void discardUnread(PGconn *conn)
+{
+    while (PGresult *left = PQgetResult(conn))
+        PQclear(left);
+}
+
 QSqlError sqliteError(sqlite3 *db)
 {
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
@@ -589,8 +597,7 @@ void Connection::scanResult(const QString &sql, const Params &params, const char
     // the handle let go); one run through Qt's driver finds the connection busy and the scan
     // fails. As on the file kind, an error after some rows comes after their calls.
     const auto streamRows = [&] {
-        while (PGresult *left = PQgetResult(conn)) // what the driver left unread, as below
-            PQclear(left);
+        discardUnread(conn);
         if (PQsendQueryParams(conn, numberedMarks(sql).constData(), v.count(), nullptr, v.values.data(),
                               v.lengths.data(), v.formats.data(), 0)
             != 1)
@@ -659,10 +666,7 @@ void Connection::scanResult(const QString &sql, const Params &params, const char
         // The transaction's begin goes in one round trip with its first statement: a pipeline of
         // the two, which the server ends at the first that fails.
         m_beginPending = false;
-        // What the driver's last statement left unread goes first, as any libpq run of a
-        // statement discards it: a pipeline starts only on an idle connection.
-        while (PGresult *left = PQgetResult(conn))
-            PQclear(left);
+        discardUnread(conn);
         if (PQenterPipelineMode(conn) != 1) {
             m_beginPending = true; // nothing went: begin on its own, as before
             sendPendingBegin();
