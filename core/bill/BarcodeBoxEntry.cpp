@@ -102,11 +102,14 @@ SqlCondition IndexedDrugEntryCondition(Db::Connection &db, DrugEntry entry, cons
                                 + QStringLiteral(")"),
                             {pattern, pattern}};
     SqlCondition out{alias + (server ? QStringLiteral("ctid = any(array(") : QStringLiteral("BM in ")), {}};
-    // The server reads the index's statistics once (G) and takes the narrowed branch or the plain
-    // one by it, each a step the other's answer skips.
+    // The server takes the narrowed branch or the plain one by G, each a step the other's answer
+    // skips: the plain one where the trigram indexes serve the text, else where the index's
+    // statistics, read only then, tell it dense.
     if (server)
-        out += SqlCondition{QStringLiteral("with G as materialized (select ") + gated.dense.text + QStringLiteral(" as D) "),
-                            gated.dense.params};
+        out += SqlCondition{QStringLiteral("with G as materialized (select case when (select cast(? as text))='T' then true "
+                                           "else ")
+                                + gated.dense.text + QStringLiteral(" end as D) "),
+                            Db::Params{gated.trigrams ? QStringLiteral("T") : QStringLiteral("F")} + gated.dense.params};
     out += SqlCondition{QStringLiteral("%3select %1 from BM_YP where TM=%2 union select %1 from BM_YP where BM=%2 "
                                        "union select X.%1 from BM_YP X where %4")
                             .arg(key, value, server ? QString() : QStringLiteral("("),

@@ -343,7 +343,12 @@ Gated gatedCandidates(Db::Connection &db, const QStringList &filterColumns, cons
                        "filter (where S.i>1 and S.i<S.n),0)) end)*max(S.drugs)>=%1 from (%2) S group by S.n)")
             .arg(kDenseMatches)
             .arg(serverSharesSql(index));
-    return {{dense, {text}}, serverNarrowing(text, alias.isEmpty() ? QString() : alias + QLatin1Char('.'), of, true)};
+    bool trigrams = text.size() >= kMinimumLength;
+    for (const QChar c : text)
+        trigrams = trigrams && c.unicode() < 0x80 && c.isLetterOrNumber();
+    for (const QString &c : filterColumns)
+        trigrams = trigrams && gramIndexPresent(db, QStringLiteral("BM_YP_TRGM_") + c.toUpper());
+    return {{dense, {text}}, serverNarrowing(text, alias.isEmpty() ? QString() : alias + QLatin1Char('.'), of, true), trigrams};
 }
 
 QString unplannedValue(Db::Kind kind)

@@ -59,9 +59,13 @@ SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, co
 /// the index's statistics before it: `narrowing` is the index's condition (as `candidates`
 /// gives it with `onePlan`), `dense` an SQL truth value read from the same statistics in the
 /// statement itself, true where `candidates` would give no narrowing (the plain filter serves).
-/// Both empty off the server or without the index.
+/// Both empty off the server or without the index. `trigrams`: the columns' pg_trgm indexes
+/// answer the plain filter by themselves (a text of at least kMinimumLength ASCII letters and
+/// digits, such as a scanned barcode, whose trigrams they hold whatever the locale), so the
+/// statement may take the plain filter without reading the statistics.
 struct Gated {
     SqlCondition dense, narrowing;
+    bool trigrams = false;
 };
 Gated gatedCandidates(Db::Connection &db, const QStringList &filterColumns, const QString &text, const QString &alias);
 
