@@ -866,7 +866,7 @@ SqlCondition SalesOutbound::DrugLookup(Db::Connection &db, const QString &stockD
         prices.text += S(",") + BatchAllocation::SaleCandidatesColumn(value, S("Y.BM")) + S(" as SCAN_BATCHES");
         prices.params << stockDepartment;
         if (pairedWith) {
-            prices.text += S(",(select cast(json_agg(json_build_array(P.YPBM,P.JPBM,P.JJJB)) as text) from GG_PWJJ P, "
+            prices.text += S(",(select cast(json_agg(json_build_array(cast(P.YPBM as text),cast(P.JPBM as text),cast(P.JJJB as text))) as text) from GG_PWJJ P, "
                              "(select cast(? as text[]) as A) O where (P.YPBM=Y.BM and P.JPBM=any(O.A)) "
                              "or (P.JPBM=Y.BM and P.YPBM=any(O.A))) as SCAN_PAIRS");
             Db::ArrayLiteral others(pairedWith->size());
