@@ -1,7 +1,8 @@
 // What committing a retail sale of 5 lines costs at the counter (the bill, its settlement, the
 // stock rows, the customer's balances) against 100,000 stock rows (times VELMORA_BENCH_SCALE):
-// through the counter's commit (RetailSale::commit: the header check, the save, the questions and
-// the guarded transaction of the bill frame with SalesPosting), next to the same statements run
+// through the counter's commit (RetailSale::commit: the header check, the questions and the
+// guarded transaction of the bill frame with SalesPosting, which sets the save's header fields in
+// its first statement), next to the same statements run
 // bare through the database's own C API (sqlite3, libpq), prepared once per connection.
 // "capi_ratio" is the first time over the second. A second benchmark counts whole sales (five
 // scans, the payment and the commit) per second on the file kind.
