@@ -845,9 +845,11 @@ SqlCondition SalesOutbound::DrugLookup(Db::Connection &db, const QString &stockD
     if (server && dictionary) {
         // The barcode dictionary first (BLL_2::DrugCodeOfBarcode), in the same round trip: a
         // barcode it holds names its drug by code, any other is looked for as text.
-        SqlCondition dictionary{S("Y.ctid = any(coalesce((select array(select B.ctid from BM_YP B where B.BM=D.YPBM) from "
-                                  "(select YPBM from YP_YPDM where YPTM=%1 and coalesce(YPBM,'')<>'' limit 1) D),"
-                                  "array(select Y.ctid from BM_YP Y where ")
+        // The dictionary's first row, as the file kind reads it; its code without blanks, as a
+        // typed code is looked for.
+        SqlCondition dictionary{S("Y.ctid = any(coalesce((select array(select B.ctid from BM_YP B where "
+                                  "B.BM=btrim(D.YPBM,E' \\t\\n\\r\\f\\x0b')) from (select YPBM from YP_YPDM where YPTM=%1 limit 1) D "
+                                  "where coalesce(D.YPBM,'')<>''),array(select Y.ctid from BM_YP Y where ")
                                     .arg(value),
                                 {text}};
         dictionary += entry;
@@ -931,7 +933,7 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         if (dictionary && !server) {
             const QString code = BLL_2::DrugCodeOfBarcode(text);
             if (!code.isEmpty()) {
-                text = code;
+                text = code.trimmed();
                 kind = Entry::BarcodeDrug;
             }
         }
@@ -943,7 +945,7 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         if (drugs.empty() && dictionary && server) {
             const QString code = BLL_2::DrugCodeOfBarcode(text);
             if (!code.isEmpty())
-                text = code;
+                text = code.trimmed();
         }
     } catch (const Db::Error &e) {
         prompter().error(e.message());
@@ -972,10 +974,14 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     }
     const QString drugType = colText(drug, "YPLX");
     const QString name = colText(drug, "MC");
-    if (drugType == QStringLiteral("单轨制处方药"))
+    // A notice is a message box too: time passes while it is open.
+    if (drugType == QStringLiteral("单轨制处方药")) {
         prompter().inform(QStringLiteral("此药为单轨制处方药，必须凭处方销售！"), kCaption);
-    else if (drugType == QStringLiteral("双轨制处方药"))
+        asked = true;
+    } else if (drugType == QStringLiteral("双轨制处方药")) {
         prompter().inform(QStringLiteral("此药为双轨制处方药，请凭处方或在执业药师指导下使用！"), kCaption);
+        asked = true;
+    }
     if (FormDM->GlobalSettings.CF_NEED && drugType == QStringLiteral("处方药") && h.text(S("ID_CFD")).trimmed().isEmpty()) {
         prompter().warn((m_counter.on ? QStringLiteral("该药") : QStringLiteral("[") + name + QStringLiteral("]"))
                             + QStringLiteral("为处方药,必须凭处方才可调配、购买和使用！"),
@@ -1073,7 +1079,7 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
                 if (!pairs.contains(other))
                     pairs.insert(other, level);
             };
-            if (drug.has(S("SCAN_PAIRS")) && others == othersBefore) {
+            if (drug.has(S("SCAN_PAIRS")) && others == othersBefore && !asked) {
                 const QJsonArray read = QJsonDocument::fromJson(drug.text(S("SCAN_PAIRS")).toUtf8()).array();
                 for (const QJsonValue &r : read) {
                     const QJsonArray p = r.toArray();

@@ -697,6 +697,38 @@ TEST_P(RetailSaleTest, AScanCarryingControlCharactersFindsItsDrug)
     }
 }
 
+// A barcode of the dictionary names its drug by the code it holds, without blanks; a row without
+// a code leaves the barcode to be looked for as text; a code of no drug is named in the warning.
+TEST_P(RetailSaleTest, ABarcodeOfTheDictionaryFindsTheDrugItNames)
+{
+    db().exec("insert into YP_YPDM(YPBM,YPTM) values('Y001 ','6955550000011'),('','6955550000028'),"
+              "(' Y999 ','6955550000035')");
+    const struct {
+        const char *scan;
+        bool found;
+        QString message;
+    } cases[] = {
+        {"6955550000011", true, {}},
+        {"6955550000028", false, "无符合条件的药品(6955550000028)！"},
+        {"6955550000035", false, "无符合条件的药品(Y999)！"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.scan);
+        Counter sale = counter();
+        ASSERT_TRUE(sale.retail->newBill());
+        prompter().clear();
+        const SalesOutbound::BoxResult result = sale.sale().barcodeEntered(c.scan);
+        if (c.found) {
+            EXPECT_EQ(result, SalesOutbound::BoxResult::Drug) << prompter().last().toStdString();
+            ASSERT_EQ(sale.lines().rowCount(), 1);
+            EXPECT_EQ(sale.lines().value(0, "YPBM").toString(), "Y001");
+        } else {
+            EXPECT_NE(result, SalesOutbound::BoxResult::Drug);
+            EXPECT_EQ(prompter().last(), c.message);
+        }
+    }
+}
+
 TEST_P(RetailSaleTest, APaymentTakenAgainAsItStoodLeavesTheSettlementRowsUnchanged)
 {
     const struct {
