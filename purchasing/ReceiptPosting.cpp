@@ -123,40 +123,78 @@ QString drugCodeMatch(Db::Kind kind, const QString &code)
 }
 
 // The receipt's lines as the audit reads them: the columns its posting uses, dates in their
-// stored text (the server's driver would build a local date-time of each), or every column when
+// stored text (the server's driver would build a local date-time of each), read in place through
+// the client library, each column as the text or number it is; or every column, as records, when
 // GSP records are generated from them. For an audit each line comes with what the drug
 // write-back reads of its drug (YP_BM and YP_ before each column; YP_BM null for a drug that is
 // not there), so the drugs are not read again inside the transaction.
-QString lineRead(Db::Kind kind, const ReceiptPosting::Options &options, bool withDrugs)
+RecordRowSet readLines(Db::Connection &db, const ReceiptPosting::Options &options, bool withDrugs,
+                       const QString &billId)
 {
-    QString columns;
-    if (options.generateDHD || options.generateSHD || options.generateYSD) {
-        columns = QStringLiteral("M.*");
+    const Db::Kind kind = db.kind();
+    const bool allColumns = options.generateDHD || options.generateSHD || options.generateYSD;
+    QStringList expressions, names;
+    std::vector<bool> numbers;
+    const auto add = [&](const QString &expression, const QString &name, bool number) {
+        expressions << expression;
+        names << name;
+        numbers.push_back(number);
+    };
+    if (allColumns) {
+        expressions << QStringLiteral("M.*");
     } else {
-        const auto date = [kind](const char *column) {
-            const QString c = QString::fromLatin1(column);
-            return kind == Db::Kind::PostgreSQL ? QStringLiteral("to_char(M.%1,'YYYY-MM-DD HH24:MI:SS') as %1").arg(c)
-                                                : QStringLiteral("M.") + c;
-        };
         // The purchase price column in use, and the sale prices only where they are written back.
-        QStringList used{QStringLiteral("YPBM"), QStringLiteral("CB"),   QStringLiteral("CKBM"), QStringLiteral("CKMC"),
-                         QStringLiteral("SCPH"), QStringLiteral("SL"),   QStringLiteral("JE"),   QStringLiteral("DJ"),
-                         QStringLiteral("YXQX"), QStringLiteral("HWBH"), QStringLiteral("BZ")};
-        if (!used.contains(purchasePriceColumn()))
-            used << purchasePriceColumn();
+        for (const char *c : {"YPBM", "CB", "CKBM", "CKMC", "SCPH", "HWBH", "BZ"})
+            add(QStringLiteral("M.") + QLatin1String(c), QLatin1String(c), false);
+        QStringList amounts{QStringLiteral("SL"), QStringLiteral("JE"), QStringLiteral("DJ"), QStringLiteral("YXQX")};
+        if (!amounts.contains(purchasePriceColumn()))
+            amounts << purchasePriceColumn();
         if (options.salePricesEdited)
-            used << QStringLiteral("PFJ") << QStringLiteral("LSJ") << QStringLiteral("HYJ");
-        for (const QString &c : used)
-            columns += QStringLiteral("M.") + c + QLatin1Char(',');
-        columns += date("SCRQ") + QLatin1Char(',') + date("YXQZ");
+            amounts << QStringLiteral("PFJ") << QStringLiteral("LSJ") << QStringLiteral("HYJ");
+        for (const QString &c : amounts)
+            add(QStringLiteral("M.") + c, c, true);
+        for (const char *column : {"SCRQ", "YXQZ"}) {
+            const QString c = QString::fromLatin1(column);
+            add(kind == Db::Kind::PostgreSQL ? QStringLiteral("to_char(M.%1,'YYYY-MM-DD HH24:MI:SS')").arg(c)
+                                             : QStringLiteral("M.") + c,
+                c, false);
+        }
     }
-    if (!withDrugs)
-        return QStringLiteral("select ") + columns + QStringLiteral(" from RKD_MX M where M.ID=? order by M.NB");
-    columns += QStringLiteral(",Y.BM as YP_BM");
-    for (const QString &c : drugReadColumns(automaticPricesSet()))
-        columns += QStringLiteral(",Y.%1 as YP_%1").arg(c);
-    return QStringLiteral("select ") + columns + QStringLiteral(" from RKD_MX M left join BM_YP Y on ")
-           + drugCodeMatch(kind, QStringLiteral("M.YPBM")) + QStringLiteral(" where M.ID=? order by M.NB");
+    QString from = QStringLiteral(" from RKD_MX M");
+    if (withDrugs) {
+        add(QStringLiteral("Y.BM"), QStringLiteral("YP_BM"), false);
+        const QStringList read = drugReadColumns(automaticPricesSet());
+        for (int i = 0; i < read.size(); ++i)
+            add(QStringLiteral("Y.") + read.at(i), QStringLiteral("YP_") + read.at(i), i > 0); // CB_FLAG a text
+        from += QStringLiteral(" left join BM_YP Y on ") + drugCodeMatch(kind, QStringLiteral("M.YPBM"));
+    }
+    if (allColumns) {
+        // Named as they are read, after the line's own columns.
+        for (int i = 0; i < names.size(); ++i)
+            expressions[i + 1] += QStringLiteral(" as ") + names.at(i);
+    }
+    const QString sql = QStringLiteral("select ") + expressions.join(QLatin1Char(',')) + from
+                        + QStringLiteral(" where M.ID=? order by M.NB");
+    if (allColumns)
+        return RecordRowSet(db.select(sql, {billId}));
+
+    std::vector<std::vector<QVariant>> rows;
+    const QVariant nullText(QMetaType::fromType<QString>()), nullNumber(QMetaType::fromType<double>());
+    db.scan(sql, {billId}, [&](const Db::RawRow &r) {
+        std::vector<QVariant> &values = rows.emplace_back();
+        values.reserve(numbers.size());
+        for (int i = 0; i < int(numbers.size()); ++i) {
+            if (r.isNull(i))
+                values.push_back(numbers[size_t(i)] ? nullNumber : nullText);
+            else if (numbers[size_t(i)])
+                values.emplace_back(r.number(i));
+            else if (r.bytes(i).empty())
+                values.emplace_back(QStringLiteral(""));
+            else
+                values.emplace_back(r.text(i));
+        }
+    });
+    return RecordRowSet(names, std::move(rows));
 }
 
 } // namespace
@@ -583,7 +621,7 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
             if (BLL_2::WarnIf(qAbs(number(header, 0, QStringLiteral("EJS")) - number(header, 0, QStringLiteral("XJS"))) >= 0.005, kSettledElsewhere))
                 return false;
         }
-        lines = RecordRowSet(m_db.select(lineRead(m_db.kind(), m_options, audit), {billId}));
+        lines = readLines(m_db, m_options, audit, billId);
     } catch (const Db::Error &e) {
         BLL_2::MessageBoxWithReason(word + QStringLiteral("失败！"), e.message(), BLL_2::kCheckCaption,
                                     BLL_2::MB_ICONWARNING);

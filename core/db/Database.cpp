@@ -11,6 +11,8 @@
 #include <QSqlField>
 #include <QSqlQuery>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace Db {
@@ -280,16 +282,27 @@ void ArrayLiteral::next()
         m_text += QLatin1Char(',');
 }
 
+// Numbers are written with std::to_chars: the shortest text that reads back to the same double
+// (what the server's numeric and float8 input make of it), without a QString built per value.
 void ArrayLiteral::add(double value)
 {
     next();
-    m_text += QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (!std::isfinite(value)) {
+        m_text += QString::number(value, 'g', QLocale::FloatingPointShortest);
+        return;
+    }
+    char digits[32];
+    // A negative zero is written "0", as it always was (the server's numeric has no sign for it).
+    const auto written = std::to_chars(digits, digits + sizeof digits, value == 0 ? 0.0 : value);
+    m_text += QLatin1StringView(digits, written.ptr - digits);
 }
 
 void ArrayLiteral::add(int value)
 {
     next();
-    m_text += QString::number(value);
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    m_text += QLatin1StringView(digits, written.ptr - digits);
 }
 
 void ArrayLiteral::add(const QString &value)
