@@ -223,13 +223,15 @@ void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit)
     post(header, lines, audit, StockPosting::StockDepartment(m_db, text(header, 0, QStringLiteral("BMBM"))), false);
 }
 
-void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment, bool drugsWithLines)
+void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment, bool drugsWithLines,
+                          bool withGuard)
 {
     const QString billId = text(header, 0, QStringLiteral("ID"));
     m_stockDepartment = stockDepartment;
 
-    postLines(header, lines, audit, stockDepartment, drugsWithLines);
-    SupervisionCodes::SetAudited(m_db, kKind, billId, audit);
+    postLines(header, lines, audit, stockDepartment, drugsWithLines, withGuard);
+    if (!withGuard)
+        SupervisionCodes::SetAudited(m_db, kKind, billId, audit);
     DMForm::UpdatePartnerBalance(m_db, text(header, 0, QStringLiteral("DWBM")), QStringLiteral("YINFYE"), audit,
                                  number(header, 0, QStringLiteral("WJS")));
     header.setValue(0, QStringLiteral("SHR"), FormDM ? FormDM->SessionOperator.Name : QString());
@@ -238,7 +240,7 @@ void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit, const QStri
 }
 
 void ReceiptPosting::postLines(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment,
-                               bool drugsWithLines)
+                               bool drugsWithLines, bool drugsWritten)
 {
     struct OrderLine {
         QString drug;
@@ -254,7 +256,7 @@ void ReceiptPosting::postLines(RowSet &header, RowSet &lines, bool audit, const 
         m_db.forEach(QStringLiteral("select YPBM,XH from DHD_MX where ID=? order by YPBM,XH"), {orderId},
                      [&orderLines](const Db::Row &r) { orderLines.push_back({r.value(0).toString(), r.value(1)}); });
 
-    if (audit)
+    if (audit && !drugsWritten)
         writeBackDrugs(header, lines, stockDepartment, drugsWithLines);
 
     std::vector<StockPosting::StockMove> moves;
@@ -320,8 +322,8 @@ struct DrugWrite {
 
 } // namespace
 
-void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, const QString &stockDepartment,
-                                    bool drugsWithLines)
+bool ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, const QString &stockDepartment,
+                                    bool drugsWithLines, QString *serverUpdate, Db::Params *updateParams)
 {
     std::vector<DrugWrite> drugs;
     QHash<QString, int> byCode;
@@ -336,10 +338,13 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
         codes << code;
     }
     if (drugs.empty())
-        return;
+        return true;
 
     const bool automaticPrices = automaticPricesSet();
     const bool server = m_db.kind() == Db::Kind::PostgreSQL;
+    const bool writeSalePrices = !automaticPrices && m_options.salePricesEdited;
+    if (serverUpdate && (!server || (writeSalePrices && m_options.departmentPrices)))
+        return false;
     // value(i) is the i-th of drugReadColumns.
     const auto take = [&](DrugWrite &d, const std::function<QVariant(int)> &value) {
         d.found = true;
@@ -388,7 +393,6 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
     }
 
     const QString priceColumn = purchasePriceColumn();
-    const bool writeSalePrices = !automaticPrices && m_options.salePricesEdited;
     const QVariant supplier = header.value(0, QStringLiteral("DWBM")), supplierName = header.value(0, QStringLiteral("DWMC"));
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         DrugWrite &d = drugs[byCode.value(text(lines, row, QStringLiteral("YPBM")))];
@@ -425,7 +429,7 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
         if (d.found)
             written.push_back(&d);
     if (written.empty())
-        return;
+        return true;
     if (server) {
         // All drugs in one statement, over the columns some line sets: where every drug sets a
         // column it is assigned outright, else a mask per drug says which of them its lines set.
@@ -469,10 +473,15 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
                              : (i == 3 || i == 4) ? QStringLiteral("?::text[]") : QStringLiteral("?::numeric[]"));
             params << array([&written, i](size_t k) { return written[k]->set[i] ? written[k]->values[i] : QVariant(); });
         }
-        m_db.exec(QStringLiteral("update BM_YP b set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" from unnest(")
-                      + types.join(QLatin1Char(',')) + QStringLiteral(") as u(") + names.join(QLatin1Char(','))
-                      + QStringLiteral(") where b.BM between u.bm and u.bm"),
-                  params);
+        const QString sql = QStringLiteral("update BM_YP b set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" from unnest(")
+                            + types.join(QLatin1Char(',')) + QStringLiteral(") as u(") + names.join(QLatin1Char(','))
+                            + QStringLiteral(") where b.BM between u.bm and u.bm");
+        if (serverUpdate) {
+            *serverUpdate = sql;
+            *updateParams = params;
+            return true;
+        }
+        m_db.exec(sql, params);
     } else {
         QHash<int, QString> updates; // by the columns set: the drugs of a bill mostly share one text
         for (const DrugWrite *d : written) {
@@ -507,6 +516,7 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
                        lines.value(d->lastRow, QStringLiteral("HYJ")), d->code, stockDepartment});
         }
     }
+    return true;
 }
 
 void ReceiptPosting::generateRecords(const RowSet &header, const RowSet &lines, bool audit)
@@ -637,16 +647,36 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
         QString sql = QStringLiteral("update RKD_ZB set SH=?,SHR=? where ID=? and coalesce(SH,'')=? and coalesce(PZH,'')=?");
         if (!audit)
             sql += QStringLiteral(" and abs(coalesce(EJS,0)-coalesce(XJS,0))<0.005");
-        const int guarded = m_db.exec(sql, {audit ? QStringLiteral("T") : QStringLiteral("F"),
-                                            FormDM ? FormDM->SessionOperator.Name : QString(), billId,
-                                            guardValue(header, "SH"), guardValue(header, "PZH")});
+        const QString state = audit ? QStringLiteral("T") : QStringLiteral("F");
+        Db::Params params{state, FormDM ? FormDM->SessionOperator.Name : QString(), billId, guardValue(header, "SH"),
+                          guardValue(header, "PZH")};
+        int guarded = 0;
+        // On the server the bill's codes and (for an audit) its drugs are written by the guard's
+        // statement, only when the guard passes: two round trips fewer.
+        QString drugUpdate;
+        Db::Params drugParams;
+        const bool withGuard = m_db.kind() == Db::Kind::PostgreSQL
+                               && (!audit || writeBackDrugs(header, lines, stockDepartment, true, &drugUpdate, &drugParams));
+        if (withGuard) {
+            sql = QStringLiteral("with g as (") + sql
+                  + QStringLiteral(" returning ID), c as (update JG_JGDTB set SH=? where DJLX=? and DJID in (select ID from g))");
+            params << state << kKind;
+            if (!drugUpdate.isEmpty()) {
+                sql += QStringLiteral(", d as (") + drugUpdate + QStringLiteral(" and exists(select 1 from g))");
+                params << drugParams;
+            }
+            m_db.scan(sql + QStringLiteral(" select count(*) from g"), params,
+                      [&guarded](const Db::RawRow &r) { guarded = int(r.number(0)); });
+        } else {
+            guarded = m_db.exec(sql, params);
+        }
         if (guarded != 1) {
             tx.rollback();
             const QString changed = BLL_2::ChangedGuardColumn(m_db, QStringLiteral("RKD_ZB"), billId, header,
                                                               {QStringLiteral("SH"), QStringLiteral("PZH")}, true);
             refusal = changed.isEmpty() ? kSettledElsewhere : BLL_2::BillStateChangedMessage(changed);
         } else {
-            post(header, lines, audit, stockDepartment, audit); // an audit's lines come with their drugs
+            post(header, lines, audit, stockDepartment, audit, withGuard); // an audit's lines come with their drugs
             tx.commit();
             done = true;
         }

@@ -3,7 +3,11 @@
 #include "StockBillTest.h"
 
 #include "BillModel.h"
+#include "LockedPrompter.h"
 #include "ReceiptPosting.h"
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -366,6 +370,28 @@ TEST_P(ReceiptPostingTest, EightConnectionsAuditingOneDrugAndBatchEndWithTheExac
     EXPECT_DOUBLE_EQ(s.number("KCJE"), 54);
     EXPECT_DOUBLE_EQ(s.number("CBJJ"), 1.5);
     EXPECT_DOUBLE_EQ(payable(), 54);
+}
+
+// Two operators audit one saved receipt at once: the state guard lets one through, and the
+// other's guard statement (which on the server also writes the codes and drugs) leaves nothing.
+TEST_P(ReceiptPostingTest, TwoOperatorsAuditingOneReceiptAtOncePostItOnce)
+{
+    addReceipt("R1", {Line{}, Line{.batch = "B2", .price = 3}});
+    db().exec("insert into JG_JGDTB(DJLX,DJID,UID,CODE,ZT,SH) values('RKD','R1','U1','81234567890123456789',1,'F')");
+    env->dm().setPrompter(std::make_shared<vmtest::LockedPrompter>(prompter()));
+    std::atomic<int> audited{0};
+    const QStringList failures = vmtest::runConcurrently(env->database().params(), 2, [&](Db::Connection &conn, int) {
+        if (ReceiptPosting(conn, ReceiptPosting::Options{}).audit("R1"))
+            ++audited;
+    });
+    EXPECT_EQ(failures, QStringList({"", ""}));
+    EXPECT_EQ(audited.load(), 1);
+    EXPECT_DOUBLE_EQ(db().scalar("select sum(KCSL) from KC_KCDTB").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(db().scalar("select sum(KCJE) from KC_KCDTB").toDouble(), 55);
+    EXPECT_DOUBLE_EQ(payable(), 55);
+    EXPECT_EQ(header("R1").text("SH"), "T");
+    EXPECT_EQ(db().scalar("select SH from JG_JGDTB where DJLX='RKD'").toString(), "T");
+    EXPECT_DOUBLE_EQ(drug("Y001").number("GZJ"), 2.5); // the bill's first line
 }
 
 TEST_P(ReceiptPostingTest, TheBillFramePostsThroughTheHook)
