@@ -312,13 +312,15 @@ struct DrugWrite {
     bool set[13] = {};
     QVariant values[13];
     int lastRow = -1; ///< the line whose sale prices go to the department's price row
-    void assign(const QString &column, const QVariant &value)
+    /// `i`: the column's place in writtenDrugColumns.
+    void assign(int i, const QVariant &value)
     {
-        const int i = int(writtenDrugColumns().indexOf(column));
         set[i] = true;
         values[i] = value;
     }
 };
+// Places in writtenDrugColumns; the markups' columns (PFJ to P5) follow from kSalePrices on.
+enum WrittenDrugColumn { kShelfLife = 0, kLastPrice = 1, kPurchasePrice = 2, kSupplier = 3, kSupplierName = 4, kSalePrices = 5 };
 
 } // namespace
 
@@ -328,10 +330,15 @@ bool ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
     std::vector<DrugWrite> drugs;
     QHash<QString, int> byCode;
     QVariantList codes;
+    std::vector<int> drugOf(size_t(lines.rowCount())); // each line's place in `drugs`
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         const QString code = text(lines, row, QStringLiteral("YPBM"));
-        if (byCode.contains(code))
+        const auto it = byCode.constFind(code);
+        if (it != byCode.constEnd()) {
+            drugOf[size_t(row)] = *it;
             continue;
+        }
+        drugOf[size_t(row)] = int(drugs.size());
         byCode.insert(code, int(drugs.size()));
         drugs.push_back({});
         drugs.back().code = code;
@@ -364,7 +371,9 @@ bool ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
         for (QString &c : read)
             c.prepend(QStringLiteral("YP_"));
         for (int row = lines.rowCount() - 1; row >= 0; --row) {
-            DrugWrite &d = drugs[byCode.value(text(lines, row, QStringLiteral("YPBM")))];
+            DrugWrite &d = drugs[size_t(drugOf[size_t(row)])];
+            if (d.found)
+                continue;
             const QVariant stored = lines.value(row, QStringLiteral("YP_BM"));
             if (d.found || stored.isNull() || stored.toString() != d.code)
                 continue;
@@ -395,7 +404,7 @@ bool ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
     const QString priceColumn = purchasePriceColumn();
     const QVariant supplier = header.value(0, QStringLiteral("DWBM")), supplierName = header.value(0, QStringLiteral("DWMC"));
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
-        DrugWrite &d = drugs[byCode.value(text(lines, row, QStringLiteral("YPBM")))];
+        DrugWrite &d = drugs[size_t(drugOf[size_t(row)])];
         if (!d.found)
             continue;
         if (d.costFlag == QLatin1String("A") && d.shelfLife > 0) {
@@ -403,24 +412,26 @@ bool ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
             const QDate expires = Db::toDate(lines.value(row, QStringLiteral("YXQZ")));
             if (made.isValid() && expires.isValid()) {
                 d.shelfLife = int(made.daysTo(expires));
-                d.assign(QStringLiteral("YXQX"), d.shelfLife);
+                d.assign(kShelfLife, d.shelfLife);
             }
         }
         const double price = lines.value(row, priceColumn).toDouble();
         if (price > 0) {
-            d.assign(QStringLiteral("GZJ"), price);
-            d.assign(QStringLiteral("JJ"), number(lines, row, QStringLiteral("DJ")));
+            d.assign(kLastPrice, price);
+            d.assign(kPurchasePrice, number(lines, row, QStringLiteral("DJ")));
         }
-        d.assign(QStringLiteral("GHSBM"), supplier);
-        d.assign(QStringLiteral("GHSMC"), supplierName);
+        d.assign(kSupplier, supplier);
+        d.assign(kSupplierName, supplierName);
         if (automaticPrices && price > 0)
             for (int i = 0; i < 8; ++i)
                 if (d.markups[i] != 0)
-                    d.assign(markupColumns().at(i).first,
+                    d.assign(kSalePrices + i,
                              DMForm::RoundTo(m_rules.priceDecimals, QString(), price * (1 + d.markups[i] / 100)));
-        if (writeSalePrices && !m_options.departmentPrices)
-            for (const char *p : {"PFJ", "LSJ", "HYJ"})
-                d.assign(QString::fromLatin1(p), lines.value(row, QString::fromLatin1(p)));
+        if (writeSalePrices && !m_options.departmentPrices) {
+            static const QString salePrices[3] = {QStringLiteral("PFJ"), QStringLiteral("LSJ"), QStringLiteral("HYJ")};
+            for (int i = 0; i < 3; ++i)
+                d.assign(kSalePrices + i, lines.value(row, salePrices[i]));
+        }
         d.lastRow = row;
     }
 
