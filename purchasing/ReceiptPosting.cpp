@@ -123,8 +123,8 @@ QString drugCodeMatch(Db::Kind kind, const QString &code)
 }
 
 // The receipt's lines as the audit reads them: the columns its posting uses, dates in their
-// stored text (the server's driver would build a local date-time of each), read in place through
-// the client library, each column as the text or number it is; or every column, as records, when
+// stored text (Qt's driver would build a local date-time of each), read in place through the
+// client library, each column as the text or number it is; or every column, as records, when
 // GSP records are generated from them. For an audit each line comes with what the drug
 // write-back reads of its drug (YP_BM and YP_ before each column; YP_BM null for a drug that is
 // not there), so the drugs are not read again inside the transaction.
@@ -153,12 +153,10 @@ RecordRowSet readLines(Db::Connection &db, const ReceiptPosting::Options &option
             amounts << QStringLiteral("PFJ") << QStringLiteral("LSJ") << QStringLiteral("HYJ");
         for (const QString &c : amounts)
             add(QStringLiteral("M.") + c, c, true);
-        for (const char *column : {"SCRQ", "YXQZ"}) {
-            const QString c = QString::fromLatin1(column);
-            add(kind == Db::Kind::PostgreSQL ? QStringLiteral("to_char(M.%1,'YYYY-MM-DD HH24:MI:SS')").arg(c)
-                                             : QStringLiteral("M.") + c,
-                c, false);
-        }
+        // The dates as texts: the server's whole seconds in the connection's ISO style are the
+        // stored form already.
+        for (const char *c : {"SCRQ", "YXQZ"})
+            add(QStringLiteral("M.") + QLatin1String(c), QLatin1String(c), false);
     }
     QString from = QStringLiteral(" from RKD_MX M");
     if (withDrugs) {
