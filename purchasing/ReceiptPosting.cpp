@@ -20,6 +20,8 @@
 #include <QSqlRecord>
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -178,18 +180,28 @@ RecordRowSet readLines(Db::Connection &db, const ReceiptPosting::Options &option
 
     std::vector<std::vector<QVariant>> rows;
     const QVariant nullText(QMetaType::fromType<QString>()), nullNumber(QMetaType::fromType<double>());
+    // A text the line above holds in the same column (the warehouse, the cost flag, the dates of
+    // one delivery) is shared with it instead of converted again.
+    std::vector<std::string> above(numbers.size());
     db.scan(sql, {billId}, [&](const Db::RawRow &r) {
-        std::vector<QVariant> &values = rows.emplace_back();
+        rows.emplace_back();
+        std::vector<QVariant> &values = rows.back();
+        const std::vector<QVariant> *previous = rows.size() > 1 ? &rows[rows.size() - 2] : nullptr;
         values.reserve(numbers.size());
         for (int i = 0; i < int(numbers.size()); ++i) {
-            if (r.isNull(i))
+            if (r.isNull(i)) {
                 values.push_back(numbers[size_t(i)] ? nullNumber : nullText);
-            else if (numbers[size_t(i)])
+            } else if (numbers[size_t(i)]) {
                 values.emplace_back(r.number(i));
-            else if (r.bytes(i).empty())
-                values.emplace_back(QStringLiteral(""));
-            else
-                values.emplace_back(r.text(i));
+            } else {
+                const std::string_view bytes = r.bytes(i);
+                if (previous && !(*previous)[size_t(i)].isNull() && above[size_t(i)] == bytes) {
+                    values.push_back((*previous)[size_t(i)]);
+                    continue;
+                }
+                above[size_t(i)].assign(bytes);
+                values.emplace_back(bytes.empty() ? QStringLiteral("") : r.text(i));
+            }
         }
     });
     return RecordRowSet(names, std::move(rows));

@@ -18,21 +18,16 @@ const QString kRowLookup =
 
 namespace {
 
-bool isDateColumn(const QString &column)
-{
-    return column == QLatin1String("SCRQ") || column == QLatin1String("YXQZ") || column == QLatin1String("RKRQ")
-           || column == QLatin1String("YHRQ");
-}
-
 // A copied value as the row stores it: dates as date-times (an empty or unreadable date clears
-// the row's date), the shelf life as a whole number, texts unchanged.
-QVariant storedValue(const QString &column, const QVariant &value)
+// the row's date), the shelf life as a whole number, texts unchanged. `column` is the value's
+// place in copiedOrder: SCRQ, YXQX, YXQZ, RKRQ, YHRQ, then the texts.
+QVariant storedValue(int column, const QVariant &value)
 {
-    if (isDateColumn(column)) {
+    if (column == 0 || (column >= 2 && column <= 4)) {
         const QString text = Db::storedDateTimeText(value);
         return text.isNull() ? QVariant() : QVariant(text);
     }
-    if (column == QLatin1String("YXQX")) {
+    if (column == 1) {
         bool ok = false;
         const int days = value.toString().trimmed().toInt(&ok);
         if (!ok) {
@@ -75,7 +70,8 @@ QString NegativeStockMessage(const QString &actionWord, double availableBefore, 
 
 namespace {
 
-// The columns a bill may copy, in the order of the server statement's arrays and mask bits.
+// The columns a bill may copy, in the order of the server statement's arrays and mask bits
+// (storedValue knows the dates and the shelf life by their places here).
 const QStringList &copiedOrder()
 {
     static const QStringList order{QStringLiteral("SCRQ"), QStringLiteral("YXQX"), QStringLiteral("YXQZ"),
@@ -173,7 +169,7 @@ std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sig
             if (column < 0)
                 throw std::invalid_argument("not a copied stock column: " + c.first.toStdString());
             g.copiedSet[column] = true;
-            g.copied[column] = storedValue(c.first, c.second);
+            g.copied[column] = storedValue(column, c.second);
         }
         g.moves.push_back(i);
     }
