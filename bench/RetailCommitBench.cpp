@@ -47,8 +47,8 @@ struct Line {
     double quantity = 0, cost = 0;
 };
 
-// The commit of one held bill as its minimal statements: the save's header update, then in one
-// transaction the state guard, one relative stock update per line (returning the available
+// The commit of one held bill as its minimal statements, in one transaction: the state guard
+// with the save's header fields, one relative stock update per line (returning the available
 // quantity to refuse a negative one), the bill's codes, the customer's receivable and the
 // member's account, and the header.
 class SqliteCommit : CApi::SqliteConnection {
@@ -57,8 +57,8 @@ public:
     {
         m_begin = prepare("begin immediate");
         m_commit = prepare("commit");
-        m_save = prepare("update XSD_ZB set RQ=datetime('now'),PJLX='0' where ID=?");
-        m_guard = prepare("update XSD_ZB set SH='T',SHR='管理员' where ID=? and coalesce(SH,'')='F'");
+        // The save's header fields set by the guard, in the posting's transaction.
+        m_guard = prepare("update XSD_ZB set RQ=datetime('now'),PJLX='0',SH='T',SHR='管理员' where ID=? and coalesce(SH,'')='F'");
         m_lines = prepare("select CKBM,YPBM,SCPH,SL,XSCB from XSD_MX where ID=? order by NB");
         m_stock = prepare("update KC_KCDTB set KCSL=coalesce(KCSL,0)-?4,KYSL=coalesce(KYSL,0)-?4,KCJE=coalesce(KCJE,0)-?5,"
                           "CBJJ=case when coalesce(KCSL,0)-?4>0 then round((coalesce(KCJE,0)-?5)/(coalesce(KCSL,0)-?4),2) "
@@ -75,10 +75,6 @@ public:
     }
     void commit(const std::string &id)
     {
-        step(m_begin);
-        bindText(m_save, 1, id);
-        step(m_save);
-        step(m_commit);
         step(m_begin);
         bindText(m_guard, 1, id);
         step(m_guard);
@@ -120,7 +116,7 @@ public:
     }
 
 private:
-    sqlite3_stmt *m_begin = nullptr, *m_commit = nullptr, *m_save = nullptr, *m_guard = nullptr, *m_lines = nullptr,
+    sqlite3_stmt *m_begin = nullptr, *m_commit = nullptr, *m_guard = nullptr, *m_lines = nullptr,
                  *m_stock = nullptr, *m_codes = nullptr, *m_partner = nullptr, *m_header = nullptr;
 };
 
@@ -128,8 +124,7 @@ class PgCommit : CApi::PgConnection {
 public:
     explicit PgCommit(const Db::ConnectionParams &p) : PgConnection(p)
     {
-        prepare("save", "update XSD_ZB set RQ=now(),PJLX='0' where ID=$1");
-        prepare("guard", "update XSD_ZB set SH='T',SHR='管理员' where ID=$1 and coalesce(SH,'')='F'");
+        prepare("guard", "update XSD_ZB set RQ=now(),PJLX='0',SH='T',SHR='管理员' where ID=$1 and coalesce(SH,'')='F'");
         // The header with the line checks made before the posting, as on the file kind.
         prepare("header", "select DWBM,WJS,YJS,BCJF,(select count(*) from XSD_MX m join KC_KCDTB k on k.BMBM='01' "
                           "and k.CKBM=m.CKBM and k.YPBM=m.YPBM and k.SCPH=m.SCPH where m.ID=z.ID and m.SL>0 and "
@@ -147,7 +142,6 @@ public:
     }
     void commit(const std::string &id)
     {
-        PQclear(run("save", {id}));
         command("begin");
         PGresult *r = run("guard", {id});
         const bool guarded = std::string(PQcmdTuples(r)) == "1";

@@ -118,6 +118,7 @@ BillKind RetailReturn::Kind()
         return r->returns().settlementRefused();
     };
     k.checkAuditSave = nullptr;
+    k.questionsBeforeSave = true;
     k.checkAudit = [](BillModel &m, bool audit) {
         RetailReturn *r = of(m);
         return r && audit && r->commitQuestions();

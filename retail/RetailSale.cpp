@@ -110,6 +110,7 @@ BillKind RetailSale::Kind()
         return (!checked && r->sale().linesIncomplete(1)) || r->sale().settlementRefused();
     };
     k.checkAuditSave = nullptr;
+    k.questionsBeforeSave = true;
     k.checkAudit = [](BillModel &m, bool audit) {
         RetailSale *r = of(m);
         return r && audit && r->commitQuestions();

@@ -128,6 +128,11 @@ struct BillKind {
     /// Before the audit (`audit` true) or un-audit transaction opens; the place for questions.
     /// True refuses, its message shown. What the answers decide goes to BillModel::actionNotes().
     std::function<bool(BillModel &, bool audit)> checkAudit;
+    /// The audit's questions (checkAudit) read the bill as it is in memory, not as stored: they
+    /// are asked before the audit's save, and a save that changes a stored bill's header alone is
+    /// then written by the posting's guarded statement, in its transaction. A refused question
+    /// or a failed posting still leaves the bill saved.
+    bool questionsBeforeSave = false;
     /// Inside the audit or un-audit transaction: post or reverse stock, balances, points and
     /// codes on `db`. It asks nothing: it re-validates and throws Db::Error to refuse, which
     /// rolls everything back. Header, line and other fields it sets are written with it.

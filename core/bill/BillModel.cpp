@@ -600,9 +600,13 @@ bool BillModel::save(bool silent)
 
 bool BillModel::saveBill(bool silent, bool forAudit)
 {
+    return saveChecks(silent, forAudit) && saveWrites(silent);
+}
+
+bool BillModel::saveChecks(bool silent, bool forAudit)
+{
     if (m_header.rowCount() == 0)
         return false;
-    QString number = billId();
     m_silentSave = silent;
     try {
         if (m_state == State::Stored && stateChangedElsewhere())
@@ -611,20 +615,34 @@ bool BillModel::saveBill(bool silent, bool forAudit)
             return false;
         if (forAudit && m_kind.checkAuditSave && m_kind.checkAuditSave(*this))
             return false;
+    } catch (const std::exception &e) {
+        failWithReason(QStringLiteral("保存失败！"), errorText(e));
+        return false;
+    }
+    return true;
+}
+
+QList<QPair<QString, QVariant>> BillModel::headerChanges() const
+{
+    QList<QPair<QString, QVariant>> changes;
+    for (const QString &field : m_header.changedFields(0))
+        changes << qMakePair(field, m_header.value(0, field));
+    return changes;
+}
+
+bool BillModel::saveWrites(bool silent)
+{
+    QString number = billId();
+    try {
         Db::Transaction tx(*m_db);
         if (m_state == State::New) {
             // The serial is stored with the bill, so an abandoned or failed bill leaves it free.
             number = DMForm::CommitBillNumber(*m_db, m_kind.numberCode(), number);
             m_header.write(*m_db, m_kind.code, number);
-        } else {
-            QList<QPair<QString, QVariant>> changes;
-            for (const QString &field : m_header.changedFields(0))
-                changes << qMakePair(field, m_header.value(0, field));
-            if (guardedUpdate(changes, {}) != 1) {
-                tx.rollback();
-                prompter().warn(guardRefusal({}), kCaption);
-                return false;
-            }
+        } else if (guardedUpdate(headerChanges(), {}) != 1) {
+            tx.rollback();
+            prompter().warn(guardRefusal({}), kCaption);
+            return false;
         }
         markSources();
         writeDependents(number);
@@ -645,6 +663,41 @@ bool BillModel::saveBill(bool silent, bool forAudit)
     if (!silent)
         prompter().inform(QStringLiteral("保存成功！"), kCaption);
     emit stateChanged();
+    return true;
+}
+
+void BillModel::writeHeaderSave(const QList<QPair<QString, QVariant>> &changes)
+{
+    try {
+        Db::Transaction tx(*m_db);
+        if (guardedUpdate(changes, {}) != 1) {
+            tx.rollback();
+            prompter().warn(guardRefusal({}), kCaption);
+            return;
+        }
+        tx.commit();
+    } catch (const std::exception &e) {
+        failWithReason(QStringLiteral("保存失败！"), errorText(e));
+    }
+}
+
+// A stored bill whose save would write its header alone: nothing but the header's fields,
+// which the posting's guarded statement can set.
+bool BillModel::onlyHeaderChanged() const
+{
+    if (m_state != State::Stored || m_kind.saveDependents)
+        return false;
+    for (const BillRowSet *set : {&m_lines, &m_settlements, &m_codes, &m_insurance})
+        if (set->hasPendingChanges())
+            return false;
+    for (const BillSourceReference &ref : m_kind.sourceReferences)
+        if (m_header.value(0, ref.column).toString().trimmed() != m_savedSources.value(ref.column))
+            return false;
+    // A line without batch is given the empty one by every save.
+    if (m_lines.isOpen() && m_lines.hasColumn(QStringLiteral("SCPH")))
+        for (int row = 0; row < m_lines.rowCount(); ++row)
+            if (m_lines.value(row, QStringLiteral("SCPH")).isNull())
+                return false;
     return true;
 }
 
@@ -684,7 +737,19 @@ bool BillModel::audit()
         failWithReason(auditWord() + QStringLiteral("失败！"), e.message());
         return false;
     }
-    if (!saveBill(true, true))
+    if (!saveChecks(true, true))
+        return false;
+    if (m_kind.questionsBeforeSave && onlyHeaderChanged()) {
+        // One transaction instead of two: the posting's guarded statement writes what the save
+        // would have. A refused question or a failed posting still leaves the bill saved.
+        const QList<QPair<QString, QVariant>> changes = headerChanges();
+        if (m_kind.checkAudit && m_kind.checkAudit(*this, true)) {
+            saveWrites(true);
+            return false;
+        }
+        return runPosting(true, changes);
+    }
+    if (!saveWrites(true))
         return false;
     if (m_kind.checkAudit && m_kind.checkAudit(*this, true))
         return false;
@@ -716,7 +781,7 @@ bool BillModel::unaudit()
     return runPosting(false);
 }
 
-bool BillModel::runPosting(bool audit)
+bool BillModel::runPosting(bool audit, const QList<QPair<QString, QVariant>> &saved)
 {
     const QString word = audit ? auditWord() : QStringLiteral("取消审核");
     const QString number = billId();
@@ -730,9 +795,17 @@ bool BillModel::runPosting(bool audit)
         settlementCondition = QStringLiteral("abs(coalesce(") + d.ident(settled[0]) + QStringLiteral(",0)-coalesce(")
                               + d.ident(settled[1]) + QStringLiteral(",0))<0.005");
     }
+    QVariant wasFlag, wasAuditor;
     try {
         Db::Transaction tx(*m_db);
-        QList<QPair<QString, QVariant>> state{qMakePair(QStringLiteral("SH"), QVariant(flag))};
+        QList<QPair<QString, QVariant>> state;
+        QStringList stored{QStringLiteral("SH"), QStringLiteral("SHR")};
+        for (const auto &change : saved)
+            if (!stored.contains(change.first)) {
+                state << change;
+                stored << change.first;
+            }
+        state << qMakePair(QStringLiteral("SH"), QVariant(flag));
         if (m_header.hasColumn(QStringLiteral("SHR")))
             state << qMakePair(QStringLiteral("SHR"), QVariant(auditor));
         if (guardedUpdate(state, settlementCondition) != 1) {
@@ -740,10 +813,12 @@ bool BillModel::runPosting(bool audit)
             prompter().warn(guardRefusal(settled.isEmpty() ? QString() : kSettledElsewhere), kCaption);
             return false;
         }
+        wasFlag = m_header.value(0, QStringLiteral("SH"));
+        wasAuditor = m_header.value(0, QStringLiteral("SHR"));
         m_header.setValue(0, QStringLiteral("SH"), flag);
         m_header.setValue(0, QStringLiteral("SHR"), auditor);
-        // The guard has stored both: the header's write after the posting leaves them out.
-        m_header.markStored(0, {QStringLiteral("SH"), QStringLiteral("SHR")});
+        // The guard has stored these: the header's write after the posting leaves them out.
+        m_header.markStored(0, stored);
         if (m_kind.post)
             m_kind.post(BillPosting{*m_db, *this, audit});
         m_header.write(*m_db, m_kind.code, number);
@@ -752,6 +827,14 @@ bool BillModel::runPosting(bool audit)
             m_kind.postRemote(BillPosting{*m_db, *this, audit});
         tx.commit();
     } catch (const std::exception &e) {
+        if (!saved.isEmpty()) {
+            // The save went down with the posting: it is written on its own, as before the audit.
+            if (wasFlag.isValid()) {
+                m_header.setValue(0, QStringLiteral("SH"), wasFlag);
+                m_header.setValue(0, QStringLiteral("SHR"), wasAuditor);
+            }
+            writeHeaderSave(saved);
+        }
         // An error without a text comes from a step that has told the operator itself.
         if (const QString reason = errorText(e); reason.isEmpty())
             ;

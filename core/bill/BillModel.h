@@ -157,7 +157,16 @@ private:
     void applyReadOnly();
     bool reopen();
     bool saveBill(bool silent, bool forAudit = false);
-    bool runPosting(bool audit);
+    /// The save's checks, which write nothing; false when one refused (its message shown).
+    bool saveChecks(bool silent, bool forAudit);
+    /// The save's transaction, after its checks.
+    bool saveWrites(bool silent);
+    QList<QPair<QString, QVariant>> headerChanges() const;
+    bool onlyHeaderChanged() const;
+    /// The header fields of a save whose posting failed, in a transaction of their own.
+    void writeHeaderSave(const QList<QPair<QString, QVariant>> &changes);
+    /// `saved`: header fields of the audit's save, set by the posting's guarded statement.
+    bool runPosting(bool audit, const QList<QPair<QString, QVariant>> &saved = {});
     bool stateChangedElsewhere();
     int guardedUpdate(const QList<QPair<QString, QVariant>> &assignments, const QString &extraCondition);
     QString guardRefusal(const QString &settlementMessage);

@@ -493,6 +493,66 @@ TEST_P(BillModelTest, QuestionsAreAskedBeforeThePostingsTransaction)
     EXPECT_DOUBLE_EQ(receivable(), 20);
 }
 
+// A kind whose questions read the bill in memory writes a header-only save with its posting,
+// in one transaction; whatever stops the audit after the save still leaves the bill saved.
+TEST_P(BillModelTest, AKindAskingBeforeItsSaveWritesAHeaderEditWithThePosting)
+{
+    struct Case {
+        const char *name;
+        bool editLine, answerYes, postingFails;
+        bool audited;
+        QString remarkAtQuestion; // the stored remark while the question is asked
+    } cases[] = {
+        {"header edit, audited", false, true, false, true, "旧"},
+        {"header edit, question refused", false, false, false, false, "旧"},
+        {"header edit, posting failed", false, true, true, false, "旧"},
+        {"line edit too: saved before the question", true, true, false, true, "新"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        BillKind kind = testbill::kind();
+        kind.questionsBeforeSave = true;
+        QString remarkAtQuestion, remarkAtPosting;
+        int transactionsBefore = 0;
+        kind.checkAudit = [&](BillModel &m, bool) {
+            remarkAtQuestion = stored(m.billId()).text("BZ");
+            return !FormDM->prompter().askYesNo("确定审核吗？");
+        };
+        const auto post = kind.post;
+        kind.post = [&, post](const BillPosting &p) {
+            remarkAtPosting = p.db.first("select BZ from TST_ZB where ID=?", {p.bill.billId()}).text("BZ");
+            transactionsBefore = p.db.transactionDepth();
+            post(p);
+            if (c.postingFails)
+                throw Db::Error("库存不足");
+        };
+        const QString id = storedBill(kind);
+        db().exec("update TST_ZB set BZ='旧' where ID=?", {id});
+        auto m = opened(id, kind);
+        m->header().edit(0, "BZ", "新");
+        if (c.editLine)
+            m->lines().edit(0, "SL", 3);
+        prompter().answer(c.answerYes ? PromptButton::Yes : PromptButton::No);
+        EXPECT_EQ(m->audit(), c.audited);
+        EXPECT_EQ(remarkAtQuestion, c.remarkAtQuestion);
+        if (c.answerYes) {
+            EXPECT_EQ(remarkAtPosting, "新");
+            EXPECT_EQ(transactionsBefore, 1);
+        }
+        if (c.postingFails)
+            expectLast("审核通过失败！原因：库存不足");
+        const Db::Row header = stored(id);
+        EXPECT_EQ(header.text("BZ"), "新");
+        EXPECT_EQ(header.text("SH"), c.audited ? "T" : "F");
+        EXPECT_EQ(header.text("SHR"), c.audited ? "管理员" : "");
+        EXPECT_DOUBLE_EQ(db().scalar("select SL from TST_MX where ID=? and NB=1", {id}).toDouble(), c.editLine ? 3 : 2);
+        EXPECT_EQ(m->isAudited(), c.audited);
+        EXPECT_FALSE(m->header().hasPendingChanges());
+        EXPECT_EQ(m->header().text("BZ"), "新");
+        prompter().clear();
+    }
+}
+
 TEST_P(BillModelTest, OpeningANumberNeedsTheSeeAddAndSeeAllRights)
 {
     const QString others = storedBill(); // made by 管理员
