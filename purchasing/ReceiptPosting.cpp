@@ -385,7 +385,7 @@ bool ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
             if (d.found)
                 continue;
             const QVariant stored = lines.value(row, QStringLiteral("YP_BM"));
-            if (d.found || stored.isNull() || stored.toString() != d.code)
+            if (stored.isNull() || stored.toString() != d.code)
                 continue;
             take(d, [&](int i) { return lines.value(row, read.at(i)); });
         }
