@@ -127,9 +127,9 @@ QString drugCodeMatch(Db::Kind kind, const QString &code)
 // The receipt's lines as the audit reads them: the columns its posting uses, dates in their
 // stored text (Qt's driver would build a local date-time of each), read in place through the
 // client library, each column as the text or number it is; or every column, as records, when
-// GSP records are generated from them. For an audit each line comes with what the drug
-// write-back reads of its drug (YP_BM and YP_ before each column; YP_BM null for a drug that is
-// not there), so the drugs are not read again inside the transaction.
+// GSP records are generated from them. `withDrugs` (an audit that reads its drugs): each line
+// comes with what the drug write-back reads of its drug (YP_BM and YP_ before each column; YP_BM
+// null for a drug that is not there), so the drugs are not read again inside the transaction.
 RecordRowSet readLines(Db::Connection &db, const ReceiptPosting::Options &options, bool withDrugs,
                        const QString &billId)
 {
@@ -375,7 +375,18 @@ bool ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
             for (int i = 0; i < 8; ++i)
                 d.markups[i] = value(2 + i).toDouble();
     };
-    if (drugsWithLines) {
+    // The server's audit without automatic prices does not read the drugs: the statement it hands
+    // back takes a line's shelf life only where the stored drug is costed by batch ('A') and has
+    // one, as the walk below would, and matches only the drugs that are there. The walk then
+    // runs as for such a drug (it does not depend on the stored shelf life, only on its being above 0).
+    const bool drugsOnServer = serverUpdate && !drugsWithLines && !automaticPrices;
+    if (drugsOnServer) {
+        for (DrugWrite &d : drugs) {
+            d.found = true;
+            d.costFlag = QStringLiteral("A");
+            d.shelfLife = 1;
+        }
+    } else if (drugsWithLines) {
         // Read with the lines: a line's YP_BM is its drug's code as stored, null without one.
         QStringList read = drugReadColumns(automaticPrices);
         for (QString &c : read)
@@ -484,11 +495,15 @@ bool ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
             if (!(any & (1 << i)))
                 continue;
             const QString c = writtenDrugColumns().at(i);
-            sets << ((every & (1 << i)) ? QStringLiteral("%1=u.v%2").arg(c).arg(i)
-                                        : QStringLiteral("%1=case when u.m&%2<>0 then u.v%3 else b.%1 end")
-                                              .arg(c)
-                                              .arg(1 << i)
-                                              .arg(i));
+            QStringList when;
+            if (!(every & (1 << i)))
+                when << QStringLiteral("u.m&%1<>0").arg(1 << i);
+            if (i == kShelfLife && drugsOnServer)
+                when << QStringLiteral("b.CB_FLAG='A' and b.YXQX>0");
+            sets << (when.isEmpty() ? QStringLiteral("%1=u.v%2").arg(c).arg(i)
+                                    : QStringLiteral("%1=case when %2 then u.v%3 else b.%1 end")
+                                          .arg(c, when.join(QStringLiteral(" and ")))
+                                          .arg(i));
             names << QStringLiteral("v%1").arg(i);
             types << (i == 0 ? QStringLiteral("?::int[]")
                              : (i == 3 || i == 4) ? QStringLiteral("?::text[]") : QStringLiteral("?::numeric[]"));
@@ -631,6 +646,9 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
     const QString word = actionWord(audit);
     RecordRowSet header, lines;
     QString stockDepartment;
+    // An audit's lines come with their drugs, but for the server's guard statement, which writes
+    // the drugs without reading them where no automatic prices need their markups.
+    const bool drugsWithLines = audit && (m_db.kind() != Db::Kind::PostgreSQL || automaticPricesSet());
     m_stockDepartment.clear();
     try {
         if (DMForm::LacksBillRight(kKind, audit ? QStringLiteral("OK") : QStringLiteral("Not OK")))
@@ -652,7 +670,7 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
             if (BLL_2::WarnIf(qAbs(number(header, 0, QStringLiteral("EJS")) - number(header, 0, QStringLiteral("XJS"))) >= 0.005, kSettledElsewhere))
                 return false;
         }
-        lines = readLines(m_db, m_options, audit, billId);
+        lines = readLines(m_db, m_options, drugsWithLines, billId);
     } catch (const Db::Error &e) {
         BLL_2::MessageBoxWithReason(word + QStringLiteral("失败！"), e.message(), BLL_2::kCheckCaption,
                                     BLL_2::MB_ICONWARNING);
@@ -677,7 +695,8 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
         QString drugUpdate;
         Db::Params drugParams;
         const bool withGuard = m_db.kind() == Db::Kind::PostgreSQL
-                               && (!audit || writeBackDrugs(header, lines, stockDepartment, true, &drugUpdate, &drugParams));
+                               && (!audit
+                                   || writeBackDrugs(header, lines, stockDepartment, drugsWithLines, &drugUpdate, &drugParams));
         if (withGuard) {
             sql = QStringLiteral("with g as (") + sql
                   + QStringLiteral(" returning ID), c as (update JG_JGDTB set SH=? where DJLX=? and DJID in (select ID from g))");
@@ -697,7 +716,7 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
                                                               {QStringLiteral("SH"), QStringLiteral("PZH")}, true);
             refusal = changed.isEmpty() ? kSettledElsewhere : BLL_2::BillStateChangedMessage(changed);
         } else {
-            post(header, lines, audit, stockDepartment, audit, withGuard); // an audit's lines come with their drugs
+            post(header, lines, audit, stockDepartment, drugsWithLines, withGuard);
             tx.commit();
             done = true;
         }
