@@ -483,7 +483,6 @@ void Connection::close()
     m_schemaChanged = false;
 }
 
-bool Connection::isOpen() const { return QSqlDatabase::contains(m_name) && database().isOpen(); }
 
 QVariant Connection::bindable(const QVariant &v) const { return boundValue(v); }
 

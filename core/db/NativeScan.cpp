@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <QPointer>
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -128,6 +129,9 @@ QSqlError sqliteError(sqlite3 *db)
 struct Connection::Native {
     const Connection *owner = nullptr;
     void *handle = nullptr; ///< the sqlite3 or PGconn the statements belong to
+    /// The driver of the connection's name: asked for its state and handle at every statement,
+    /// without looking the name up in Qt's list of connections (a lock and a copy each time).
+    QPointer<QSqlDriver> driver;
     Kind kind = Kind::SQLite;
     struct Statement {
         sqlite3_stmt *sqlite = nullptr;
@@ -292,14 +296,25 @@ bool RawRow::dateTime(int column, QDate &day, QTime &time) const
     return true;
 }
 
+bool Connection::isOpen() const
+{
+    if (m_native && m_native->driver)
+        return m_native->driver->isOpen();
+    return QSqlDatabase::contains(m_name) && database().isOpen();
+}
+
 void *Connection::driverHandle() const
 {
-    if (!QSqlDatabase::contains(m_name))
-        return nullptr;
-    const QSqlDatabase db = database();
-    if (!db.isValid() || !db.driver())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
+    QSqlDriver *driver = m_native ? m_native->driver.data() : nullptr;
+    if (!driver) {
+        if (!QSqlDatabase::contains(m_name))
+            return nullptr;
+        const QSqlDatabase db = database();
+        if (!db.isValid() || !db.driver())
+            return nullptr;
+        driver = db.driver();
+    }
+    const QVariant handle = driver->handle();
     return handle.isValid() ? *static_cast<void *const *>(handle.constData()) : nullptr;
 }
 
@@ -317,6 +332,7 @@ Connection::Native &Connection::native()
         m_native->owner = this;
         m_native->handle = native;
         m_native->kind = kind();
+        m_native->driver = database().driver();
     }
     return *m_native;
 }
