@@ -11,6 +11,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -314,7 +315,8 @@ void ArrayLiteral::add(const QString &value)
         return;
     }
     m_text += QLatin1Char('"');
-    if (!value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\\'))) {
+    const auto plain = [](QChar c) { return c != QLatin1Char('"') && c != QLatin1Char('\\'); };
+    if (std::all_of(value.cbegin(), value.cend(), plain)) {
         m_text += value;
     } else {
         for (const QChar c : value) {
@@ -328,6 +330,22 @@ void ArrayLiteral::add(const QString &value)
 
 void ArrayLiteral::add(const QVariant &value)
 {
+    // The usual values go straight to their own form, without the binding's copy.
+    if (!value.isNull()) {
+        switch (value.typeId()) {
+        case QMetaType::QString:
+            add(*static_cast<const QString *>(value.constData()));
+            return;
+        case QMetaType::Double:
+            add(*static_cast<const double *>(value.constData()));
+            return;
+        case QMetaType::Int:
+            add(*static_cast<const int *>(value.constData()));
+            return;
+        default:
+            break;
+        }
+    }
     // A null of any type is NULL, before the binding's conversions (a null flag would bind 'F').
     const QVariant v = value.isValid() && !value.isNull() ? boundValue(value) : QVariant();
     switch (v.isValid() && !v.isNull() ? v.typeId() : QMetaType::UnknownType) {
