@@ -1,7 +1,8 @@
 // What committing a retail sale of 5 lines costs at the counter (the bill, its settlement, the
 // stock rows, the customer's balances) against 100,000 stock rows (times VELMORA_BENCH_SCALE):
-// through the counter's commit (RetailSale::commit: the header check, the save, the questions and
-// the guarded transaction of the bill frame with SalesPosting), next to the same statements run
+// through the counter's commit (RetailSale::commit: the header check, the questions and the
+// guarded transaction of the bill frame with SalesPosting, which sets the save's header fields in
+// its first statement), next to the same statements run
 // bare through the database's own C API (sqlite3, libpq), prepared once per connection.
 // "capi_ratio" is the first time over the second. A second benchmark counts whole sales (five
 // scans, the payment and the commit) per second on the file kind.
@@ -441,17 +442,19 @@ void scanOne(benchmark::State &state, Db::Kind kind)
         }
     }
     // The drug and stock look-up on its own, as the scan runs it (the text index's reads it makes
-    // while built included, on the server the new line's prices): 200 other barcodes, each
-    // through the project's connection.
+    // while built included; on the server the barcode dictionary, the new line's prices, its
+    // batches and its incompatible pairs with a bill's four other drugs): 200 other barcodes,
+    // each through the project's connection.
     constexpr int kLookups = 200;
+    const QStringList others{QStringLiteral("Y1"), QStringLiteral("Y2"), QStringLiteral("Y3"), QStringLiteral("Y4")};
     double lookup = 0;
     for (int i = 0; i < kLookups; ++i) {
         const QString text = QStringLiteral("69") + QString::number(1 + (set.next++ * 7919) % set.drugs);
         const auto t0 = std::chrono::steady_clock::now();
+        const bool server = kind == Db::Kind::PostgreSQL;
         const SqlCondition sql = SalesOutbound::DrugLookup(set.env->db(), QStringLiteral("01"), DrugEntry::BarcodeText,
-                                                           text, false, false,
-                                                           kind == Db::Kind::PostgreSQL ? QStringLiteral("LSJ") : QString(),
-                                                           QDate::currentDate());
+                                                           text, false, false, server ? QStringLiteral("LSJ") : QString(),
+                                                           QDate::currentDate(), server, server ? &others : nullptr);
         if (set.env->db().select(sql.text, sql.params).size() != 1) {
             state.SkipWithError(("look-up of " + text + " found no one drug").toStdString().c_str());
             return;

@@ -1,9 +1,10 @@
 // What auditing a retail return of 5 lines costs at the counter (the return, its settlement, the
 // stock rows back, the customer's payable and member totals) against 100,000 stock rows (times
 // VELMORA_BENCH_SCALE): through the counter's commit (RetailReturn::commit: the header and line
-// checks, the refund split, the save, the questions and the guarded transaction of the bill frame
-// with the return's posting), next to the same statements run bare through the database's own C
-// API (sqlite3, libpq), prepared once per connection. "capi_ratio" is the first time over the second.
+// checks, the refund split, the questions and the guarded transaction of the bill frame with the
+// return's posting, which sets the save's header fields in its first statement), next to the
+// same statements run bare through the database's own C API (sqlite3, libpq), prepared once per
+// connection. "capi_ratio" is the first time over the second.
 //
 //   VELMORA_BENCH_SCALE=1 bench/RetailReturnCommitBench        (SQLite)
 //   tools/test-postgres bench/RetailReturnCommitBench           (both kinds)
@@ -41,8 +42,8 @@ struct Line {
     double quantity = 0, cost = 0;
 };
 
-// The audit of one saved return as its minimal statements: the save's header update, then in one
-// transaction the state guard, one relative stock update per line back into its batch, the
+// The audit of one saved return as its minimal statements, in one transaction: the state guard
+// with the save's header fields, one relative stock update per line back into its batch, the
 // return's codes, the customer's payable and the member's account taken back.
 class SqliteCommit : CApi::SqliteConnection {
 public:
@@ -50,8 +51,7 @@ public:
     {
         m_begin = prepare("begin immediate");
         m_commit = prepare("commit");
-        m_save = prepare("update XTD_ZB set RQ=datetime('now'),PJLX='0' where ID=?");
-        m_guard = prepare("update XTD_ZB set SH='T',SHR='管理员' where ID=? and coalesce(SH,'')='F'");
+        m_guard = prepare("update XTD_ZB set RQ=datetime('now'),PJLX='0',SH='T',SHR='管理员' where ID=? and coalesce(SH,'')='F'");
         m_lines = prepare("select CKBM,YPBM,SCPH,SL,XSCB from XTD_MX where ID=? order by NB");
         m_stock = prepare("update KC_KCDTB set KCSL=coalesce(KCSL,0)+?4,KYSL=coalesce(KYSL,0)+?4,KCJE=coalesce(KCJE,0)+?5,"
                           "CBJJ=case when coalesce(KCSL,0)+?4>0 then round((coalesce(KCJE,0)+?5)/(coalesce(KCSL,0)+?4),2) "
@@ -63,10 +63,6 @@ public:
     }
     void commit(const std::string &id)
     {
-        step(m_begin);
-        bindText(m_save, 1, id);
-        step(m_save);
-        step(m_commit);
         step(m_begin);
         bindText(m_guard, 1, id);
         step(m_guard);
@@ -106,7 +102,7 @@ public:
     }
 
 private:
-    sqlite3_stmt *m_begin = nullptr, *m_commit = nullptr, *m_save = nullptr, *m_guard = nullptr, *m_lines = nullptr,
+    sqlite3_stmt *m_begin = nullptr, *m_commit = nullptr, *m_guard = nullptr, *m_lines = nullptr,
                  *m_stock = nullptr, *m_codes = nullptr, *m_partner = nullptr, *m_header = nullptr;
 };
 
@@ -114,8 +110,7 @@ class PgCommit : CApi::PgConnection {
 public:
     explicit PgCommit(const Db::ConnectionParams &p) : PgConnection(p)
     {
-        prepare("save", "update XTD_ZB set RQ=now(),PJLX='0' where ID=$1");
-        prepare("guard", "update XTD_ZB set SH='T',SHR='管理员' where ID=$1 and coalesce(SH,'')='F'");
+        prepare("guard", "update XTD_ZB set RQ=now(),PJLX='0',SH='T',SHR='管理员' where ID=$1 and coalesce(SH,'')='F'");
         prepare("header", "select DWBM,WJS,YJS,BCJF from XTD_ZB where ID=$1");
         // The lines' stock in one statement over the return's own lines.
         prepare("stock", "update KC_KCDTB k set KCSL=coalesce(k.KCSL,0)+m.SL,KYSL=coalesce(k.KYSL,0)+m.SL,"
@@ -129,7 +124,6 @@ public:
     }
     void commit(const std::string &id)
     {
-        PQclear(run("save", {id}));
         command("begin");
         PGresult *r = run("guard", {id});
         const bool guarded = std::string(PQcmdTuples(r)) == "1";

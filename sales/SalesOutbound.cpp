@@ -24,6 +24,8 @@
 
 #include <utility>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -230,16 +232,20 @@ void SalesOutbound::purchaseNotice()
 // The batches of `drug` (only `batch` when given) a sale may take on the bill date: a batch
 // with a shelf life that expired before that day is left out, as the batch pick-list refuses it,
 // and so is a stopped batch.
-static QList<BatchAllocation::Batch> SellableBatches(BillModel &model, const QString &department, const QString &drug,
-                                                    const QString &batch = {})
+static QList<BatchAllocation::Batch> Sellable(BillModel &model, QList<BatchAllocation::Batch> batches)
 {
     const QDate date = Db::toDateTime(model.header().value(0, S("RQ"))).date();
     const QDate day = date.isValid() ? date : QDate::currentDate();
-    QList<BatchAllocation::Batch> batches = BatchAllocation::SaleCandidates(model.connection(), department, drug, batch);
     batches.removeIf([&day](const BatchAllocation::Batch &b) {
         return b.shelfLife > 0 && b.expires.isValid() && b.expires.date() < day;
     });
     return batches;
+}
+
+static QList<BatchAllocation::Batch> SellableBatches(BillModel &model, const QString &department, const QString &drug,
+                                                    const QString &batch = {})
+{
+    return Sellable(model, BatchAllocation::SaleCandidates(model.connection(), department, drug, batch));
 }
 
 // ---- opening --------------------------------------------------------------------------------
@@ -827,21 +833,50 @@ SqlCondition LinePriceColumns(Db::Connection &db, const QString &department, con
 } // namespace
 
 SqlCondition SalesOutbound::DrugLookup(Db::Connection &db, const QString &stockDepartment, Entry kind, const QString &text,
-                                       bool fastSearch, bool negative, const QString &priceColumn, const QDate &day)
+                                       bool fastSearch, bool negative, const QString &priceColumn, const QDate &day,
+                                       bool dictionary, const QStringList *pairedWith)
 {
     // Found through the indexes, so that a scan does not test the text against every drug.
     const QString value = DrugTextIndex::unplannedValue(db.kind());
-    const SqlCondition entry = fastSearch && (kind == Entry::Typed || kind == Entry::BarcodeText)
-                                   ? SqlCondition{S("(Y.TM=%1 or Y.BM=%1)").arg(value), {text, text}}
-                                   : DMForm::IndexedDrugEntryCondition(db, kind, text, S("Y."));
+    const bool server = db.kind() == Db::Kind::PostgreSQL;
+    SqlCondition entry = fastSearch && (kind == Entry::Typed || kind == Entry::BarcodeText)
+                             ? SqlCondition{S("(Y.TM=%1 or Y.BM=%1)").arg(value), {text, text}}
+                             : DMForm::IndexedDrugEntryCondition(db, kind, text, S("Y."));
+    if (server && dictionary) {
+        // The barcode dictionary first (BLL_2::DrugCodeOfBarcode), in the same round trip: a
+        // barcode it holds names its drug by code, any other is looked for as text.
+        SqlCondition dictionary{S("Y.ctid = any(coalesce((select array(select B.ctid from BM_YP B where B.BM=D.YPBM) from "
+                                  "(select YPBM from YP_YPDM where YPTM=%1 and coalesce(YPBM,'')<>'' limit 1) D),"
+                                  "array(select Y.ctid from BM_YP Y where ")
+                                    .arg(value),
+                                {text}};
+        dictionary += entry;
+        dictionary.text += S(")))");
+        entry = dictionary;
+    }
     // The stock of each found drug by its own index range, not the department's whole stock
     // grouped for every scan. On the server it is summed once a drug (a lateral step; the
     // column of a subquery is summed again for the filter) and the department is not shown to
     // the planner, so the kept statement is planned once; the flags are the statement's own.
     const QString held = negative ? QString() : S(" and K.KYSL>0 and (K.YDSL=0 or K.YDSL is null)");
-    const SqlCondition prices = priceColumn.isEmpty() ? SqlCondition() : LinePriceColumns(db, stockDepartment, priceColumn, day);
+    SqlCondition prices = priceColumn.isEmpty() ? SqlCondition() : LinePriceColumns(db, stockDepartment, priceColumn, day);
+    if (server && !priceColumn.isEmpty()) {
+        // What the new line reads next comes with the drug: its sellable batches and the
+        // incompatible pairs with the bill's other drugs.
+        prices.text += S(",") + BatchAllocation::SaleCandidatesColumn(value, S("Y.BM")) + S(" as SCAN_BATCHES");
+        prices.params << stockDepartment;
+        if (pairedWith) {
+            prices.text += S(",(select cast(json_agg(json_build_array(cast(P.YPBM as text),cast(P.JPBM as text),cast(P.JJJB as text))) as text) from GG_PWJJ P, "
+                             "(select cast(? as text[]) as A) O where (P.YPBM=Y.BM and P.JPBM=any(O.A)) "
+                             "or (P.JPBM=Y.BM and P.YPBM=any(O.A))) as SCAN_PAIRS");
+            Db::ArrayLiteral others(pairedWith->size());
+            for (const QString &o : *pairedWith)
+                others.add(o);
+            prices.params << others.text();
+        }
+    }
     const QString sql =
-        db.kind() == Db::Kind::PostgreSQL
+        server
             ? S("select Y.*,K.SL") + prices.text
                   + S(" from BM_YP Y cross join lateral (select sum(K.KYSL) as SL from KC_KCDTB K where K.BMBM=")
                   + value + S(" and K.YPBM=Y.BM") + held + S(") K where ") + entry.text + S(" and Y.QY_FLAG='T'")
@@ -851,10 +886,10 @@ SqlCondition SalesOutbound::DrugLookup(Db::Connection &db, const QString &stockD
                   + (negative ? QString() : S(" where (D.SL>0 or D.CB_FLAG='N')")) + S(" order by D.LB,D.BM");
     // The prices' values come before the department's on the server, after it on the file kind.
     const Db::Params department{stockDepartment};
-    return {sql, (db.kind() == Db::Kind::PostgreSQL ? prices.params + department : department + prices.params) + entry.params};
+    return {sql, (server ? prices.params + department : department + prices.params) + entry.params};
 }
 
-bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString &batch)
+bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString &batch, bool dictionary)
 {
     if (!m_model.isOpen() || m_model.isAudited() || !m_model.lines().isOpen())
         return false;
@@ -870,17 +905,46 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
             m_services.focusField(S("BMBM"));
         return false;
     }
-    const QString text = rawText.trimmed();
+    QString text = rawText.trimmed();
     const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
+    BillRowSet &lines = m_model.lines();
+    // The other lines' drugs, for the incompatible pairs of the new one: the line the entry
+    // fills is the current one when it replaces its drug or it has none (lineForEntry).
+    const int current = lines.currentRow();
+    const bool replaces = current >= 0
+                          && (kind == Entry::PickList || kind == Entry::Typed || cell(lines, current, "YPBM").isEmpty());
+    const auto otherDrugs = [&lines](int row) {
+        QStringList others;
+        for (int other = 0; other < lines.rowCount(); ++other)
+            if (other != row && !cell(lines, other, "YPBM").isEmpty() && !others.contains(cell(lines, other, "YPBM")))
+                others << cell(lines, other, "YPBM");
+        return others;
+    };
+    const QStringList othersBefore = otherDrugs(replaces ? current : -1);
     Db::Rows drugs;
+    Db::Connection &db = m_model.connection();
+    const bool server = db.kind() == Db::Kind::PostgreSQL;
     try {
-        // On the server the new line's prices come with the drug, a round trip each fewer; the
-        // file kind reads them on their own, which costs it less than the look-up's subqueries.
-        Db::Connection &db = m_model.connection();
-        const SqlCondition lookup =
-            DrugLookup(db, m_stockDepartment, kind, text, m_counter.fastSearch, negative,
-                       db.kind() == Db::Kind::PostgreSQL ? m_priceColumn : QString(), BillDay(m_model));
-        drugs = m_model.connection().select(lookup.text, lookup.params);
+        // On the server the new line's prices, batches and incompatible pairs come with the drug,
+        // and the barcode dictionary is read with it: a scan is one round trip. The file kind
+        // reads them on their own, which costs it less than the look-up's subqueries.
+        if (dictionary && !server) {
+            const QString code = BLL_2::DrugCodeOfBarcode(text);
+            if (!code.isEmpty()) {
+                text = code;
+                kind = Entry::BarcodeDrug;
+            }
+        }
+        const SqlCondition lookup = DrugLookup(db, m_stockDepartment, kind, text, m_counter.fastSearch, negative,
+                                               server ? m_priceColumn : QString(), BillDay(m_model), dictionary && server,
+                                               &othersBefore);
+        drugs = db.select(lookup.text, lookup.params);
+        // Nothing found: the warning names the drug code a barcode of the dictionary stands for.
+        if (drugs.empty() && dictionary && server) {
+            const QString code = BLL_2::DrugCodeOfBarcode(text);
+            if (!code.isEmpty())
+                text = code;
+        }
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return false;
@@ -889,8 +953,12 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         prompter().warn(QStringLiteral("无符合条件的药品(") + text + QStringLiteral(")！"), kCaption);
         return refuse();
     }
+    // A question asked on the way (which drug, the buyer) lets time pass: the batches are read
+    // again after it.
+    bool asked = false;
     size_t chosen = 0;
     if (drugs.size() > 1) {
+        asked = true;
         const int index = m_services.chooseDrugMatch ? m_services.chooseDrugMatch(drugs, m_priceColumn) : -1;
         if (index < 0 || size_t(index) >= drugs.size())
             return refuse();
@@ -925,6 +993,7 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
                                + (ephedrine ? QStringLiteral("，限购") + numberText(drug.number(S("XGSL"))) + colText(drug, "JLDW") : QString())
                                + QStringLiteral("，需实名登记。");
         Buyer buyer;
+        asked = true;
         if (!m_services.registerBuyer || !m_services.registerBuyer(h.text(S("DWBM")), notice, ephedrine ? 1 : 2, buyer)
             || buyer.name.trimmed().isEmpty())
             return refuse();
@@ -958,7 +1027,6 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     const int row = lineForEntry(kind);
     if (row < 0)
         return false;
-    BillRowSet &lines = m_model.lines();
     lines.setCurrentRow(row);
     m_suspended = true;
     fillLine(row, drug);
@@ -966,7 +1034,9 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
         lines.setValue(row, S("KCSL"), col(drug, "SL"));
     QList<BatchAllocation::Batch> batches;
     try {
-        batches = SellableBatches(m_model, m_stockDepartment, drug.text(S("BM")), batch);
+        batches = drug.has(S("SCAN_BATCHES")) && batch.isEmpty() && !asked
+                      ? Sellable(m_model, BatchAllocation::SaleCandidatesOf(drug.value(S("SCAN_BATCHES"))))
+                      : SellableBatches(m_model, m_stockDepartment, drug.text(S("BM")), batch);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
     }
@@ -995,26 +1065,34 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     // names the first line in the bill's order that has one.
     try {
         const QString code = drug.text(S("BM"));
-        QStringList others;
-        for (int other = 0; other < lines.rowCount(); ++other)
-            if (other != row && !cell(lines, other, "YPBM").isEmpty() && !others.contains(cell(lines, other, "YPBM")))
-                others << cell(lines, other, "YPBM");
+        const QStringList others = otherDrugs(row);
         if (!others.isEmpty()) {
-            const QString marks = QStringList(others.size(), S("?")).join(QLatin1Char(','));
-            Db::Params params{code};
-            for (const QString &o : others)
-                params << o;
-            params << code;
-            for (const QString &o : others)
-                params << o;
             QHash<QString, QString> pairs; // the other drug -> its level
-            m_model.connection().forEach(S("select YPBM,JPBM,JJJB from GG_PWJJ where (YPBM=? and JPBM in (") + marks
-                                             + S(")) or (JPBM=? and YPBM in (") + marks + S("))"),
-                                         params, [&pairs, &code](const Db::Row &r) {
-                                             const QString other = r.text(S("YPBM")) == code ? r.text(S("JPBM")) : r.text(S("YPBM"));
-                                             if (!pairs.contains(other))
-                                                 pairs.insert(other, r.text(S("JJJB")));
-                                         });
+            const auto pair = [&pairs, &code](const QString &first, const QString &second, const QString &level) {
+                const QString other = first == code ? second : first;
+                if (!pairs.contains(other))
+                    pairs.insert(other, level);
+            };
+            if (drug.has(S("SCAN_PAIRS")) && others == othersBefore) {
+                const QJsonArray read = QJsonDocument::fromJson(drug.text(S("SCAN_PAIRS")).toUtf8()).array();
+                for (const QJsonValue &r : read) {
+                    const QJsonArray p = r.toArray();
+                    pair(p.at(0).toString(), p.at(1).toString(), p.at(2).toString());
+                }
+            } else {
+                const QString marks = QStringList(others.size(), S("?")).join(QLatin1Char(','));
+                Db::Params params{code};
+                for (const QString &o : others)
+                    params << o;
+                params << code;
+                for (const QString &o : others)
+                    params << o;
+                m_model.connection().forEach(S("select YPBM,JPBM,JJJB from GG_PWJJ where (YPBM=? and JPBM in (") + marks
+                                                 + S(")) or (JPBM=? and YPBM in (") + marks + S("))"),
+                                             params, [&pair](const Db::Row &r) {
+                                                 pair(r.text(S("YPBM")), r.text(S("JPBM")), r.text(S("JJJB")));
+                                             });
+            }
             for (int other = 0; other < lines.rowCount() && !pairs.isEmpty(); ++other) {
                 const QString otherCode = cell(lines, other, "YPBM");
                 if (other == row || !pairs.contains(otherCode))
@@ -1109,8 +1187,12 @@ void SalesOutbound::placeBatch(int row, const BatchAllocation::Batch &b, const D
     lines.setValue(row, S("CKMC"), b.warehouseName);
     QString location = b.location;
     // A batch just read from its stock row holds that row's location, and the drug row read in
-    // the same scan holds the drug's: only the warehouse's location of the drug is left to read.
-    if (location.isEmpty() && drug)
+    // the same scan holds the drug's: only the warehouse's location of the drug is left to read,
+    // unless it came with the batch (BLL_2::StockLocation's order: the warehouse's, the drug's).
+    const bool placed = !m_stockDepartment.isEmpty() && !b.warehouseCode.isEmpty() && !cell(lines, row, "YPBM").isEmpty();
+    if (location.isEmpty() && drug && b.warehouseLocation && placed)
+        location = b.warehouseLocation->isEmpty() ? colText(*drug, "HWBH") : *b.warehouseLocation;
+    else if (location.isEmpty() && drug)
         location = BLL_2::StockLocation(m_stockDepartment, b.warehouseCode, cell(lines, row, "YPBM"), QString(),
                                         colText(*drug, "HWBH"), 2);
     else if (location.isEmpty())
@@ -1406,8 +1488,10 @@ SalesOutbound::BoxResult SalesOutbound::barcodeEntered(const QString &rawText)
         return BoxResult::Price;
     }
     try {
-        const Db::Rows &methods = settlementMethods();
+        // Only a short text can be a method's code: a barcode does not read the methods.
         int method = -1;
+        const Db::Rows none;
+        const Db::Rows &methods = text.size() <= 2 ? settlementMethods() : none;
         if (DMForm::IsPaymentShortCode(text, methods, method)) {
             m_model.header().edit(0, S("JSFSBM"), methods[size_t(method)].text(S("BM")));
             return BoxResult::SettlementMethod;
@@ -1418,18 +1502,18 @@ SalesOutbound::BoxResult SalesOutbound::barcodeEntered(const QString &rawText)
     }
     if (DMForm::IsTraceCode(text))
         return traceCodeEntered(text) ? BoxResult::Drug : BoxResult::Refused;
+    // A barcode goes to the dictionary first, which lookupDrug reads; a composite code names
+    // its drug by the approval number it holds.
+    if (!DMForm::IsCompositeCode(text))
+        return lookupDrug(text, Entry::BarcodeText, {}, true) ? BoxResult::Drug : BoxResult::Refused;
     QString drug;
     try {
-        if (DMForm::IsCompositeCode(text))
-            BLL_2::DrugCodeOfScannedText(text, drug);
-        else
-            drug = BLL_2::DrugCodeOfBarcode(text);
+        BLL_2::DrugCodeOfScannedText(text, drug);
     } catch (const Db::Error &e) {
         prompter().error(e.message());
         return BoxResult::Refused;
     }
-    const QString asText = DMForm::IsCompositeCode(text) ? text.left(15) : text;
-    const bool done = drug.isEmpty() ? lookupDrug(asText, Entry::BarcodeText) : lookupDrug(drug, Entry::BarcodeDrug);
+    const bool done = drug.isEmpty() ? lookupDrug(text.left(15), Entry::BarcodeText) : lookupDrug(drug, Entry::BarcodeDrug);
     return done ? BoxResult::Drug : BoxResult::Refused;
 }
 

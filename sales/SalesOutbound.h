@@ -182,10 +182,18 @@ public:
     /// read on `day` (lookupDrug): `SCAN_ZPCX` (LinePromotion), `SCAN_CX` (BLL_2::PromotionPrice),
     /// `SCAN_PRICE` and, for another column than LSJ, `SCAN_RETAIL` (the department's price of
     /// the column and of LSJ, null without a price row, BLL_2::DepartmentPrice).
+    /// On the server with `dictionary` the text is first looked up in the barcode dictionary
+    /// (YP_YPDM), in the same statement; with a `priceColumn` each drug also comes with its
+    /// sellable batches, `SCAN_BATCHES` (BatchAllocation::SaleCandidatesColumn), and, given
+    /// `pairedWith`, its incompatible pairs with those drugs, `SCAN_PAIRS` (a JSON text of
+    /// [YPBM,JPBM,JJJB] rows of GG_PWJJ, null without any): a scan costs one round trip.
     static SqlCondition DrugLookup(Db::Connection &db, const QString &stockDepartment, Entry kind, const QString &text,
-                                   bool fastSearch, bool negative, const QString &priceColumn = {}, const QDate &day = {});
-    /// LookupDrug: fills a line from a text of the given kind; true when filled.
-    bool lookupDrug(const QString &text, Entry kind, const QString &batch = {});
+                                   bool fastSearch, bool negative, const QString &priceColumn = {}, const QDate &day = {},
+                                   bool dictionary = false, const QStringList *pairedWith = nullptr);
+    /// LookupDrug: fills a line from a text of the given kind; true when filled. With
+    /// `dictionary` a scanned text is a barcode of the dictionary (YP_YPDM) before it is a text
+    /// (BLL_2::DrugCodeOfBarcode; on the server read with the drug).
+    bool lookupDrug(const QString &text, Entry kind, const QString &batch = {}, bool dictionary = false);
     /// The drug column's ellipsis: the pick-list, each chosen drug on a line.
     void pickDrugs();
     enum class BoxResult { Empty, Quantity, Price, SettlementMethod, Drug, Refused };

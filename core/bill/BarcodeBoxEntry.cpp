@@ -78,8 +78,13 @@ SqlCondition IndexedDrugEntryCondition(Db::Connection &db, DrugEntry entry, cons
 {
     if ((entry != DrugEntry::Typed && entry != DrugEntry::BarcodeText) || text.isEmpty())
         return DrugEntryCondition(db.dialect(), entry, text, alias);
+    const QStringList columns{QStringLiteral("JP"), QStringLiteral("PZWH")};
+    const bool server = db.kind() == Db::Kind::PostgreSQL;
+    // On the server the index's statistics are read by the statement itself, not before it.
+    const DrugTextIndex::Gated gated =
+        server ? DrugTextIndex::gatedCandidates(db, columns, text, QStringLiteral("X")) : DrugTextIndex::Gated{};
     const SqlCondition narrowed =
-        DrugTextIndex::candidates(db, {QStringLiteral("JP"), QStringLiteral("PZWH")}, text, QStringLiteral("X"), true);
+        server ? gated.narrowing : DrugTextIndex::candidates(db, columns, text, QStringLiteral("X"), true);
     if (narrowed.isEmpty())
         return DrugEntryCondition(db.dialect(), entry, text, alias);
     const QString pattern = QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%');
@@ -88,21 +93,35 @@ SqlCondition IndexedDrugEntryCondition(Db::Connection &db, DrugEntry entry, cons
     // index, far slower than the key, and a range of one can only be joined with every drug on
     // the outer side, each drug's stock summed before the candidates are looked at.
     // The server is not shown the values, so that it plans the statement once, not at every scan.
-    const bool server = db.kind() == Db::Kind::PostgreSQL;
     const QString key = server ? QStringLiteral("ctid") : QStringLiteral("BM");
     const QString value = DrugTextIndex::unplannedValue(db.kind());
-    SqlCondition out{alias + (server ? QStringLiteral("ctid = any(array(") : QStringLiteral("BM in ("))
-                         + QStringLiteral("select %1 from BM_YP where TM=%2 union select %1 from BM_YP where BM=%2 "
-                                          "union select X.%1 from BM_YP X where ")
-                               .arg(key, value),
-                     {text, text}};
-    out += narrowed;
     // The candidates are few and come from the text index: the LIKE keeps its statement prepared.
     const QString bound = server ? value : Db::keptPattern(db.dialect());
-    out += SqlCondition{QStringLiteral(" and (") + db.dialect().likeCaseless(QStringLiteral("X.JP"), bound)
-                            + QStringLiteral(" or ") + db.dialect().likeCaseless(QStringLiteral("X.PZWH"), bound)
-                            + QStringLiteral(")"),
-                        {pattern, pattern}};
+    const SqlCondition like{QStringLiteral("(") + db.dialect().likeCaseless(QStringLiteral("X.JP"), bound)
+                                + QStringLiteral(" or ") + db.dialect().likeCaseless(QStringLiteral("X.PZWH"), bound)
+                                + QStringLiteral(")"),
+                            {pattern, pattern}};
+    SqlCondition out{alias + (server ? QStringLiteral("ctid = any(array(") : QStringLiteral("BM in ")), {}};
+    // The server takes the narrowed branch or the plain one by G, each a step the other's answer
+    // skips: the plain one where the trigram indexes serve the text, else where the index's
+    // statistics, read only then, tell it dense.
+    if (server)
+        out += SqlCondition{QStringLiteral("with G as materialized (select case when (select cast(? as text))='T' then true "
+                                           "else ")
+                                + gated.dense.text + QStringLiteral(" end as D) "),
+                            Db::Params{gated.trigrams ? QStringLiteral("T") : QStringLiteral("F")} + gated.dense.params};
+    out += SqlCondition{QStringLiteral("%3select %1 from BM_YP where TM=%2 union select %1 from BM_YP where BM=%2 "
+                                       "union select X.%1 from BM_YP X where %4")
+                            .arg(key, value, server ? QString() : QStringLiteral("("),
+                                 server ? QStringLiteral("(select D from G) is not true and ") : QString()),
+                        {text, text}};
+    out += narrowed;
+    out.text += QStringLiteral(" and ");
+    out += like;
+    if (server) {
+        out.text += QStringLiteral(" union select X.ctid from BM_YP X where (select D from G) and ");
+        out += like;
+    }
     out.text += server ? QStringLiteral("))") : QStringLiteral(")");
     return out;
 }

@@ -2,6 +2,11 @@
 
 #include "Database.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlField>
+#include <QSqlRecord>
+
 #include <algorithm>
 
 namespace BatchAllocation {
@@ -21,12 +26,40 @@ void Order(QList<Batch> &batches, Policy policy)
 }
 
 namespace {
+
+// The stock rows a batch may be taken from: available, not reserved and, for a sale, not stopped.
+QString candidateCondition(const QString &alias, bool onSale, const QString &department = QStringLiteral("?"),
+                           const QString &drug = QStringLiteral("?"))
+{
+    QString sql = QStringLiteral("%1BMBM=%2 and %1YPBM=%3 and %1KYSL>0 and (%1YDSL=0 or %1YDSL is null)");
+    if (onSale)
+        sql += QStringLiteral(" and (%1ZT=0 or %1ZT is null)");
+    return sql.arg(alias, department, drug);
+}
+
+Batch batchOf(const Db::Row &r)
+{
+    Batch b;
+    b.warehouseCode = r.text(QStringLiteral("CKBM"));
+    b.warehouseName = r.text(QStringLiteral("CKMC"));
+    b.batch = r.text(QStringLiteral("SCPH"));
+    b.made = r.dateTime(QStringLiteral("SCRQ"));
+    b.expires = r.dateTime(QStringLiteral("YXQZ"));
+    b.location = r.text(QStringLiteral("HWBH"));
+    b.available = Decimal::fromVariant(r.value(QStringLiteral("KYSL")));
+    b.onHand = Decimal::fromVariant(r.value(QStringLiteral("KCSL")));
+    b.cost = Decimal::fromVariant(r.value(QStringLiteral("CBJJ")));
+    b.shelfLife = r.integer(QStringLiteral("YXQX"));
+    return b;
+}
+
+// The stock row's columns in SaleCandidatesColumn, each as its text, then the warehouse's location.
+const char *const kColumnFields[] = {"CKBM", "CKMC", "SCPH", "SCRQ", "YXQZ", "HWBH", "KYSL", "KCSL", "CBJJ", "YXQX"};
+
 QList<Batch> candidates(Db::Connection &db, const QString &department, const QString &drug, const QString &onlyBatch,
                         const QString &onlyWarehouse, Policy policy, bool onSale)
 {
-    QString sql = QStringLiteral("select * from KC_KCDTB where BMBM=? and YPBM=? and KYSL>0 and (YDSL=0 or YDSL is null)");
-    if (onSale)
-        sql += QStringLiteral(" and (ZT=0 or ZT is null)");
+    QString sql = QStringLiteral("select * from KC_KCDTB where ") + candidateCondition(QString(), onSale);
     Db::Params params{department, drug};
     if (!onlyBatch.isEmpty()) {
         sql += QStringLiteral(" and SCPH=?");
@@ -37,20 +70,7 @@ QList<Batch> candidates(Db::Connection &db, const QString &department, const QSt
         params << onlyWarehouse;
     }
     QList<Batch> batches;
-    db.forEach(sql, params, [&batches](const Db::Row &r) {
-        Batch b;
-        b.warehouseCode = r.text(QStringLiteral("CKBM"));
-        b.warehouseName = r.text(QStringLiteral("CKMC"));
-        b.batch = r.text(QStringLiteral("SCPH"));
-        b.made = r.dateTime(QStringLiteral("SCRQ"));
-        b.expires = r.dateTime(QStringLiteral("YXQZ"));
-        b.location = r.text(QStringLiteral("HWBH"));
-        b.available = Decimal::fromVariant(r.value(QStringLiteral("KYSL")));
-        b.onHand = Decimal::fromVariant(r.value(QStringLiteral("KCSL")));
-        b.cost = Decimal::fromVariant(r.value(QStringLiteral("CBJJ")));
-        b.shelfLife = r.integer(QStringLiteral("YXQX"));
-        batches << b;
-    });
+    db.forEach(sql, params, [&batches](const Db::Row &r) { batches << batchOf(r); });
     Order(batches, policy);
     return batches;
 }
@@ -66,6 +86,40 @@ QList<Batch> SaleCandidates(Db::Connection &db, const QString &department, const
                             Policy policy)
 {
     return candidates(db, department, drug, onlyBatch, {}, policy, true);
+}
+
+QString SaleCandidatesColumn(const QString &department, const QString &drug)
+{
+    QStringList values;
+    for (const char *c : kColumnFields)
+        values << QStringLiteral("cast(K.%1 as text)").arg(QLatin1String(c));
+    values << QStringLiteral("(select H.HWBH from YP_HWBH H where H.BMBM=K.BMBM and H.CKBM=K.CKBM and H.YPBM=K.YPBM limit 1)");
+    return QStringLiteral("(select cast(json_agg(json_build_array(%1)) as text) from KC_KCDTB K where %2)")
+        .arg(values.join(QLatin1Char(',')), candidateCondition(QStringLiteral("K."), true, department, drug));
+}
+
+QList<Batch> SaleCandidatesOf(const QVariant &column, Policy policy)
+{
+    QList<Batch> batches;
+    if (column.isNull())
+        return batches;
+    const QJsonArray rows = QJsonDocument::fromJson(column.toString().toUtf8()).array();
+    constexpr int kFields = int(std::size(kColumnFields));
+    // Each row goes through the same reading as a row of the stock table.
+    QSqlRecord record;
+    for (const char *c : kColumnFields)
+        record.append(QSqlField(QLatin1String(c), QMetaType(QMetaType::QString)));
+    for (const QJsonValue &value : rows) {
+        const QJsonArray fields = value.toArray();
+        for (int i = 0; i < kFields; ++i)
+            record.setValue(i, fields.at(i).isNull() ? QVariant() : QVariant(fields.at(i).toString()));
+        Batch b = batchOf(Db::Row(record));
+        const QJsonValue location = fields.at(kFields);
+        b.warehouseLocation = location.isNull() ? QString() : location.toString();
+        batches << b;
+    }
+    Order(batches, policy);
+    return batches;
 }
 
 QList<Share> Spread(const QList<Batch> &batches, Decimal quantity, const QString &preferred)

@@ -13,6 +13,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace Db {
 class Connection;
 }
@@ -29,6 +31,9 @@ struct Batch {
     Decimal onHand;          ///< KCSL
     Decimal cost;            ///< CBJJ
     int shelfLife = 0;       ///< YXQX
+    /// The drug's location in the batch's warehouse (YP_HWBH), when it was read with the batch
+    /// (SaleCandidatesColumn); unset when it was not read.
+    std::optional<QString> warehouseLocation;
 };
 
 /// The order in which batches are used.
@@ -54,6 +59,15 @@ QList<Batch> Candidates(Db::Connection &db, const QString &department, const QSt
 /// choice puts a stopped batch on a line.
 QList<Batch> SaleCandidates(Db::Connection &db, const QString &department, const QString &drug,
                             const QString &onlyBatch = {}, Policy policy = Policy::FirstExpiry);
+
+/// On the server kind, the sale candidates of the drug `drug` in the department `department`
+/// (SQL expressions of the enclosing statement, such as "Y.BM" and a placeholder) as one column
+/// of a larger read, so that a scan reads its drug and its batches in one round trip: the stock
+/// rows of SaleCandidates (any batch) with their warehouse's location of the drug, as a JSON text
+/// that SaleCandidatesOf turns into the ordered candidates.
+QString SaleCandidatesColumn(const QString &department, const QString &drug);
+/// The candidates of a SaleCandidatesColumn value, ordered by `policy`; none for a null value.
+QList<Batch> SaleCandidatesOf(const QVariant &column, Policy policy = Policy::FirstExpiry);
 
 /// One share of a spread quantity.
 struct Share {

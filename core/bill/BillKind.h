@@ -131,7 +131,8 @@ struct BillKind {
     /// The audit's questions (checkAudit) read the bill as it is in memory, not as stored: they
     /// are asked before the audit's save, and a save that changes a stored bill's header alone is
     /// then written by the posting's guarded statement, in its transaction. A refused question
-    /// or a failed posting still leaves the bill saved.
+    /// or a failed posting still leaves the bill saved; the guarded statement refused by the
+    /// database is the save's failure. The questions may set fields; those go with the save.
     bool questionsBeforeSave = false;
     /// Inside the audit or un-audit transaction: post or reverse stock, balances, points and
     /// codes on `db`. It asks nothing: it re-validates and throws Db::Error to refuse, which

@@ -693,11 +693,12 @@ bool BillModel::onlyHeaderChanged() const
     for (const BillSourceReference &ref : m_kind.sourceReferences)
         if (m_header.value(0, ref.column).toString().trimmed() != m_savedSources.value(ref.column))
             return false;
-    // A line without batch is given the empty one by every save.
-    if (m_lines.isOpen() && m_lines.hasColumn(QStringLiteral("SCPH")))
-        for (int row = 0; row < m_lines.rowCount(); ++row)
-            if (m_lines.value(row, QStringLiteral("SCPH")).isNull())
-                return false;
+    // A line or code without batch is given the empty one by every save.
+    for (const BillRowSet *set : {&m_lines, &m_codes})
+        if (set->isOpen() && set->hasColumn(QStringLiteral("SCPH")))
+            for (int row = 0; row < set->rowCount(); ++row)
+                if (set->value(row, QStringLiteral("SCPH")).isNull())
+                    return false;
     return true;
 }
 
@@ -742,12 +743,13 @@ bool BillModel::audit()
     if (m_kind.questionsBeforeSave && onlyHeaderChanged()) {
         // One transaction instead of two: the posting's guarded statement writes what the save
         // would have. A refused question or a failed posting still leaves the bill saved.
-        const QList<QPair<QString, QVariant>> changes = headerChanges();
         if (m_kind.checkAudit && m_kind.checkAudit(*this, true)) {
             saveWrites(true);
             return false;
         }
-        return runPosting(true, changes);
+        if (!onlyHeaderChanged())
+            return saveWrites(true) && runPosting(true);
+        return runPosting(true, headerChanges());
     }
     if (!saveWrites(true))
         return false;
@@ -796,6 +798,7 @@ bool BillModel::runPosting(bool audit, const QList<QPair<QString, QVariant>> &sa
                               + d.ident(settled[1]) + QStringLiteral(",0))<0.005");
     }
     QVariant wasFlag, wasAuditor;
+    bool guarded = false;
     try {
         Db::Transaction tx(*m_db);
         QList<QPair<QString, QVariant>> state;
@@ -813,6 +816,7 @@ bool BillModel::runPosting(bool audit, const QList<QPair<QString, QVariant>> &sa
             prompter().warn(guardRefusal(settled.isEmpty() ? QString() : kSettledElsewhere), kCaption);
             return false;
         }
+        guarded = true;
         wasFlag = m_header.value(0, QStringLiteral("SH"));
         wasAuditor = m_header.value(0, QStringLiteral("SHR"));
         m_header.setValue(0, QStringLiteral("SH"), flag);
@@ -828,11 +832,15 @@ bool BillModel::runPosting(bool audit, const QList<QPair<QString, QVariant>> &sa
         tx.commit();
     } catch (const std::exception &e) {
         if (!saved.isEmpty()) {
-            // The save went down with the posting: it is written on its own, as before the audit.
-            if (wasFlag.isValid()) {
-                m_header.setValue(0, QStringLiteral("SH"), wasFlag);
-                m_header.setValue(0, QStringLiteral("SHR"), wasAuditor);
+            // The guarded statement itself failed: the save failed, as its own statement would
+            // have, and the bill keeps its edits.
+            if (!guarded) {
+                failWithReason(QStringLiteral("保存失败！"), errorText(e));
+                return false;
             }
+            // The save went down with the posting: it is written on its own, as before the audit.
+            m_header.setValue(0, QStringLiteral("SH"), wasFlag);
+            m_header.setValue(0, QStringLiteral("SHR"), wasAuditor);
             writeHeaderSave(saved);
         }
         // An error without a text comes from a step that has told the operator itself.

@@ -92,29 +92,35 @@ bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const
     std::optional<Db::Transaction> tx;
     if (sale.DXJF > 0 || (sale.CZJE > 0 && mode == 1) || db.transactionDepth() == 0)
         tx.emplace(db);
-    const Stored stored(db);
-
-    QString sql = QStringLiteral("update BM_WLDW set LJXF=%1,LJJF=%2,DXJF=%3")
-                      .arg(stored.moved(QStringLiteral("LJXF")), stored.moved(QStringLiteral("LJJF")),
-                           stored.moved(QStringLiteral("DXJF")));
-    Db::Params params{sign * sale.YJS, sign * sale.BCJF, sign * sale.DXJF};
-    if (mode != 0) {
-        sql += QStringLiteral(",ZJXFRQ=?");
-        params << QVariant(FormDM->WorkDate.startOfDay());
-    }
     // The remaining points go with the same write, rounded by the database; where its rounding
     // differs from ours (a half in binary, a value out of range) a second write stores ours.
     const int pointsDecimals = FormDM->GlobalSettings.PointsDecimals;
     const bool leftInWrite = pointsDecimals >= 0 && pointsDecimals <= 4;
-    if (leftInWrite) {
-        const QString difference = QLatin1Char('(') + stored.moved(QStringLiteral("LJJF")) + QStringLiteral(")-(")
-                                   + stored.moved(QStringLiteral("DXJF")) + QLatin1Char(')');
-        sql += QStringLiteral(",SYJF=round(%1,%2)")
-                   .arg(db.kind() == Db::Kind::PostgreSQL ? QStringLiteral("cast(%1 as numeric)").arg(difference) : difference)
-                   .arg(pointsDecimals);
+    // The statement's text depends on the mode and the points' decimals only: built once of each.
+    const QString sql = db.kept(QStringLiteral("member after sale|%1|%2").arg(mode != 0).arg(leftInWrite ? pointsDecimals : -1), [&] {
+                              const Stored stored(db);
+                              QString text = QStringLiteral("update BM_WLDW set LJXF=%1,LJJF=%2,DXJF=%3")
+                                                 .arg(stored.moved(QStringLiteral("LJXF")), stored.moved(QStringLiteral("LJJF")),
+                                                      stored.moved(QStringLiteral("DXJF")));
+                              if (mode != 0)
+                                  text += QStringLiteral(",ZJXFRQ=?");
+                              if (leftInWrite) {
+                                  const QString difference = QLatin1Char('(') + stored.moved(QStringLiteral("LJJF"))
+                                                             + QStringLiteral(")-(") + stored.moved(QStringLiteral("DXJF"))
+                                                             + QLatin1Char(')');
+                                  text += QStringLiteral(",SYJF=round(%1,%2)")
+                                              .arg(db.kind() == Db::Kind::PostgreSQL
+                                                       ? QStringLiteral("cast(%1 as numeric)").arg(difference)
+                                                       : difference)
+                                              .arg(pointsDecimals);
+                              }
+                              return QVariant(text + QStringLiteral(" where BM=? and DWLX=3 returning BM,MC,LJJF,DXJF,SYJF,SJ_FLAG"));
+                          }).toString();
+    Db::Params params{sign * sale.YJS, sign * sale.BCJF, sign * sale.DXJF};
+    if (mode != 0)
+        params << QVariant(FormDM->WorkDate.startOfDay());
+    if (leftInWrite)
         params << sign * sale.BCJF << sign * sale.DXJF;
-    }
-    sql += QStringLiteral(" where BM=? and DWLX=3");
     params << partnerCode;
     // The write locks the row, so what it returns includes every audit committed before.
     struct Returned {
@@ -123,7 +129,7 @@ bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const
         double points = 0, redeemed = 0, written = 0;
         bool pointsNull = true, writtenNull = true, levels = false;
     } row;
-    db.scan(sql + QStringLiteral(" returning BM,MC,LJJF,DXJF,SYJF,SJ_FLAG"), params, [&row](const Db::RawRow &r) {
+    db.scan(sql, params, [&row](const Db::RawRow &r) {
         row.found = true;
         row.who = r.text(1) + QLatin1Char('(') + r.text(0) + QLatin1Char(')');
         row.points = r.number(2);
@@ -157,6 +163,7 @@ bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const
 
     if (sale.CZJE > 0) {
         const double paid = sign * sale.CZJE;
+        const Stored stored(db);
         db.exec(QStringLiteral("update BM_WLDW set CARD_XF=%1,CARD_YE=%2,YUSYE=%3,WLYE=%4 where BM=?")
                     .arg(stored.moved(QStringLiteral("CARD_XF")), stored.moved(QStringLiteral("CARD_YE")),
                          stored.moved(QStringLiteral("YUSYE")), stored.netBalance(QStringLiteral("YUSYE"))),

@@ -214,15 +214,11 @@ namespace {
 // hold them: the rarest element's share, an element not among the most common ones being rare
 // (without statistics every element counts as rare). Many holders: the plain filter, which the
 // planner serves from pg_trgm or along the code.
-SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QString &prefix, const QStringList &of,
-                              bool onePlan)
+// The array the index is asked for: a longer text's pairs alone, which hold its characters (the
+// index would read the long lists of common characters for nothing), as an array literal folded
+// by the server's lower() as the index's elements are.
+SqlCondition serverNarrowing(const QString &text, const QString &prefix, const QStringList &of, bool onePlan)
 {
-    const QString index = gramIndexOf(of);
-    if (!gramIndexPresent(db, index))
-        return {};
-    // What the index is asked for: a longer text's pairs alone, which hold its characters (the
-    // index would read the long lists of common characters for nothing), as an array literal
-    // folded by the server's lower() as the index's elements are.
     const QList<uint> points = text.toUcs4();
     Db::ArrayLiteral elements(points.size());
     auto element = [&](qsizetype at, qsizetype n) {
@@ -232,30 +228,50 @@ SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QSt
         element(0, 1);
     for (qsizetype i = 0; i + 1 < points.size(); ++i)
         element(i, 2);
-    const QString asked = elements.text();
     const QString grams = onePlan ? QStringLiteral("(select cast(lower(cast(? as text)) as text[]))")
                                   : QStringLiteral("cast(lower(cast(? as text)) as text[])");
-    // The share of each character and of each pair starting there, in the text's order.
-    // The drugs' number (the table's statistics) comes with the shares, in the same round trip.
-    // The index is named in the statement (one of ours) and the text is read by a materialized
-    // step the planner does not look into: its estimates do not depend on the text, so the kept
-    // statement is planned once (planning the statistics view cost more than reading it).
+    return {serverGramsOf(prefix, of) + QStringLiteral(" @> ") + grams, {elements.text()}};
+}
+
+// The share of each character and of each pair starting there, in the text's order, from the
+// index's statistics, and the drugs' number (the table's statistics). The index is named in the
+// statement (one of ours) and the text is read by a materialized step the planner does not look
+// into: its estimates do not depend on the text, so a kept statement is planned once (planning
+// the statistics view cost more than reading it).
+QString serverSharesSql(const QString &index)
+{
+    // Only the text's own elements are looked up among the index's common ones.
+    return QStringLiteral("with T as materialized (select lower(cast(? as text)) as s), "
+                          "E as (select i, length(T.s) as n, substr(T.s,i,1) as c, "
+                          "case when i<length(T.s) then substr(T.s,i,2) end as p from T, generate_series(1,length(T.s)) i), "
+                          "C as materialized (select u.e, u.f from pg_stats s, unnest(cast(cast(s.most_common_elems as "
+                          "text) as text[]), s.most_common_elem_freqs) u(e,f) where s.tablename='%1' and "
+                          "u.e = any(array(select c from E union all select p from E where p is not null))) "
+                          "select i, n, coalesce((select f from C where e=E.c),0) as c, "
+                          "coalesce((select f from C where e=E.p),0) as p, "
+                          "(select reltuples from pg_class where oid=to_regclass('BM_YP')) as drugs from E")
+        .arg(index.toLower());
+}
+
+// The server: the drugs whose array holds every character and pair of the text (each of them is
+// a character or pair of any column that contains the text). Reading the index's rows would
+// compute each drug's array again to check them, so the statistics of the index tell how many
+// hold them: the rarest element's share, an element not among the most common ones being rare
+// (without statistics every element counts as rare). Many holders: the plain filter, which the
+// planner serves from pg_trgm or along the code.
+SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QString &prefix, const QStringList &of,
+                              bool onePlan)
+{
+    const QString index = gramIndexOf(of);
+    if (!gramIndexPresent(db, index))
+        return {};
     std::vector<double> chars, pairs;
     double drugs = 0;
-    db.forEach(QStringLiteral("with C as (select u.e, u.f from pg_stats s, unnest(cast(cast(s.most_common_elems as "
-                              "text) as text[]), s.most_common_elem_freqs) u(e,f) where s.tablename='%1'), "
-                              "T as materialized (select lower(cast(? as text)) as s) "
-                              "select coalesce(c1.f,0), coalesce(c2.f,0), "
-                              "(select reltuples from pg_class where oid=to_regclass('BM_YP')) "
-                              "from T cross join generate_series(1,length(T.s)) i "
-                              "left join C c1 on c1.e=substr(T.s,i,1) "
-                              "left join C c2 on c2.e=substr(T.s,i,2) and i<length(T.s) order by i")
-                   .arg(index.toLower()),
-               {text}, [&](const Db::Row &r) {
-                   chars.push_back(r.value(0).toDouble());
-                   pairs.push_back(r.value(1).toDouble());
-                   drugs = r.value(2).toDouble();
-               });
+    db.forEach(serverSharesSql(index) + QStringLiteral(" order by i"), {text}, [&](const Db::Row &r) {
+        chars.push_back(r.value(2).toDouble());
+        pairs.push_back(r.value(3).toDouble());
+        drugs = r.value(4).toDouble();
+    });
     // The rarest element bounds the share; a longer text is rarer still, as the chain of its
     // pairs tells (each pair after the first given its first character): "gml" is held by few
     // drugs although "gm" and "ml" are each held by many.
@@ -268,7 +284,7 @@ SqlCondition serverCandidates(Db::Connection &db, const QString &text, const QSt
     }
     if (share * drugs >= kDenseMatches)
         return {};
-    return {serverGramsOf(prefix, of) + QStringLiteral(" @> ") + grams, {asked}};
+    return serverNarrowing(text, prefix, of, onePlan);
 }
 
 // The file kind, one column with an index of its own: the drugs holding the text's first pairs
@@ -301,6 +317,39 @@ SqlCondition sqliteColumnCandidates(Db::Connection &db, const QString &column, c
 } // namespace
 
 bool gramsPresent(Db::Connection &db) { return gramIndexPresent(db, QLatin1String(kGrams)); }
+
+Gated gatedCandidates(Db::Connection &db, const QStringList &filterColumns, const QString &text, const QString &alias)
+{
+    if (db.kind() != Db::Kind::PostgreSQL || filterColumns.isEmpty() || text.isEmpty() || text.contains(QChar(u'\0')))
+        return {};
+    const QStringList indexed = columns();
+    for (const QString &c : filterColumns)
+        if (!indexed.contains(c, Qt::CaseInsensitive))
+            return {};
+    const QStringList own{filterColumns.first().toUpper()};
+    const QStringList of = filterColumns.size() == 1 && ownGramColumns().contains(own.first())
+                                   && gramIndexPresent(db, gramIndexOf(own))
+                               ? own
+                               : columns();
+    const QString index = gramIndexOf(of);
+    if (!gramIndexPresent(db, index))
+        return {};
+    // serverCandidates' share in SQL: the least of the characters' and the pairs' shares and of
+    // the chain of the pairs (each after the first given its first character), times the drugs.
+    const QString dense =
+        QStringLiteral("(select least(min(S.c), coalesce(min(S.p) filter (where S.i<S.n),1), case when S.n<2 then 1 "
+                       "when bool_or(S.p=0) filter (where S.i<S.n) or coalesce(bool_or(S.c=0) filter (where S.i>1 and "
+                       "S.i<S.n),false) then 0 else exp(sum(ln(nullif(S.p,0))) filter (where S.i<S.n)-coalesce(sum(ln(nullif(S.c,0))) "
+                       "filter (where S.i>1 and S.i<S.n),0)) end)*max(S.drugs)>=%1 from (%2) S group by S.n)")
+            .arg(kDenseMatches)
+            .arg(serverSharesSql(index));
+    bool trigrams = text.size() >= kMinimumLength;
+    for (const QChar c : text)
+        trigrams = trigrams && c.unicode() < 0x80 && c.isLetterOrNumber();
+    for (const QString &c : filterColumns)
+        trigrams = trigrams && gramIndexPresent(db, QStringLiteral("BM_YP_TRGM_") + c.toUpper());
+    return {{dense, {text}}, serverNarrowing(text, alias.isEmpty() ? QString() : alias + QLatin1Char('.'), of, true), trigrams};
+}
 
 QString unplannedValue(Db::Kind kind)
 {

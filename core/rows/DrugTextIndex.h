@@ -55,6 +55,20 @@ bool gramsPresent(Db::Connection &db);
 SqlCondition candidates(Db::Connection &db, const QStringList &filterColumns, const QString &text,
                         const QString &alias, bool onePlan = false);
 
+/// The server's narrowing of `candidates` for a statement run at every scan, without a read of
+/// the index's statistics before it: `narrowing` is the index's condition (as `candidates`
+/// gives it with `onePlan`), `dense` an SQL truth value read from the same statistics in the
+/// statement itself, true where `candidates` would give no narrowing (the plain filter serves).
+/// Both empty off the server or without the index. `trigrams`: the columns' pg_trgm indexes
+/// answer the plain filter by themselves (a text of at least kMinimumLength ASCII letters and
+/// digits, such as a scanned barcode, whose trigrams they hold whatever the locale), so the
+/// statement may take the plain filter without reading the statistics.
+struct Gated {
+    SqlCondition dense, narrowing;
+    bool trigrams = false;
+};
+Gated gatedCandidates(Db::Connection &db, const QStringList &filterColumns, const QString &text, const QString &alias);
+
 /// The placeholder of a text value the server's planner does not see: a kept statement whose
 /// values the planner sees is planned again at every run while their estimates favour it (the
 /// server plans its first five runs for their values, then keeps one plan only when that plan's

@@ -2,7 +2,11 @@
 // quantity, and on the server one plan for every text.
 #include "SalesTestBase.h"
 
+#include "BatchAllocation.h"
 #include "BusinessHelpers.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <vector>
 
@@ -169,6 +173,57 @@ TEST_P(DrugLookupTest, TheLinesPricesComeWithTheDrugAsTheirOwnReadsGiveThem)
     EXPECT_DOUBLE_EQ(r.number("SCAN_CX"), 8);
     EXPECT_FALSE(r.isNull("SCAN_PRICE")) << "a price row of 0 is the department's price";
     EXPECT_EQ(r.text("SCAN_ZPCX"), "G2") << "the department's own gift promotion first";
+}
+
+// On the server a scan's look-up carries what the new line reads next: the barcode dictionary's
+// drug, the sellable batches with their warehouse's location and the incompatible pairs, each as
+// its own read gives it.
+TEST_P(DrugLookupTest, TheServersScanReadsTheDictionaryBatchesAndPairsWithTheDrug)
+{
+    if (db().kind() != Db::Kind::PostgreSQL)
+        GTEST_SKIP() << "the file kind reads them one by one";
+    db().exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,SCRQ,YXQX,YXQZ,KCSL,KYSL,KCJE,CBJJ,ZT,YDSL,HWBH) values"
+              "('01','0102','二''号\\库','Y009','B3','2024-02-03 04:05:06',0,null,7.125,0.1,0,12.3456,null,null,'架-1'),"
+              "('01','0101','主仓库','Y009','B4',null,720,'2026-01-01 00:00:00',9,9,0,2,1,0,null)," // stopped
+              "('01','0101','主仓库','Y009','B5',null,720,'2025-01-01 00:00:00',9,9,0,2,0,1,null)"); // reserved
+    db().exec("insert into YP_HWBH(BMBM,CKBM,YPBM,HWBH) values('01','0101','Y009','W-1'),('02','0102','Y009','W-2')");
+    db().exec("insert into YP_YPDM(YPBM,YPTM) values('Y009','6909'),('','69003')");
+    db().exec("insert into GG_PWJJ(YPBM,JPBM,JJJB) values('Y009','Y003','重'),('Y005','Y009','轻'),('Y009','Y004','中')");
+    const QStringList others{"Y003", "Y005", "Y006"};
+    const auto scan = [&](const char *text) {
+        const SqlCondition lookup = SalesOutbound::DrugLookup(db(), "01", SalesOutbound::Entry::BarcodeText, text, false,
+                                                              false, "LSJ", QDate(2024, 5, 1), true, &others);
+        return db().select(lookup.text, lookup.params);
+    };
+    // A barcode of the dictionary names its drug; one without a code there is looked for as text.
+    ASSERT_EQ(scan("6909").size(), 1u);
+    EXPECT_EQ(scan("6909").front().text("BM"), "Y009");
+    ASSERT_EQ(scan("69003").size(), 1u) << "a dictionary row without a code";
+    EXPECT_EQ(scan("69003").front().text("BM"), "Y003");
+
+    const Db::Row drug = scan("6909").front();
+    const auto described = [](const QList<BatchAllocation::Batch> &batches) {
+        QStringList out;
+        for (const BatchAllocation::Batch &b : batches)
+            out << QStringList{b.warehouseCode, b.warehouseName, b.batch, Db::dateTimeText(b.made), Db::dateTimeText(b.expires),
+                               b.location, b.available.toString(), b.onHand.toString(), b.cost.toString(),
+                               QString::number(b.shelfLife)}
+                       .join('|');
+        return out;
+    };
+    const QList<BatchAllocation::Batch> read = BatchAllocation::SaleCandidatesOf(drug.value("SCAN_BATCHES"));
+    EXPECT_EQ(described(read), described(BatchAllocation::SaleCandidates(db(), "01", "Y009")));
+    QStringList locations;
+    for (const BatchAllocation::Batch &b : read)
+        locations << b.batch + '=' + b.warehouseLocation.value_or("?");
+    EXPECT_EQ(locations.join(','), "B3=,B2=W-1") << "the department's own warehouse location";
+    EXPECT_TRUE(BatchAllocation::SaleCandidatesOf(QVariant()).isEmpty());
+
+    QStringList pairs;
+    for (const QJsonValue &v : QJsonDocument::fromJson(drug.text("SCAN_PAIRS").toUtf8()).array())
+        pairs << v.toArray().at(0).toString() + '-' + v.toArray().at(1).toString() + ':' + v.toArray().at(2).toString();
+    pairs.sort();
+    EXPECT_EQ(pairs.join(','), QString::fromUtf8("Y005-Y009:轻,Y009-Y003:重")) << "only the pairs with the other drugs";
 }
 
 VM_INSTANTIATE_DB_TEST(DrugLookupTest);

@@ -497,30 +497,37 @@ TEST_P(BillModelTest, QuestionsAreAskedBeforeThePostingsTransaction)
 // in one transaction; whatever stops the audit after the save still leaves the bill saved.
 TEST_P(BillModelTest, AKindAskingBeforeItsSaveWritesAHeaderEditWithThePosting)
 {
+    Db::Connection other;
+    other.open(env->database().params());
     struct Case {
         const char *name;
-        bool editLine, answerYes, postingFails;
+        bool editLine, answerYes, postingFails, questionEdits;
         bool audited;
         QString remarkAtQuestion; // the stored remark while the question is asked
+        QString remarkStored;
     } cases[] = {
-        {"header edit, audited", false, true, false, true, "旧"},
-        {"header edit, question refused", false, false, false, false, "旧"},
-        {"header edit, posting failed", false, true, true, false, "旧"},
-        {"line edit too: saved before the question", true, true, false, true, "新"},
+        {"header edit, audited", false, true, false, false, true, "旧", "新"},
+        {"header edit, question refused", false, false, false, false, false, "旧", "新"},
+        {"header edit, posting failed", false, true, true, false, false, "旧", "新"},
+        {"the question's own edit of a saved field", false, true, false, true, true, "旧", "答"},
+        {"line edit too: saved before the question", true, true, false, false, true, "新", "新"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         BillKind kind = testbill::kind();
         kind.questionsBeforeSave = true;
-        QString remarkAtQuestion, remarkAtPosting;
+        QString remarkAtQuestion, remarkAtPosting, remarkElsewhere;
         int transactionsBefore = 0;
         kind.checkAudit = [&](BillModel &m, bool) {
             remarkAtQuestion = stored(m.billId()).text("BZ");
+            if (c.questionEdits)
+                m.header().setValue(0, "BZ", "答");
             return !FormDM->prompter().askYesNo("确定审核吗？");
         };
         const auto post = kind.post;
         kind.post = [&, post](const BillPosting &p) {
             remarkAtPosting = p.db.first("select BZ from TST_ZB where ID=?", {p.bill.billId()}).text("BZ");
+            remarkElsewhere = other.first("select BZ from TST_ZB where ID=?", {p.bill.billId()}).text("BZ");
             transactionsBefore = p.db.transactionDepth();
             post(p);
             if (c.postingFails)
@@ -536,21 +543,59 @@ TEST_P(BillModelTest, AKindAskingBeforeItsSaveWritesAHeaderEditWithThePosting)
         EXPECT_EQ(m->audit(), c.audited);
         EXPECT_EQ(remarkAtQuestion, c.remarkAtQuestion);
         if (c.answerYes) {
-            EXPECT_EQ(remarkAtPosting, "新");
+            EXPECT_EQ(remarkAtPosting, c.remarkStored);
+            // Not committed yet when the posting runs: the save is in the posting's transaction.
+            EXPECT_EQ(remarkElsewhere, c.editLine ? "新" : "旧");
             EXPECT_EQ(transactionsBefore, 1);
         }
         if (c.postingFails)
             expectLast("审核通过失败！原因：库存不足");
         const Db::Row header = stored(id);
-        EXPECT_EQ(header.text("BZ"), "新");
+        EXPECT_EQ(header.text("BZ"), c.remarkStored);
         EXPECT_EQ(header.text("SH"), c.audited ? "T" : "F");
         EXPECT_EQ(header.text("SHR"), c.audited ? "管理员" : "");
         EXPECT_DOUBLE_EQ(db().scalar("select SL from TST_MX where ID=? and NB=1", {id}).toDouble(), c.editLine ? 3 : 2);
         EXPECT_EQ(m->isAudited(), c.audited);
         EXPECT_FALSE(m->header().hasPendingChanges());
-        EXPECT_EQ(m->header().text("BZ"), "新");
+        EXPECT_EQ(m->header().text("BZ"), c.remarkStored);
         prompter().clear();
     }
+}
+
+// The save's fields refused by the database in the posting's first statement: the save failed,
+// as its own statement would have; nothing is posted and the bill keeps its edits.
+TEST_P(BillModelTest, AHeaderSaveTheDatabaseRefusesInThePostingsStatementKeepsTheEdits)
+{
+    if (GetParam() == Db::Kind::SQLite) {
+        db().exec("create trigger TST_ZB_BAD before update on TST_ZB when new.BZ='坏' "
+                  "begin select raise(abort,'备注不能保存'); end");
+    } else {
+        db().exec("create function tst_zb_bad() returns trigger language plpgsql as "
+                  "$$ begin if new.BZ='坏' then raise exception '备注不能保存'; end if; return new; end $$");
+        db().exec("create trigger TST_ZB_BAD before update on TST_ZB for each row execute function tst_zb_bad()");
+    }
+    BillKind kind = testbill::kind();
+    kind.questionsBeforeSave = true;
+    bool posted = false;
+    const auto post = kind.post;
+    kind.post = [&, post](const BillPosting &p) {
+        posted = true;
+        post(p);
+    };
+    const QString id = storedBill(kind);
+    auto m = opened(id, kind);
+    m->header().edit(0, "BZ", "坏");
+    EXPECT_FALSE(m->audit());
+    EXPECT_FALSE(posted);
+    ASSERT_FALSE(prompter().empty());
+    EXPECT_TRUE(prompter().lastRecord()->text.startsWith("保存失败！")) << prompter().lastRecord()->text.toStdString();
+    EXPECT_TRUE(prompter().lastRecord()->text.contains("备注不能保存")) << prompter().lastRecord()->text.toStdString();
+    EXPECT_EQ(stored(id).text("SH"), "F");
+    EXPECT_EQ(stored(id).text("BZ"), "");
+    EXPECT_FALSE(m->isAudited());
+    EXPECT_TRUE(m->header().hasPendingChanges());
+    EXPECT_EQ(m->header().text("BZ"), "坏");
+    EXPECT_DOUBLE_EQ(receivable(), 0);
 }
 
 TEST_P(BillModelTest, OpeningANumberNeedsTheSeeAddAndSeeAllRights)

@@ -294,4 +294,29 @@ TEST_P(ListFilterTest, ALongerTextOfCommonPairsIsNarrowed)
     EXPECT_FALSE(DrugTextIndex::candidates(db(), DrugTextIndex::columns(), "甲乙丙", QString()).isEmpty());
 }
 
+// A scan's statement reads the index's statistics itself: it tells a text dense exactly where
+// the read before a list's filter gives no narrowing, for characters, pairs and chains of pairs.
+TEST_P(ListFilterTest, TheScansOwnDensityReadAgreesWithTheListsRead)
+{
+    if (GetParam() != Db::Kind::PostgreSQL)
+        GTEST_SKIP() << "the file kind reads the index before the statement";
+    Db::Transaction t(db());
+    for (int i = 0; i < 2 * DrugTextIndex::kDenseMatches + 20; ++i)
+        drug(QString("Y%1").arg(i, 5, 10, QChar('0')), i % 2 ? "甲乙" : "乙丙", i % 2 ? "YPGM" : "YPML");
+    drug("Z00001", "龘", "L");
+    t.commit();
+    db().exec("analyze BM_YP");
+    int dense = 0;
+    for (const QStringList &columns : {DrugTextIndex::columns(), QStringList{"JP"}})
+        for (const char *text : {"gm", "gml", "y", "yp", "ypg", "乙", "甲乙丙", "龘", "Y0", "00001", "zz", "YPGMX"}) {
+            SCOPED_TRACE(columns.join(',').toStdString() + " " + text);
+            const DrugTextIndex::Gated gated = DrugTextIndex::gatedCandidates(db(), columns, text, "Y");
+            ASSERT_FALSE(gated.narrowing.isEmpty());
+            const bool told = db().scalar("select " + gated.dense.text, gated.dense.params).toBool();
+            EXPECT_EQ(told, DrugTextIndex::candidates(db(), columns, text, "Y").isEmpty());
+            dense += told;
+        }
+    EXPECT_GT(dense, 0) << "some texts are dense";
+}
+
 VM_INSTANTIATE_DB_TEST(ListFilterTest);
