@@ -44,7 +44,8 @@ constexpr int kLines = 50;
 // The floor: the minimal audit of the same bill through the database's own C API, statements
 // prepared once per connection and kept. The header guard, the bill's lines read, one stock
 // upsert (with the average cost) and one drug write-back per line, the bill's codes, the
-// supplier's balance; on the server the per-line work as two array statements.
+// supplier's balance; on the server the header and lines read before the transaction, the
+// per-line work as two array statements, the codes and the drugs written by the guard's statement.
 
 struct Line {
     std::string drug, batch, warehouse, warehouseName, made, expires, shelf, slot, remark;
@@ -148,7 +149,15 @@ public:
     explicit PgAudit(const Db::ConnectionParams &p) : PgConnection(p)
     {
         command("set datestyle to ISO, YMD");
-        prepare("guard", "update RKD_ZB set SH='T',SHR=$2 where ID=$1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
+        // The guard writes the codes and the drugs in its own statement, only when it passes.
+        // The range keeps the planner on the key: it would serve the equality from a trigram index.
+        prepare("guard", "with g as (update RKD_ZB set SH='T',SHR=$2 where ID=$1 and coalesce(SH,'')='F' "
+                         "and coalesce(PZH,'')='' returning ID), "
+                         "c as (update JG_JGDTB set SH='T' where DJLX='RKD' and DJID in (select ID from g)), "
+                         "d as (update BM_YP b set YXQX=730,GZJ=u.j,JJ=u.j,GHSBM=$5,GHSMC=$6 "
+                         "from unnest($3::text[],$4::numeric[]) as u(bm,j) where b.BM between u.bm and u.bm "
+                         "and exists(select 1 from g)) "
+                         "select count(*) from g");
         prepare("header", "select RQ,DWBM,DWMC,WJS from RKD_ZB where ID=$1");
         prepare("lines", "select YPBM,SCPH,CKBM,CKMC,SL,JE,DJ,SCRQ,YXQX,YXQZ,HWBH,BZ from RKD_MX where ID=$1 order by NB");
         prepare("stock",
@@ -163,22 +172,12 @@ public:
                 "round((coalesce(k.KCJE,0)+excluded.KCJE)/(coalesce(k.KCSL,0)+excluded.KCSL),2) else k.CBJJ end,"
                 "SCRQ=excluded.SCRQ,YXQX=excluded.YXQX,YXQZ=excluded.YXQZ,RKRQ=excluded.RKRQ,YHRQ=excluded.YHRQ,"
                 "DWBM=excluded.DWBM,DWMC=excluded.DWMC,HWBH=excluded.HWBH,BZ=excluded.BZ returning k.KYSL");
-        // The range keeps the planner on the key: it would serve the equality from a trigram index.
-        prepare("drug", "update BM_YP b set YXQX=730,GZJ=u.j,JJ=u.j,GHSBM=$3,GHSMC=$4 "
-                        "from unnest($1::text[],$2::numeric[]) as u(bm,j) where b.BM between u.bm and u.bm");
-        prepare("codes", "update JG_JGDTB set SH='T' where DJLX='RKD' and DJID=$1");
         prepare("balance", "update BM_WLDW set YINFYE=coalesce(YINFYE,0)+$2,WLYE=coalesce(WLYE,0)-$2 where BM=$1");
     }
 
     void audit(const std::string &id)
     {
-        command("begin");
-        PGresult *r = run("guard", {id, "管理员"});
-        const bool guarded = std::string(PQcmdTuples(r)) == "1";
-        PQclear(r);
-        if (!guarded)
-            throw std::runtime_error("guard");
-        r = run("header", {id});
+        PGresult *r = run("header", {id});
         const std::string date = PQgetvalue(r, 0, 0), supplier = PQgetvalue(r, 0, 1), supplierName = PQgetvalue(r, 0, 2),
                           unpaid = PQgetvalue(r, 0, 3);
         PQclear(r);
@@ -193,6 +192,12 @@ public:
             prices.push_back(PQgetvalue(r, row, 6));
         }
         PQclear(r);
+        command("begin");
+        r = run("guard", {id, "管理员", array(drugs), array(prices), supplier, supplierName});
+        const bool guarded = std::string(PQgetvalue(r, 0, 0)) == "1";
+        PQclear(r);
+        if (!guarded)
+            throw std::runtime_error("guard");
         std::vector<std::string> p;
         for (int a = 0; a < 9; ++a)
             p.push_back(array(arrays[a]));
@@ -206,8 +211,6 @@ public:
             if (std::atof(PQgetvalue(r, row, 0)) < 0)
                 throw std::runtime_error("stock");
         PQclear(r);
-        PQclear(run("drug", {array(drugs), array(prices), supplier, supplierName}));
-        PQclear(run("codes", {id}));
         PQclear(run("balance", {supplier, unpaid}));
         command("commit");
     }

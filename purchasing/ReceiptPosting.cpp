@@ -20,6 +20,8 @@
 #include <QSqlRecord>
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -123,40 +125,86 @@ QString drugCodeMatch(Db::Kind kind, const QString &code)
 }
 
 // The receipt's lines as the audit reads them: the columns its posting uses, dates in their
-// stored text (the server's driver would build a local date-time of each), or every column when
-// GSP records are generated from them. For an audit each line comes with what the drug
-// write-back reads of its drug (YP_BM and YP_ before each column; YP_BM null for a drug that is
-// not there), so the drugs are not read again inside the transaction.
-QString lineRead(Db::Kind kind, const ReceiptPosting::Options &options, bool withDrugs)
+// stored text (Qt's driver would build a local date-time of each), read in place through the
+// client library, each column as the text or number it is; or every column, as records, when
+// GSP records are generated from them. `withDrugs` (an audit that reads its drugs): each line
+// comes with what the drug write-back reads of its drug (YP_BM and YP_ before each column; YP_BM
+// null for a drug that is not there), so the drugs are not read again inside the transaction.
+RecordRowSet readLines(Db::Connection &db, const ReceiptPosting::Options &options, bool withDrugs,
+                       const QString &billId)
 {
-    QString columns;
-    if (options.generateDHD || options.generateSHD || options.generateYSD) {
-        columns = QStringLiteral("M.*");
+    const Db::Kind kind = db.kind();
+    const bool allColumns = options.generateDHD || options.generateSHD || options.generateYSD;
+    QStringList expressions, names;
+    std::vector<bool> numbers;
+    const auto add = [&](const QString &expression, const QString &name, bool number) {
+        expressions << expression;
+        names << name;
+        numbers.push_back(number);
+    };
+    if (allColumns) {
+        expressions << QStringLiteral("M.*");
     } else {
-        const auto date = [kind](const char *column) {
-            const QString c = QString::fromLatin1(column);
-            return kind == Db::Kind::PostgreSQL ? QStringLiteral("to_char(M.%1,'YYYY-MM-DD HH24:MI:SS') as %1").arg(c)
-                                                : QStringLiteral("M.") + c;
-        };
         // The purchase price column in use, and the sale prices only where they are written back.
-        QStringList used{QStringLiteral("YPBM"), QStringLiteral("CB"),   QStringLiteral("CKBM"), QStringLiteral("CKMC"),
-                         QStringLiteral("SCPH"), QStringLiteral("SL"),   QStringLiteral("JE"),   QStringLiteral("DJ"),
-                         QStringLiteral("YXQX"), QStringLiteral("HWBH"), QStringLiteral("BZ")};
-        if (!used.contains(purchasePriceColumn()))
-            used << purchasePriceColumn();
+        for (const char *c : {"YPBM", "CB", "CKBM", "CKMC", "SCPH", "HWBH", "BZ"})
+            add(QStringLiteral("M.") + QLatin1String(c), QLatin1String(c), false);
+        QStringList amounts{QStringLiteral("SL"), QStringLiteral("JE"), QStringLiteral("DJ"), QStringLiteral("YXQX")};
+        if (!amounts.contains(purchasePriceColumn()))
+            amounts << purchasePriceColumn();
         if (options.salePricesEdited)
-            used << QStringLiteral("PFJ") << QStringLiteral("LSJ") << QStringLiteral("HYJ");
-        for (const QString &c : used)
-            columns += QStringLiteral("M.") + c + QLatin1Char(',');
-        columns += date("SCRQ") + QLatin1Char(',') + date("YXQZ");
+            amounts << QStringLiteral("PFJ") << QStringLiteral("LSJ") << QStringLiteral("HYJ");
+        for (const QString &c : amounts)
+            add(QStringLiteral("M.") + c, c, true);
+        // The dates as texts: the server's whole seconds in the connection's ISO style are the
+        // stored form already.
+        for (const char *c : {"SCRQ", "YXQZ"})
+            add(QStringLiteral("M.") + QLatin1String(c), QLatin1String(c), false);
     }
-    if (!withDrugs)
-        return QStringLiteral("select ") + columns + QStringLiteral(" from RKD_MX M where M.ID=? order by M.NB");
-    columns += QStringLiteral(",Y.BM as YP_BM");
-    for (const QString &c : drugReadColumns(automaticPricesSet()))
-        columns += QStringLiteral(",Y.%1 as YP_%1").arg(c);
-    return QStringLiteral("select ") + columns + QStringLiteral(" from RKD_MX M left join BM_YP Y on ")
-           + drugCodeMatch(kind, QStringLiteral("M.YPBM")) + QStringLiteral(" where M.ID=? order by M.NB");
+    QString from = QStringLiteral(" from RKD_MX M");
+    if (withDrugs) {
+        add(QStringLiteral("Y.BM"), QStringLiteral("YP_BM"), false);
+        const QStringList read = drugReadColumns(automaticPricesSet());
+        for (int i = 0; i < read.size(); ++i)
+            add(QStringLiteral("Y.") + read.at(i), QStringLiteral("YP_") + read.at(i), i > 0); // CB_FLAG a text
+        from += QStringLiteral(" left join BM_YP Y on ") + drugCodeMatch(kind, QStringLiteral("M.YPBM"));
+    }
+    if (allColumns) {
+        // Named as they are read, after the line's own columns.
+        for (int i = 0; i < names.size(); ++i)
+            expressions[i + 1] += QStringLiteral(" as ") + names.at(i);
+    }
+    const QString sql = QStringLiteral("select ") + expressions.join(QLatin1Char(',')) + from
+                        + QStringLiteral(" where M.ID=? order by M.NB");
+    if (allColumns)
+        return RecordRowSet(db.select(sql, {billId}));
+
+    std::vector<std::vector<QVariant>> rows;
+    const QVariant nullText(QMetaType::fromType<QString>()), nullNumber(QMetaType::fromType<double>());
+    // A text the line above holds in the same column (the warehouse, the cost flag, the dates of
+    // one delivery) is shared with it instead of converted again.
+    std::vector<std::string> above(numbers.size());
+    db.scan(sql, {billId}, [&](const Db::RawRow &r) {
+        rows.emplace_back();
+        std::vector<QVariant> &values = rows.back();
+        const std::vector<QVariant> *previous = rows.size() > 1 ? &rows[rows.size() - 2] : nullptr;
+        values.reserve(numbers.size());
+        for (int i = 0; i < int(numbers.size()); ++i) {
+            if (r.isNull(i)) {
+                values.push_back(numbers[size_t(i)] ? nullNumber : nullText);
+            } else if (numbers[size_t(i)]) {
+                values.emplace_back(r.number(i));
+            } else {
+                const std::string_view bytes = r.bytes(i);
+                if (previous && !(*previous)[size_t(i)].isNull() && above[size_t(i)] == bytes) {
+                    values.push_back((*previous)[size_t(i)]);
+                    continue;
+                }
+                above[size_t(i)].assign(bytes);
+                values.emplace_back(bytes.empty() ? QStringLiteral("") : r.text(i));
+            }
+        }
+    });
+    return RecordRowSet(names, std::move(rows));
 }
 
 } // namespace
@@ -185,13 +233,15 @@ void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit)
     post(header, lines, audit, StockPosting::StockDepartment(m_db, text(header, 0, QStringLiteral("BMBM"))), false);
 }
 
-void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment, bool drugsWithLines)
+void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment, bool drugsWithLines,
+                          bool withGuard)
 {
     const QString billId = text(header, 0, QStringLiteral("ID"));
     m_stockDepartment = stockDepartment;
 
-    postLines(header, lines, audit, stockDepartment, drugsWithLines);
-    SupervisionCodes::SetAudited(m_db, kKind, billId, audit);
+    postLines(header, lines, audit, stockDepartment, drugsWithLines, withGuard);
+    if (!withGuard)
+        SupervisionCodes::SetAudited(m_db, kKind, billId, audit);
     DMForm::UpdatePartnerBalance(m_db, text(header, 0, QStringLiteral("DWBM")), QStringLiteral("YINFYE"), audit,
                                  number(header, 0, QStringLiteral("WJS")));
     header.setValue(0, QStringLiteral("SHR"), FormDM ? FormDM->SessionOperator.Name : QString());
@@ -200,7 +250,7 @@ void ReceiptPosting::post(RowSet &header, RowSet &lines, bool audit, const QStri
 }
 
 void ReceiptPosting::postLines(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment,
-                               bool drugsWithLines)
+                               bool drugsWithLines, bool drugsWritten)
 {
     struct OrderLine {
         QString drug;
@@ -216,7 +266,7 @@ void ReceiptPosting::postLines(RowSet &header, RowSet &lines, bool audit, const 
         m_db.forEach(QStringLiteral("select YPBM,XH from DHD_MX where ID=? order by YPBM,XH"), {orderId},
                      [&orderLines](const Db::Row &r) { orderLines.push_back({r.value(0).toString(), r.value(1)}); });
 
-    if (audit)
+    if (audit && !drugsWritten)
         writeBackDrugs(header, lines, stockDepartment, drugsWithLines);
 
     std::vector<StockPosting::StockMove> moves;
@@ -272,36 +322,46 @@ struct DrugWrite {
     bool set[13] = {};
     QVariant values[13];
     int lastRow = -1; ///< the line whose sale prices go to the department's price row
-    void assign(const QString &column, const QVariant &value)
+    /// `i`: the column's place in writtenDrugColumns.
+    void assign(int i, const QVariant &value)
     {
-        const int i = int(writtenDrugColumns().indexOf(column));
         set[i] = true;
         values[i] = value;
     }
 };
+// Places in writtenDrugColumns; the markups' columns (PFJ to P5) follow from kSalePrices on.
+enum WrittenDrugColumn { kShelfLife = 0, kLastPrice = 1, kPurchasePrice = 2, kSupplier = 3, kSupplierName = 4, kSalePrices = 5 };
 
 } // namespace
 
-void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, const QString &stockDepartment,
-                                    bool drugsWithLines)
+bool ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, const QString &stockDepartment,
+                                    bool drugsWithLines, QString *serverUpdate, Db::Params *updateParams)
 {
     std::vector<DrugWrite> drugs;
     QHash<QString, int> byCode;
     QVariantList codes;
+    std::vector<int> drugOf(size_t(lines.rowCount())); // each line's place in `drugs`
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         const QString code = text(lines, row, QStringLiteral("YPBM"));
-        if (byCode.contains(code))
+        const auto it = byCode.constFind(code);
+        if (it != byCode.constEnd()) {
+            drugOf[size_t(row)] = *it;
             continue;
+        }
+        drugOf[size_t(row)] = int(drugs.size());
         byCode.insert(code, int(drugs.size()));
         drugs.push_back({});
         drugs.back().code = code;
         codes << code;
     }
     if (drugs.empty())
-        return;
+        return true;
 
     const bool automaticPrices = automaticPricesSet();
     const bool server = m_db.kind() == Db::Kind::PostgreSQL;
+    const bool writeSalePrices = !automaticPrices && m_options.salePricesEdited;
+    if (serverUpdate && (!server || (writeSalePrices && m_options.departmentPrices)))
+        return false;
     // value(i) is the i-th of drugReadColumns.
     const auto take = [&](DrugWrite &d, const std::function<QVariant(int)> &value) {
         d.found = true;
@@ -315,15 +375,28 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
             for (int i = 0; i < 8; ++i)
                 d.markups[i] = value(2 + i).toDouble();
     };
-    if (drugsWithLines) {
+    // The server's audit without automatic prices does not read the drugs: the statement it hands
+    // back takes a line's shelf life only where the stored drug is costed by batch ('A') and has
+    // one, as the walk below would, and matches only the drugs that are there. The walk then
+    // runs as for such a drug (it does not depend on the stored shelf life, only on its being above 0).
+    const bool drugsOnServer = serverUpdate && !drugsWithLines && !automaticPrices;
+    if (drugsOnServer) {
+        for (DrugWrite &d : drugs) {
+            d.found = true;
+            d.costFlag = QStringLiteral("A");
+            d.shelfLife = 1;
+        }
+    } else if (drugsWithLines) {
         // Read with the lines: a line's YP_BM is its drug's code as stored, null without one.
         QStringList read = drugReadColumns(automaticPrices);
         for (QString &c : read)
             c.prepend(QStringLiteral("YP_"));
         for (int row = lines.rowCount() - 1; row >= 0; --row) {
-            DrugWrite &d = drugs[byCode.value(text(lines, row, QStringLiteral("YPBM")))];
+            DrugWrite &d = drugs[size_t(drugOf[size_t(row)])];
+            if (d.found)
+                continue;
             const QVariant stored = lines.value(row, QStringLiteral("YP_BM"));
-            if (d.found || stored.isNull() || stored.toString() != d.code)
+            if (stored.isNull() || stored.toString() != d.code)
                 continue;
             take(d, [&](int i) { return lines.value(row, read.at(i)); });
         }
@@ -350,10 +423,9 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
     }
 
     const QString priceColumn = purchasePriceColumn();
-    const bool writeSalePrices = !automaticPrices && m_options.salePricesEdited;
     const QVariant supplier = header.value(0, QStringLiteral("DWBM")), supplierName = header.value(0, QStringLiteral("DWMC"));
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
-        DrugWrite &d = drugs[byCode.value(text(lines, row, QStringLiteral("YPBM")))];
+        DrugWrite &d = drugs[size_t(drugOf[size_t(row)])];
         if (!d.found)
             continue;
         if (d.costFlag == QLatin1String("A") && d.shelfLife > 0) {
@@ -361,24 +433,26 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
             const QDate expires = Db::toDate(lines.value(row, QStringLiteral("YXQZ")));
             if (made.isValid() && expires.isValid()) {
                 d.shelfLife = int(made.daysTo(expires));
-                d.assign(QStringLiteral("YXQX"), d.shelfLife);
+                d.assign(kShelfLife, d.shelfLife);
             }
         }
         const double price = lines.value(row, priceColumn).toDouble();
         if (price > 0) {
-            d.assign(QStringLiteral("GZJ"), price);
-            d.assign(QStringLiteral("JJ"), number(lines, row, QStringLiteral("DJ")));
+            d.assign(kLastPrice, price);
+            d.assign(kPurchasePrice, number(lines, row, QStringLiteral("DJ")));
         }
-        d.assign(QStringLiteral("GHSBM"), supplier);
-        d.assign(QStringLiteral("GHSMC"), supplierName);
+        d.assign(kSupplier, supplier);
+        d.assign(kSupplierName, supplierName);
         if (automaticPrices && price > 0)
             for (int i = 0; i < 8; ++i)
                 if (d.markups[i] != 0)
-                    d.assign(markupColumns().at(i).first,
+                    d.assign(kSalePrices + i,
                              DMForm::RoundTo(m_rules.priceDecimals, QString(), price * (1 + d.markups[i] / 100)));
-        if (writeSalePrices && !m_options.departmentPrices)
-            for (const char *p : {"PFJ", "LSJ", "HYJ"})
-                d.assign(QString::fromLatin1(p), lines.value(row, QString::fromLatin1(p)));
+        if (writeSalePrices && !m_options.departmentPrices) {
+            static const QString salePrices[3] = {QStringLiteral("PFJ"), QStringLiteral("LSJ"), QStringLiteral("HYJ")};
+            for (int i = 0; i < 3; ++i)
+                d.assign(kSalePrices + i, lines.value(row, salePrices[i]));
+        }
         d.lastRow = row;
     }
 
@@ -387,7 +461,7 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
         if (d.found)
             written.push_back(&d);
     if (written.empty())
-        return;
+        return true;
     if (server) {
         // All drugs in one statement, over the columns some line sets: where every drug sets a
         // column it is assigned outright, else a mask per drug says which of them its lines set.
@@ -421,20 +495,29 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
             if (!(any & (1 << i)))
                 continue;
             const QString c = writtenDrugColumns().at(i);
-            sets << ((every & (1 << i)) ? QStringLiteral("%1=u.v%2").arg(c).arg(i)
-                                        : QStringLiteral("%1=case when u.m&%2<>0 then u.v%3 else b.%1 end")
-                                              .arg(c)
-                                              .arg(1 << i)
-                                              .arg(i));
+            QStringList when;
+            if (!(every & (1 << i)))
+                when << QStringLiteral("u.m&%1<>0").arg(1 << i);
+            if (i == kShelfLife && drugsOnServer)
+                when << QStringLiteral("b.CB_FLAG='A' and b.YXQX>0");
+            sets << (when.isEmpty() ? QStringLiteral("%1=u.v%2").arg(c).arg(i)
+                                    : QStringLiteral("%1=case when %2 then u.v%3 else b.%1 end")
+                                          .arg(c, when.join(QStringLiteral(" and ")))
+                                          .arg(i));
             names << QStringLiteral("v%1").arg(i);
             types << (i == 0 ? QStringLiteral("?::int[]")
                              : (i == 3 || i == 4) ? QStringLiteral("?::text[]") : QStringLiteral("?::numeric[]"));
             params << array([&written, i](size_t k) { return written[k]->set[i] ? written[k]->values[i] : QVariant(); });
         }
-        m_db.exec(QStringLiteral("update BM_YP b set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" from unnest(")
-                      + types.join(QLatin1Char(',')) + QStringLiteral(") as u(") + names.join(QLatin1Char(','))
-                      + QStringLiteral(") where b.BM between u.bm and u.bm"),
-                  params);
+        const QString sql = QStringLiteral("update BM_YP b set ") + sets.join(QLatin1Char(',')) + QStringLiteral(" from unnest(")
+                            + types.join(QLatin1Char(',')) + QStringLiteral(") as u(") + names.join(QLatin1Char(','))
+                            + QStringLiteral(") where b.BM between u.bm and u.bm");
+        if (serverUpdate) {
+            *serverUpdate = sql;
+            *updateParams = params;
+            return true;
+        }
+        m_db.exec(sql, params);
     } else {
         QHash<int, QString> updates; // by the columns set: the drugs of a bill mostly share one text
         for (const DrugWrite *d : written) {
@@ -469,6 +552,7 @@ void ReceiptPosting::writeBackDrugs(const RowSet &header, const RowSet &lines, c
                        lines.value(d->lastRow, QStringLiteral("HYJ")), d->code, stockDepartment});
         }
     }
+    return true;
 }
 
 void ReceiptPosting::generateRecords(const RowSet &header, const RowSet &lines, bool audit)
@@ -562,6 +646,9 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
     const QString word = actionWord(audit);
     RecordRowSet header, lines;
     QString stockDepartment;
+    // An audit's lines come with their drugs, but for the server's guard statement, which writes
+    // the drugs without reading them where no automatic prices need their markups.
+    const bool drugsWithLines = audit && (m_db.kind() != Db::Kind::PostgreSQL || automaticPricesSet());
     m_stockDepartment.clear();
     try {
         if (DMForm::LacksBillRight(kKind, audit ? QStringLiteral("OK") : QStringLiteral("Not OK")))
@@ -583,7 +670,7 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
             if (BLL_2::WarnIf(qAbs(number(header, 0, QStringLiteral("EJS")) - number(header, 0, QStringLiteral("XJS"))) >= 0.005, kSettledElsewhere))
                 return false;
         }
-        lines = RecordRowSet(m_db.select(lineRead(m_db.kind(), m_options, audit), {billId}));
+        lines = readLines(m_db, m_options, drugsWithLines, billId);
     } catch (const Db::Error &e) {
         BLL_2::MessageBoxWithReason(word + QStringLiteral("失败！"), e.message(), BLL_2::kCheckCaption,
                                     BLL_2::MB_ICONWARNING);
@@ -599,16 +686,37 @@ bool ReceiptPosting::run(const QString &billId, bool audit)
         QString sql = QStringLiteral("update RKD_ZB set SH=?,SHR=? where ID=? and coalesce(SH,'')=? and coalesce(PZH,'')=?");
         if (!audit)
             sql += QStringLiteral(" and abs(coalesce(EJS,0)-coalesce(XJS,0))<0.005");
-        const int guarded = m_db.exec(sql, {audit ? QStringLiteral("T") : QStringLiteral("F"),
-                                            FormDM ? FormDM->SessionOperator.Name : QString(), billId,
-                                            guardValue(header, "SH"), guardValue(header, "PZH")});
+        const QString state = audit ? QStringLiteral("T") : QStringLiteral("F");
+        Db::Params params{state, FormDM ? FormDM->SessionOperator.Name : QString(), billId, guardValue(header, "SH"),
+                          guardValue(header, "PZH")};
+        int guarded = 0;
+        // On the server the bill's codes and (for an audit) its drugs are written by the guard's
+        // statement, only when the guard passes: two round trips fewer.
+        QString drugUpdate;
+        Db::Params drugParams;
+        const bool withGuard = m_db.kind() == Db::Kind::PostgreSQL
+                               && (!audit
+                                   || writeBackDrugs(header, lines, stockDepartment, drugsWithLines, &drugUpdate, &drugParams));
+        if (withGuard) {
+            sql = QStringLiteral("with g as (") + sql
+                  + QStringLiteral(" returning ID), c as (update JG_JGDTB set SH=? where DJLX=? and DJID in (select ID from g))");
+            params << state << kKind;
+            if (!drugUpdate.isEmpty()) {
+                sql += QStringLiteral(", d as (") + drugUpdate + QStringLiteral(" and exists(select 1 from g))");
+                params << drugParams;
+            }
+            m_db.scan(sql + QStringLiteral(" select count(*) from g"), params,
+                      [&guarded](const Db::RawRow &r) { guarded = int(r.number(0)); });
+        } else {
+            guarded = m_db.exec(sql, params);
+        }
         if (guarded != 1) {
             tx.rollback();
             const QString changed = BLL_2::ChangedGuardColumn(m_db, QStringLiteral("RKD_ZB"), billId, header,
                                                               {QStringLiteral("SH"), QStringLiteral("PZH")}, true);
             refusal = changed.isEmpty() ? kSettledElsewhere : BLL_2::BillStateChangedMessage(changed);
         } else {
-            post(header, lines, audit, stockDepartment, audit); // an audit's lines come with their drugs
+            post(header, lines, audit, stockDepartment, drugsWithLines, withGuard);
             tx.commit();
             done = true;
         }

@@ -13,6 +13,7 @@
 // same kind made by hand may hold: a generated record then takes the next free number of its kind.
 
 #include "BillKind.h"
+#include "Database.h"
 #include "RowSet.h"
 #include "StockPosting.h"
 
@@ -65,11 +66,18 @@ public:
 
 private:
     bool run(const QString &billId, bool audit);
-    /// `drugsWithLines`: the lines were read with their drugs' columns (YP_...).
-    void post(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment, bool drugsWithLines);
-    void postLines(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment, bool drugsWithLines);
+    /// `drugsWithLines`: the lines were read with their drugs' columns (YP_...). `withGuard`: the
+    /// codes and the drugs were written by the state guard's statement (the server kind's audit).
+    void post(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment, bool drugsWithLines,
+              bool withGuard = false);
+    void postLines(RowSet &header, RowSet &lines, bool audit, const QString &stockDepartment, bool drugsWithLines,
+                   bool drugsWritten);
     /// The drugs' columns the lines set (shelf life, prices, supplier), each drug read and written once.
-    void writeBackDrugs(const RowSet &header, const RowSet &lines, const QString &stockDepartment, bool drugsWithLines);
+    /// With `update` given on the server kind, the one statement that writes them all (empty when
+    /// there is nothing to write) is handed back instead of run; false when they take more than
+    /// that statement (the department's price rows), and nothing is written then.
+    bool writeBackDrugs(const RowSet &header, const RowSet &lines, const QString &stockDepartment, bool drugsWithLines,
+                        QString *update = nullptr, Db::Params *params = nullptr);
     void generateRecords(const RowSet &header, const RowSet &lines, bool audit);
     void generateRecord(const QString &kind, const RowSet &header, const RowSet &lines, bool audit, int daysBefore);
 

@@ -6,7 +6,6 @@
 #include "Database.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <functional>
 
@@ -19,29 +18,16 @@ const QString kRowLookup =
 
 namespace {
 
-const QSet<QString> &copyableColumns()
-{
-    static const QSet<QString> columns{QStringLiteral("SCRQ"), QStringLiteral("YXQX"), QStringLiteral("YXQZ"),
-                                       QStringLiteral("RKRQ"), QStringLiteral("YHRQ"), QStringLiteral("DWBM"),
-                                       QStringLiteral("DWMC"), QStringLiteral("HWBH"), QStringLiteral("BZ")};
-    return columns;
-}
-
-bool isDateColumn(const QString &column)
-{
-    return column == QLatin1String("SCRQ") || column == QLatin1String("YXQZ") || column == QLatin1String("RKRQ")
-           || column == QLatin1String("YHRQ");
-}
-
 // A copied value as the row stores it: dates as date-times (an empty or unreadable date clears
-// the row's date), the shelf life as a whole number, texts unchanged.
-QVariant storedValue(const QString &column, const QVariant &value)
+// the row's date), the shelf life as a whole number, texts unchanged. `column` is the value's
+// place in copiedOrder: SCRQ, YXQX, YXQZ, RKRQ, YHRQ, then the texts.
+QVariant storedValue(int column, const QVariant &value)
 {
-    if (isDateColumn(column)) {
+    if (column == 0 || (column >= 2 && column <= 4)) {
         const QString text = Db::storedDateTimeText(value);
         return text.isNull() ? QVariant() : QVariant(text);
     }
-    if (column == QLatin1String("YXQX")) {
+    if (column == 1) {
         bool ok = false;
         const int days = value.toString().trimmed().toInt(&ok);
         if (!ok) {
@@ -84,7 +70,8 @@ QString NegativeStockMessage(const QString &actionWord, double availableBefore, 
 
 namespace {
 
-// The columns a bill may copy, in the order of the server statement's arrays and mask bits.
+// The columns a bill may copy, in the order of the server statement's arrays and mask bits
+// (storedValue knows the dates and the shelf life by their places here).
 const QStringList &copiedOrder()
 {
     static const QStringList order{QStringLiteral("SCRQ"), QStringLiteral("YXQX"), QStringLiteral("YXQZ"),
@@ -93,6 +80,15 @@ const QStringList &copiedOrder()
     return order;
 }
 constexpr int kCopiedCount = 9;
+
+int copiedIndex(const QString &column)
+{
+    const QStringList &order = copiedOrder();
+    for (int i = 0; i < kCopiedCount; ++i)
+        if (order.at(i) == column)
+            return i;
+    return -1;
+}
 constexpr int kLentBit = 1 << 9, kBorrowedBit = 1 << 10, kFoldBit = 1 << 11;
 
 // The lines of one stock row, summed.
@@ -122,30 +118,38 @@ struct KeyGroup {
 
 QString keyText(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
 
-// One text for a stock row's four key parts, to find a group by.
+// One text for a stock row's four key parts, to find a group by, built in one allocation.
+QString joinedKeyText(QStringView department, QStringView warehouse, QStringView drug, QStringView batch)
+{
+    QString joined;
+    joined.reserve(department.size() + warehouse.size() + drug.size() + batch.size() + 3);
+    joined.append(department).append(QChar(0x1f)).append(warehouse).append(QChar(0x1f)).append(drug);
+    joined.append(QChar(0x1f)).append(batch);
+    return joined;
+}
 QString joinedKey(const QVariant &department, const QVariant &warehouse, const QVariant &drug, const QVariant &batch)
 {
-    return department.toString() + QChar(0x1f) + warehouse.toString() + QChar(0x1f) + drug.toString() + QChar(0x1f)
-           + batch.toString();
+    return joinedKeyText(department.toString(), warehouse.toString(), drug.toString(), batch.toString());
 }
+
+// A copied column's place in copiedOrder; -1 for a column the rows do not copy.
+int copiedIndex(const QString &column);
 
 std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sign)
 {
     std::vector<KeyGroup> groups;
+    groups.reserve(moves.size());
     QHash<QString, int> byKey;
+    byKey.reserve(qsizetype(moves.size()));
     for (int i = 0; i < int(moves.size()); ++i) {
         const StockMove &m = moves[i];
-        for (const auto &c : m.copied)
-            if (!copyableColumns().contains(c.first))
-                throw std::invalid_argument("not a copied stock column: " + c.first.toStdString());
         // A null key part would bind NULL, which the key refuses; an empty batch is a key of its own.
-        const Db::Params key{keyText(m.department), keyText(m.warehouseCode), keyText(m.drugCode), keyText(m.batch)};
-        const QString joined = joinedKey(key[0], key[1], key[2], key[3]);
-        auto it = byKey.find(joined);
-        if (it == byKey.end()) {
+        const QString joined = joinedKeyText(m.department, m.warehouseCode, m.drugCode, m.batch);
+        auto it = byKey.constFind(joined);
+        if (it == byKey.cend()) {
             it = byKey.insert(joined, int(groups.size()));
             groups.emplace_back();
-            groups.back().key = key;
+            groups.back().key = {keyText(m.department), keyText(m.warehouseCode), keyText(m.drugCode), keyText(m.batch)};
             groups.back().warehouseName = m.warehouseName;
         }
         KeyGroup &g = groups[*it];
@@ -161,9 +165,11 @@ std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sig
             g.borrowedIn = scale4(g.borrowedIn + sign * m.borrowedIn);
         }
         for (const auto &c : m.copied) {
-            const int column = int(copiedOrder().indexOf(c.first));
+            const int column = copiedIndex(c.first);
+            if (column < 0)
+                throw std::invalid_argument("not a copied stock column: " + c.first.toStdString());
             g.copiedSet[column] = true;
-            g.copied[column] = storedValue(c.first, c.second);
+            g.copied[column] = storedValue(column, c.second);
         }
         g.moves.push_back(i);
     }

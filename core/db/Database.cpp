@@ -11,6 +11,9 @@
 #include <QSqlField>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace Db {
@@ -280,16 +283,27 @@ void ArrayLiteral::next()
         m_text += QLatin1Char(',');
 }
 
+// Numbers are written with std::to_chars: the shortest text that reads back to the same double
+// (what the server's numeric and float8 input make of it), without a QString built per value.
 void ArrayLiteral::add(double value)
 {
     next();
-    m_text += QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (!std::isfinite(value)) {
+        m_text += QString::number(value, 'g', QLocale::FloatingPointShortest);
+        return;
+    }
+    char digits[32];
+    // A negative zero is written "0", as it always was (the server's numeric has no sign for it).
+    const auto written = std::to_chars(digits, digits + sizeof digits, value == 0 ? 0.0 : value);
+    m_text += QLatin1StringView(digits, written.ptr - digits);
 }
 
 void ArrayLiteral::add(int value)
 {
     next();
-    m_text += QString::number(value);
+    char digits[16];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    m_text += QLatin1StringView(digits, written.ptr - digits);
 }
 
 void ArrayLiteral::add(const QString &value)
@@ -301,7 +315,8 @@ void ArrayLiteral::add(const QString &value)
         return;
     }
     m_text += QLatin1Char('"');
-    if (!value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\\'))) {
+    const auto plain = [](QChar c) { return c != QLatin1Char('"') && c != QLatin1Char('\\'); };
+    if (std::all_of(value.cbegin(), value.cend(), plain)) {
         m_text += value;
     } else {
         for (const QChar c : value) {
@@ -315,6 +330,22 @@ void ArrayLiteral::add(const QString &value)
 
 void ArrayLiteral::add(const QVariant &value)
 {
+    // The usual values go straight to their own form, without the binding's copy.
+    if (!value.isNull()) {
+        switch (value.typeId()) {
+        case QMetaType::QString:
+            add(*static_cast<const QString *>(value.constData()));
+            return;
+        case QMetaType::Double:
+            add(*static_cast<const double *>(value.constData()));
+            return;
+        case QMetaType::Int:
+            add(*static_cast<const int *>(value.constData()));
+            return;
+        default:
+            break;
+        }
+    }
     // A null of any type is NULL, before the binding's conversions (a null flag would bind 'F').
     const QVariant v = value.isValid() && !value.isNull() ? boundValue(value) : QVariant();
     switch (v.isValid() && !v.isNull() ? v.typeId() : QMetaType::UnknownType) {

@@ -8,8 +8,23 @@ RecordRowSet::RecordRowSet(const Db::Rows &rows)
     if (!rows.empty())
         for (int i = 0; i < rows.front().count(); ++i)
             m_columns.insert(rows.front().columnName(i).toUpper(), i);
-    for (const Db::Row &r : rows)
-        m_rows.push_back({r, {}});
+    for (const Db::Row &r : rows) {
+        std::vector<QVariant> values;
+        values.reserve(size_t(r.count()));
+        for (int i = 0; i < r.count(); ++i)
+            values.push_back(r.record().value(i));
+        m_rows.push_back({std::move(values), {}});
+    }
+    m_current = m_rows.empty() ? -1 : 0;
+}
+
+RecordRowSet::RecordRowSet(const QStringList &columns, std::vector<std::vector<QVariant>> rows)
+{
+    for (int i = 0; i < columns.size(); ++i)
+        m_columns.insert(columns.at(i).toUpper(), i);
+    m_rows.reserve(rows.size());
+    for (auto &values : rows)
+        m_rows.push_back({std::move(values), {}});
     m_current = m_rows.empty() ? -1 : 0;
 }
 
@@ -31,9 +46,9 @@ QVariant RecordRowSet::value(int row, const QString &field) const
             return *written;
     }
     const auto column = m_columns.constFind(key);
-    if (column == m_columns.cend() || *column >= line.read.count())
+    if (column == m_columns.cend() || size_t(*column) >= line.read.size())
         return {};
-    return line.read.value(*column);
+    return line.read[size_t(*column)];
 }
 
 void RecordRowSet::setValue(int row, const QString &field, const QVariant &v)

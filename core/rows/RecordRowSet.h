@@ -1,11 +1,13 @@
 #pragma once
 // The rows of one query as they were read: each value by its column's position, one table of the
 // column names for all rows, instead of a map of every value (MapRowSet). For the postings that
-// read a bill's rows once and look up a few fields of each.
+// read a bill's rows once and look up a few fields of each. The values are kept out of the
+// records: a record's value copies its field (name and all) at every look-up.
 
 #include "RowSet.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <vector>
 
@@ -14,6 +16,9 @@ public:
     RecordRowSet() = default;
     /// The rows of one query, all of its columns; the first one current.
     explicit RecordRowSet(const Db::Rows &rows);
+    /// Rows read by the caller (a scan through the client library): each row's values in the
+    /// order of `columns`; the first one current.
+    RecordRowSet(const QStringList &columns, std::vector<std::vector<QVariant>> rows);
 
     int rowCount() const override { return int(m_rows.size()); }
     int currentRow() const override { return m_current; }
@@ -28,7 +33,7 @@ public:
 
 private:
     struct Line {
-        Db::Row read;
+        std::vector<QVariant> read; ///< by column position
         QHash<QString, QVariant> written; ///< by upper-case name, values set since the read
     };
     std::vector<Line> m_rows;

@@ -3,7 +3,11 @@
 #include "StockBillTest.h"
 
 #include "BillModel.h"
+#include "LockedPrompter.h"
 #include "ReceiptPosting.h"
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -14,6 +18,8 @@ struct Line {
     double price = 2.5; // DJ; JE = quantity * price
     QString cb = QStringLiteral("A");
     QString warehouse = QStringLiteral("0101");
+    QDate made = QDate();    ///< a year before the receipt's date when not given
+    QDate expires = QDate(); ///< a year after it when not given
 };
 
 } // namespace
@@ -45,8 +51,10 @@ protected:
             ++nb;
             db().exec("insert into RKD_MX(ID,NB,XH,YPBM,YPMC,SCPH,SCRQ,YXQX,YXQZ,CKBM,CKMC,SL,DJ,JE,CB,HWBH,BZ,PFJ,LSJ,HYJ) "
                       "values(?,?,?,?,'药',?,?,720,?,?,'主仓库',?,?,?,?,?,?,5,6,5.5)",
-                      {id, nb, 100 + nb, l.drug, l.batch, QDateTime(date.addYears(-1), QTime(0, 0)),
-                       QDateTime(date.addYears(1), QTime(0, 0)), l.warehouse, l.quantity, l.price, l.quantity * l.price,
+                      {id, nb, 100 + nb, l.drug, l.batch,
+                       QDateTime(l.made.isValid() ? l.made : date.addYears(-1), QTime(0, 0)),
+                       QDateTime(l.expires.isValid() ? l.expires : date.addYears(1), QTime(0, 0)), l.warehouse,
+                       l.quantity, l.price, l.quantity * l.price,
                        l.cb, QString("A-%1").arg(nb), QString("备注%1").arg(id)});
         }
     }
@@ -368,6 +376,28 @@ TEST_P(ReceiptPostingTest, EightConnectionsAuditingOneDrugAndBatchEndWithTheExac
     EXPECT_DOUBLE_EQ(payable(), 54);
 }
 
+// Two operators audit one saved receipt at once: the state guard lets one through, and the
+// other's guard statement (which on the server also writes the codes and drugs) leaves nothing.
+TEST_P(ReceiptPostingTest, TwoOperatorsAuditingOneReceiptAtOncePostItOnce)
+{
+    addReceipt("R1", {Line{}, Line{.batch = "B2", .price = 3}});
+    db().exec("insert into JG_JGDTB(DJLX,DJID,UID,CODE,ZT,SH) values('RKD','R1','U1','81234567890123456789',1,'F')");
+    env->dm().setPrompter(std::make_shared<vmtest::LockedPrompter>(prompter()));
+    std::atomic<int> audited{0};
+    const QStringList failures = vmtest::runConcurrently(env->database().params(), 2, [&](Db::Connection &conn, int) {
+        if (ReceiptPosting(conn, ReceiptPosting::Options{}).audit("R1"))
+            ++audited;
+    });
+    EXPECT_EQ(failures, QStringList({"", ""}));
+    EXPECT_EQ(audited.load(), 1);
+    EXPECT_DOUBLE_EQ(db().scalar("select sum(KCSL) from KC_KCDTB").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(db().scalar("select sum(KCJE) from KC_KCDTB").toDouble(), 55);
+    EXPECT_DOUBLE_EQ(payable(), 55);
+    EXPECT_EQ(header("R1").text("SH"), "T");
+    EXPECT_EQ(db().scalar("select SH from JG_JGDTB where DJLX='RKD'").toString(), "T");
+    EXPECT_DOUBLE_EQ(drug("Y001").number("GZJ"), 2.5); // the bill's first line
+}
+
 TEST_P(ReceiptPostingTest, TheBillFramePostsThroughTheHook)
 {
     BillKind kind = receiptKind();
@@ -404,6 +434,13 @@ TEST_P(ReceiptPostingTest, TheDrugsAreWrittenBackAlikeByTheAuditAndThroughTheHoo
         {"no shelf life stays none", "A", 0, {Line{}}, 0, 2.5, "G01"},
         {"the bill's first line of a drug wins", "A", 720,
          {Line{.price = 3}, Line{.batch = "B2", .price = 4}}, 731, 3, "G01"},
+        // The lines are walked from the last: one that expires before it was made leaves a shelf
+        // life below zero, and the lines above it take none.
+        {"a line expiring before it was made ends the walk", "A", 720,
+         {Line{}, Line{.batch = "B2", .made = QDate(2023, 3, 5), .expires = QDate(2022, 3, 5)}}, -365, 2.5, "G01"},
+        {"the bill's first line gives the shelf life", "A", 720,
+         {Line{.made = QDate(2024, 1, 1), .expires = QDate(2024, 12, 31)}, Line{.batch = "B2", .made = QDate(2020, 1, 1)}},
+         365, 2.5, "G01"},
         {"a drug not in the list is skipped", "A", 720, {Line{.drug = "Y999"}}, 720, 2, ""},
         {"a code in other letters is another drug", "A", 720, {Line{.drug = "y001"}}, 720, 2, ""},
     };

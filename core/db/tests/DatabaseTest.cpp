@@ -282,6 +282,43 @@ TEST_P(DatabaseTest, ArrayTextsCarryEveryValueToTheServer)
                      123456789.42341);
 }
 
+TEST_P(DatabaseTest, ArrayLiteralNumbersReadBackToTheSameValue)
+{
+    // Shortest texts, fixed and with exponents, halves, thirds, the extremes and a negative zero.
+    const std::vector<double> numbers{0.1,     -0.25,   2.5,      1.0 / 3,  123456789.1234, 1e-7,   1e21,  -1e-300,
+                                      1e300,   0.0,     -0.0,     99.9999,  4.35,           1e15 + 0.3, 5e-324};
+    Db::ArrayLiteral literal;
+    for (double v : numbers)
+        literal.add(v);
+    for (int v : {0, -1, 2147483647, -2147483647 - 1})
+        literal.add(v);
+    const QString text = literal.text();
+    const QStringList parts = text.mid(1, text.size() - 2).split(QLatin1Char(','));
+    ASSERT_EQ(parts.size(), qsizetype(numbers.size() + 4));
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        SCOPED_TRACE(parts[qsizetype(i)].toStdString());
+        EXPECT_EQ(std::strtod(parts[qsizetype(i)].toLatin1().constData(), nullptr), numbers[i]);
+        EXPECT_LE(parts[qsizetype(i)].size(),
+                  QString::number(numbers[i], 'g', QLocale::FloatingPointShortest).size());
+    }
+    EXPECT_EQ(parts[9], "0");
+    EXPECT_EQ(parts[10], "0"); // a negative zero too
+    EXPECT_EQ(parts.mid(qsizetype(numbers.size())), QStringList({"0", "-1", "2147483647", "-2147483648"}));
+    if (db().kind() != Db::Kind::PostgreSQL)
+        return;
+    // The server reads each text, as a double and as a numeric, to the very double written.
+    for (const char *type : {"float8", "numeric"}) {
+        SCOPED_TRACE(type);
+        std::vector<double> back;
+        db().scan(QStringLiteral("select v::float8 from unnest(?::%1[]) with ordinality as u(v,i) order by i").arg(type),
+                  {text}, [&](const Db::RawRow &r) { back.push_back(r.number(0)); });
+        ASSERT_EQ(back.size(), numbers.size() + 4);
+        for (size_t i = 0; i < numbers.size(); ++i)
+            EXPECT_EQ(back[i], numbers[i]) << parts[qsizetype(i)].toStdString();
+        EXPECT_EQ(back.back(), -2147483648.0);
+    }
+}
+
 TEST_P(DatabaseTest, ScanReadsValuesInPlaceInsideTheTransaction)
 {
     db().exec("insert into T_CASE(BM,MC,RQ,JE) values(?,?,?,?)",

@@ -29,6 +29,25 @@ TEST(RecordRowSetTest, FieldsAreFoundByNameInAnyCaseAndAnUnknownOneIsNull)
     EXPECT_EQ(RecordRowSet(Db::Rows{}).currentRow(), -1);
 }
 
+TEST(RecordRowSetTest, RowsReadByTheCallerAreFoundByTheirColumnsNames)
+{
+    // As a scan hands them over: values by position, a column named twice, a row read short.
+    RecordRowSet set({"ID", "Ypbm", "SL", "sl"},
+                     {{QVariant("B1"), QVariant("Y1"), QVariant(1.0), QVariant(2.0)},
+                      {QVariant("B1"), kNullText, QVariant(3.0), QVariant(4.5)},
+                      {QVariant("B1")}});
+    ASSERT_EQ(set.rowCount(), 3);
+    EXPECT_EQ(set.currentRow(), 0);
+    vmtest::expectFields(set, {
+        {0, "id", "B1"}, {0, "YPBM", "Y1"}, {0, "SL", 2}, {1, "ypbm", {}}, {1, "Sl", 4.5},
+        {2, "ID", "B1"}, {2, "SL", {}},     {3, "ID", {}}, {0, "JE", {}},
+    });
+    set.setValue(1, "SL", 9);
+    EXPECT_EQ(set.value(1, "sl").toInt(), 9);
+    EXPECT_EQ(set.value(0, "sl").toDouble(), 2.0);
+    EXPECT_TRUE(RecordRowSet(QStringList{"ID"}, {}).isEmpty());
+}
+
 TEST(RecordRowSetTest, WrittenValuesStandOverTheReadOnesAndRowsComeAndGo)
 {
     RecordRowSet set({row({{"ID", "B1"}, {"SH", "F"}}), row({{"ID", "B2"}, {"SH", "F"}}),
