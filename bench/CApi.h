@@ -102,6 +102,37 @@ protected:
                      std::string("execute ") + name);
     }
 
+    // "begin" and the prepared statement `name` in one round trip (libpq's pipeline), as the
+    // project sends a transaction's first statement. The caller clears the result.
+    PGresult *runAfterBegin(const char *name, const std::vector<std::string> &params)
+    {
+        std::vector<const char *> values;
+        values.reserve(params.size());
+        for (const std::string &v : params)
+            values.push_back(v.c_str());
+        if (!PQenterPipelineMode(m_db) || !PQsendQueryParams(m_db, "begin", 0, nullptr, nullptr, nullptr, nullptr, 0)
+            || !PQsendQueryPrepared(m_db, name, int(values.size()), values.data(), nullptr, nullptr, 0)
+            || !PQpipelineSync(m_db))
+            throw std::runtime_error(std::string("pipeline ") + name + ": " + PQerrorMessage(m_db));
+        PGresult *begun = PQgetResult(m_db);
+        const bool began = PQresultStatus(begun) == PGRES_COMMAND_OK;
+        PQclear(begun);
+        while (PGresult *rest = PQgetResult(m_db))
+            PQclear(rest);
+        PGresult *result = PQgetResult(m_db);
+        while (PGresult *rest = PQgetResult(m_db))
+            PQclear(rest);
+        PGresult *sync = PQgetResult(m_db);
+        const bool synced = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+        PQclear(sync);
+        PQexitPipelineMode(m_db);
+        if (!began || !synced) {
+            PQclear(result);
+            throw std::runtime_error(std::string("begin ") + name + ": " + PQerrorMessage(m_db));
+        }
+        return check(result, std::string("execute ") + name);
+    }
+
     PGconn *m_db = nullptr;
 
 private:

@@ -192,8 +192,7 @@ public:
             prices.push_back(PQgetvalue(r, row, 6));
         }
         PQclear(r);
-        command("begin");
-        r = run("guard", {id, "管理员", array(drugs), array(prices), supplier, supplierName});
+        r = runAfterBegin("guard", {id, "管理员", array(drugs), array(prices), supplier, supplierName});
         const bool guarded = std::string(PQgetvalue(r, 0, 0)) == "1";
         PQclear(r);
         if (!guarded)

@@ -143,8 +143,7 @@ public:
     }
     void commit(const std::string &id)
     {
-        command("begin");
-        PGresult *r = run("guard", {id});
+        PGresult *r = runAfterBegin("guard", {id});
         const bool guarded = std::string(PQcmdTuples(r)) == "1";
         PQclear(r);
         if (!guarded)

@@ -28,6 +28,9 @@ QVariant storedValue(int column, const QVariant &value)
         return text.isNull() ? QVariant() : QVariant(text);
     }
     if (column == 1) {
+        // A typed null reads as "0": a line without a shelf life leaves the row's null.
+        if (value.isNull())
+            return QVariant();
         bool ok = false;
         const int days = value.toString().trimmed().toInt(&ok);
         if (!ok) {
@@ -81,6 +84,7 @@ const QStringList &copiedOrder()
 }
 constexpr int kCopiedCount = 9;
 
+// A copied column's place in copiedOrder; -1 for a column the rows do not copy.
 int copiedIndex(const QString &column)
 {
     const QStringList &order = copiedOrder();
@@ -131,9 +135,6 @@ QString joinedKey(const QVariant &department, const QVariant &warehouse, const Q
 {
     return joinedKeyText(department.toString(), warehouse.toString(), drug.toString(), batch.toString());
 }
-
-// A copied column's place in copiedOrder; -1 for a column the rows do not copy.
-int copiedIndex(const QString &column);
 
 std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sign)
 {

@@ -134,6 +134,28 @@ TEST_P(ReceiptPostingTest, FirstReceiptCreatesTheStockRowWithItsCostAndRaisesThe
     EXPECT_EQ(db().scalar("select SH from JG_JGDTB where DJLX='RKD'").toString(), "F");
 }
 
+// A line without a shelf life leaves the stock row's empty, on both kinds; a line's own is taken.
+TEST_P(ReceiptPostingTest, TheStockRowTakesTheLinesShelfLifeOrNone)
+{
+    const struct {
+        const char *id;
+        QVariant shelfLife;
+    } cases[] = {{"R1", QVariant()}, {"R2", 360}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        db().exec("delete from KC_KCDTB");
+        addReceipt(c.id, {Line{}});
+        db().exec("update RKD_MX set YXQX=? where ID=?", {c.shelfLife, c.id});
+        ASSERT_TRUE(posting().audit(c.id)) << prompter().last().toStdString();
+        const Db::Row s = stock();
+        ASSERT_GT(s.count(), 0);
+        EXPECT_EQ(s.isNull("YXQX"), c.shelfLife.isNull());
+        if (!c.shelfLife.isNull()) {
+            EXPECT_EQ(s.integer("YXQX"), c.shelfLife.toInt());
+        }
+    }
+}
+
 TEST_P(ReceiptPostingTest, ASecondReceiptOfTheKeyAveragesTheCostAndTakesItsOwnDetails)
 {
     addReceipt("R1", {Line{}});
