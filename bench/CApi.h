@@ -94,10 +94,7 @@ protected:
     // The caller clears the result.
     PGresult *run(const char *name, const std::vector<std::string> &params)
     {
-        std::vector<const char *> values;
-        values.reserve(params.size());
-        for (const std::string &v : params)
-            values.push_back(v.c_str());
+        const std::vector<const char *> values = pointers(params);
         return check(PQexecPrepared(m_db, name, int(values.size()), values.data(), nullptr, nullptr, 0),
                      std::string("execute ") + name);
     }
@@ -106,10 +103,7 @@ protected:
     // project sends a transaction's first statement. The caller clears the result.
     PGresult *runAfterBegin(const char *name, const std::vector<std::string> &params)
     {
-        std::vector<const char *> values;
-        values.reserve(params.size());
-        for (const std::string &v : params)
-            values.push_back(v.c_str());
+        const std::vector<const char *> values = pointers(params);
         if (!PQenterPipelineMode(m_db) || !PQsendQueryParams(m_db, "begin", 0, nullptr, nullptr, nullptr, nullptr, 0)
             || !PQsendQueryPrepared(m_db, name, int(values.size()), values.data(), nullptr, nullptr, 0)
             || !PQpipelineSync(m_db))
@@ -136,6 +130,14 @@ protected:
     PGconn *m_db = nullptr;
 
 private:
+    static std::vector<const char *> pointers(const std::vector<std::string> &params)
+    {
+        std::vector<const char *> values;
+        values.reserve(params.size());
+        for (const std::string &v : params)
+            values.push_back(v.c_str());
+        return values;
+    }
     PGresult *check(PGresult *r, const std::string &what)
     {
         const ExecStatusType status = PQresultStatus(r);
