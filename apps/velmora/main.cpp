@@ -42,7 +42,7 @@
 #include "forms/InsuranceWindows.h"
 #include "forms/ProgramStart.h"
 #include "forms/ShellWindows.h"
-#include "forms/TFormMain.h"
+#include "forms/MainForm.h"
 
 #include <QApplication>
 #include <QTimer>

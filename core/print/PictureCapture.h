@@ -3,7 +3,7 @@
 // a JPEG of quality 75 either in a picture column of a row or as a file named by the operator
 // (storage mode Public/FS: 0 the row's blob column, 1 a file whose name is in `FileName`).
 // Every camera hands its photo over as the bitmap file "Capture.bmp" in the program folder,
-// which is read and deleted at once. The camera windows are in forms/TFormCapture.h.
+// which is read and deleted at once. The camera windows are in forms/CaptureForm.h.
 
 #include "RowSet.h"
 

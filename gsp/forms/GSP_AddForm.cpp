@@ -1,7 +1,7 @@
 #include "forms/GSP_AddForm.h"
 
 #include "forms/CodePickLists.h"
-#include "forms/TFormChoiceJyfw.h"
+#include "forms/ChoiceJyfwForm.h"
 
 #include "BillNumbers.h"
 #include "BusinessHelpers.h"
@@ -15,7 +15,7 @@
 #include "ReportVariables.h"
 #include "Rights.h"
 #include "forms/ReportPreview.h"
-#include "forms/TFormPrintFormat_ALL.h"
+#include "forms/PrintFormat_ALLForm.h"
 #include "forms/CodeLookupWidgets.h"
 #include "forms/CodePickLists.h"
 #include "forms/DataGrid.h"
@@ -26,7 +26,7 @@
 #include "IniFile.h"
 #include "PickListRecords.h"
 #include "forms/Keyboard.h"
-#include "forms/TFormSign.h"
+#include "forms/SignForm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

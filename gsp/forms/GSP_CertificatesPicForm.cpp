@@ -5,7 +5,7 @@
 #include "ReportErrors.h"
 #include "forms/FormFont.h"
 #include "forms/ShowPicForm.h"
-#include "forms/TFormCapture.h"
+#include "forms/CaptureForm.h"
 
 #include <QBuffer>
 #include <QDir>

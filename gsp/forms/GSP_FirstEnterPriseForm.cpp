@@ -4,7 +4,7 @@
 #include "ReportErrors.h"
 #include "forms/CodePickLists.h"
 #include "forms/GSP_CertificatesPicForm.h"
-#include "forms/TFormChoiceJyfw.h"
+#include "forms/ChoiceJyfwForm.h"
 
 #include <QComboBox>
 #include <QGridLayout>

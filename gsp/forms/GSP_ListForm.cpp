@@ -29,8 +29,8 @@
 #include "forms/PeriodChoice.h"
 #include "forms/ReportPreview.h"
 #include "forms/SetDisplayStyleForm.h"
-#include "forms/TFormCX_TJ.h"
-#include "forms/TFormPrintFormat_ALL.h"
+#include "forms/CX_TJForm.h"
+#include "forms/PrintFormat_ALLForm.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -13,8 +13,8 @@
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
 #include "forms/ReportPreview.h"
-#include "forms/TFormPrintFormat_ALL.h"
-#include "forms/TFormSign.h"
+#include "forms/PrintFormat_ALLForm.h"
+#include "forms/SignForm.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

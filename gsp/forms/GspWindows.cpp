@@ -16,7 +16,7 @@
 #include "forms/GSP_ZLDA_AddForm.h"
 #include "forms/GSP_YPJSBGDForms.h"
 #include "forms/DrugPickLists.h"
-#include "forms/TFormCX_CKDJ.h"
+#include "forms/CX_CKDJForm.h"
 
 #include <QApplication>
 #include <QBoxLayout>

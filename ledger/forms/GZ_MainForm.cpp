@@ -17,7 +17,7 @@
 #include "forms/MdiTabs.h"
 #include "forms/PickListDelegate.h"
 #include "forms/ReportPreview.h"
-#include "forms/TFormPrintFormat_ALL.h"
+#include "forms/PrintFormat_ALLForm.h"
 
 #include <QAction>
 #include <QCheckBox>

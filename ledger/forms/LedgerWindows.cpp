@@ -15,7 +15,7 @@
 #include "forms/GZ_MainForm.h"
 #include "forms/KQ_MainForm.h"
 #include "forms/MdiTabs.h"
-#include "forms/TFormCX_JZPZ.h"
+#include "forms/CX_JZPZForm.h"
 #include "forms/ZW_JZForm.h"
 #include "forms/ZW_JzpzForm.h"
 #include "forms/ZW_KMSSPHBForm.h"

@@ -9,7 +9,7 @@
 #include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
 #include "forms/ReportPreview.h"
-#include "forms/TFormPrintFormat_ALL.h"
+#include "forms/PrintFormat_ALLForm.h"
 
 #include <QApplication>
 #include <QComboBox>

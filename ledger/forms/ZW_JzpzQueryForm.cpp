@@ -9,7 +9,7 @@
 #include "VoucherModel.h"
 #include "forms/DataGrid.h"
 #include "forms/VoucherForm.h"
-#include "forms/TFormPrintFormat_ALL.h"
+#include "forms/PrintFormat_ALLForm.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

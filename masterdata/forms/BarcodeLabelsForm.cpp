@@ -15,9 +15,9 @@
 #include "forms/MdiTabs.h"
 #include "forms/ReportPreview.h"
 #include "forms/SetDisplayStyleForm.h"
-#include "forms/TFormCX_CKDJ.h"
-#include "forms/TFormPrintFormat_ALL.h"
-#include "forms/TFormSearchYP.h"
+#include "forms/CX_CKDJForm.h"
+#include "forms/PrintFormat_ALLForm.h"
+#include "forms/SearchYPForm.h"
 #include "forms/WindowParts.h"
 
 #include <QApplication>

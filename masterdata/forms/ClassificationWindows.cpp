@@ -1,12 +1,12 @@
 #include "forms/ClassificationWindows.h"
 
 #include "WindowRegistry.h"
-#include "forms/TFormPwjj.h"
-#include "forms/TFormZL_CFLB.h"
-#include "forms/TFormZL_JB.h"
-#include "forms/TFormZL_JBLB.h"
-#include "forms/TFormZL_YPLB.h"
-#include "forms/TFormZL_YXFL.h"
+#include "forms/PwjjForm.h"
+#include "forms/ZL_CFLBForm.h"
+#include "forms/ZL_JBForm.h"
+#include "forms/ZL_JBLBForm.h"
+#include "forms/ZL_YPLBForm.h"
+#include "forms/ZL_YXFLForm.h"
 
 namespace ClassificationWindows {
 

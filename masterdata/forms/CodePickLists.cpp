@@ -5,8 +5,8 @@
 #include "CodePickListRules.h"
 #include "DataModule.h"
 #include "PickListEditors.h"
-#include "TFormChoiceFzhs.h"
-#include "TFormChoiceWldw.h"
+#include "ChoiceFzhsForm.h"
+#include "ChoiceWldwForm.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "BusinessHelpers.h"
 #include "forms/CodePickLists.h"
 #include "forms/DrugDrillDownWindows.h"
-#include "forms/TFormKc006.h"
+#include "forms/Kc006Form.h"
 #include "forms/DataGrid.h"
 #include "DataModule.h"
 #include "forms/FormFont.h"

@@ -4,7 +4,7 @@
 #include "forms/MdiTabs.h"
 #include "forms/CodePickLists.h"
 #include "forms/DrugSideTableDialogs.h"
-#include "forms/TFormMain.h"
+#include "forms/MainForm.h"
 #include "forms/ZL_YPForm.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "OpenDJForm.h"
 #include "WindowRegistry.h"
 #include "forms/OpeningBalancesForms.h"
-#include "forms/TFormMain.h"
+#include "forms/MainForm.h"
 
 #include <QApplication>
 

@@ -2,8 +2,8 @@
 
 #include "OpenDJForm.h"
 #include "WindowRegistry.h"
-#include "forms/TFormMain.h"
-#include "forms/TFormQC_KCD.h"
+#include "forms/MainForm.h"
+#include "forms/QC_KCDForm.h"
 
 #include <QApplication>
 

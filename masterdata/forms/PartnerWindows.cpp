@@ -4,12 +4,12 @@
 #include "WindowRegistry.h"
 #include "forms/CodePickLists.h"
 #include "forms/DrugPickLists.h"
-#include "forms/TFormCX_TJ.h"
-#include "forms/TFormChoiceJyfw.h"
-#include "forms/TFormZL_BM.h"
-#include "forms/TFormZL_DWLB.h"
-#include "forms/TFormZL_Jyfw.h"
-#include "forms/TFormZL_WLDW.h"
+#include "forms/CX_TJForm.h"
+#include "forms/ChoiceJyfwForm.h"
+#include "forms/ZL_BMForm.h"
+#include "forms/ZL_DWLBForm.h"
+#include "forms/ZL_JyfwForm.h"
+#include "forms/ZL_WLDWForm.h"
 
 namespace PartnerWindows {
 

@@ -19,7 +19,7 @@
 #include "forms/PagedListWidgets.h"
 #include "forms/PickListDelegate.h"
 #include "forms/SetDisplayStyleForm.h"
-#include "forms/TFormImportData.h"
+#include "forms/ImportDataForm.h"
 #include "forms/Keyboard.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // "VIP会员管理" of the counter program: the member manager as a top-level window shown maximised
 // and modally (the counter has no main window), with its own page-size section "FormHY_POS".
 
-#include "forms/TFormHY.h"
+#include "forms/HYForm.h"
 
 class QEventLoop;
 

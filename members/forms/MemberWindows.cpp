@@ -7,17 +7,17 @@
 #include "StartupReminders.h"
 #include "WindowRegistry.h"
 #include "forms/MdiTabs.h"
-#include "forms/TFormMain.h"
-#include "forms/TFormRemind.h"
+#include "forms/MainForm.h"
+#include "forms/RemindForm.h"
 
 #include <QPointer>
-#include "forms/TFormHY.h"
-#include "forms/TFormDJQ.h"
-#include "forms/TFormMemberBill.h"
-#include "forms/TFormSendSMS.h"
-#include "forms/TFormShowPicture.h"
-#include "forms/TFormZpcx.h"
-#include "forms/TFormZL_HYJB.h"
+#include "forms/HYForm.h"
+#include "forms/DJQForm.h"
+#include "forms/MemberBillForm.h"
+#include "forms/SendSMSForm.h"
+#include "forms/ShowPictureForm.h"
+#include "forms/ZpcxForm.h"
+#include "forms/ZL_HYJBForm.h"
 
 namespace MemberWindows {
 

@@ -5,7 +5,7 @@
 #include "forms/ExchangeTableList.h"
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
-#include "forms/TFormZT_JK_Database.h"
+#include "forms/ZT_JK_DatabaseForm.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -10,7 +10,7 @@
 #include "OperationLog.h"
 #include "Rights.h"
 #include "forms/CG_DHD_ReferForms.h"
-#include "forms/TFormCX_CKDJ.h"
+#include "forms/CX_CKDJForm.h"
 #include "BillGridDataSet.h"
 #include "SourceBillList.h"
 #include "forms/CodeLookupWidgets.h"
@@ -21,8 +21,8 @@
 #include "forms/DrugPickLists.h"
 #include "forms/ReportPreview.h"
 #include "forms/SetDisplayStyleForm.h"
-#include "forms/TFormPrintFormat_ALL.h"
-#include "forms/TFormSearchYP.h"
+#include "forms/PrintFormat_ALLForm.h"
+#include "forms/SearchYPForm.h"
 
 #include <QApplication>
 #include <QBoxLayout>

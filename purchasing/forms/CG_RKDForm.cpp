@@ -23,12 +23,12 @@
 #include "forms/Keyboard.h"
 #include "forms/ReportPreview.h"
 #include "forms/SetDisplayStyleForm.h"
-#include "forms/TFormAssignJE1.h"
-#include "forms/TFormCX_CKDJ.h"
-#include "forms/TFormInputJGBM1.h"
+#include "forms/AssignJE1Form.h"
+#include "forms/CX_CKDJForm.h"
+#include "forms/InputJGBM1Form.h"
 #include "forms/PickListDelegate.h"
-#include "forms/TFormPrintFormat_ALL.h"
-#include "forms/TFormSearchYP.h"
+#include "forms/PrintFormat_ALLForm.h"
+#include "forms/SearchYPForm.h"
 
 #include <QApplication>
 #include <QCheckBox>

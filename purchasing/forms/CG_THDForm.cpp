@@ -17,13 +17,13 @@
 #include "forms/DrugPickLists.h"
 #include "forms/MdiTabs.h"
 #include "forms/ReportPreview.h"
-#include "forms/TFormAssignJE1.h"
-#include "forms/TFormCX_CKDJ.h"
-#include "forms/TFormPrintFormat_ALL.h"
-#include "forms/TFormSearchYP.h"
+#include "forms/AssignJE1Form.h"
+#include "forms/CX_CKDJForm.h"
+#include "forms/PrintFormat_ALLForm.h"
+#include "forms/SearchYPForm.h"
 #include "forms/Keyboard.h"
 #include "forms/SetDisplayStyleForm.h"
-#include "forms/TFormSign.h"
+#include "forms/SignForm.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

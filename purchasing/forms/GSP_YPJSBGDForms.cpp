@@ -9,9 +9,9 @@
 #include "forms/FormFont.h"
 #include "forms/ReportPreview.h"
 #include "forms/ShowPicForm.h"
-#include "forms/TFormCapture.h"
-#include "forms/TFormPrintFormat_ALL.h"
-#include "forms/TFormSign.h"
+#include "forms/CaptureForm.h"
+#include "forms/PrintFormat_ALLForm.h"
+#include "forms/SignForm.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

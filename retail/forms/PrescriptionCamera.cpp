@@ -1,7 +1,7 @@
 #include "PrescriptionCamera.h"
 
 #include "RowSet.h"
-#include "forms/TFormCapture.h"
+#include "forms/CaptureForm.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -18,8 +18,8 @@
 #include "forms/Keyboard.h"
 #include "forms/PeriodChoice.h"
 #include "forms/ReportPreview.h"
-#include "forms/TFormMemberBill.h"
-#include "forms/TFormPrintFormat_ALL.h"
+#include "forms/MemberBillForm.h"
+#include "forms/PrintFormat_ALLForm.h"
 #include "forms/XS_THD_POSForm.h"
 #include "forms/XS_XSD_POSForm.h"
 

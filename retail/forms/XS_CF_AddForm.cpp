@@ -15,8 +15,8 @@
 #include "forms/ReportPreview.h"
 #include "RowSetModel.h"
 #include "forms/ShowPicForm.h"
-#include "forms/TFormInputCard.h"
-#include "forms/TFormPrintFormat_ALL.h"
+#include "forms/InputCardForm.h"
+#include "forms/PrintFormat_ALLForm.h"
 #include "forms/XS_CF_Audit0Form.h"
 #include "forms/XS_CF_Audit1Form.h"
 

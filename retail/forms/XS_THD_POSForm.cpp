@@ -22,10 +22,10 @@
 #include "forms/Keyboard.h"
 #include "forms/ReportPreview.h"
 #include "forms/SetDisplayStyleForm.h"
-#include "forms/TFormAssignJE1.h"
-#include "forms/TFormInputCard.h"
-#include "forms/TFormPrintFormat_ALL.h"
-#include "forms/TFormSearchYP.h"
+#include "forms/AssignJE1Form.h"
+#include "forms/InputCardForm.h"
+#include "forms/PrintFormat_ALLForm.h"
+#include "forms/SearchYPForm.h"
 #include "forms/WholesaleHeader.h"
 
 #include <QAbstractItemView>

@@ -20,7 +20,7 @@
 #include "forms/DataGrid.h"
 #include "forms/PrescriptionWindows.h"
 #include "forms/SaleDialogs.h"
-#include "forms/TFormAssignJE2.h"
+#include "forms/AssignJE2Form.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

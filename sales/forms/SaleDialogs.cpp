@@ -12,8 +12,8 @@
 #include "forms/DataSetOutput.h"
 #include "forms/DrugPickLists.h"
 #include "forms/ReportPreview.h"
-#include "forms/TFormInputJGBM2.h"
-#include "forms/TFormSign.h"
+#include "forms/InputJGBM2Form.h"
+#include "forms/SignForm.h"
 #include "forms/XS_InputSFZHForm.h"
 
 #include <QColor>

@@ -10,9 +10,9 @@
 #include "forms/CodeLookupWidgets.h"
 #include "forms/DataGrid.h"
 #include "forms/DataSetOutput.h"
-#include "forms/TFormCX_CKDJ.h"
-#include "forms/TFormPrintFormat_ALL.h"
-#include "forms/TFormSearchYP.h"
+#include "forms/CX_CKDJForm.h"
+#include "forms/PrintFormat_ALLForm.h"
+#include "forms/SearchYPForm.h"
 
 #include <QPushButton>
 

@@ -7,7 +7,7 @@
 #include "forms/DataGrid.h"
 #include "forms/FormFont.h"
 #include "forms/SetDisplayStyleForm.h"
-#include "forms/TFormSign.h"
+#include "forms/SignForm.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -13,9 +13,9 @@
 #include "forms/DataSetOutput.h"
 #include "forms/DrugPickLists.h"
 #include "forms/ReportPreview.h"
-#include "forms/TFormAssignJE1.h"
-#include "forms/TFormInputCard.h"
-#include "forms/TFormSign.h"
+#include "forms/AssignJE1Form.h"
+#include "forms/InputCardForm.h"
+#include "forms/SignForm.h"
 #include "forms/WholesaleHeader.h"
 
 #include <QCheckBox>

@@ -20,7 +20,7 @@
 #include "forms/MdiTabs.h"
 #include "forms/PagedListWidgets.h"
 #include "forms/ReportPreview.h"
-#include "forms/TFormPrintFormat_ALL.h"
+#include "forms/PrintFormat_ALLForm.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,5 +1,5 @@
 #include "forms/JS_BillForm.h"
-#include "forms/TFormCX_TXLC.h"
+#include "forms/CX_TXLCForm.h"
 
 #include "BillGridDataSet.h"
 #include "CodeLookups.h"
@@ -18,7 +18,7 @@
 #include "forms/PickListDelegate.h"
 #include "forms/ReportPreview.h"
 #include "forms/SetDisplayStyleForm.h"
-#include "forms/TFormPrintFormat_ALL.h"
+#include "forms/PrintFormat_ALLForm.h"
 
 #include <QApplication>
 #include <QCheckBox>

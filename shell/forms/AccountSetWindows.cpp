@@ -2,11 +2,11 @@
 
 #include "DataModule.h"
 #include "WindowRegistry.h"
-#include "forms/TFormZT_Backup.h"
-#include "forms/TFormZT_InOut.h"
-#include "forms/TFormZT_JK.h"
-#include "forms/TFormZT_Restore.h"
-#include "forms/TFormZT_UpdateDB.h"
+#include "forms/ZT_BackupForm.h"
+#include "forms/ZT_InOutForm.h"
+#include "forms/ZT_JKForm.h"
+#include "forms/ZT_RestoreForm.h"
+#include "forms/ZT_UpdateDBForm.h"
 #include "MainMenuTable.h"
 
 namespace AccountSetWindows {

@@ -5,10 +5,10 @@
 
 #include "DataModule.h"
 #include "WindowRegistry.h"
-#include "forms/TFormFxq.h"
-#include "forms/TFormSetupQX.h"
-#include "forms/TFormZT_Option.h"
-#include "forms/TFormZT_QY.h"
+#include "forms/FxqForm.h"
+#include "forms/SetupQXForm.h"
+#include "forms/ZT_OptionForm.h"
+#include "forms/ZT_QYForm.h"
 
 namespace AdminWindows {
 

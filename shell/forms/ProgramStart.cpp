@@ -4,9 +4,9 @@
 #include "forms/MessageBoxPrompter.h"
 #include "forms/ProgramIcon.h"
 #include "forms/Skin.h"
-#include "forms/TFormFingerprint.h"
-#include "forms/TFormLogin.h"
-#include "forms/TFormZT_Setup.h"
+#include "forms/FingerprintForm.h"
+#include "forms/LoginForm.h"
+#include "forms/ZT_SetupForm.h"
 
 #include <QApplication>
 #include <QDialog>

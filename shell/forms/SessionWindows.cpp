@@ -2,10 +2,10 @@
 
 #include "DataModule.h"
 #include "WindowRegistry.h"
-#include "forms/TFormChangePass.h"
-#include "forms/TFormChangeZT.h"
-#include "forms/TFormLockScreen.h"
-#include "forms/TFormReLogin.h"
+#include "forms/ChangePassForm.h"
+#include "forms/ChangeZTForm.h"
+#include "forms/LockScreenForm.h"
+#include "forms/ReLoginForm.h"
 
 namespace SessionWindows {
 

@@ -2,17 +2,17 @@
 
 #include "WindowRegistry.h"
 #include "DataModule.h"
-#include "forms/TFormAbout.h"
+#include "forms/AboutForm.h"
 #include "MainMenuTable.h"
-#include "forms/TFormCheckCenter.h"
-#include "forms/TFormCX_FindDJ.h"
-#include "forms/TFormCX_LSZ.h"
-#include "forms/TFormNavigator.h"
-#include "forms/TFormPrintFormat_Global.h"
-#include "forms/TFormMsg.h"
-#include "forms/TFormOperationGuide.h"
-#include "forms/TFormRjyl.h"
-#include "forms/TFormSystemLog.h"
+#include "forms/CheckCenterForm.h"
+#include "forms/CX_FindDJForm.h"
+#include "forms/CX_LSZForm.h"
+#include "forms/NavigatorForm.h"
+#include "forms/PrintFormat_GlobalForm.h"
+#include "forms/MsgForm.h"
+#include "forms/OperationGuideForm.h"
+#include "forms/RjylForm.h"
+#include "forms/SystemLogForm.h"
 
 namespace ShellWindows {
 

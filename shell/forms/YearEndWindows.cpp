@@ -2,8 +2,8 @@
 
 #include "DataModule.h"
 #include "WindowRegistry.h"
-#include "forms/TFormZT_Clear.h"
-#include "forms/TFormZT_JZ.h"
+#include "forms/ZT_ClearForm.h"
+#include "forms/ZT_JZForm.h"
 
 namespace YearEndWindows {
 

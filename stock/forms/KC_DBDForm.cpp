@@ -17,11 +17,11 @@
 #include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
 #include "forms/SetDisplayStyleForm.h"
-#include "forms/TFormCX_CKDJ.h"
-#include "forms/TFormKc006.h"
-#include "forms/TFormPrintFormat_ALL.h"
-#include "forms/TFormSearchYP.h"
-#include "forms/TFormSign.h"
+#include "forms/CX_CKDJForm.h"
+#include "forms/Kc006Form.h"
+#include "forms/PrintFormat_ALLForm.h"
+#include "forms/SearchYPForm.h"
+#include "forms/SignForm.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

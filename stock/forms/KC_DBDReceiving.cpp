@@ -12,7 +12,7 @@
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 #include "forms/MdiTabs.h"
-#include "forms/TFormSign.h"
+#include "forms/SignForm.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>

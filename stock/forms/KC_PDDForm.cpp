@@ -18,8 +18,8 @@
 #include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
 #include "forms/SetDisplayStyleForm.h"
-#include "forms/TFormPrintFormat_ALL.h"
-#include "forms/TFormSearchYP.h"
+#include "forms/PrintFormat_ALLForm.h"
+#include "forms/SearchYPForm.h"
 
 #include <QApplication>
 #include <QCheckBox>

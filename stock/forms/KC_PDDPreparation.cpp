@@ -6,8 +6,8 @@
 #include "forms/DataSetOutput.h"
 #include "forms/DrugPickLists.h"
 #include "forms/KC_PDDMissed.h"
-#include "forms/TFormImportData.h"
-#include "forms/TFormSearchYP.h"
+#include "forms/ImportDataForm.h"
+#include "forms/SearchYPForm.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -7,7 +7,7 @@
 #include "forms/MdiTabs.h"
 #include "forms/PeriodChoice.h"
 #include "forms/StockLedgerForm.h"
-#include "forms/TFormMain.h"
+#include "forms/MainForm.h"
 
 #include <QApplication>
 #include <QDateEdit>

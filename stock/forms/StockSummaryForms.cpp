@@ -15,7 +15,7 @@
 #include "forms/StockDrillDowns.h"
 #include "forms/StockLimitsForm.h"
 #include "forms/StockRowEditorForm.h"
-#include "forms/TFormKc006.h"
+#include "forms/Kc006Form.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "forms/Keyboard.h"
 
 #include "HotKeys.h"
-#include "forms/TFormHotKeyDef.h"
+#include "forms/HotKeyDefForm.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -18,9 +18,9 @@
 #include "forms/PeriodChoice.h"
 #include "forms/ReportPreview.h"
 #include "forms/SetDisplayStyleForm.h"
-#include "forms/TFormChart.h"
-#include "forms/TFormCX_TJ.h"
-#include "forms/TFormPrintFormat_ALL.h"
+#include "forms/ChartForm.h"
+#include "forms/CX_TJForm.h"
+#include "forms/PrintFormat_ALLForm.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,6 +1,6 @@
 #include "forms/MessageBoxPrompter.h"
 
-#include "forms/TFormInputQuery.h"
+#include "forms/InputQueryForm.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -16,7 +16,7 @@
 #include "forms/GspWindows.h"
 #include "forms/GSP_AddForm.h"
 #include "forms/GSP_ListForm.h"
-#include "forms/TFormChoiceJyfw.h"
+#include "forms/ChoiceJyfwForm.h"
 #include "GspRecords.h"
 #include "forms/GSP_ZJGQTXForm.h"
 #include "TestImages.h"

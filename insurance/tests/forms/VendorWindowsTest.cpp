@@ -7,13 +7,13 @@
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 #include "forms/InsuranceWindows.h"
-#include "forms/TFormYB_Hgd.h"
-#include "forms/TFormYB_InputDesease.h"
-#include "forms/TFormYB_NeuSoft_Check.h"
-#include "forms/TFormYB_NeuSoft_Detail.h"
-#include "forms/TFormYB_Yinhai_Confirm.h"
-#include "forms/TFormYB_Yinhai_Detail.h"
-#include "forms/TFormYB_Yinhai_Summary.h"
+#include "forms/YB_HgdForm.h"
+#include "forms/YB_InputDeseaseForm.h"
+#include "forms/YB_NeuSoft_CheckForm.h"
+#include "forms/YB_NeuSoft_DetailForm.h"
+#include "forms/YB_Yinhai_ConfirmForm.h"
+#include "forms/YB_Yinhai_DetailForm.h"
+#include "forms/YB_Yinhai_SummaryForm.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "WindowSnapshot.h"
 
 #include "forms/DrugDrillDownWindows.h"
-#include "forms/TFormChoiceWldw.h"
-#include "forms/TFormKc006.h"
-#include "forms/TFormSearchYP.h"
+#include "forms/ChoiceWldwForm.h"
+#include "forms/Kc006Form.h"
+#include "forms/SearchYPForm.h"
 #include "forms/DataGrid.h"
 
 #include <QCoreApplication>

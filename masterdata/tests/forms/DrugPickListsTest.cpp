@@ -2,7 +2,7 @@
 #include "forms/DrugPickLists.h"
 #include "TestEnv.h"
 #include "forms/DataGrid.h"
-#include "forms/TFormKc006.h"
+#include "forms/Kc006Form.h"
 
 #include <QMenu>
 #include <QMouseEvent>

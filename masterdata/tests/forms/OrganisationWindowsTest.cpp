@@ -1,13 +1,13 @@
 // The organisation editors' windows on a demo account set: trees and rows, the questions about
 // unsaved changes, the operator's view of the shop credentials, posts and filters.
 #include "forms/OrganisationWindows.h"
-#include "forms/TFormZL_BM.h"
-#include "forms/TFormZL_CK.h"
-#include "forms/TFormZL_DQ.h"
-#include "forms/TFormZL_JSFS.h"
-#include "forms/TFormZL_PY.h"
-#include "forms/TFormZL_SCCJ.h"
-#include "forms/TFormZL_YG.h"
+#include "forms/ZL_BMForm.h"
+#include "forms/ZL_CKForm.h"
+#include "forms/ZL_DQForm.h"
+#include "forms/ZL_JSFSForm.h"
+#include "forms/ZL_PYForm.h"
+#include "forms/ZL_SCCJForm.h"
+#include "forms/ZL_YGForm.h"
 
 #include "OrganisationEditors.h"
 #include "TestEnv.h"

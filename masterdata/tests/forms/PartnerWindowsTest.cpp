@@ -2,10 +2,10 @@
 // operator may open, the tree and the list of a category, and the drug-category tree.
 #include "forms/ClassificationWindows.h"
 #include "forms/PartnerWindows.h"
-#include "forms/TFormChoiceJyfw.h"
-#include "forms/TFormZL_JB.h"
-#include "forms/TFormZL_WLDW.h"
-#include "forms/TFormZL_YPLB.h"
+#include "forms/ChoiceJyfwForm.h"
+#include "forms/ZL_JBForm.h"
+#include "forms/ZL_WLDWForm.h"
+#include "forms/ZL_YPLBForm.h"
 
 #include "PartnerEditors.h"
 #include "TestEnv.h"

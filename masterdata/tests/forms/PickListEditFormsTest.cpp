@@ -6,7 +6,7 @@
 #include "forms/CategoryTreeView.h"
 #include "forms/CodePickLists.h"
 #include "forms/DataGrid.h"
-#include "forms/TFormChoiceWldw.h"
+#include "forms/ChoiceWldwForm.h"
 
 #include <QApplication>
 #include <QTableView>

@@ -1,7 +1,7 @@
 // The member bill dialogs on the demo account set: a top-up entered through the controls credits
 // the member, a type with a gift locks the amount, and the history lists the points bill.
 #include "MemberBills.h"
-#include "forms/TFormMemberBill.h"
+#include "forms/MemberBillForm.h"
 
 #include "TestEnv.h"
 

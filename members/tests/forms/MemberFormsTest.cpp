@@ -1,9 +1,9 @@
 #include "CardReader.h"
 #include "MemberManager.h"
 #include "forms/HY_POSForm.h"
-#include "forms/TFormHY.h"
-#include "forms/TFormInputCard.h"
-#include "forms/TFormZL_HYJB.h"
+#include "forms/HYForm.h"
+#include "forms/InputCardForm.h"
+#include "forms/ZL_HYJBForm.h"
 
 #include "TestEnv.h"
 #include "forms/DataGrid.h"

@@ -1,6 +1,6 @@
 // The promotion windows on the demo account set: a scheme made in the scheme dialog, a drug added
 // to it in the manager with its margin shown, and the whole-store discount stored.
-#include "forms/TFormZpcx.h"
+#include "forms/ZpcxForm.h"
 
 #include "TestEnv.h"
 

@@ -4,8 +4,8 @@
 #include "FakeHttpServer.h"
 #include "IniFile.h"
 #include "Sms.h"
-#include "forms/TFormSendSMS.h"
-#include "forms/TFormSendSMS_Option.h"
+#include "forms/SendSMSForm.h"
+#include "forms/SendSMS_OptionForm.h"
 
 #include "TestEnv.h"
 

@@ -1,6 +1,6 @@
 // The cash-voucher windows on the demo account set: a batch issued through the dialog lists its
 // vouchers and their face value; the typing rules of the dialog; the options stored.
-#include "forms/TFormDJQ.h"
+#include "forms/DJQForm.h"
 
 #include "TestEnv.h"
 

@@ -6,7 +6,7 @@
 #include "TestEnv.h"
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
-#include "forms/TFormChart.h"
+#include "forms/ChartForm.h"
 
 #include <QAction>
 #include <QApplication>

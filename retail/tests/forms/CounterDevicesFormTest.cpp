@@ -4,7 +4,7 @@
 
 #include "../../core/print/tests/FilePorts.h"
 #include "AmountSound.h"
-#include "forms/TFormAssignJE2.h"
+#include "forms/AssignJE2Form.h"
 #include "forms/XS_XSD_POSForm.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "MemberCards.h"
 #include "OpenDJForm.h"
 #include "forms/SalesWindows.h"
-#include "forms/TFormCheckCenter.h"
+#include "forms/CheckCenterForm.h"
 #include "forms/XS_XSDForm.h"
 
 #include <QApplication>

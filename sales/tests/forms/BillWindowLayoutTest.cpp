@@ -12,7 +12,7 @@
 #include "forms/PurchaseWindows.h"
 #include "forms/SalesWindows.h"
 #include "forms/StockWindows.h"
-#include "forms/TFormMain.h"
+#include "forms/MainForm.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,8 +1,8 @@
 // The backup and restore dialogs as windows, and their menu items.
 #include "forms/AccountSetWindows.h"
-#include "forms/TFormZT_Backup.h"
-#include "forms/TFormZT_Restore.h"
-#include "forms/TFormZT_UpdateDB.h"
+#include "forms/ZT_BackupForm.h"
+#include "forms/ZT_RestoreForm.h"
+#include "forms/ZT_UpdateDBForm.h"
 
 #include "TestEnv.h"
 #include "WindowRegistry.h"

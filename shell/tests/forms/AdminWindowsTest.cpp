@@ -1,9 +1,9 @@
 // The options dialog, the go-live dialog and the mini analyser as windows, and their menu items.
 #include "forms/AdminWindows.h"
 #include "forms/DataGrid.h"
-#include "forms/TFormFxq.h"
-#include "forms/TFormZT_Option.h"
-#include "forms/TFormZT_QY.h"
+#include "forms/FxqForm.h"
+#include "forms/ZT_OptionForm.h"
+#include "forms/ZT_QYForm.h"
 
 #include "TestEnv.h"
 #include "WindowRegistry.h"

@@ -1,8 +1,8 @@
 // The company-wide print formats open from their menu items as one window each.
 #include "TestEnv.h"
 
-#include "forms/TFormMain.h"
-#include "forms/TFormPrintFormat_Global.h"
+#include "forms/MainForm.h"
+#include "forms/PrintFormat_GlobalForm.h"
 
 #include <QTabBar>
 

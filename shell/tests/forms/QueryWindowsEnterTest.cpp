@@ -4,9 +4,9 @@
 
 #include "DataModule.h"
 #include "Journals.h"
-#include "forms/TFormCX_FindDJ.h"
-#include "forms/TFormCX_LSZ.h"
-#include "forms/TFormCheckCenter.h"
+#include "forms/CX_FindDJForm.h"
+#include "forms/CX_LSZForm.h"
+#include "forms/CheckCenterForm.h"
 
 #include <QApplication>
 #include <QDateEdit>

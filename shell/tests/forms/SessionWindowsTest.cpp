@@ -3,7 +3,7 @@
 
 #include "WindowRegistry.h"
 #include "forms/SessionWindows.h"
-#include "forms/TFormChangeZT.h"
+#include "forms/ChangeZTForm.h"
 
 #include <QApplication>
 #include <QLineEdit>

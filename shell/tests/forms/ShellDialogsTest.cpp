@@ -1,8 +1,8 @@
 // The about box, the operation guide and the tips window.
-#include "forms/TFormAbout.h"
-#include "forms/TFormMain.h"
-#include "forms/TFormOperationGuide.h"
-#include "forms/TFormRjyl.h"
+#include "forms/AboutForm.h"
+#include "forms/MainForm.h"
+#include "forms/OperationGuideForm.h"
+#include "forms/RjylForm.h"
 
 #include "TestEnv.h"
 

@@ -1,7 +1,7 @@
 // The year-end and clearing dialogs as windows: their menu items, the modes and section buttons,
 // the backup step, and the category boxes over the table list.
-#include "forms/TFormZT_Clear.h"
-#include "forms/TFormZT_JZ.h"
+#include "forms/ZT_ClearForm.h"
+#include "forms/ZT_JZForm.h"
 #include "forms/YearEndWindows.h"
 
 #include "TestEnv.h"

@@ -6,7 +6,7 @@
 #include "TestEnv.h"
 #include "forms/DataGrid.h"
 #include "forms/Keyboard.h"
-#include "forms/TFormCX_TJ.h"
+#include "forms/CX_TJForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
