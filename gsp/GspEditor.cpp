@@ -551,7 +551,8 @@ void GspEditor::write(bool wasNew)
     Db::Transaction tx(m_db);
     if (wasNew) {
         if (m_record.numbered())
-            m_row.insert(S("ID"), DMForm::CommitBillNumber(m_db, m_record.numberKind, text(S("ID"))));
+            m_row.insert(S("ID"), DMForm::CommitBillNumber(m_db, m_record.numberKind, text(S("ID")),
+                                                             {m_record.table, m_record.caption}));
         QStringList names, marks;
         Db::Params params;
         for (const QString &c : columns) {

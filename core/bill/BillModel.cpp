@@ -637,7 +637,7 @@ bool BillModel::saveWrites(bool silent)
         Db::Transaction tx(*m_db);
         if (m_state == State::New) {
             // The serial is stored with the bill, so an abandoned or failed bill leaves it free.
-            number = DMForm::CommitBillNumber(*m_db, m_kind.numberCode(), number);
+            number = DMForm::CommitBillNumber(*m_db, m_kind.numberCode(), number, {m_kind.headerTable(), m_kind.caption});
             m_header.write(*m_db, m_kind.code, number);
         } else if (guardedUpdate(headerChanges(), {}) != 1) {
             tx.rollback();

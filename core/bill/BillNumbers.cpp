@@ -4,6 +4,7 @@
 #include "NumberEntry.h"
 #include "Rights.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace DMForm {
@@ -30,12 +31,24 @@ QString todayPrefix()
 
 QString serialText(int serial) { return (QStringLiteral("0000") + QString::number(serial)).right(4); }
 
-// The header table of a kind is named from code; a kind that is not a plain name never reaches SQL.
-QString headerTable(const QString &billKind)
+QString checkedTable(const QString &table)
 {
-    if (!Db::isPlainIdentifier(billKind))
-        throw std::invalid_argument("bill kind: invalid name " + billKind.toStdString());
-    return billKind + QStringLiteral("_ZB");
+    if (!Db::isPlainIdentifier(table))
+        throw std::invalid_argument("bill numbers: invalid table name " + table.toStdString());
+    return table;
+}
+
+// The header table of a kind is named from code; a kind that is not a plain name never reaches SQL.
+QString headerTable(const QString &billKind) { return checkedTable(billKind + QStringLiteral("_ZB")); }
+
+// The four-digit serial has room for 9999 bills a day of one operator and kind.
+[[noreturn]] void refuseExhausted(const QString &kindName)
+{
+    const TSessionOperator &s = FormDM->SessionOperator;
+    const QString who = s.Name.isEmpty() ? s.Code : s.Name + QStringLiteral("(") + s.Code + QStringLiteral(")");
+    throw Db::Error(QStringLiteral("操作员[%1]今天的[%2]单据号已经用完（每人每天最多%3张），请换一个操作员登录后再保存！")
+                        .arg(who, kindName)
+                        .arg(kMaxSerial));
 }
 
 // Keeps GG_LSH at the current day's row of the operator and kind. Another connection may have
@@ -78,10 +91,11 @@ QString NextBillNumber(const QString &billKind)
     const int serial = stored.toInt() + 1;
     if (serial == 1)
         ensureDayRow(db, billKind);
-    return todayPrefix() + serialText(serial);
+    // Past the last serial the number would wrap onto "0000": the save refuses it in words.
+    return todayPrefix() + serialText(std::min(serial, kMaxSerial));
 }
 
-QString CommitBillNumber(Db::Connection &db, const QString &billKind, const QString &number)
+QString CommitBillNumber(Db::Connection &db, const QString &billKind, const QString &number, const BillNumberSeat &seat)
 {
     const QString tail = number.right(4);
     double value = 0;
@@ -104,17 +118,16 @@ QString CommitBillNumber(Db::Connection &db, const QString &billKind, const QStr
 
     const QString prefix = todayPrefix();
     if (number.size() == prefix.size() + 4 && number.startsWith(prefix) && allDigits(tail) && last >= serial) {
-        const QString table = headerTable(billKind);
-        if (headerExists(db, table, number)) {
+        const QString table = seat.headerTable.isEmpty() ? headerTable(billKind) : checkedTable(seat.headerTable);
+        if (serial == 0 || headerExists(db, table, number)) {
             // Another save took this number after it was proposed: take the next free serial.
             int next = last + 1;
             while (next <= kMaxSerial && headerExists(db, table, prefix + serialText(next)))
                 ++next;
-            // Beyond 9999 there is no room: the number stays and its save fails on the duplicate key.
-            if (next <= kMaxSerial) {
-                serial = next;
-                result = prefix + serialText(next);
-            }
+            if (next > kMaxSerial)
+                refuseExhausted(seat.kindName.isEmpty() ? billKind : seat.kindName);
+            serial = next;
+            result = prefix + serialText(next);
         }
     }
     db.exec(QStringLiteral("update GG_LSH set LSH=? where YGBM=? and DJLX=? and RQ=? and coalesce(LSH,0)<?"),
@@ -123,9 +136,9 @@ QString CommitBillNumber(Db::Connection &db, const QString &billKind, const QStr
     return result;
 }
 
-QString CommitBillNumber(const QString &billKind, const QString &number)
+QString CommitBillNumber(const QString &billKind, const QString &number, const BillNumberSeat &seat)
 {
-    return CommitBillNumber(FormDM->MainConnection, billKind, number);
+    return CommitBillNumber(FormDM->MainConnection, billKind, number, seat);
 }
 
 QString NeighbourBillId(const QString &billKind, const QString &currentId, const QString &direction)

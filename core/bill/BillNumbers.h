@@ -17,19 +17,29 @@ QString LoginBillNumberInfix(int dbType, int position);
 /// followed by the database-kind digit.
 QString SwitchBillNumberInfix(int dbType, int position);
 
-/// The number for a new bill of `billKind`: the serial after the one stored for today. Nothing
-/// is stored but the day's GG_LSH row, so asking twice gives the same number and an abandoned
-/// number stays free.
+/// The number for a new bill of `billKind`: the serial after the one stored for today (9999 once
+/// the day's serials are used up, which its save then refuses). Nothing is stored but the day's
+/// GG_LSH row, so asking twice gives the same number and an abandoned number stays free.
 QString NextBillNumber(const QString &billKind);
+
+/// Where a kind's numbers are kept: the table whose ID column holds them and the kind's name in
+/// a refusal. Empty: `billKind` + "_ZB" and `billKind`.
+struct BillNumberSeat {
+    QString headerTable;
+    QString kindName;
+};
 
 /// Stores the serial of a new bill's number; call it inside the save transaction before the
 /// header is written, and save the bill under the number it returns. The serial only moves
 /// forward, and the day's GG_LSH row stays locked until the transaction ends, so saves on other
 /// connections queue behind it. When the number is one of today's own and another save has
-/// meanwhile taken it, the bill gets the next free serial of today. A number whose last four
-/// characters are not a number is returned unchanged and nothing is stored.
-QString CommitBillNumber(Db::Connection &db, const QString &billKind, const QString &number);
-QString CommitBillNumber(const QString &billKind, const QString &number);
+/// meanwhile taken it (or its serial is 0000), the bill gets the next free serial of today. When
+/// none is left, throws Db::Error telling the kind, the operator and what to do, before the bill
+/// reaches the database. A number whose last four characters are not a number is returned
+/// unchanged and nothing is stored.
+QString CommitBillNumber(Db::Connection &db, const QString &billKind, const QString &number,
+                         const BillNumberSeat &seat = {});
+QString CommitBillNumber(const QString &billKind, const QString &number, const BillNumberSeat &seat = {});
 
 /// The number to open when stepping from `currentId` in `direction` ("prior", else next) through
 /// the bills of `billKind` the operator may see; when there is none, today's next or previous

@@ -176,6 +176,23 @@ TEST_P(BillModelTest, ASaveWritesEveryDatasetInOneTransaction)
     EXPECT_EQ(storedSerial(), 1);
 }
 
+TEST_P(BillModelTest, ASaveAfterTheDaysSerialsAreUsedUpSaysSoAndWritesNothing)
+{
+    DMForm::NextBillNumber("TST");
+    db().exec("update GG_LSH set LSH=9999 where DJLX='TST'");
+    db().exec("insert into TST_ZB(ID,ZDR) values(?,'管理员')", {DMForm::NextBillNumber("TST")});
+    auto m = model();
+    ASSERT_TRUE(m->addNew());
+    fill(*m);
+    EXPECT_FALSE(m->save());
+    expectLast("保存失败！原因：操作员[管理员(0000)]今天的[测试单]单据号已经用完（每人每天最多9999张），"
+               "请换一个操作员登录后再保存！");
+    EXPECT_EQ(m->state(), BillModel::State::New);
+    EXPECT_EQ(count("select count(*) from TST_ZB"), 1);
+    EXPECT_EQ(count("select count(*) from TST_MX"), 0);
+    EXPECT_EQ(storedSerial(), 9999);
+}
+
 TEST_P(BillModelTest, AFailingLineInsertLeavesNothing)
 {
     auto m = model();

@@ -146,6 +146,47 @@ TEST_P(BillNumbersTest, NumberTakenMeanwhileMovesToTheNextFreeSerial)
     EXPECT_EQ(storedSerial(), 3);
 }
 
+TEST_P(BillNumbersTest, ANumberTakenMeanwhileIsLookedUpInTheKindsOwnTable)
+{
+    // A numbered record keeps its numbers in a table not named kind + "_ZB".
+    const QString proposed = DMForm::NextBillNumber("TSTZD");
+    db().exec("insert into GSP_TSTZD(ID,YPBM) values(?,'Y1')", {proposed});
+    db().exec("update GG_LSH set LSH=1 where DJLX='TSTZD'");
+    Db::Transaction tx(db());
+    EXPECT_EQ(DMForm::CommitBillNumber("TSTZD", proposed, {"GSP_TSTZD", "停售通知单"}), "2403050012100002");
+    tx.commit();
+    EXPECT_EQ(storedSerial("TSTZD"), 2);
+}
+
+TEST_P(BillNumbersTest, TheDaysLastSerialUsedUpRefusesInWordsInsteadOfWrapping)
+{
+    DMForm::NextBillNumber("XSD");
+    db().exec("update GG_LSH set LSH=9998");
+    addBill("XSD_ZB", "2403050012109999"); // typed by hand earlier
+    // the last serial is proposed, never "0000"
+    const QString proposed = DMForm::NextBillNumber("XSD");
+    EXPECT_EQ(proposed, "2403050012109999");
+    struct Case {
+        const char *number;
+    } cases[] = {{"2403050012109999"}, {"2403050012100000"}, {"2403050012100005"}};
+    addBill("XSD_ZB", "2403050012100005");
+    db().exec("update GG_LSH set LSH=9999");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        Db::Transaction tx(db());
+        try {
+            DMForm::CommitBillNumber("XSD", c.number, {"XSD_ZB", "销售出库单"});
+            ADD_FAILURE() << "no refusal";
+        } catch (const Db::Error &e) {
+            EXPECT_EQ(e.message(), "操作员[张三(YG0012)]今天的[销售出库单]单据号已经用完（每人每天最多9999张），"
+                                   "请换一个操作员登录后再保存！");
+        }
+    }
+    EXPECT_EQ(storedSerial(), 9999);
+    // a free lower number typed by hand is still taken
+    EXPECT_EQ(DMForm::CommitBillNumber("XSD", "2403050012100006"), "2403050012100006");
+}
+
 TEST_P(BillNumbersTest, TwoConnectionsSavingTheSameProposedNumberGetTwoNumbers)
 {
     const QString proposed = DMForm::NextBillNumber("XSD");
