@@ -3,7 +3,7 @@
 // Prints "commit TABLE NUMBER" right before each bill's commit, then what it did and why bills
 // were refused, one line each.
 //
-//   vm_counter_driver (--file PATH | --server DATABASE) --tag TAG --seconds N --seed N
+//   vm_counter_driver (--file PATH | --server DATABASE) --tag TAG --seconds N --seed N [--cashier CODE]
 //
 // The server's address comes from VELMORA_TEST_PG, as for the tests.
 #include "CounterWork.h"
@@ -28,8 +28,9 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     const QCommandLineOption file("file", "the SQLite account set", "path"), server("server", "the server database", "name"),
         tag("tag", "keeps this counter's receipt numbers apart", "tag", "00"),
-        seconds("seconds", "how long to work", "n", "5"), seed("seed", "of the choices", "n", "1");
-    parser.addOptions({file, server, tag, seconds, seed});
+        seconds("seconds", "how long to work", "n", "5"), seed("seed", "of the choices", "n", "1"),
+        cashier("cashier", "the operator this counter sells as", "code", CounterWork::CashierCode(0));
+    parser.addOptions({file, server, tag, seconds, seed, cashier});
     parser.process(app);
 
     Db::ConnectionParams params;
@@ -49,7 +50,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot open: %s\n", qPrintable(e.message()));
         return 2;
     }
-    CounterWork::PrepareSession(dm);
+    CounterWork::PrepareSession(dm, parser.value(cashier));
     std::printf("ready\n");
     std::fflush(stdout);
 

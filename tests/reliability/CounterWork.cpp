@@ -18,6 +18,13 @@ namespace CounterWork {
 const Drug kDrugs[3] = {{"Y001", "6901234567890"}, {"Y003", "6901234567891"}, {"Y004", "6901234567892"}};
 const char *const kBatches[2] = {"B1", "B2"};
 
+namespace {
+constexpr int kCashiers = 32;
+QString cashierName(int n) { return n == 0 ? QStringLiteral("王收银") : QStringLiteral("收银员%1").arg(n, 2, 10, QLatin1Char('0')); }
+} // namespace
+
+QString CashierCode(int n) { return n == 0 ? QStringLiteral("0001") : QStringLiteral("1%1").arg(n, 3, 10, QLatin1Char('0')); }
+
 void PrepareData(Db::Connection &db)
 {
     db.exec("delete from BM_BM");
@@ -30,6 +37,8 @@ void PrepareData(Db::Connection &db)
             "values('M01','张明','ZM',3,'01',0,0,0,0,0,0,0,0,0,0,'T'),"
             "('G01','供货商甲','GHSJ',1,'01',30,0,0,0,0,0,0,0,0,0,'T')");
     db.exec("insert into BM_YG(BM,MC,BMBM,QY_FLAG) values('0001','王收银','01','T')");
+    for (int n = 1; n <= kCashiers; ++n)
+        db.exec("insert into BM_YG(BM,MC,BMBM,QY_FLAG) values(?,?,'01','T')", {CashierCode(n), cashierName(n)});
     for (const Drug &d : kDrugs)
         db.exec("insert into BM_YP(BM,MC,JP,TM,CB_FLAG,YXQX,JXQX,JJ,PFJ,LSJ,HYJ,RT,DZ_FLAG,JF_FLAG,QY_FLAG) "
                 "values(?,?,'YP',?,'A',720,0,2,3,4,3.5,0,'T','T','T')",
@@ -37,7 +46,7 @@ void PrepareData(Db::Connection &db)
                  QString::fromLatin1(d.barcode)});
 }
 
-void PrepareSession(TFormDM &dm)
+void PrepareSession(TFormDM &dm, const QString &cashier)
 {
     dm.GlobalSettings.PriceDecimals = 2;
     dm.GlobalSettings.QuantityDecimals = 2;
@@ -47,8 +56,8 @@ void PrepareSession(TFormDM &dm)
     dm.DefaultIni->WriteBool("POS", "LJ", true);
     dm.WorkDate = QDate::currentDate();
     TSessionOperator &s = dm.SessionOperator;
-    s.Code = "0001";
-    s.Name = "王收银";
+    s.Code = cashier;
+    s.Name = cashier == CashierCode(0) ? cashierName(0) : QStringLiteral("收银员") + cashier.right(2);
     s.LoginName = "admin";
     s.Department = "01";
     s.DbType = Db::dbTypeOf(dm.MainConnection.kind());

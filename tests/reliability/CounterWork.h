@@ -25,8 +25,11 @@ extern const char *const kBatches[2];
 
 /// The departments, warehouse, payment methods, partners, clerk and drugs of the work.
 void PrepareData(Db::Connection &db);
-/// The settings a counter runs with (in memory, as a login sets them).
-void PrepareSession(TFormDM &dm);
+/// The code of the `n`-th counter's cashier (from 1; 0 is the clerk "0001" who opens the day).
+/// Each counter of a store sells as its own operator, so each has its own daily bill serials.
+QString CashierCode(int n);
+/// The settings a counter runs with (in memory, as a login sets them), as cashier `cashier`.
+void PrepareSession(TFormDM &dm, const QString &cashier = CashierCode(0));
 /// Both of the above on the data module's account set, then `quantity` of every drug received
 /// into each of `batches`. The refusal of a receipt, or empty.
 QString OpenDay(TFormDM &dm, const QStringList &batches, double quantity);

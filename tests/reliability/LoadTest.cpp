@@ -6,11 +6,13 @@
 #include "CounterWork.h"
 #include "TestEnv.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -36,11 +38,9 @@ struct Tally {
     }
 };
 
-int loadSeconds()
-{
-    const int seconds = qEnvironmentVariableIntValue("VELMORA_LOAD_SECONDS");
-    return seconds > 0 ? seconds : 15;
-}
+// VELMORA_LOAD_SECONDS asks for a longer run (the reliability-long target gives 60).
+int longRunSeconds() { return std::max(0, qEnvironmentVariableIntValue("VELMORA_LOAD_SECONDS")); }
+int loadSeconds() { return longRunSeconds() > 0 ? longRunSeconds() : 15; }
 
 // The checker's findings, readable in a failure (at most the first forty).
 testing::AssertionResult consistent(const Consistency::Baseline &before = {})
@@ -67,8 +67,9 @@ protected:
     }
     Db::Connection &db() { return env->db(); }
 
-    // A counter process on the test's account set, started and told to work `seconds`.
-    std::unique_ptr<QProcess> start(const QString &tag, int seconds, quint32 seed)
+    // A counter process on the test's account set, started and told to work `seconds` as `cashier`.
+    std::unique_ptr<QProcess> start(const QString &tag, int seconds, quint32 seed,
+                                    const QString &cashier = CounterWork::CashierCode(0))
     {
         auto p = std::make_unique<QProcess>();
         QStringList args;
@@ -77,7 +78,8 @@ protected:
             args << "--file" << params.file;
         else
             args << "--server" << params.database;
-        args << "--tag" << tag << "--seconds" << QString::number(seconds) << "--seed" << QString::number(seed);
+        args << "--tag" << tag << "--seconds" << QString::number(seconds) << "--seed" << QString::number(seed)
+             << "--cashier" << cashier;
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(VM_COUNTER_DRIVER, args);
         EXPECT_TRUE(p->waitForStarted(10000));
@@ -91,8 +93,10 @@ TEST_P(ReliabilityTest, ManyCountersSellingReturningAndReceivingAtOnceLeaveStock
     const int counters = GetParam() == Db::Kind::PostgreSQL ? 16 : 4;
     const int seconds = loadSeconds();
     std::vector<std::unique_ptr<QProcess>> running;
+    // each counter sells as its own cashier, as a store's counters do
     for (int i = 0; i < counters; ++i)
-        running.push_back(start(QString("%1").arg(i + 1, 2, 10, QChar('0')), seconds, 1000 + i));
+        running.push_back(start(QString("%1").arg(i + 1, 2, 10, QChar('0')), seconds, 1000 + i,
+                                CounterWork::CashierCode(i + 1)));
     Tally tally;
     for (auto &p : running) {
         ASSERT_TRUE(p->waitForFinished((seconds + 60) * 1000));
@@ -123,10 +127,14 @@ TEST_P(ReliabilityTest, ManyCountersSellingReturningAndReceivingAtOnceLeaveStock
 TEST_P(ReliabilityTest, ACounterKilledAgainAndAgainInTheMiddleOfItsWorkLeavesNoBillHalfPosted)
 {
     QRandomGenerator random(20261228);
-    const int rounds = 20;
+    // twenty kills, or as many as a long run's time takes
+    const int minRounds = 20;
+    QElapsedTimer clock;
+    clock.start();
     // where each kill landed, by what it left of the bill whose commit was announced last
     int unsaved = 0, savedNotPosted = 0, posted = 0;
-    for (int round = 0; round < rounds; ++round) {
+    int rounds = 0;
+    for (int round = 0; round < minRounds || clock.elapsed() < longRunSeconds() * 1000LL; ++round, ++rounds) {
         std::unique_ptr<QProcess> p = start(QString("K%1").arg(round, 2, 10, QChar('0')), 60, round);
         const auto nextLine = [&p]() -> QString {
             while (!p->canReadLine())
