@@ -258,6 +258,8 @@ bool CatalogueMapping::CanDownloadCatalogue()
 
 bool CatalogueMapping::CanDownloadApprovals() { return FormDM->GlobalSettings.YBInterfaceType.trimmed() == kChifengInterface; }
 
+bool CatalogueMapping::CanUploadOneMapping() { return FormDM->GlobalSettings.YBInterfaceType.trimmed() == kChifengInterface; }
+
 namespace {
 
 // The configured 东软 module; null, after saying so, when it is not installed.
@@ -267,12 +269,16 @@ InsuranceModule *neuModule() { return Vendor::ModuleOf(FormDM->GlobalSettings.YB
 
 bool CatalogueMapping::downloadCatalogue()
 {
+    if (!ask(QStringLiteral("您确信要下载医保药品(目录)吗?")))
+        return false;
     InsuranceModule *m = CanDownloadCatalogue() ? neuModule() : nullptr;
     return m && m->DownloadCatalogue();
 }
 
 bool CatalogueMapping::downloadApprovals()
 {
+    if (!ask(QStringLiteral("您确信要下载定点目录对照审批结果吗?")))
+        return false;
     InsuranceModule *m = CanDownloadApprovals() ? neuModule() : nullptr;
     return m && m->DownloadMappingApprovals();
 }
@@ -291,4 +297,14 @@ bool CatalogueMapping::uploadMapping()
         return false;
     }
     return m->Service().UploadCatalogueMapping(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+bool CatalogueMapping::uploadOneMapping(int drugRow)
+{
+    if (!ask(QStringLiteral("您确信要上传医保目录对照吗?")))
+        return false;
+    if (drugRow < 0 || drugRow >= m_drugs.rowCount() || !CanUploadOneMapping())
+        return false;
+    InsuranceModule *m = neuModule();
+    return m && m->UploadCatalogueMapping(text(m_drugs, drugRow, "BM"));
 }

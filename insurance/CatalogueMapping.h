@@ -52,18 +52,26 @@ public:
     /// After its questions, the mapped drugs take name, form, package, maker and unit from the
     /// catalogue, then (second question) their form codes from the dosage-form table by name.
     bool updateFromCatalogue();
-    /// After "您确信要上传医保目录对照吗?" the national platform is sent every mapping.
+    /// After "您确信要上传医保目录对照吗?" the insurer is sent every mapping.
     bool uploadMapping();
+    /// After the same question, the 东软(赤峰) interface is sent the mapping of the drug of
+    /// `drugRow` alone.
+    bool uploadOneMapping(int drugRow);
 
-    /// The 东软 interfaces' catalogue download (the location of the stored file is shown).
+    /// After "您确信要下载医保药品(目录)吗?" the 东软 interfaces' catalogue download (the location
+    /// of the stored file is shown).
     bool downloadCatalogue();
-    /// The 东软(赤峰) mapping approvals, which can clear refused drugs' insurance codes.
+    /// After "您确信要下载定点目录对照审批结果吗?" the 东软(赤峰) mapping approvals, which can
+    /// clear refused drugs' insurance codes.
     bool downloadApprovals();
 
     /// Whether the vendor buttons apply to the configured interface.
     static bool CanUploadMapping();
     static bool CanDownloadCatalogue();
     static bool CanDownloadApprovals();
+    /// Whether the pop-up's one-drug upload applies: the interfaces whose module uploads a
+    /// single drug's mapping.
+    static bool CanUploadOneMapping();
 
 private:
     bool writeCode(int drugRow, const QVariant &code);

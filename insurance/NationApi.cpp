@@ -3,6 +3,7 @@
 #include "DataModule.h"
 #include "HttpClient.h"
 #include "InsuranceWaitCursor.h"
+#include "OrderedJson.h"
 #include "ProgramFiles.h"
 #include "RowSet.h"
 #include "VendorCommon.h"
@@ -46,21 +47,6 @@ QString now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyy
 QString pluginPath(const QString &configured, const char *standard) { return Vendor::PluginPath(configured, standard); }
 
 QString text(const char *buffer) { return QString::fromUtf8(buffer); }
-
-// A JSON object written key by key: QJsonObject sorts its keys, the peers read them in order.
-QByteArray orderedObject(const QList<QPair<QString, QJsonValue>> &members)
-{
-    QByteArray body = "{";
-    for (const auto &[key, value] : members) {
-        if (body.size() > 1)
-            body += ',';
-        // One-element arrays give each key and value its JSON escaping.
-        QByteArray k = QJsonDocument(QJsonArray{key}).toJson(QJsonDocument::Compact);
-        QByteArray v = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-        body += k.mid(1, k.size() - 2) + ':' + v.mid(1, v.size() - 2);
-    }
-    return body + '}';
-}
 
 using WaitCursor = InsuranceWaitCursor;
 
@@ -358,7 +344,7 @@ QJsonObject TYB_NationApi::PostNationTransaction(const QString &infno, const QJs
     const QString msgid = NextNationMessageId();
     m_lastMessageIds.insert(infno, msgid);
     // Written key by key, so the envelope keeps the order the bridge documents.
-    const QList<QPair<QString, QJsonValue>> envelope = {
+    const OrderedJson envelope = {
         {QStringLiteral("infno"), infno},
         {QStringLiteral("msgid"), msgid},
         {QStringLiteral("mdtrtarea_admvs"), s.CenterCode},
@@ -378,7 +364,7 @@ QJsonObject TYB_NationApi::PostNationTransaction(const QString &infno, const QJs
         {QStringLiteral("sign_no"), SignNo},
         {QStringLiteral("input"), input},
     };
-    const QByteArray body = orderedObject(envelope);
+    const QByteArray body = envelope.toJson();
     QUrl url(s.ServiceAddress + QStringLiteral("/webService/MI_NationTrans"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("appId"), QString::fromUtf8(QUrl::toPercentEncoding(s.AppId)));
@@ -559,7 +545,7 @@ std::optional<QJsonObject> TYB_NationApi::ShanxiCall(const QString &readWay)
         return std::nullopt;
     const NationSettings s = NationSettings::load();
     const TSessionOperator &op = FormDM->SessionOperator;
-    const QByteArray input = orderedObject({
+    const QByteArray input = OrderedJson({
         {QStringLiteral("trns_type"), QStringLiteral("1")},
         {QStringLiteral("read_way"), readWay},
         {QStringLiteral("medins_no"), s.UserId},
@@ -579,7 +565,7 @@ std::optional<QJsonObject> TYB_NationApi::ShanxiCall(const QString &readWay)
         {QStringLiteral("inf_time"), now()},
         {QStringLiteral("sign_no"), SignNo},
         {QStringLiteral("begntime"), QString()},
-    });
+    }).toJson();
     QByteArray out(64 * kBuffer, '\0');
     char msg[kBuffer] = {};
     int code = 0;

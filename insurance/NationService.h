@@ -118,7 +118,7 @@ public:
     /// The folder the bridge takes the detail file from (`YB` `UploadFolder`, "Ostravane/upload"
     /// in the program folder unless set).
     static QString UploadFolder();
-    /// The lines of a result file, each split at TAB.
+    /// The lines of a result file, each split at TAB; a blank line is a row of one empty value.
     static QList<QStringList> ReadTabFile(const QString &path);
     /// The text of a reconciliation result code.
     static QString ResultText(const QString &code);

@@ -232,12 +232,15 @@ QList<QStringList> TYB_NationService::ReadTabFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw Db::Error(file.errorString(), path);
-    for (const QByteArray &line : file.readAll().split('\n')) {
+    QList<QByteArray> lines = file.readAll().split('\n');
+    // The break that ends the last line starts no line of its own; a blank line inside is a row.
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    for (const QByteArray &line : lines) {
         QString text = QString::fromUtf8(line);
         if (text.endsWith(QLatin1Char('\r')))
             text.chop(1);
-        if (!text.isEmpty())
-            out << text.split(QLatin1Char('\t'));
+        out << text.split(QLatin1Char('\t'));
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "YlzModule.h"
 
 #include "DataModule.h"
+#include "OrderedJson.h"
 #include "ProgramFiles.h"
 #include "RowSet.h"
 #include "VendorCommon.h"
@@ -31,12 +32,14 @@ struct Member {
     const char *value;
 };
 
-QJsonArray lineObjects(const RowSet &lines, std::initializer_list<Member> members)
+using Lines = std::vector<OrderedJson>;
+
+Lines lineObjects(const RowSet &lines, const std::vector<Member> &members)
 {
-    QJsonArray out;
+    Lines out;
     for (int row = 0; row < lines.rowCount(); ++row) {
         Db::Row drug;
-        QJsonObject o;
+        OrderedJson o;
         for (const Member &m : members) {
             QString v;
             switch (m.from) {
@@ -56,34 +59,32 @@ QJsonArray lineObjects(const RowSet &lines, std::initializer_list<Member> member
                 v = QString::fromUtf8(m.value);
                 break;
             }
-            o.insert(QLatin1String(m.key), v);
+            o.add(QLatin1String(m.key), v);
         }
-        out.append(o);
+        out.push_back(o);
     }
     return out;
 }
 
 // The stock lines of purchase, opening stock and stocktaking (`quantity` is the counted one for
-// stocktaking) with the batch's dates and price.
-QJsonArray stockLines(const RowSet &lines, const char *quantityKey, const char *quantity, bool withStockCode)
+// stocktaking) with the batch's dates and price, the batch again as the stock code at the end.
+Lines stockLines(const RowSet &lines, const char *quantityKey, const char *quantity, bool withStockCode)
 {
-    QJsonArray a = lineObjects(lines, {{"ypbh00", From::Column, "YPBM"}, {"ypmc00", From::Column, "YPMC"}, {"bzmc00", From::Name, ""},
-                                       {"xh0000", From::Column, "JXMC"}, {"ypgg00", From::Column, "YPGG"}, {"ypcjmc", From::Column, "SCCJ"},
-                                       {"dwmc00", From::Column, "JLDW"}, {quantityKey, From::Column, quantity}, {"ypph00", From::Column, "SCPH"},
-                                       {"scrq00", From::Column, "SCRQ"}, {"yxrq00", From::Column, "YXQZ"}, {"ypjj00", From::Column, "DJ"}});
+    std::vector<Member> members = {
+        {"ypbh00", From::Column, "YPBM"}, {"ypmc00", From::Column, "YPMC"}, {"bzmc00", From::Name, ""},
+        {"xh0000", From::Column, "JXMC"}, {"ypgg00", From::Column, "YPGG"}, {"ypcjmc", From::Column, "SCCJ"},
+        {"dwmc00", From::Column, "JLDW"}, {quantityKey, From::Column, quantity}, {"ypph00", From::Column, "SCPH"},
+        {"scrq00", From::Column, "SCRQ"}, {"yxrq00", From::Column, "YXQZ"}, {"ypjj00", From::Column, "DJ"}};
     if (withStockCode)
-        for (int i = 0; i < a.size(); ++i) {
-            QJsonObject o = a[i].toObject();
-            o.insert(QStringLiteral("stockcode"), o.value(QStringLiteral("ypph00")));
-            a[i] = o;
-        }
-    return a;
+        members.push_back({"stockcode", From::Column, "SCPH"});
+    return lineObjects(lines, members);
 }
 
-QJsonObject request(const char *method, const QJsonObject &param)
+// The request of a method: its name, "request" and the method's members, in this order.
+OrderedJson request(const char *method, const OrderedJson &param)
 {
-    return QJsonObject{{QStringLiteral("method"), QLatin1String(method)}, {QStringLiteral("request"), QStringLiteral("TRUE")},
-                       {QStringLiteral("param"), param}};
+    return OrderedJson{{QStringLiteral("method"), QLatin1String(method)}, {QStringLiteral("request"), QStringLiteral("TRUE")}}
+        .add(QStringLiteral("param"), param);
 }
 
 } // namespace
@@ -94,12 +95,12 @@ void TFormYB_YLZ::InitExchangeFiles(const QString &folder)
     ReplyPath = QDir(folder).filePath(QStringLiteral("reply.txt"));
 }
 
-bool TFormYB_YLZ::ExchangeFiles(const QJsonObject &request, QJsonObject &entity, QString &error)
+bool TFormYB_YLZ::ExchangeFiles(const OrderedJson &request, QJsonObject &entity, QString &error)
 {
     error.clear();
     QFile::remove(ReplyPath);
     QSaveFile out(RequestPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(request).toJson(QJsonDocument::Indented)) < 0 || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(request.toJson(QJsonDocument::Indented)) < 0 || !out.commit())
         return error = QStringLiteral("写入请求文件失败"), false;
     for (int i = 0; i < PollCount; ++i) {
         QThread::msleep(unsigned(PollInterval));
@@ -127,7 +128,7 @@ bool TFormYB_YLZ::ExchangeFiles(const QJsonObject &request, QJsonObject &entity,
     return false;
 }
 
-bool TFormYB_YLZ::Exchange(const QJsonObject &request, const QString &failure, QJsonObject &entity)
+bool TFormYB_YLZ::Exchange(const OrderedJson &request, const QString &failure, QJsonObject &entity)
 {
     QString error;
     if (ExchangeFiles(request, entity, error))
@@ -139,7 +140,7 @@ bool TFormYB_YLZ::Exchange(const QJsonObject &request, const QString &failure, Q
 bool TFormYB_YLZ::ReadInsuredPerson(QString &customerCode, QString &cardNo, int mode)
 {
     QJsonObject e;
-    if (!Exchange(QJsonObject{{QStringLiteral("method"), QStringLiteral("YDSFSK")}, {QStringLiteral("request"), QStringLiteral("TRUE")}},
+    if (!Exchange(OrderedJson{{QStringLiteral("method"), QStringLiteral("YDSFSK")}, {QStringLiteral("request"), QStringLiteral("TRUE")}},
                   QStringLiteral("读卡失败,原因："), e))
         return false;
     TInsuredPerson &p = CurrentInsuredPerson;
@@ -164,27 +165,25 @@ bool TFormYB_YLZ::UploadSale(const RowSet &header, const RowSet &lines, const QS
 {
     if (lines.rowCount() == 0)
         return prompter().warn(QStringLiteral("无上传数据！"), kCaption), false;
-    QJsonObject param{
-        {QStringLiteral("lsmxlb"),
-         lineObjects(lines, {{"ypbh00", From::Column, "YPBM"}, {"ypmc00", From::Column, "YPMC"}, {"bzmc00", From::Name, ""},
-                             {"ybbh00", From::Code, ""}, {"xh0000", From::Column, "JXMC"}, {"ypgg00", From::Column, "YPGG"},
-                             {"ypcjmc", From::Column, "SCCJ"}, {"dwmc00", From::Column, "JLDW"}, {"sjlsj0", From::Column, "DJ"},
-                             {"ypsl00", From::Column, "SL"}, {"stockcode", From::Column, "SCPH"}})},
-        {QStringLiteral("lsdjh0"), QStringLiteral("XS-") + header.text(QStringLiteral("ID"))},
-        {QStringLiteral("lsrq00"), stamp(header.value(QStringLiteral("RQ")))},
-        {QStringLiteral("sfyb00"), insured},
-        {QStringLiteral("wxzfe0"), QStringLiteral("0")},
-        {QStringLiteral("ylzfje"), QStringLiteral("0")},
-        {QStringLiteral("zfbzfe"), QStringLiteral("0")},
-        {QStringLiteral("bcbxf0"), header.text(QStringLiteral("ZJE"))},
-    };
-    if (insured == QLatin1String("1")) {
-        param.insert(QStringLiteral("id0000"), CurrentInsuredPerson.PersonCode);
-        param.insert(QStringLiteral("cardno"), CurrentInsuredPerson.CardNo);
-        param.insert(QStringLiteral("xming0"), CurrentInsuredPerson.Name);
-    } else {
-        param.insert(QStringLiteral("xming0"), header.text(QStringLiteral("DWMC")));
-    }
+    OrderedJson param;
+    param.add(QStringLiteral("lsmxlb"),
+              lineObjects(lines, {{"ypbh00", From::Column, "YPBM"}, {"ypmc00", From::Column, "YPMC"}, {"bzmc00", From::Name, ""},
+                                  {"ybbh00", From::Code, ""}, {"xh0000", From::Column, "JXMC"}, {"ypgg00", From::Column, "YPGG"},
+                                  {"ypcjmc", From::Column, "SCCJ"}, {"dwmc00", From::Column, "JLDW"}, {"sjlsj0", From::Column, "DJ"},
+                                  {"ypsl00", From::Column, "SL"}, {"stockcode", From::Column, "SCPH"}}))
+        .add(QStringLiteral("lsdjh0"), QStringLiteral("XS-") + header.text(QStringLiteral("ID")))
+        .add(QStringLiteral("lsrq00"), stamp(header.value(QStringLiteral("RQ"))))
+        .add(QStringLiteral("sfyb00"), insured);
+    if (insured == QLatin1String("1"))
+        param.add(QStringLiteral("id0000"), CurrentInsuredPerson.PersonCode)
+            .add(QStringLiteral("cardno"), CurrentInsuredPerson.CardNo)
+            .add(QStringLiteral("xming0"), CurrentInsuredPerson.Name);
+    else
+        param.add(QStringLiteral("xming0"), header.text(QStringLiteral("DWMC")));
+    param.add(QStringLiteral("wxzfe0"), QStringLiteral("0"))
+        .add(QStringLiteral("ylzfje"), QStringLiteral("0"))
+        .add(QStringLiteral("zfbzfe"), QStringLiteral("0"))
+        .add(QStringLiteral("bcbxf0"), header.text(QStringLiteral("ZJE")));
     QJsonObject e;
     if (!Exchange(request("YPLSXX", param), QStringLiteral("同步医保销售出库单失败,原因："), e))
         return false;
@@ -206,18 +205,17 @@ bool TFormYB_YLZ::UploadSaleReturn(const RowSet &header, const RowSet &lines)
 {
     if (lines.rowCount() == 0)
         return prompter().warn(QStringLiteral("无上传数据！"), kCaption), false;
-    const QJsonObject param{
-        {QStringLiteral("thmxlb"),
-         lineObjects(lines, {{"ypbh00", From::Column, "YPBM"}, {"ypsl00", From::Column, "SL"}, {"stockcode", From::Column, "SCPH"}})},
-        {QStringLiteral("lsdjh0"), QStringLiteral("XS-") + header.text(QStringLiteral("ID_XSD"))},
-        {QStringLiteral("cxdjh0"), QStringLiteral("XT-") + header.text(QStringLiteral("ID"))},
-        {QStringLiteral("cxsj00"), stamp(header.value(QStringLiteral("RQ")))},
-        {QStringLiteral("djlx00"), QStringLiteral("1")},
-        {QStringLiteral("grzfe0"), QStringLiteral("0")},
-        {QStringLiteral("wxzfe0"), QStringLiteral("0")},
-        {QStringLiteral("ylzfje"), QStringLiteral("0")},
-        {QStringLiteral("zfbzfe"), QStringLiteral("0")},
-    };
+    OrderedJson param;
+    param.add(QStringLiteral("thmxlb"),
+              lineObjects(lines, {{"ypbh00", From::Column, "YPBM"}, {"ypsl00", From::Column, "SL"}, {"stockcode", From::Column, "SCPH"}}))
+        .add(QStringLiteral("lsdjh0"), QStringLiteral("XS-") + header.text(QStringLiteral("ID_XSD")))
+        .add(QStringLiteral("cxdjh0"), QStringLiteral("XT-") + header.text(QStringLiteral("ID")))
+        .add(QStringLiteral("cxsj00"), stamp(header.value(QStringLiteral("RQ"))))
+        .add(QStringLiteral("djlx00"), QStringLiteral("1"))
+        .add(QStringLiteral("grzfe0"), QStringLiteral("0"))
+        .add(QStringLiteral("wxzfe0"), QStringLiteral("0"))
+        .add(QStringLiteral("ylzfje"), QStringLiteral("0"))
+        .add(QStringLiteral("zfbzfe"), QStringLiteral("0"));
     QJsonObject e;
     if (!Exchange(request("YPLSTH", param), QStringLiteral("同步医保销售退货单失败,原因："), e))
         return false;
@@ -237,7 +235,7 @@ bool TFormYB_YLZ::UploadBill(const QString &kind, const RowSet &header, const Ro
     const QString date = day(header.value(QStringLiteral("RQ")));
     const char *method = nullptr;
     QString failure;
-    QJsonObject param;
+    OrderedJson param;
     if (kind == QLatin1String("XSD")) {
         double a = 0, b = 0, c = 0, d = 0, e = 0;
         return UploadSale(header, lines, QStringLiteral("0"), a, b, c, d, e);
@@ -247,32 +245,32 @@ bool TFormYB_YLZ::UploadBill(const QString &kind, const RowSet &header, const Ro
             return prompter().warn(QStringLiteral("无上传数据！"), kCaption), false;
         method = "YPJHXX";
         failure = QStringLiteral("同步医保采购入库单失败,原因：");
-        param = {{QStringLiteral("rkmxlb"), stockLines(lines, "hgsl00", "SL", false)},
-                 {QStringLiteral("ysdjh0"), QStringLiteral("RK-") + id},
-                 {QStringLiteral("rkysrq"), date},
-                 {QStringLiteral("gysbh0"), header.text(QStringLiteral("DWBM"))},
-                 {QStringLiteral("gysmc0"), header.text(QStringLiteral("DWMC"))}};
+        param.add(QStringLiteral("rkmxlb"), stockLines(lines, "hgsl00", "SL", false))
+            .add(QStringLiteral("ysdjh0"), QStringLiteral("RK-") + id)
+            .add(QStringLiteral("rkysrq"), date)
+            .add(QStringLiteral("gysbh0"), header.text(QStringLiteral("DWBM")))
+            .add(QStringLiteral("gysmc0"), header.text(QStringLiteral("DWMC")));
     } else if (kind == QLatin1String("QCKCD") || kind == QLatin1String("PDD")) {
         const bool counted = kind == QLatin1String("PDD");
         method = counted ? "YPKCPD" : "YPKCXX ";
         failure = counted ? QStringLiteral("同步医保盘点单失败,原因：") : QStringLiteral("同步期初库存单失败,原因：");
-        param = {{QStringLiteral("kcmxlb"), stockLines(lines, "kcsl00", counted ? "SPSL" : "SL", true)},
-                 {counted ? QStringLiteral("pddjh0") : QStringLiteral("kcdjh0"), (counted ? QStringLiteral("PD-") : QStringLiteral("QC-")) + id},
-                 {QStringLiteral("sckcrq"), date}};
+        param.add(QStringLiteral("kcmxlb"), stockLines(lines, "kcsl00", counted ? "SPSL" : "SL", true))
+            .add(counted ? QStringLiteral("pddjh0") : QStringLiteral("kcdjh0"), (counted ? QStringLiteral("PD-") : QStringLiteral("QC-")) + id)
+            .add(QStringLiteral("sckcrq"), date);
     } else if (kind == QLatin1String("BSD") || kind == QLatin1String("BYD")) {
         const bool loss = kind == QLatin1String("BSD");
         method = "YPSYXX";
         failure = loss ? QStringLiteral("同步报损单失败,原因：") : QStringLiteral("同步报溢单失败,原因：");
-        param = {{QStringLiteral("symxlb"),
+        param.add(QStringLiteral("symxlb"),
                   lineObjects(lines, {{"ypbh00", From::Column, "YPBM"}, {"ypmc00", From::Column, "YPMC"}, {"bzmc00", From::Name, ""},
                                       {"xh0000", From::Column, "JXMC"}, {"ypgg00", From::Column, "YPGG"}, {"ypcjmc", From::Column, "SCCJ"},
                                       {"dwmc00", From::Column, "JLDW"}, {"sysl00", From::Column, "SL"}, {"syyy00", From::Fixed, "盘点"},
                                       {"ypph00", From::Column, "SCPH"}, {"scrq00", From::Column, "SCRQ"}, {"yxrq00", From::Column, "YXQZ"},
-                                      {"ypjj00", From::Column, "DJ"}, {"stockcode", From::Column, "SCPH"}})},
-                 {QStringLiteral("sydjh0"), (loss ? QStringLiteral("BS-") : QStringLiteral("BY-")) + id},
-                 // The insurer takes the bill's day at a fixed time.
-                 {QStringLiteral("sysj00"), date + QStringLiteral("102501")},
-                 {QStringLiteral("sylx00"), loss ? QStringLiteral("01") : QStringLiteral("02")}};
+                                      {"ypjj00", From::Column, "DJ"}, {"stockcode", From::Column, "SCPH"}}))
+            .add(QStringLiteral("sydjh0"), (loss ? QStringLiteral("BS-") : QStringLiteral("BY-")) + id)
+            // The insurer takes the bill's day at a fixed time.
+            .add(QStringLiteral("sysj00"), date + QStringLiteral("102501"))
+            .add(QStringLiteral("sylx00"), loss ? QStringLiteral("01") : QStringLiteral("02"));
     } else {
         return true;
     }
@@ -286,11 +284,11 @@ bool TFormYB_YLZ::UploadDrugCatalogue(RowSet &drugs)
 {
     if (drugs.rowCount() == 0)
         return prompter().warn(QStringLiteral("无上传数据！"), kCaption), false;
-    const QJsonObject param{
-        {QStringLiteral("ypxxlb"),
-         lineObjects(drugs, {{"ypbh00", From::Column, "BM"}, {"ypmc00", From::Column, "MC"}, {"bzmc00", From::Column, "TYMC"},
-                             {"xh0000", From::Column, "JXMC"}, {"ypgg00", From::Column, "GG"}, {"ypcjmc", From::Column, "SCCJ"},
-                             {"dwmc00", From::Column, "JLDW"}, {"xmdj00", From::Column, "LSJ"}, {"ybbh00", From::Column, "YBBM"}})}};
+    const OrderedJson param = OrderedJson().add(
+        QStringLiteral("ypxxlb"),
+        lineObjects(drugs, {{"ypbh00", From::Column, "BM"}, {"ypmc00", From::Column, "MC"}, {"bzmc00", From::Column, "TYMC"},
+                            {"xh0000", From::Column, "JXMC"}, {"ypgg00", From::Column, "GG"}, {"ypcjmc", From::Column, "SCCJ"},
+                            {"dwmc00", From::Column, "JLDW"}, {"xmdj00", From::Column, "LSJ"}, {"ybbh00", From::Column, "YBBM"}}));
     QJsonObject e;
     if (!Exchange(request("YPXXGL", param), QStringLiteral("同步医保药品信息失败,原因："), e))
         return false;
@@ -302,10 +300,10 @@ bool TFormYB_YLZ::UploadSuppliers(RowSet &suppliers)
 {
     if (suppliers.rowCount() == 0)
         return prompter().warn(QStringLiteral("无上传数据！"), kCaption), false;
-    const QJsonObject param{
-        {QStringLiteral("gysxxlb"),
-         lineObjects(suppliers, {{"gysbh0", From::Column, "BM"}, {"gysmc0", From::Column, "MC"}, {"gysdz0", From::Column, "DZ"},
-                                 {"lxfs00", From::Column, "DH"}, {"ckdz00", From::Column, "DZ"}, {"lxr000", From::Column, "LXR"}})}};
+    const OrderedJson param = OrderedJson().add(
+        QStringLiteral("gysxxlb"),
+        lineObjects(suppliers, {{"gysbh0", From::Column, "BM"}, {"gysmc0", From::Column, "MC"}, {"gysdz0", From::Column, "DZ"},
+                                {"lxfs00", From::Column, "DH"}, {"ckdz00", From::Column, "DZ"}, {"lxr000", From::Column, "LXR"}}));
     QJsonObject e;
     if (!Exchange(request("GYSXXGL", param), QStringLiteral("同步医保供应商信息失败,原因："), e))
         return false;

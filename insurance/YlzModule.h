@@ -8,6 +8,8 @@
 
 #include <QJsonObject>
 
+class OrderedJson;
+
 inline const QString kYlzInterface = QStringLiteral("易联众");
 
 class TFormYB_YLZ : public InsuranceModule {
@@ -32,10 +34,11 @@ public:
                     double &grzf, double &zfzf, double &grzhye);
     bool UploadSaleReturn(const RowSet &header, const RowSet &lines);
 
-    /// Writes the request, then waits for the reply; false with Error.
-    bool ExchangeFiles(const QJsonObject &request, QJsonObject &entity, QString &error);
+    /// Writes the request (its members in their order, indented), then waits for the reply;
+    /// false with Error.
+    bool ExchangeFiles(const OrderedJson &request, QJsonObject &entity, QString &error);
     /// The same, warning `failure` + the error when it fails.
-    bool Exchange(const QJsonObject &request, const QString &failure, QJsonObject &entity);
+    bool Exchange(const OrderedJson &request, const QString &failure, QJsonObject &entity);
 
     /// Registers the module with the switchboard and its card payment with the payment split.
     static void Register();

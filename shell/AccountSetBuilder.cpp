@@ -342,8 +342,9 @@ QStringList AccountSetBuilder::UpgradeAccountSetTables()
             for (const CatalogueColumn &c : it->second) {
                 const auto w = widths.find(c.MC.toUpper());
                 if (c.LX == QLatin1String("varchar") && w != widths.end() && w->second > 0 && w->second < c.KD)
+                    // Written as the table rule wrote it: a catalogue name may be Chinese.
                     run(QStringLiteral("alter table %1 alter column %2 type varchar(%3)")
-                            .arg(m_db.dialect().checkedIdent(t.TableName), m_db.dialect().checkedIdent(c.MC))
+                            .arg(m_db.dialect().checkedIdent(t.TableName), m_db.dialect().ident(c.MC))
                             .arg(c.KD));
             }
         }

@@ -60,9 +60,70 @@ QStringList Outcome::failures() const
     return out + structureFailures;
 }
 
+namespace {
+
+// The catalogue's text columns become 255 wide, except the code and name of the code tables,
+// which keep their width from before the first upgrade (at least 10 and 30). Each statement
+// fails silently: without the catalogue, or with nothing to change.
+void widenCatalogueTexts(Db::Connection &catalogue)
+{
+    if (!catalogue.isOpen())
+        return;
+    if (catalogue.tryExec(QStringLiteral("alter table TB_MX add KD_BAK int null"))) {
+        if (catalogue.tryExec(QStringLiteral("update TB_MX set KD_BAK=KD")))
+            catalogue.tryExec(QStringLiteral("update TB_MX set KD=255 where LX='varchar'"));
+    } else {
+        catalogue.tryExec(QStringLiteral("update TB_MX set KD=255 where KD<>255 and LX='varchar'"));
+    }
+    catalogue.tryExec(QStringLiteral("update TB_MX set KD=KD_BAK where TableName like 'BM_%' and MC='BM'"));
+    catalogue.tryExec(QStringLiteral("update TB_MX set KD=KD_BAK where TableName like 'BM_%' and MC='MC'"));
+    catalogue.tryExec(QStringLiteral("update TB_MX set KD=10 where KD_BAK<10 and TableName like 'BM_%' and MC='BM'"));
+    catalogue.tryExec(QStringLiteral("update TB_MX set KD=30 where KD_BAK<30 and TableName like 'BM_%' and MC='MC'"));
+}
+
+// The picture tables that took the pictures out of their owners' rows.
+const char *const kPictureTables[] = {"GSP_CustomerPic", "GSP_FirstEnterprisePic", "YSD_TP"};
+
+// The 55 certificate pictures PIC01 to PIC05, PIC11 to PIC15, ... PIC101 to PIC105.
+QString certificatePictures()
+{
+    QStringList out;
+    for (int group = 0; group <= 10; ++group)
+        for (int n = 1; n <= 5; ++n)
+            out << QStringLiteral("PIC%1%2").arg(group).arg(n);
+    return out.join(QLatin1Char(','));
+}
+
+// An older set keeps its pictures in the owners' rows: when the picture tables are new to it,
+// each takes one copy of them. The copies end silently at the first that fails (a set that never
+// had the pictures there).
+void copyPictures(Db::Connection &db)
+{
+    const QString pictures = certificatePictures();
+    const QString inspection = QStringLiteral("PIC0,PIC1,PIC2,PIC3,PIC4,PIC5,PIC6,PIC7,PIC8,PIC9");
+    const QString copies[] = {
+        QStringLiteral("insert into GSP_CustomerPic(ID,%1) select DWBM,%1 from GSP_Customer").arg(pictures),
+        QStringLiteral("insert into GSP_FirstEnterprisePic(ID,%1) select DWBM,%1 from GSP_FirstEnterprise").arg(pictures),
+        QStringLiteral("insert into YSD_TP(ID,SN,%1) select ID,XH,%1 from YSD_MX").arg(inspection),
+    };
+    for (const QString &sql : copies)
+        if (!db.tryExec(sql))
+            return;
+}
+
+} // namespace
+
 Outcome Run(TFormDM &dm, const QString &script)
 {
     Outcome o;
+    // The catalogue's widths first: the account set's text columns are widened to them below.
+    widenCatalogueTexts(dm.ZTConnection);
+    // The picture tables are made with the others; their pictures are copied only into new ones,
+    // and only when all three are new (the first that exists ends the block).
+    bool picturesNew = true;
+    for (const char *t : kPictureTables)
+        picturesNew = picturesNew && !dm.MainConnection.tableExists(QLatin1String(t));
+
     // The tables first, so that the script's rows find every table and column of the version.
     AccountSetBuilder builder(dm.MainConnection, dm.prompter());
     if (dm.ZTConnection.isOpen())
@@ -71,6 +132,8 @@ Outcome Run(TFormDM &dm, const QString &script)
         builder.useBuiltInCatalogue();
     builder.readInstallationSettings(dm);
     o.structureFailures = builder.UpgradeAccountSetTables();
+    if (picturesNew)
+        copyPictures(dm.MainConnection);
 
     for (const ScriptLine &line : ParseScript(script, dm.MainConnection.kind())) {
         Db::Connection &target = line.target == Target::Catalogue ? dm.ZTConnection : dm.MainConnection;

@@ -9,6 +9,7 @@
 #include "MD5.h"
 #include "PartnerBalances.h"
 #include "Rights.h"
+#include "ServerIdentities.h"
 #include "StockPosting.h"
 
 #include <QDir>
@@ -121,11 +122,13 @@ Db::Rows rowsOfBill(Db::Connection &db, const QString &table, const QString &id)
 
 // ---- settings --------------------------------------------------------------------------------
 
-QString DefaultBaseFile(const TFormDM &dm) { return dm.programPath(S("Backup/BaseData.db")); }
+QString DefaultFolder(const TFormDM &dm) { return dm.programPath(S("Backup")); }
+
+QString DefaultBaseFile(const TFormDM &dm) { return QDir(DefaultFolder(dm)).filePath(S("BaseData.db")); }
 
 QString DefaultBusinessFile(const TFormDM &dm)
 {
-    return dm.programPath(S("Backup/BusinessData") + dm.SessionOperator.Department + S(".db"));
+    return QDir(DefaultFolder(dm)).filePath(S("BusinessData") + dm.SessionOperator.Department + S(".db"));
 }
 
 Settings ReadSettings(const TFormDM &dm)
@@ -679,6 +682,9 @@ bool ExportFileRefused(const QString &path)
         return true;
     }
     const QString folder = QFileInfo(path).absolutePath();
+    // The default files' folder is made on the first export; a folder the operator chose is his.
+    if (!QFileInfo(folder).isDir() && QDir::cleanPath(folder) == QDir::cleanPath(DefaultFolder(*FormDM)))
+        QDir().mkpath(folder);
     if (!QFileInfo(folder).isDir()) {
         warn(S("导出数据文件位置[") + QDir::toNativeSeparators(folder) + S("]不存在。请重新设置！"));
         return true;
@@ -906,6 +912,8 @@ bool ReplaceTables(Db::Connection &source, Db::Connection &store, const std::vec
             Copier copier(store, t.TableName);
             for (const Db::Row &r : rows)
                 copier.copy(r);
+            // The rows keep the head office's numbers; the store's next own row follows them.
+            ServerIdentities::MovePastRows(store, t.TableName);
             tx.commit();
         } catch (const Db::Error &e) {
             tx.rollback();

@@ -48,7 +48,9 @@ struct Settings {
     double BL = 1; ///< share of bills a store's file export takes
 };
 
-/// "Backup/BaseData.db" and "Backup/BusinessData" + department + ".db" under the program folder.
+/// The exchange files' folder "Backup" under the program folder, and in it "BaseData.db" and
+/// "BusinessData" + department + ".db".
+QString DefaultFolder(const TFormDM &dm);
 QString DefaultBaseFile(const TFormDM &dm);
 QString DefaultBusinessFile(const TFormDM &dm);
 
@@ -121,7 +123,7 @@ int CopyRows(Db::Connection &source, const QString &select, const QVariantList &
 using Log = std::function<void(const QString &)>;
 
 /// The checks of an export's file box: "[导出数据文件]还没有填写！" or "导出数据文件位置[" + folder +
-/// "]不存在。请重新设置！"; true when refused.
+/// "]不存在。请重新设置！" (the default folder is made instead); true when refused.
 bool ExportFileRefused(const QString &path);
 /// The checks of the store's receive file: "[接收数据文件]还没有填写！" or "[接收数据文件]不存在。请重新设置！".
 bool ReceiveFileRefused(const QString &path);

@@ -2,6 +2,7 @@
 
 #include "IniFile.h"
 #include "Rights.h"
+#include "ServerIdentities.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -262,15 +263,7 @@ bool ImportTable(Db::Connection &db, const QString &table, const QString &folder
             }
         }
     }
-    // The server numbers its identity columns from a sequence of its own, which the rows given
-    // their numbers here have not moved: without this the next new row would take a number in use.
-    if (db.kind() == Db::Kind::PostgreSQL)
-        for (const Column &c : columns)
-            if (c.type == ColumnType::Integer
-                && db.scalar(QStringLiteral("select pg_get_serial_sequence(?, ?)"), {table.toLower(), c.name.toLower()}).toString() != QString())
-                db.scalar(QStringLiteral("select setval(pg_get_serial_sequence(?, ?), coalesce((select max(%1) from %2), 0) + 1, false)")
-                              .arg(db.dialect().ident(c.name), quoted),
-                          {table.toLower(), c.name.toLower()});
+    ServerIdentities::MovePastRows(db, table);
     tx.commit();
     return true;
 }

@@ -7,6 +7,7 @@
 #include "NationService.h"
 #include "forms/DataGrid.h"
 #include "forms/FormFont.h"
+#include "forms/Keyboard.h"
 #include "forms/WindowParts.h"
 
 #include <QComboBox>
@@ -109,6 +110,14 @@ TFormYB_NationQuery::TFormYB_NationQuery(const QString &code, TYB_NationService 
         m_grid->gridLayout().setReadOnly(true);
     }
     resize(960, 560);
+}
+
+void TFormYB_NationQuery::keyPressEvent(QKeyEvent *event)
+{
+    // Enter moves on to the next input rather than pressing a button.
+    if (DMForm::EnterMovesOn(this, event))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 QString TFormYB_NationQuery::text(const QString &key) const

@@ -32,6 +32,9 @@ public:
 public slots:
     void btnQueryClick();
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     QString text(const QString &key) const;
 

@@ -9,6 +9,7 @@
 #include "forms/WindowParts.h"
 #include "forms/MdiTabs.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -141,8 +142,9 @@ TFormYB_YPXX::TFormYB_YPXX(QWidget *parent) : QWidget(parent)
         menu.setObjectName(QStringLiteral("PopupMenu1"));
         connect(menu.addAction(QStringLiteral("确认对码")), &QAction::triggered, this, &TFormYB_YPXX::btnMatchClick);
         connect(menu.addAction(QStringLiteral("取消对码")), &QAction::triggered, this, &TFormYB_YPXX::DisMatchClick);
-        // The one-drug upload belongs to a vendor this program does not carry.
-        menu.addAction(QStringLiteral("上传目录对照"))->setEnabled(false);
+        QAction *upload = menu.addAction(QStringLiteral("上传目录对照"));
+        upload->setEnabled(CatalogueMapping::CanUploadOneMapping());
+        connect(upload, &QAction::triggered, this, &TFormYB_YPXX::PopupMenu1_UploadCheckClick);
         menu.exec(DBGridEh1->mapToGlobal(at));
     });
 
@@ -261,6 +263,11 @@ void TFormYB_YPXX::btnBatchUpdateClick()
 void TFormYB_YPXX::btnUploadCheckClick()
 {
     Reported([&] { m_mapping.uploadMapping(); });
+}
+
+void TFormYB_YPXX::PopupMenu1_UploadCheckClick()
+{
+    Reported([&] { m_mapping.uploadOneMapping(m_mapping.drugs().currentRow()); });
 }
 
 void TFormYB_YPXX::btnDownloadDrugClick()

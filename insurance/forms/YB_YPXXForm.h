@@ -37,6 +37,7 @@ public slots:
     void btnBatchMatchClick();
     void btnBatchUpdateClick();
     void btnUploadCheckClick();
+    void PopupMenu1_UploadCheckClick();
     void btnDownloadDrugClick();
     void btnDownloadCheckClick();
     void btnExitClick();

@@ -61,6 +61,30 @@ TEST_P(NationReportsTest, CodeListsBracketsFilesAndArraysFillTheSets)
     ASSERT_EQ(rows->rowCount(), 2);
     EXPECT_EQ(rows->value(0, "label").toString(), "男") << "values beyond the columns are left out";
     rows->clearRows();
+
+    // One row per line, a blank line included; the break ending the last line starts none.
+    const struct {
+        const char *content;
+        QStringList values;
+    } files[] = {
+        {"1\t男\r\n\r\n2\t女\r\n", {"1", "", "2"}},
+        {"1\t男\n\n\n2\t女", {"1", "", "", "2"}},
+        {"\r\n1\t男\r\n", {"", "1"}},
+        {"", {}},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.content);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(f.content);
+        file.close();
+        NationReports::LoadTabFile(file.fileName(), *rows);
+        QStringList got;
+        for (int r = 0; r < rows->rowCount(); ++r)
+            got << rows->value(r, "value").toString();
+        EXPECT_EQ(got, f.values);
+        rows->clearRows();
+    }
+
     NationReports::FillFromArray(*rows, QJsonArray{QJsonObject{{"value", 3}, {"label", "未知"}}, QJsonObject{{"value", "9"}}});
     ASSERT_EQ(rows->rowCount(), 2);
     EXPECT_EQ(rows->value(0, "value").toString(), "3");

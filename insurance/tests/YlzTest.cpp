@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -369,6 +370,62 @@ TEST_P(YlzTest, AnInsuredSaleIsReportedAtTheSplitAndAnUninsuredOneAtItsCommit)
     EXPECT_EQ(param().value("lsdjh0").toString(), "XS-" + id);
     EXPECT_EQ(db().scalar("select SH from XSD_ZB where ID=?", {id}).toString(), "T");
     EXPECT_EQ(param().value("lsmxlb").toArray().at(0).toObject().value("ybbh00").toString(), "YB001");
+}
+
+// The insurer's program reads the members by position: every request keeps the interface's
+// order, the line members in order and the bill's members after the array.
+TEST_P(YlzTest, EveryRequestKeepsItsMembersInTheInterfacesOrder)
+{
+    MapRowSet header;
+    header.appendRow();
+    for (const char *c : {"ID", "ID_XSD", "DWBM", "DWMC", "ZJE"})
+        header.setValue(0, c, "H");
+    header.setValue(0, "RQ", QDateTime(QDate(2024, 6, 3), QTime(9, 30)));
+    MapRowSet lines;
+    lines.appendRow();
+    for (const char *c : {"YPBM", "YPMC", "JXMC", "YPGG", "SCCJ", "JLDW", "SCPH", "BM", "MC", "TYMC", "GG", "DZ", "DH", "LXR", "YBBM"})
+        lines.setValue(0, c, "x");
+    for (const char *c : {"SL", "SPSL", "DJ", "LSJ"})
+        lines.setValue(0, c, 1);
+    CurrentInsuredPerson.PersonCode = "P0001";
+    const QString stockLine = "ypbh00 ypmc00 bzmc00 xh0000 ypgg00 ypcjmc dwmc00 %1 ypph00 scrq00 yxrq00 ypjj00";
+    const QString sale = "lsmxlb ypbh00 ypmc00 bzmc00 ybbh00 xh0000 ypgg00 ypcjmc dwmc00 sjlsj0 ypsl00 stockcode lsdjh0 lsrq00 sfyb00 ";
+    const QString paid = " wxzfe0 ylzfje zfbzfe bcbxf0";
+    const struct {
+        const char *what;
+        std::function<bool()> send;
+        QString members;
+    } cases[] = {
+        {"uninsured sale", [&] { return module()->UploadBill("XSD", header, lines); }, sale + "xming0" + paid},
+        {"insured sale",
+         [&] {
+             double a = 0, b = 0, c = 0, d = 0, e = 0;
+             return module()->UploadSale(header, lines, "1", a, b, c, d, e);
+         },
+         sale + "id0000 cardno xming0" + paid},
+        {"return", [&] { return module()->UploadSaleReturn(header, lines); },
+         "thmxlb ypbh00 ypsl00 stockcode lsdjh0 cxdjh0 cxsj00 djlx00 grzfe0 wxzfe0 ylzfje zfbzfe"},
+        {"purchase receipt", [&] { return module()->UploadBill("RKD", header, lines); },
+         "rkmxlb " + stockLine.arg("hgsl00") + " ysdjh0 rkysrq gysbh0 gysmc0"},
+        {"opening stock", [&] { return module()->UploadBill("QCKCD", header, lines); },
+         "kcmxlb " + stockLine.arg("kcsl00") + " stockcode kcdjh0 sckcrq"},
+        {"stocktaking", [&] { return module()->UploadBill("PDD", header, lines); },
+         "kcmxlb " + stockLine.arg("kcsl00") + " stockcode pddjh0 sckcrq"},
+        {"loss", [&] { return module()->UploadBill("BSD", header, lines); },
+         "symxlb ypbh00 ypmc00 bzmc00 xh0000 ypgg00 ypcjmc dwmc00 sysl00 syyy00 ypph00 scrq00 yxrq00 ypjj00 stockcode sydjh0 sysj00 sylx00"},
+        {"drugs", [&] { return module()->UploadDrugCatalogue(lines); },
+         "ypxxlb ypbh00 ypmc00 bzmc00 xh0000 ypgg00 ypcjmc dwmc00 xmdj00 ybbh00"},
+        {"suppliers", [&] { return module()->UploadSuppliers(lines); }, "gysxxlb gysbh0 gysmc0 gysdz0 lxfs00 ckdz00 lxr000"},
+    };
+    static const QRegularExpression key(QStringLiteral("\"([^\"]+)\"\\s*:"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.send()) << prompter().last().toStdString();
+        QStringList keys;
+        for (const QRegularExpressionMatch &m : key.globalMatch(QString::fromUtf8(client->lastText())))
+            keys << m.captured(1);
+        EXPECT_EQ(keys.join(' '), "method request param " + c.members);
+    }
 }
 
 VM_INSTANTIATE_DB_TEST(YlzTest);

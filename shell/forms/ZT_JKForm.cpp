@@ -251,7 +251,7 @@ void TFormZT_JK::CheckBox_ALLClick()
 
 QString TFormZT_JK::chooseFile(const QString &proposed)
 {
-    const QString folder = m_dm.programPath(S("Backup"));
+    const QString folder = StoreExchange::DefaultFolder(m_dm);
     QFileDialog dialog(this, S("选择文件"), folder, S("SQLite files (*.db)"));
     dialog.setDefaultSuffix(S("db"));
     dialog.selectFile(proposed);

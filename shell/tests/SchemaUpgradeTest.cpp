@@ -2,6 +2,7 @@
 // brings back, and that a second run leaves the schema and the rows as the first.
 #include "SchemaUpgrade.h"
 
+#include "AccountSetCatalogue.h"
 #include "SchemaCatalogue.h"
 #include "TestEnv.h"
 
@@ -202,6 +203,79 @@ TEST_P(SchemaUpgradeTest, AnOlderSetUpgradedHoldsTheRowsOfANewOne)
 
     ASSERT_TRUE(U::Start(env->dm(), U::CarriedScript())) << env->prompter().last().toStdString();
     EXPECT_EQ(seedRows(), fresh) << "a second run changes nothing";
+}
+
+
+// The catalogue's text columns are widened, all but the code tables' code and name, and an older
+// server set's columns follow, so the keys of later versions fit ("GSP_YPZHJL2" in the query
+// items' and conditions' BB).
+TEST_P(SchemaUpgradeTest, TheCatalogueWidensItsTextsAndAnOlderServerSetFollows)
+{
+    AccountSetCatalogue::open(env->dm());
+    Db::Connection &zt = env->dm().ZTConnection;
+    ASSERT_TRUE(zt.isOpen());
+    if (GetParam() == Db::Kind::PostgreSQL)
+        for (const char *table : {"GG_CXXM", "GG_CXTJ"}) {
+            db().exec(QString("delete from %1 where length(BB)>10").arg(table));
+            db().exec(QString("alter table %1 alter column BB type varchar(10)").arg(table));
+        }
+    ASSERT_TRUE(U::Start(env->dm(), U::CarriedScript())) << env->prompter().last().toStdString();
+
+    const auto width = [&](const char *table, const char *column) {
+        return zt.scalar("select KD from TB_MX where TableName=? and MC=?", {table, column}).toInt();
+    };
+    const struct {
+        const char *table, *column;
+        int width;
+    } widths[] = {{"GG_CXXM", "BB", 255}, {"GG_CXTJ", "BB", 255}, {"BM_YP", "BM", 20}, {"BM_YP", "MC", 255},
+                  {"BM_JX", "BM", 10},   {"BM_JX", "MC", 30}};
+    for (const auto &w : widths)
+        EXPECT_EQ(width(w.table, w.column), w.width) << w.table << "." << w.column;
+    EXPECT_EQ(zt.scalar("select count(*) from TB_MX where LX='varchar' and KD<>255 and TableName not like 'BM_%'").toInt(), 0);
+
+    db().exec("insert into GG_CXXM(BB,XH,XM) values('GSP_YPZHJL2',99,'召回单号')");
+    db().exec("insert into GG_CXTJ(CZYBM,BB,XH) values('0001','GSP_YPZHJL2',99)");
+    EXPECT_EQ(db().scalar("select count(*) from GG_CXXM where BB='GSP_YPZHJL2' and XH=99").toInt(), 1);
+    if (GetParam() == Db::Kind::PostgreSQL) {
+        EXPECT_EQ(db().scalar("select character_maximum_length from information_schema.columns where table_schema=current_schema() "
+                              "and table_name='gg_cxxm' and column_name='bb'").toInt(), 255);
+    }
+    // A second run changes no width.
+    ASSERT_TRUE(U::Start(env->dm(), U::CarriedScript()));
+    for (const auto &w : widths)
+        EXPECT_EQ(width(w.table, w.column), w.width) << w.table << "." << w.column;
+}
+
+// An older set kept the pictures in their owners' rows: the picture tables it lacks take one copy
+// of them, a second run none.
+TEST_P(SchemaUpgradeTest, AnOlderSetsPicturesMoveToThePictureTablesOnce)
+{
+    const QString image = GetParam() == Db::Kind::SQLite ? "blob" : "bytea";
+    for (const char *t : {"GSP_CustomerPic", "GSP_FirstEnterprisePic", "YSD_TP"})
+        db().exec(QString("drop table %1").arg(t));
+    QStringList certificates;
+    for (int group = 0; group <= 10; ++group)
+        for (int n = 1; n <= 5; ++n)
+            certificates << QString("PIC%1%2").arg(group).arg(n);
+    for (const char *owner : {"GSP_Customer", "GSP_FirstEnterprise"})
+        for (const QString &c : certificates)
+            db().exec(QString("alter table %1 add %2 %3").arg(owner, c, image));
+    for (int n = 0; n <= 9; ++n)
+        db().exec(QString("alter table YSD_MX add PIC%1 %2").arg(n).arg(image));
+    const QByteArray licence("\x89PNG licence");
+    db().exec("insert into GSP_Customer(DWBM,PIC01,PIC105) values('K01',?,?)", {licence, licence});
+    db().exec("insert into GSP_FirstEnterprise(DWBM,PIC11) values('G01',?)", {licence});
+    db().exec("insert into YSD_MX(ID,XH,YPBM,PIC3) values('Y1',2,'Y001',?)", {licence});
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_TRUE(U::Start(env->dm(), U::CarriedScript())) << env->prompter().last().toStdString();
+        EXPECT_EQ(db().scalar("select count(*) from GSP_CustomerPic").toInt(), 1);
+        EXPECT_EQ(db().scalar("select PIC105 from GSP_CustomerPic where ID='K01'").toByteArray(), licence);
+        EXPECT_EQ(db().scalar("select PIC11 from GSP_FirstEnterprisePic where ID='G01'").toByteArray(), licence);
+        EXPECT_EQ(db().scalar("select count(*) from YSD_TP").toInt(), 1);
+        EXPECT_EQ(db().scalar("select PIC3 from YSD_TP where ID='Y1' and SN=2").toByteArray(), licence);
+    }
 }
 
 VM_INSTANTIATE_DB_TEST(SchemaUpgradeTest);

@@ -26,7 +26,7 @@ protected:
         if (IsSkipped())
             return;
         env->dm().WorkDate = QDate::fromString(kToday, Qt::ISODate);
-        storeDb = std::make_unique<vmtest::TestDatabase>(Db::Kind::SQLite);
+        storeDb = std::make_unique<vmtest::TestDatabase>(storeKind());
         store.open(storeDb->params());
     }
     void TearDown() override
@@ -36,6 +36,8 @@ protected:
         DbTest::TearDown();
     }
 
+    /// The store's account set: a file one, as most stores keep.
+    virtual Db::Kind storeKind() const { return Db::Kind::SQLite; }
     Db::Connection &head() { return env->db(); }
     ScriptedPrompter &prompter() { return env->prompter(); }
     QString file(const QString &name) const { return env->folder() + QStringLiteral("/") + name; }
@@ -400,3 +402,58 @@ TEST_P(StoreExchangeTest, HeadOfficeSettingsAndConnection)
 }
 
 VM_INSTANTIATE_DB_TEST(StoreExchangeTest);
+
+// A store that keeps a server account set (the suite's kind on both ends).
+class ServerStoreExchangeTest : public StoreExchangeTest {
+protected:
+    Db::Kind storeKind() const override { return GetParam(); }
+};
+
+// The GSP records come down with the head office's numbers; the store's own next record is
+// numbered after them, by the file and directly alike.
+TEST_P(ServerStoreExchangeTest, AStoreNumbersItsOwnRecordsAfterTheDownloadedOnes)
+{
+    for (int id : {1, 2, 7})
+        head().exec("insert into GSP_YPZHJL(ID,BMBM,YPBM) values(?,'01',?)", {id, QString("Y%1").arg(id)});
+    const QString path = file("BaseData.db");
+    ASSERT_TRUE(ExportBaseData(head(), path, list(head(), ListKind::Base, {"GSP_YPZHJL"}), false, env->dm().WorkDate, {}));
+    const auto addOwn = [&](const char *drug) {
+        store.exec("insert into GSP_YPZHJL(BMBM,YPBM) values('02',?)", {drug});
+        return store.scalar("select ID from GSP_YPZHJL where YPBM=?", {drug}).toInt();
+    };
+    EXPECT_EQ(addOwn("OWN"), 1) << "the store's first own record";
+    ASSERT_TRUE(ReceiveBaseFile(store, path, list(store, ListKind::Base, {"GSP_YPZHJL"}), false, {}));
+    EXPECT_EQ(codes(store, "select YPBM from GSP_YPZHJL order by ID"), QStringList({"Y1", "Y2", "Y7"}));
+    EXPECT_EQ(addOwn("S1"), 8);
+
+    if (GetParam() != Db::Kind::PostgreSQL)
+        return;
+    head().exec("insert into GSP_YPZHJL(ID,BMBM,YPBM) values(20,'01','Y20')");
+    const Db::ConnectionParams &p = env->database().params();
+    Settings s;
+    s.Server = (p.host.isEmpty() ? QStringLiteral("127.0.0.1") : p.host) + QStringLiteral(",") + QString::number(p.port);
+    s.User = p.user;
+    s.Password = p.password;
+    s.Dbname = p.database;
+    ASSERT_TRUE(DirectDownload(store, s, list(store, ListKind::Base, {"GSP_YPZHJL"}), false, env->dm().WorkDate,
+                               "下载促销单失败！", "自动下载成功！", {}));
+    EXPECT_EQ(addOwn("S2"), 21);
+}
+
+// A server store's audited bills go up once, with their lines, whatever the store's kind.
+TEST_P(ServerStoreExchangeTest, AServerStoresBillsGoUpOnce)
+{
+    const QString rq = kToday + " 10:00:00";
+    store.exec("insert into XSD_ZB(ID,RQ,SH,BMBM,YJS,XJS) values('S1',?,'T','02',10,10)", {rq});
+    store.exec("insert into XSD_MX(ID,XH,YPBM,SCPH,SL,XSCB,CKBM,CKMC,CB) values('S1',1,'Y1','B1',1,5,'02','门店库','Y')");
+    store.exec("insert into XSD_ZB(ID,RQ,SH,BMBM,YJS,XJS) values('S2',?,'F','02',10,10)", {rq});
+    const QDate day = QDate::fromString(kToday, Qt::ISODate);
+    for (int run = 0; run < 2; ++run)
+        ASSERT_TRUE(UploadBusinessData(store, head(), list(head(), ListKind::Business, {"XSD_ZB"}), RangeParams(day, day), false, {}))
+            << prompter().last().toStdString();
+    EXPECT_EQ(codes(head(), "select ID from XSD_ZB order by ID"), QStringList{"S1"});
+    EXPECT_EQ(number(head(), "select count(*) from XSD_MX"), 1);
+    EXPECT_DOUBLE_EQ(number(head(), "select KCSL from KC_KCDTB where BMBM='02' and YPBM='Y1'"), -1);
+}
+
+VM_INSTANTIATE_DB_TEST(ServerStoreExchangeTest);

@@ -1,12 +1,14 @@
 // The regional vendors' windows offscreen, opened through their menu items: the 银海 summary and
 // detail over the vendor's report files and the uncertain-trade processing, the 东软(重庆) local
-// settlement list and reconciliation download with their cancellation, and the 哈工大 card
-// dialog by keyboard, and the 浙大网新 disease dialog asked before a special disease's pre-settlement.
+// settlement list and reconciliation download with their cancellation; the 哈工大 card dialog by
+// keyboard from the card read, and the 浙大网新 disease dialog asked before a special disease's
+// pre-settlement.
 #include "VendorFixtures.h"
 
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 #include "forms/InsuranceWindows.h"
+#include "forms/MenuItemWindows.h"
 #include "forms/YB_HgdForm.h"
 #include "forms/YB_InputDeseaseForm.h"
 #include "forms/YB_NeuSoft_CheckForm.h"
@@ -25,23 +27,6 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
-
-template <typename Form>
-std::unique_ptr<Form> open(const char *item)
-{
-    const TWindowEntry *entry = WindowRegistry::instance().find(item);
-    EXPECT_NE(entry, nullptr) << item;
-    if (!entry)
-        return nullptr;
-    EXPECT_EQ(entry->Kind, TWindowKind::Single);
-    auto *form = qobject_cast<Form *>(entry->Create());
-    EXPECT_NE(form, nullptr) << item;
-    return std::unique_ptr<Form>(form);
-}
-
-} // namespace
-
 class YinhaiWindowsTest : public YinhaiFixture {
 protected:
     void registerModule() override { InsuranceWindows::Register(); }
@@ -49,7 +34,7 @@ protected:
 
 TEST_P(YinhaiWindowsTest, TheSummaryAndDetailShowTheVendorsFiles)
 {
-    auto summary = open<TFormYB_Yinhai_Summary>("YB_Yinhai_Summary");
+    auto summary = openItem<TFormYB_Yinhai_Summary>("YB_Yinhai_Summary");
     ASSERT_TRUE(summary);
     summary->tbHZ->trigger();
     RowSetModel &s = summary->result();
@@ -60,7 +45,7 @@ TEST_P(YinhaiWindowsTest, TheSummaryAndDetailShowTheVendorsFiles)
     const QString day = summary->DateTimePicker1->date().toString("yyyy-MM-dd");
     EXPECT_TRUE(request("Q99A").contains("<begindate>" + day + "</begindate><enddate>" + day + "</enddate>"));
 
-    auto detail = open<TFormYB_Yinhai_Detail>("YB_Yinhai_Detail");
+    auto detail = openItem<TFormYB_Yinhai_Detail>("YB_Yinhai_Detail");
     ASSERT_TRUE(detail);
     struct Case {
         const char *person;
@@ -97,19 +82,19 @@ TEST_P(YinhaiWindowsTest, UncertainTradesAreConfirmedWhenAnAuditedReturnCarriesT
     const Db::Row carried = db().first("select BusinessSequence,BusinessValidate from YB_JSXX where DJLX='XTD' and DJID=?", {audited});
     ASSERT_FALSE(carried.text("BusinessSequence").isEmpty()) << "the return keeps the cancellation's numbers";
 
-    InsuranceWindows::Register();
-    TFormYB_Yinhai_Confirm dialog;
-    dialog.btHZ->click();
-    ASSERT_EQ(dialog.trades().rowCount(), 2);
-    EXPECT_FALSE(dialog.trades().value(0, "SettlementNumber").toString().isEmpty());
-    clearJournal();
-    prompter().answer(PromptButton::Yes);
-    dialog.btCL->click();
+    runItem<TFormYB_Yinhai_Confirm>("YB_Yinhai_Confirm", [&](TFormYB_Yinhai_Confirm &dialog) {
+        dialog.btHZ->click();
+        ASSERT_EQ(dialog.trades().rowCount(), 2);
+        EXPECT_FALSE(dialog.trades().value(0, "SettlementNumber").toString().isEmpty());
+        clearJournal();
+        prompter().answer(PromptButton::Yes);
+        dialog.btCL->click();
+        EXPECT_EQ(dialog.trades().rowCount(), 0) << "listed again after the processing";
+    });
     EXPECT_EQ(journal().filter("confirm").size() + journal().filter("cancel").size(), 2);
     EXPECT_EQ(request("confirm"), carried.text("BusinessSequence") + "|" + carried.text("BusinessValidate"));
     EXPECT_NE(request("cancel"), carried.text("BusinessSequence"));
     EXPECT_TRUE(prompter().texts().contains("不确定交易处理完成！"));
-    EXPECT_EQ(dialog.trades().rowCount(), 0) << "listed again after the processing";
 }
 
 VM_INSTANTIATE_DB_TEST(YinhaiWindowsTest);
@@ -129,7 +114,7 @@ TEST_P(NeuSoftWindowsTest, TheLocalListLeavesOutReturnedSalesAndCancelsTheCurren
     // A return without a visit must not hide the other sales.
     db().exec("insert into YB_JSXX(DJLX,DJID,Status) values('XTD','XT-OLD','1')");
 
-    auto list = open<TFormYB_NeuSoft_Detail>("YB_NeuSoft_Detail");
+    auto list = openItem<TFormYB_NeuSoft_Detail>("YB_NeuSoft_Detail");
     ASSERT_TRUE(list);
     list->DateTimePicker1->setDate(QDate::currentDate());
     list->DateTimePicker2->setDate(QDate::currentDate());
@@ -165,7 +150,7 @@ TEST_P(NeuSoftWindowsTest, TheReconciliationDownloadCompletesItsRowsFromOurSales
     ASSERT_TRUE(commitSale());
     const QString first = saleId;
     ASSERT_TRUE(commitSale());
-    auto check = open<TFormYB_NeuSoft_Check>("YB_NeuSoft_Check");
+    auto check = openItem<TFormYB_NeuSoft_Check>("YB_NeuSoft_Check");
     ASSERT_TRUE(check);
     EXPECT_EQ(check->tbHZ->iconText(), "开始查询[&H]") << "the tool bar shows the icon text";
     check->ComboBox_DZLX->setCurrentIndex(1);
@@ -199,14 +184,32 @@ VM_INSTANTIATE_DB_TEST(NeuSoftWindowsTest);
 
 class HgdWindowsTest : public HgdFixture {
 protected:
-    void registerModule() override { HgdInterface::Register(); }
+    void registerModule() override { InsuranceWindows::Register(); }
+
+    // Reads the card as the counter does, `work` on the program's card dialog while it is up.
+    bool readCard(const std::function<void(TFormYB_Hgd &)> &work)
+    {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<TFormYB_Hgd *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            shown = true;
+            work(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        QString customer, card;
+        const bool read = DMForm::ReadInsuredPerson(customer, card, 0);
+        EXPECT_TRUE(shown) << "the card read shows the dialog";
+        return read;
+    }
 };
 
 TEST_P(HgdWindowsTest, TheCardDialogIsWorkedByKeyboard)
 {
-    TFormYB_Hgd dialog;
-    bool accepted = true;
-    QTimer::singleShot(0, &dialog, [&] {
+    EXPECT_TRUE(readCard([&](TFormYB_Hgd &dialog) {
+        dialog.EdtPassword->clear(); // the dialog is kept for the run
         QTest::keyClick(&dialog, Qt::Key_F2);
         EXPECT_TRUE(dialog.isVisible()) << "no confirmation before a card is read";
         EXPECT_FALSE(dialog.CmbYLLB->isEnabled());
@@ -225,17 +228,14 @@ TEST_P(HgdWindowsTest, TheCardDialogIsWorkedByKeyboard)
         EXPECT_EQ(dialog.CmbJBMC->count(), 0);
         EXPECT_FALSE(dialog.CmbJBMC->isEnabled());
         QTest::keyClick(&dialog, Qt::Key_F2);
-    });
-    accepted = dialog.run(module());
-    EXPECT_TRUE(accepted);
+    })) << prompter().texts().join('\n').toStdString();
     EXPECT_EQ(CurrentInsuredPerson.CardNo, "HRB0001");
 
-    QTimer::singleShot(0, &dialog, [&] {
+    EXPECT_FALSE(readCard([&](TFormYB_Hgd &dialog) {
         EXPECT_EQ(dialog.EdtPassword->text(), "123456") << "the password stays typed";
         EXPECT_TRUE(dialog.Memo1->toPlainText().isEmpty());
         QTest::keyClick(&dialog, Qt::Key_Escape);
-    });
-    EXPECT_FALSE(dialog.run(module()));
+    }));
 }
 
 VM_INSTANTIATE_DB_TEST(HgdWindowsTest);

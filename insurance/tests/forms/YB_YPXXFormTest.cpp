@@ -1,11 +1,15 @@
-// The window "医保对码(目录对照)" offscreen: opened from its menu item, the category tree gives the
-// own-drug list, the filters narrow both lists, the automatic filter follows the current drug,
-// and 确认对码 maps the current drug to the current catalogue row.
+// The national platform's windows offscreen, each opened from its menu item: "医保对码(目录对照)"
+// (the category tree gives the own-drug list, the filters narrow both lists, the automatic filter
+// follows the current drug, 确认对码 maps it), the uploads and reconciliation, the person and
+// settlement queries worked by keyboard, and the catalogue and dictionary queries. With 东软(赤峰)
+// the mapping window's downloads ask first and its pop-up uploads the current drug's mapping.
+#include "ChifengFixture.h"
 #include "NationTestBase.h"
 
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 #include "forms/InsuranceWindows.h"
+#include "forms/MenuItemWindows.h"
 #include "forms/NationDateRange.h"
 #include "forms/YB_CheckLedgerForm.h"
 #include "forms/YB_JxcUploadForm.h"
@@ -15,8 +19,10 @@
 #include "forms/YB_YPXXForm.h"
 #include "forms/YB_ZdcxForm.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QJsonObject>
 #include <QListWidget>
 #include <QPushButton>
@@ -49,13 +55,9 @@ protected:
 TEST_P(TFormYB_YPXXTest, TheMenuItemOpensTheWindowThatMapsTheCurrentDrug)
 {
     InsuranceWindows::Register();
-    const TWindowEntry *entry = WindowRegistry::instance().find("YB_YPXX");
-    ASSERT_NE(entry, nullptr);
-    ASSERT_EQ(entry->Kind, TWindowKind::Single);
-    std::unique_ptr<QWidget> window(entry->Create());
-    auto *form = qobject_cast<TFormYB_YPXX *>(window.get());
-    ASSERT_NE(form, nullptr);
-    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto window = openItem<TFormYB_YPXX>("YB_YPXX");
+    ASSERT_TRUE(window);
+    TFormYB_YPXX *form = window.get();
     form->show();
     QApplication::setActiveWindow(form);
     EXPECT_EQ(form->windowTitle(), "医保对码(目录对照)");
@@ -108,6 +110,7 @@ TEST_P(TFormYB_YPXXTest, TheUploadAndReconciliationItemsOpenTheirDialogs)
         const char *item, *caption;
     } cases[] = {{"YB_JxcUpload", "进销存上传"}, {"YB_CheckLedger", "对账"}};
     for (const Case &c : cases) {
+        ASSERT_NE(MainMenuTable::Find(c.item), nullptr) << c.item;
         const TWindowEntry *entry = WindowRegistry::instance().find(c.item);
         ASSERT_NE(entry, nullptr) << c.item;
         ASSERT_EQ(entry->Kind, TWindowKind::Modal) << c.item;
@@ -137,77 +140,192 @@ TEST_P(TFormYB_YPXXTest, TheUploadAndReconciliationItemsOpenTheirDialogs)
 TEST_P(TFormYB_YPXXTest, TheServiceQueriesOpenFromTheirItemsAndAskForTheirRequiredInputs)
 {
     InsuranceWindows::Register();
-    for (const char *item : {"YB_Jzxxcx", "YB_Zdxxcx", "YB_Jsxxcx", "YB_Fymxcx", "YB_Yyxxcx", "YB_Ljxxcx"}) {
-        const TWindowEntry *entry = WindowRegistry::instance().find(item);
-        ASSERT_NE(entry, nullptr) << item;
-        EXPECT_EQ(entry->Kind, TWindowKind::Modal) << item;
-    }
-    TFormYB_NationQuery visits("5201", module()->Service());
-    visits.findChild<QPushButton *>("btnQuery")->click();
-    EXPECT_EQ(prompter().last(), "请先选择[医疗类别]！");
+    runItem<TFormYB_NationQuery>("YB_Jzxxcx", [&](TFormYB_NationQuery &visits) {
+        EXPECT_EQ(visits.windowTitle(), "就诊信息查询");
+        // Enter moves from input to input and on to 查询 without pressing it.
+        QLineEdit *person = visits.input("psn_no");
+        person->setFocus();
+        QTest::keyClick(person, Qt::Key_Return);
+        EXPECT_EQ(visits.focusWidget(), visits.input("mdtrt_id"));
+        QTest::keyClick(visits.input("mdtrt_id"), Qt::Key_Return);
+        EXPECT_EQ(visits.focusWidget(), visits.findChild<QPushButton *>("btnQuery"));
+        EXPECT_TRUE(visits.isVisible());
+        EXPECT_FALSE(bridge->trades().contains("5201"));
+        visits.findChild<QPushButton *>("btnQuery")->click();
+        EXPECT_EQ(prompter().last(), "请先选择[医疗类别]！");
+    });
     EXPECT_FALSE(bridge->trades().contains("5201"));
 
-    TFormYB_NationQuery diagnoses("5202", module()->Service());
-    diagnoses.input("psn_no")->setText("P1");
-    diagnoses.findChild<QPushButton *>("btnQuery")->click();
-    EXPECT_EQ(prompter().last(), "请先填写[就诊ID]！");
-    diagnoses.input("mdtrt_id")->setText("MD1");
-    diagnoses.findChild<QPushButton *>("btnQuery")->click();
-    ASSERT_EQ(diagnoses.result()->rowCount(), 1) << prompter().last().toStdString();
-    EXPECT_EQ(diagnoses.result()->value(0, "diag_name").toString(), "高血压");
+    runItem<TFormYB_NationQuery>("YB_Zdxxcx", [&](TFormYB_NationQuery &diagnoses) {
+        diagnoses.input("psn_no")->setText("P1");
+        diagnoses.findChild<QPushButton *>("btnQuery")->click();
+        EXPECT_EQ(prompter().last(), "请先填写[就诊ID]！");
+        diagnoses.input("mdtrt_id")->setText("MD1");
+        diagnoses.findChild<QPushButton *>("btnQuery")->click();
+        ASSERT_EQ(diagnoses.result()->rowCount(), 1) << prompter().last().toStdString();
+        EXPECT_EQ(diagnoses.result()->value(0, "diag_name").toString(), "高血压");
+    });
 
-    TFormYB_NationQuery fees("5204", module()->Service());
-    fees.input("psn_no")->setText("P1");
-    fees.input("mdtrt_id")->setText("MD1");
-    fees.findChild<QPushButton *>("btnQuery")->click();
-    EXPECT_EQ(fees.result()->rowCount(), 2) << "the fee details come from the downloaded file";
+    runItem<TFormYB_NationQuery>("YB_Fymxcx", [&](TFormYB_NationQuery &fees) {
+        fees.input("psn_no")->setText("P1");
+        fees.input("mdtrt_id")->setText("MD1");
+        fees.findChild<QPushButton *>("btnQuery")->click();
+        EXPECT_EQ(fees.result()->rowCount(), 2) << "the fee details come from the downloaded file";
+    });
+    for (const char *item : {"YB_Jsxxcx", "YB_Yyxxcx", "YB_Ljxxcx"})
+        runItem<TFormYB_NationQuery>(item, [&](TFormYB_NationQuery &query) {
+            query.findChild<QPushButton *>("btnQuery")->click();
+            EXPECT_EQ(prompter().last(), "请先填写[人员编号]！") << item;
+        });
 }
 
 TEST_P(TFormYB_YPXXTest, TheCataloguesAreDownloadedAndQueriedIntoTheirGrids)
 {
     InsuranceWindows::Register();
-    for (const char *item : {"YB_Mlxz", "YB_Mlcx"})
-        ASSERT_NE(WindowRegistry::instance().find(item), nullptr) << item;
-
-    TFormYB_Mlxz download(module()->Service());
-    download.findChild<QPushButton *>("btnDownload")->click();
-    ASSERT_TRUE(download.result());
-    ASSERT_EQ(download.result()->rowCount(), 1) << prompter().last().toStdString();
-    EXPECT_EQ(download.result()->value(0, "drug_genname").toString(), "阿莫西林");
-    EXPECT_FALSE(download.fileName()->text().isEmpty());
+    runItem<TFormYB_Mlxz>("YB_Mlxz", [&](TFormYB_Mlxz &download) {
+        download.findChild<QPushButton *>("btnDownload")->click();
+        ASSERT_TRUE(download.result());
+        ASSERT_EQ(download.result()->rowCount(), 1) << prompter().last().toStdString();
+        EXPECT_EQ(download.result()->value(0, "drug_genname").toString(), "阿莫西林");
+        EXPECT_FALSE(download.fileName()->text().isEmpty());
+    });
     EXPECT_EQ(bridge->last("1301").infno, "1301");
 
-    TFormYB_Mlcx query(module()->Service());
-    query.list()->setCurrentRow(1); // 【1312】
-    ASSERT_TRUE(query.params());
-    ASSERT_GE(query.params()->rowCount(), 2);
-    query.params()->setValue(0, "value", "XJ01");
-    query.params()->setValue(1, "value", "");
-    query.findChild<QPushButton *>("btnQuery")->click();
+    runItem<TFormYB_Mlcx>("YB_Mlcx", [&](TFormYB_Mlcx &query) {
+        query.list()->setCurrentRow(1); // 【1312】
+        ASSERT_TRUE(query.params());
+        ASSERT_GE(query.params()->rowCount(), 2);
+        query.params()->setValue(0, "value", "XJ01");
+        query.params()->setValue(1, "value", "");
+        query.findChild<QPushButton *>("btnQuery")->click();
+        ASSERT_TRUE(query.result());
+        EXPECT_EQ(query.result()->rowCount(), 1);
+    });
     const QJsonObject sent = bridge->last("1312").envelope.value("input").toObject().value("data").toObject();
     EXPECT_EQ(sent.value("hilist_code").toString(), "XJ01");
     EXPECT_FALSE(sent.contains("insu_admdvs")) << "a cleared parameter is not sent";
     EXPECT_EQ(sent.value("page_size").toString(), "50");
-    ASSERT_TRUE(query.result());
-    EXPECT_EQ(query.result()->rowCount(), 1);
 
-    ASSERT_NE(WindowRegistry::instance().find("YB_Zdcx"), nullptr);
-    TFormYB_Zdcx dictionary(module()->Service());
-    EXPECT_EQ(dictionary.list()->count(), 206);
-    EXPECT_EQ(dictionary.list()->item(13)->text(), "【gend】性别");
     QString shown;
     TYB_NationApi::setTextDialog([&](const QString &, const QString &, const QString &text) { shown = text; });
-    dictionary.list()->setCurrentRow(13);
-    dictionary.findChild<QPushButton *>("btnQuery")->click();
-    ASSERT_TRUE(dictionary.result());
-    EXPECT_EQ(dictionary.result()->rowCount(), 2);
-    EXPECT_EQ(dictionary.result()->value(1, "label").toString(), "女");
-    EXPECT_FALSE(shown.isEmpty()) << "the raw reply is shown first";
-    dictionary.list()->setCurrentRow(205);
-    dictionary.findChild<QPushButton *>("btnQuery")->click();
+    runItem<TFormYB_Zdcx>("YB_Zdcx", [&](TFormYB_Zdcx &dictionary) {
+        EXPECT_EQ(dictionary.list()->count(), 206);
+        EXPECT_EQ(dictionary.list()->item(13)->text(), "【gend】性别");
+        dictionary.list()->setCurrentRow(13);
+        dictionary.findChild<QPushButton *>("btnQuery")->click();
+        ASSERT_TRUE(dictionary.result());
+        EXPECT_EQ(dictionary.result()->rowCount(), 2);
+        EXPECT_EQ(dictionary.result()->value(1, "label").toString(), "女");
+        EXPECT_FALSE(shown.isEmpty()) << "the raw reply is shown first";
+        dictionary.list()->setCurrentRow(205);
+        dictionary.findChild<QPushButton *>("btnQuery")->click();
+    });
     TYB_NationApi::setTextDialog(nullptr);
     EXPECT_EQ(bridge->last("1901").envelope.value("input").toObject().value("data").toObject().value("type").toString(), "")
         << "the empty last item sends an empty type";
 }
 
 VM_INSTANTIATE_DB_TEST(TFormYB_YPXXTest);
+
+// The mapping window with 东软(赤峰): both downloads and the pop-up's upload ask first, a No sends
+// nothing, and the pop-up sends the current drug's mapping alone.
+class YB_YPXXChifengTest : public ChifengFixture {
+protected:
+    void registerModule() override { InsuranceWindows::Register(); }
+    void prepare() override
+    {
+        ChifengFixture::prepare();
+        db().exec("delete from BM_YPLB");
+        db().exec("insert into BM_YPLB(BM,MC,FL,QY_FLAG) values('01','西药','*','T')");
+        db().exec("update BM_YP set LB='01'");
+        // Mapped like Y001, but the pop-up sends the drug it stands on only.
+        db().exec("update BM_YP set YBBM='YB001' where BM='Y002'");
+    }
+    int sentTrades(const char *trade) const { return int(trades().count(QLatin1String(trade))); }
+};
+
+TEST_P(YB_YPXXChifengTest, TheDownloadsAskFirstAndANoSendsNothing)
+{
+    auto form = openItem<TFormYB_YPXX>("YB_YPXX");
+    ASSERT_TRUE(form);
+    const struct {
+        const char *button, *question;
+        bool asksAgain; // the approvals then ask whether to clear the refused drugs' codes
+    } cases[] = {{"btnDownloadDrug", "您确信要下载医保药品(目录)吗?", false},
+                 {"btnDownloadCheck", "您确信要下载定点目录对照审批结果吗?", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        auto *button = form->findChild<QPushButton *>(c.button);
+        ASSERT_TRUE(button->isEnabled());
+        const int before = sentTrades("1300");
+        prompter().clear();
+        prompter().answer(PromptButton::No);
+        button->click();
+        EXPECT_EQ(prompter().texts(), QStringList{c.question});
+        EXPECT_EQ(sentTrades("1300"), before) << "a No sends nothing";
+
+        prompter().clear();
+        prompter().answer(PromptButton::Yes);
+        if (c.asksAgain)
+            prompter().answer(PromptButton::No);
+        button->click();
+        EXPECT_EQ(prompter().texts().value(0), c.question);
+        EXPECT_EQ(sentTrades("1300"), before + 1) << prompter().texts().join('\n').toStdString();
+    }
+}
+
+TEST_P(YB_YPXXChifengTest, ThePopUpUploadsTheCurrentDrugsMappingAfterItsQuestion)
+{
+    auto form = openItem<TFormYB_YPXX>("YB_YPXX");
+    ASSERT_TRUE(form);
+    form->show();
+    auto *tree = form->findChild<QTreeWidget *>("tv_lb");
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    form->tv_lbClick();
+    RowSetModel &drugs = form->mapping().drugs();
+    int row = -1;
+    for (int r = 0; r < drugs.rowCount(); ++r)
+        if (drugs.value(r, "BM").toString() == "Y001")
+            row = r;
+    ASSERT_GE(row, 0);
+    drugs.setCurrentRow(row);
+    auto *grid = form->findChild<DataGrid *>("DBGridEh1");
+
+    // Picks 上传目录对照 from the pop-up of the own-drug list; whether it could be picked.
+    const auto pickUpload = [&] {
+        bool enabled = false;
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *a : menu->actions())
+                if (a->text() == "上传目录对照") {
+                    enabled = a->isEnabled();
+                    if (enabled)
+                        a->trigger();
+                }
+            menu->close();
+        });
+        emit grid->customContextMenuRequested(QPoint(5, 5));
+        return enabled;
+    };
+
+    prompter().answer(PromptButton::No);
+    ASSERT_TRUE(pickUpload()) << "the interface uploads one drug's mapping";
+    EXPECT_EQ(prompter().last(), "您确信要上传医保目录对照吗?");
+    EXPECT_FALSE(trades().contains("3130")) << "a No sends nothing";
+
+    prompter().answer(PromptButton::Yes);
+    ASSERT_TRUE(pickUpload());
+    QStringList uploads;
+    for (const QString &s : sent())
+        if (s.startsWith("3130^"))
+            uploads << RecordInput(s);
+    ASSERT_EQ(uploads.size(), 1) << prompter().texts().join('\n').toStdString();
+    EXPECT_EQ(uploads[0].count('$'), 0) << "one drug";
+    EXPECT_EQ(uploads[0].split('|').value(2), "Y001");
+    EXPECT_EQ(prompter().last(), "目录对照完成！");
+}
+
+VM_INSTANTIATE_DB_TEST(YB_YPXXChifengTest);

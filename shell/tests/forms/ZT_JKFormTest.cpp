@@ -1,14 +1,22 @@
 // The exchange window as a window: its menu item builds it, each kind of account set sees its own
-// two pages whatever page was kept, the list ticks are written through, and the store list keeps
-// only the paths that are set.
+// two pages whatever page was kept, the list ticks are written through, the store list keeps
+// only the paths that are set, the first export makes the default folder, and a store of either
+// kind that received the head office's GSP records adds its own after them.
 #include "forms/AccountSetWindows.h"
 #include "forms/DataGrid.h"
 #include "forms/ExchangeTableList.h"
 #include "forms/ZT_JKForm.h"
 
+#include "GspDocuments.h"
 #include "IniFile.h"
+#include "StoreExchange.h"
 #include "TestEnv.h"
 #include "WindowRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,7 +29,22 @@ using vmtest::DbTest;
 
 namespace {
 
-class TFormZT_JKTest : public DbTest {};
+class TFormZT_JKTest : public DbTest {
+protected:
+    // The exchange window of menu item 数据接口.
+    std::unique_ptr<TFormZT_JK> openWindow()
+    {
+        AccountSetWindows::Register();
+        const TWindowEntry *entry = WindowRegistry::instance().find("XT_JK");
+        EXPECT_NE(entry, nullptr);
+        if (!entry)
+            return nullptr;
+        auto *w = qobject_cast<TFormZT_JK *>(entry->Create());
+        if (w)
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+        return std::unique_ptr<TFormZT_JK>(w);
+    }
+};
 
 } // namespace
 
@@ -102,6 +125,63 @@ TEST_P(TFormZT_JKTest, TicksAreWrittenThroughAndStorePathsKept)
     EXPECT_EQ(env->db().scalar("select DataFile from BM_BM where BM='901'").toString(), "/old/one.db");
     EXPECT_EQ(env->db().scalar("select DataFile from BM_BM where BM='902'").toString(), "/new/two.db");
     EXPECT_EQ(env->dm().DefaultIni->ReadInteger("JK", "ActivePageIndex", -1), 0);
+}
+
+TEST_P(TFormZT_JKTest, TheFirstExportToTheDefaultFileMakesItsFolder)
+{
+    env->dm().SessionOperator.ZTType = 0;
+    StoreExchange::SetSelected(env->db(), "BM_YP", true);
+    const QString folder = StoreExchange::DefaultFolder(env->dm());
+    ASSERT_FALSE(QFileInfo::exists(folder)) << "a fresh program folder";
+    auto w = openWindow();
+    ASSERT_TRUE(w);
+    w->pages()->setCurrentIndex(1); // 2.总店导出基础数据
+    auto *file = w->findChild<QLineEdit *>("LabeledEdit2");
+    ASSERT_EQ(QDir::cleanPath(file->text()), QDir(folder).filePath("BaseData.db"));
+    w->findChild<QPushButton *>("BitBtn21")->click();
+    EXPECT_EQ(env->prompter().last(), "导出成功！");
+    EXPECT_TRUE(QFileInfo(QDir(folder).filePath("BaseData.db")).isFile());
+
+    // A folder the operator chose is not made for him.
+    const QString chosen = QDir(env->folder()).filePath("elsewhere");
+    file->setText(QDir(chosen).filePath("BaseData.db"));
+    w->findChild<QPushButton *>("BitBtn21")->click();
+    EXPECT_EQ(env->prompter().last(), "导出数据文件位置[" + QDir::toNativeSeparators(chosen) + "]不存在。请重新设置！");
+    EXPECT_FALSE(QFileInfo::exists(chosen));
+}
+
+TEST_P(TFormZT_JKTest, AStoreAddsItsOwnGspDocumentAfterTheReceivedOnes)
+{
+    // The head office's documents, numbered there, in its base-data file.
+    vmtest::TestDatabase headDb(Db::Kind::SQLite);
+    Db::Connection head;
+    head.open(headDb.params());
+    for (int id : {1, 2, 5})
+        head.exec("insert into GSP_DOC(ID,DocName,Author) values(?,?,'总店')", {id, QString("制度%1.txt").arg(id)});
+    StoreExchange::SetSelected(head, "GSP_DOC", true);
+    const QString path = QDir(env->folder()).filePath("head.db");
+    ASSERT_TRUE(StoreExchange::ExportBaseData(head, path, StoreExchange::OpenList(head, StoreExchange::ListKind::Base), false,
+                                              env->dm().WorkDate, {}));
+    head.close();
+
+    env->dm().SessionOperator.ZTType = 1;
+    StoreExchange::SetSelected(env->db(), "GSP_DOC", true);
+    auto w = openWindow();
+    ASSERT_TRUE(w);
+    w->pages()->setCurrentIndex(3); // 2.门店接收总店基础数据
+    w->findChild<QLineEdit *>("LabeledEdit4")->setText(path);
+    w->findChild<QPushButton *>("BitBtn41")->click();
+    ASSERT_EQ(env->prompter().last(), "接收成功！");
+    EXPECT_EQ(env->db().scalar("select count(*) from GSP_DOC").toInt(), 3);
+
+    QFile own(QDir(env->folder()).filePath("门店制度.txt"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("门店的制度");
+    own.close();
+    GspDocuments documents(env->db(), QDir(env->folder()).filePath("Document"));
+    documents.open();
+    ASSERT_TRUE(documents.add(own.fileName())) << env->prompter().last().toStdString();
+    EXPECT_EQ(env->db().scalar("select ID from GSP_DOC where DocName='门店制度.txt'").toInt(), 6);
 }
 
 VM_INSTANTIATE_DB_TEST(TFormZT_JKTest);
