@@ -1,0 +1,78 @@
+// Numbered records saved by their dialogs when their proposed number was taken meanwhile (the
+// same operator on another computer): the save takes the next free number of the record's own
+// table, for the stop-sale notice and for the maintenance plan.
+#include "GspFormsTestBase.h"
+
+#include "BillNumbers.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+
+class GspNumberFormsTest : public GspFormsTest {
+protected:
+    void SetUp() override
+    {
+        GspFormsTest::SetUp();
+        if (!env)
+            return;
+        db().exec("insert into BM_YP(BM,MC,JP,CB_FLAG,QY_FLAG,LB) values('Y1','阿莫西林','AMXL','A','T','01')");
+        db().exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,ZT,YXQZ) "
+                  "values('01','0101','仓库','Y1','B1',5,5,0,?)",
+                  {QDateTime(QDate(2024, 3, 20), QTime())});
+    }
+    // What another computer of the same operator saved under `number` first: its row and serial.
+    void takenElsewhere(const QString &table, const QString &kind, const QString &number)
+    {
+        db().exec("insert into " + table + "(ID,BMBM) values(?,'01')", {number});
+        Db::Transaction tx(db());
+        EXPECT_EQ(DMForm::CommitBillNumber(db(), kind, number, {table, {}}), number);
+        tx.commit();
+    }
+};
+
+TEST_P(GspNumberFormsTest, ANoticeAndAPlanWhoseNumberWasTakenMeanwhileAreSavedUnderTheNextOne)
+{
+    const struct {
+        const char *item, *table, *kind;
+        std::function<void(TFormGSP_Add &)> fill;
+    } cases[] = {
+        {"GSP_TSTZ", "GSP_TSTZD", "TSTZD",
+         [this](TFormGSP_Add &d) {
+             auto *code = qobject_cast<QLineEdit *>(d.control("YPBM"));
+             code->setText("Y1");
+             code->setModified(true);
+             emit code->editingFinished();
+             auto *reason = qobject_cast<QComboBox *>(d.control("TSYY"));
+             ASSERT_NE(reason, nullptr);
+             reason->setEditText("包装破损");
+         }},
+        {"GSP_YHJH", "GSP_YHJH_ZB", "YHJH",
+         [](TFormGSP_Add &d) { d.findChild<QPushButton *>("btGetData")->click(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.item);
+        auto list = open(c.item);
+        ASSERT_TRUE(list);
+        QString proposed, saved;
+        ASSERT_TRUE(inDialog([&] { list->tbAddClick(); },
+                             [&](TFormGSP_Add &d) {
+                                 proposed = d.Edit_ID->text();
+                                 takenElsewhere(c.table, c.kind, proposed);
+                                 c.fill(d);
+                                 prompter().clear();
+                                 d.btSaveClick();
+                                 EXPECT_EQ(prompter().last(), "保存成功！");
+                                 saved = d.Edit_ID->text();
+                             }));
+        ASSERT_EQ(proposed.size(), 16);
+        EXPECT_EQ(saved, proposed.left(12) + QString("%1").arg(proposed.right(4).toInt() + 1, 4, 10, QChar('0')));
+        EXPECT_EQ(db().scalar(QString("select count(*) from ") + c.table).toInt(), 2);
+        EXPECT_EQ(db().scalar(QString("select count(*) from ") + c.table + " where ID=?", {saved}).toInt(), 1);
+    }
+}
+
+} // namespace
+
+VM_INSTANTIATE_DB_TEST(GspNumberFormsTest);
