@@ -5,6 +5,8 @@
 #include "Prompter.h"
 #include "VoucherStore.h"
 
+#include <algorithm>
+
 namespace Payroll {
 
 namespace {
@@ -24,6 +26,21 @@ bool IsAmountColumn(const QString &c)
 {
     static const QStringList fixed{"YFXMHJ", "SDS", "KCXMHJ", "SFGZ"};
     return fixed.contains(c) || ((c.startsWith('F') || c.startsWith('K')) && c.size() > 1 && c.mid(1).toInt() > 0);
+}
+
+// A line with nothing typed: no code, no name, no amount.
+bool IsBlank(const Line &line)
+{
+    for (auto it = line.begin(); it != line.end(); ++it) {
+        const QString &c = it.key();
+        if (c == QLatin1String("BM") || c == QLatin1String("MC")) {
+            if (!it.value().toString().trimmed().isEmpty())
+                return false;
+        } else if (IsAmountColumn(c) && !A(it.value()).isZero()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The code of a fixed account name; a name not set up stops the voucher (rolled back with the
@@ -260,6 +277,13 @@ bool PaySheet::writeHeader()
 
 bool PaySheet::save(bool quiet)
 {
+    // An audited month keeps its stored lines: nothing typed or pasted since is written.
+    if (audited())
+        return false;
+    // A line left without code, name or any amount (Enter past the last line makes one) is not
+    // part of the sheet.
+    m_lines.erase(std::remove_if(m_lines.begin(), m_lines.end(), [](const Line &line) { return IsBlank(line); }),
+                  m_lines.end());
     for (const Line &line : m_lines) {
         const bool noCode = line.value("BM").toString().trimmed().isEmpty();
         const bool noName = line.value("MC").toString().trimmed().isEmpty();
@@ -507,7 +531,8 @@ void PaySheet::copy()
 
 bool PaySheet::paste()
 {
-    if (!canPaste())
+    // Adding lines to an audited month is refused silently.
+    if (!canPaste() || audited())
         return false;
     if (!m_lines.empty() && !Prompt().askYesNo(S("本月数据已存在，您确信要粘贴吗?")))
         return false;
@@ -572,6 +597,12 @@ bool PaySheet::clearUnaudited()
         return false;
     }
     return load(m_year, m_month);
+}
+
+QString EmployeeName(Db::Connection &db, const QString &code)
+{
+    return code.trimmed().isEmpty() ? QString()
+                                    : db.scalar("select MC from BM_YG where BM=?", {code.trimmed()}).toString();
 }
 
 void PaySheet::extractEmployees()

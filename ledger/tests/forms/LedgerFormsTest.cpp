@@ -200,6 +200,51 @@ TEST_P(LedgerFormsTest, TheTemplateDialogNumbersSavesAndDeletesTemplates)
     EXPECT_EQ(db().scalar("select BM from BM_PZMB").toString(), "02");
 }
 
+// In the template dialog opened from the voucher window's tree, leaving a line's empty account
+// cell opens the account dialog, as a double click does; a filled one is left quietly.
+TEST_P(LedgerFormsTest, LeavingAnEmptyTemplateAccountOpensTheAccountDialog)
+{
+    db().exec("insert into BM_KM(ID,BM,MC,QC,CC) values('9901','9901',?,?,1)", {S("测试科目"), S("测试科目")});
+    int asked = 0;
+    voucherServices().account = [&](QStringList &path, QString &fullName, QString &) {
+        ++asked;
+        path = QStringList({"9901"});
+        fullName = S("测试科目");
+        return true;
+    };
+    LedgerWindows::Register();
+    std::unique_ptr<QWidget> created(WindowRegistry::instance().find("ZW_JZPZ")->Create());
+    auto *form = qobject_cast<TFormZW_Jzpz *>(created.get());
+    ASSERT_NE(form, nullptr);
+    QTreeWidget *tree = form->findChild<QTreeWidget *>("tvMB");
+    const QList<QTreeWidgetItem *> add = tree->findItems(S("新增模板"), Qt::MatchExactly);
+    ASSERT_EQ(add.size(), 1);
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TFormZW_JzpzMB *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        dialog->findChild<QToolButton *>("tbAdd")->click();
+        VoucherTemplates &t = dialog->templates();
+        const int line = t.lines().appendRow();
+        DataGrid *grid = dialog->findChild<DataGrid *>("DBGridEh2");
+        QTableView *view = grid->view();
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(line, grid->gridLayout().indexOfField("KMBM")));
+        QTest::keyClick(view, Qt::Key_Right);
+        seen << QString::number(asked) << t.lines().value(line, "KMBM").toString() << t.lines().value(line, "KMQC").toString();
+        // Back and out of the filled cell: nothing asked.
+        QTest::keyClick(view, Qt::Key_Left);
+        QTest::keyClick(view, Qt::Key_Right);
+        seen << QString::number(asked);
+        env->prompter().answer(PromptButton::Yes);
+        dialog->findChild<QToolButton *>("tbExit")->click();
+    });
+    emit tree->itemClicked(add.front(), 0);
+    EXPECT_EQ(seen, QStringList({"1", "9901", S("测试科目"), "1"}));
+}
+
 TEST_P(LedgerFormsTest, TheGenerationDialogBooksTheTickedKinds)
 {
     db().exec("update GG_KM set KMBM='1405' where KMMC=?", {S("库存商品")});
