@@ -114,6 +114,12 @@ TEST_P(LedgerFormsTest, TheViewerShowsAMachineVoucherThatCanNeitherBeWithdrawnNo
     form.findChild<QToolButton *>("tbDelete")->click();
     EXPECT_EQ(env->prompter().last(), S("该记帐凭证已审核通过，不能删除！"));
     EXPECT_EQ(db().scalar("select SH from JZPZ_ZB where ID='V1'").toString(), "T");
+    // Its export is titled with the company and the viewer's own caption.
+    QStringList titles;
+    voucherServices().exportLines = [&](BillModel &, const QString &title) { titles << title; };
+    FormDM->GlobalSettings.DWMC = S("康宁药房");
+    form.findChild<QToolButton *>("tbDC")->click();
+    EXPECT_EQ(titles, QStringList({S("康宁药房登记记帐凭证(单)")}));
 }
 
 TEST_P(LedgerFormsTest, TheManualVoucherTakesATemplateFromItsTreeAndBalances)
