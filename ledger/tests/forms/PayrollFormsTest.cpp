@@ -48,6 +48,12 @@ protected:
         db().exec("update GG_KM set KMBM='222102' where KMMC=?", {S("个人所得税")});
     }
     Db::Connection &db() { return env->db(); }
+    // The pay sheet the menu item's registration makes.
+    static std::unique_ptr<TFormGZ_Main> paySheet()
+    {
+        LedgerWindows::Register();
+        return std::unique_ptr<TFormGZ_Main>(qobject_cast<TFormGZ_Main *>(WindowRegistry::instance().find("FZ_GZ")->Create()));
+    }
 };
 
 TEST_P(PayrollFormsTest, ThePaySheetComputesAuditsAndBooksItsMonth)
@@ -110,10 +116,8 @@ TEST_P(PayrollFormsTest, AnAuditedMonthTakesNoPastedLinesAndNoSave)
     db().exec("insert into GZ_MX(ND,YF,BM,MC,F1,YFXMHJ,SFGZ,FYLX) values('2024','2','E2',?,1000,1000,1000,?),"
               "('2024','3','E1',?,5000,5000,5000,?)",
               {S("王五"), S("管理费用"), S("李四"), S("管理费用")});
-    LedgerWindows::Register();
-    std::unique_ptr<QWidget> created(WindowRegistry::instance().find("FZ_GZ")->Create());
-    auto *window = qobject_cast<TFormGZ_Main *>(created.get());
-    ASSERT_NE(window, nullptr);
+    const std::unique_ptr<TFormGZ_Main> window = paySheet();
+    ASSERT_TRUE(window);
     window->edMonth->setValue(2);
     window->miCopy->trigger();
     EXPECT_TRUE(window->miPaste->isEnabled());
@@ -137,7 +141,9 @@ TEST_P(PayrollFormsTest, AnAuditedMonthTakesNoPastedLinesAndNoSave)
 TEST_P(PayrollFormsTest, ATypedCodeBringsTheNameAndAnEmptyLineIsNotSaved)
 {
     db().exec("insert into BM_YG(BM,MC,DLMC,QY_FLAG) values('E7',?,'zhao','T')", {S("赵六")});
-    TFormGZ_Main window;
+    const std::unique_ptr<TFormGZ_Main> created = paySheet();
+    ASSERT_TRUE(created);
+    TFormGZ_Main &window = *created;
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -169,7 +175,9 @@ TEST_P(PayrollFormsTest, ATypedCodeBringsTheNameAndAnEmptyLineIsNotSaved)
 // The window's own letters are the ones its buttons show, each on one control.
 TEST_P(PayrollFormsTest, EachLetterOfTheWindowReachesOneOfItsOwnControls)
 {
-    TFormGZ_Main window;
+    const std::unique_ptr<TFormGZ_Main> created = paySheet();
+    ASSERT_TRUE(created);
+    TFormGZ_Main &window = *created;
     window.cbMore->setChecked(true);
     window.show();
     const std::pair<Qt::Key, const char *> letters[] = {
