@@ -150,6 +150,41 @@ TEST_P(LedgerFormsTest, TheManualVoucherTakesATemplateFromItsTreeAndBalances)
     EXPECT_EQ(db().scalar("select count(*) from JZPZ_MX where ID=?", {form.model().billId()}).toInt(), 2);
 }
 
+// An operator without the audit rights: 审核通过 saves the voucher first and then names the right;
+// 取消审核 on a machine voucher says it is one before asking for the right.
+TEST_P(LedgerFormsTest, TheAuditButtonsCheckTheVoucherBeforeTheRight)
+{
+    db().exec("insert into BM_PZMB(BM,MC,ZY,QY_FLAG) values('01',?,?,'T')", {S("提现"), S("提取现金")});
+    db().exec("insert into JZPZ_MB(BM,XH,KM1BM,KMBM,KMQC,JFJE,DFJE) values('01',1,'1001','1001',?,300,0),"
+              "('01',2,'1002','1002',?,0,300)",
+              {S("现金"), S("银行存款")});
+    TSessionOperator &op = FormDM->SessionOperator;
+    const TSessionOperator kept = op;
+    op.LoginName = "zhang";
+    op.QX_DJ = "'JZPZ1','JZPZ2'";
+    LedgerWindows::Register();
+    std::unique_ptr<QWidget> created(WindowRegistry::instance().find("ZW_JZPZ")->Create());
+    auto *form = qobject_cast<TFormZW_Jzpz *>(created.get());
+    ASSERT_NE(form, nullptr);
+    env->prompter().answer(PromptButton::Yes);
+    form->tvMBClick(form->templateTree()->topLevelItem(0)->child(0));
+    const QString id = form->model().billId();
+    form->findChild<QPushButton *>("btOK")->click();
+    EXPECT_TRUE(env->prompter().last().startsWith(S("对不起，您没有该单据的[审核权]！"))) << env->prompter().last().toStdString();
+    EXPECT_EQ(db().scalar("select SH from JZPZ_ZB where ID=?", {id}).toString(), "F");
+    EXPECT_EQ(db().scalar("select count(*) from JZPZ_MX where ID=?", {id}).toInt(), 2);
+
+    machineVoucher("2403150000900001-1", "2403150000900001");
+    auto *number = form->findChild<QLineEdit *>("Edit_ID");
+    number->setText("2403150000900001-1");
+    form->Edit_IDChange(number->text());
+    form->Edit_IDExit();
+    ASSERT_TRUE(form->model().isAudited());
+    form->findChild<QPushButton *>("btNotOK")->click();
+    EXPECT_EQ(env->prompter().last(), S("该凭证是机制凭证,不能在此取消审核！"));
+    op = kept;
+}
+
 TEST_P(LedgerFormsTest, AnEmptyVoucherWordRefusesTheSaveAndTakesTheFocus)
 {
     TFormZW_Jzpz form;
