@@ -6,6 +6,7 @@
 #include "VoucherStore.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Payroll {
 
@@ -281,10 +282,10 @@ bool PaySheet::save(bool quiet)
     if (audited())
         return false;
     // A line left without code, name or any amount (Enter past the last line makes one) is not
-    // part of the sheet.
-    m_lines.erase(std::remove_if(m_lines.begin(), m_lines.end(), [](const Line &line) { return IsBlank(line); }),
-                  m_lines.end());
-    for (const Line &line : m_lines) {
+    // part of the sheet; the sheet drops it once the save succeeded.
+    std::vector<Line> lines;
+    std::copy_if(m_lines.begin(), m_lines.end(), std::back_inserter(lines), [](const Line &line) { return !IsBlank(line); });
+    for (const Line &line : lines) {
         const bool noCode = line.value("BM").toString().trimmed().isEmpty();
         const bool noName = line.value("MC").toString().trimmed().isEmpty();
         if (noCode || noName) {
@@ -293,7 +294,7 @@ bool PaySheet::save(bool quiet)
         }
     }
     Decimal administration, selling, tax;
-    for (const Line &line : m_lines) {
+    for (const Line &line : lines) {
         (line.value("FYLX").toString() == kAdministration ? administration : selling) += A(line.value("SFGZ"));
         tax += A(line.value("SDS"));
     }
@@ -308,7 +309,7 @@ bool PaySheet::save(bool quiet)
         writeHeader();
         m_db.exec("delete from GZ_MX where ND=? and YF=?", {m_year, m_month});
         std::vector<QVariantList> rows;
-        for (const Line &line : m_lines) {
+        for (const Line &line : lines) {
             QVariantList values;
             for (const QString &c : m_columns)
                 values << (c == QLatin1String("ND")   ? QVariant(m_year)
@@ -328,6 +329,7 @@ bool PaySheet::save(bool quiet)
         Prompt().warn(S("保存失败！原因：") + e.message());
         return false;
     }
+    m_lines = std::move(lines);
     m_dirty = false;
     if (!quiet)
         Prompt().inform(S("保存成功！"));

@@ -326,6 +326,13 @@ void TFormGZ_Main::showLines()
     m_showing = false;
 }
 
+// A save drops the lines with nothing typed: the grid shows the sheet again when it did.
+void TFormGZ_Main::showDroppedLines()
+{
+    if (int(m_sheet.lines().size()) != m_lines->rowCount())
+        showLines();
+}
+
 void TFormGZ_Main::takeLines()
 {
     std::vector<Line> &lines = m_sheet.lines();
@@ -382,8 +389,7 @@ bool TFormGZ_Main::tbSaveClick()
     takeLines();
     bool saved = false;
     DMForm::ReportErrors([&] { saved = m_sheet.save(); });
-    if (saved)
-        showLines(); // the lines with nothing typed are gone
+    showDroppedLines();
     setState();
     return saved;
 }
@@ -392,6 +398,7 @@ void TFormGZ_Main::btAuditClick()
 {
     takeLines();
     DMForm::ReportErrors([&] { m_sheet.audit(); });
+    showDroppedLines();
     setState();
 }
 
