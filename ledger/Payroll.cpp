@@ -5,6 +5,9 @@
 #include "Prompter.h"
 #include "VoucherStore.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Payroll {
 
 namespace {
@@ -24,6 +27,21 @@ bool IsAmountColumn(const QString &c)
 {
     static const QStringList fixed{"YFXMHJ", "SDS", "KCXMHJ", "SFGZ"};
     return fixed.contains(c) || ((c.startsWith('F') || c.startsWith('K')) && c.size() > 1 && c.mid(1).toInt() > 0);
+}
+
+// A line with nothing typed: no code, no name, no amount.
+bool IsBlank(const Line &line)
+{
+    for (auto it = line.begin(); it != line.end(); ++it) {
+        const QString &c = it.key();
+        if (c == QLatin1String("BM") || c == QLatin1String("MC")) {
+            if (!it.value().toString().trimmed().isEmpty())
+                return false;
+        } else if (IsAmountColumn(c) && !A(it.value()).isZero()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The code of a fixed account name; a name not set up stops the voucher (rolled back with the
@@ -260,7 +278,14 @@ bool PaySheet::writeHeader()
 
 bool PaySheet::save(bool quiet)
 {
-    for (const Line &line : m_lines) {
+    // An audited month keeps its stored lines: nothing typed or pasted since is written.
+    if (audited())
+        return false;
+    // A line left without code, name or any amount (Enter past the last line makes one) is not
+    // part of the sheet; the sheet drops it once the save succeeded.
+    std::vector<Line> lines;
+    std::copy_if(m_lines.begin(), m_lines.end(), std::back_inserter(lines), [](const Line &line) { return !IsBlank(line); });
+    for (const Line &line : lines) {
         const bool noCode = line.value("BM").toString().trimmed().isEmpty();
         const bool noName = line.value("MC").toString().trimmed().isEmpty();
         if (noCode || noName) {
@@ -269,7 +294,7 @@ bool PaySheet::save(bool quiet)
         }
     }
     Decimal administration, selling, tax;
-    for (const Line &line : m_lines) {
+    for (const Line &line : lines) {
         (line.value("FYLX").toString() == kAdministration ? administration : selling) += A(line.value("SFGZ"));
         tax += A(line.value("SDS"));
     }
@@ -284,7 +309,7 @@ bool PaySheet::save(bool quiet)
         writeHeader();
         m_db.exec("delete from GZ_MX where ND=? and YF=?", {m_year, m_month});
         std::vector<QVariantList> rows;
-        for (const Line &line : m_lines) {
+        for (const Line &line : lines) {
             QVariantList values;
             for (const QString &c : m_columns)
                 values << (c == QLatin1String("ND")   ? QVariant(m_year)
@@ -304,6 +329,7 @@ bool PaySheet::save(bool quiet)
         Prompt().warn(S("保存失败！原因：") + e.message());
         return false;
     }
+    m_lines = std::move(lines);
     m_dirty = false;
     if (!quiet)
         Prompt().inform(S("保存成功！"));
@@ -507,7 +533,8 @@ void PaySheet::copy()
 
 bool PaySheet::paste()
 {
-    if (!canPaste())
+    // Adding lines to an audited month is refused silently.
+    if (!canPaste() || audited())
         return false;
     if (!m_lines.empty() && !Prompt().askYesNo(S("本月数据已存在，您确信要粘贴吗?")))
         return false;
@@ -572,6 +599,12 @@ bool PaySheet::clearUnaudited()
         return false;
     }
     return load(m_year, m_month);
+}
+
+QString EmployeeName(Db::Connection &db, const QString &code)
+{
+    return code.trimmed().isEmpty() ? QString()
+                                    : db.scalar("select MC from BM_YG where BM=?", {code.trimmed()}).toString();
 }
 
 void PaySheet::extractEmployees()

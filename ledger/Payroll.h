@@ -43,6 +43,9 @@ Decimal IncomeTax(Db::Connection &db, Decimal taxable, bool computeTax);
 
 using Line = QVariantMap;
 
+/// The name of the employee with code `code` (BM_YG); empty when there is none.
+QString EmployeeName(Db::Connection &db, const QString &code);
+
 /// A payment account of the list "支付帐户：".
 struct PaymentAccount {
     QString id, code, fullName, name;
@@ -81,7 +84,8 @@ public:
 
     /// Gross pay, tax, deductions and net pay of every line.
     void compute(bool computeTax);
-    /// Checks the lines, totals the header and writes header and lines in one transaction.
+    /// Checks the lines, totals the header and writes header and lines in one transaction; lines
+    /// with nothing typed are dropped first. An audited month is not written (false, silently).
     bool save(bool quiet = false);
     bool audit();
     bool unaudit();
@@ -98,6 +102,7 @@ public:
     /// Copy and paste of a month's lines, the two clears and the employee extraction.
     void copy();
     bool canPaste() const { return !m_copiedYear.isEmpty(); }
+    /// Appends the copied month's lines; refused silently on an audited month.
     bool paste();
     bool clearValues();
     bool clearAll();

@@ -3,6 +3,8 @@
 #include "DataModule.h"
 #include "Database.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <map>
 
@@ -304,17 +306,19 @@ void Generator::begin(const QDate &date)
     m_serial = VoucherStore::LastSerial(m_db, m_prefix);
 }
 
-int Generator::generate(const QString &code, const QString &fullName)
+Generator::Batch Generator::read(const QString &code, const QString &fullName)
 {
+    Batch batch;
+    batch.code = code;
     const KindRule *rule = Find(code);
     if (!rule)
-        return 0;
+        return batch;
     const Db::Dialect &d = m_db.dialect();
     const QDateTime bound(m_date, rule->wholeDay ? QTime(23, 59, 59) : QTime(0, 0));
     const Db::Rows bills =
         m_db.select(billSelection(d, *rule, ruleColumns(m_db, *rule)) + QStringLiteral(" order by RQ,ID"), {bound});
     if (bills.empty())
-        return 0;
+        return batch;
 
     // The side tables of every selected bill at once.
     std::map<QString, SideRows> side;
@@ -336,16 +340,13 @@ int Generator::generate(const QString &code, const QString &fullName)
             rows[r.text(QStringLiteral("ID"))].push_back(r);
     }
 
-    std::vector<Header> headers;
-    std::vector<Line> lines;
-    QStringList billIds, numbers;
-    headers.reserve(bills.size() * size_t(rule->vouchers.size()));
-    lines.reserve(bills.size() * 4);
+    batch.headers.reserve(bills.size() * size_t(rule->vouchers.size()));
+    batch.lines.reserve(bills.size() * 4);
     const LineBuilder builder(m_accounts, side);
     for (const Db::Row &bill : bills) {
         const QString number = VoucherStore::MachineNumber(m_prefix, ++m_serial);
-        billIds << bill.text(QStringLiteral("ID"));
-        numbers << number;
+        batch.billIds << bill.text(QStringLiteral("ID"));
+        batch.numbers << number;
         for (int v = 0; v < rule->vouchers.size(); ++v) {
             const VoucherRule &voucher = rule->vouchers[v];
             // The first voucher of a bill is always written, its lines or none.
@@ -358,41 +359,68 @@ int Generator::generate(const QString &code, const QString &fullName)
             h.maker = h.auditor = m_operatorName;
             h.kind = code;
             h.sourceName = fullName;
-            h.sourceId = billIds.last();
+            h.sourceId = batch.billIds.last();
             h.machineNumber = number;
-            headers.push_back(h);
-            builder.build(*rule, voucher, bill, h.id, lines);
+            batch.headers.push_back(h);
+            builder.build(*rule, voucher, bill, h.id, batch.lines);
         }
     }
+    return batch;
+}
 
+int Generator::write(const Batch &batch)
+{
+    if (batch.billIds.isEmpty())
+        return 0;
+    const QString table = m_db.dialect().checkedIdent(batch.code + QStringLiteral("_ZB"));
+    // The mark asks again what the read asked: a bill un-audited or booked meanwhile is left.
+    const QString stillOpen = QStringLiteral(".PZH is null and ") + table + QStringLiteral(".SH='T'");
     Db::Transaction tx(m_db);
-    const QString table = d.checkedIdent(code + QStringLiteral("_ZB"));
     int marked = 0;
     if (m_db.kind() == Db::Kind::PostgreSQL) {
         QVariantList ids, pzh;
-        for (int i = 0; i < billIds.size(); ++i) {
-            ids << billIds[i];
-            pzh << numbers[i];
+        for (int i = 0; i < batch.billIds.size(); ++i) {
+            ids << batch.billIds[i];
+            pzh << batch.numbers[i];
         }
         marked = VoucherStore::ExecSetStatement(
             m_db,
             QStringLiteral("update ") + table + QStringLiteral(" set PZH=u.p from unnest(?::text[],?::text[]) as u(i,p) where ") + table
-                + QStringLiteral(".ID=u.i and ") + table + QStringLiteral(".PZH is null"),
+                + QStringLiteral(".ID=u.i and ") + table + stillOpen,
             {Db::arrayText(ids), Db::arrayText(pzh)});
     } else {
         std::vector<QVariantList> marks;
-        marks.reserve(size_t(billIds.size()));
-        for (int i = 0; i < billIds.size(); ++i)
-            marks.push_back({numbers[i], billIds[i]});
-        marked = VoucherStore::RunForEachRow(m_db, QStringLiteral("update ") + table + QStringLiteral(" set PZH=? where ID=? and PZH is null"),
-                                             marks);
+        marks.reserve(size_t(batch.billIds.size()));
+        for (int i = 0; i < batch.billIds.size(); ++i)
+            marks.push_back({batch.numbers[i], batch.billIds[i]});
+        marked = VoucherStore::RunForEachRow(
+            m_db, QStringLiteral("update ") + table + QStringLiteral(" set PZH=? where ID=? and ") + table + stillOpen, marks);
     }
-    // Another run booked some of the bills meanwhile: none of this kind is written twice.
-    if (marked != billIds.size())
-        throw Db::Error(S("单据已被其它操作员编制了记帐凭证，请重新编制！"));
+    if (marked == batch.billIds.size()) {
+        VoucherStore::Write(m_db, batch.headers, batch.lines);
+        tx.commit();
+        return marked;
+    }
+    // Some bills were left: only the vouchers of the bills that now carry this run's number are
+    // written. The numbers of one kind are consecutive, so one range finds them.
+    QSet<QString> booked;
+    for (const Db::Row &r : m_db.select(QStringLiteral("select PZH from ") + table + QStringLiteral(" where PZH between ? and ?"),
+                                        {batch.numbers.first(), batch.numbers.last()}))
+        booked.insert(r.text(QStringLiteral("PZH")));
+    std::vector<Header> headers;
+    std::vector<Line> lines;
+    QSet<QString> voucherIds;
+    for (const Header &h : batch.headers)
+        if (booked.contains(h.machineNumber)) {
+            headers.push_back(h);
+            voucherIds.insert(h.id);
+        }
+    for (const Line &l : batch.lines)
+        if (voucherIds.contains(l.id))
+            lines.push_back(l);
     VoucherStore::Write(m_db, headers, lines);
     tx.commit();
-    return int(bills.size());
+    return marked;
 }
 
 void Reverse(Db::Connection &db, const QString &code, const QDate &date)

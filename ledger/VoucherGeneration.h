@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -51,10 +52,23 @@ public:
     Generator(Db::Connection &db, FixedAccounts accounts, const QString &operatorCode, const QString &operatorName);
     /// Starts the run on `date`: the greatest stored number of the day and operator is read once.
     void begin(const QDate &date);
-    /// Books the audited, unbooked bills of kind `code` up to the generation date in one
-    /// transaction; the number of bills booked. A kind without a rule books nothing. Throws
-    /// Db::Error: nothing of the kind is written, and its numbers are not used again.
-    int generate(const QString &code, const QString &fullName);
+    /// The vouchers of one kind's bills, built and numbered but not written yet.
+    struct Batch {
+        QString code;
+        std::vector<VoucherStore::Header> headers;
+        std::vector<VoucherStore::Line> lines;
+        QStringList billIds, numbers; ///< the bills read, and the number each was given
+    };
+    /// Reads the audited, unbooked bills of kind `code` up to the generation date and builds
+    /// their vouchers by the kind's rule; nothing is written. A kind without a rule reads none.
+    Batch read(const QString &code, const QString &fullName);
+    /// In one transaction: marks the bills of `batch` that are still audited and unbooked and
+    /// writes the vouchers of those; a bill un-audited or booked since it was read keeps no
+    /// voucher. The number of bills booked. Throws Db::Error with nothing of the batch written.
+    int write(const Batch &batch);
+    /// read, then write: the kind's bills booked, in one transaction. Throws Db::Error: nothing
+    /// of the kind is written, and its numbers are not used again.
+    int generate(const QString &code, const QString &fullName) { return write(read(code, fullName)); }
     int serial() const { return m_serial; }
 
 private:

@@ -32,12 +32,13 @@ QByteArray VoucherStarterTemplate()
 
 VoucherWords VoucherWords::Manual()
 {
-    return {S("请先填写[凭证字]！"), S("该单已审核通过，不能删除！"), S("您确信要删除该单吗?"), true};
+    return {S("登记记账凭证"), S("请先填写[凭证字]！"), S("该单已审核通过，不能删除！"), S("您确信要删除该单吗?"), true};
 }
 
 VoucherWords VoucherWords::Viewer()
 {
-    return {S("还没有填写[凭证字]呢！"), S("该记帐凭证已审核通过，不能删除！"), S("您确信要删除该记帐凭证吗?"), false};
+    return {S("登记记帐凭证(单)"), S("还没有填写[凭证字]呢！"), S("该记帐凭证已审核通过，不能删除！"), S("您确信要删除该记帐凭证吗?"),
+            false};
 }
 
 VoucherServices &voucherServices()
@@ -56,6 +57,7 @@ BillKind VoucherEntry::Kind(const VoucherWords &words)
     // PZH of a voucher is its machine number, not a booking mark.
     k.guardColumns = {QStringLiteral("SH")};
     k.postingFailureAsError = true;
+    k.rightsAfterOwnChecks = true;
     k.auditedDeleteRefusal = words.auditedDeleteRefusal;
     k.deleteQuestion = words.deleteQuestion;
     k.headerDefaults = [](BillModel &m) {
@@ -118,9 +120,9 @@ BillKind VoucherEntry::Kind(const VoucherWords &words)
         const Report::Document document = DMForm::LayoutBillPrint(print, &preview);
         return voucherServices().printDocument(document, preview) && !preview;
     };
-    k.exportLines = [](BillModel &m) {
+    k.exportLines = [words](BillModel &m) {
         if (voucherServices().exportLines)
-            voucherServices().exportLines(m, FormDM->GlobalSettings.DWMC + S("登记记账凭证"));
+            voucherServices().exportLines(m, FormDM->GlobalSettings.DWMC + words.caption);
     };
     return k;
 }

@@ -17,6 +17,7 @@
 
 /// The texts in which the manual voucher window and the viewer differ.
 struct VoucherWords {
+    QString caption;              ///< the window's caption, which also titles the export
     QString emptyWord;            ///< an empty voucher word
     QString auditedDeleteRefusal; ///< delete of an audited voucher
     QString deleteQuestion;

@@ -21,6 +21,7 @@ const QString kLineColumns =
     QStringLiteral("ID,XH,ZY,KM1BM,KM2BM,KM3BM,KMBM,KMQC,JFJE,DFJE,DWBM,BMBM,YGBM,CKBM");
 
 QVariant textOrNull(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+QVariant amountOrNull(const std::optional<Decimal> &d) { return d ? QVariant(d->toDouble()) : QVariant(); }
 
 QVariantList headerValues(const Header &h)
 {
@@ -48,8 +49,8 @@ QVariantList lineValues(const Line &l)
             textOrNull(l.account.km3),
             textOrNull(l.account.code),
             FittedFullName(l.account.fullName),
-            l.debit.toDouble(),
-            l.credit.toDouble(),
+            amountOrNull(l.debit),
+            amountOrNull(l.credit),
             textOrNull(l.partner),
             textOrNull(l.department),
             textOrNull(l.employee),

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
 #include <vector>
 
 namespace Db {
@@ -90,7 +91,9 @@ struct Line {
     int xh = 0;
     QString summary; // ZY
     Account account;
-    Decimal debit, credit; // JFJE, DFJE
+    /// JFJE, DFJE: a line has its amount on one side; the unused side stays empty (null), as
+    /// the books read it.
+    std::optional<Decimal> debit, credit;
     QString partner, department, employee, warehouse; // DWBM, BMBM, YGBM, CKBM; empty stays null
 };
 

@@ -731,13 +731,16 @@ bool BillModel::audit()
         prompter().warn(kApprovalCentreOnly, kCaption);
         return false;
     }
-    try {
-        if (DMForm::LacksBillRight(m_kind.rightsCode(), QStringLiteral("OK")))
-            return false;
-    } catch (const Db::Error &e) {
-        failWithReason(auditWord() + QStringLiteral("失败！"), e.message());
+    const auto lacksAuditRight = [this] {
+        try {
+            return DMForm::LacksBillRight(m_kind.rightsCode(), QStringLiteral("OK"));
+        } catch (const Db::Error &e) {
+            failWithReason(auditWord() + QStringLiteral("失败！"), e.message());
+            return true;
+        }
+    };
+    if (!m_kind.rightsAfterOwnChecks && lacksAuditRight())
         return false;
-    }
     if (!saveChecks(true, true))
         return false;
     if (m_kind.questionsBeforeSave && onlyHeaderChanged()) {
@@ -753,6 +756,8 @@ bool BillModel::audit()
     }
     if (!saveWrites(true))
         return false;
+    if (m_kind.rightsAfterOwnChecks && lacksAuditRight())
+        return false;
     if (m_kind.checkAudit && m_kind.checkAudit(*this, true))
         return false;
     return runPosting(true);
@@ -762,6 +767,8 @@ bool BillModel::unaudit()
 {
     m_notes.clear();
     if (!isOpen() || !isAudited())
+        return false;
+    if (m_kind.rightsAfterOwnChecks && m_kind.checkAudit && m_kind.checkAudit(*this, false))
         return false;
     try {
         if (DMForm::LacksBillRight(m_kind.rightsCode(), QStringLiteral("Not OK")))
@@ -778,7 +785,7 @@ bool BillModel::unaudit()
         failWithReason(QStringLiteral("取消审核失败！"), e.message());
         return false;
     }
-    if (m_kind.checkAudit && m_kind.checkAudit(*this, false))
+    if (!m_kind.rightsAfterOwnChecks && m_kind.checkAudit && m_kind.checkAudit(*this, false))
         return false;
     return runPosting(false);
 }

@@ -46,7 +46,8 @@ const TableRow kRows[] = {
     {"BYD", "BYD_ZB,报溢单", "KC_BYD", "报溢单", "TFormKC_BYD", S},
     {"DBD", "DBD_ZB,DCD,DRD,调拨单", "KC_DBD", "调拨单", "TFormKC_DBD", S},
     {"PDD", "PDD_ZB,盘点单", "KC_PDD", "盘点单", "TFormKC_PDD", S},
-    {"TZD", "TZD_ZB,库存调整单", "KC_TZD", "库存调整单", "TFormKC_TZD", S},
+    // Its vouchers carry the kind's full name of GG_PZ.
+    {"TZD", "TZD_ZB,库存调整单,库存成本差额调整单", "KC_TZD", "库存调整单", "TFormKC_TZD", S},
     {"TJD", "TJD_ZB,调价单", "KC_TJD", "调价单", "TFormKC_TJD", S},
     {"CXD", "CXD_ZB,促销单", "KC_CXD", "促销单", "TFormKC_CXD", S},
     {"ORD", "ORD_ZB,其它入库单", "KC_ORD", "其它入库单", "TFormKC_ORD", S},
@@ -198,6 +199,11 @@ QString MissingWindowMessage(const BillKindEntry &entry)
 {
     const QString name = entry.RightCaption.isEmpty() ? entry.MatchText.section(QLatin1Char(','), -1)
                                                       : entry.RightCaption;
+    return MissingWindowMessage(name);
+}
+
+QString MissingWindowMessage(const QString &name)
+{
     return QStringLiteral("对不起，系统中还没有[") + name + QStringLiteral("]的单据窗口，不能打开该单据！");
 }
 

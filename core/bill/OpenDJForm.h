@@ -60,6 +60,8 @@ bool HasBillViewer(const QString &kind);
 /// The refusal of a kind whose window is not part of this program:
 /// "对不起，系统中还没有[" + name + "]的单据窗口，不能打开该单据！".
 QString MissingWindowMessage(const BillKindEntry &entry);
+/// The same refusal for a bill named `name`.
+QString MissingWindowMessage(const QString &name);
 
 /// True, having shown "对不起，您没有[" + caption + "]操作权限！\r\r请在[系统维护->权限设置->菜单]中设置！"
 /// (caption "提示："), when the operator may NOT open the kind. "admin" passes; everyone else is

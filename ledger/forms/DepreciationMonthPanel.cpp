@@ -107,9 +107,9 @@ DepreciationMonthPanel::DepreciationMonthPanel(bool unitsOnly, QWidget *parent) 
         if (period() != m_shownPeriod)
             emit monthChosen();
     };
+    // Only leaving a box chooses the month: stepping through months on the way makes no rows.
     connect(edYear, &QLineEdit::editingFinished, this, left);
     connect(edMonth, &QSpinBox::editingFinished, this, left);
-    connect(edMonth, &QSpinBox::valueChanged, this, left);
     connect(edFilter, &QLineEdit::textChanged, this, &DepreciationMonthPanel::fill);
     auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     f1->setContext(Qt::WidgetWithChildrenShortcut);

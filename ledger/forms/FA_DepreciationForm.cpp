@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Depreciation.h"
+#include "Prompter.h"
 #include "ReportErrors.h"
 #include "forms/DataGrid.h"
 #include "forms/DataSetOutput.h"
@@ -92,8 +93,12 @@ void TFormFA_Depreciation::tbMakeClick()
     if (!panel->checkMonth())
         return;
     DMForm::ReportErrors([&] {
-        if (Depreciation::Generate(FormDM->MainConnection, panel->period(), true) >= 0)
-            panel->reload();
+        const int made = Depreciation::Generate(FormDM->MainConnection, panel->period(), true);
+        if (made < 0)
+            return;
+        panel->reload();
+        if (made == 0)
+            FormDM->prompter().inform(S("本期没有需要计提折旧的固定资产！"), S("提示："));
     });
 }
 

@@ -177,7 +177,7 @@ TFormGZ_Main::TFormGZ_Main(QWidget *parent) : QWidget(parent), m_sheet(FormDM->M
     };
     connect(miCopy, &QAction::triggered, this, [this] {
         m_sheet.copy();
-        miPaste->setEnabled(true);
+        setState();
     });
     connect(miPaste, &QAction::triggered, this, [=] { linesAction(&PaySheet::paste); });
     connect(miClear, &QAction::triggered, this, [=] { linesAction(&PaySheet::clearValues); });
@@ -292,9 +292,20 @@ void TFormGZ_Main::buildColumns()
     connect(m_lines.get(), &QAbstractItemModel::rowsInserted, this, recount);
     connect(m_lines.get(), &QAbstractItemModel::rowsRemoved, this, recount);
     connect(m_lines.get(), &QAbstractItemModel::modelReset, this, recount);
-    connect(m_lines.get(), &QAbstractItemModel::dataChanged, this, [this] {
-        if (!m_showing)
-            m_sheet.setDirty();
+    connect(m_lines.get(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex &from, const QModelIndex &to) {
+        if (m_showing)
+            return;
+        m_sheet.setDirty();
+        // A typed employee code brings the employee's name.
+        const int code = m_lines->indexOfField(QStringLiteral("BM"));
+        if (code < from.column() || code > to.column())
+            return;
+        for (int r = from.row(); r <= to.row(); ++r) {
+            QString name;
+            DMForm::ReportErrors([&] { name = EmployeeName(FormDM->MainConnection, m_lines->value(r, QStringLiteral("BM")).toString()); });
+            if (!name.isEmpty() && m_lines->value(r, QStringLiteral("MC")).toString() != name)
+                m_lines->setValue(r, QStringLiteral("MC"), name);
+        }
     });
 }
 
@@ -313,6 +324,13 @@ void TFormGZ_Main::showLines()
     if (m_lines->rowCount() > 0)
         m_lines->setCurrentRow(0);
     m_showing = false;
+}
+
+// A save drops the lines with nothing typed: the grid shows the sheet again when it did.
+void TFormGZ_Main::showDroppedLines()
+{
+    if (int(m_sheet.lines().size()) != m_lines->rowCount())
+        showLines();
 }
 
 void TFormGZ_Main::takeLines()
@@ -337,6 +355,9 @@ void TFormGZ_Main::setState()
     btViewZF->setEnabled(state == PaySheet::State::Paid);
     btDeleteZF->setEnabled(state == PaySheet::State::Paid);
     tbCompute->setEnabled(state == PaySheet::State::Open);
+    // An audited month takes no lines and no save.
+    tbSave->setEnabled(state == PaySheet::State::Open);
+    miPaste->setEnabled(state == PaySheet::State::Open && m_sheet.canPaste());
     if (state == PaySheet::State::Paid) {
         QString code;
         DMForm::ReportErrors([&] { code = m_sheet.paymentAccountCode(); });
@@ -368,6 +389,7 @@ bool TFormGZ_Main::tbSaveClick()
     takeLines();
     bool saved = false;
     DMForm::ReportErrors([&] { saved = m_sheet.save(); });
+    showDroppedLines();
     setState();
     return saved;
 }
@@ -376,6 +398,7 @@ void TFormGZ_Main::btAuditClick()
 {
     takeLines();
     DMForm::ReportErrors([&] { m_sheet.audit(); });
+    showDroppedLines();
     setState();
 }
 

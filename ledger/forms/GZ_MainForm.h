@@ -62,6 +62,7 @@ private:
     void buildColumns();
     void showLines();
     void takeLines();
+    void showDroppedLines();
     void setState();
     void viewVoucher(const QString &id);
     QString title() const;

@@ -102,11 +102,14 @@ TFormKQ_Main::TFormKQ_Main(QWidget *parent) : QDialog(parent)
     connect(edCode, &QLineEdit::editingFinished, this, &TFormKQ_Main::edCodeExit);
     // Both edits share the look-up, as they always did.
     connect(edRemark, &QLineEdit::editingFinished, this, &TFormKQ_Main::edCodeExit);
-    connect(edCode, &QLineEdit::textEdited, this, [this] {
+    // Changing either edit forgets the employee until the look-up runs again.
+    const auto forget = [this] {
         edName->clear();
         m_employee.reset();
         m_lookedUp.clear();
-    });
+    };
+    connect(edCode, &QLineEdit::textEdited, this, forget);
+    connect(edRemark, &QLineEdit::textEdited, this, forget);
     connect(cbAbsent, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
             cbLeave->setChecked(false);

@@ -46,7 +46,7 @@ LedgerWindow::LedgerWindow(Books::LedgerKind kind, const QString &objectName, co
     tv_km->setToolTip(S("双击 => 选择辅助核算"));
     connect(tv_km, &QTreeWidget::itemDoubleClicked, this, [this] { tbFzhsClick(); });
     if (detail) {
-        setBillFields(QStringLiteral("DJMC"), QStringLiteral("DJID"));
+        setBillFields(QStringLiteral("DJMC"), QStringLiteral("DJID"), true);
         DBGridEh1->setToolTip(S("双击 － 打开原始单据"));
         connect(DBGridEh1, &DataGrid::editButtonClicked, this, [this](int column, int) {
             if (column == DBGridEh1->gridLayout().indexOfField(QStringLiteral("PZH")))

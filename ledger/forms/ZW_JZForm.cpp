@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Prompter.h"
+#include "ReportErrors.h"
 #include "Rights.h"
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
@@ -166,13 +167,15 @@ void TFormZW_JZ::BitBtn1Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         PeriodClosing::Close(FormDM->MainConnection, request);
-        reloadPeriod();
-        QApplication::restoreOverrideCursor();
-        p.inform(S("结转损益成功！"));
     } catch (const Db::Error &e) {
         QApplication::restoreOverrideCursor();
         p.warn(S("结转损益失败！原因：") + e.message());
+        return;
     }
+    // Committed: reading the new month back is no part of the closing's outcome.
+    DMForm::ReportErrors([&] { reloadPeriod(); });
+    QApplication::restoreOverrideCursor();
+    p.inform(S("结转损益成功！"));
 }
 
 void TFormZW_JZ::BitBtn2Click()
@@ -185,13 +188,14 @@ void TFormZW_JZ::BitBtn2Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         PeriodClosing::Undo(FormDM->MainConnection, current());
-        reloadPeriod();
-        QApplication::restoreOverrideCursor();
-        p.inform(S("取消上期损益结转成功！"));
     } catch (const Db::Error &e) {
         QApplication::restoreOverrideCursor();
         p.warn(S("取消上期损益结转失败！原因：") + e.message());
+        return;
     }
+    DMForm::ReportErrors([&] { reloadPeriod(); });
+    QApplication::restoreOverrideCursor();
+    p.inform(S("取消上期损益结转成功！"));
 }
 
 void TFormZW_JZ::keyPressEvent(QKeyEvent *event)

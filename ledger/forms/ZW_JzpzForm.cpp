@@ -17,7 +17,7 @@ constexpr int kTemplateRole = Qt::UserRole + 1;
 TFormZW_Jzpz::TFormZW_Jzpz(const QString &number, QWidget *parent)
     : VoucherForm(VoucherWords::Manual(), QStringLiteral("TFormZW_Jzpz"), parent)
 {
-    setWindowTitle(S("登记记账凭证"));
+    setWindowTitle(VoucherWords::Manual().caption);
     tvMB = new QTreeWidget(this);
     tvMB->setObjectName(QStringLiteral("tvMB"));
     tvMB->setHeaderHidden(true);

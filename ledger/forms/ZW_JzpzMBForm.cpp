@@ -8,6 +8,7 @@
 #include "forms/VoucherForm.h"
 
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -100,6 +101,16 @@ TFormZW_JzpzMB::TFormZW_JzpzMB(QWidget *owner) : QDialog(owner), m_templates(For
         if (index.isValid())
             chooseAccount(index.row());
     });
+    // Leaving a line's account cell while it has no account opens the account dialog too.
+    if (QItemSelectionModel *sm = DBGridEh2->view()->selectionModel())
+        connect(sm, &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &, const QModelIndex &from) {
+            RowSetModel &lines = m_templates.lines();
+            if (!from.isValid() || !DBGridEh2->view()->hasFocus() || from.row() >= lines.rowCount()
+                || DBGridEh2->gridLayout().column(from.column()).fieldName.toUpper() != QLatin1String("KMBM"))
+                return;
+            if (lines.value(from.row(), QStringLiteral("KMBM")).toString().trimmed().isEmpty())
+                chooseAccount(from.row());
+        });
 }
 
 void TFormZW_JzpzMB::chooseAccount(int line)

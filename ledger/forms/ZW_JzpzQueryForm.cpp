@@ -62,7 +62,7 @@ TFormZW_JzpzQuery::TFormZW_JzpzQuery(QWidget *parent) : ReportWindow(options(), 
                   {"DJMC", S("原始单据|类型"), FieldKind::Text, 20, 12},
                   {"DJID", S("原始单据|编号"), FieldKind::Text, 30, 18},
                   {"SH", S("审核"), FieldKind::Text, 1, 4}});
-    setBillFields(QStringLiteral("DJMC"), QStringLiteral("DJID"));
+    setBillFields(QStringLiteral("DJMC"), QStringLiteral("DJID"), true);
     DBGridEh1->setToolTip(S("双击 － 打开原始单据"));
     connect(DBGridEh1, &DataGrid::editButtonClicked, this, [this](int column, int) {
         if (column == DBGridEh1->gridLayout().indexOfField(QStringLiteral("ID")))

@@ -9,7 +9,7 @@
 TFormZW_JzpzShow::TFormZW_JzpzShow(QWidget *owner, const QString &number) : QDialog(owner)
 {
     setObjectName(QStringLiteral("TFormZW_JzpzShow"));
-    setWindowTitle(QStringLiteral("登记记帐凭证(单)"));
+    setWindowTitle(VoucherWords::Viewer().caption);
     resize(900, 520);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

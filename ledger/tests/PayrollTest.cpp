@@ -203,6 +203,26 @@ TEST_P(PayrollTest, SaveAndAuditRefusals)
     EXPECT_EQ(prompter().last(), S("请输入月份！"));
 }
 
+// A line with nothing typed is left out of the save; a line with an amount but no code still
+// stops it, and then the sheet keeps every line as it was.
+TEST_P(PayrollTest, ALineWithNothingTypedIsNotSaved)
+{
+    PaySheet sheet(db());
+    ASSERT_TRUE(sheet.load("2024", "3"));
+    line(sheet, "E1", 100, 0, 0, kAdministration);
+    sheet.addLine();
+    line(sheet, "E2", 200, 0, 0, kSelling);
+    Line *unnamed = sheet.addLine();
+    (*unnamed)["F1"] = 5;
+    EXPECT_FALSE(sheet.save());
+    EXPECT_EQ(prompter().last(), S("当前行[姓名]还没有填呢！"));
+    EXPECT_EQ(sheet.lines().size(), 4u);
+    sheet.lines().pop_back();
+    ASSERT_TRUE(sheet.save());
+    EXPECT_EQ(sheet.lines().size(), 2u);
+    EXPECT_EQ(db().scalar("select count(*) from GZ_MX where ND='2024' and YF='3'").toInt(), 2);
+}
+
 TEST_P(PayrollTest, CopyPasteClearAndExtract)
 {
     db().exec("insert into BM_YG(BM,MC,DLMC,QY_FLAG) values('Y1',?,'li','T'),('Y2',?,'sa','T'),('Y3',?,'wu','F')",

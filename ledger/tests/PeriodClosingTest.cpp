@@ -78,6 +78,35 @@ TEST_P(PeriodClosingTest, WritesOneVoucherPerCategoryWithBalancesAndMovesTheMont
     EXPECT_TRUE(last.isNull("KM2BM") && last.isNull("KM3BM"));
 }
 
+// One audited movement on an account of each of the seven categories: the income ones are
+// reversed on the debit side, the expense ones (成本 and 营业成本及税金 among them) on the
+// credit side, each with the counter-entry on 本年利润; the side not used stays empty.
+TEST_P(PeriodClosingTest, EveryCategoryIsReversedOnItsOwnSide)
+{
+    voucher(db(), "V1", {2024, 3, 5}, {{"1001", 1000}, {"5101", 0, 1000}}); // 营业收入
+    voucher(db(), "V2", {2024, 3, 6}, {{"1001", 200}, {"5301", 0, 200}});   // 其它收益
+    voucher(db(), "V3", {2024, 3, 7}, {{"4101", 300}, {"1001", 0, 300}});   // 成本
+    voucher(db(), "V4", {2024, 3, 8}, {{"5401", 400}, {"1001", 0, 400}});   // 营业成本及税金
+    voucher(db(), "V5", {2024, 3, 9}, {{"5501", 50}, {"1001", 0, 50}});     // 期间费用
+    voucher(db(), "V6", {2024, 3, 10}, {{"5601", 60}, {"1001", 0, 60}});    // 其它损失
+    voucher(db(), "V7", {2024, 3, 11}, {{"5701", 70}, {"1001", 0, 70}});    // 所得税
+    EXPECT_EQ(PeriodClosing::Close(db(), request()), 7);
+
+    QStringList out;
+    for (const Db::Row &l : db().select("select M.* from JZPZ_MX M,JZPZ_ZB Z where M.ID=Z.ID and Z.DJLX='JZ' order by M.ID,M.XH")) {
+        const bool debit = !l.isNull("JFJE"), credit = !l.isNull("DFJE");
+        out << l.text("ID").right(1) + " " + l.text("KMBM") + (debit == credit ? " ? " : debit ? " D " : " C ")
+                   + QString::number(debit ? l.number("JFJE") : l.number("DFJE"), 'f', 2) + " " + l.text("ZY").section('-', 1);
+    }
+    EXPECT_EQ(out, QStringList({S("1 5101 D 1000.00 营业收入"), S("1 3131 C 1000.00 营业收入"),
+                                S("2 5301 D 200.00 其它收益"), S("2 3131 C 200.00 其它收益"),
+                                S("3 4101 C 300.00 成本"), S("3 3131 D 300.00 成本"),
+                                S("4 5401 C 400.00 营业成本及税金"), S("4 3131 D 400.00 营业成本及税金"),
+                                S("5 5501 C 50.00 期间费用"), S("5 3131 D 50.00 期间费用"),
+                                S("6 5601 C 60.00 其它损失"), S("6 3131 D 60.00 其它损失"),
+                                S("7 5701 C 70.00 所得税"), S("7 3131 D 70.00 所得税")}));
+}
+
 TEST_P(PeriodClosingTest, BalancesThatCancelOutStillGiveAVoucherAndCentsAreExact)
 {
     // 0.10 + 0.20 against 0.30 is no balance at all, however the sums are stored.

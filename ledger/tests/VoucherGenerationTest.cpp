@@ -4,6 +4,8 @@
 #include "VoucherGeneration.h"
 #include "VoucherStore.h"
 
+#include <tuple>
+
 using vmtest::DbTest;
 using namespace VoucherGeneration;
 
@@ -57,13 +59,15 @@ protected:
     {
         db().exec("insert into " + kind + "_JS(ID,XH,KM1BM,KMBM,KMQC,JSJE) values(?,1,'1001','1001',?,?)", {id, S("现金"), amount});
     }
-    // The lines of a voucher as "XH D|C KMBM KMQC amount [BMBM]".
+    // The lines of a voucher as "XH D|C KMBM KMQC amount": the side is the one amount stored, the
+    // other left empty; a line with both or neither shows "?".
     QStringList lines(const QString &voucher)
     {
         QStringList out;
         for (const Db::Row &r : db().select("select * from JZPZ_MX where ID=? order by XH", {voucher})) {
-            const bool debit = r.number("JFJE") != 0 || (r.number("DFJE") == 0 && r.isNull("DFJE"));
-            out << QString::number(r.integer("XH")) + (debit ? " D " : " C ") + r.text("KMBM") + " " + r.text("KMQC") + " "
+            const bool debit = !r.isNull("JFJE"), credit = !r.isNull("DFJE");
+            const QString side = debit == credit ? " ? " : debit ? " D " : " C ";
+            out << QString::number(r.integer("XH")) + side + r.text("KMBM") + " " + r.text("KMQC") + " "
                        + QString::number(debit ? r.number("JFJE") : r.number("DFJE"), 'f', 2);
         }
         return out;
@@ -323,6 +327,138 @@ TEST_P(VoucherGenerationTest, ALiveAccountSetBooksOnlyInsideItsCurrentMonth)
     run.setDate(QDate(2024, 2, 29));
     EXPECT_TRUE(run.generate());
     EXPECT_EQ(pzh("RKD", "R1"), "2402290012900001");
+}
+
+// The kinds of the purchase, stock, sales and settlement rules not booked above: each bill's
+// voucher lines, their order, accounts, amounts and sides. Kinds without a bill form of their own
+// get tables of the shape the rules read.
+TEST_P(VoucherGenerationTest, EveryOtherKindBooksItsLinesOnTheirSides)
+{
+    for (const auto &[name, code] : std::vector<std::pair<const char *, const char *>>{
+             {"其它应付款", "2241"}, {"组装费用", "224101"}, {"商品调拨收入", "600102"}, {"原材料", "1403"}, {"生产成本", "5001"}})
+        db().exec("update GG_KM set KMBM=? where KMMC=?", {QString(code), S(name)});
+    const std::vector<std::pair<const char *, const char *>> made{
+        {"LYD_ZB", "select ID,RQ,SH,PZH,ZY,BMBM,CKBM,CKMC,ZJE from BSD_ZB"}, {"TKD_ZB", "select ID,RQ,SH,PZH,ZY,BMBM,CKBM,CKMC,ZJE from BSD_ZB"},
+        {"LLD_ZB", "select ID,RQ,SH,PZH,ZY,BMBM,ZJE from BSD_ZB"},         {"WXD_ZB", "select * from XSD_ZB"},
+        {"WXD_JS", "select * from XSD_JS"},                                  {"GBD_ZB", "select * from SRD_ZB"},
+        {"GBD_JS", "select * from SRD_JS"},                                  {"GBD_MX", "select ID,BMBM,BMMC,ZJE as JE from BSD_ZB"},
+        {"GFD_ZB", "select * from SRD_ZB"},                                  {"GFD_JS", "select * from SRD_JS"},
+        {"KBD_ZB", "select * from SRD_ZB"},                                  {"KBD_JS", "select * from SRD_JS"},
+        {"KFD_ZB", "select * from SRD_ZB"},                                  {"KFD_JS", "select * from SRD_JS"}};
+    for (const auto &[table, shape] : made)
+        db().exec(QString("create table ") + table + " as " + shape + " where 1=0");
+
+    struct Case {
+        const char *kind, *id;
+        QVariantMap header;
+        std::vector<std::pair<const char *, QStringList>> vouchers; // ID suffix, lines
+    };
+    const QString day = "2024-03-10 00:00:00";
+    const std::vector<Case> cases{
+        {"DHD", "A1", {{"YJS", 300}}, {{"", {S("1 D 1123P1 预付账款 - 华东医药(P1) 300.00"), S("2 C 1001 现金 300.00")}}}},
+        {"THD", "A2", {{"ZJE", 1000}, {"ZSE", 130}, {"YJS", 1100}, {"XJS", 500}, {"TJE", 30}},
+         {{"", {S("1 D 1122P1 应收账款 - 华东医药(P1) 600.00"), S("2 D 1001 现金 500.00"), S("3 D 660301 财务费用 - 现金折扣 30.00"),
+                S("4 C 140501 库存商品 - 门店(01) 1000.00"), S("5 C 22210101 应交税金 - 增值税 - 进项税额 130.00")}}}},
+        {"LYD", "A3", {{"CKBM", "K1"}, {"CKMC", S("主仓")}, {"ZJE", 50}},
+         {{"", {S("1 D 6401 主营业务成本 50.00"), S("2 C 1405K1 库存商品 - 主仓(K1) 50.00")}}}},
+        {"TKD", "A4", {{"CKBM", "K1"}, {"CKMC", S("主仓")}, {"ZJE", 50}},
+         {{"", {S("1 D 1405K1 库存商品 - 主仓(K1) 50.00"), S("2 C 6401 主营业务成本 50.00")}}}},
+        {"BSD", "A5", {{"ZJE", 40}},
+         {{"", {S("1 D 190101 待处理财产损溢 - 待处理流动资产损溢 40.00"), S("2 C 140501 库存商品 - 门店(01) 40.00")}}}},
+        {"BYD", "A6", {{"ZJE", 40}},
+         {{"", {S("1 D 140501 库存商品 - 门店(01) 40.00"), S("2 C 190101 待处理财产损溢 - 待处理流动资产损溢 40.00")}}}},
+        {"LLD", "A7", {{"ZJE", 40}}, {{"", {S("1 D 5001 生产成本 40.00"), S("2 C 1403 原材料 40.00")}}}},
+        {"TZD", "A8", {{"ZJE", 40}}, {{"", {S("1 D 6401 主营业务成本 40.00"), S("2 C 140501 库存商品 - 门店(01) 40.00")}}}},
+        // The credit XH 1 is written after the debit XH 2.
+        {"ASS", "A9", {{"FY", 12}}, {{"", {S("1 C 224101 其它应付款－组装费用 12.00"), S("2 D 140501 库存商品 - 门店(01) 12.00")}}}},
+        {"XDD", "B1", {{"YJS", 200}}, {{"", {S("1 D 1001 现金 200.00"), S("2 C 2203P1 预收账款 - 华东医药(P1) 200.00")}}}},
+        {"WXD", "B2", {{"ZJE", 100}, {"YJS", 100}, {"XJS", 40}, {"TJE", 0}, {"ZCB", 60}},
+         {{"-1", {S("1 D 1122P1 应收账款 - 华东医药(P1) 60.00"), S("2 D 1001 现金 40.00"), S("3 C 600101 主营业务收入 - 商品销售收入 100.00")}},
+          {"-2", {S("1 D 6401 主营业务成本 60.00"), S("2 C 140501 库存商品 - 门店(01) 60.00")}}}},
+        {"GBD", "B3", {{"ZJE", 90}, {"XJS", 0}},
+         {{"", {S("1 D 1122P1 应收账款 - 华东医药(P1) 90.00"), S("2 C 140501 库存商品 - 门店(01) 50.00"),
+                S("3 C 140502 库存商品 - 二店(02) 40.00")}}}},
+        {"GFD", "B4", {{"ZJE", 70}, {"XJS", 70}}, {{"", {S("1 D 1001 现金 70.00"), S("2 C 600101 主营业务收入 - 商品销售收入 70.00")}}}},
+        {"KBD", "B5", {{"ZJE", 70}, {"XJS", 0}},
+         {{"", {S("1 D 600101 主营业务收入 - 商品销售收入 70.00"), S("2 C 1122P1 应收账款 - 华东医药(P1) 70.00")}}}},
+        {"KFD", "B6", {{"ZJE", 70}, {"XJS", 70}}, {{"", {S("1 D 600101 主营业务收入 - 商品销售收入 70.00"), S("2 C 1001 现金 70.00")}}}},
+        {"CZD", "B7", {{"ZS", 20}, {"HJ", 120}},
+         {{"", {S("1 D 1001 现金 100.00"), S("2 D 660301 财务费用 - 现金折扣 20.00"), S("3 C 2203P1 预收账款 - 华东医药(P1) 120.00")}}}},
+        {"FKD", "B8", {{"BJ", "F"}, {"ZJE", 350}, {"TJE", 0}, {"YFE", 300}, {"YSE", 50}},
+         {{"", {S("1 D 2202P1 应付账款 - 华东医药(P1) 300.00"), S("2 D 2203P1 预收账款 - 华东医药(P1) 50.00"), S("3 C 1001 现金 350.00")}}}},
+        {"FKD", "B9", {{"BJ", "T"}, {"ZJE", 500}, {"TJE", 0}, {"YFE", 20}, {"YSE", 30}},
+         {{"", {S("1 D 1123P1 预付账款 - 华东医药(P1) 500.00"), S("2 C 1001 现金 500.00")}}}},
+        {"SRD", "C1", {{"ZJE", 80}, {"XJS", 30}},
+         {{"", {S("1 D 1122P1 应收账款 - 华东医药(P1) 50.00"), S("2 D 1001 现金 30.00"), S("3 C 6051 其他业务收入 80.00")}}}},
+        {"ZCD", "C2", {{"ZJE", 80}, {"XJS", 80}}, {{"", {S("1 D 6602 管理费用 80.00"), S("2 C 1001 现金 80.00")}}}},
+        {"ZZD", "C3",
+         {{"JE", 500}, {"ZR_KM1BM", "1002"}, {"ZR_KMBM", "1002"}, {"ZR_KMQC", S("银行存款")}, {"ZC_KM1BM", "1001"}, {"ZC_KMBM", "1001"},
+          {"ZC_KMQC", S("现金")}},
+         {{"", {S("1 D 1002 银行存款 500.00"), S("2 C 1001 现金 500.00")}}}},
+        {"FSD", "C4", {}, {{"", {S("1 D 1301 待摊费用 600.00"), S("2 C 1001 现金 600.00")}}}},
+        {"TXD", "C5", {{"KM1BM", "6602"}, {"KMBM", "6602"}, {"KMQC", S("管理费用")}, {"ZJE", 100}},
+         {{"", {S("1 D 6602 管理费用 100.00"), S("2 C 1301 待摊费用 60.00"), S("3 C 1301 待摊费用 40.00")}}}},
+    };
+    for (const Case &c : cases)
+        bill(c.kind, c.id, day, c.header);
+    // Settlement rows in cash, and the lines of the kinds that book their own.
+    for (const auto &[kind, id, amount] : std::vector<std::tuple<const char *, const char *, double>>{
+             {"DHD", "A1", 300}, {"THD", "A2", 500}, {"XDD", "B1", 200}, {"WXD", "B2", 40}, {"GFD", "B4", 70}, {"KFD", "B6", 70},
+             {"CZD", "B7", 100}, {"FKD", "B8", 350}, {"FKD", "B9", 500}, {"SRD", "C1", 30}, {"ZCD", "C2", 80}, {"FSD", "C4", 600}})
+        cash(kind, id, amount);
+    db().exec("insert into GBD_MX(ID,BMBM,BMMC,JE) values('B3','01',?,30),('B3','01',?,20),('B3','02',?,40)",
+              {S("门店"), S("门店"), S("二店")});
+    db().exec("insert into SRD_MX(ID,XH,KM1BM,KMBM,KMQC,JE) values('C1',1,'6051','6051',?,80)", {S("其他业务收入")});
+    db().exec("insert into ZCD_MX(ID,XH,KM1BM,KMBM,KMQC,JE) values('C2',1,'6602','6602',?,80)", {S("管理费用")});
+    db().exec("insert into FSD_MX(ID,XH,KM1BM,KMBM,KMQC,DTX) values('C4',1,'1301','1301',?,600)", {S("待摊费用")});
+    db().exec("insert into TXD_MX(ID,XH,KM1BM,KMBM,KMQC,XTX) values('C5',1,'1301','1301',?,60),('C5',2,'1301','1301',?,40)",
+              {S("待摊费用"), S("待摊费用")});
+
+    Generator g = generator(QDate(2024, 3, 15));
+    QStringList done;
+    for (const Case &c : cases) {
+        if (done.contains(c.kind))
+            continue;
+        done << c.kind;
+        EXPECT_NO_THROW(g.generate(c.kind, c.kind)) << c.kind;
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.id);
+        const QString number = pzh(c.kind, c.id);
+        ASSERT_FALSE(number.isEmpty());
+        EXPECT_EQ(db().scalar("select count(*) from JZPZ_ZB where PZH=?", {number}).toInt(), int(c.vouchers.size()));
+        for (const auto &[suffix, expected] : c.vouchers) {
+            EXPECT_EQ(lines(number + suffix), expected) << suffix;
+            balanced(number + suffix);
+        }
+    }
+    // The warehouse kinds carry the warehouse on their lines instead of a department.
+    const Db::Row requisition = db().first("select CKBM,BMBM from JZPZ_MX where ID=? and XH=2", {pzh("LYD", "A3")});
+    EXPECT_EQ(requisition.text("CKBM"), "K1");
+    EXPECT_TRUE(requisition.isNull("BMBM"));
+}
+
+TEST_P(VoucherGenerationTest, ABillUnauditedOrBookedAfterTheReadGetsNoVoucher)
+{
+    for (const char *id : {"R1", "R2", "R3"})
+        bill("RKD", id, "2024-03-02 00:00:00", {{"ZJE", 10}, {"YJS", 10}, {"XJS", 0}});
+    Generator g = generator(QDate(2024, 3, 15));
+    const Generator::Batch batch = g.read("RKD", S("采购入库单"));
+    ASSERT_EQ(batch.billIds, QStringList({"R1", "R2", "R3"}));
+    // Meanwhile R2 is un-audited and R3 booked by another run.
+    db().exec("update RKD_ZB set SH='F' where ID='R2'");
+    db().exec("update RKD_ZB set PZH='2403150099900001' where ID='R3'");
+    EXPECT_EQ(g.write(batch), 1);
+    EXPECT_EQ(pzh("RKD", "R1"), "2403150012900001");
+    EXPECT_TRUE(pzh("RKD", "R2").isEmpty());
+    EXPECT_EQ(pzh("RKD", "R3"), "2403150099900001");
+    EXPECT_EQ(db().scalar("select count(*) from JZPZ_ZB").toInt(), 1);
+    EXPECT_EQ(db().scalar("select count(*) from JZPZ_MX where ID<>'2403150012900001'").toInt(), 0);
+    EXPECT_EQ(lines("2403150012900001").size(), 2);
+    // Audited again, R2 is booked by the next run under a new number.
+    db().exec("update RKD_ZB set SH='T' where ID='R2'");
+    EXPECT_EQ(g.generate("RKD", S("采购入库单")), 1);
+    EXPECT_EQ(pzh("RKD", "R2"), "2403150012900004");
 }
 
 VM_INSTANTIATE_DB_TEST(VoucherGenerationTest);

@@ -243,6 +243,33 @@ TEST_P(VoucherModelTest, AuditUnauditAndDeleteFollowTheVoucherKind)
     EXPECT_EQ(db().scalar("select SH from JZPZ_ZB where ID='2403150012900001-1'").toString(), "T");
 }
 
+TEST_P(VoucherModelTest, TheAuditSavesBeforeAskingForItsRightAndAMachineVoucherIsToldBeforeTheUnauditRight)
+{
+    TSessionOperator &op = FormDM->SessionOperator;
+    const TSessionOperator kept = op;
+    op.LoginName = "zhang";
+    op.QX_DJ = "'JZPZ1','JZPZ2'"; // see and add, neither audit nor un-audit
+    Voucher v = voucher();
+    ASSERT_TRUE(v.model->addNew());
+    const QString id = v.model->billId();
+    line(*v.model, 0, S("付款"), "1001", "JFJE", 5);
+    line(*v.model, 1, S("付款"), "1001", "DFJE", 5);
+    EXPECT_FALSE(v.model->audit());
+    EXPECT_TRUE(prompter().last().startsWith(S("对不起，您没有该单据的[审核权]！"))) << prompter().last().toStdString();
+    // Saved first, then refused: the voucher is stored, not audited.
+    EXPECT_EQ(db().scalar("select SH from JZPZ_ZB where ID=?", {id}).toString(), "F");
+    EXPECT_EQ(db().scalar("select count(*) from JZPZ_MX where ID=?", {id}).toInt(), 2);
+
+    db().exec("insert into JZPZ_ZB(ID,RQ,PZZ,FJS,ZDR,SHR,DJLX,PZH,SH) values('2403150012900001-1','2024-03-15 00:00:00',?,1,?,?,'XSD',"
+              "'2403150012900001','T')",
+              {S("记帐"), op.Name, op.Name});
+    Voucher viewer = voucher(VoucherWords::Viewer());
+    ASSERT_TRUE(viewer.model->openNumber("2403150012900001-1"));
+    EXPECT_FALSE(viewer.model->unaudit());
+    EXPECT_EQ(prompter().last(), S("该凭证是机制凭证,不能在此取消审核！"));
+    op = kept;
+}
+
 TEST_P(VoucherModelTest, AFailedAuditWriteIsReportedAsTheErrorAndRolledBack)
 {
     Voucher v = voucher();

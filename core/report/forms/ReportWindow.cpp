@@ -616,8 +616,9 @@ void ReportWindow::setDrugPictureField(const QString &field)
     DBGridEh1->setToolTip(QStringLiteral("双击－显示药品图例(片)"));
 }
 
-void ReportWindow::setBillFields(const QString &kindField, const QString &idField)
+void ReportWindow::setBillFields(const QString &kindField, const QString &idField, bool sayUnknownKind)
 {
+    m_sayUnknownKind = sayUnknownKind;
     m_billKindField = kindField;
     m_billIdField = idField;
     DBGridEh1->setToolTip(QStringLiteral("双击－打开单据"));
@@ -797,10 +798,14 @@ void ReportWindow::DBGridEh1DblClick()
             DMForm::ShowDrugPicture(code, QString());
     } else if (!m_billIdField.isEmpty()) {
         const QString id = m_result.value(row, m_billIdField).toString();
-        if (!id.isEmpty())
-            DMForm::ReportErrors([&] {
-                OpenDJForm::OpenBillByKind(m_result.value(row, m_billKindField).toString(), id, 0);
-            });
+        const QString kind = m_result.value(row, m_billKindField).toString();
+        if (id.isEmpty())
+            return;
+        if (m_sayUnknownKind && !kind.isEmpty() && !OpenDJForm::FindBillKind(kind)) {
+            FormDM->prompter().warn(OpenDJForm::MissingWindowMessage(kind), QStringLiteral("提示："));
+            return;
+        }
+        DMForm::ReportErrors([&] { OpenDJForm::OpenBillByKind(kind, id, 0); });
     }
 }
 

@@ -200,8 +200,10 @@ protected:
                   ReportChart::RowFilter filter);
     /// Double-click shows the drug picture of the row's drug (hint "双击－显示药品图例(片)").
     void setDrugPictureField(const QString &field);
-    /// Double-click opens the row's bill through the opener (hint "双击－打开单据").
-    void setBillFields(const QString &kindField, const QString &idField);
+    /// Double-click opens the row's bill through the opener (hint "双击－打开单据"). With
+    /// `sayUnknownKind` a kind the opener does not know is told instead of opening nothing (the
+    /// voucher screens, whose every source bill should open).
+    void setBillFields(const QString &kindField, const QString &idField, bool sayUnknownKind = false);
     /// The field's title in the result and the grid, and whether it shows.
     void retitle(const QString &field, const QString &title, bool visible);
     /// The period's texts are the two dates without a time of day.
@@ -245,6 +247,7 @@ private:
     QString m_chartTitle, m_chartLabel, m_chartValue;
     ReportChart::RowFilter m_chartFilter;
     QString m_pictureField, m_billKindField, m_billIdField;
+    bool m_sayUnknownKind = false;
     QString m_partnerNotFound;
     bool m_partnerByPhone = false;
 };

@@ -87,6 +87,33 @@ TEST_P(AttendanceFormsTest, TheClockInWindowSignsAnEmployeeAgainstTheNearestShif
     EXPECT_EQ(db().scalar("select count(*) from KQ_JL").toInt(), 2);
 }
 
+// A change of 备注 forgets the employee looked up, as a change of 工号 does; leaving it looks the
+// code up again.
+TEST_P(AttendanceFormsTest, ChangingTheRemarkForgetsTheEmployeeUntilTheLookUpRunsAgain)
+{
+    db().exec("insert into BM_YG(BM,MC,DLMC,BMBM,QY_FLAG,Fingerprint) values('Y1',?,'li','01','T','FINGER-0000000001')",
+              {S("李四")});
+    LedgerWindows::Register();
+    QStringList names;
+    QTimer::singleShot(0, [&] {
+        auto *window = qobject_cast<TFormKQ_Main *>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        window->edCode->setFocus();
+        QTest::keyClicks(window->edCode, "li");
+        window->edRemark->setFocus(); // leaving 工号 looks it up
+        names << window->edCode->text() + "/" + window->edName->text();
+        QTest::keyClicks(window->edRemark, "x");
+        names << window->edCode->text() + "/" + window->edName->text();
+        window->edCode->setFocus(); // leaving 备注 looks the code up again
+        names << window->edCode->text() + "/" + window->edName->text();
+        window->reject();
+    });
+    WindowRegistry::instance().find("FZ_KQ")->Run(nullptr);
+    EXPECT_EQ(names, QStringList({S("Y1/李四"), S("Y1/"), S("Y1/李四")}));
+}
+
 // The window's own fingerprint check: without a reader set up it says so; with one it asks it.
 TEST_P(AttendanceFormsTest, SigningWithoutAReaderSetUpSaysSo)
 {

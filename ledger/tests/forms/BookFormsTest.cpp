@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QApplication>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <memory>
@@ -103,6 +105,33 @@ TEST_P(BookFormsTest, TheClosingDialogClosesTheMonthAndUndoesIt)
     EXPECT_EQ(env->prompter().texts(), QStringList({S("您确信要取消上期结转损益吗?"), S("取消上期损益结转成功！")}));
     EXPECT_EQ(FormDM->GlobalSettings.DQYF, 3);
     EXPECT_EQ(db().scalar("select count(*) from JZPZ_ZB where DJLX='JZ'").toInt(), 0);
+}
+
+// A closing or undo that committed is told as done, even when reading the new month back fails.
+TEST_P(BookFormsTest, ACommittedClosingIsToldAsDoneWhenTheMonthCannotBeReadBack)
+{
+    voucher(db(), "V1", {2024, 3, 5}, {{"1001", 1000}, {"5101", 0, 1000}});
+    // The read-back asks for the start month, which neither step writes outside December.
+    db().exec("alter table GG_XTBL rename column QYYF to QYYF_OLD");
+    QStringList told;
+    // The closing, then (in a window opened on April) its undo.
+    for (const int button : {1, 2}) {
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<TFormZW_JZ *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            env->prompter().clear();
+            env->prompter().answer(PromptButton::Yes);
+            (button == 1 ? dialog->BitBtn1 : dialog->BitBtn2)->click();
+            const QStringList texts = env->prompter().texts();
+            told << texts.last() + "/" + QString::number(texts.filter(S("失败")).size()) + "/"
+                        + db().scalar("select DQYF from GG_XTBL").toString();
+            dialog->reject();
+        });
+        WindowRegistry::instance().find("ZW_JZ")->Run(nullptr);
+        FormDM->GlobalSettings.DQYF = 4;
+    }
+    db().exec("alter table GG_XTBL rename column QYYF_OLD to QYYF");
+    EXPECT_EQ(told, QStringList({S("结转损益成功！/0/4"), S("取消上期损益结转成功！/0/3")}));
 }
 
 TEST_P(BookFormsTest, TheClosingIsRefusedWithoutTheProfitAccountOrOnASetNotLive)

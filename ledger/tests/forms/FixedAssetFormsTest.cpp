@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QSpinBox>
 #include <QTableView>
 #include <QToolBar>
 #include <QTest>
@@ -187,6 +188,49 @@ TEST_P(FixedAssetFormsTest, TheWorkloadDialogStartsOnTheWorkAndShowsTwoDecimals)
     EXPECT_EQ(shown("OrgValue"), "50000.00");
     EXPECT_EQ(shown("RemainderValue"), "49969.12");
     EXPECT_EQ(shown("AddDate"), "2024-03-15");
+}
+
+// Stepping the workload dialog's month box through months makes no rows for them: the month is
+// made when the box is left.
+TEST_P(FixedAssetFormsTest, TheWorkloadMonthIsMadeOnLeavingItsBoxNotWhileStepping)
+{
+    db().exec("insert into FA_Info(Code,Name,TypeCode,InDate,DepMode,OrgValue,LifeSpan,PerValue,AccDepPerid,AccDepValue,"
+              "InState,DepExpSubCode,AccDepSubCode) values('T1','x','01','2024-01-01 00:00:00',?,50000,200000,0.25,0,0,?,'5501','1502')",
+              {S("工作量法"), S("在册")});
+    LedgerWindows::Register();
+    QStringList shown;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TFormFA_InputWork *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QSpinBox *month = dialog->panel->edMonth;
+        month->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(month, Qt::Key_Up);
+        shown << dialog->panel->period();
+        QTest::keyClick(month, Qt::Key_Tab);
+        shown << QString::number(dialog->panel->model().rowCount());
+        dialog->reject();
+    });
+    WindowRegistry::instance().find("FA_InputWork")->Run(nullptr);
+    EXPECT_EQ(shown, QStringList({"202406", "1"}));
+    QStringList periods;
+    for (const Db::Row &r : db().select("select Period from FA_Depreciation order by Period"))
+        periods << r.text("Period");
+    EXPECT_EQ(periods, QStringList({"202403", "202406"}));
+}
+
+// Generating a month with nothing to depreciate says so.
+TEST_P(FixedAssetFormsTest, GeneratingAMonthWithNothingToDepreciateSaysSo)
+{
+    LedgerWindows::Register();
+    std::unique_ptr<QWidget> created(WindowRegistry::instance().find("FA_Depreciation")->Create());
+    auto *window = qobject_cast<TFormFA_Depreciation *>(created.get());
+    ASSERT_NE(window, nullptr);
+    window->tbMake->trigger();
+    EXPECT_EQ(env->prompter().last(), S("本期没有需要计提折旧的固定资产！"));
+    EXPECT_FALSE(window->panel->hasRows());
 }
 
 // The change list shows the day of a change, as it was entered.

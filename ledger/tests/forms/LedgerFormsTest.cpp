@@ -114,6 +114,12 @@ TEST_P(LedgerFormsTest, TheViewerShowsAMachineVoucherThatCanNeitherBeWithdrawnNo
     form.findChild<QToolButton *>("tbDelete")->click();
     EXPECT_EQ(env->prompter().last(), S("该记帐凭证已审核通过，不能删除！"));
     EXPECT_EQ(db().scalar("select SH from JZPZ_ZB where ID='V1'").toString(), "T");
+    // Its export is titled with the company and the viewer's own caption.
+    QStringList titles;
+    voucherServices().exportLines = [&](BillModel &, const QString &title) { titles << title; };
+    FormDM->GlobalSettings.DWMC = S("康宁药房");
+    form.findChild<QToolButton *>("tbDC")->click();
+    EXPECT_EQ(titles, QStringList({S("康宁药房登记记帐凭证(单)")}));
 }
 
 TEST_P(LedgerFormsTest, TheManualVoucherTakesATemplateFromItsTreeAndBalances)
@@ -142,6 +148,41 @@ TEST_P(LedgerFormsTest, TheManualVoucherTakesATemplateFromItsTreeAndBalances)
     form.findChild<QToolButton *>("tbSave")->click();
     EXPECT_EQ(env->prompter().last(), S("保存成功！"));
     EXPECT_EQ(db().scalar("select count(*) from JZPZ_MX where ID=?", {form.model().billId()}).toInt(), 2);
+}
+
+// An operator without the audit rights: 审核通过 saves the voucher first and then names the right;
+// 取消审核 on a machine voucher says it is one before asking for the right.
+TEST_P(LedgerFormsTest, TheAuditButtonsCheckTheVoucherBeforeTheRight)
+{
+    db().exec("insert into BM_PZMB(BM,MC,ZY,QY_FLAG) values('01',?,?,'T')", {S("提现"), S("提取现金")});
+    db().exec("insert into JZPZ_MB(BM,XH,KM1BM,KMBM,KMQC,JFJE,DFJE) values('01',1,'1001','1001',?,300,0),"
+              "('01',2,'1002','1002',?,0,300)",
+              {S("现金"), S("银行存款")});
+    TSessionOperator &op = FormDM->SessionOperator;
+    const TSessionOperator kept = op;
+    op.LoginName = "zhang";
+    op.QX_DJ = "'JZPZ1','JZPZ2'";
+    LedgerWindows::Register();
+    std::unique_ptr<QWidget> created(WindowRegistry::instance().find("ZW_JZPZ")->Create());
+    auto *form = qobject_cast<TFormZW_Jzpz *>(created.get());
+    ASSERT_NE(form, nullptr);
+    env->prompter().answer(PromptButton::Yes);
+    form->tvMBClick(form->templateTree()->topLevelItem(0)->child(0));
+    const QString id = form->model().billId();
+    form->findChild<QPushButton *>("btOK")->click();
+    EXPECT_TRUE(env->prompter().last().startsWith(S("对不起，您没有该单据的[审核权]！"))) << env->prompter().last().toStdString();
+    EXPECT_EQ(db().scalar("select SH from JZPZ_ZB where ID=?", {id}).toString(), "F");
+    EXPECT_EQ(db().scalar("select count(*) from JZPZ_MX where ID=?", {id}).toInt(), 2);
+
+    machineVoucher("2403150000900001-1", "2403150000900001");
+    auto *number = form->findChild<QLineEdit *>("Edit_ID");
+    number->setText("2403150000900001-1");
+    form->Edit_IDChange(number->text());
+    form->Edit_IDExit();
+    ASSERT_TRUE(form->model().isAudited());
+    form->findChild<QPushButton *>("btNotOK")->click();
+    EXPECT_EQ(env->prompter().last(), S("该凭证是机制凭证,不能在此取消审核！"));
+    op = kept;
 }
 
 TEST_P(LedgerFormsTest, AnEmptyVoucherWordRefusesTheSaveAndTakesTheFocus)
@@ -198,6 +239,51 @@ TEST_P(LedgerFormsTest, TheTemplateDialogNumbersSavesAndDeletesTemplates)
     EXPECT_EQ(db().scalar("select count(*) from BM_PZMB").toInt(), 1);
     dialog.findChild<QToolButton *>("tbSave")->click();
     EXPECT_EQ(db().scalar("select BM from BM_PZMB").toString(), "02");
+}
+
+// In the template dialog opened from the voucher window's tree, leaving a line's empty account
+// cell opens the account dialog, as a double click does; a filled one is left quietly.
+TEST_P(LedgerFormsTest, LeavingAnEmptyTemplateAccountOpensTheAccountDialog)
+{
+    db().exec("insert into BM_KM(ID,BM,MC,QC,CC) values('9901','9901',?,?,1)", {S("测试科目"), S("测试科目")});
+    int asked = 0;
+    voucherServices().account = [&](QStringList &path, QString &fullName, QString &) {
+        ++asked;
+        path = QStringList({"9901"});
+        fullName = S("测试科目");
+        return true;
+    };
+    LedgerWindows::Register();
+    std::unique_ptr<QWidget> created(WindowRegistry::instance().find("ZW_JZPZ")->Create());
+    auto *form = qobject_cast<TFormZW_Jzpz *>(created.get());
+    ASSERT_NE(form, nullptr);
+    QTreeWidget *tree = form->findChild<QTreeWidget *>("tvMB");
+    const QList<QTreeWidgetItem *> add = tree->findItems(S("新增模板"), Qt::MatchExactly);
+    ASSERT_EQ(add.size(), 1);
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TFormZW_JzpzMB *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        dialog->findChild<QToolButton *>("tbAdd")->click();
+        VoucherTemplates &t = dialog->templates();
+        const int line = t.lines().appendRow();
+        DataGrid *grid = dialog->findChild<DataGrid *>("DBGridEh2");
+        QTableView *view = grid->view();
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(line, grid->gridLayout().indexOfField("KMBM")));
+        QTest::keyClick(view, Qt::Key_Right);
+        seen << QString::number(asked) << t.lines().value(line, "KMBM").toString() << t.lines().value(line, "KMQC").toString();
+        // Back and out of the filled cell: nothing asked.
+        QTest::keyClick(view, Qt::Key_Left);
+        QTest::keyClick(view, Qt::Key_Right);
+        seen << QString::number(asked);
+        env->prompter().answer(PromptButton::Yes);
+        dialog->findChild<QToolButton *>("tbExit")->click();
+    });
+    emit tree->itemClicked(add.front(), 0);
+    EXPECT_EQ(seen, QStringList({"1", "9901", S("测试科目"), "1"}));
 }
 
 TEST_P(LedgerFormsTest, TheGenerationDialogBooksTheTickedKinds)

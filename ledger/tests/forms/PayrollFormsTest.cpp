@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -47,6 +48,12 @@ protected:
         db().exec("update GG_KM set KMBM='222102' where KMMC=?", {S("个人所得税")});
     }
     Db::Connection &db() { return env->db(); }
+    // The pay sheet the menu item's registration makes.
+    static std::unique_ptr<TFormGZ_Main> paySheet()
+    {
+        LedgerWindows::Register();
+        return std::unique_ptr<TFormGZ_Main>(qobject_cast<TFormGZ_Main *>(WindowRegistry::instance().find("FZ_GZ")->Create()));
+    }
 };
 
 TEST_P(PayrollFormsTest, ThePaySheetComputesAuditsAndBooksItsMonth)
@@ -99,6 +106,98 @@ TEST_P(PayrollFormsTest, ThePaySheetComputesAuditsAndBooksItsMonth)
     EXPECT_TRUE(window->btMakeZF->isEnabled());
     window->btMakeZF->click();
     EXPECT_EQ(env->prompter().last(), S("还没有选择[支付帐户]呢！"));
+}
+
+// An audited month takes no lines: pasting another month's lines and saving leave it as stored.
+TEST_P(PayrollFormsTest, AnAuditedMonthTakesNoPastedLinesAndNoSave)
+{
+    db().exec("insert into GZ_ZB(ND,YF,ZBR,SH,JT,ZF,ZJE,GLFY,YYFY,SDS) values('2024','2','a','F','F','F',1000,1000,0,0),"
+              "('2024','3','a','T','F','F',5000,5000,0,0)");
+    db().exec("insert into GZ_MX(ND,YF,BM,MC,F1,YFXMHJ,SFGZ,FYLX) values('2024','2','E2',?,1000,1000,1000,?),"
+              "('2024','3','E1',?,5000,5000,5000,?)",
+              {S("王五"), S("管理费用"), S("李四"), S("管理费用")});
+    const std::unique_ptr<TFormGZ_Main> window = paySheet();
+    ASSERT_TRUE(window);
+    window->edMonth->setValue(2);
+    window->miCopy->trigger();
+    EXPECT_TRUE(window->miPaste->isEnabled());
+    EXPECT_TRUE(window->tbSave->isEnabled());
+    window->edMonth->setValue(3);
+    EXPECT_FALSE(window->miPaste->isEnabled());
+    EXPECT_FALSE(window->tbSave->isEnabled());
+    const int asked = int(env->prompter().records().size());
+    window->miPaste->trigger();
+    window->tbSave->trigger();
+    EXPECT_FALSE(window->sheet().paste());
+    EXPECT_FALSE(window->sheet().save());
+    EXPECT_EQ(window->lines().rowCount(), 1);
+    EXPECT_EQ(int(env->prompter().records().size()), asked); // refused silently
+    EXPECT_EQ(db().scalar("select ZJE from GZ_ZB where ND='2024' and YF='3'").toDouble(), 5000);
+    EXPECT_EQ(db().scalar("select count(*) from GZ_MX where ND='2024' and YF='3'").toInt(), 1);
+}
+
+// A typed employee code brings the name; the empty line that moving past the last line makes is
+// not saved and does not stop the save.
+TEST_P(PayrollFormsTest, ATypedCodeBringsTheNameAndAnEmptyLineIsNotSaved)
+{
+    db().exec("insert into BM_YG(BM,MC,DLMC,QY_FLAG) values('E7',?,'zhao','T')", {S("赵六")});
+    const std::unique_ptr<TFormGZ_Main> created = paySheet();
+    ASSERT_TRUE(created);
+    TFormGZ_Main &window = *created;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.sheet().addLine();
+    window.tbCompute->trigger(); // shows the line
+    ASSERT_EQ(window.lines().rowCount(), 1);
+    const GridLayout &grid = window.DBGridEh1->gridLayout();
+    QTableView *view = window.DBGridEh1->view();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, grid.indexOfField("BM")));
+    QTest::keyClick(view, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "E7");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(window.lines().value(0, "MC").toString(), S("赵六"));
+    // Down on the last line appends an empty one.
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Down);
+    ASSERT_EQ(window.lines().rowCount(), 2);
+    window.tbSave->trigger();
+    EXPECT_EQ(env->prompter().last(), S("保存成功！"));
+    EXPECT_EQ(window.lines().rowCount(), 1);
+    EXPECT_EQ(db().scalar("select count(*) from GZ_MX where ND='2024' and YF='3'").toInt(), 1);
+    EXPECT_EQ(db().scalar("select MC from GZ_MX where BM='E7'").toString(), S("赵六"));
+}
+
+// The window's own letters are the ones its buttons show, each on one control.
+TEST_P(PayrollFormsTest, EachLetterOfTheWindowReachesOneOfItsOwnControls)
+{
+    const std::unique_ptr<TFormGZ_Main> created = paySheet();
+    ASSERT_TRUE(created);
+    TFormGZ_Main &window = *created;
+    window.cbMore->setChecked(true);
+    window.show();
+    const std::pair<Qt::Key, const char *> letters[] = {
+        {Qt::Key_X, "项目[&X]"}, {Qt::Key_L, "税率[&L]"}, {Qt::Key_B, "报表[&B]"},     {Qt::Key_J, "计算[&J]"},
+        {Qt::Key_S, "保存[&S]"}, {Qt::Key_P, "打印[&P]"}, {Qt::Key_G, "格式[&G]"},     {Qt::Key_O, "导出[&O]"},
+        {Qt::Key_E, "退出[&E]"}, {Qt::Key_T, "审核通过(&T)"}, {Qt::Key_Q, "取消审核(&Q)"}};
+    for (const auto &[key, caption] : letters) {
+        QAbstractButton *b = DMForm::MnemonicButton(&window, key);
+        ASSERT_NE(b, nullptr) << caption;
+        EXPECT_EQ(b->text(), S(caption));
+    }
+    QStringList seen;
+    for (QAbstractButton *b : window.findChildren<QAbstractButton *>()) {
+        const QKeySequence letter = QKeySequence::mnemonic(b->text());
+        if (!b->isVisible() || letter.isEmpty())
+            continue;
+        EXPECT_FALSE(seen.contains(letter.toString())) << b->text().toStdString();
+        seen << letter.toString();
+    }
+    EXPECT_EQ(seen.size(), int(std::size(letters)));
 }
 
 // The footer counts the lines shown and sums the amounts with two decimals.
