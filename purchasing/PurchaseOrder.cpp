@@ -278,7 +278,7 @@ bool PurchaseOrder::applySupplier(const QString &rawText, bool typed)
     if (buyer.isEmpty())
         buyer = FormDM->SessionOperator.Code;
     h.setValue(0, S("JBRBM"), buyer);
-    h.setValue(0, S("JBRMC"), DMForm::LookupName(S("BM_YG"), buyer).trimmed());
+    h.setValue(0, S("JBRMC"), DMForm::EmployeeName(buyer).trimmed());
     readBalances(partner);
     if (m_lastSupplierPrices && m_model.lines().rowCount() > 0)
         repriceLines();
@@ -345,7 +345,7 @@ void PurchaseOrder::headerChanged(const QString &field)
         h.setValue(0, S("JBRBM"), QVariant());
         h.setValue(0, S("JBRMC"), QVariant());
     } else if (field == QLatin1String("JBRBM")) {
-        h.setValue(0, S("JBRMC"), DMForm::LookupName(S("BM_YG"), h.text(S("JBRBM"))).trimmed());
+        h.setValue(0, S("JBRMC"), DMForm::EmployeeName(h.text(S("JBRBM"))).trimmed());
     } else if (field == QLatin1String("JSFSBM")) {
         settlementMethodChanged();
     } else if (field == QLatin1String("YJS")) {

@@ -297,7 +297,7 @@ bool PurchaseReceipt::applySupplier(const QString &rawValue, bool typed)
     if (receiver.isEmpty())
         receiver = FormDM->SessionOperator.Code;
     h.setValue(0, S("JBRBM"), receiver);
-    h.setValue(0, S("JBRMC"), DMForm::LookupName(S("BM_YG"), receiver));
+    h.setValue(0, S("JBRMC"), DMForm::EmployeeName(receiver));
     h.setValue(0, S("FKQX"), 30);
     readBalances(partner);
     if (m_lastSupplierPrices && m_model.lines().rowCount() > 0)
@@ -395,7 +395,7 @@ void PurchaseReceipt::headerChanged(const QString &field)
         if (m_model.lines().isOpen() && !m_model.isAudited())
             BLL_2::AssignLineWarehouses(m_model.lines(), m_stockDepartment, m_defaultWarehouseCode, m_defaultWarehouseName);
     } else if (field == QLatin1String("JBRBM")) {
-        h.setValue(0, S("JBRMC"), DMForm::LookupName(S("BM_YG"), h.text(S("JBRBM"))));
+        h.setValue(0, S("JBRMC"), DMForm::EmployeeName(h.text(S("JBRBM"))));
     } else if (field == QLatin1String("JSFSBM")) {
         settlementMethodChanged();
     } else if (field == QLatin1String("ZDZK")) {

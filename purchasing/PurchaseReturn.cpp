@@ -230,7 +230,7 @@ bool PurchaseReturn::applySupplier(const QString &rawText, bool typed)
     if (person.isEmpty())
         person = FormDM->SessionOperator.Code;
     h.setValue(0, S("JBRBM"), person);
-    h.setValue(0, S("JBRMC"), DMForm::LookupName(S("BM_YG"), person));
+    h.setValue(0, S("JBRMC"), DMForm::EmployeeName(person));
     h.setValue(0, S("SKQX"), col(partner, "XYTS"));
     readBalances(partner);
     if (m_lastSupplierPrices && m_model.lines().rowCount() > 0)
@@ -320,7 +320,7 @@ void PurchaseReturn::headerChanged(const QString &field)
         if (m_model.lines().isOpen() && !m_model.isAudited())
             BLL_2::AssignLineWarehouses(m_model.lines(), m_stockDepartment, m_defaultWarehouseCode, m_defaultWarehouseName);
     } else if (field == QLatin1String("JBRBM")) {
-        h.setValue(0, S("JBRMC"), DMForm::LookupName(S("BM_YG"), h.text(S("JBRBM"))));
+        h.setValue(0, S("JBRMC"), DMForm::EmployeeName(h.text(S("JBRBM"))));
     } else if (field == QLatin1String("JSFSBM")) {
         settlementMethodChanged();
     } else if (field == QLatin1String("ZDZK")) {

@@ -235,7 +235,7 @@ bool ReceivingNote::applySupplier(const QString &rawText, bool typed)
             departmentChanged();
         }
         h.setValue(0, S("JBRBM"), FormDM->SessionOperator.Code);
-        h.setValue(0, S("JBRMC"), DMForm::LookupName(S("BM_YG"), FormDM->SessionOperator.Code).trimmed());
+        h.setValue(0, S("JBRMC"), DMForm::EmployeeName(FormDM->SessionOperator.Code).trimmed());
         return false;
     }
     size_t chosen = 0;
@@ -265,7 +265,7 @@ bool ReceivingNote::applySupplier(const QString &rawText, bool typed)
     if (handler.isEmpty())
         handler = FormDM->SessionOperator.Code;
     h.setValue(0, S("JBRBM"), handler);
-    h.setValue(0, S("JBRMC"), DMForm::LookupName(S("BM_YG"), handler).trimmed());
+    h.setValue(0, S("JBRMC"), DMForm::EmployeeName(handler).trimmed());
     return true;
 }
 
@@ -305,7 +305,7 @@ void ReceivingNote::headerChanged(const QString &field)
         departmentChanged();
     } else if (field == QLatin1String("JBRBM")) {
         if (!h.text(S("JBRBM")).isEmpty())
-            h.setValue(0, S("JBRMC"), DMForm::LookupName(S("BM_YG"), h.text(S("JBRBM"))).trimmed());
+            h.setValue(0, S("JBRMC"), DMForm::EmployeeName(h.text(S("JBRBM"))).trimmed());
     }
 }
 

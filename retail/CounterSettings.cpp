@@ -37,5 +37,5 @@ void SetCounterClerk(BillModel &model, bool clerkEachBill)
         }
     }
     h.setValue(0, S("JBRBM"), clerk.isEmpty() ? QVariant() : QVariant(clerk));
-    h.setValue(0, S("JBRMC"), clerk.isEmpty() ? QVariant() : QVariant(DMForm::LookupName(S("BM_YG"), clerk)));
+    h.setValue(0, S("JBRMC"), clerk.isEmpty() ? QVariant() : QVariant(DMForm::EmployeeName(clerk)));
 }

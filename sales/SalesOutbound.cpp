@@ -448,7 +448,7 @@ bool SalesOutbound::applyCustomer(const QString &rawText, bool typed)
         if (salesman.isEmpty())
             salesman = FormDM->SessionOperator.Code;
         h.setValue(0, S("JBRBM"), salesman);
-        h.setValue(0, S("JBRMC"), DMForm::LookupName(S("BM_YG"), salesman));
+        h.setValue(0, S("JBRMC"), DMForm::EmployeeName(salesman));
     }
     h.setValue(0, S("SKQX"), col(partner, "XYTS"));
     // A member with an advance pays from the stored-value card.
@@ -649,7 +649,7 @@ void SalesOutbound::headerChanged(const QString &field)
             BLL_2::AssignLineWarehouses(m_model.lines(), m_stockDepartment, m_defaultWarehouseCode, m_defaultWarehouseName);
         resolveHeaderDiscount();
     } else if (field == QLatin1String("JBRBM")) {
-        h.setValue(0, S("JBRMC"), DMForm::LookupName(S("BM_YG"), h.text(S("JBRBM"))));
+        h.setValue(0, S("JBRMC"), DMForm::EmployeeName(h.text(S("JBRBM"))));
     } else if (field == QLatin1String("JSFSBM")) {
         settlementMethodChanged(true);
     } else if (field == QLatin1String("ZDZK")) {
@@ -1030,6 +1030,21 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     }
     if (accumulatedScan(drug.text(S("BM")), kind, batch))
         return true;
+    QList<BatchAllocation::Batch> batches;
+    try {
+        batches = drug.has(S("SCAN_BATCHES")) && batch.isEmpty() && !asked
+                      ? Sellable(m_model, BatchAllocation::SaleCandidatesOf(drug.value(S("SCAN_BATCHES"))))
+                      : SellableBatches(m_model, m_stockDepartment, drug.text(S("BM")), batch);
+        // Every batch in stock stopped from sale: the drug cannot be sold, and the cashier is told
+        // why rather than left with a line without a batch.
+        if (batches.isEmpty() && batch.isEmpty()
+            && BatchAllocation::StoppedFromSale(m_model.connection(), m_stockDepartment, drug.text(S("BM")))) {
+            prompter().warn(QStringLiteral("当前行的药品已禁售！"), kCaption);
+            return refuse();
+        }
+    } catch (const Db::Error &e) {
+        prompter().error(e.message());
+    }
     const int row = lineForEntry(kind);
     if (row < 0)
         return false;
@@ -1038,14 +1053,6 @@ bool SalesOutbound::lookupDrug(const QString &rawText, Entry kind, const QString
     fillLine(row, drug);
     if (lines.hasColumn(S("KCSL")))
         lines.setValue(row, S("KCSL"), col(drug, "SL"));
-    QList<BatchAllocation::Batch> batches;
-    try {
-        batches = drug.has(S("SCAN_BATCHES")) && batch.isEmpty() && !asked
-                      ? Sellable(m_model, BatchAllocation::SaleCandidatesOf(drug.value(S("SCAN_BATCHES"))))
-                      : SellableBatches(m_model, m_stockDepartment, drug.text(S("BM")), batch);
-    } catch (const Db::Error &e) {
-        prompter().error(e.message());
-    }
     int pick = batches.isEmpty() ? -1 : 0;
     const bool choose = FormDM->DefaultIni && FormDM->DefaultIni->ReadBool(S("Public"), S("PH_Auto"), false);
     if (choose && batches.size() > 1 && m_services.chooseBatch) {

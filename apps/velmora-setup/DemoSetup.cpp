@@ -1,9 +1,13 @@
 #include "DemoSetup.h"
 
 #include "Database.h"
+#include "DataModule.h"
+#include "FingerprintReader.h"
+#include "IniFile.h"
 #include "MainMenuTable.h"
 #include "RightsEditor.h"
 
+#include <QFile>
 #include <QSet>
 #include <QStringList>
 
@@ -155,6 +159,32 @@ void GrantPostRights(Db::Connection &db)
                 {quoted(menuRights(items)), quoted(bills), quoted(departments), quoted(other),
                  e.text(QStringLiteral("BM"))});
     }
+}
+
+bool RegisterDemoFingerprints(TFormDM &dm)
+{
+    const QString section = QStringLiteral("Public");
+    if (dm.DefaultIni->ReadString(section, QStringLiteral("Fingerprint"), QString()).isEmpty()) {
+        dm.DefaultIni->WriteString(section, QStringLiteral("Fingerprint"), QStringLiteral("设备(1)"));
+        dm.DefaultIni->WriteBool(section, QStringLiteral("FingerprintSimulator"), true);
+    }
+    if (!dm.DefaultIni->ReadBool(section, QStringLiteral("FingerprintSimulator"), false))
+        return true; // a real reader: its employees register on it
+    const std::shared_ptr<FingerprintReaderLibrary> reader = FingerprintReaderLibrary::programLibraries();
+    FingerprintCapture::Events quiet;
+    quiet.progress = [](const QString &) {};
+    quiet.closeAfter = [](int) {};
+    Db::Connection &db = dm.MainConnection;
+    for (const Db::Row &e : db.select(QStringLiteral("select BM from BM_YG where QY_FLAG='T' and (Fingerprint is null or Fingerprint='') order by BM"))) {
+        FingerprintCapture capture(*reader, QByteArray::fromHex(dm.InstallSettings.FingerprintReaderPassword.toLatin1()),
+                                   dm.programPath(QStringLiteral("finger.bmp")));
+        const QString tpl = capture.run(quiet);
+        if (tpl.isEmpty())
+            return false;
+        db.exec(QStringLiteral("update BM_YG set Fingerprint=? where BM=?"), {tpl, e.text(QStringLiteral("BM"))});
+    }
+    QFile::remove(dm.programPath(QStringLiteral("finger.bmp")));
+    return true;
 }
 
 } // namespace DemoSetup

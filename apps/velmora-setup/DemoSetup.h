@@ -11,6 +11,7 @@
 namespace Db {
 class Connection;
 }
+class TFormDM;
 
 namespace DemoSetup {
 
@@ -25,5 +26,11 @@ void MapFixedAccounts(Db::Connection &db);
 
 /// Writes QX_CD, QX_DJ, QX_BM and QX_QT of every employee in BM_YG from the posts in GW.
 void GrantPostRights(Db::Connection &db);
+
+/// The demo machine has no fingerprint reader: unless a reader is chosen already, it uses the
+/// simulated one (Public/Fingerprint "设备(1)", Public/FingerprintSimulator on), and every enabled
+/// employee without a fingerprint is registered on it, so attendance and the sign-offs by finger
+/// work from the first start. False (nothing stored) when the simulator cannot be loaded.
+bool RegisterDemoFingerprints(TFormDM &dm);
 
 } // namespace DemoSetup

@@ -67,6 +67,8 @@ int createDemo(const QString &folder)
         DemoSetup::GrantPostRights(dm.MainConnection);
         DemoSetup::MapFixedAccounts(dm.MainConnection);
         DemoStock::Post(dm);
+        if (!DemoSetup::RegisterDemoFingerprints(dm))
+            QTextStream(stderr) << "velmora-setup: the simulated fingerprint reader was not found; the demo employees have no fingerprint" << Qt::endl;
         dm.MainConnection.close();
     }
     // The demo machine settles in cash unless the clerk chooses otherwise, so the counter's exact
@@ -103,6 +105,8 @@ int createServerDemo(const ServerDemo &demo)
     DemoSetup::GrantPostRights(dm.MainConnection);
     DemoSetup::MapFixedAccounts(dm.MainConnection);
     DemoStock::Post(dm);
+    if (!DemoSetup::RegisterDemoFingerprints(dm))
+        QTextStream(stderr) << "velmora-setup: the simulated fingerprint reader was not found; the demo employees have no fingerprint" << Qt::endl;
     dm.MainConnection.close();
 
     const bool first = zt.scalar(QStringLiteral("select count(*) from GG_ZT")).toInt() == 0;

@@ -88,6 +88,18 @@ QList<Batch> SaleCandidates(Db::Connection &db, const QString &department, const
     return candidates(db, department, drug, onlyBatch, {}, policy, true);
 }
 
+bool StoppedFromSale(Db::Connection &db, const QString &department, const QString &drug, const QString &onlyBatch)
+{
+    QString sql = QStringLiteral("select count(*) from KC_KCDTB where ") + candidateCondition(QString(), false)
+                  + QStringLiteral(" and ZT=1");
+    Db::Params params{department, drug};
+    if (!onlyBatch.isEmpty()) {
+        sql += QStringLiteral(" and SCPH=?");
+        params << onlyBatch;
+    }
+    return db.scalar(sql, params).toInt() > 0;
+}
+
 QString SaleCandidatesColumn(const QString &department, const QString &drug)
 {
     QStringList values;

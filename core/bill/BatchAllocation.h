@@ -60,6 +60,11 @@ QList<Batch> Candidates(Db::Connection &db, const QString &department, const QSt
 QList<Batch> SaleCandidates(Db::Connection &db, const QString &department, const QString &drug,
                             const QString &onlyBatch = {}, Policy policy = Policy::FirstExpiry);
 
+/// True when the department holds `drug` in stock rows a sale could take but for their stop from
+/// sale (ZT 1); only the batch `onlyBatch` when it is not empty. A sale that finds no candidate
+/// tells the cashier so instead of leaving the line without a batch.
+bool StoppedFromSale(Db::Connection &db, const QString &department, const QString &drug, const QString &onlyBatch = {});
+
 /// On the server kind, the sale candidates of the drug `drug` in the department `department`
 /// (SQL expressions of the enclosing statement, such as "Y.BM" and a placeholder) as one column
 /// of a larger read, so that a scan reads its drug and its batches in one round trip: the stock

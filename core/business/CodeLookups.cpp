@@ -133,6 +133,14 @@ QString LookupName(const QString &table, const QVariant &code)
     }
 }
 
+QString EmployeeName(const QVariant &code)
+{
+    const QString name = LookupName(QStringLiteral("BM_YG"), code);
+    if (name.isEmpty() && code.toString() == QLatin1String("0000"))
+        return QStringLiteral("管理员");
+    return name;
+}
+
 QString LookupValue(const QString &table, const QString &field, const QString &keyField, const QVariant &keyValue)
 {
     const QString sql = QStringLiteral("select ") + db().dialect().checkedIdent(field) + QStringLiteral(" from ") + db().dialect().checkedIdent(table)

@@ -29,6 +29,9 @@ inline const QString kAllName = QStringLiteral("全部");
 /// MC of the row of `table` whose BM is `code`. Empty for a null code (the database is not
 /// asked), for a code without row, and on any database error.
 QString LookupName(const QString &table, const QVariant &code);
+/// The name of the employee `code` (MC of BM_YG); the administrator's code "0000", which has no
+/// employee row, is "管理员", as at the login. Empty as LookupName otherwise.
+QString EmployeeName(const QVariant &code);
 /// `field` of the first row of `table` whose `keyField` equals `keyValue`; empty when none.
 QString LookupValue(const QString &table, const QString &field, const QString &keyField, const QVariant &keyValue);
 /// True when a row of `table` has `value` in `field`.

@@ -1,8 +1,12 @@
 #include "FingerprintReader.h"
 
 #include "DataModule.h"
+#include "IniFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QFile>
 #include <QLibrary>
 #include <QMutex>
@@ -107,11 +111,27 @@ std::shared_ptr<FingerprintReaderLibrary> FingerprintReaderLibrary::inFolder(con
     return std::make_shared<VendorLibraries>(folder);
 }
 
+QString FingerprintReaderLibrary::simulatorFolder()
+{
+    const QString own = FormDM->programPath(QStringLiteral("FingerprintSimulators"));
+    if (QFileInfo::exists(own))
+        return own;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("FingerprintSimulators"));
+}
+
 std::shared_ptr<FingerprintReaderLibrary> FingerprintReaderLibrary::programLibraries()
 {
-    static const std::shared_ptr<FingerprintReaderLibrary> libraries =
-        inFolder(FormDM->programPath(QStringLiteral("Fingerprint")));
-    return libraries;
+    const bool simulated =
+        FormDM->DefaultIni && FormDM->DefaultIni->ReadBool(QStringLiteral("Public"), QStringLiteral("FingerprintSimulator"), false);
+    const QString folder = simulated ? simulatorFolder() : FormDM->programPath(QStringLiteral("Fingerprint"));
+    // Loaded libraries stay loaded: a folder keeps its set once it was asked for.
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<FingerprintReaderLibrary>> sets;
+    const QMutexLocker lock(&mutex);
+    std::shared_ptr<FingerprintReaderLibrary> &set = sets[folder];
+    if (!set)
+        set = inFolder(folder);
+    return set;
 }
 
 // ---- capture -----------------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 #pragma once
 // The fingerprint reader of the dialog kind ("设备(1)"): the vendor's three libraries in the
 // folder "Fingerprint" below the program folder (ZAZAPIt for the reader, ARTH_DLL and eAlgDLL
-// for matching), and the capture and verification run over them.
+// for matching), and the capture and verification run over them. A simulator of the three, built
+// into "FingerprintSimulators" beside the program, stands in for a reader with
+// Public/FingerprintSimulator=1 in Default.ini.
 //
 // A template is the reader's 256 bytes, kept as 512 upper-case hexadecimal digits in reader
 // order.
@@ -37,8 +39,13 @@ public:
     /// The vendor libraries of `folder` ("ZAZAPIt", "ARTH_DLL", "eAlgDLL" with the platform's
     /// library prefix and suffix), not loaded yet.
     static std::shared_ptr<FingerprintReaderLibrary> inFolder(const QString &folder);
-    /// The libraries of the program folder's "Fingerprint", one set for the process.
+    /// The libraries of the program folder's "Fingerprint", or of the simulators' folder with
+    /// Public/FingerprintSimulator on; the setting is read at every call, and each folder has one
+    /// set for the process.
     static std::shared_ptr<FingerprintReaderLibrary> programLibraries();
+    /// Where the simulated reader is: the program folder's "FingerprintSimulators" when there is
+    /// one (a copy there wins), else the one beside the running program.
+    static QString simulatorFolder();
 };
 
 /// One capture on the reader, as the fingerprint dialog runs it: load the libraries, find and

@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 namespace {
@@ -254,6 +255,8 @@ void CounterKeys::btTDClick()
     BillModel &model = m_form.model();
     if (!model.isOpen())
         return;
+    // Taken back or not, the next scan goes to the barcode box, not to the button.
+    const auto backToScan = qScopeGuard([this] { focus(m_form.scanBox()); });
     TFormXS_TD list(&m_form);
     if (list.exec() != QDialog::Accepted || list.chosenId().isEmpty())
         return;

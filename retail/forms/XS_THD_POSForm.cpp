@@ -305,7 +305,8 @@ void TFormXS_THD_POS::buildHeader()
     btAssignJE = button("btAssignJE", QStringLiteral("结算(&J)"));
     btPrint = button("btPrint", QStringLiteral("打印(&P)"));
     btExit = button("btExit", QStringLiteral("退出[&E]"));
-    for (const char *name : {"btNotOK", "btJSLC", "btJZPZ"})
+    // The return prints with 打印(&P); the frame's own print button would take Alt+P too.
+    for (const char *name : {"btNotOK", "btJSLC", "btJZPZ", "tbPrint"})
         if (QWidget *w = findChild<QWidget *>(S(name)))
             w->hide();
     if (auto *top = qobject_cast<QVBoxLayout *>(layout())) {

@@ -90,7 +90,8 @@ TFormXS_XSD_POS::TFormXS_XSD_POS(QWidget *parent, const QString &billId) : BillF
     buildGrid();
     m_counterKeys = std::make_unique<CounterKeys>(*this);
     m_counterKeys->addToolButtons();
-    for (const char *name : {"btOK", "btNotOK", "btJSLC", "btJZPZ"})
+    // The counter prints its receipt with 打印(&P); the frame's bill print would take Alt+P too.
+    for (const char *name : {"btOK", "btNotOK", "btJSLC", "btJZPZ", "tbPrint"})
         if (QWidget *w = findChild<QWidget *>(S(name)))
             w->hide();
     try {

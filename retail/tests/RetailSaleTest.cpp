@@ -12,6 +12,7 @@
 #include "PrintFormats.h"
 #include "ReportLayout.h"
 #include "RetailSale.h"
+#include "PaymentSplit.h"
 #include "Sms.h"
 #include "IniFile.h"
 
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -154,6 +156,64 @@ TEST_P(RetailSaleTest, AHeldSaleTakenBackKeepsEveryLine)
     // Taken back, it commits like any other.
     ASSERT_TRUE(back.retail->commit()) << prompter().last().toStdString();
     EXPECT_DOUBLE_EQ(onHand("B1"), 7);
+}
+
+// A sale paid short leaves the customer owing the rest: only a cashier with the right to sell on
+// credit commits it, after saying yes to the question; without the right nothing is written.
+TEST_P(RetailSaleTest, ASalePaidShortCommitsOnlyWithTheRightToSellOnCredit)
+{
+    TSessionOperator &cashier = env->dm().SessionOperator;
+    cashier.Code = "0001";
+    cashier.Name = "王收银";
+    cashier.LoginName = "wang";
+    cashier.QX_DJ = "'XSD1','XSD2','XSD3','XSD4','XSD5','XSD6','XSD7'";
+    const struct Case {
+        const char *name, *rights;
+        std::optional<PromptButton> answer;
+        const char *message;
+        bool committed;
+    } cases[] = {
+        {"without the right", "", std::nullopt, "有欠款，不能销售！", false},
+        {"with the right, answered no", "'POS_AllowArrears'", PromptButton::No, "有欠款，您确信要落单吗？", false},
+        {"with the right, answered yes", "'POS_AllowArrears'", PromptButton::Yes, "有欠款，您确信要落单吗？", true},
+    };
+    // The payment split takes 3.00 in cash of the 4.00 due.
+    RetailSale::Services services;
+    services.takePayment = [](RetailSale &r) {
+        PaymentSplit split(r.model(), VoucherOptions{});
+        split.open();
+        for (int row = 0; row < split.rows().rowCount(); ++row)
+            if (split.rows().value(row, "LX").toInt() == 0)
+                split.setReceived(row, "3");
+        return split.confirm();
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        cashier.QX_QT = k.rights;
+        Counter c = scanned({kAmoxicillin}, services);
+        const QString id = c.model->billId();
+        const QString customer = c.header().text("DWBM");
+        const auto owes = [&] { return db().scalar("select YINSYE from BM_WLDW where BM=?", {customer}).toDouble(); };
+        const double owed = owes();
+        const double before = onHand("B1");
+        prompter().clear();
+        if (k.answer)
+            prompter().answer(*k.answer);
+        EXPECT_EQ(c.retail->commit(), k.committed) << prompter().texts().join('\n').toStdString();
+        EXPECT_TRUE(prompter().texts().contains(QString::fromUtf8(k.message))) << prompter().texts().join('\n').toStdString();
+        const Db::Row bill = db().first("select SH,WJS from XSD_ZB where ID=?", {id});
+        if (k.committed) {
+            EXPECT_EQ(bill.text("SH"), "T");
+            EXPECT_DOUBLE_EQ(bill.number("WJS"), 1);
+            EXPECT_DOUBLE_EQ(owes(), owed + 1);
+            EXPECT_DOUBLE_EQ(onHand("B1"), before - 1);
+        } else {
+            EXPECT_NE(bill.count() > 0 ? bill.text("SH") : QString(), "T");
+            EXPECT_DOUBLE_EQ(owes(), owed);
+            EXPECT_DOUBLE_EQ(onHand("B1"), before);
+            EXPECT_EQ(c.model->billId(), id) << "the bill stays on the screen";
+        }
+    }
 }
 
 // The commit checks the lines before the payment, and its save checks them again only when

@@ -60,7 +60,7 @@ protected:
     }
 
     // A notice of the kind for batch B1 of Y001, approved; false when it was refused.
-    bool approvedNotice(const Gsp::Record &record, QStringList *offered = nullptr)
+    bool approvedNotice(const Gsp::Record &record, QStringList *offered = nullptr, const QString &batch = "B1")
     {
         editors.push_back(std::make_unique<GspEditor>(record, db()));
         GspEditor &e = *editors.back();
@@ -69,7 +69,7 @@ protected:
             return false;
         if (offered)
             *offered = e.choices("SCPH").value_or(QStringList());
-        e.enter("SCPH", "B1");
+        e.enter("SCPH", batch);
         e.setValue("TSYY", "抽检不合格");
         return e.approve(true);
     }
@@ -136,6 +136,26 @@ TEST_P(RetailStopSaleTest, AScannedSupervisionCodeOfAStoppedBatchIsRefused)
     EXPECT_EQ(prompter().last(), "该批次的药品已禁售！");
     for (int row = 0; row < c.model->lines().rowCount(); ++row)
         EXPECT_NE(c.model->lines().value(row, "SCPH").toString(), "B1");
+}
+
+// A drug whose every batch is stopped cannot be sold: the scan and the typed code say so, and no
+// line is left without a batch for the commit to refuse later.
+TEST_P(RetailStopSaleTest, ADrugWhoseEveryBatchIsStoppedIsRefusedWithTheStop)
+{
+    ASSERT_TRUE(approvedNotice(Gsp::StopSaleNotice())) << prompter().last().toStdString();
+    ASSERT_TRUE(approvedNotice(Gsp::StopSaleNotice(), nullptr, "B2")) << prompter().last().toStdString();
+    ASSERT_EQ(flags(), QList<int>({1, 1, 1}));
+    Counter c = counter();
+    for (const char *entry : {kAmoxicillin, "Y001"}) {
+        SCOPED_TRACE(entry);
+        prompter().clear();
+        EXPECT_NE(c.retail->sale().barcodeEntered(entry), SalesOutbound::BoxResult::Drug);
+        EXPECT_EQ(prompter().last(), "当前行的药品已禁售！");
+        for (int row = 0; row < c.model->lines().rowCount(); ++row)
+            EXPECT_NE(c.model->lines().value(row, "YPBM").toString(), "Y001");
+    }
+    // Another drug still sells.
+    EXPECT_EQ(c.retail->sale().barcodeEntered("Y002"), SalesOutbound::BoxResult::Drug) << prompter().last().toStdString();
 }
 
 VM_INSTANTIATE_DB_TEST(RetailStopSaleTest);

@@ -108,6 +108,42 @@ TEST_P(PaymentSplitTest, TypedAmountsAreRefusedByTheirRowType)
     EXPECT_FALSE(split.confirmed());
 }
 
+// A typed amount is taken to the cent as typed, never cut: each gives its received amount, its
+// change and what stays open on an amount due of 1.00; more decimals than a cent are refused.
+TEST_P(PaymentSplitTest, TypedAmountsAreTakenToTheCent)
+{
+    const struct Case {
+        const char *typed;
+        double received, change, open;
+        const char *refusal; // null: taken
+    } cases[] = {
+        {"19.99", 19.99, 18.99, 0, nullptr},
+        {"1.15", 1.15, 0.15, 0, nullptr},
+        {"0.29", 0.29, 0, 0.71, nullptr},
+        {"1234.565", 0, 0, 1, "对于[收款]的值[1234.565],其小数部分超出允许范围！"},
+    };
+    sale(10);
+    due(1);
+    PaymentSplit split(*model);
+    split.open();
+    const int cash = rowOf(rows(), "01");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        split.reset();
+        prompter().clear();
+        EXPECT_EQ(split.setReceived(cash, c.typed), c.refusal == nullptr);
+        if (c.refusal) {
+            EXPECT_EQ(prompter().last(), QString::fromUtf8(c.refusal));
+        }
+        // Compared in cents: a cut amount is a cent short.
+        EXPECT_EQ(qRound64(rows().value(cash, "SK").toDouble() * 100), qRound64(c.received * 100));
+        EXPECT_EQ(qRound64(header("SK") * 100), qRound64(c.received * 100));
+        EXPECT_EQ(qRound64(header("ZL") * 100), qRound64(c.change * 100));
+        EXPECT_EQ(qRound64(split.change() * 100), qRound64(c.change * 100));
+        EXPECT_EQ(qRound64(header("WJS") * 100), qRound64(c.open * 100));
+    }
+}
+
 // "医保支付" asks for the interface first, also with an insured person left from an earlier sale.
 TEST_P(PaymentSplitTest, InsurancePaymentAsksForTheInterfaceFirst)
 {

@@ -184,12 +184,14 @@ void TFormLogin::build()
     main->addWidget(Panel_Bottom);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
+    // Enter moves on as Tab does: from the password it reaches 登录, where it logs in; the
+    // remember boxes come after.
     setTabOrder(ComboBox_ZT, DBLookupComboboxEh_LoginName);
     setTabOrder(DBLookupComboboxEh_LoginName, Edit_Password);
-    setTabOrder(Edit_Password, CheckBox_User);
+    setTabOrder(Edit_Password, btLogin);
+    setTabOrder(btLogin, CheckBox_User);
     setTabOrder(CheckBox_User, CheckBox_Password);
-    setTabOrder(CheckBox_Password, btLogin);
-    setTabOrder(btLogin, btExit);
+    setTabOrder(CheckBox_Password, btExit);
     setTabOrder(btExit, btAccount);
     setTabOrder(btAccount, btHelp);
 

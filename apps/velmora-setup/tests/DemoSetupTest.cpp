@@ -5,6 +5,8 @@
 #include "CodeLookups.h"
 #include "DataProtection.h"
 #include "DrugTextIndex.h"
+#include "FingerprintReader.h"
+#include "IniFile.h"
 #include "Login.h"
 #include "MainWindowState.h"
 #include "RetailSale.h"
@@ -238,4 +240,33 @@ TEST(DemoSetupTest, ServerDemoIsBuiltAndListedWithItsPasswordProtected)
     EXPECT_TRUE(DrugTextIndex::gramsPresent(dm.MainConnection));
     dm.MainConnection.close();
     Db::dropServerDatabase(server, database);
+}
+
+// The demo machine has no fingerprint reader: the demo chooses the simulated one, and every
+// enabled employee's finger is registered on it, so the reader recognises it at attendance.
+TEST(DemoSetupTest, TheDemoEmployeesAreRegisteredOnTheSimulatedFingerprintReader)
+{
+    QTemporaryDir home;
+    ASSERT_EQ(runTool({"--create-demo", home.path()}), 0);
+    auto prompter = std::make_shared<ScriptedPrompter>();
+    TFormDM dm(home.path(), prompter);
+    EXPECT_EQ(dm.DefaultIni->ReadString("Public", "Fingerprint"), "设备(1)");
+    EXPECT_TRUE(dm.DefaultIni->ReadBool("Public", "FingerprintSimulator"));
+    AccountSetCatalogue::open(dm);
+    Login login(dm);
+    ASSERT_TRUE(login.create());
+    ASSERT_EQ(login.login(0, "admin", "581"), Login::Outcome::Accepted) << prompter->last().toStdString();
+    const Db::Rows employees = dm.MainConnection.select("select BM,Fingerprint from BM_YG where QY_FLAG='T'");
+    ASSERT_FALSE(employees.empty());
+    const auto reader = FingerprintReaderLibrary::inFolder(VM_FINGERPRINT_SIMULATORS);
+    FingerprintCapture::Events quiet;
+    quiet.progress = [](const QString &) {};
+    quiet.closeAfter = [](int) {};
+    for (const Db::Row &e : employees) {
+        SCOPED_TRACE(e.text("BM").toStdString());
+        EXPECT_EQ(e.text("Fingerprint").size(), 512);
+        FingerprintCapture finger(*reader, QByteArray(4, '\0'), home.filePath("finger.bmp"));
+        EXPECT_TRUE(finger.verify(e.text("Fingerprint"), quiet));
+    }
+    dm.MainConnection.close();
 }

@@ -285,6 +285,16 @@ void TFormAssignJE2::keyPressEvent(QKeyEvent *event)
         if (editable)
             btVoucherClick();
         return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The buttons are not default buttons (Enter in the grid moves on), so Enter on the
+        // focused one, as after the last amount, presses it.
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && button->isEnabled()) {
+            button->click();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+        return;
     default:
         QDialog::keyPressEvent(event);
     }

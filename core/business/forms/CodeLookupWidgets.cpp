@@ -58,10 +58,14 @@ void ShowEmployees(QComboBox *box, RowSetModel &employees, const QString &depart
             box->addItem(employees.value(r, QStringLiteral("MC")).toString().trimmed(),
                          employees.value(r, QStringLiteral("BM")));
     }
-    // A stored code that is no longer (or never was) an employee of the list shows what is stored:
-    // its name, or the code itself when it has none (the administrator's "0000").
-    if (!chosen.isEmpty() && box->findData(chosen) < 0)
-        box->addItem(chosenName.trimmed().isEmpty() ? chosen : chosenName, chosen);
+    // A stored code that is no longer (or never was) an employee of the list shows its name: the
+    // stored one, else the employee's (the administrator's for "0000"), the code only without one.
+    if (!chosen.isEmpty() && box->findData(chosen) < 0) {
+        QString name = chosenName.trimmed();
+        if (name.isEmpty())
+            name = EmployeeName(chosen);
+        box->addItem(name.isEmpty() ? chosen : name, chosen);
+    }
     box->setCurrentIndex(box->findData(chosen));
 }
 

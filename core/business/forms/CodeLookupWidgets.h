@@ -21,8 +21,8 @@ void FillDistinctCombo(const QString &sqlTail, QComboBox *combo, const QString &
 
 /// The employee box of a bill header: the enabled employees of `department` holding one of
 /// `posts` (DMForm::OpenEmployees into `employees`), read again only when the department changed
-/// or the box is empty; then `chosen` is selected, added with `chosenName` (the code itself when
-/// the name is empty) when it no longer holds the post. A failed read is shown to the operator with `reportFailure`, else the box
+/// or the box is empty; then `chosen` is selected, added with `chosenName` (else its employee
+/// name, EmployeeName; the code itself without either) when it no longer holds the post. A failed read is shown to the operator with `reportFailure`, else the box
 /// stays empty.
 void ShowEmployees(QComboBox *box, RowSetModel &employees, const QString &department, const QString &posts,
                    const QString &chosen, const QString &chosenName, bool reportFailure);

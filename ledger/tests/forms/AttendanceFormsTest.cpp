@@ -3,12 +3,15 @@
 #include "TestEnv.h"
 
 #include "DataModule.h"
+#include "Fingerprint.h"
+#include "FingerprintDevice.h"
 #include "IniFile.h"
 
 #include "ShownText.h"
 #include "WindowRegistry.h"
 #include "forms/CodeTableWindow.h"
 #include "forms/DataGrid.h"
+#include "forms/FingerprintForm.h"
 #include "forms/KQ_BCForm.h"
 #include "forms/KQ_HZBForm.h"
 #include "forms/KQ_MainForm.h"
@@ -18,9 +21,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -182,6 +188,49 @@ TEST_P(AttendanceFormsTest, TheSummaryShowsWholeCounts)
     const auto shown = [&](const char *field) { return ShownInFirstRow(*window.DBGridEh1, field); };
     EXPECT_EQ(shown("KGCS"), "2");
     EXPECT_EQ(shown("ZCCS"), "");
+}
+
+// A shop without a reader: the simulated one that comes with the program, chosen in the settings,
+// registers the employee's finger and then recognises it when the employee signs in and out.
+TEST_P(AttendanceFormsTest, AnEmployeeRegisteredOnTheSimulatedReaderSignsInAndOut)
+{
+    const QString own = FormDM->programPath("FingerprintSimulators");
+    ASSERT_TRUE(QDir().mkpath(own));
+    for (const QString &file : QDir(VM_FINGERPRINT_SIMULATORS).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(QDir(VM_FINGERPRINT_SIMULATORS).filePath(file), QDir(own).filePath(file)));
+    FormDM->DefaultIni->WriteString("Public", "Fingerprint", S("设备(1)"));
+    FormDM->DefaultIni->WriteBool("Public", "FingerprintSimulator", true);
+    TFormFingerprint::InstallAsDevice();
+    const auto uninstall = qScopeGuard([] { FingerprintDevice::install(nullptr); });
+
+    const QString finger = BLL_2::RegisterFingerprint();
+    ASSERT_EQ(finger.size(), 512) << env->prompter().last().toStdString();
+    db().exec("insert into BM_YG(BM,MC,DLMC,BMBM,QY_FLAG,Fingerprint) values('Y1',?,'li','01','T',?)", {S("李四"), finger});
+    db().exec("insert into KQ_BC(BM,MC,SBSJ,XBSJ) values('1','A','00:00','23:59')");
+
+    LedgerWindows::Register();
+    QStringList messages;
+    QTimer::singleShot(0, [&] {
+        auto *window = qobject_cast<TFormKQ_Main *>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        for (Qt::Key kind : {Qt::Key_unknown, Qt::Key_F1}) { // 上班签到, then F1 for 下班签到
+            if (kind != Qt::Key_unknown)
+                QTest::keyClick(window, kind);
+            QTest::keyClick(window, Qt::Key_F3);
+            QTest::keyClicks(window->edCode, "Y1");
+            window->btSign->click();
+            messages << env->prompter().last();
+        }
+        window->reject();
+    });
+    WindowRegistry::instance().find("FZ_KQ")->Run(nullptr);
+    ASSERT_EQ(messages.size(), 2);
+    for (const QString &m : messages)
+        EXPECT_TRUE(m.startsWith(S("签到成功！"))) << m.toStdString();
+    QStringList kinds;
+    for (const Db::Row &r : db().select("select QDLX from KQ_JL where YGBM='Y1' order by QDLX"))
+        kinds << r.text("QDLX");
+    EXPECT_EQ(kinds, QStringList({S("上班"), S("下班")}));
 }
 
 VM_INSTANTIATE_DB_TEST(AttendanceFormsTest);

@@ -52,6 +52,50 @@ TEST_P(HeldSaleFormsTest, AHeldSaleIsTakenBackThroughTheListByItsNumber)
     EXPECT_EQ(form.model().lines().text("YPBM"), "Y002");
 }
 
+// 提单 pressed by key leaves the focus in the barcode box, so the next scan lands on the bill
+// taken back; so does 提单 left without a choice.
+TEST_P(HeldSaleFormsTest, TheScanAfterTakingBackASaleGoesToTheBarcodeBox)
+{
+    TFormXS_XSD_POS form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClicks(form.scanBox(), "Y002");
+    QTest::keyClick(form.scanBox(), Qt::Key_Return);
+    const QString held = form.model().billId();
+    QTest::keyClick(&form, Qt::Key_F2); // hold
+    ASSERT_NE(form.model().billId(), held) << prompter().last().toStdString();
+
+    auto *takeBack = form.findChild<QPushButton *>("btTD");
+    for (const bool choose : {true, false}) {
+        SCOPED_TRACE(choose ? "taken back" : "left without a choice");
+        QTimer::singleShot(0, [&] {
+            auto *list = qobject_cast<TFormXS_TD *>(QApplication::activeModalWidget());
+            ASSERT_NE(list, nullptr);
+            if (!choose) {
+                list->reject();
+                return;
+            }
+            auto *filter = list->findChild<QLineEdit *>("Edit_FilterContent");
+            QTest::keyClicks(filter, held.right(4));
+            QTest::keyClick(filter, Qt::Key_Return);
+        });
+        takeBack->setFocus();
+        QTest::keyClick(takeBack, Qt::Key_Space);
+        // The screen's focus, whether or not the platform gave the screen back its activation.
+        QWidget *focus = form.focusWidget();
+        ASSERT_EQ(focus, form.scanBox());
+        QTest::keyClicks(focus, "Y002");
+        QTest::keyClick(focus, Qt::Key_Return);
+    }
+    EXPECT_EQ(form.model().billId(), held);
+    double quantity = 0;
+    for (int row = 0; row < form.model().lines().rowCount(); ++row)
+        if (form.model().lines().value(row, "YPBM").toString() == "Y002")
+            quantity += form.model().lines().value(row, "XS").toDouble();
+    EXPECT_DOUBLE_EQ(quantity, 3) << "the held line and the two scans after 提单";
+}
+
 TEST_P(HeldSaleFormsTest, TheOrderListAsksBeforeItTakesAnOrder)
 {
     vmtest::FakeHttpServer server([](const vmtest::HttpRequest &) {

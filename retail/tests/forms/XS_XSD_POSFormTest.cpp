@@ -10,15 +10,18 @@
 #include "forms/RetailWindows.h"
 #include "forms/AssignJE2Form.h"
 #include "forms/XS_CF_ChoiceForm.h"
+#include "forms/XS_THD_POSForm.h"
 #include "forms/XS_XSD_POSForm.h"
 #include "GridLayout.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -88,6 +91,61 @@ TEST_P(TFormXS_XSD_POSTest, ACashierSellsByScanningAndPaysWithTheFunctionKey)
     EXPECT_DOUBLE_EQ(stock("Y001", "B1").number("KCSL"), 2);
     EXPECT_NE(form.model().billId(), id);
     EXPECT_EQ(form.findChild<QLineEdit *>("Edit_SK")->text(), "10.00");
+}
+
+// The payment split by keys alone: the amount typed into the cash row, Enter once it covers the
+// amount due goes to 确定, and Enter on 确定 takes the payment and commits the sale.
+TEST_P(TFormXS_XSD_POSTest, EnterOnTheFocusedOkOfThePaymentSplitTakesThePayment)
+{
+    TFormXS_XSD_POS form;
+    QLineEdit *box = shownWithScan(form, "6901234567890");
+    const QString id = form.model().billId();
+    const QString due = QString::number(form.model().header().value(0, "YJS").toDouble(), 'f', 2);
+    QTest::keyClick(box, Qt::Key_Return);
+    auto *commit = form.findChild<QPushButton *>("btLD");
+    ASSERT_TRUE(commit->hasFocus());
+    bool okFocused = false, closed = false;
+    QTimer::singleShot(0, [&] {
+        auto *split = qobject_cast<TFormAssignJE2 *>(QApplication::activeModalWidget());
+        ASSERT_NE(split, nullptr);
+        const auto leave = qScopeGuard([split] {
+            if (split->isVisible())
+                split->reject();
+        });
+        ASSERT_TRUE(QTest::qWaitForWindowActive(split));
+        QTableView *grid = split->findChild<DataGrid *>("DBGridEh1")->view();
+        ASSERT_EQ(split->focusWidget(), grid);
+        QTest::keyClicks(grid, due); // opens the cell's editor on the cash row
+        QTest::keyClick(split->focusWidget(), Qt::Key_Return);
+        auto *ok = split->findChild<QPushButton *>("btOK");
+        okFocused = split->focusWidget() == ok;
+        QTest::keyClick(split->focusWidget(), Qt::Key_Return);
+        closed = !split->isVisible();
+    });
+    QTest::keyClick(commit, Qt::Key_Space);
+    EXPECT_TRUE(okFocused);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(db().scalar("select SH from XSD_ZB where ID=?", {id}).toString(), "T") << prompter().last().toStdString();
+    EXPECT_NE(form.model().billId(), id);
+}
+
+// Alt+P is the receipt's 打印(&P) alone, on the sale screen as on the return screen: no other
+// visible button of either takes the letter.
+TEST_P(TFormXS_XSD_POSTest, AltPIsTheReceiptPrintAlone)
+{
+    const auto takersOfP = [](QWidget &form) {
+        QStringList names;
+        for (QAbstractButton *b : form.findChildren<QAbstractButton *>())
+            if (b->isVisibleTo(&form) && b->text().contains("&P", Qt::CaseInsensitive))
+                names << b->objectName();
+        return names;
+    };
+    TFormXS_XSD_POS sale;
+    sale.show();
+    EXPECT_EQ(takersOfP(sale), QStringList{"btDY"});
+    TFormXS_THD_POS giveBack;
+    giveBack.show();
+    EXPECT_EQ(takersOfP(giveBack), QStringList{"btPrint"});
 }
 
 // The payment split opens on the cash row, whatever rows the bill already carries, so an amount

@@ -147,8 +147,8 @@ TEST_P(TFormLoginTest, KeysMoveBetweenTheFields)
     EXPECT_EQ(form->result(), QDialog::Accepted);
 }
 
-// A returning clerk types the password and presses Enter until the login button takes it;
-// Enter passes over the remember boxes without toggling them.
+// A returning clerk types the password and presses Enter: it reaches the login button, and Enter
+// there logs in; the remember boxes are left as they were.
 TEST_P(TFormLoginTest, PasswordAndEnterReachTheLoginButton)
 {
     open();
@@ -156,17 +156,14 @@ TEST_P(TFormLoginTest, PasswordAndEnterReachTheLoginButton)
     QTest::keyClicks(password(), "581");
     auto *user = child<QCheckBox>("CheckBox_User");
     auto *pw = child<QCheckBox>("CheckBox_Password");
+    const bool userBefore = user->isChecked(), pwBefore = pw->isChecked();
     QTest::keyClick(password(), Qt::Key_Return);
-    EXPECT_TRUE(user->hasFocus());
-    QTest::keyClick(user, Qt::Key_Return);
-    EXPECT_TRUE(user->isChecked());
-    EXPECT_TRUE(pw->hasFocus());
-    QTest::keyClick(pw, Qt::Key_Return);
-    EXPECT_FALSE(pw->isChecked());
     EXPECT_TRUE(child<QPushButton>("btLogin")->hasFocus());
     EXPECT_TRUE(form->isVisible());
     QTest::keyClick(child<QPushButton>("btLogin"), Qt::Key_Return);
     EXPECT_EQ(form->result(), QDialog::Accepted);
+    EXPECT_EQ(user->isChecked(), userBefore);
+    EXPECT_EQ(pw->isChecked(), pwBefore);
 }
 
 TEST_P(TFormLoginTest, OpensCentredAndTheHelpStaysOnScreen)
