@@ -303,7 +303,8 @@ bool VoucherEntry::refusedBySave()
     const QString number = m_model.billId();
     for (int row = 0; row < lines.rowCount();) {
         if (text(lines, row, "KMBM").isEmpty()) {
-            m_model.removeLine(row);
+            if (!m_model.removeLine(row))
+                ++row; // kept by a read-only set
             continue;
         }
         const bool noDebit = amount(lines, row, "JFJE").isZero(), noCredit = amount(lines, row, "DFJE").isZero();
@@ -356,8 +357,7 @@ bool VoucherEntry::applyTemplate(const QString &code, const QString &name)
         return false;
     BillRowSet &lines = m_model.lines();
     m_recalc = false;
-    while (lines.rowCount() > 0)
-        m_model.removeLine(lines.rowCount() - 1);
+    lines.removeAllRows();
     for (const Db::Row &r : rows) {
         const int row = m_model.appendLine();
         if (row < 0)
