@@ -332,6 +332,16 @@ bool VoucherEntry::refusedBySave()
     return BLL_2::WarnIf(lines.rowCount() == 0, S("还没有填写记帐凭证明细呢！"));
 }
 
+bool VoucherEntry::closeQuery()
+{
+    if (!m_model.isOpen() || m_model.isNew() || m_model.isAudited())
+        return true;
+    recalcTotals();
+    if (m_debit == m_credit)
+        return true;
+    return FormDM->prompter().askYesNo(S("借方和贷方金额合计不相等！") + QLatin1Char('\n') + S("您确信要退出吗？"), kCaption);
+}
+
 // ---- templates ---------------------------------------------------------------------------------
 
 QList<QPair<QString, QString>> VoucherEntry::Templates(Db::Connection &db)
