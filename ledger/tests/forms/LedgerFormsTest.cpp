@@ -379,6 +379,41 @@ TEST_P(LedgerFormsTest, TheNextLineTakesTheTypedSummaryWithoutAPickList)
     EXPECT_EQ(picks, 0);
 }
 
+// The same on a stored voucher, whose lines leave no summary to remember: Enter past the last
+// line's credit makes an empty line, and the summary typed there lands without a pick-list.
+TEST_P(LedgerFormsTest, ALineAddedToAStoredVoucherTakesTheTypedSummaryWithoutAPickList)
+{
+    int picks = 0;
+    voucherServices().summary = [&picks](const QString &, QString &) {
+        ++picks;
+        return false;
+    };
+    db().exec("insert into JZPZ_ZB(ID,RQ,PZZ,FJS,ZDR,SHR,DJLX,SH) values('M1','2024-03-15 00:00:00',?,1,?,?,'SG','F')",
+              {S("记帐"), FormDM->SessionOperator.Name, FormDM->SessionOperator.Name});
+    db().exec("insert into JZPZ_MX(ID,XH,ZY,KM1BM,KMBM,KMQC,JFJE,DFJE) values('M1',1,'a','1001','1001','a',10,0)");
+    TFormZW_Jzpz form("M1");
+    form.Edit_IDExit();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(form.entry().rememberedSummary(), "");
+    QTableView *view = form.lineGrid()->view();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, form.lineGrid()->gridLayout().indexOfField("DFJE")));
+    typeKeys("5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(50);
+    ASSERT_EQ(form.model().lines().rowCount(), 2);
+    EXPECT_EQ(view->currentIndex().row(), 1);
+    EXPECT_EQ(form.lineGrid()->gridLayout().column(view->currentIndex().column()).fieldName, "ZY");
+    EXPECT_EQ(picks, 0) << "no pick-list opens by itself";
+    typeKeys("bank");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_EQ(form.model().lines().value(1, "ZY").toString(), "bank");
+    EXPECT_EQ(picks, 0);
+}
+
 VM_INSTANTIATE_DB_TEST(LedgerFormsTest);
 
 TEST_P(LedgerFormsTest, EnterInTheGenerationDialogMovesOnInsteadOfGenerating)
