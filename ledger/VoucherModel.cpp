@@ -305,7 +305,8 @@ bool VoucherEntry::refusedBySave()
     const QString number = m_model.billId();
     for (int row = 0; row < lines.rowCount();) {
         if (text(lines, row, "KMBM").isEmpty()) {
-            m_model.removeLine(row);
+            if (!m_model.removeLine(row))
+                ++row; // kept by a read-only set
             continue;
         }
         const bool noDebit = amount(lines, row, "JFJE").isZero(), noCredit = amount(lines, row, "DFJE").isZero();
@@ -333,6 +334,16 @@ bool VoucherEntry::refusedBySave()
     return BLL_2::WarnIf(lines.rowCount() == 0, S("还没有填写记帐凭证明细呢！"));
 }
 
+bool VoucherEntry::closeQuery()
+{
+    if (!m_model.isOpen() || m_model.isNew() || m_model.isAudited())
+        return true;
+    recalcTotals();
+    if (m_debit == m_credit)
+        return true;
+    return FormDM->prompter().askYesNo(S("借方和贷方金额合计不相等！") + QLatin1Char('\n') + S("您确信要退出吗？"), kCaption);
+}
+
 // ---- templates ---------------------------------------------------------------------------------
 
 QList<QPair<QString, QString>> VoucherEntry::Templates(Db::Connection &db)
@@ -358,8 +369,7 @@ bool VoucherEntry::applyTemplate(const QString &code, const QString &name)
         return false;
     BillRowSet &lines = m_model.lines();
     m_recalc = false;
-    while (lines.rowCount() > 0)
-        m_model.removeLine(lines.rowCount() - 1);
+    lines.removeAllRows();
     for (const Db::Row &r : rows) {
         const int row = m_model.appendLine();
         if (row < 0)

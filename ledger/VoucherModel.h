@@ -90,6 +90,10 @@ public:
     bool balance();
     /// The checks before a save; true refuses (message shown, the failing line current).
     bool refusedBySave();
+    /// Before the window closes on a stored, unaudited voucher whose totals differ (an asset
+    /// voucher still without its counter-entries): asks whether to leave it so. False keeps the
+    /// window; true when the voucher balances or the clerk leaves it.
+    bool closeQuery();
 
     /// The enabled templates (BM_PZMB, code order): code and name.
     static QList<QPair<QString, QString>> Templates(Db::Connection &db);

@@ -205,7 +205,8 @@ bool VoucherTemplates::save()
         }
     for (int row = 0; row < m_lines.rowCount();) {
         if (m_lines.value(row, QStringLiteral("KMBM")).toString().trimmed().isEmpty()) {
-            m_lines.removeRow(row);
+            if (!m_lines.removeRow(row))
+                ++row; // kept by a read-only set
             continue;
         }
         m_lines.setValue(row, QStringLiteral("XH"), row + 1);

@@ -199,7 +199,8 @@ bool CheckLines(BillModel &bill)
     BillRowSet &header = bill.header();
     for (int row = 0; row < lines.rowCount();) {
         if (text(lines, row, QStringLiteral("DWBM")).isEmpty()) {
-            lines.removeRow(row);
+            if (!lines.removeRow(row))
+                ++row; // kept by a read-only set
             continue;
         }
         QString missing;

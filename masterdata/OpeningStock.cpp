@@ -85,7 +85,8 @@ bool CheckLines(BillModel &bill)
     BillRowSet &header = bill.header();
     for (int row = 0; row < lines.rowCount();) {
         if (text(lines, row, QStringLiteral("YPBM")).isEmpty()) {
-            lines.removeRow(row);
+            if (!lines.removeRow(row))
+                ++row; // kept by a read-only set
             continue;
         }
         QString missing;

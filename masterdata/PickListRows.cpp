@@ -120,14 +120,14 @@ void PickListRows::rowsAdded(const QModelIndex &, int first, int last)
     --m_quiet;
 }
 
-void PickListRows::removeRow(int row)
+bool PickListRows::removeRow(int row)
 {
     if (row < 0 || row >= rowCount())
-        return;
+        return false;
     const QVariant key = originalKey(row);
     if (!key.isNull())
         m_deleted << key.toString();
-    RowSetModel::removeRow(row);
+    return RowSetModel::removeRow(row);
 }
 
 QVariant PickListRows::originalKey(int row) const

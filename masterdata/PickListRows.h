@@ -58,7 +58,7 @@ public:
     using RowSet::text;
     QString text(int row, const QString &field) const { return value(row, field).toString(); }
 
-    void removeRow(int row) override;
+    bool removeRow(int row) override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:

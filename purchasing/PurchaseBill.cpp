@@ -138,8 +138,7 @@ void MakeSettlementRows(BillModel &bill)
         FormDM->prompter().error(e.message());
         return;
     }
-    while (rows.rowCount() > 0)
-        rows.removeRow(rows.rowCount() - 1);
+    rows.removeAllRows();
     int xh = 0;
     for (const Db::Row &m : methods) {
         const int row = rows.appendRow();

@@ -791,7 +791,8 @@ bool PurchaseOrder::saveRefused()
     }
     for (int row = 0; row < lines.rowCount();) {
         if (cell(lines, row, "YPBM").trimmed().isEmpty()) {
-            m_model.removeLine(row);
+            if (!m_model.removeLine(row))
+                ++row; // kept by a read-only set
             continue;
         }
         if (lines.value(row, S("SL")).toDouble() <= 0) {

@@ -1074,7 +1074,8 @@ bool PurchaseReceipt::linesIncomplete(bool auditing)
     for (int row = 0; row < lines.rowCount();) {
         if (cellText(lines, row, S("YPBM")).trimmed().isEmpty()) {
             lines.setCurrentRow(row);
-            m_model.removeLine(row);
+            if (!m_model.removeLine(row))
+                ++row; // kept by a read-only set
             continue;
         }
         const QString cost = cellText(lines, row, S("CB"));

@@ -942,7 +942,8 @@ bool PurchaseReturn::linesIncomplete(bool auditing)
     const bool recheck = auditing && m_model.reviewMode();
     for (int row = 0; row < lines.rowCount();) {
         if (cell(lines, row, "YPBM").isEmpty()) {
-            m_model.removeLine(row);
+            if (!m_model.removeLine(row))
+                ++row; // kept by a read-only set
             continue;
         }
         // The last item missing in this order is named.

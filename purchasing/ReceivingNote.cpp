@@ -863,7 +863,8 @@ bool ReceivingNote::saveRefused()
         }
     for (int row = 0; row < lines.rowCount();) {
         if (cell(lines, row, "YPBM").isEmpty()) {
-            m_model.removeLine(row);
+            if (!m_model.removeLine(row))
+                ++row; // kept by a read-only set
             continue;
         }
         bool fault = false;

@@ -558,8 +558,7 @@ bool SalesOutbound::SettlementRowsOfMethod(BillModel &model, int &kind)
         prompter().error(e.message());
         return false;
     }
-    while (rows.rowCount() > 0)
-        rows.removeRow(rows.rowCount() - 1);
+    rows.removeAllRows();
     int xh = 0;
     for (const Db::Row &m : methods) {
         const int row = rows.appendRow();
@@ -1945,7 +1944,8 @@ bool SalesOutbound::linesIncomplete(int mode)
     QStringList contents;
     for (int row = 0; row < lines.rowCount();) {
         if (cell(lines, row, "YPBM").trimmed().isEmpty()) {
-            m_model.removeLine(row);
+            if (!m_model.removeLine(row))
+                ++row; // kept by a read-only set
             continue;
         }
         const QString cost = cell(lines, row, "CB");

@@ -913,7 +913,8 @@ bool SalesReturn::saveRefused(int mode)
     const bool codesNeeded = FormDM->GlobalSettings.JG_NEED;
     for (int row = 0; row < lines.rowCount();) {
         if (cell(lines, row, "YPBM").trimmed().isEmpty()) {
-            m_model.removeLine(row);
+            if (!m_model.removeLine(row))
+                ++row; // kept by a read-only set
             continue;
         }
         const QString cost = cell(lines, row, "CB");
@@ -970,7 +971,8 @@ bool SalesReturn::counterLinesRefused()
     const bool codesNeeded = FormDM->GlobalSettings.JG_NEED;
     for (int row = 0; row < lines.rowCount();) {
         if (cell(lines, row, "YPBM").trimmed().isEmpty()) {
-            m_model.removeLine(row);
+            if (!m_model.removeLine(row))
+                ++row; // kept by a read-only set
             continue;
         }
         // Each later item replaces an earlier one: the last missing one is named.

@@ -449,7 +449,8 @@ BillKind incomeKind(const QString &code)
         int n = 0;
         for (int row = 0; row < lines.rowCount();) {
             if (text(lines, row, S("KMBM")).isEmpty()) {
-                lines.removeRow(row);
+                if (!lines.removeRow(row))
+                    ++row; // kept by a read-only set
                 continue;
             }
             if (dec(lines, row, S("JE")).isZero()) {
@@ -581,7 +582,8 @@ bool writeOffChecks(BillModel &bill)
                 continue;
             }
             if (dec(lines, row, S("XJS")).isZero()) {
-                lines.removeRow(row);
+                if (!lines.removeRow(row))
+                    ++row; // kept by a read-only set
                 continue;
             }
             if (beyondOpen(dec(lines, row, S("XJS")), dec(lines, row, S("WJS")))) {
@@ -730,7 +732,8 @@ BillKind deferredKind()
         for (int row = 0; row < lines.rowCount();) {
             if (text(lines, row, S("KMBM")).isEmpty()) {
                 const Quiet quiet(m);
-                lines.removeRow(row);
+                if (!lines.removeRow(row))
+                    ++row; // kept by a read-only set
                 continue;
             }
             if (dec(lines, row, S("DTX")).isZero()) {
@@ -822,7 +825,8 @@ BillKind amortisationKind()
         const Quiet quiet(m);
         for (int row = 0; row < lines.rowCount();) {
             if (dec(lines, row, S("XTX")).isZero()) {
-                lines.removeRow(row);
+                if (!lines.removeRow(row))
+                    ++row; // kept by a read-only set
                 continue;
             }
             if (dec(lines, row, S("XTX")) > dec(lines, row, S("WTX"))) {

@@ -53,7 +53,8 @@ bool checkSave(BillModel &bill)
     BillRowSet &lines = bill.lines();
     for (int row = 0; row < lines.rowCount();) {
         if (text(lines, row, S("YPBM")).isEmpty()) {
-            lines.removeRow(row);
+            if (!lines.removeRow(row))
+                ++row; // kept by a read-only set
             continue;
         }
         QString missing;
@@ -210,8 +211,7 @@ bool GenerateComponents(BillModel &bill)
 {
     BillRowSet &h = bill.header();
     BillRowSet &lines = bill.lines();
-    while (lines.rowCount() > 0)
-        bill.removeLine(lines.rowCount() - 1);
+    lines.removeAllRows();
     Db::Connection &db = bill.connection();
     const Db::Rows definition = db.select(S("select * from YP_ASS where YPBM=?"), {h.value(0, S("YPBM"))});
     if (definition.empty()) {

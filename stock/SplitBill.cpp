@@ -35,8 +35,7 @@ bool anyWarehouse(BillModel &bill) { return bill.property("anyWarehouse").toBool
 void clearLines(BillModel &bill)
 {
     BillRowSet &lines = bill.lines();
-    while (lines.rowCount() > 0)
-        bill.removeLine(lines.rowCount() - 1);
+    lines.removeAllRows();
 }
 
 bool storeMissing(BillModel &bill)

@@ -80,7 +80,8 @@ bool checkLines(BillModel &bill, const Spec &spec)
     const bool stockLines = spec.flow == Flow::Out || spec.flow == Flow::In;
     for (int row = 0; row < lines.rowCount();) {
         if (text(lines, row, S("YPBM")).isEmpty()) {
-            lines.removeRow(row);
+            if (!lines.removeRow(row))
+                ++row; // kept by a read-only set
             continue;
         }
         QString missing;
@@ -1011,8 +1012,7 @@ bool FetchExpired(BillModel &bill)
 void GenerateCostLines(BillModel &bill)
 {
     BillRowSet &lines = bill.lines();
-    while (lines.rowCount() > 0)
-        lines.removeRow(lines.rowCount() - 1);
+    lines.removeAllRows();
     const QString warehouse = bill.header().value(0, S("CKBM")).toString();
     if (warehouse.isEmpty() || bill.isAudited())
         return;

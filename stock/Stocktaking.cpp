@@ -126,8 +126,7 @@ bool askRegenerate(BillModel &bill)
 
 void removeAllLines(BillModel &bill)
 {
-    while (bill.lines().rowCount() > 0)
-        bill.removeLine(bill.lines().rowCount() - 1);
+    bill.lines().removeAllRows();
 }
 
 bool checkLines(BillModel &bill)
@@ -135,7 +134,8 @@ bool checkLines(BillModel &bill)
     BillRowSet &lines = bill.lines();
     for (int row = 0; row < lines.rowCount();) {
         if (text(lines, row, S("YPBM")).isEmpty() || !selected(lines, row)) {
-            bill.removeLine(row);
+            if (!bill.removeLine(row))
+                ++row; // kept by a read-only set
             continue;
         }
         if (text(lines, row, S("CB")) == QLatin1String("A") && text(lines, row, S("SCPH")).isEmpty()) {
@@ -546,8 +546,7 @@ PreparationList::PreparationList(Db::Connection &db, RowSet &rows, QString depar
 
 void PreparationList::open()
 {
-    while (m_rows.rowCount() > 0)
-        m_rows.removeRow(m_rows.rowCount() - 1);
+    m_rows.removeAllRows();
     for (const Db::Row &r : m_db.select(S("select * from PDD_FB where CKBM=? order by NB"), {m_warehouse})) {
         const int row = m_rows.appendRow();
         for (const QString &c : PreparationColumns())
@@ -699,16 +698,14 @@ bool PreparationList::clear()
 {
     if (!FormDM->prompter().askYesNo(S("您确信要清空盘点准备表吗?"), kHint))
         return false;
-    while (m_rows.rowCount() > 0)
-        m_rows.removeRow(m_rows.rowCount() - 1);
+    m_rows.removeAllRows();
     m_modified = true;
     return true;
 }
 
 bool PreparationList::importCountFile(const QString &path)
 {
-    while (m_rows.rowCount() > 0)
-        m_rows.removeRow(m_rows.rowCount() - 1);
+    m_rows.removeAllRows();
     m_modified = true;
     ExcelSheet sheet;
     try {
@@ -755,7 +752,8 @@ bool PreparationList::save()
 {
     for (int row = 0; row < m_rows.rowCount();) {
         if (text(m_rows, row, S("YPBM")).isEmpty()) {
-            m_rows.removeRow(row);
+            if (!m_rows.removeRow(row))
+                ++row; // kept by a read-only set
             continue;
         }
         m_rows.setValue(row, S("NB"), row + 1);

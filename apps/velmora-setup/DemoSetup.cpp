@@ -8,6 +8,7 @@
 #include "RightsEditor.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -115,8 +116,17 @@ void UsePharmacyPricing(Db::Connection &db)
 
 void MapFixedAccounts(Db::Connection &db)
 {
-    db.exec(QStringLiteral("update GG_KM set KMBM=(select min(B.BM) from BM_KM B where B.MC=GG_KM.KMMC and B.CC=0) "
-                           "where (KMBM is null or KMBM='') and exists (select 1 from BM_KM B where B.MC=GG_KM.KMMC and B.CC=0)"));
+    // The names the demo's chart spells otherwise.
+    const QHash<QString, QString> chartName = {{QStringLiteral("其它应付款"), QStringLiteral("其他应付款")},
+                                               {QStringLiteral("增值税"), QStringLiteral("应交增值税")}};
+    Db::Transaction tx(db);
+    for (const Db::Row &r : db.select(QStringLiteral("select ID,KMMC from GG_KM where KMBM is null or KMBM='' order by ID"))) {
+        const QString name = r.text(QStringLiteral("KMMC")).trimmed();
+        const QVariant code = db.scalar(QStringLiteral("select min(BM) from BM_KM where MC=? and CC>=0"), {chartName.value(name, name)});
+        if (!code.isNull() && !code.toString().isEmpty())
+            db.exec(QStringLiteral("update GG_KM set KMBM=? where ID=?"), {code, r.value(QStringLiteral("ID"))});
+    }
+    tx.commit();
 }
 
 void GrantPostRights(Db::Connection &db)

@@ -19,9 +19,11 @@ namespace DemoSetup {
 /// inclusive unit price, so the counter charges what the shelf shows.
 void UsePharmacyPricing(Db::Connection &db);
 
-/// Fills the code of every fixed account in GG_KM that has none with the top-level account of
-/// the same name in the demo's chart (本年利润 → 3131, 现金 → 1001, ...), so vouchers made from
-/// bills and the month-end closing find their accounts; a name the chart lacks stays empty.
+/// Fills the code of every fixed account in GG_KM that has none with the account of that name in
+/// the demo's chart, at whatever level (本年利润 → 3131, 商品销售收入 → 5101001, 销项税额 →
+/// 2171001002, 管理人员工资 → 5502002; 其它应付款 is the chart's 其他应付款, 增值税 its
+/// 应交增值税), so the vouchers made from bills, payroll and the month-end closing find every
+/// account they post to; a name the chart lacks stays empty.
 void MapFixedAccounts(Db::Connection &db);
 
 /// Writes QX_CD, QX_DJ, QX_BM and QX_QT of every employee in BM_YG from the posts in GW.

@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "DateTexts.h"
 #include "OpeningStock.h"
+#include "PurchaseOrder.h"
 #include "PurchaseReceipt.h"
 #include "Database.h"
 
@@ -12,6 +13,9 @@
 namespace {
 
 QDateTime dayStart(const QDate &d) { return QDateTime(d, QTime(0, 0)); }
+
+// 同仁堂制药厂, whose business scope is 中成药 and 中药饮片.
+const char *const kOrderSupplier = "1020001";
 
 // The drugs of the head office's stock: every fifth enabled drug, so that every category has some.
 QStringList stockedDrugs(Db::Connection &db)
@@ -96,6 +100,36 @@ void postReceipt(TFormDM &dm, const QStringList &drugs)
     refuseUnless(bill.audit(), QStringLiteral("采购入库单审核"), dm.prompter());
 }
 
+// An audited order from the patent-medicine maker for three of its patent medicines: the start of
+// the road of goods (receiving note, acceptance, receipt) a new user can walk on the demo.
+void postOrder(TFormDM &dm)
+{
+    BillModel bill(PurchaseOrder::Kind());
+    new PurchaseOrder(bill);
+    refuseUnless(bill.addNew(), QStringLiteral("采购订货单"), dm.prompter());
+    bill.header().edit(0, QStringLiteral("DWBM"), QString::fromLatin1(kOrderSupplier));
+    // No advance: the goods are paid by bank transfer once received.
+    if (bill.header().value(0, QStringLiteral("JSFSBM")).toString().isEmpty())
+        bill.header().edit(0, QStringLiteral("JSFSBM"), QStringLiteral("2"));
+    bill.header().edit(0, QStringLiteral("ZY"), QStringLiteral("演示采购订货"));
+    const Db::Rows drugs = dm.MainConnection.select(
+        dm.MainConnection.dialect().limit(QStringLiteral("select BM from BM_YP where JYFL=? and QY_FLAG=? order by BM"), 3),
+        {QStringLiteral("中成药"), QStringLiteral("T")});
+    int n = 0;
+    for (const Db::Row &drug : drugs) {
+        BillRowSet &lines = bill.lines();
+        if (n > 0)
+            bill.appendLine();
+        const int row = lines.rowCount() - 1;
+        lines.setCurrentRow(row);
+        lines.edit(row, QStringLiteral("YPBM"), drug.text(QStringLiteral("BM")));
+        refuseUnless(lines.value(row, QStringLiteral("YPBM")).toString() == drug.text(QStringLiteral("BM")),
+                     drug.text(QStringLiteral("BM")), dm.prompter());
+        lines.edit(row, QStringLiteral("SL"), 20 + 10 * n++);
+    }
+    refuseUnless(bill.audit(), QStringLiteral("采购订货单审核"), dm.prompter());
+}
+
 } // namespace
 
 namespace DemoStock {
@@ -116,6 +150,7 @@ void Post(TFormDM &dm)
     for (const char *department : {"01", "0101", "0102"})
         postOpeningStock(dm, drugs, QString::fromUtf8(department));
     postReceipt(dm, drugs);
+    postOrder(dm);
 }
 
 } // namespace DemoStock

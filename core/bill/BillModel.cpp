@@ -397,14 +397,15 @@ bool BillModel::reopen()
 
 int BillModel::appendLine() { return m_lines.isOpen() ? m_lines.appendRow() : -1; }
 
-void BillModel::removeLine(int row) { m_lines.removeRow(row); }
+bool BillModel::removeLine(int row) { return m_lines.removeRow(row); }
 
 bool BillModel::quantityLinesRefused(const QString &summaryKind)
 {
     const QString drug = QStringLiteral("YPBM"), quantity = QStringLiteral("SL"), number = QStringLiteral("NB");
     for (int row = 0; row < m_lines.rowCount();) {
         if (m_lines.value(row, drug).toString().trimmed().isEmpty()) {
-            removeLine(row);
+            if (!removeLine(row))
+                ++row; // kept by a read-only set
             continue;
         }
         if (Decimal::fromVariant(m_lines.value(row, quantity)) <= Decimal()) {

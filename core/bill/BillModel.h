@@ -125,8 +125,8 @@ public:
 
     /// A new line at the end (ID, NB, XH, the kind's defaults); -1 on an audited bill.
     int appendLine();
-    /// Removes a line with its supervision-code rows; nothing on an audited bill.
-    void removeLine(int row);
+    /// Removes a line with its supervision-code rows; nothing, false, on an audited bill.
+    bool removeLine(int row);
     /// The save's check of lines counted by SL: lines without a drug removed, the first line
     /// without a quantity above zero refused (made current), NB renumbered, a bill without lines
     /// refused; then the summary from the `summaryKind` template (a read error leaves it). True

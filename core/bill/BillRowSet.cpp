@@ -288,10 +288,10 @@ void BillRowSet::sortBy(const QString &field, bool descending)
     endResetModel();
 }
 
-void BillRowSet::removeRow(int row)
+bool BillRowSet::removeRow(int row)
 {
     if (m_readOnly || row < 0 || row >= rowCount())
-        return;
+        return false;
     m_current = row;
     if (removing)
         removing(row);
@@ -304,6 +304,7 @@ void BillRowSet::removeRow(int row)
         m_current = rowCount() - 1;
     if (removed)
         removed();
+    return true;
 }
 
 bool BillRowSet::edit(int row, const QString &field, const QVariant &v)

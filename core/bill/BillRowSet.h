@@ -80,8 +80,8 @@ public:
     void setValue(int row, const QString &field, const QVariant &value) override;
     /// Appends a row and makes it current; -1, nothing appended, while read-only.
     int appendRow() override;
-    /// Removes a row (a stored one is deleted by the next save); nothing while read-only.
-    void removeRow(int row) override;
+    /// Removes a row (a stored one is deleted by the next save); nothing, false, while read-only.
+    bool removeRow(int row) override;
     /// Orders the rows by a field (nulls first, ascending), the current row staying on its
     /// record; nothing is changed or pending because of it. A field the set lacks does nothing.
     void sortBy(const QString &field, bool descending);

@@ -176,8 +176,7 @@ int SettlementSplit::rowOfType(int type) const
 void SettlementSplit::removeAllRows()
 {
     BillRowSet &r = rows();
-    while (r.rowCount() > 0)
-        r.removeRow(r.rowCount() - 1);
+    r.removeAllRows();
 }
 
 void SettlementSplit::moveToBillMethod()
@@ -350,7 +349,6 @@ void SettlementSplit::abandon()
     if (m_readOnly || m_confirmed)
         return;
     BillRowSet &r = rows();
-    while (r.rowCount() > 0)
-        r.removeRow(r.rowCount() - 1);
+    r.removeAllRows();
     recompute();
 }

@@ -64,10 +64,11 @@ int RecordRowSet::appendRow()
     return m_current;
 }
 
-void RecordRowSet::removeRow(int row)
+bool RecordRowSet::removeRow(int row)
 {
     if (row < 0 || row >= rowCount())
-        return;
+        return false;
     m_rows.erase(m_rows.begin() + row);
     m_current = currentAfterRemoval(m_current, row, rowCount());
+    return true;
 }

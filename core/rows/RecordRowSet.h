@@ -29,7 +29,7 @@ public:
     QVariant value(int row, const QString &field) const override;
     void setValue(int row, const QString &field, const QVariant &value) override;
     int appendRow() override;
-    void removeRow(int row) override;
+    bool removeRow(int row) override;
 
 private:
     struct Line {

@@ -18,6 +18,14 @@ void RowSet::setValue(const QString &field, const QVariant &v)
         setValue(row, field, v);
 }
 
+bool RowSet::removeAllRows()
+{
+    while (rowCount() > 0)
+        if (!removeRow(rowCount() - 1))
+            return false;
+    return true;
+}
+
 MapRowSet MapRowSet::fromRows(const Db::Rows &rows)
 {
     MapRowSet set;
@@ -79,10 +87,11 @@ int MapRowSet::appendRow()
     return m_current;
 }
 
-void MapRowSet::removeRow(int row)
+bool MapRowSet::removeRow(int row)
 {
     if (row < 0 || row >= rowCount())
-        return;
+        return false;
     m_rows.erase(m_rows.begin() + row);
     m_current = currentAfterRemoval(m_current, row, rowCount());
+    return true;
 }

@@ -26,8 +26,12 @@ public:
     virtual void setValue(int row, const QString &field, const QVariant &value) = 0;
     /// Appends an empty row, makes it current and returns its index.
     virtual int appendRow() = 0;
-    /// Removes a row; the current row stays on the same record where it can.
-    virtual void removeRow(int row) = 0;
+    /// Removes a row; the current row stays on the same record where it can. False when nothing
+    /// was removed (a row outside the set, or a set that refuses removals), so that a caller that
+    /// walks the rows moves past a row it could not remove.
+    virtual bool removeRow(int row) = 0;
+    /// Removes the rows from the last one on while the set lets them go; true when it is empty.
+    bool removeAllRows();
 
     bool isEmpty() const { return rowCount() == 0; }
     /// Fields of the current row (null / no effect when the set is empty).
@@ -51,7 +55,7 @@ public:
     QVariant value(int row, const QString &field) const override;
     void setValue(int row, const QString &field, const QVariant &value) override;
     int appendRow() override;
-    void removeRow(int row) override;
+    bool removeRow(int row) override;
 
 private:
     std::vector<QVariantMap> m_rows; // keys in upper case

@@ -410,10 +410,10 @@ void RowSetModel::appendRows(std::vector<std::vector<QVariant>> rows)
     emit currentRowChanged(m_current);
 }
 
-void RowSetModel::removeRow(int row)
+bool RowSetModel::removeRow(int row)
 {
     if (row < 0 || row >= rowCount())
-        return;
+        return false;
     beginRemoveRows({}, row, row);
     m_rows.erase(m_rows.begin() + row);
     endRemoveRows();
@@ -424,6 +424,7 @@ void RowSetModel::removeRow(int row)
         m_current = -1;
     if (m_current != before || before == row)
         emit currentRowChanged(m_current);
+    return true;
 }
 
 // ---- QAbstractTableModel ------------------------------------------------------------------------

@@ -153,7 +153,7 @@ public:
     /// as appendRow leaves it: for long results built in memory. The values are stored as given,
     /// without the change guard.
     void appendRows(std::vector<std::vector<QVariant>> rows);
-    void removeRow(int row) override;
+    bool removeRow(int row) override;
 
     // ---- QAbstractTableModel ------------------------------------------------------------------
     int rowCount(const QModelIndex &parent) const override;

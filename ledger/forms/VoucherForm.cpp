@@ -12,6 +12,7 @@
 #include "forms/PrintFormat_ALLForm.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -130,6 +132,15 @@ VoucherForm::VoucherForm(const VoucherWords &words, const QString &objectName, Q
     connect(btBalance, &QPushButton::clicked, this, &VoucherForm::btBalanceClick);
     connect(btPrior, &QPushButton::clicked, this, &BillFormBase::PriorBillClick);
     connect(btNext, &QPushButton::clicked, this, &BillFormBase::NextBillClick);
+    // Ctrl+↑ / Ctrl+↓ from wherever the keyboard is in the voucher: the grid and the date picker
+    // would otherwise take them as their own arrow keys.
+    const std::pair<QKeyCombination, void (BillFormBase::*)()> steps[] = {{Qt::CTRL | Qt::Key_Up, &BillFormBase::PriorBillClick},
+                                                                          {Qt::CTRL | Qt::Key_Down, &BillFormBase::NextBillClick}};
+    for (const auto &[keys, step] : steps) {
+        auto *shortcut = new QShortcut(QKeySequence(keys), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, step);
+    }
 
     QToolButton *hotKeys = addToolButton(QStringLiteral("tbHotKey"), S("热键[&H]"));
     connect(hotKeys, &QToolButton::clicked, this, &VoucherForm::tbHotKeyClick);
@@ -231,13 +242,20 @@ void VoucherForm::tbHotKeyClick() { DMForm::EditHotKeys(QStringLiteral("JZPZ"), 
 
 void VoucherForm::tbExitClick() { DMForm::CloseForm(this); }
 
-void VoucherForm::keyPressEvent(QKeyEvent *event)
+void VoucherForm::closeEvent(QCloseEvent *event)
 {
-    if (event->modifiers() == Qt::ControlModifier && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
-        event->key() == Qt::Key_Up ? PriorBillClick() : NextBillClick();
-        event->accept();
+    commitEdits();
+    // Edits not yet saved have the frame's own question; a stored voucher that does not balance
+    // has this one.
+    if (!model().header().hasPendingChanges() && !model().lines().hasPendingChanges() && !m_entry->closeQuery()) {
+        event->ignore();
         return;
     }
+    BillFormBase::closeEvent(event);
+}
+
+void VoucherForm::keyPressEvent(QKeyEvent *event)
+{
     const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_keys);
     if (command == 0 || isViewOnly()) {
         BillFormBase::keyPressEvent(event);

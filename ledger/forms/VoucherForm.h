@@ -30,6 +30,8 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    /// A stored voucher left unbalanced is not left silently (the frame then asks about edits).
+    void closeEvent(QCloseEvent *event) override;
     void updateControls() override;
     bool lineIsBlank(int row) const override;
     void focusNewLine() override;

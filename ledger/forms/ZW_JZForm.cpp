@@ -77,9 +77,13 @@ TFormZW_JZ::TFormZW_JZ(QWidget *owner) : QDialog(owner)
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 = new QPushButton(S("取消上期损益结转"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    // Before go-live both buttons are disabled; the clerk is told why, beside them and on them.
+    lbNotLive = new QLabel(S("账套未启用"), this);
+    lbNotLive->setObjectName(QStringLiteral("lbNotLive"));
     auto *right = new QVBoxLayout;
     right->addWidget(group);
     right->addStretch();
+    right->addWidget(lbNotLive);
     right->addWidget(BitBtn1);
     right->addWidget(BitBtn2);
     auto *top = new QHBoxLayout(this);
@@ -89,8 +93,11 @@ TFormZW_JZ::TFormZW_JZ(QWidget *owner) : QDialog(owner)
     connect(BitBtn2, &QPushButton::clicked, this, &TFormZW_JZ::BitBtn2Click);
 
     const bool live = FormDM->GlobalSettings.QYBJ;
-    BitBtn1->setEnabled(live);
-    BitBtn2->setEnabled(live);
+    for (QPushButton *b : {BitBtn1, BitBtn2}) {
+        b->setEnabled(live);
+        b->setToolTip(live ? QString() : lbNotLive->text());
+    }
+    lbNotLive->setVisible(!live);
     try {
         m_profitAccount = PeriodClosing::ProfitAccountCode(FormDM->MainConnection);
     } catch (const Db::Error &e) {

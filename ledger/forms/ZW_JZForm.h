@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -21,6 +22,7 @@ public:
     QDateEdit *DateTimePicker1 = nullptr;
     QLineEdit *Edit_ND = nullptr, *Edit_YF = nullptr;
     QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr;
+    QLabel *lbNotLive = nullptr; ///< why both buttons are disabled
 
 public slots:
     /// 开始结转本期损益.

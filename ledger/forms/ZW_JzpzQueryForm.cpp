@@ -64,9 +64,9 @@ TFormZW_JzpzQuery::TFormZW_JzpzQuery(QWidget *parent) : ReportWindow(options(), 
                   {"SH", S("审核"), FieldKind::Text, 1, 4}});
     setBillFields(QStringLiteral("DJMC"), QStringLiteral("DJID"), true);
     DBGridEh1->setToolTip(S("双击 － 打开原始单据"));
-    connect(DBGridEh1, &DataGrid::editButtonClicked, this, [this](int column, int) {
+    connect(DBGridEh1, &DataGrid::editButtonClicked, this, [this](int column, int row) {
         if (column == DBGridEh1->gridLayout().indexOfField(QStringLiteral("ID")))
-            DBGridEh1Columns0EditButtonClick();
+            DBGridEh1Columns0EditButtonClick(row);
     });
     decorate();
 }
@@ -101,9 +101,10 @@ void TFormZW_JzpzQuery::run()
 
 QString TFormZW_JzpzQuery::exportTitle() const { return S("记账凭证清单"); }
 
-void TFormZW_JzpzQuery::DBGridEh1Columns0EditButtonClick()
+void TFormZW_JzpzQuery::DBGridEh1Columns0EditButtonClick(int row)
 {
-    const int row = result().currentRow();
+    if (row < 0)
+        row = result().currentRow();
     if (!result().isOpen() || row < 0 || row >= result().rowCount())
         return;
     OpenDJForm::OpenBillByKind(S("记账凭证"), result().value(row, QStringLiteral("ID")).toString(), 0);

@@ -19,8 +19,9 @@ public slots:
     /// Prints the vouchers from the current row on, asking before each further one.
     void tbPrintClick() override;
     void tbPrintFormatClick() override;
-    /// The ellipsis of 凭证编号: the voucher in the voucher window.
-    void DBGridEh1Columns0EditButtonClick();
+    /// The ellipsis of 凭证编号: the voucher of its row (the current one when none is given) in
+    /// the voucher window.
+    void DBGridEh1Columns0EditButtonClick(int row = -1);
 
 protected:
     void run() override;

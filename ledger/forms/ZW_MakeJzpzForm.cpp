@@ -69,7 +69,9 @@ TFormZW_MakeJzpz::TFormZW_MakeJzpz(QWidget *owner) : QDialog(owner)
     DateTimePicker_rq2 = new QDateEdit(this);
     DateTimePicker_rq2->setObjectName(QStringLiteral("DateTimePicker_rq2"));
     DateTimePicker_rq2->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // Before the first generation there is no date: the box shows nothing rather than a zero date.
     DateTimePicker_rq2->setMinimumDate(QDate(1899, 12, 30));
+    DateTimePicker_rq2->setSpecialValueText(QStringLiteral(" "));
     DateTimePicker_rq2->setReadOnly(true);
     dates->addWidget(DateTimePicker_rq2);
     top->addLayout(dates);
@@ -116,7 +118,7 @@ TFormZW_MakeJzpz::~TFormZW_MakeJzpz() = default;
 
 void TFormZW_MakeJzpz::showLastDate()
 {
-    DateTimePicker_rq2->setDate(m_run->lastDate().isValid() ? m_run->lastDate() : QDate(1899, 12, 30));
+    DateTimePicker_rq2->setDate(m_run->lastDate().isValid() ? m_run->lastDate() : DateTimePicker_rq2->minimumDate());
 }
 
 void TFormZW_MakeJzpz::takeTicks()

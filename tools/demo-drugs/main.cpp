@@ -1,7 +1,8 @@
 // Writes the demo drug rows: a few hundred drugs over the leaf categories of the demo category
 // tree, each with its pinyin initials from the program's own routine, a 13-digit barcode with a
 // valid check digit, approval number, unit, strength (GG), form, maker, the four prices, the cost
-// method (batches for medicines) and the shelf life of batch-kept drugs.
+// method (batches for medicines), the shelf life of batch-kept drugs and the business scope that
+// the demo suppliers' scopes name.
 #include "Pinyin.h"
 
 #include <QCoreApplication>
@@ -292,6 +293,23 @@ QString approvalNumber(char kind, int serial)
     }
 }
 
+/// The business scope (经营范围分类, a name of BM_JYFW) of a category's drugs, as the demo
+/// suppliers' scopes name them: the antibiotics of the first category, the other chemical drugs,
+/// patent medicines, herbal pieces, devices and health foods.
+QString scopeOf(const Category &c)
+{
+    if (QString::fromLatin1(c.code) == QLatin1String("0101"))
+        return QStringLiteral("抗生素制剂");
+    switch (c.approvalKind) {
+    case 'H': return QStringLiteral("化学药制剂");
+    case 'Z': return QStringLiteral("中成药");
+    case '0': return QStringLiteral("中药饮片");
+    case 'Q': return QStringLiteral("医疗器械");
+    case 'J': return QStringLiteral("保健食品");
+    default: return {};
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -355,7 +373,7 @@ int main(int argc, char **argv)
                     QString::fromUtf8(c.storage),
                     QStringLiteral("常规养护"),
                     QStringLiteral("待定"),
-                    QStringLiteral("待定"),
+                    scopeOf(c),
                     QStringLiteral("待定"),
                     QStringLiteral("待定"),
                     BLL_1::PinyinInitials(name + name).left(20),

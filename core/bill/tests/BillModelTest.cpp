@@ -299,7 +299,8 @@ TEST_P(BillModelTest, AuditRefusesDeletionUntilUnaudited)
     // An audited bill: its lines stay as they are, a second audit does nothing.
     prompter().clear();
     EXPECT_EQ(m->appendLine(), -1);
-    m->removeLine(0);
+    EXPECT_FALSE(m->removeLine(0));
+    EXPECT_FALSE(m->lines().removeAllRows());
     EXPECT_FALSE(m->lines().edit(0, "SL", 9));
     EXPECT_EQ(m->lines().rowCount(), 1);
     EXPECT_FALSE(m->audit());
@@ -334,6 +335,17 @@ TEST_P(BillModelTest, AuditRefusesDeletionUntilUnaudited)
     for (const char *table : {"TST_ZB", "TST_MX", "TST_JS"})
         EXPECT_EQ(count(QString("select count(*) from %1 where ID=?").arg(table), {id}), 0) << table;
     EXPECT_EQ(count("select count(*) from JG_JGDTB where DJID=?", {id}), 0);
+}
+
+// An audited bill keeps its lines: a check that drops the lines without a drug walks past the
+// one it cannot drop instead of trying it again for ever.
+TEST_P(BillModelTest, ACheckThatDropsLinesEndsOnAnAuditedBill)
+{
+    auto m = opened(storedBill());
+    ASSERT_TRUE(m->audit());
+    m->lines().setValue(0, "YPBM", QVariant());
+    EXPECT_FALSE(m->quantityLinesRefused("TST"));
+    EXPECT_EQ(m->lines().rowCount(), 1);
 }
 
 TEST_P(BillModelTest, UnauditIsRefusedOnceTheBillIsBookedOrSettled)

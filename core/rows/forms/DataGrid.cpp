@@ -249,8 +249,13 @@ public:
                                  || event->type() == QEvent::MouseButtonDblClick)) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             if (buttonRect(option.rect).contains(mouse->position().toPoint())) {
-                if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
+                if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+                    // The button acts on its own row: that row becomes the current one first, as
+                    // the keyboard's Ctrl+Enter acts on the current cell.
+                    if (m_grid->view()->currentIndex() != index)
+                        m_grid->view()->setCurrentIndex(index);
                     emit m_grid->editButtonClicked(index.column(), index.row());
+                }
                 return true;
             }
         }

@@ -6,8 +6,10 @@
 #include "forms/LedgerWindows.h"
 #include "VoucherModel.h"
 #include "forms/DataGrid.h"
+#include "forms/MdiTabs.h"
 #include "forms/PickListDelegate.h"
 #include "forms/ZW_JZForm.h"
+#include "forms/ZW_JzpzForm.h"
 #include "forms/ZW_JzpzQueryForm.h"
 #include "forms/ZW_KMSSPHBForm.h"
 #include "forms/ZW_KMYEBForm.h"
@@ -18,9 +20,13 @@
 #include "forms/ZW_ZCFZB_DYForm.h"
 #include "forms/ZW_ZZForm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -143,9 +149,19 @@ TEST_P(BookFormsTest, TheClosingIsRefusedWithoutTheProfitAccountOrOnASetNotLive)
         EXPECT_EQ(env->prompter().texts(), QStringList{S("还没有设置[本年利润]科目！")});
         EXPECT_EQ(db().scalar("select DQYF from GG_XTBL").toInt(), 3);
     }
+    {
+        TFormZW_JZ dialog;
+        EXPECT_FALSE(dialog.lbNotLive->isVisibleTo(&dialog));
+        EXPECT_TRUE(dialog.BitBtn1->toolTip().isEmpty());
+    }
     FormDM->GlobalSettings.QYBJ = false;
     TFormZW_JZ dialog;
     EXPECT_FALSE(dialog.BitBtn1->isEnabled());
+    // The disabled buttons say why.
+    EXPECT_TRUE(dialog.lbNotLive->isVisibleTo(&dialog));
+    EXPECT_EQ(dialog.lbNotLive->text(), S("账套未启用"));
+    for (QPushButton *b : {dialog.BitBtn1, dialog.BitBtn2})
+        EXPECT_EQ(b->toolTip(), S("账套未启用"));
     EXPECT_FALSE(dialog.BitBtn2->isEnabled());
 }
 
@@ -383,6 +399,55 @@ TEST_P(BookFormsTest, TheDefinitionDialogsEditTheLinesInPlaceAndSaveThemTogether
     zcfzb.tbSaveClick();
     EXPECT_EQ(env->prompter().texts(), QStringList{S("保存成功！")});
     EXPECT_EQ(db().scalar("select KMBM1 from GG_ZCFZB where ID=2").toString(), "1001,1002");
+}
+
+// The "…" of a voucher number opens the voucher of the row whose button was clicked, wherever the
+// highlight was; that row becomes the highlighted one.
+TEST_P(BookFormsTest, TheEllipsisOfAVoucherNumberOpensItsOwnRow)
+{
+    voucher(db(), "A1", {2024, 3, 2}, {{"1001", 10}, {"5101", 0, 10}});
+    voucher(db(), "A2", {2024, 3, 3}, {{"1001", 20}, {"5101", 0, 20}});
+    voucher(db(), "A3", {2024, 3, 4}, {{"1001", 30}, {"5101", 0, 30}});
+    auto w = open<TFormZW_JzpzQuery>("ZW_PZCX");
+    ASSERT_TRUE(w);
+    w->DateTimePicker1->setDate({2024, 3, 1});
+    w->DateTimePicker2->setDate({2024, 3, 31});
+    w->tbHZClick();
+    ASSERT_EQ(column(w->result(), "ID"), QStringList({"A1", "A2", "A3"}));
+    w->resize(1000, 500);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    // The voucher window open in the main window, where the opener shows the voucher.
+    QMainWindow mainWindow;
+    auto *area = new QMdiArea(&mainWindow);
+    mainWindow.setCentralWidget(area);
+    DMForm::TMainFrame frame;
+    frame.Window = &mainWindow;
+    frame.Area = area;
+    DMForm::PublishMainFrame(frame);
+    auto *voucherWindow = new TFormZW_Jzpz;
+    area->addSubWindow(voucherWindow);
+    voucherWindow->show();
+    QTableView *view = w->DBGridEh1->view();
+    const int idColumn = w->DBGridEh1->gridLayout().indexOfField("ID");
+    const auto shownVoucher = [voucherWindow] {
+        return voucherWindow->model().isOpen() ? voucherWindow->model().billId() : QString();
+    };
+    for (const int clicked : {2, 1}) {
+        SCOPED_TRACE(clicked);
+        w->result().setCurrentRow(0);
+        // The button at the cell's right edge, on whichever view draws the cell (a frozen column
+        // lies on the overlay).
+        const QRect cell = view->visualRect(view->model()->index(clicked, idColumn));
+        const QPoint at = view->viewport()->mapToGlobal(QPoint(cell.right() - 4, cell.center().y()));
+        QWidget *target = QApplication::widgetAt(at);
+        ASSERT_TRUE(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFromGlobal(at));
+        EXPECT_EQ(shownVoucher(), column(w->result(), "ID").at(clicked));
+        EXPECT_EQ(w->result().currentRow(), clicked);
+    }
+    voucherWindow->model().close();
+    DMForm::PublishMainFrame({});
 }
 
 TEST_P(BookFormsTest, TheOperatorIsPickedFromItsListAndShortColumnsAreCentred)

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
@@ -296,6 +297,9 @@ TEST_P(LedgerFormsTest, TheGenerationDialogBooksTheTickedKinds)
     RowSetModel &kinds = dialog.kinds();
     ASSERT_GT(kinds.rowCount(), 10);
     EXPECT_EQ(kinds.value(0, "IsMake").toString(), "T");
+    // Before the first generation the last generation date is empty, not a zero date.
+    auto *last = dialog.findChild<QDateEdit *>("DateTimePicker_rq2");
+    EXPECT_EQ(last->text().trimmed(), "");
     dialog.findChild<QPushButton *>("BitBtn2")->click();
     dialog.findChild<QPushButton *>("btJG")->click();
     EXPECT_TRUE(db().scalar("select PZH from RKD_ZB").isNull());
@@ -303,8 +307,197 @@ TEST_P(LedgerFormsTest, TheGenerationDialogBooksTheTickedKinds)
     dialog.findChild<QPushButton *>("BitBtn1")->click();
     dialog.findChild<QPushButton *>("btJG")->click();
     EXPECT_FALSE(db().scalar("select PZH from RKD_ZB").toString().isEmpty());
+    EXPECT_EQ(last->text(), FormDM->WorkDate.toString("yyyy-MM-dd"));
     dialog.findChild<QPushButton *>("btFJG")->click();
     EXPECT_TRUE(db().scalar("select PZH from RKD_ZB").isNull());
+    EXPECT_EQ(last->text().trimmed(), "");
+}
+
+// Printing saves first, and the save's check drops the lines without an account; a generated
+// voucher is audited and keeps them. In both voucher windows the print ends, with the voucher as
+// it is stored.
+TEST_P(LedgerFormsTest, AnAuditedVoucherWithALineWithoutAccountPrints)
+{
+    db().exec("insert into JZPZ_ZB(ID,RQ,PZZ,FJS,ZDR,SHR,DJLX,PZH,SH) values('V1','2024-03-15 00:00:00',?,1,?,?,'XSD',"
+              "'2403150000900001','T')",
+              {S("记帐"), FormDM->SessionOperator.Name, FormDM->SessionOperator.Name});
+    db().exec("insert into JZPZ_MX(ID,XH,ZY,KMBM,KMQC,JFJE,DFJE) values('V1',1,'a',null,?,10,0),('V1',2,'a','6001',?,0,10)",
+              {S("现金"), S("主营业务收入")});
+    int prints = 0;
+    voucherServices().printDocument = [&prints](const Report::Document &, bool) {
+        ++prints;
+        return true;
+    };
+    const auto print = [&](VoucherForm &form) {
+        prints = 0;
+        ASSERT_TRUE(form.model().isAudited());
+        form.findChild<QToolButton *>("tbPrint")->click();
+        EXPECT_EQ(prints, 1);
+        EXPECT_EQ(env->prompter().last(), S("打印完成！"));
+        EXPECT_EQ(form.model().lines().rowCount(), 2);
+        EXPECT_EQ(db().scalar("select count(*) from JZPZ_MX where ID='V1'").toInt(), 2);
+    };
+    {
+        SCOPED_TRACE("登记记账凭证");
+        TFormZW_Jzpz form("V1");
+        form.Edit_IDExit();
+        print(form);
+    }
+    {
+        SCOPED_TRACE("登记记帐凭证(单)");
+        TFormZW_JzpzShow viewer(nullptr, "V1");
+        print(*viewer.form());
+    }
+}
+
+// An asset voucher comes into the viewer with the asset's line alone. Esc does not leave it so
+// without a word: the clerk is asked, No keeps the viewer; a balanced voucher closes at once.
+TEST_P(LedgerFormsTest, EscInTheViewerAsksBeforeLeavingAnUnbalancedVoucher)
+{
+    db().exec("insert into JZPZ_ZB(ID,RQ,PZZ,FJS,ZDR,SHR,DJLX,PZH,SH) values('F1','2024-03-15 00:00:00',?,1,?,?,'SG',"
+              "'2403150000400001','F')",
+              {S("记帐"), FormDM->SessionOperator.Name, FormDM->SessionOperator.Name});
+    db().exec("insert into JZPZ_MX(ID,XH,ZY,KM1BM,KMBM,KMQC,JFJE,DFJE) values('F1',1,?,'1501','1501',?,5000,0)",
+              {S("固定资产增加:购入"), S("固定资产")});
+    const QString question = S("借方和贷方金额合计不相等！") + "\n" + S("您确信要退出吗？");
+    const auto pressEsc = [](TFormZW_JzpzShow &viewer) {
+        viewer.show();
+        viewer.activateWindow();
+        if (!QTest::qWaitForWindowActive(&viewer))
+            return;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &viewer, Qt::Key_Escape);
+    };
+    {
+        TFormZW_JzpzShow viewer(nullptr, "F1");
+        env->prompter().answer(PromptButton::No);
+        pressEsc(viewer);
+        EXPECT_EQ(env->prompter().last(), question);
+        EXPECT_EQ(env->prompter().lastRecord()->defaultButton, PromptButton::No);
+        EXPECT_TRUE(viewer.isVisible()) << "No keeps the viewer on the voucher";
+        EXPECT_TRUE(viewer.form()->model().isOpen());
+        env->prompter().clear();
+        env->prompter().answer(PromptButton::Yes);
+        pressEsc(viewer);
+        EXPECT_EQ(env->prompter().last(), question);
+        EXPECT_FALSE(viewer.isVisible());
+    }
+    EXPECT_EQ(db().scalar("select count(*) from JZPZ_MX where ID='F1'").toInt(), 1) << "the voucher stays as it is";
+    db().exec("insert into JZPZ_MX(ID,XH,ZY,KM1BM,KMBM,KMQC,JFJE,DFJE) values('F1',2,'a','1002','1002',?,0,5000)", {S("银行存款")});
+    env->prompter().clear();
+    TFormZW_JzpzShow viewer(nullptr, "F1");
+    pressEsc(viewer);
+    EXPECT_TRUE(env->prompter().texts().isEmpty());
+    EXPECT_FALSE(viewer.isVisible());
+}
+
+// Ctrl+↑ and Ctrl+↓ step to the prior and the next voucher from wherever the keyboard is: the
+// lines, the date, the number.
+TEST_P(LedgerFormsTest, CtrlUpAndDownStepThroughTheVouchersFromEveryBox)
+{
+    for (const char *id : {"M1", "M2", "M3"}) {
+        db().exec("insert into JZPZ_ZB(ID,RQ,PZZ,FJS,ZDR,SHR,DJLX,SH) values(?,'2024-03-15 00:00:00',?,1,?,?,'SG','F')",
+                  {id, S("记帐"), FormDM->SessionOperator.Name, FormDM->SessionOperator.Name});
+        db().exec("insert into JZPZ_MX(ID,XH,ZY,KM1BM,KMBM,KMQC,JFJE,DFJE) values(?,1,'a','1001','1001','a',10,0),"
+                  "(?,2,'a','1002','1002','b',0,10)",
+                  {id, id});
+    }
+    TFormZW_Jzpz form("M2");
+    form.Edit_IDExit();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(form.model().billId(), "M2");
+    const struct {
+        const char *where;
+        QWidget *box;
+        Qt::Key key;
+        const char *shown;
+    } cases[] = {
+        {"lines", form.lineGrid()->view(), Qt::Key_Down, "M3"},
+        {"date", form.findChild<QWidget *>("DateTimePicker1"), Qt::Key_Up, "M2"},
+        {"number", form.findChild<QLineEdit *>("Edit_ID"), Qt::Key_Up, "M1"},
+        {"lines again", form.lineGrid()->view(), Qt::Key_Down, "M2"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_TRUE(c.box);
+        c.box->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), c.key, Qt::ControlModifier);
+        QTest::qWait(20);
+        EXPECT_EQ(form.model().billId(), c.shown);
+    }
+}
+
+// A line typed to its end by the keyboard: Enter past the credit cell makes the next line, the
+// cursor on its summary, and what the clerk types next lands there; no pick-list opens by itself.
+TEST_P(LedgerFormsTest, TheNextLineTakesTheTypedSummaryWithoutAPickList)
+{
+    int picks = 0;
+    voucherServices().summary = [&picks](const QString &, QString &) {
+        ++picks;
+        return false;
+    };
+    voucherServices().account = [&picks](QStringList &, QString &, QString &) {
+        ++picks;
+        return false;
+    };
+    TFormZW_Jzpz form;
+    ASSERT_NO_FATAL_FAILURE(startNewVoucher(form));
+    QTableView *view = form.lineGrid()->view();
+    const auto enter = [](const char *text) {
+        typeKeys(text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(20);
+    };
+    enter("fee");
+    enter("1001");
+    enter("100");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // no credit
+    QTest::qWait(20);
+    ASSERT_EQ(form.model().lines().rowCount(), 2);
+    EXPECT_EQ(view->currentIndex().row(), 1);
+    EXPECT_EQ(form.lineGrid()->gridLayout().column(view->currentIndex().column()).fieldName, "ZY");
+    enter("bank");
+    EXPECT_EQ(form.model().lines().value(1, "ZY").toString(), "bank");
+    EXPECT_EQ(form.lineGrid()->gridLayout().column(view->currentIndex().column()).fieldName, "KMBM");
+    enter("1002");
+    EXPECT_EQ(form.model().lines().value(1, "KMBM").toString(), "1002");
+    EXPECT_EQ(picks, 0);
+}
+
+// The same on a stored voucher, whose lines leave no summary to remember: Enter past the last
+// line's credit makes an empty line, and the summary typed there lands without a pick-list.
+TEST_P(LedgerFormsTest, ALineAddedToAStoredVoucherTakesTheTypedSummaryWithoutAPickList)
+{
+    int picks = 0;
+    voucherServices().summary = [&picks](const QString &, QString &) {
+        ++picks;
+        return false;
+    };
+    db().exec("insert into JZPZ_ZB(ID,RQ,PZZ,FJS,ZDR,SHR,DJLX,SH) values('M1','2024-03-15 00:00:00',?,1,?,?,'SG','F')",
+              {S("记帐"), FormDM->SessionOperator.Name, FormDM->SessionOperator.Name});
+    db().exec("insert into JZPZ_MX(ID,XH,ZY,KM1BM,KMBM,KMQC,JFJE,DFJE) values('M1',1,'a','1001','1001','a',10,0)");
+    TFormZW_Jzpz form("M1");
+    form.Edit_IDExit();
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(form.entry().rememberedSummary(), "");
+    QTableView *view = form.lineGrid()->view();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, form.lineGrid()->gridLayout().indexOfField("DFJE")));
+    typeKeys("5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(50);
+    ASSERT_EQ(form.model().lines().rowCount(), 2);
+    EXPECT_EQ(view->currentIndex().row(), 1);
+    EXPECT_EQ(form.lineGrid()->gridLayout().column(view->currentIndex().column()).fieldName, "ZY");
+    EXPECT_EQ(picks, 0) << "no pick-list opens by itself";
+    typeKeys("bank");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_EQ(form.model().lines().value(1, "ZY").toString(), "bank");
+    EXPECT_EQ(picks, 0);
 }
 
 VM_INSTANTIATE_DB_TEST(LedgerFormsTest);
