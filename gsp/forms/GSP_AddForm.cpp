@@ -250,6 +250,7 @@ void TFormGSP_Add::makeLineGrid(QVBoxLayout *top)
         const QFontMetrics cells(DBGridEh_MX->view()->font());
         const QFontMetrics titles(DBGridEh_MX->view()->horizontalHeader()->font());
         GridLayout::Update update(DBGridEh_MX->gridLayout());
+        DBGridEh_MX->gridLayout().clearColumns(); // the record's columns, not one per field as well
         for (const Gsp::GridColumn &c : m_record.lines.columns) {
             const bool code = c.name.compare(S("YPBM"), Qt::CaseInsensitive) == 0 || c.name.compare(S("SCPH"), Qt::CaseInsensitive) == 0;
             const QString sample = c.format.contains(QLatin1String("yyyy")) ? S("0000-00-00")

@@ -6,6 +6,7 @@
 // offered as pick lists.
 #include "GspFormsTestBase.h"
 
+#include "GridLayout.h"
 #include "IniFile.h"
 #include "WindowRegistry.h"
 #include "forms/GSP_AddForm.h"
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QDateTime>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -322,6 +325,39 @@ TEST_P(MaintenanceFormsTest, ANewPlanWithoutADrugIsRefused)
             d.btSave->click();
             EXPECT_EQ(prompter().last(), "保存成功！");
             EXPECT_EQ(db().scalar(QString("select count(*) from ") + table).toInt(), 1);
+        }));
+    }
+}
+
+// The line grids show each of their columns once, each as wide as a drug code, a day or its title
+// needs; a generated line's texts widen their columns.
+TEST_P(MaintenanceFormsTest, TheLineGridsShowEachColumnOnceAndWideEnoughForItsText)
+{
+    db().exec("update KC_KCDTB set YXQZ=? where SCPH='B1'", {QDateTime(QDate(2029, 12, 31), QTime(0, 0))});
+    db().exec("update BM_YP set SCCJ='华北制药集团有限责任公司石家庄分公司' where BM='Y1'");
+    for (const char *item : {"GSP_YHJH", "GSP_JCJH", "GSP_YHJL", "GSP_JXQYPGZJL"}) {
+        SCOPED_TRACE(item);
+        auto list = open(item);
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(inDialog([&] { list->tbAdd->trigger(); }, [&](TFormGSP_Add &d) {
+            const GridLayout &layout = d.DBGridEh_MX->gridLayout();
+            QStringList titles;
+            for (int c = 0; c < layout.columnCount(); ++c)
+                if (layout.column(c).visible) {
+                    EXPECT_FALSE(titles.contains(layout.column(c).title)) << layout.column(c).title.toStdString();
+                    titles << layout.column(c).title;
+                }
+            EXPECT_EQ(titles.count("药品编码"), 1);
+            const QFontMetrics cells(d.DBGridEh_MX->view()->font());
+            const auto width = [&](const char *field) { return layout.column(layout.indexOfField(field)).width; };
+            EXPECT_GT(width("YPBM"), cells.horizontalAdvance("0101001234"));
+            EXPECT_GT(width("YXQZ"), cells.horizontalAdvance("2029-12-31"));
+            if (std::string(item) != "GSP_JXQYPGZJL") { // its generation needs a batch near expiry
+                d.findChild<QPushButton *>("btGetData")->click();
+                QCoreApplication::processEvents();
+                EXPECT_GT(width("SCCJ"), cells.horizontalAdvance("华北制药集团有限责任公司"));
+            }
+            prompter().answer(PromptButton::Yes); // leave without saving
         }));
     }
 }
