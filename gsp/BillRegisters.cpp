@@ -36,6 +36,7 @@ Record reg(const char *member, const char *caption, const QString &select)
     r.orderBy = QStringLiteral("Z.RQ,Z.ID,M.XH");
     r.costColumns = QStringLiteral("[DJ][JE]");
     r.titleSorts = false;
+    r.trimsDepartmentText = false;
     return r;
 }
 
@@ -175,6 +176,7 @@ Record DrugArrivals()
                      "from SHD_ZB Z,SHD_MX M,BM_YP Y where Z.ID=M.ID and M.YPBM=Y.BM")
                        + QLatin1String(kVisibleAudited));
     r.periodLabel = QStringLiteral("收货日期：");
+    r.trimsDepartmentText = true;
     r.grid = columns({{"DHRQ", "到货日期"}, {"YPBM", "药品编码"}, {"YPMC", "药品名称"}, {"TYMC", "通用名称"},
                       {"YPGG", "规格"}, {"JXMC", "剂型"}, {"SCCJ", "生产厂家"}, {"PZWH", "批准文号"},
                       {"SSXK", "上市许可持有人"}, {"DWMC", "供货商"}, {"JLDW", "单位"}, {"SCPH", "产品批号"},
@@ -351,6 +353,10 @@ Record OutOfStock()
     r.clinics = false;
     r.titleSorts = true;
     r.periodLabel = QStringLiteral("登记日期：");
+    // The period binds the bare days, as the bill dates compare: a list made on the last day after
+    // its midnight is left out.
+    r.periodHasTime = false;
+    r.printsTimes = false;
     r.orderBy = QStringLiteral("Z.BMBM,Z.RQ,Z.ID");
     r.grid = columns({{"BMMC", "部门"}, {"RQ", "登记日期"}, {"YPBM", "药品编码"}, {"YPMC", "药品名称"},
                       {"YPGG", "规格"}, {"JXMC", "剂型"}, {"SCCJ", "生产厂家"}, {"JLDW", "单位"}, {"SL", "数量"},

@@ -30,20 +30,21 @@ std::optional<int> enterpriseKind(const QString &text)
 
 QString likeAny(const QString &text) { return S("%") + Db::escapeLike(text) + S("%"); }
 
-bool selfDecided(Db::Connection &db, qint64 id, QString &refusal)
-{
-    const QVariant asker = db.scalar(S("select SQR from GSP_SJXGJL where ID=?"), {id});
-    if (asker.toString().trimmed() == FormDM->SessionOperator.Name.trimmed()) {
-        refusal = QStringLiteral("不能审批自己提出的数据修改申请！");
-        return true;
-    }
-    return false;
-}
+// Why a request cannot be decided: another reviewer decided it since the list was read.
+const QString kDecided = QStringLiteral("该数据修改申请已经审批过了，不能再次审批！");
 
-void decide(Db::Connection &db, qint64 id, const QString &opinion)
+// Marks the request decided, only while it is still undecided: of two reviewers deciding one
+// request the second finds it decided and changes nothing.
+bool decide(Db::Connection &db, qint64 id, const QString &opinion, QString &refusal)
 {
-    db.exec(S("update GSP_SJXGJL set YJ=?,SHR=?,SHRQ=? where ID=?"),
-            {opinion, FormDM->SessionOperator.Name, DMForm::ServerNow().toString(S("yyyy-MM-dd HH:mm:ss")), id});
+    if (db.exec(S("update GSP_SJXGJL set YJ=?,SHR=?,SHRQ=? where ID=? and (YJ is null or YJ='')"),
+                {opinion, FormDM->SessionOperator.Name, DMForm::ServerNow().toString(S("yyyy-MM-dd HH:mm:ss")), id})
+        > 0)
+        return true;
+    refusal = db.scalar(S("select count(*) from GSP_SJXGJL where ID=?"), {id}).toInt() > 0
+                  ? kDecided
+                  : QStringLiteral("该数据修改申请已不存在！");
+    return false;
 }
 } // namespace
 
@@ -219,12 +220,15 @@ void ChangeRequest::save(Db::Connection &db, const QDate &day)
 
 bool AgreeChange(Db::Connection &db, qint64 id, QString &refusal)
 {
-    if (selfDecided(db, id, refusal))
-        return false;
     const std::optional<ChangeRequest> request = ChangeRequest::load(db, id);
-    if (!request)
+    if (!request) {
+        refusal = QStringLiteral("该数据修改申请已不存在！");
         return false;
+    }
     Db::Transaction tx(db);
+    // The request is marked first: the change is written only by the one who decided it.
+    if (!decide(db, id, QStringLiteral("同意"), refusal))
+        return false;
     if (const ChangeKind *k = ChangeKindNamed(request->kind()); k && !k->table.isEmpty()) {
         const QString column = ChangeItemColumn(db, *k, request->text(S("XM")));
         if (!column.isEmpty()) {
@@ -240,17 +244,13 @@ bool AgreeChange(Db::Connection &db, qint64 id, QString &refusal)
                     {content, request->text(S("BM"))});
         }
     }
-    decide(db, id, QStringLiteral("同意"));
     tx.commit();
     return true;
 }
 
 bool RefuseChange(Db::Connection &db, qint64 id, QString &refusal)
 {
-    if (selfDecided(db, id, refusal))
-        return false;
-    decide(db, id, QStringLiteral("不同意"));
-    return true;
+    return decide(db, id, QStringLiteral("不同意"), refusal);
 }
 
 namespace {
@@ -310,12 +310,9 @@ Record ChangeApprovalList()
                 return false;
             QString refusal;
             const qint64 id = rows.value(row, S("ID")).toLongLong();
-            if (!(agree ? AgreeChange(db, id, refusal) : RefuseChange(db, id, refusal))) {
-                if (!refusal.isEmpty())
-                    FormDM->prompter().warn(refusal, QStringLiteral("提示："));
-                return false;
-            }
-            return true;
+            if (!(agree ? AgreeChange(db, id, refusal) : RefuseChange(db, id, refusal)))
+                FormDM->prompter().warn(refusal, QStringLiteral("提示："));
+            return true; // decided, here or meanwhile by another: the list is read again
         };
     };
     r.listActions = {{.name = "BitBtn1", .caption = QStringLiteral("同意(&Y)"), .onRow = decision(true)},

@@ -1,8 +1,8 @@
 #pragma once
 // Data-modification requests (数据修改记录) without widgets: a change of a drug, a first-business
 // drug approval, a trading partner or a first-business supplier approval is asked for with the
-// old and new content and takes effect only when another operator agrees; requests about bills
-// are kept as a record only.
+// old and new content and takes effect only when a reviewer agrees; requests about bills are
+// kept as a record only.
 
 #include "Database.h"
 #include "GspRecord.h"
@@ -74,9 +74,11 @@ private:
     QHash<QString, QVariant> m_values;
 };
 
-/// 同意: the request's item column of the target row takes the new content (the enterprise kind
-/// of QYLX as its number) and the request is marked agreed by the operator at the server's time,
-/// in one transaction. False (with the message) when the operator asked for it himself.
+/// 同意: the request is marked agreed by the operator at the server's time and its item column of
+/// the target row takes the new content (the enterprise kind of QYLX as its number), in one
+/// transaction. Any operator who may open the approval list decides any undecided request, his
+/// own too. False (with the reason) when the request was decided meanwhile or is gone: the
+/// marking holds only while YJ is empty, so of two reviewers the second changes nothing.
 /// Throws Db::Error (nothing changed then).
 bool AgreeChange(Db::Connection &db, qint64 id, QString &refusal);
 /// 不同意: the request is marked refused; nothing else is written. False as AgreeChange.

@@ -47,6 +47,10 @@ Record DrugTransport()
     r.numberLabel = QStringLiteral("运输单号：");
     r.approval = true;
     r.billRights = S("YPYSD");
+    r.rightAfterSave = true;  // approving saves the record first, then asks for the right
+    r.listBillRights = false; // its list deletes and exports without a bill right
+    r.dialogClinics = true;   // a clinic receives transports too; the list's box has none
+    r.spacedButtons = true;
     r.dialogPrintKey = S("YPYSD");
     r.dependants = {{S("GSP_YSZT"), S("ID")}};
     r.filters = {{.name = "DBLookupComboboxEh_DW", .label = "承运单位：", .column = "DWID", .match = ListFilter::Match::Carrier}};

@@ -37,6 +37,7 @@ Record equipmentRecord(const char *member, const char *caption, const char *peri
     };
     r.fields.insert(r.fields.end(), own.begin(), own.end());
     r.required = {{"BMBM", "部门", Rule::Selected}, {"SBID", "设备", Rule::Selected}};
+    r.departmentNameBox = true;
     return r;
 }
 
@@ -83,6 +84,7 @@ Record recordList(Record r, const char *period, std::vector<GridColumn> grid)
     r.orderBy = QStringLiteral("S.ID");
     r.filters = equipmentFilters(QStringLiteral("T."));
     r.grid = std::move(grid);
+    r.printsPeriod = false; // its prints know the department only
     return r;
 }
 

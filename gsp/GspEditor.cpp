@@ -396,15 +396,31 @@ bool GspEditor::enterDrug(const QString &typed, bool exact)
     return true;
 }
 
-int GspEditor::appendLine() { return m_lines.appendRow(); }
+// An approved record's lines stay as they were approved: none is added or taken out.
+bool GspEditor::linesLocked() const { return m_record.approval && isApproved(); }
+
+int GspEditor::appendLine() { return linesLocked() ? -1 : m_lines.appendRow(); }
 
 void GspEditor::removeLine(int row)
 {
-    if (row < 0 || row >= m_lines.rowCount())
+    if (linesLocked() || row < 0 || row >= m_lines.rowCount())
         return;
     if (m_record.lines.ownRows && !m_lines.value(row, S("ID")).isNull())
         m_removedIds << m_lines.value(row, S("ID"));
     m_lines.removeRow(row);
+}
+
+bool GspEditor::isDrugLine(int row) const
+{
+    return m_lines.indexOfField(S("YPBM")) < 0 || !m_lines.value(row, S("YPBM")).toString().trimmed().isEmpty();
+}
+
+int GspEditor::drugLineCount() const
+{
+    int count = 0;
+    for (int row = 0; row < m_lines.rowCount(); ++row)
+        count += isDrugLine(row) ? 1 : 0;
+    return count;
 }
 
 bool GspEditor::enterLineDrug(int row, const QString &text, bool exact)
@@ -503,8 +519,13 @@ bool GspEditor::save(bool withMessage, QString *focus)
         if (missing)
             return refuse(r.column, focus);
     }
+    // A header's lines are its drug lines: one left without a drug (the empty line a new record
+    // starts with, one added by Down) is no line of it.
+    const bool drugLinesOnly = !m_record.lines.isEmpty() && !m_record.lines.ownRows;
     for (int line = 0; line < m_lines.rowCount() && !m_record.lines.isEmpty(); ++line)
         for (const Gsp::Required &r : m_record.lines.required) {
+            if (drugLinesOnly && !isDrugLine(line))
+                break;
             const QVariant v = m_lines.value(line, r.column);
             const QString caption = QStringLiteral("第%1行").arg(line + 1) + r.caption;
             const bool missing = r.rule == Gsp::Rule::NotZero ? BLL_2::CheckNotZero(caption, v.toDouble())
@@ -535,6 +556,10 @@ bool GspEditor::save(bool withMessage, QString *focus)
             m_row.remove(S("ID"));
         return false;
     }
+    if (drugLinesOnly) // the grid shows the lines as stored
+        for (int line = m_lines.rowCount() - 1; line >= 0; --line)
+            if (!isDrugLine(line))
+                m_lines.removeRow(line);
     m_state = Loaded::Existing;
     m_original = m_row;
     m_linesChanged = false;
@@ -674,8 +699,11 @@ void GspEditor::writeLines(const QVariant &id)
     }
     const QString sql = S("insert into ") + table + S("(") + names.join(QLatin1Char(',')) + S(") values(")
                         + marks.join(QLatin1Char(',')) + S(")");
+    int number = 0;
     for (int line = 0; line < m_lines.rowCount(); ++line) {
-        Db::Params params{id, line + 1};
+        if (!isDrugLine(line))
+            continue;
+        Db::Params params{id, ++number};
         for (const Gsp::GridColumn &c : m_record.lines.columns)
             params << m_lines.value(line, c.name);
         m_db.exec(sql, params);
@@ -685,10 +713,15 @@ void GspEditor::writeLines(const QVariant &id)
 bool GspEditor::approve(bool on)
 {
     const QString action = on ? QStringLiteral("审核通过") : QStringLiteral("取消审核");
-    if (!m_record.billRights.isEmpty()
-        && DMForm::LacksBillRight(m_record.billRights, on ? S("OK") : S("Not OK")))
+    const auto refused = [&] {
+        return !m_record.billRights.isEmpty() && DMForm::LacksBillRight(m_record.billRights, on ? S("OK") : S("Not OK"));
+    };
+    const bool rightFirst = !(on && m_record.rightAfterSave);
+    if (rightFirst && refused())
         return false;
     if (on && !save(false))
+        return false;
+    if (!rightFirst && refused())
         return false;
     try {
         Db::Transaction tx(m_db);

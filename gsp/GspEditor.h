@@ -79,8 +79,14 @@ public:
     bool enterDrug(const QString &text, bool exact);
     /// Header with lines: the lines of the row (ID and XH are written by the save).
     RowSetModel &lines() { return m_lines; }
+    /// A line added at the end (its row), or -1 while the record is approved.
     int appendLine();
+    /// Takes a line out; nothing while the record is approved.
     void removeLine(int row);
+    /// Lines with a drug (YPBM): only these are lines of the record; the others are neither
+    /// counted, nor written, nor printed.
+    int drugLineCount() const;
+    bool isDrugLine(int row) const;
     /// The drug look-up of a line, as enterDrug for the header.
     bool enterLineDrug(int row, const QString &text, bool exact);
 
@@ -102,6 +108,7 @@ public:
     bool approve(bool on);
 
 private:
+    bool linesLocked() const;
     bool refuse(const QString &field, QString *focus);
     bool signedByOther() const;
     void takeMasters();

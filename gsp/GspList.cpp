@@ -125,7 +125,7 @@ void GspList::sheetCellChanged(int row, int column)
 {
     if (m_sheetFilling || !m_sheetLoaded || column < 0 || column >= m_rows.fieldCount())
         return;
-    m_sheetChanged.insert(row);
+    m_sheetChanged.insert(m_rows.value(row, S("R")).toInt());
     const QString name = m_rows.fieldAt(column).name;
     if (m_rows.value(row, name).toString().isEmpty())
         return;
@@ -151,7 +151,7 @@ void GspList::saveSheet()
     {
         Db::Transaction tx(m_db);
         for (int row = 0; row < m_rows.rowCount(); ++row) {
-            if (!m_sheetCreated && !m_sheetChanged.count(row))
+            if (!m_sheetCreated && !m_sheetChanged.count(m_rows.value(row, S("R")).toInt()))
                 continue;
             Db::Params values;
             QStringList names, marks, sets;
@@ -230,10 +230,14 @@ SqlCondition GspList::statement(const QDate &from, const QDate &to, const QStrin
         tail.text += S(" and ") + m_record.periodColumn + S(" between ? and ?");
         tail.params << p.from << p.to;
     }
-    if (m_record.listsDepartments())
-        tail += ReportFrame::Filter()
-                    .department(switched ? m_record.listSwitch.departmentColumn : m_record.departmentColumn, department)
-                    .sql();
+    if (m_record.listsDepartments()) {
+        // A department chosen (the box offers only the operator's own) is it and those below it;
+        // 全部 is the operator's scope.
+        const QString column = switched ? m_record.listSwitch.departmentColumn : m_record.departmentColumn;
+        const bool chosen = !department.isEmpty() && department != QLatin1String("%");
+        tail += chosen ? ReportFrame::Filter().codePrefix(column, department).sql()
+                       : ReportFrame::Filter().department(column, QStringLiteral("%")).sql();
+    }
     if (!m_record.categoryColumn.isEmpty())
         tail += ReportFrame::Filter().codePrefix(m_record.categoryColumn, m_category).sql();
     if (!m_masterColumn.isEmpty())

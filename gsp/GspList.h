@@ -106,7 +106,7 @@ private:
     bool m_sheetLoaded = false, m_sheetCreated = false, m_sheetFilling = false;
     int m_sheetYear = 0, m_sheetMonth = 0;
     QString m_sheetDepartment;
-    std::set<int> m_sheetChanged; // rows edited since loaded or saved
+    std::set<int> m_sheetChanged; // the days (R) edited since loaded or saved: a sort moves the rows
 };
 
 namespace Gsp {

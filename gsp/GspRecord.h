@@ -341,11 +341,15 @@ struct Record {
     bool storesDepartment = true;
     QString departmentColumn = QStringLiteral("BMBM"); ///< as the list statement names it ("Z.BMBM")
     bool clinics = false;    ///< the department boxes offer the clinic sections (科室) too
+    bool dialogClinics = false; ///< only the dialog's department box offers them (the list's does not)
     /// The dialog's department may stay empty: its box starts with an empty item and a new row
     /// starts without a department.
     bool departmentOptional = false;
     /// The department box's label in the list and in the dialog; empty: "部门：", "部    门：".
     QString departmentLabel = {};
+    QString dialogDepartmentLabel = {}; ///< the dialog's own, before `departmentLabel`
+    /// The dialog shows the department's plain name read-only beside its box (Edit_BMMC).
+    bool departmentNameBox = false;
     /// The list statement up to its conditions ("select … from … where …"); empty:
     /// "select * from <table>", the period making its where.
     QString listSelect = {};
@@ -358,6 +362,9 @@ struct Record {
     bool readOnly = false; ///< a register: no 新增, 编辑, 删除 and no dialog
     bool titleSorts = true; ///< a grid title click sorts the rows in memory
     bool titleVariable = false; ///< its prints answer 标题 with the caption
+    /// The prints' 部门 is the department box's text without its blanks; off: as the box shows it
+    /// (the registers' indented name).
+    bool trimsDepartmentText = true;
     bool layoutButton = true;   ///< 表栏 on the tool bar
     bool adds = true;           ///< 新增 and 编辑 (off: a list that decides or deletes only)
     bool removes = true;        ///< 删除 on the tool bar
@@ -375,6 +382,10 @@ struct Record {
     /// Master with detail lists: the grids under the master grid, each with 新增, 编辑 and 删除 in
     /// its pop-up menu; a detail's dialog takes the master key when adding.
     std::vector<Detail> details;
+    bool detailsBeside = false; ///< the detail pages sit at the master grid's right edge, not under it
+    /// The prints name the period (the quick table's "日期范围:", 起始日期 and 截止日期); off: only
+    /// 部门 (the equipment's and instruments' record lists).
+    bool printsPeriod = true;
     Lines lines;
     Sheet sheet;
     std::vector<ListAction> listActions;
@@ -382,6 +393,10 @@ struct Record {
     bool remindButton = false; ///< "提醒设置(&R)" among the dialog's buttons opens the GSP reminder settings
 
     // ---- the dialog -----------------------------------------------------------------------
+    /// 上移/下移 step the list's rows in a dialog opened by 编辑; off: never offered (stepping
+    /// would drop the unsaved lines of a dialog that edits several rows).
+    bool steps = true;
+    bool escCloses = true; ///< Esc closes the dialog (with the unsaved-data question)
     std::vector<Field> fields;
     std::vector<Required> required;
     /// The drug look-up on YPBM: record column ← BM_YP column; empty: no drug look-up. A drug
@@ -391,6 +406,11 @@ struct Record {
     /// department, found by the approval number too; the batch chosen fills these columns
     /// (record column ← SCPH, SCRQ, YXQZ, CKBM, CKMC, HWBH or KYSL of the stock row).
     bool drugInStock = false;
+    /// The drug's pick button opens only once a department is chosen ("请先填写[部门]！"): the
+    /// drugs offered are the department's.
+    bool drugNeedsDepartment = false;
+    /// The dialog's buttons are spaced out to four characters ("保    存(&S)"), as the bills' are.
+    bool spacedButtons = false;
     std::vector<std::pair<QString, QString>> batchColumns;
 
     // ---- variants -------------------------------------------------------------------------
@@ -405,6 +425,12 @@ struct Record {
     /// The bill-right kind (empty: none) that 审核通过 and 取消审核 ("OK", "Not OK"), the
     /// dialog's 打印 ("Print") and the list's 删除 ("Delete") and 导出 ("Export") check.
     QString billRights = {};
+    /// 审核通过 saves first and then asks for the "OK" right (the transport record); off: the
+    /// right is asked first and nothing is saved when it is refused.
+    bool rightAfterSave = false;
+    /// The list's 删除 and 导出 ask for "Delete" and "Export" of `billRights`; off: only the
+    /// dialog's approval and print ask.
+    bool listBillRights = true;
     /// The dialog's own 打印 of the one row with this GSP template (empty: no such button).
     QString dialogPrintKey = {};
     /// A signed row is locked for everybody but its signer: when this column is filled with

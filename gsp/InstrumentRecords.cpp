@@ -40,6 +40,7 @@ Record verification()
         {.name = "JYY", .label = "检 验 员：", .kind = FieldKind::Employee, .post = "库管岗"},
     };
     r.required = {{"BMBM", "部门", Rule::Selected}, {"QJID", "器具", Rule::Selected}};
+    r.departmentNameBox = true;
     r.grid = kVerificationColumns;
     return r;
 }
@@ -71,6 +72,9 @@ Record Instruments()
               {"SCCJ", "生产厂家"},   {"CLFW", "测量范围"},   {"FDZ", "分度值"},    {"ZQDDJ", "准确度等级"},
               {"JDZQ", "检定周期"},   {"JDDW", "检定单位"},   {"CZY", "操作员"}};
     r.required = {{"BMBM", "部门", Rule::Selected}, {"QJBH", "器具编号"}, {"QJMC", "器具名称"}};
+    r.dialogDepartmentLabel = QStringLiteral("使用部门：");
+    r.departmentNameBox = true;
+    r.detailsBeside = true; // the verifications of the instrument at the ledger's right edge
     Record page = verification();
     page.listDepartments = false; // the page is the current instrument's
     r.details = {{.title = "计量器具检定记录", .masterColumn = "QJID", .record = std::make_shared<const Record>(page)}};
@@ -101,6 +105,7 @@ Record InstrumentVerifications()
               {"JXJL", "检修结论"},
               {"JYY", "检验员"},
               {"CZY", "操作员"}};
+    r.printsPeriod = false; // its prints know the department only
     return r;
 }
 

@@ -100,7 +100,7 @@ Record plan(bool maintenance)
         return true;
     };
     r.hooks.check = [](GspEditor &e, QString &focus) {
-        if (e.lines().rowCount() > 0)
+        if (e.drugLineCount() > 0)
             return true;
         FormDM->prompter().warn(QStringLiteral("还没有填写药品明细呢！"), BLL_2::kCheckCaption);
         focus = S("MX.YPBM");
@@ -112,8 +112,9 @@ Record plan(bool maintenance)
                        {"CLYP", "拆零药品"},
                        {"GQTS", "距离过期天数小于", "GQTS", "30"},
                        {"ZKTS", "在库时间天数大于", "ZKTS", "90"}};
+    // Alt+T is 审核通过's: the generation takes G.
     r.panel.buttons = {
-        {"btGetData", maintenance ? QStringLiteral("根据条件自动生成养护计划(&T)") : QStringLiteral("根据条件自动生成检查计划(&T)"),
+        {"btGetData", maintenance ? QStringLiteral("根据条件自动生成养护计划(&G)") : QStringLiteral("根据条件自动生成检查计划(&G)"),
          [maintenance](GspEditor &e, const PanelChoice &choice) {
              if (BLL_2::CheckSelected(e.text(S("BMBM")), QStringLiteral("部门")) || e.isApproved())
                  return;

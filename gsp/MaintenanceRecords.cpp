@@ -222,10 +222,11 @@ Record record(bool maintenance)
         if (e.lines().rowCount() > 0)
             e.lines().setCurrentRow(0);
     };
+    // One letter, one button: drawing from a plan takes J (计划).
     r.panel.buttons = {{"btGetData", maintenance ? QStringLiteral("根据条件自动生成养护记录(&T)") : QStringLiteral("根据条件自动生成检查记录(&T)"),
                         fromStock},
                        {maintenance ? "btGenerate" : "BitBtn1",
-                        maintenance ? QStringLiteral("根据养护计划自动生成养护记录(&T)") : QStringLiteral("根据检查计划自动生成检查记录(&T)"),
+                        maintenance ? QStringLiteral("根据养护计划自动生成养护记录(&J)") : QStringLiteral("根据检查计划自动生成检查记录(&J)"),
                         fromPlan}};
     return r;
 }

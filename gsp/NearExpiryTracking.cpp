@@ -7,6 +7,7 @@
 #include "BusinessHelpers.h"
 #include "DataModule.h"
 #include "GspEditor.h"
+#include "Prompter.h"
 #include "StockBatches.h"
 
 namespace Gsp {
@@ -33,6 +34,10 @@ Record NearExpiryTracking()
     r.listSelect = S("select Z.* from GSP_JXQYPGZJL Z,BM_YP Y where Z.YPBM=Y.BM");
     r.orderBy = S("Z.ID");
     r.fields = {{.name = "RQ", .label = "登记日期：", .kind = FieldKind::Date}};
+    // The dialog edits a day's lines: stepping to another row would drop the unsaved ones, and
+    // Esc in the grid is no way out.
+    r.steps = false;
+    r.escCloses = false;
     r.required = {{"BMBM", "部门", Rule::Selected}};
     r.grid = {{"RQ", "登记日期", false, "yyyy-MM-dd"}, {"BMMC", "部门"},     {"YPBM", "药品编码"}, {"YPMC", "药品名称"},
               {"TYMC", "通用名称"},                   {"YPGG", "规格"},     {"JXMC", "剂型"},     {"SCCJ", "生产厂家"},
@@ -66,7 +71,7 @@ Record NearExpiryTracking()
     r.hooks.findDrugs = [](GspEditor &e, Db::Connection &db, const QString &text, bool exact) -> std::optional<Db::Rows> {
         if (BLL_2::CheckSelected(e.text(S("BMBM")), QStringLiteral("部门")))
             return std::nullopt;
-        return FindDrugsInStock(db, e.text(S("BMBM")), text, exact, false);
+        return FindDrugsInStock(db, e.text(S("BMBM")), text, exact, false, false); // barcode, code or pinyin
     };
     r.hooks.lineDrug = [](GspEditor &e, int row, const Db::Row &drug) {
         for (const auto &[to, from] : e.record().lines.drugColumns)
@@ -98,7 +103,12 @@ Record NearExpiryTracking()
                             filter.category = choice.category;
                             filter.nearExpiry = true;
                             const QString department = e.text(S("BMBM"));
-                            AddLines(e, e.lines().currentRow(), StockBatches(db, department, filter.sql(db, department, ServerToday(db))),
+                            const Db::Rows batches = StockBatches(db, department, filter.sql(db, department, ServerToday(db)));
+                            if (batches.empty()) {
+                                FormDM->prompter().inform(QStringLiteral("没有找到近效期的药品！"), BLL_2::kCheckCaption);
+                                return;
+                            }
+                            AddLines(e, e.lines().currentRow(), batches,
                                      [](RowSetModel &lines, int line, const Db::Row &b) {
                                          for (const auto &[to, from] : kCopied)
                                              lines.setValue(line, QLatin1String(to), b.value(QLatin1String(from)));

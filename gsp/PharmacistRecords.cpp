@@ -44,6 +44,7 @@ Record Pharmacists()
 Record PharmacistService()
 {
     Record r = MemberRecord("YSZGFWJL", "药师在岗服务记录", "药师在岗服务记录", "FWSJ", "日期范围：");
+    r.printsTimes = true; // the print's period and its variables carry the whole days' times
     r.fields = {
         {.name = "XM", .label = "药师姓名：", .remembered = true, .remembersFrom = "GSP_YSXX"},
         {.name = "XB", .label = kSex.label, .kind = FieldKind::Choice, .choices = kSex.choices, .fixed = true},

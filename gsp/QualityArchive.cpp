@@ -59,6 +59,16 @@ const std::vector<std::pair<QString, QString>> &ArchiveColumns()
     return columns;
 }
 
+void QualityArchive::clear()
+{
+    m_code.clear();
+    m_new = false;
+    m_values.clear();
+    m_loaded.clear();
+    m_loadedLines.clear();
+    m_lines.close();
+}
+
 bool QualityArchive::load(Db::Connection &db, const QString &code)
 {
     const Db::Rows drug = db.select(S("select * from BM_YP where BM=?"), {code});

@@ -2,8 +2,8 @@
 // The drug quality archive (药品质量档案表) without widgets: one archive row per drug, shown with
 // the drug's own master data and the quality review of the drug's acceptance lines. Changes of
 // the drug's master data made here are not written into BM_YP: they become data-modification
-// requests of the operator (药品资料), which another operator agrees to, as every change of
-// approved master data.
+// requests of the operator (药品资料), which a reviewer agrees to, as every change of approved
+// master data.
 
 #include "GspRecord.h"
 #include "RowSetModel.h"
@@ -28,6 +28,8 @@ public:
     /// False when no drug has that code.
     bool load(Db::Connection &db, const QString &code);
     bool isLoaded() const { return !m_code.isEmpty(); }
+    /// Nothing loaded: no drug, archive or lines (a text that found no drug, a cancelled choice).
+    void clear();
     bool isNew() const { return m_new; }
     QString code() const { return m_code; }
 

@@ -10,7 +10,8 @@ QString S(const char *latin) { return QString::fromLatin1(latin); }
 QDateTime at(const QDate &day) { return QDateTime(day, QTime(0, 0)); }
 } // namespace
 
-Db::Rows FindDrugsInStock(Db::Connection &db, const QString &department, const QString &text, bool exact, bool withStockOnly)
+Db::Rows FindDrugsInStock(Db::Connection &db, const QString &department, const QString &text, bool exact, bool withStockOnly,
+                          bool byApprovalNumber)
 {
     const Db::Dialect &d = db.dialect();
     QString sql = S("select Y.*,K.SL from BM_YP Y ") + (withStockOnly ? S("inner join") : S("left join"))
@@ -22,8 +23,13 @@ Db::Rows FindDrugsInStock(Db::Connection &db, const QString &department, const Q
         params << text;
     } else {
         const QString pattern = QLatin1Char('%') + Db::escapeLike(text) + QLatin1Char('%');
-        sql += S("(Y.TM=? or Y.BM=? or ") + d.likeCaseless(S("Y.JP")) + S(" or ") + d.likeCaseless(S("Y.PZWH")) + S(")");
-        params << text << text << pattern << pattern;
+        sql += S("(Y.TM=? or Y.BM=? or ") + d.likeCaseless(S("Y.JP"));
+        params << text << text << pattern;
+        if (byApprovalNumber) {
+            sql += S(" or ") + d.likeCaseless(S("Y.PZWH"));
+            params << pattern;
+        }
+        sql += S(")");
     }
     sql += S(" and Y.QY_FLAG='T' order by Y.LB,Y.BM");
     return db.select(sql, params, Db::Plan::PerValues);
@@ -81,6 +87,8 @@ void AddLines(GspEditor &e, int row, const Db::Rows &batches,
     for (const Db::Row &b : batches) {
         if (target < 0 || target >= lines.rowCount() || !lines.value(target, S("YPBM")).toString().isEmpty())
             target = e.appendLine();
+        if (target < 0)
+            return;
         fill(lines, target, b);
     }
 }

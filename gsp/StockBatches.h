@@ -34,10 +34,11 @@ struct StockFilter {
 };
 
 /// The drug search of the records within a department's stock: enabled drugs whose barcode or
-/// code is the text or whose pinyin or approval number hold it (the code alone when `exact`),
-/// each with SL, its available quantity in the department; only those with available stock
-/// when `withStockOnly`. Ordered by category and code. Throws Db::Error.
-Db::Rows FindDrugsInStock(Db::Connection &db, const QString &department, const QString &text, bool exact, bool withStockOnly);
+/// code is the text or whose pinyin (or, `byApprovalNumber`, approval number) holds it (the code
+/// alone when `exact`), each with SL, its available quantity in the department; only those with
+/// available stock when `withStockOnly`. Ordered by category and code. Throws Db::Error.
+Db::Rows FindDrugsInStock(Db::Connection &db, const QString &department, const QString &text, bool exact, bool withStockOnly,
+                          bool byApprovalNumber = true);
 
 /// The server's today.
 QDate ServerToday(Db::Connection &db);

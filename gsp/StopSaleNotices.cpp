@@ -59,6 +59,9 @@ Record notice(bool stop)
     r.approval = true;
     r.billRights = kind;
     r.dialogPrintKey = kind;
+    r.numberLabel = QStringLiteral("通知单号：");
+    r.drugNeedsDepartment = true;
+    r.spacedButtons = true;
 
     const QString drugLabel = stop ? QStringLiteral("停售药品：") : QStringLiteral("解停药品：");
     r.fields = {
@@ -96,7 +99,7 @@ Record notice(bool stop)
 
     r.drugColumns = {{"YPBM", "BM"}, {"YPMC", "MC"},     {"TYMC", "TYMC"}, {"YPGG", "GG"},   {"JXMC", "JXMC"},
                      {"SCCJ", "SCCJ"}, {"PZWH", "PZWH"}, {"JLDW", "JLDW"}, {"CB", "CB_FLAG"}};
-    r.required = {{"BMBM", "部门", Rule::Selected}, {"YPBM", stop ? "停售药品" : "解停药品"}};
+    r.required = {{"BMBM", "部门"}, {"YPBM", stop ? "停售药品" : "解停药品"}};
 
     r.hooks.newRow = [](GspEditor &e) {
         e.setValue(S("JBRBM"), FormDM->SessionOperator.Code);

@@ -25,17 +25,16 @@ namespace GspStartupPrompts {
 void Offer(const TGspReminderSettings &s, int day, const std::function<int(bool keyDrugs)> &dueCount,
            const std::function<void(const TGspPrompt &)> &offer)
 {
-    const QString maintain = QStringLiteral("今天有需要做养护的常规药品，您打算现在开始养护吗?");
     if (s.ExecuteRepairPlan && day == s.RepairPlan_Alert_Days)
         offer({QStringLiteral("今天该制作养护计划了，您打算现在开始制作吗?"), QStringLiteral("GSP_YHJH")});
     if (s.ExecuteRepair && day == s.Repair_Alert_Days)
         offer({QStringLiteral("今天该做药品养护了，您打算现在开始养护吗?"), QStringLiteral("GSP_YHJL")});
     if (s.RepairCommon) {
         if (dueCount(false) > 0)
-            offer({maintain, QStringLiteral("GSP_YHJL")});
+            offer({QStringLiteral("今天有需要做养护的常规药品，您打算现在开始养护吗?"), QStringLiteral("GSP_YHJL")});
     } else if (s.RepairImportant) {
         if (dueCount(true) > 0)
-            offer({maintain, QStringLiteral("GSP_YHJL")});
+            offer({QStringLiteral("今天有需要做养护的重点养护药品，您打算现在开始养护吗?"), QStringLiteral("GSP_YHJL")});
     }
     if (s.ExecuteCheckPlan && day == s.CheckPlan_Alert_Days)
         offer({QStringLiteral("今天该制作陈列药品检查计划了，您打算现在开始制作吗?"), QStringLiteral("GSP_JCJH")});

@@ -35,6 +35,8 @@
 #include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +104,7 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
     if (record.numbered()) {
         Edit_ID = new QLineEdit(this);
         Edit_ID->setObjectName(S("Edit_ID"));
+        Edit_ID->setMaxLength(16); // the numbers' column holds 16 characters
         place(record.numberLabel.isEmpty() ? QStringLiteral("编    号：") : record.numberLabel, Edit_ID);
         connect(Edit_ID, &QLineEdit::editingFinished, this, &TFormGSP_Add::Edit_IDExit);
     }
@@ -112,12 +115,29 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
         if (record.departmentOptional)
             DBLookupComboboxEh_BM->addItem(QString(), QString());
         DMForm::ReportErrors([&] {
-            DMForm::OpenDepartments(m_departments, !record.clinics, true);
+            DMForm::OpenDepartments(m_departments, !record.clinics && !record.dialogClinics, true);
             for (int r = 0; r < m_departments.rowCount(); ++r)
                 DBLookupComboboxEh_BM->addItem(m_departments.value(r, S("MC")).toString(), m_departments.value(r, S("BM")));
         });
         connect(DBLookupComboboxEh_BM, &QComboBox::activated, this, &TFormGSP_Add::DBLookupComboboxEh_BMKeyValueChanged);
-        place(record.departmentLabel.isEmpty() ? QStringLiteral("部    门：") : record.departmentLabel, DBLookupComboboxEh_BM);
+        const QString label = !record.dialogDepartmentLabel.isEmpty() ? record.dialogDepartmentLabel
+                              : !record.departmentLabel.isEmpty()     ? record.departmentLabel
+                                                                      : QStringLiteral("部    门：");
+        if (record.departmentNameBox) {
+            auto *box = new QWidget(this);
+            auto *row = new QHBoxLayout(box);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addWidget(DBLookupComboboxEh_BM, 1);
+            Edit_BMMC = new QLineEdit(box);
+            Edit_BMMC->setObjectName(S("Edit_BMMC"));
+            Edit_BMMC->setReadOnly(true);
+            Edit_BMMC->setFocusPolicy(Qt::NoFocus);
+            row->addWidget(Edit_BMMC, 1);
+            place(label, box);
+            connect(DBLookupComboboxEh_BM, &QComboBox::currentIndexChanged, this, &TFormGSP_Add::showDepartmentName);
+        } else {
+            place(label, DBLookupComboboxEh_BM);
+        }
         m_controls.insert(S("BMBM"), DBLookupComboboxEh_BM);
     }
     for (const Gsp::Field &f : record.fields) {
@@ -177,7 +197,9 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
         makePanel(top);
 
     auto *buttons = new QHBoxLayout;
-    const auto button = [this, buttons](QPushButton *&b, const char *name, const QString &caption) {
+    const auto button = [this, buttons](QPushButton *&b, const char *name, QString caption) {
+        if (m_record.spacedButtons && caption.indexOf(QLatin1Char('(')) == 2) // 保存(&S): 保    存(&S)
+            caption.insert(1, S("    "));
         b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
@@ -223,9 +245,21 @@ void TFormGSP_Add::makeLineGrid(QVBoxLayout *top)
     DBGridEh_MX->setDataSet(&lines);
     DBGridEh_MX->setProperty("Tag", kLockTag);
     {
+        // Each column starts as wide as its title and what it holds (a drug code, a day, a
+        // quantity), and widens to the lines' texts as they come.
+        const QFontMetrics cells(DBGridEh_MX->view()->font());
+        const QFontMetrics titles(DBGridEh_MX->view()->horizontalHeader()->font());
         GridLayout::Update update(DBGridEh_MX->gridLayout());
+        DBGridEh_MX->gridLayout().clearColumns(); // the record's columns, not one per field as well
         for (const Gsp::GridColumn &c : m_record.lines.columns) {
-            GridColumn &column = DBGridEh_MX->gridLayout().column(DBGridEh_MX->gridLayout().addColumn(c.name, c.title, 100));
+            const bool code = c.name.compare(S("YPBM"), Qt::CaseInsensitive) == 0 || c.name.compare(S("SCPH"), Qt::CaseInsensitive) == 0;
+            const QString sample = c.format.contains(QLatin1String("yyyy")) ? S("0000-00-00")
+                                   : !c.format.isEmpty()                   ? S("00000.00")
+                                   : code                                  ? S("000000000000")
+                                                                           : S("00000000");
+            const int width = qMax(titles.horizontalAdvance(c.title) + 16, cells.horizontalAdvance(sample) + 16)
+                              + (code && !c.readOnly ? 20 : 0); // the pick button
+            GridColumn &column = DBGridEh_MX->gridLayout().column(DBGridEh_MX->gridLayout().addColumn(c.name, c.title, width));
             column.visible = !c.hidden;
             column.readOnly = c.readOnly;
             column.editButton = (c.name.compare(S("YPBM"), Qt::CaseInsensitive) == 0 && !m_record.lines.drugColumns.empty())
@@ -236,10 +270,7 @@ void TFormGSP_Add::makeLineGrid(QVBoxLayout *top)
         if (!c.choices.isEmpty())
             DMForm::SetColumnPickList(DBGridEh_MX, c.name, c.choices, true);
     DBGridEh_MX->setEnterMovesOn(true);
-    DBGridEh_MX->setRowAppender([this] {
-        m_editor.appendLine();
-        return true;
-    });
+    DBGridEh_MX->setRowAppender([this] { return m_editor.appendLine() >= 0; });
     if (DataField *code = lines.field(S("YPBM")); code && !m_record.lines.drugColumns.empty())
         code->setText = [this](EntryField &field, const QString &text) {
             bool taken = false;
@@ -281,12 +312,29 @@ void TFormGSP_Add::makeLineGrid(QVBoxLayout *top)
             for (int i = 0; i < codes.size(); ++i) {
                 if (i > 0) {
                     target = m_editor.appendLine();
+                    if (target < 0)
+                        return;
                     m_editor.lines().setCurrentRow(target);
                 }
                 m_editor.enterLineDrug(target, codes[i], true);
             }
         });
     });
+    const auto widen = [this] { // once, after the lines came: a generation sets thousands of cells
+        if (m_widenPending)
+            return;
+        m_widenPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_widenPending = false;
+                DBGridEh_MX->widenColumnsToContents();
+            },
+            Qt::QueuedConnection);
+    };
+    connect(&lines, &QAbstractItemModel::modelReset, this, widen);
+    connect(&lines, &QAbstractItemModel::rowsInserted, this, widen);
+    connect(&lines, &QAbstractItemModel::dataChanged, this, widen);
     DBGridEh_MX->setMinimumHeight(160);
     top->addWidget(DBGridEh_MX, 1);
     auto *row = new QHBoxLayout;
@@ -307,7 +355,10 @@ void TFormGSP_Add::makeLineGrid(QVBoxLayout *top)
 
 void TFormGSP_Add::btAddLineClick()
 {
-    m_editor.lines().setCurrentRow(m_editor.appendLine());
+    const int line = m_editor.appendLine();
+    if (line < 0)
+        return;
+    m_editor.lines().setCurrentRow(line);
     DBGridEh_MX->setFocus();
 }
 
@@ -546,8 +597,8 @@ void TFormGSP_Add::watchChange(QWidget *control)
 void TFormGSP_Add::step(const QString &direction)
 {
     const BLL_2::StepButtons b = BLL_2::StepRecord(m_listRows, direction);
-    btPrior->setVisible(m_listRows != nullptr);
-    btNext->setVisible(m_listRows != nullptr);
+    btPrior->setVisible(m_listRows != nullptr && m_record.steps);
+    btNext->setVisible(m_listRows != nullptr && m_record.steps);
     btPrior->setEnabled(b.priorEnabled);
     btNext->setEnabled(b.nextEnabled);
     QVariant key;
@@ -875,6 +926,11 @@ void TFormGSP_Add::pickClick(const Gsp::Field &field)
 
 void TFormGSP_Add::btChoiceClick()
 {
+    if (m_record.drugNeedsDepartment && BLL_2::CheckFilled(m_editor.text(S("BMBM")).trimmed(), QStringLiteral("部门"))) {
+        if (DBLookupComboboxEh_BM)
+            DBLookupComboboxEh_BM->setFocus();
+        return;
+    }
     QStringList list{QString(), S("0")};
     if (!DMForm::ChooseDrugs(list) || list.isEmpty())
         return;
@@ -883,6 +939,19 @@ void TFormGSP_Add::btChoiceClick()
     DMForm::ReportErrors([&] { taken = m_editor.enterDrug(list.first(), true); });
     if (taken)
         showRow();
+}
+
+// The chosen department's name as listed, without its indentation; empty without one.
+void TFormGSP_Add::showDepartmentName()
+{
+    if (!Edit_BMMC || !DBLookupComboboxEh_BM)
+        return;
+    const QString code = DBLookupComboboxEh_BM->currentData().toString();
+    QString name;
+    for (int r = 0; r < m_departments.rowCount() && !code.isEmpty(); ++r)
+        if (m_departments.value(r, S("BM")).toString() == code)
+            name = m_departments.value(r, S("MZ")).toString().trimmed();
+    Edit_BMMC->setText(name);
 }
 
 void TFormGSP_Add::DBLookupComboboxEh_BMKeyValueChanged()
@@ -942,6 +1011,10 @@ void TFormGSP_Add::Edit_IDExit()
 
 void TFormGSP_Add::keyPressEvent(QKeyEvent *event)
 {
+    if (!m_record.escCloses && event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
     if (DMForm::DialogKeyTaken(this, event))
         return;
     QDialog::keyPressEvent(event);

@@ -32,6 +32,7 @@ public:
     QWidget *control(const QString &column) const { return m_controls.value(column.toUpper()); }
 
     QComboBox *DBLookupComboboxEh_BM = nullptr;
+    QLineEdit *Edit_BMMC = nullptr; ///< the department's name beside its box (departmentNameBox)
     QLineEdit *Edit_ID = nullptr;
     QPushButton *btPrior = nullptr, *btNext = nullptr, *btOK = nullptr, *btNotOK = nullptr, *btSave = nullptr,
                 *btExit = nullptr, *btChoice = nullptr, *btPrint = nullptr, *btFormat = nullptr,
@@ -55,6 +56,7 @@ public slots:
     void btAddLineClick();
     void btDeleteLineClick();
     void DBLookupComboboxEh_BMKeyValueChanged();
+    void showDepartmentName();
     void Edit_IDExit();
 
 protected:
@@ -95,4 +97,5 @@ private:
     QString m_employeesOf = QStringLiteral("\n"); // the department the employee boxes were filled for
     bool m_filling = false;
     bool m_freshRow = false; ///< showRow right after a load: empty dates take their defaults
+    bool m_widenPending = false; ///< the line grid's columns widen to the lines once they came
 };

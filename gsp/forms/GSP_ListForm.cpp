@@ -48,6 +48,7 @@
 #include <QLineEdit>
 #include <QGroupBox>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -371,12 +372,17 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
         main->addWidget(DBGridEh1, 1);
         return;
     }
-    auto *split = new QSplitter(Qt::Vertical, this);
+    // The detail lists are pages of a page control under the master grid, or at its right edge.
+    auto *split = new QSplitter(record.detailsBeside ? Qt::Horizontal : Qt::Vertical, this);
     split->addWidget(DBGridEh1);
+    auto *pages = new QTabWidget(split);
+    pages->setObjectName(S("PageControl1"));
     for (size_t i = 0; i < record.details.size(); ++i) {
         const Gsp::Detail &d = record.details[i];
-        auto *box = new QGroupBox(d.title, split);
+        auto *box = new QWidget(pages);
+        pages->addTab(box, d.title);
         auto *inner = new QVBoxLayout(box);
+        inner->setContentsMargins(0, 0, 0, 0);
         DetailList detail;
         detail.list = std::make_unique<GspList>(*d.record, FormDM->MainConnection);
         detail.grid = new DataGrid(box);
@@ -390,7 +396,9 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
         const struct {
             const char *caption;
             void (TFormGSP_List::*act)(int);
-        } actions[] = {{"新增", &TFormGSP_List::detailAdd}, {"编辑", &TFormGSP_List::detailEdit}, {"删除", &TFormGSP_List::detailDelete}};
+        } actions[] = {{"增加(&A)", &TFormGSP_List::detailAdd},
+                       {"编辑(&M)", &TFormGSP_List::detailEdit},
+                       {"删除(&D)", &TFormGSP_List::detailDelete}};
         for (const auto &a : actions) {
             auto *action = new QAction(QString::fromUtf8(a.caption), view);
             const auto act = a.act;
@@ -399,8 +407,9 @@ TFormGSP_List::TFormGSP_List(const Gsp::Record &record, QWidget *parent)
         }
         connect(view, &QAbstractItemView::doubleClicked, this, [this, index] { detailEdit(index); });
         m_details.push_back(std::move(detail));
-        split->addWidget(box);
     }
+    split->addWidget(pages);
+    split->setStretchFactor(0, 1);
     main->addWidget(split, 1);
     connect(&m_list.rows(), &RowSetModel::currentRowChanged, this, [this] { showDetails(); });
 }
@@ -447,6 +456,7 @@ void TFormGSP_List::makeSheet(QVBoxLayout *main)
     DMForm::ReportErrors([&] { m_format = DMForm::ResolveGspPrintFormat(m_record.reportKey); });
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(S("DBGridEh1"));
+    DBGridEh1->setTitleClickSorts(m_record.titleSorts);
     DBGridEh1->setDataSet(&m_list.rows());
     {
         GridLayout &layout = DBGridEh1->gridLayout();
@@ -530,6 +540,8 @@ void TFormGSP_List::showDetails()
             d.list->summary({}, {}, S("%"));
             if (first)
                 setUpGrid(*d.grid, *d.list, *m_record.details[i].record);
+            if (d.list->rows().rowCount() > 0) // on the newest record
+                d.list->rows().setCurrentRow(d.list->rows().rowCount() - 1);
         });
     }
 }
@@ -832,7 +844,7 @@ void TFormGSP_List::tbDeleteClick()
         FormDM->prompter().warn(refusal, QStringLiteral("提示："));
         return;
     }
-    if (!m_record.billRights.isEmpty() && DMForm::LacksBillRight(m_record.billRights, S("Delete")))
+    if (m_record.listBillRights && !m_record.billRights.isEmpty() && DMForm::LacksBillRight(m_record.billRights, S("Delete")))
         return;
     if (!FormDM->prompter().askYesNo(QStringLiteral("您确信要删除当前行吗?"), QStringLiteral("提示："), PromptButton::No))
         return;
@@ -843,7 +855,7 @@ void TFormGSP_List::tbDCClick()
 {
     if (!m_list.isOpen())
         return;
-    if (!m_record.billRights.isEmpty() && DMForm::LacksBillRight(m_record.billRights, S("Export")))
+    if (m_record.listBillRights && !m_record.billRights.isEmpty() && DMForm::LacksBillRight(m_record.billRights, S("Export")))
         return;
     DMForm::ReportErrors([&] { DMForm::ExportGridToExcel(*DBGridEh1, m_list.heading(), QStringLiteral("黑体"), 18, this); });
 }
@@ -856,14 +868,16 @@ std::optional<QVariant> TFormGSP_List::reportVariable(const QString &name) const
         if (name == QStringLiteral("月份"))
             return m_list.sheetMonth();
     }
-    if (name == QStringLiteral("起始日期"))
+    if (name == QStringLiteral("起始日期") && m_record.printsPeriod)
         return m_list.fromText();
-    if (name == QStringLiteral("截止日期"))
+    if (name == QStringLiteral("截止日期") && m_record.printsPeriod)
         return m_list.toText();
     if (name == QStringLiteral("标题") && m_record.titleVariable)
         return m_list.heading();
-    if (name == QStringLiteral("部门"))
-        return DBLookupComboboxEh_BM ? DBLookupComboboxEh_BM->currentText().trimmed() : QString();
+    if (name == QStringLiteral("部门")) {
+        const QString shown = DBLookupComboboxEh_BM ? DBLookupComboboxEh_BM->currentText() : QString();
+        return m_record.trimsDepartmentText ? shown.trimmed() : shown;
+    }
     for (const Gsp::ListFilter &f : m_record.filters) // "姓名": the box labelled "姓名："
         if (QString(f.label).remove(QStringLiteral("：")).trimmed() == name)
             return filterText(f.name);
@@ -893,7 +907,7 @@ void TFormGSP_List::tbPrintClick()
                 FormDM->prompter().inform(QStringLiteral("打印完成！"), QStringLiteral("提示："));
             return;
         }
-        QString header = m_record.periodColumn.isEmpty()
+        QString header = m_record.periodColumn.isEmpty() || !m_record.printsPeriod
                              ? QString()
                              : QStringLiteral("日期范围:") + m_list.fromText() + QStringLiteral("至") + m_list.toText();
         if (!m_record.sheet.isEmpty())

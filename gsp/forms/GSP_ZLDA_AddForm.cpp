@@ -158,10 +158,13 @@ void TFormGSP_ZLDA_Add::Edit_BMExit(bool exact)
     if (text.isEmpty() || text == m_loadedText)
         return;
     m_loadedText = text; // another text drops what was not saved of the drug before
+    // Until a drug is found and chosen nothing is loaded: 保存 cannot file the code typed
+    // under the drug loaded before.
+    m_archive.clear();
+    show(false);
     DMForm::ReportErrors([&] {
         const Db::Rows drugs = DMForm::FindDrugsByText(FormDM->MainConnection, text, exact, true);
         if (drugs.empty()) {
-            show(false);
             if (!exact) {
                 FormDM->prompter().warn(QStringLiteral("无符合条件的药品！"), QStringLiteral("提示："));
                 Edit_BM->setFocus();

@@ -1,6 +1,7 @@
 // Data-modification requests: what a request needs before it is saved, what an agreed request
-// writes (one catalogue column of one master row, in the transaction that marks it), that nobody
-// decides his own request, and the lists of requests and of undecided ones.
+// writes (one catalogue column of one master row, in the transaction that marks it), that the
+// asker may decide his own request, that a request is decided once, and the lists of requests and
+// of undecided ones.
 #include "GspTestBase.h"
 
 #include "DataChangeRequests.h"
@@ -39,10 +40,6 @@ TEST_P(DataChangeRequestsTest, AnAgreedRequestChangesTheOneColumnOfTheOneRowItNa
 {
     const qint64 id = request("药品资料", "Y1", "药品名称", "阿莫西林'胶囊");
     QString refusal;
-    EXPECT_FALSE(Gsp::AgreeChange(db(), id, refusal)) << "the one who asked does not decide";
-    EXPECT_EQ(refusal, "不能审批自己提出的数据修改申请！");
-    EXPECT_EQ(db().scalar("select MC from BM_YP where BM='Y1'").toString(), "阿莫西林");
-
     asReviewer();
     ASSERT_TRUE(Gsp::AgreeChange(db(), id, refusal));
     EXPECT_EQ(db().scalar("select MC from BM_YP where BM='Y1'").toString(), "阿莫西林'胶囊") << "stored literally";
@@ -51,6 +48,40 @@ TEST_P(DataChangeRequestsTest, AnAgreedRequestChangesTheOneColumnOfTheOneRowItNa
     EXPECT_EQ(marked.front().text("YJ"), "同意");
     EXPECT_EQ(marked.front().text("SHR"), "李四");
     EXPECT_FALSE(marked.front().isNull("SHRQ"));
+}
+
+// The operator who asked decides his own request like any other; a decided request is decided
+// no more, whichever way the second decision goes, and a request gone is said to be gone.
+TEST_P(DataChangeRequestsTest, TheAskerDecidesHisOwnRequestAndARequestIsDecidedOnce)
+{
+    const qint64 own = request("药品资料", "Y1", "药品名称", "阿莫西林片");
+    QString refusal;
+    ASSERT_TRUE(Gsp::AgreeChange(db(), own, refusal)) << refusal.toStdString();
+    EXPECT_EQ(db().scalar("select MC from BM_YP where BM='Y1'").toString(), "阿莫西林片");
+    EXPECT_EQ(db().scalar("select SHR from GSP_SJXGJL where ID=?", {own}).toString(), "张三");
+
+    const qint64 other = request("药品资料", "Y2", "药品名称", "新名", "王五");
+    asReviewer();
+    ASSERT_TRUE(Gsp::RefuseChange(db(), other, refusal));
+    const struct {
+        qint64 id;
+        bool agree;
+        const char *opinion, *name;
+    } seconds[] = {{own, true, "同意", "阿莫西林片"}, {own, false, "同意", "阿莫西林片"}, {other, true, "不同意", "阿莫西林"},
+                   {other, false, "不同意", "阿莫西林"}};
+    for (const auto &c : seconds) {
+        SCOPED_TRACE(std::to_string(c.id) + (c.agree ? " agree" : " refuse"));
+        db().exec("update BM_YP set MC=? where BM=?", {QString::fromUtf8(c.name), c.id == own ? "Y1" : "Y2"});
+        refusal.clear();
+        EXPECT_FALSE(c.agree ? Gsp::AgreeChange(db(), c.id, refusal) : Gsp::RefuseChange(db(), c.id, refusal));
+        EXPECT_EQ(refusal, "该数据修改申请已经审批过了，不能再次审批！");
+        const Db::Rows marked = db().select("select YJ,SHR from GSP_SJXGJL where ID=?", {c.id});
+        EXPECT_EQ(marked.front().text("YJ"), QString::fromUtf8(c.opinion));
+        EXPECT_EQ(marked.front().text("SHR"), c.id == own ? "张三" : "李四");
+        EXPECT_EQ(db().scalar("select MC from BM_YP where BM=?", {c.id == own ? "Y1" : "Y2"}).toString(), QString::fromUtf8(c.name));
+    }
+    EXPECT_FALSE(Gsp::AgreeChange(db(), 999999, refusal));
+    EXPECT_EQ(refusal, "该数据修改申请已不存在！");
 }
 
 TEST_P(DataChangeRequestsTest, KeysAuditColumnsUnknownItemsAndBillsWriteNothingButAreDecided)

@@ -1,6 +1,6 @@
-// A header with lines on tables of the test's own: the lines' drug look-up and checks, the lines
-// written under the header's number in their order and written anew after a change, and a line
-// that cannot be written taking the header's save back with it.
+// A header with lines on tables of the test's own: the lines' drug look-up and checks (a line
+// without a drug is none), the lines written under the header's number in their order and written
+// anew after a change, and a line that cannot be written taking the header's save back with it.
 #include "GspTestBase.h"
 
 #include "BillNumbers.h"
@@ -50,16 +50,17 @@ TEST_P(GspLinesTest, TheLinesAreCheckedAndWrittenUnderTheHeaderInTheirOrder)
     EXPECT_EQ(editor.lines().value(first, "YPMC").toString(), "阿莫西林颗粒");
     EXPECT_EQ(editor.lines().value(first, "SL").toDouble(), 1);
     prompter().clear();
-    EXPECT_FALSE(editor.save());
-    EXPECT_EQ(prompter().last(), "请先填写[第2行药品编码]！");
-    EXPECT_EQ(editor.lines().currentRow(), second);
     ASSERT_TRUE(editor.enterLineDrug(second, "Y001", true));
     editor.lines().setValue(second, "SL", 0);
     EXPECT_FALSE(editor.save());
     EXPECT_EQ(prompter().last(), "[第2行数量]不能为零！");
+    EXPECT_EQ(editor.lines().currentRow(), second);
     editor.lines().setValue(second, "SL", 3);
+    // A line left without a drug is no line: not checked, not written, not kept.
+    editor.appendLine();
     ASSERT_TRUE(editor.save());
     EXPECT_EQ(lines(number), QStringList({"1:Y002:1", "2:Y001:3"}));
+    EXPECT_EQ(editor.lines().rowCount(), 2);
 
     // Loaded again, a removed line is a pending change and the lines are numbered anew.
     GspEditor again(record, db());

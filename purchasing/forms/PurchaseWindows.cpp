@@ -16,9 +16,10 @@ namespace PurchaseWindows {
 
 void Register()
 {
-    // Other windows (the transfer's acceptance) show an acceptance line's pictures here, to be
-    // looked at and printed: only the acceptance itself stores changes to them.
-    DMForm::SetInspectionPictureViewer([](QWidget *owner, RowSet &line, bool) {
+    // Other windows (the transfer's acceptance, the transfer register) show an acceptance line's
+    // pictures here: read-only for an audited acceptance; otherwise they may be taken, chosen or
+    // deleted, but only the acceptance itself stores changes to them.
+    DMForm::SetInspectionPictureViewer([](QWidget *owner, RowSet &line, bool readOnly) {
         const int row = qMax(0, line.currentRow());
         if (row >= line.rowCount())
             return;
@@ -32,7 +33,7 @@ void Register()
             pictures.setValue(r, QStringLiteral("SN"), serial);
         }
         pictures.setCurrentRow(0);
-        TFormGSP_CheckPic dialog(owner, QStringLiteral("T"), pictures);
+        TFormGSP_CheckPic dialog(owner, readOnly ? QStringLiteral("T") : QStringLiteral("F"), pictures);
         dialog.exec();
     });
     PurchaseReceipt::RegisterStarterTemplate();

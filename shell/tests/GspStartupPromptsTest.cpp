@@ -54,6 +54,7 @@ TEST(GspStartupPrompts, MonthlyPromptsOnTheirDayInOrder)
 TEST(GspStartupPrompts, OrdinaryCheckExcludesTheKeyDrugCheck)
 {
     const QString text = "GSP_YHJL:今天有需要做养护的常规药品，您打算现在开始养护吗?";
+    const QString keyText = "GSP_YHJL:今天有需要做养护的重点养护药品，您打算现在开始养护吗?";
     TGspReminderSettings s;
     s.RepairCommon = true;
     s.RepairImportant = true;
@@ -63,7 +64,7 @@ TEST(GspStartupPrompts, OrdinaryCheckExcludesTheKeyDrugCheck)
     EXPECT_TRUE(offered(s, 1, 0, 9).isEmpty());
     s.RepairCommon = false;
     counted.clear();
-    EXPECT_EQ(offered(s, 1, 0, 2, &counted), QStringList{text});
+    EXPECT_EQ(offered(s, 1, 0, 2, &counted), QStringList{keyText}) << "the key drugs' own question";
     EXPECT_EQ(counted, QStringList{"key"});
     s.RepairImportant = false;
     counted.clear();

@@ -707,6 +707,8 @@ QString ReportWindow::outputTitle() const { return windowTitle(); }
 
 QString ReportWindow::pageHeader() const
 {
+    if (!m_options.dates) // a window without a period prints none
+        return {};
     return QStringLiteral("日期范围:") + m_period.from + QStringLiteral("至") + m_period.to;
 }
 

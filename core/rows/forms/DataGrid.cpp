@@ -451,8 +451,9 @@ protected:
         const QModelIndex current = currentIndex();
         const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
         const bool lastRow = current.isValid() && current.row() == model()->rowCount() - 1;
-        if (plain && appender && ((event->key() == Qt::Key_Down && (lastRow || model()->rowCount() == 0))
-                                  || (event->key() == Qt::Key_Insert && insertAppends))) {
+        if (plain && appender && !m_layout.isReadOnly()
+            && ((event->key() == Qt::Key_Down && (lastRow || model()->rowCount() == 0))
+                || (event->key() == Qt::Key_Insert && insertAppends))) {
             commitCurrent();
             appendAndEnter();
             event->accept();
@@ -586,7 +587,8 @@ private:
     void appendAndEnter()
     {
         const int before = model()->rowCount();
-        if (!appender || !appender() || model()->rowCount() <= before)
+        // A read-only grid (an approved bill's lines) takes no line, whatever key is pressed.
+        if (m_layout.isReadOnly() || !appender || !appender() || model()->rowCount() <= before)
             return;
         const int row = model()->rowCount() - 1;
         const int column = firstEditable(row);

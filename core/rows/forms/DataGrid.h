@@ -44,7 +44,8 @@ public:
 
     /// Lets the operator add lines: Down on the last row (and Insert, when `insertAppends`) calls
     /// `append`, which adds a line at the end and returns true, or refuses; the cursor then goes
-    /// to the first editable cell of the new line. Without it neither key adds anything.
+    /// to the first editable cell of the new line. Without it, or while the layout is read-only,
+    /// neither key (nor Enter on the last cell) adds anything.
     void setRowAppender(std::function<bool()> append, bool insertAppends = false);
     /// Enter commits the cell and moves to the next editable cell, on to the next line (added
     /// through the appender on the last line). Off until set: lists keep Enter for choosing.

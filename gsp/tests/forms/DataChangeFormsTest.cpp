@@ -86,6 +86,66 @@ TEST_P(DataChangeFormsTest, ARequestIsEnteredInItsDialogAndAgreedInTheApprovalLi
     EXPECT_EQ(audit->list().rows().rowCount(), 0) << "decided: no longer listed";
 }
 
+// One operator asks in 数据修改记录 and agrees in 数据修改审批: the drug's name changes. Two
+// reviewers whose lists both hold one request: the second is told it was decided, changes
+// nothing, and his list no longer holds it.
+TEST_P(DataChangeFormsTest, OneOperatorRequestsAndAgreesAndASecondReviewerIsToldItWasDecided)
+{
+    env->dm().SessionOperator.Name = "张三";
+    env->dm().GlobalSettings.BillDateLocked = false;
+    insert("BM_YP", "BM,MC,JP,QY_FLAG,LB", {"Y1", "阿莫西林", "AMXL", "T", "01"});
+    auto list = open("GSP_SJXGJL_List");
+    ASSERT_TRUE(list);
+    const auto ask = [&](const QString &name) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TFormGSP_SJXGJL_Add *>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            seen = true;
+            d->DateTimePicker_RQ->setDate(QDate(2024, 3, 5));
+            type(d->groups[0].code, "Y1");
+            d->lookUp(false);
+            d->groups[0].item->setCurrentText("药品名称");
+            type(d->DBEdit_YNR, "阿莫西林");
+            type(d->DBEdit_XNR, name);
+            d->btSaveClick();
+            EXPECT_EQ(prompter().last(), "保存成功！");
+            d->btExit->click();
+        });
+        list->tbAdd->trigger();
+        EXPECT_TRUE(seen);
+    };
+    ask("阿莫西林胶囊");
+    auto own = open("GSP_SJXGJL_Audit");
+    ASSERT_EQ(own->list().rows().rowCount(), 1);
+    prompter().answer(PromptButton::Yes);
+    own->findChild<QAction *>("BitBtn1")->trigger();
+    EXPECT_EQ(db().scalar("select MC from BM_YP where BM='Y1'").toString(), "阿莫西林胶囊") << prompter().last().toStdString();
+    EXPECT_EQ(own->list().rows().rowCount(), 0);
+
+    ask("阿莫西林颗粒");
+    env->dm().WorkDate = QDate(2024, 3, 5); // the decision read the server's clock
+    env->dm().SessionOperator.Name = "李四";
+    auto first = open("GSP_SJXGJL_Audit");
+    env->dm().SessionOperator.Name = "王五";
+    auto second = open("GSP_SJXGJL_Audit");
+    ASSERT_EQ(first->list().rows().rowCount(), 1);
+    ASSERT_EQ(second->list().rows().rowCount(), 1);
+    env->dm().SessionOperator.Name = "李四";
+    prompter().answer(PromptButton::Yes);
+    first->findChild<QAction *>("BitBtn2")->trigger(); // 不同意
+    env->dm().SessionOperator.Name = "王五";
+    prompter().answer(PromptButton::Yes);
+    second->findChild<QAction *>("BitBtn1")->trigger(); // 同意, on a stale list
+    EXPECT_EQ(prompter().last(), "该数据修改申请已经审批过了，不能再次审批！");
+    EXPECT_EQ(db().scalar("select MC from BM_YP where BM='Y1'").toString(), "阿莫西林胶囊") << "nothing changed";
+    const Db::Rows decided = db().select("select YJ,SHR from GSP_SJXGJL where XNR=?", {QString("阿莫西林颗粒")});
+    ASSERT_EQ(decided.size(), 1u);
+    EXPECT_EQ(decided.front().text("YJ"), "不同意");
+    EXPECT_EQ(decided.front().text("SHR"), "李四");
+    EXPECT_EQ(second->list().rows().rowCount(), 0) << "the stale list is read again";
+}
+
 VM_INSTANTIATE_DB_TEST(DataChangeFormsTest);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "GspFormsTestBase.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QTimeEdit>
 #include <QTimer>
 
@@ -59,6 +60,61 @@ TEST_P(DrugTransportFormsTest, APartnerIsTypedAndTheCarriersDriversAreOffered)
     EXPECT_EQ(db().scalar("select CYDW from GSP_YSD").toString(), "顺达物流");
     EXPECT_EQ(db().scalar("select CPH from GSP_YSD").toString(), "浙A12345");
     EXPECT_EQ(Db::toDateTime(db().scalar("select FHRQ from GSP_YSD")).time(), QTime(7, 30));
+}
+
+// An operator without the record's rights: 审核通过 saves the record first and only then refuses
+// the approval; the list deletes without a right. The dialog offers a clinic as receiving
+// department, the list does not; the number box holds 16 characters.
+TEST_P(DrugTransportFormsTest, ApprovalSavesBeforeItAsksForTheRightAndTheListDeletesWithoutOne)
+{
+    db().exec("insert into BM_BM(BM,MC,LX,FL,CC,QY_FLAG) values('0102','内科','科室','01',1,'T')");
+    db().exec("insert into GSP_CYDW(DWMC) values('顺达物流')");
+    env->dm().GlobalSettings.DZ = "杭州市文一路1号";
+    env->dm().GlobalSettings.BillDateLocked = false;
+    env->dm().SessionOperator.LoginName = "zhang";
+    env->dm().SessionOperator.Name = "张三";
+    env->dm().SessionOperator.QX_BM = "'01','0101','0102'";
+    env->dm().SessionOperator.QX_DJ = "";
+    auto list = open("GSP_YSD_List");
+    ASSERT_TRUE(list);
+    ASSERT_NE(list->DBLookupComboboxEh_BM, nullptr);
+    EXPECT_LT(list->DBLookupComboboxEh_BM->findData("0102"), 0) << "the list's box has no clinics";
+    QString number;
+    EXPECT_TRUE(inDialog([&] { list->tbAdd->trigger(); }, [&](TFormGSP_Add &d) {
+        ASSERT_NE(d.Edit_ID, nullptr);
+        EXPECT_EQ(d.Edit_ID->maxLength(), 16);
+        EXPECT_EQ(d.btSave->text(), "保    存(&S)");
+        EXPECT_EQ(d.btOK->text(), "审核通过(&T)");
+        auto *department = d.findChild<QComboBox *>("DBLookupComboboxEh_BM");
+        ASSERT_NE(department, nullptr);
+        const int clinic = department->findData("0102");
+        ASSERT_GE(clinic, 0) << "a clinic receives transports too";
+        department->setCurrentIndex(clinic);
+        department->activated(clinic);
+        auto *carriers = qobject_cast<QComboBox *>(d.control("DWID"));
+        carriers->setCurrentIndex(carriers->findText("顺达物流"));
+        carriers->activated(carriers->currentIndex());
+        qobject_cast<QComboBox *>(d.control("JSY"))->setEditText("王师傅");
+        qobject_cast<QComboBox *>(d.control("CPH"))->setEditText("浙A12345");
+        prompter().clear();
+        d.btOK->click();
+        EXPECT_TRUE(prompter().last().startsWith("对不起，您没有该单据的[")) << prompter().last().toStdString();
+        number = d.editor().text("ID");
+    }));
+    const Db::Rows stored = db().select("select SH,BMBM from GSP_YSD where ID=?", {number});
+    ASSERT_EQ(stored.size(), 1u) << "saved before the right was asked";
+    EXPECT_EQ(stored.front().text("SH"), "F");
+    EXPECT_EQ(stored.front().text("BMBM"), "0102");
+
+    list->DateTimePicker1->setDate(QDate(2024, 1, 1)); // the number took the server's day
+    list->DateTimePicker2->setDate(QDate::currentDate().addDays(1));
+    list->tbHZClick();
+    ASSERT_EQ(list->list().rows().rowCount(), 1);
+    prompter().clear();
+    prompter().answer(PromptButton::Yes);
+    list->tbDelete->trigger();
+    EXPECT_EQ(prompter().last(), "您确信要删除当前行吗?");
+    EXPECT_EQ(db().scalar("select count(*) from GSP_YSD").toInt(), 0);
 }
 
 } // namespace

@@ -3,7 +3,10 @@
 // their lists and printed with their templates.
 #include "GspFormsTestBase.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QDateEdit>
 
 namespace {
@@ -149,6 +152,45 @@ TEST_P(GspRecordFormsTest, AVehicleIsAddedForItsCarrierAndFoundThroughTheCarrier
     const std::optional<Report::Document> document = list->templateDocument();
     ASSERT_TRUE(document);
     EXPECT_TRUE(document->pages.front().texts().contains("京A12345"));
+}
+
+// No dialog that a record's 新增 opens gives one letter to two of its controls: Alt and the letter
+// reach one button or box.
+TEST_P(GspRecordFormsTest, NoDialogGivesOneLetterToTwoControls)
+{
+    const QRegularExpression mnemonic("&([^&])");
+    int dialogs = 0;
+    for (const Gsp::Record &record : Gsp::Records()) {
+        if (record.menuItem.isEmpty() || record.readOnly || !record.adds || !record.sheet.isEmpty())
+            continue;
+        SCOPED_TRACE(record.member.toStdString());
+        auto list = open(record.menuItem.toLatin1().constData());
+        if (!list || !list->tbAdd)
+            continue;
+        QStringList letters, doubled;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            ++dialogs;
+            QStringList texts;
+            for (const QAbstractButton *b : d->findChildren<QAbstractButton *>())
+                texts << b->text();
+            for (const QLabel *l : d->findChildren<QLabel *>())
+                texts << l->text();
+            for (const QString &t : texts)
+                for (const QRegularExpressionMatch &m : mnemonic.globalMatch(t)) {
+                    const QString letter = m.captured(1).toUpper();
+                    if (letters.contains(letter))
+                        doubled << t;
+                    letters << letter;
+                }
+            d->reject();
+        });
+        list->tbAdd->trigger();
+        EXPECT_TRUE(doubled.isEmpty()) << doubled.join(' ').toStdString();
+    }
+    EXPECT_GT(dialogs, 20);
 }
 
 VM_INSTANTIATE_DB_TEST(GspRecordFormsTest);

@@ -71,7 +71,7 @@ TEST_P(GspVariantFormsTest, ANumberedRecordIsLockedWhileApprovedAndPrintsItselfA
     EXPECT_EQ(db().scalar("select YPBM from GSP_TESTTZ where ID=?", {number}).toString(), "Y002");
 
     // Typing another number and leaving the box loads that one: a number not stored starts it.
-    dialog.Edit_ID->setText(number + "X");
+    dialog.Edit_ID->setText(number.left(15) + "X"); // a number holds 16 characters
     dialog.Edit_ID->setModified(true);
     dialog.Edit_IDExit();
     EXPECT_TRUE(dialog.editor().isNew());

@@ -6,6 +6,7 @@
 // offered as pick lists.
 #include "GspFormsTestBase.h"
 
+#include "GridLayout.h"
 #include "IniFile.h"
 #include "WindowRegistry.h"
 #include "forms/GSP_AddForm.h"
@@ -19,6 +20,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -249,6 +255,181 @@ TEST_P(MaintenanceFormsTest, OnlyNearExpiryTrackingHasABatchButtonOnItsLines)
         ASSERT_GE(batch, 0);
         EXPECT_EQ(layout.column(batch).editButton, button);
     }
+}
+
+// An approved plan keeps its lines whatever keys are pressed in its grid (Down and Enter on the
+// last line, Insert) or whichever line button; un-approved, the same Down adds one again, and a
+// line left without a drug is neither stored nor kept.
+TEST_P(MaintenanceFormsTest, AnApprovedPlanKeepsItsLineCountWhateverKeysArePressed)
+{
+    auto list = open("GSP_YHJH");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(inDialog([&] { list->tbAdd->trigger(); }, [&](TFormGSP_Add &d) {
+        d.findChild<QPushButton *>("btGetData")->click();
+        const int lines = d.editor().lines().rowCount();
+        ASSERT_EQ(lines, 3);
+        d.btOK->click();
+        ASSERT_EQ(prompter().last(), "审核通过成功！");
+        EXPECT_FALSE(d.btAddLine->isEnabled());
+        QTableView *grid = d.DBGridEh_MX->view();
+        const int lastColumn = grid->model()->columnCount() - 1;
+        const struct {
+            Qt::Key key;
+            int column;
+        } presses[] = {{Qt::Key_Down, 0}, {Qt::Key_Return, lastColumn}, {Qt::Key_Insert, 0}, {Qt::Key_Down, lastColumn}};
+        for (const auto &p : presses) {
+            grid->setCurrentIndex(grid->model()->index(lines - 1, p.column));
+            QTest::keyClick(grid, p.key);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(d.editor().lines().rowCount(), lines) << "key " << p.key;
+        }
+        d.btAddLineClick();
+        d.btDeleteLineClick();
+        EXPECT_EQ(d.editor().lines().rowCount(), lines);
+        const QString id = d.editor().text("ID");
+        EXPECT_EQ(db().scalar("select count(*) from GSP_YHJH_MX where ID=?", {id}).toInt(), lines);
+
+        d.btNotOK->click();
+        ASSERT_EQ(prompter().last(), "取消审核成功！");
+        grid->setCurrentIndex(grid->model()->index(lines - 1, 0));
+        QTest::keyClick(grid, Qt::Key_Down);
+        EXPECT_EQ(d.editor().lines().rowCount(), lines + 1) << "un-approved, Down adds a line again";
+        d.btSave->click();
+        EXPECT_EQ(prompter().last(), "保存成功！");
+        EXPECT_EQ(d.editor().lines().rowCount(), lines) << "the line without a drug is no line of the plan";
+        EXPECT_EQ(db().scalar("select count(*) from GSP_YHJH_MX where ID=?", {id}).toInt(), lines);
+        EXPECT_EQ(db().scalar("select max(XH) from GSP_YHJH_MX where ID=?", {id}).toInt(), lines);
+    }));
+}
+
+// 保存 on a new plan, and a new display-check plan, with no drug on its line: the plan is not
+// saved; a drug typed into the line then lets it be saved.
+TEST_P(MaintenanceFormsTest, ANewPlanWithoutADrugIsRefused)
+{
+    for (const auto &[item, table] : {std::pair{"GSP_YHJH", "GSP_YHJH_ZB"}, {"GSP_JCJH", "GSP_JCJH_ZB"}}) {
+        SCOPED_TRACE(item);
+        auto list = open(item);
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(inDialog([&] { list->tbAdd->trigger(); }, [&](TFormGSP_Add &d) {
+            ASSERT_EQ(d.editor().lines().rowCount(), 1) << "a new plan starts with one empty line";
+            d.btSave->click();
+            EXPECT_EQ(prompter().last(), "还没有填写药品明细呢！");
+            EXPECT_EQ(db().scalar(QString("select count(*) from ") + table).toInt(), 0);
+            // Down adds a second empty line: still no drug.
+            QTableView *grid = d.DBGridEh_MX->view();
+            grid->setCurrentIndex(grid->model()->index(0, 0));
+            QTest::keyClick(grid, Qt::Key_Down);
+            d.btSave->click();
+            EXPECT_EQ(prompter().last(), "还没有填写药品明细呢！");
+            ASSERT_TRUE(d.editor().enterLineDrug(0, "Y2", true));
+            d.btSave->click();
+            EXPECT_EQ(prompter().last(), "保存成功！");
+            EXPECT_EQ(db().scalar(QString("select count(*) from ") + table).toInt(), 1);
+        }));
+    }
+}
+
+// The line grids show each of their columns once, each as wide as a drug code, a day or its title
+// needs; a generated line's texts widen their columns.
+TEST_P(MaintenanceFormsTest, TheLineGridsShowEachColumnOnceAndWideEnoughForItsText)
+{
+    db().exec("update KC_KCDTB set YXQZ=? where SCPH='B1'", {QDateTime(QDate(2029, 12, 31), QTime(0, 0))});
+    db().exec("update BM_YP set SCCJ='华北制药集团有限责任公司石家庄分公司' where BM='Y1'");
+    for (const char *item : {"GSP_YHJH", "GSP_JCJH", "GSP_YHJL", "GSP_JXQYPGZJL"}) {
+        SCOPED_TRACE(item);
+        auto list = open(item);
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(inDialog([&] { list->tbAdd->trigger(); }, [&](TFormGSP_Add &d) {
+            const GridLayout &layout = d.DBGridEh_MX->gridLayout();
+            QStringList titles;
+            for (int c = 0; c < layout.columnCount(); ++c)
+                if (layout.column(c).visible) {
+                    EXPECT_FALSE(titles.contains(layout.column(c).title)) << layout.column(c).title.toStdString();
+                    titles << layout.column(c).title;
+                }
+            EXPECT_EQ(titles.count("药品编码"), 1);
+            const QFontMetrics cells(d.DBGridEh_MX->view()->font());
+            const auto width = [&](const char *field) { return layout.column(layout.indexOfField(field)).width; };
+            EXPECT_GT(width("YPBM"), cells.horizontalAdvance("0101001234"));
+            EXPECT_GT(width("YXQZ"), cells.horizontalAdvance("2029-12-31"));
+            if (std::string(item) != "GSP_JXQYPGZJL") { // its generation needs a batch near expiry
+                d.findChild<QPushButton *>("btGetData")->click();
+                QCoreApplication::processEvents();
+                EXPECT_GT(width("SCCJ"), cells.horizontalAdvance("华北制药集团有限责任公司"));
+            }
+            prompter().answer(PromptButton::Yes); // leave without saving
+        }));
+    }
+}
+
+// A stop-sale notice without a department: its pick button asks for the department first and
+// opens no pick-list; 保存 asks for it in the notice's words. Its buttons and number box are
+// captioned as the notices' are.
+TEST_P(MaintenanceFormsTest, ANoticeAsksForTheDepartmentBeforeItsPickListOpens)
+{
+    // An operator of no department: his notices start without one and none can be chosen.
+    env->dm().SessionOperator.LoginName = "zhang";
+    env->dm().SessionOperator.QX_BM = "";
+    env->dm().SessionOperator.Department = "";
+    auto list = open("GSP_TSTZ");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(inDialog([&] { list->tbAdd->trigger(); }, [&](TFormGSP_Add &d) {
+        EXPECT_EQ(d.btSave->text(), "保    存(&S)");
+        EXPECT_EQ(d.btExit->text(), "退    出(&E)");
+        EXPECT_EQ(d.btOK->text(), "审核通过(&T)");
+        ASSERT_NE(d.Edit_ID, nullptr);
+        EXPECT_EQ(d.Edit_ID->maxLength(), 16);
+        bool numberLabelled = false;
+        for (const QLabel *l : d.findChildren<QLabel *>())
+            numberLabelled = numberLabelled || (l->text() == "通知单号：" && l->buddy() == d.Edit_ID);
+        EXPECT_TRUE(numberLabelled);
+        QString opened;
+        QTimer::singleShot(0, [&opened] { // a pick-list opened by mistake is closed again
+            if (auto *w = qobject_cast<QDialog *>(QApplication::activeModalWidget()); w && w->objectName() != "FormGSP_TSTZ_Add") {
+                opened = w->objectName();
+                w->reject();
+            }
+        });
+        prompter().clear();
+        d.findChild<QPushButton *>("btChoice")->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(prompter().last(), "请先填写[部门]！");
+        EXPECT_TRUE(opened.isEmpty()) << opened.toStdString();
+        d.btSave->click();
+        EXPECT_EQ(prompter().last(), "请先填写[部门]！");
+        prompter().answer(PromptButton::Yes); // leave the new notice unsaved
+    }));
+}
+
+// Near-expiry tracking: a generation that finds no batch says so; Esc does not close its dialog;
+// a typed drug is found by code, barcode or pinyin but not by its approval number; editing a
+// saved line offers no 上移/下移.
+TEST_P(MaintenanceFormsTest, NearExpiryTrackingSaysWhenNothingIsFoundAndKeepsItsLines)
+{
+    db().exec("update BM_YP set PZWH='国药准字H1' where BM='Y1'");
+    auto list = open("GSP_JXQYPGZJL");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(inDialog([&] { list->tbAdd->trigger(); }, [&](TFormGSP_Add &d) {
+        d.findChild<QPushButton *>("btGetData")->click();
+        EXPECT_EQ(prompter().last(), "没有找到近效期的药品！");
+        EXPECT_EQ(d.editor().lines().rowCount(), 1);
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible()) << "Esc does not close the lines";
+        EXPECT_FALSE(d.editor().enterLineDrug(0, "H1", false));
+        EXPECT_EQ(prompter().last(), "无符合条件的药品！");
+        ASSERT_TRUE(d.editor().enterLineDrug(0, "AMXL", false));
+        d.btSave->click();
+        EXPECT_EQ(prompter().last(), "保存成功！");
+    }));
+    // The server's clock moved the working date: the period takes in both.
+    list->DateTimePicker1->setDate(QDate(2024, 1, 1));
+    list->DateTimePicker2->setDate(QDate::currentDate().addDays(1));
+    list->tbHZClick();
+    ASSERT_EQ(list->list().rows().rowCount(), 1);
+    ASSERT_TRUE(inDialog([&] { list->tbEdit->trigger(); }, [&](TFormGSP_Add &d) {
+        EXPECT_FALSE(d.btPrior->isVisibleTo(&d));
+        EXPECT_FALSE(d.btNext->isVisibleTo(&d));
+    }));
 }
 
 } // namespace

@@ -147,23 +147,29 @@ TEST_P(TFormCG_SHDTest, TheAcceptanceTakesScansAndItsPicturesAreReadOnlyOnceAudi
     EXPECT_FALSE(window.slotButton(2, 0)->isEnabled());
 }
 
-TEST_P(TFormCG_SHDTest, AnotherWindowShowsAnAcceptanceLinesPicturesReadOnly)
+// Another window (the transfer register) shows an acceptance line's pictures read-only while that
+// acceptance is audited; an unaudited one's may be taken, chosen and deleted (in memory only).
+TEST_P(TFormCG_SHDTest, AnotherWindowShowsAnAcceptanceLinesPicturesReadOnlyOnlyWhenAudited)
 {
     PurchaseWindows::Register();
     db().exec("insert into YSD_TP(ID,SN,PIC0) values('Y1',2,?)", {QByteArray("jpeg")});
-    MapRowSet line = MapRowSet::fromRows(db().select("select 'Y1' as ID, 2 as XH"));
-    bool shown = false;
-    QTimer::singleShot(0, [&shown] {
-        auto *window = qobject_cast<TFormGSP_CheckPic *>(QApplication::activeModalWidget());
-        ASSERT_TRUE(window);
-        shown = true;
-        EXPECT_TRUE(window->slotButton(0, 3)->isEnabled()) << "the stored picture can be viewed";
-        EXPECT_FALSE(window->slotButton(0, 0)->isEnabled()) << "nothing is taken where nothing is stored";
-        EXPECT_FALSE(window->slotButton(0, 2)->isEnabled());
-        window->reject();
-    });
-    DMForm::ShowInspectionPictures(nullptr, line, false);
-    EXPECT_TRUE(shown);
+    for (const bool audited : {true, false}) {
+        SCOPED_TRACE(audited ? "audited" : "not audited");
+        MapRowSet line = MapRowSet::fromRows(db().select("select 'Y1' as ID, 2 as XH"));
+        bool shown = false;
+        QTimer::singleShot(0, [&shown, audited] {
+            auto *window = qobject_cast<TFormGSP_CheckPic *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(window);
+            shown = true;
+            EXPECT_TRUE(window->slotButton(0, 3)->isEnabled()) << "the stored picture can be viewed";
+            EXPECT_EQ(window->slotButton(0, 0)->isEnabled(), !audited) << "taking a picture";
+            EXPECT_EQ(window->slotButton(0, 2)->isEnabled(), !audited) << "deleting the stored one";
+            window->reject();
+        });
+        DMForm::ShowInspectionPictures(nullptr, line, audited);
+        EXPECT_TRUE(shown);
+    }
+    EXPECT_EQ(db().scalar("select count(*) from YSD_TP where ID='Y1' and PIC0 is not null").toInt(), 1);
 }
 
 TEST_P(TFormCG_SHDTest, TheViewerOpensAtLeastAtItsSmallestSizeAndKeepsTheSizeItClosedWith)

@@ -458,6 +458,27 @@ TEST_P(TFormMainTest, StartupTickRunsOnceWithTheGuideHooksAndGspPrompts)
     EXPECT_EQ(guides, 1);
 }
 
+// The start-up question about key-maintenance drugs due is their own, not the ordinary drugs'.
+TEST_P(TFormMainTest, TheKeyDrugsStartupQuestionIsTheirOwn)
+{
+    IniFile &ini = *env->dm().DefaultIni;
+    ini.WriteBool("Public", "ShowOperationGuide", true);
+    ini.WriteBool("GSP", "RepairImportant", true);
+    env->dm().SessionOperator.Department = "D1";
+    env->db().exec("insert into BM_YP(BM) values('Y5')");
+    env->db().exec("insert into KC_KCDTB(BMBM,CKBM,YPBM,SCPH,KCSL,YHRQ) values('D1','01','Y5','P1',5,?)",
+                   {QDateTime(QDate::currentDate().addDays(-20), QTime(10, 0))});
+    env->db().exec("insert into GSP_ZDYHPZ(BMBM,YPBM) values('D1','Y5')");
+    TFormMain &m = open();
+    env->prompter().answer(PromptButton::No);
+    m.StartupTimerTick();
+    ASSERT_FALSE(env->prompter().empty());
+    const PromptRecord prompt = *env->prompter().lastRecord();
+    EXPECT_EQ(prompt.text, "今天有需要做养护的重点养护药品，您打算现在开始养护吗?");
+    EXPECT_EQ(prompt.caption, "提示：");
+    EXPECT_EQ(prompt.defaultButton, PromptButton::No);
+}
+
 TEST_P(TFormMainTest, TheMenuBarIsTheTable)
 {
     fakeSingle("CG_DHD");
