@@ -16,6 +16,14 @@
 
 namespace CApi {
 
+// A statement written with the server's marks ($1) in the file kind's (?1).
+inline std::string sqliteMarks(std::string text)
+{
+    for (size_t at; (at = text.find('$')) != std::string::npos;)
+        text[at] = '?';
+    return text;
+}
+
 class SqliteConnection {
 public:
     SqliteConnection(const SqliteConnection &) = delete;
@@ -73,6 +81,28 @@ public:
     PgConnection(const PgConnection &) = delete;
     PgConnection &operator=(const PgConnection &) = delete;
 
+    // The text of a server array of `values`, an empty value as NULL.
+    static std::string arrayLiteral(const std::vector<std::string> &values)
+    {
+        std::string out = "{";
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (i)
+                out += ',';
+            if (values[i].empty()) {
+                out += "NULL";
+                continue;
+            }
+            out += '"';
+            for (char c : values[i]) {
+                if (c == '"' || c == '\\')
+                    out += '\\';
+                out += c;
+            }
+            out += '"';
+        }
+        return out + "}";
+    }
+
 protected:
     explicit PgConnection(const Db::ConnectionParams &p)
     {
@@ -126,6 +156,7 @@ protected:
         }
         return check(result, std::string("execute ") + name);
     }
+
 
     PGconn *m_db = nullptr;
 

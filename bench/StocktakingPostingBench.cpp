@@ -7,33 +7,19 @@
 //
 //   VELMORA_BENCH_SCALE=1 bench/StocktakingPostingBench      (SQLite)
 //   tools/test-postgres bench/StocktakingPostingBench        (both kinds)
-#include "BenchScale.h"
-#include "CApi.h"
-#include "TestEnv.h"
+#include "Fixture.h"
 
 #include "BillModel.h"
-#include "DataModule.h"
 #include "Stocktaking.h"
 
-#include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
-#include <QStandardPaths>
-
-#include <chrono>
-#include <cmath>
-#include <functional>
-#include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-
-int scaled(int full, int minimum) { return std::max(minimum, int(std::lround(full * scale()))); }
 
 constexpr int kLines = 200;
 
@@ -44,7 +30,12 @@ struct Line {
 
 // ---- the floor: the database's own C API ------------------------------------------------------
 
-class SqliteAudit : CApi::SqliteConnection {
+struct Floor {
+    virtual ~Floor() = default;
+    virtual void audit(const std::string &id) = 0;
+};
+
+class SqliteAudit final : public Floor, CApi::SqliteConnection {
 public:
     explicit SqliteAudit(const QString &file) : SqliteConnection(file)
     {
@@ -57,7 +48,7 @@ public:
                           "round((coalesce(KCJE,0)+?4)/(coalesce(KCSL,0)+?3),2) else CBJJ end "
                           "where BMBM='01' and CKBM='0101' and YPBM=?1 and SCPH=?2 returning KCSL,KYSL");
     }
-    void audit(const std::string &id)
+    void audit(const std::string &id) override
     {
         step(m_begin);
         bindText(m_guard, 1, id);
@@ -92,7 +83,7 @@ private:
 };
 
 // On the server the rows move in one statement over arrays, as the stock rule does there.
-class PgAudit : CApi::PgConnection {
+class PgAudit final : public Floor, CApi::PgConnection {
 public:
     explicit PgAudit(const Db::ConnectionParams &p) : PgConnection(p)
     {
@@ -105,7 +96,7 @@ public:
                 "where k.BMBM='01' and k.CKBM='0101' and k.YPBM=m.d and k.SCPH=m.b "
                 "returning k.KCSL-m.q-m.z as drift,k.KYSL");
     }
-    void audit(const std::string &id)
+    void audit(const std::string &id) override
     {
         command("begin");
         PGresult *g = run("guard", {id});
@@ -130,63 +121,23 @@ public:
         PQclear(s);
         command("commit");
     }
-
-private:
 };
 
 // ---- the account sets -------------------------------------------------------------------------
 
-struct AccountSet {
-    std::unique_ptr<vmtest::TestEnv> env;
-    std::function<void(const std::string &)> capiAudit;
+struct AccountSet : Bench::AccountSet {
+    std::unique_ptr<Floor> floor;
     int stockRows = 0, drugs = 0, bills = 0;
 };
 
-std::map<Db::Kind, AccountSet> g_sets;
-
-void fill(Db::Connection &db, int drugs, int rows)
-{
-    Db::Transaction tx(db);
-    db.exec("delete from BM_CK");
-    db.exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0101','主仓库','01','T')");
-    if (db.kind() == Db::Kind::SQLite) {
-        db.exec("insert into BM_YP(BM,MC,CB_FLAG,YXQX,JJ,QY_FLAG) with recursive n(i) as (select 0 union all select i+1 "
-                "from n where i+1<?) select printf('Y%06d',i),'药品'||i,'A',720,2,'T' from n",
-                {drugs});
-        db.exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
-                "with recursive n(i) as (select 0 union all select i+1 from n where i+1<?) "
-                "select '01','0101','主仓库',printf('Y%06d',i % ?),printf('B%05d',i / ?),100,100,0,0,0,200,2,0 from n",
-                {rows, drugs, drugs});
-    } else {
-        db.exec("insert into BM_YP(BM,MC,CB_FLAG,YXQX,JJ,QY_FLAG) select 'Y'||lpad(i::text,6,'0'),'药品'||i,'A',720,2,'T' "
-                "from generate_series(0,?::int-1) i",
-                {drugs});
-        db.exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
-                "select '01','0101','主仓库','Y'||lpad((i % ?::int)::text,6,'0'),'B'||lpad((i / ?::int)::text,5,'0'),"
-                "100,100,0,0,0,200,2,0 from generate_series(0,?::int-1) i",
-                {drugs, drugs, rows});
-    }
-    tx.commit();
-    db.exec("analyze");
-}
-
 AccountSet &accountSet(Db::Kind kind)
 {
-    AccountSet &set = g_sets[kind];
-    if (!set.env) {
-        set.env = std::make_unique<vmtest::TestEnv>(kind);
-        set.stockRows = scaled(1000000, 2000);
+    AccountSet &set = Bench::accountSet<AccountSet>(kind, [](AccountSet &set) {
+        set.stockRows = Bench::scaled(1000000, 2000);
         set.drugs = std::max(kLines * 2, set.stockRows / 50);
-        fill(set.env->db(), set.drugs, set.stockRows);
-        if (kind == Db::Kind::SQLite) {
-            auto audit = std::make_shared<SqliteAudit>(set.env->database().params().file);
-            set.capiAudit = [audit](const std::string &id) { audit->audit(id); };
-        } else {
-            auto audit = std::make_shared<PgAudit>(set.env->database().params());
-            set.capiAudit = [audit](const std::string &id) { audit->audit(id); };
-        }
-    }
-    FormDM = &set.env->dm();
+        Bench::fillStock(set.db(), set.drugs, set.stockRows);
+        set.floor = Bench::floorOf<Floor, SqliteAudit, PgAudit>(*set.env);
+    });
     FormDM->GlobalSettings.PriceDecimals = 2;
     FormDM->AuditSuccessPrompt = false;
     return set;
@@ -220,61 +171,31 @@ QString addBill(AccountSet &set)
 void stocktakingAudit(benchmark::State &state, Db::Kind kind)
 {
     AccountSet &set = accountSet(kind);
-    Db::Connection &db = set.env->db();
-    double frame = 0, capi = 0;
+    Bench::Timer timer(state, set.db(), Bench::Sync::EachPart);
     for (auto _ : state) {
         const QString viaFrame = addBill(set);
-        const auto checkpoint = [&db] {
-            if (db.kind() == Db::Kind::SQLite)
-                db.first("pragma wal_checkpoint(TRUNCATE)");
-        };
-        checkpoint();
-        const auto t0 = std::chrono::steady_clock::now();
-        BillModel bill(Stocktaking::Kind());
-        if (!bill.openNumber(viaFrame) || !bill.audit()) {
+        const bool audited = timer.project([&] {
+            BillModel bill(Stocktaking::Kind());
+            return bill.openNumber(viaFrame) && bill.audit();
+        });
+        if (!audited) {
             state.SkipWithError(("audit refused: " + set.env->prompter().last()).toStdString().c_str());
             break;
         }
-        const auto t1 = std::chrono::steady_clock::now();
         // Made after the first audit, so that its book quantities are those it is posted onto.
-        const std::string capiId = addBill(set).toStdString();
-        checkpoint();
-        const auto t2 = std::chrono::steady_clock::now();
-        set.capiAudit(capiId);
-        const auto t3 = std::chrono::steady_clock::now();
-        const double f = std::chrono::duration<double>(t1 - t0).count();
-        frame += f;
-        capi += std::chrono::duration<double>(t3 - t2).count();
-        state.SetIterationTime(f);
+        const std::string viaCApi = addBill(set).toStdString();
+        timer.floor([&] { set.floor->audit(viaCApi); });
     }
-    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["stock_rows"] = set.stockRows;
-    state.counters["frame_ms"] = frame / n * 1000;
-    state.counters["capi_ms"] = capi / n * 1000;
-    state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
-}
-
-void registerKind(Db::Kind kind, const std::string &name)
-{
-    benchmark::RegisterBenchmark((name + "/StocktakingAudit/200Lines").c_str(),
-                                 [kind](benchmark::State &s) { stocktakingAudit(s, kind); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    timer.report();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("VELMORA_HOME", QByteArray());
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    registerKind(Db::Kind::SQLite, "SQLite");
-    if (vmtest::haveServer())
-        registerKind(Db::Kind::PostgreSQL, "PostgreSQL");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_sets.clear();
-    return 0;
+    return Bench::main(argc, argv, [] {
+        for (const Db::Kind kind : Bench::kinds())
+            Bench::add(kind, "StocktakingAudit/200Lines", stocktakingAudit);
+    });
 }

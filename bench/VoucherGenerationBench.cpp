@@ -8,32 +8,19 @@
 //
 //   VELMORA_BENCH_SCALE=1 bench/VoucherGenerationBench      (SQLite)
 //   tools/test-postgres bench/VoucherGenerationBench        (both kinds)
-#include "BenchScale.h"
-#include "CApi.h"
-#include "TestEnv.h"
+#include "Fixture.h"
 
-#include "DataModule.h"
 #include "VoucherGeneration.h"
 
-#include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
-#include <QStandardPaths>
-
-#include <chrono>
-#include <cmath>
-#include <functional>
 #include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-
-int scaled(int full, int minimum) { return std::max(minimum, int(std::lround(full * scale()))); }
 
 const char *const kDay = "2024-03-31 23:59:59";
 const char *const kVoucherDay = "2024-03-31 00:00:00";
@@ -101,7 +88,12 @@ Rows build(const std::vector<Bill> &bills, const std::map<std::string, std::vect
 const char *const kHeaderInsert = "insert into JZPZ_ZB(ID,RQ,PZZ,FJS,ZDR,SHR,DJLX,DJMC,DJID,PZH,SH) ";
 const char *const kLineInsert = "insert into JZPZ_MX(ID,XH,ZY,KM1BM,KM2BM,KM3BM,KMBM,KMQC,JFJE,DFJE,DWBM,BMBM) ";
 
-class SqliteGeneration : CApi::SqliteConnection {
+struct Floor {
+    virtual ~Floor() = default;
+    virtual int generate() = 0; ///< the bills booked
+};
+
+class SqliteGeneration final : public Floor, CApi::SqliteConnection {
 public:
     explicit SqliteGeneration(const QString &file) : SqliteConnection(file)
     {
@@ -115,7 +107,7 @@ public:
         m_header = prepare((std::string(kHeaderInsert) + "values(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)").c_str());
         m_line = prepare((std::string(kLineInsert) + "values(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12)").c_str());
     }
-    int generate()
+    int generate() override
     {
         std::vector<Bill> bills;
         bindText(m_bills, 1, kDay);
@@ -174,27 +166,14 @@ private:
 
 std::string arrayOf(const std::vector<std::vector<std::string>> &rows, size_t column)
 {
-    std::string a = "{";
-    for (size_t r = 0; r < rows.size(); ++r) {
-        if (r)
-            a += ',';
-        const std::string &v = rows[r][column];
-        if (v.empty()) {
-            a += "NULL";
-            continue;
-        }
-        a += '"';
-        for (char ch : v) {
-            if (ch == '"' || ch == '\\')
-                a += '\\';
-            a += ch;
-        }
-        a += '"';
-    }
-    return a + "}";
+    std::vector<std::string> values;
+    values.reserve(rows.size());
+    for (const std::vector<std::string> &row : rows)
+        values.push_back(row[column]);
+    return CApi::PgConnection::arrayLiteral(values);
 }
 
-class PgGeneration : CApi::PgConnection {
+class PgGeneration final : public Floor, CApi::PgConnection {
 public:
     explicit PgGeneration(const Db::ConnectionParams &p) : PgConnection(p)
     {
@@ -211,7 +190,7 @@ public:
                                                      "$6::text[],$7::text[],$8::text[],$9::numeric[],$10::numeric[],$11::text[],$12::text[])")
                             .c_str());
     }
-    int generate()
+    int generate() override
     {
         std::vector<Bill> bills;
         PGresult *r = run("bills", {kDay});
@@ -256,13 +235,10 @@ public:
     }
 };
 
-struct AccountSet {
-    std::unique_ptr<vmtest::TestEnv> env;
-    std::function<int()> capi;
+struct AccountSet : Bench::AccountSet {
+    std::unique_ptr<Floor> floor;
     int bills = 0;
 };
-
-std::map<Db::Kind, AccountSet> g_sets;
 
 void fill(Db::Connection &db, int bills)
 {
@@ -307,79 +283,46 @@ void reset(Db::Connection &db)
 
 AccountSet &accountSet(Db::Kind kind)
 {
-    AccountSet &set = g_sets[kind];
-    if (!set.env) {
-        set.env = std::make_unique<vmtest::TestEnv>(kind);
-        set.bills = scaled(10000, 20);
-        fill(set.env->db(), set.bills);
-        if (kind == Db::Kind::SQLite) {
-            auto floor = std::make_shared<SqliteGeneration>(set.env->database().params().file);
-            set.capi = [floor] { return floor->generate(); };
-        } else {
-            auto floor = std::make_shared<PgGeneration>(set.env->database().params());
-            set.capi = [floor] { return floor->generate(); };
-        }
-    }
-    FormDM = &set.env->dm();
-    return set;
+    return Bench::accountSet<AccountSet>(kind, [](AccountSet &set) {
+        set.bills = Bench::scaled(10000, 20);
+        fill(set.db(), set.bills);
+        set.floor = Bench::floorOf<Floor, SqliteGeneration, PgGeneration>(*set.env);
+    });
 }
 
+// The generation's reset before each part checkpoints the log itself.
 void generation(benchmark::State &state, Db::Kind kind)
 {
     AccountSet &set = accountSet(kind);
-    Db::Connection &db = set.env->db();
-    double frame = 0, capi = 0;
+    Db::Connection &db = set.db();
+    Bench::Timer timer(state, db, Bench::Sync::None);
     for (auto _ : state) {
         reset(db);
-        const auto t0 = std::chrono::steady_clock::now();
-        VoucherGeneration::Generator run(db, VoucherGeneration::FixedAccounts::Load(db), "0000", QStringLiteral("管理员"));
-        run.begin(QDate(2024, 3, 31));
-        const int booked = run.generate("XSD", QStringLiteral("销售出库单"));
-        const auto t1 = std::chrono::steady_clock::now();
+        const int booked = timer.project([&] {
+            VoucherGeneration::Generator run(db, VoucherGeneration::FixedAccounts::Load(db), "0000", QStringLiteral("管理员"));
+            run.begin(QDate(2024, 3, 31));
+            return run.generate("XSD", QStringLiteral("销售出库单"));
+        });
         if (booked != set.bills) {
             state.SkipWithError("the generator booked another number of bills");
             break;
         }
         reset(db);
-        const auto t2 = std::chrono::steady_clock::now();
-        if (set.capi() != set.bills) {
+        if (timer.floor([&] { return set.floor->generate(); }) != set.bills) {
             state.SkipWithError("the floor booked another number of bills");
             break;
         }
-        const auto t3 = std::chrono::steady_clock::now();
-        const double f = std::chrono::duration<double>(t1 - t0).count();
-        frame += f;
-        capi += std::chrono::duration<double>(t3 - t2).count();
-        state.SetIterationTime(f);
     }
-    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["bills"] = set.bills;
-    state.counters["frame_ms"] = frame / n * 1000;
-    state.counters["capi_ms"] = capi / n * 1000;
-    state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
-}
-
-void registerKind(Db::Kind kind, const std::string &name)
-{
-    benchmark::RegisterBenchmark((name + "/VoucherGeneration/AMonthOfSales").c_str(),
-                                 [kind](benchmark::State &s) { generation(s, kind); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    timer.report();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("VELMORA_HOME", QByteArray());
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    registerKind(Db::Kind::SQLite, "SQLite");
-    if (vmtest::haveServer())
-        registerKind(Db::Kind::PostgreSQL, "PostgreSQL");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_sets.clear();
-    return 0;
+    return Bench::main(argc, argv, [] {
+        for (const Db::Kind kind : Bench::kinds())
+            Bench::add(kind, "VoucherGeneration/AMonthOfSales", generation);
+    });
 }
