@@ -181,10 +181,10 @@ AccountSet &accountSet(Db::Kind kind)
     });
 }
 
-void timed(benchmark::State &state, Db::Kind kind, bool ledger)
+void timed(benchmark::State &state, Db::Kind kind, Bench::Sync sync, bool ledger)
 {
     AccountSet &set = accountSet(kind);
-    Bench::Timer timer(state, set.db(), Bench::Sync::None);
+    Bench::Timer timer(state, set.db(), sync);
     for (auto _ : state) {
         const size_t rows = timer.project([ledger] {
             if (ledger)
@@ -208,8 +208,8 @@ int main(int argc, char **argv)
 {
     return Bench::main(argc, argv, [] {
         for (const Db::Kind kind : Bench::kinds()) {
-            Bench::add(kind, "Books/DetailLedger", [](benchmark::State &s, Db::Kind k) { timed(s, k, true); });
-            Bench::add(kind, "Books/BalanceTable", [](benchmark::State &s, Db::Kind k) { timed(s, k, false); });
+            Bench::add(kind, "Books/DetailLedger", [](benchmark::State &s, Db::Kind k, Bench::Sync sync) { timed(s, k, sync, true); });
+            Bench::add(kind, "Books/BalanceTable", [](benchmark::State &s, Db::Kind k, Bench::Sync sync) { timed(s, k, sync, false); });
         }
     });
 }

@@ -1,8 +1,9 @@
 // The counter's floor: the commit of one bill of the counter, a retail sale (XSD) or a retail
-// return (XTD), as its minimal statements through the database's own C API, in one transaction:
-// the state guard with the save's header fields, the header with the count of the lines the
-// commit refuses, the stock of each line moved (the available quantity returned to refuse a
-// negative one), the bill's codes, the customer's balance and the member's account.
+// return (XTD), as its minimal statements through the database's own C API, in one transaction
+// (on the server one statement): the state guard with the save's header fields, the header with
+// the count of the lines the commit refuses, the stock of each line moved (the available
+// quantity returned to refuse a negative one), the bill's codes, the customer's balance and the
+// member's account.
 #pragma once
 
 #include "CApi.h"
@@ -123,46 +124,38 @@ private:
                  *m_codes = nullptr, *m_partner = nullptr, *m_header = nullptr;
 };
 
+// On the server the whole commit is one statement: the guard returns the header, the refused
+// lines are counted, and the stock, codes and balances move only when the guard passes; a
+// refused line or a stock row left below zero fails the statement, which takes back all of it.
 class PgCounterFloor final : public CounterFloor, CApi::PgConnection {
 public:
     PgCounterFloor(const Db::ConnectionParams &p, const CounterBill &bill) : PgConnection(p)
     {
-        const std::string s(1, bill.stock);
-        prepare("guard", detail::guard(bill, "now()").c_str());
-        prepare("header", detail::header(bill, bill.refusedServer).c_str());
-        // The lines' stock in one statement over the bill's own lines.
-        prepare("stock", ("update KC_KCDTB k set KCSL=coalesce(k.KCSL,0)" + s + "m.SL,KYSL=coalesce(k.KYSL,0)" + s
-                          + "m.SL,KCJE=coalesce(k.KCJE,0)" + s + "m.XSCB,CBJJ=case when coalesce(k.KCSL,0)" + s
-                          + "m.SL>0 then round((coalesce(k.KCJE,0)" + s + "m.XSCB)/(coalesce(k.KCSL,0)" + s
-                          + "m.SL),2) else k.CBJJ end from " + bill.table
-                          + "_MX m where m.ID=$1 and k.BMBM='01' and k.CKBM=m.CKBM and k.YPBM=m.YPBM "
-                            "and k.SCPH=m.SCPH returning k.KYSL")
-                             .c_str());
-        prepare("codes", detail::codes(bill).c_str());
-        prepare("partner", detail::partner(bill).c_str());
+        const std::string s(1, bill.stock), t(1, bill.stock == '-' ? '+' : '-');
+        prepare("commit",
+                ("with z as (" + detail::guard(bill, "now()") + " returning ID,RQ,DWBM,WJS,YJS,coalesce(BCJF,0) as BCJF), "
+                 "r as (select " + bill.refusedServer + " as n from z), "
+                 "s as (update KC_KCDTB k set KCSL=coalesce(k.KCSL,0)" + s + "m.SL,KYSL=coalesce(k.KYSL,0)" + s
+                 + "m.SL,KCJE=coalesce(k.KCJE,0)" + s + "m.XSCB,CBJJ=case when coalesce(k.KCSL,0)" + s
+                 + "m.SL>0 then round((coalesce(k.KCJE,0)" + s + "m.XSCB)/(coalesce(k.KCSL,0)" + s
+                 + "m.SL),2) else k.CBJJ end from " + bill.table
+                 + "_MX m join z on m.ID=z.ID where k.BMBM='01' and k.CKBM=m.CKBM and k.YPBM=m.YPBM "
+                   "and k.SCPH=m.SCPH returning k.YPBM,k.KYSL), "
+                   "c as (update JG_JGDTB set SH='T' where DJLX='" + bill.table + "' and DJID in (select ID from z)), "
+                   "w as (update BM_WLDW set " + bill.balance + "=coalesce(" + bill.balance + ",0)+z.WJS,WLYE=coalesce(WLYE,0)" + t
+                 + "z.WJS,LJXF=coalesce(LJXF,0)" + t + "z.YJS,LJJF=coalesce(LJJF,0)" + t + "z.BCJF,SYJF=coalesce(SYJF,0)" + t
+                 + "z.BCJF from z where BM=z.DWBM) "
+                   "select (select count(*) from z),(select case when n>0 then ('lines refused: '||n)::numeric end from r),"
+                   "(select min(case when KYSL<0 then ('stock below zero: '||YPBM)::numeric end) from s)")
+                    .c_str());
     }
     void commit(const std::string &id) override
     {
-        PGresult *r = runAfterBegin("guard", {id});
-        const bool guarded = std::string(PQcmdTuples(r)) == "1";
+        PGresult *r = run("commit", {id});
+        const bool guarded = std::string(PQgetvalue(r, 0, 0)) == "1";
         PQclear(r);
         if (!guarded)
             throw std::runtime_error("guard");
-        r = run("header", {id});
-        const std::string customer = PQgetvalue(r, 0, 0), unpaid = PQgetvalue(r, 0, 1), due = PQgetvalue(r, 0, 2),
-                          points = PQgetisnull(r, 0, 3) ? "0" : PQgetvalue(r, 0, 3);
-        const bool checked = std::string(PQgetvalue(r, 0, 4)) == "0";
-        PQclear(r);
-        if (!checked)
-            throw std::runtime_error("line checks");
-        r = run("stock", {id});
-        for (int row = 0; row < PQntuples(r); ++row)
-            if (std::atof(PQgetvalue(r, row, 0)) < 0)
-                throw std::runtime_error("stock");
-        PQclear(r);
-        PQclear(run("codes", {id}));
-        PQclear(run("partner", {customer, unpaid, due, points}));
-        command("commit");
     }
 };
 

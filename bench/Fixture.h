@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -57,6 +58,8 @@ Set &accountSet(Db::Kind kind, Build &&build)
     Set &set = sets[kind];
     if (!set.env) {
         set.env = std::make_unique<vmtest::TestEnv>(kind);
+        if (kind == Db::Kind::SQLite)
+            set.env->db().first("pragma wal_autocheckpoint=0");
         build(set);
     }
     FormDM = &set.env->dm();
@@ -74,19 +77,31 @@ std::unique_ptr<Floor> floorOf(const vmtest::TestEnv &env)
 
 /// The file kind's disk sync at the timed commits. A commit that starts the write-ahead log anew
 /// (the first after a checkpoint has emptied it) syncs the new log's header to disk; the others,
-/// at synchronous NORMAL, sync nothing.
+/// at synchronous NORMAL, sync nothing. The log is checkpointed only where the timer says (the
+/// connections' own checkpoints are off, see accountSet), so that the copy of its pages into the
+/// file falls on no timed part.
 enum class Sync {
-    None,      ///< nothing done to the log by the timer (parts that only read)
-    EachPart,  ///< the log checkpointed and truncated before each timed part: its first commit syncs
+    None,       ///< parts that only read: the log left as it is
+    OutsideParts, ///< the log checkpointed and truncated before the iteration's untimed set-up,
+                  ///< whose commits pay the sync; the timed commits append to it
+    EachPart,   ///< the log checkpointed and truncated before each timed part, whose first commit syncs
 };
 
+/// The name of a benchmark's variant whose timed commits pay the disk sync (`Sync::EachPart`).
+constexpr const char *kSyncedName = "/Synced";
+
 /// Times one iteration's parts: the project's (the iteration's time) and the floor's, each
-/// summed over the run. With `Sync::EachPart`, on the file kind the write-ahead log is
-/// checkpointed and truncated (untimed) before each timed part, so that the copy of its pages
-/// into the file falls on none of them (else it lands on whichever commit crosses the limit).
+/// summed over the run, the write-ahead log of the file kind handled as `sync` says.
 class Timer {
 public:
     Timer(benchmark::State &state, Db::Connection &db, Sync sync) : m_state(state), m_db(db), m_sync(sync) {}
+
+    /// Before the iteration's untimed set-up.
+    void setUp()
+    {
+        if (m_sync == Sync::OutsideParts)
+            checkpoint();
+    }
 
     /// The project's part; its result is handed back.
     template <class Work>
@@ -124,11 +139,17 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    void checkpoint()
+    {
+        if (m_db.kind() == Db::Kind::SQLite)
+            m_db.first("pragma wal_checkpoint(TRUNCATE)");
+    }
+
     template <class Work>
     decltype(auto) part(double &total, bool iteration, Work &&work)
     {
-        if (m_sync == Sync::EachPart && m_db.kind() == Db::Kind::SQLite)
-            m_db.first("pragma wal_checkpoint(TRUNCATE)");
+        if (m_sync == Sync::EachPart)
+            checkpoint();
         const auto t0 = Clock::now();
         const auto done = [&] {
             const double s = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -160,15 +181,22 @@ inline std::vector<Db::Kind> kinds()
     return {Db::Kind::SQLite};
 }
 
-/// Registers `run(state)` on the account set of `kind` as "SQLite/<name>" or
-/// "PostgreSQL/<name>", timed by the benchmark's own clock in milliseconds.
+/// Registers `run(state, kind, sync)` on the account set of `kind` as "SQLite/<name>" or
+/// "PostgreSQL/<name>", timed by the benchmark's own clock in milliseconds. Where the parts
+/// commit (`Sync::OutsideParts`), the file kind also gets the variant "<name>/Synced" whose
+/// timed commits pay the disk sync.
 template <class Run>
-void add(Db::Kind kind, const std::string &name, Run run)
+void add(Db::Kind kind, const std::string &name, Run run, Sync sync = Sync::None)
 {
-    benchmark::RegisterBenchmark(((kind == Db::Kind::SQLite ? "SQLite/" : "PostgreSQL/") + name).c_str(),
-                                 [run, kind](benchmark::State &s) { run(s, kind); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    const std::string prefix = kind == Db::Kind::SQLite ? "SQLite/" : "PostgreSQL/";
+    const auto one = [&](const std::string &full, Sync as) {
+        benchmark::RegisterBenchmark(full.c_str(), [run, kind, as](benchmark::State &s) { run(s, kind, as); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    };
+    one(prefix + name, sync);
+    if (sync == Sync::OutsideParts && kind == Db::Kind::SQLite)
+        one(prefix + name + kSyncedName, Sync::EachPart);
 }
 
 /// A benchmark program's main(): `registerAll()` registers its benchmarks.
@@ -189,10 +217,35 @@ int main(int argc, char **argv, Register registerAll)
 
 // ---- account sets that several benchmarks fill alike -----------------------------------------
 
+/// `bills` audited bills of `lines` lines each in `table`_ZB and `table`_MX, dated in 2023, their
+/// lines out of the stock rows in order: what a live account set holds before the measured bills,
+/// so that the statistics the plans are taken from are those of a filled account set.
+inline void fillPastBills(Db::Connection &db, const QString &table, int bills, int lines)
+{
+    const bool file = db.kind() == Db::Kind::SQLite;
+    // (put together by hand: the format's "%01" would be taken for a place marker of QString::arg)
+    const auto id = [file](const QString &number) {
+        return file ? "printf('H%015d'," + number + ")" : "'H'||lpad((" + number + ")::text,15,'0')";
+    };
+    const QString series = file ? QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where i+1<%1) "
+                                                 "select %2 from n")
+                                : QStringLiteral("select %2 from generate_series(0,%1-1) i");
+    // A stocktaking bill names its warehouse in the header and has no partner.
+    const bool counted = table == QLatin1String("PDD");
+    db.exec("insert into " + table + "_ZB(ID,RQ,BMBM,SH," + (counted ? "CKBM" : "DWBM") + ") "
+            + series.arg(bills).arg(id("i") + ",'2023-06-01 10:00:00','01','T'," + (counted ? "'0101'" : "'G01'")));
+    const QString n = QString::number(lines);
+    db.exec("insert into " + table + "_MX(ID,NB,XH,YPBM,SCPH,SL" + (counted ? "" : ",CKBM") + ") select " + id("r/" + n)
+            + ",r%" + n + "+1,r%" + n + "+1,YPBM,SCPH,1" + (counted ? "" : ",CKBM")
+            + " from (select YPBM,SCPH,CKBM,row_number() over (order by BMBM,CKBM,YPBM,SCPH)-1 as r from (select * from "
+              "KC_KCDTB order by BMBM,CKBM,YPBM,SCPH limit "
+            + QString::number(bills * lines) + ") k) s");
+}
+
 /// One department's stock: warehouse 0101 of department 01, the supplier G01, `drugs` drugs and
 /// `rows` stock rows of them (each drug in rows / drugs batches of 100 at a cost of 2), written
-/// by one statement each, then analysed.
-inline void fillStock(Db::Connection &db, int drugs, int rows)
+/// by one statement each, and `pastBills` past bills of `lines` lines in `table`; then analysed.
+inline void fillStock(Db::Connection &db, int drugs, int rows, const QString &table, int pastBills, int lines)
 {
     Db::Transaction tx(db);
     db.exec("delete from BM_CK");
@@ -216,14 +269,16 @@ inline void fillStock(Db::Connection &db, int drugs, int rows)
                 "100,100,0,0,0,200,2,0 from generate_series(0,?::int-1) i",
                 {drugs, drugs, rows});
     }
+    fillPastBills(db, table, pastBills, lines);
     tx.commit();
     db.exec("analyze");
 }
 
 /// A counter's account set: department 01 with warehouse 0101, cash, a cashier, the member
 /// customer M01 (its points and purchases at `memberTotals`), `drugs` drugs with barcodes "69<n>"
-/// and `batches` batches of each in stock, and the data module set for the counter.
-inline void fillCounter(vmtest::TestEnv &env, int drugs, int batches, double memberTotals)
+/// and `batches` batches of each in stock, past bills of five lines in each of `tables`, one for
+/// each drug, and the data module set for the counter.
+inline void fillCounter(vmtest::TestEnv &env, int drugs, int batches, double memberTotals, const QStringList &tables)
 {
     TFormDM &dm = env.dm();
     dm.SessionOperator.Department = "01";
@@ -254,6 +309,8 @@ inline void fillCounter(vmtest::TestEnv &env, int drugs, int batches, double mem
             + "insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,YXQX,YXQZ,KCSL,KYSL,KCJE,CBJJ,ZT,YDSL) "
               "select '01','0101','主仓库','Y'||((n-1)/" + QString::number(batches) + "+1),'B'||((n-1)%"
               + QString::number(batches) + "),720,'2030-01-01 00:00:00',1000000,1000000,2000000,2,0,0 from s");
+    for (const QString &table : tables)
+        fillPastBills(db, table, drugs, 5);
     tx.commit();
     // On the server with the text indexes' pending entries merged, as its own vacuum does soon
     // after a bulk load (until then every drug look-up reads them whole).

@@ -29,8 +29,7 @@ constexpr int kLines = 50;
 // The floor: the minimal audit of the same bill through the database's own C API, statements
 // prepared once per connection and kept. The header guard, the bill's lines read, one stock
 // upsert (with the average cost) and one drug write-back per line, the bill's codes, the
-// supplier's balance; on the server the header and lines read before the transaction, the
-// per-line work as two array statements, the codes and the drugs written by the guard's statement.
+// supplier's balance; on the server all of it in one statement.
 
 struct Line {
     std::string drug, batch, warehouse, warehouseName, made, expires, shelf, slot, remark;
@@ -134,76 +133,43 @@ private:
     sqlite3_stmt *m_begin, *m_commit, *m_guard, *m_header, *m_lines, *m_stock, *m_drug, *m_codes, *m_balance;
 };
 
+// On the server the whole audit is one statement: the guard returns the header, and only when
+// it passes do the stock upsert, the drug write-back, the codes and the balance run over the
+// bill's lines; a stock row left below zero fails the statement, which takes back all of it.
+// The range keeps the planner on the drug's key: it would serve the equality from a trigram index.
 class PgAudit final : public Floor, CApi::PgConnection {
 public:
     explicit PgAudit(const Db::ConnectionParams &p) : PgConnection(p)
     {
-        command("set datestyle to ISO, YMD");
-        // The guard writes the codes and the drugs in its own statement, only when it passes.
-        // The range keeps the planner on the key: it would serve the equality from a trigram index.
-        prepare("guard", "with g as (update RKD_ZB set SH='T',SHR=$2 where ID=$1 and coalesce(SH,'')='F' "
-                         "and coalesce(PZH,'')='' returning ID), "
-                         "c as (update JG_JGDTB set SH='T' where DJLX='RKD' and DJID in (select ID from g)), "
-                         "d as (update BM_YP b set YXQX=730,GZJ=u.j,JJ=u.j,GHSBM=$5,GHSMC=$6 "
-                         "from unnest($3::text[],$4::numeric[]) as u(bm,j) where b.BM between u.bm and u.bm "
-                         "and exists(select 1 from g)) "
-                         "select count(*) from g");
-        prepare("header", "select RQ,DWBM,DWMC,WJS from RKD_ZB where ID=$1");
-        prepare("lines", "select YPBM,SCPH,CKBM,CKMC,SL,JE,DJ,SCRQ,YXQX,YXQZ,HWBH,BZ from RKD_MX where ID=$1 order by NB");
-        prepare("stock",
-                "insert into KC_KCDTB as k(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT,SCRQ,YXQX,YXQZ,"
+        prepare("audit",
+                "with g as (update RKD_ZB set SH='T',SHR=$2 where ID=$1 and coalesce(SH,'')='F' and coalesce(PZH,'')='' "
+                "returning ID,RQ,DWBM,DWMC,WJS), "
+                "s as (insert into KC_KCDTB as k(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT,SCRQ,YXQX,YXQZ,"
                 "RKRQ,YHRQ,DWBM,DWMC,HWBH,BZ) "
-                "select '01',c,n,y,p,sl,sl,0,0,0,je,0,0,scrq,yxqx,yxqz,$10,$10,$11,$12,hw,bz "
-                "from unnest($1::text[],$2::text[],$3::text[],$4::text[],$5::numeric[],$6::numeric[],$7::timestamp[],"
-                "$8::int[],$9::timestamp[],$13::text[],$14::text[]) as u(c,n,y,p,sl,je,scrq,yxqx,yxqz,hw,bz) "
+                "select '01',m.CKBM,m.CKMC,m.YPBM,m.SCPH,m.SL,m.SL,0,0,0,m.JE,0,0,m.SCRQ,m.YXQX,m.YXQZ,g.RQ,g.RQ,g.DWBM,g.DWMC,"
+                "m.HWBH,m.BZ from RKD_MX m join g on m.ID=g.ID order by m.NB desc "
                 "on conflict(BMBM,CKBM,YPBM,SCPH) do update set KCSL=coalesce(k.KCSL,0)+excluded.KCSL,"
                 "KYSL=coalesce(k.KYSL,0)+excluded.KYSL,KCJE=coalesce(k.KCJE,0)+excluded.KCJE,"
                 "CBJJ=case when coalesce(k.KCSL,0)+excluded.KCSL>0 then "
                 "round((coalesce(k.KCJE,0)+excluded.KCJE)/(coalesce(k.KCSL,0)+excluded.KCSL),2) else k.CBJJ end,"
                 "SCRQ=excluded.SCRQ,YXQX=excluded.YXQX,YXQZ=excluded.YXQZ,RKRQ=excluded.RKRQ,YHRQ=excluded.YHRQ,"
-                "DWBM=excluded.DWBM,DWMC=excluded.DWMC,HWBH=excluded.HWBH,BZ=excluded.BZ returning k.KYSL");
-        prepare("balance", "update BM_WLDW set YINFYE=coalesce(YINFYE,0)+$2,WLYE=coalesce(WLYE,0)-$2 where BM=$1");
+                "DWBM=excluded.DWBM,DWMC=excluded.DWMC,HWBH=excluded.HWBH,BZ=excluded.BZ returning k.YPBM,k.KYSL), "
+                "d as (update BM_YP b set YXQX=730,GZJ=m.DJ,JJ=m.DJ,GHSBM=g.DWBM,GHSMC=g.DWMC from RKD_MX m join g on m.ID=g.ID "
+                "where b.BM between m.YPBM and m.YPBM), "
+                "c as (update JG_JGDTB set SH='T' where DJLX='RKD' and DJID in (select ID from g)), "
+                "w as (update BM_WLDW set YINFYE=coalesce(YINFYE,0)+g.WJS,WLYE=coalesce(WLYE,0)-g.WJS from g where BM=g.DWBM) "
+                "select (select count(*) from g),"
+                "(select min(case when KYSL<0 then ('stock below zero: '||YPBM)::numeric end) from s)");
     }
 
     void audit(const std::string &id) override
     {
-        PGresult *r = run("header", {id});
-        const std::string date = PQgetvalue(r, 0, 0), supplier = PQgetvalue(r, 0, 1), supplierName = PQgetvalue(r, 0, 2),
-                          unpaid = PQgetvalue(r, 0, 3);
-        PQclear(r);
-        r = run("lines", {id});
-        std::vector<std::string> arrays[11];
-        std::vector<std::string> drugs, prices;
-        for (int row = PQntuples(r) - 1; row >= 0; --row) {
-            static const int columns[11] = {2, 3, 0, 1, 4, 5, 7, 8, 9, 10, 11};
-            for (int a = 0; a < 11; ++a)
-                arrays[a].push_back(PQgetisnull(r, row, columns[a]) ? std::string() : PQgetvalue(r, row, columns[a]));
-            drugs.push_back(PQgetvalue(r, row, 0));
-            prices.push_back(PQgetvalue(r, row, 6));
-        }
-        PQclear(r);
-        r = runAfterBegin("guard", {id, "管理员", arrayLiteral(drugs), arrayLiteral(prices), supplier, supplierName});
+        PGresult *r = run("audit", {id, "管理员"});
         const bool guarded = std::string(PQgetvalue(r, 0, 0)) == "1";
         PQclear(r);
         if (!guarded)
             throw std::runtime_error("guard");
-        std::vector<std::string> p;
-        for (int a = 0; a < 9; ++a)
-            p.push_back(arrayLiteral(arrays[a]));
-        p.push_back(date);
-        p.push_back(supplier);
-        p.push_back(supplierName);
-        p.push_back(arrayLiteral(arrays[9]));
-        p.push_back(arrayLiteral(arrays[10]));
-        r = run("stock", p);
-        for (int row = 0; row < PQntuples(r); ++row)
-            if (std::atof(PQgetvalue(r, row, 0)) < 0)
-                throw std::runtime_error("stock");
-        PQclear(r);
-        PQclear(run("balance", {supplier, unpaid}));
-        command("commit");
     }
-
 };
 
 struct AccountSet : Bench::AccountSet {
@@ -219,7 +185,7 @@ AccountSet &accountSet(Db::Kind kind)
     AccountSet &set = Bench::accountSet<AccountSet>(kind, [](AccountSet &set) {
         set.stockRows = Bench::scaled(1000000, 2000);
         set.drugs = std::max(kLines, set.stockRows / 50);
-        Bench::fillStock(set.db(), set.drugs, set.stockRows);
+        Bench::fillStock(set.db(), set.drugs, set.stockRows, QStringLiteral("RKD"), Bench::scaled(2000, 4), kLines);
         if (set.kind() == Db::Kind::SQLite)
             set.statements = std::make_unique<BenchCount::SqliteStatements>(set.db());
         set.floor = Bench::floorOf<Floor, SqliteAudit, PgAudit>(*set.env);
@@ -297,7 +263,7 @@ void auditBare(Db::Connection &db, const QString &id)
     tx.commit();
 }
 
-void receiptAudit(benchmark::State &state, Db::Kind kind)
+void receiptAudit(benchmark::State &state, Db::Kind kind, Bench::Sync sync)
 {
     AccountSet &set = accountSet(kind);
     Db::Connection &db = set.db();
@@ -310,9 +276,10 @@ void receiptAudit(benchmark::State &state, Db::Kind kind)
         roundTrips = BenchCount::serverRoundTrips(db, [&] { return ReceiptPosting(db, ReceiptPosting::Options{}).audit(id); });
     }
     const long statements = set.statements ? set.statements->statements : 0;
-    Bench::Timer timer(state, db, Bench::Sync::EachPart);
+    Bench::Timer timer(state, db, sync);
     double bare = 0;
     for (auto _ : state) {
+        timer.setUp();
         const QString viaFrame = addReceipt(set);
         const QString viaBare = addReceipt(set);
         const std::string viaCApi = addReceipt(set).toStdString();
@@ -349,6 +316,6 @@ int main(int argc, char **argv)
 {
     return Bench::main(argc, argv, [] {
         for (const Db::Kind kind : Bench::kinds())
-            Bench::add(kind, "ReceiptAudit/50Lines", receiptAudit);
+            Bench::add(kind, "ReceiptAudit/50Lines", receiptAudit, Bench::Sync::OutsideParts);
     });
 }

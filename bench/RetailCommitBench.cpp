@@ -79,7 +79,7 @@ AccountSet &accountSet(Db::Kind kind)
     return Bench::accountSet<AccountSet>(kind, [](AccountSet &set) {
         set.drugs = std::max(kLines * 4, int(std::lround(10000 * scale())));
         set.stockRows = set.drugs * kBatches;
-        Bench::fillCounter(*set.env, set.drugs, kBatches, 0);
+        Bench::fillCounter(*set.env, set.drugs, kBatches, 0, {QStringLiteral("XSD")});
         if (set.kind() == Db::Kind::SQLite) {
             sqlite3 *handle = *static_cast<sqlite3 *const *>(set.db().database().driver()->handle().constData());
             sqlite3_busy_handler(handle, countedBusyWait, &set);
@@ -138,13 +138,14 @@ double serverRoundTrips(AccountSet &set)
     return BenchCount::serverRoundTrips(set.env->db(), [&c] { return c.retail->commit(); });
 }
 
-void retailCommit(benchmark::State &state, Db::Kind kind)
+void retailCommit(benchmark::State &state, Db::Kind kind, Bench::Sync sync)
 {
     AccountSet &set = accountSet(kind);
     const double roundTrips = kind == Db::Kind::PostgreSQL ? serverRoundTrips(set) : 0;
     const long statements = set.statements ? set.statements->statements : 0;
-    Bench::Timer timer(state, set.db(), Bench::Sync::EachPart);
+    Bench::Timer timer(state, set.db(), sync);
     for (auto _ : state) {
+        timer.setUp();
         const QString viaFrame = heldBill(set);
         const std::string viaCApi = heldBill(set).toStdString();
         if (viaFrame.isEmpty() || viaCApi.empty()) {
@@ -177,9 +178,9 @@ void retailCommit(benchmark::State &state, Db::Kind kind)
 }
 
 // Whole sales at one counter: the next bill, five scans, the payment and the commit.
-void salesPerSecond(benchmark::State &state)
+void salesPerSecond(benchmark::State &state, Db::Kind kind)
 {
-    AccountSet &set = accountSet(Db::Kind::SQLite);
+    AccountSet &set = accountSet(kind);
     Counter c = counter();
     c.retail->newBill();
     const long busy = set.busyWaits;
@@ -200,7 +201,7 @@ void salesPerSecond(benchmark::State &state)
 
 // One barcode scan at the counter: the drug and its stock looked up, the line filled and its
 // batches allocated; every five lines the bill is held and a new one started (untimed).
-void scanOne(benchmark::State &state, Db::Kind kind)
+void scanOne(benchmark::State &state, Db::Kind kind, Bench::Sync)
 {
     AccountSet &set = accountSet(kind);
     Counter c = counter();
@@ -293,9 +294,13 @@ int main(int argc, char **argv)
 {
     return Bench::main(argc, argv, [] {
         for (const Db::Kind kind : Bench::kinds())
-            Bench::add(kind, "RetailCommit/5Lines", retailCommit);
+            Bench::add(kind, "RetailCommit/5Lines", retailCommit, Bench::Sync::OutsideParts);
         for (const Db::Kind kind : Bench::kinds())
             Bench::add(kind, "RetailSale/Scan", scanOne);
-        benchmark::RegisterBenchmark("SQLite/RetailSale/ScanPayCommit", salesPerSecond)->UseRealTime()->Unit(benchmark::kMillisecond);
+        for (const Db::Kind kind : Bench::kinds())
+            benchmark::RegisterBenchmark(kind == Db::Kind::SQLite ? "SQLite/RetailSale/ScanPayCommit" : "PostgreSQL/RetailSale/ScanPayCommit",
+                                         [kind](benchmark::State &s) { salesPerSecond(s, kind); })
+                ->UseRealTime()
+                ->Unit(benchmark::kMillisecond);
     });
 }

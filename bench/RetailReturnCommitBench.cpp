@@ -52,7 +52,7 @@ AccountSet &accountSet(Db::Kind kind)
         set.drugs = std::max(kLines * 4, int(std::lround(10000 * scale())));
         set.stockRows = set.drugs * kBatches;
         // A member whose points and purchases can be taken back.
-        Bench::fillCounter(*set.env, set.drugs, kBatches, 1000000);
+        Bench::fillCounter(*set.env, set.drugs, kBatches, 1000000, {QStringLiteral("XSD"), QStringLiteral("XTD")});
         set.floor = Bench::counterFloorOf(*set.env, kReturn);
     });
 }
@@ -99,11 +99,12 @@ QString savedReturn(AccountSet &set)
     return c.model->save(true) ? id : QString();
 }
 
-void returnCommit(benchmark::State &state, Db::Kind kind)
+void returnCommit(benchmark::State &state, Db::Kind kind, Bench::Sync sync)
 {
     AccountSet &set = accountSet(kind);
-    Bench::Timer timer(state, set.db(), Bench::Sync::EachPart);
+    Bench::Timer timer(state, set.db(), sync);
     for (auto _ : state) {
+        timer.setUp();
         const QString viaFrame = savedReturn(set);
         const std::string viaCApi = savedReturn(set).toStdString();
         if (viaFrame.isEmpty() || viaCApi.empty()) {
@@ -129,6 +130,6 @@ int main(int argc, char **argv)
 {
     return Bench::main(argc, argv, [] {
         for (const Db::Kind kind : Bench::kinds())
-            Bench::add(kind, "RetailReturnCommit/5Lines", returnCommit);
+            Bench::add(kind, "RetailReturnCommit/5Lines", returnCommit, Bench::Sync::OutsideParts);
     });
 }

@@ -24,7 +24,8 @@ constexpr int kLines = 50;
 
 // The floor: the header guard, header and lines read, one relative stock update per line (its
 // average cost folded in, the available quantity returned for the check), the codes and the
-// supplier's balance; on the server the per-line work as one array statement.
+// supplier's balance; on the server all of it in one statement (a stock row left below zero
+// fails it, which takes back all of it).
 struct Floor {
     virtual ~Floor() = default;
     virtual void audit(const std::string &id) = 0;
@@ -101,52 +102,28 @@ class PgAudit final : public Floor, CApi::PgConnection {
 public:
     explicit PgAudit(const Db::ConnectionParams &p) : PgConnection(p)
     {
-        command("set datestyle to ISO, YMD");
-        prepare("guard", "update THD_ZB set SH='T',SHR='管理员' where ID=$1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
-        prepare("header", "select DWBM,WJS from THD_ZB where ID=$1");
-        prepare("lines", "select CKBM,YPBM,SCPH,SL,JE,SCRQ,YXQX,YXQZ from THD_MX where ID=$1 order by NB");
-        prepare("stock",
-                "update KC_KCDTB k set KCSL=coalesce(k.KCSL,0)-u.sl,KYSL=coalesce(k.KYSL,0)-u.sl,"
-                "KCJE=coalesce(k.KCJE,0)-u.je,CBJJ=case when coalesce(k.KCSL,0)-u.sl>0 then "
-                "round((coalesce(k.KCJE,0)-u.je)/(coalesce(k.KCSL,0)-u.sl),2) else k.CBJJ end,"
-                "SCRQ=u.scrq,YXQX=u.yxqx,YXQZ=u.yxqz "
-                "from unnest($1::text[],$2::text[],$3::text[],$4::numeric[],$5::numeric[],$6::timestamp[],$7::int[],"
-                "$8::timestamp[]) as u(c,y,p,sl,je,scrq,yxqx,yxqz) "
-                "where k.BMBM='01' and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p returning k.KYSL");
-        prepare("codes", "update JG_JGDTB set SH='T' where DJLX='THD' and DJID=$1");
-        prepare("balance", "update BM_WLDW set YINSYE=coalesce(YINSYE,0)+$2,WLYE=coalesce(WLYE,0)+$2 where BM=$1");
+        prepare("audit",
+                "with g as (update THD_ZB set SH='T',SHR='管理员' where ID=$1 and coalesce(SH,'')='F' and coalesce(PZH,'')='' "
+                "returning ID,DWBM,WJS), "
+                "s as (update KC_KCDTB k set KCSL=coalesce(k.KCSL,0)-m.SL,KYSL=coalesce(k.KYSL,0)-m.SL,"
+                "KCJE=coalesce(k.KCJE,0)-m.JE,CBJJ=case when coalesce(k.KCSL,0)-m.SL>0 then "
+                "round((coalesce(k.KCJE,0)-m.JE)/(coalesce(k.KCSL,0)-m.SL),2) else k.CBJJ end,"
+                "SCRQ=m.SCRQ,YXQX=m.YXQX,YXQZ=m.YXQZ from THD_MX m join g on m.ID=g.ID "
+                "where k.BMBM='01' and k.CKBM=m.CKBM and k.YPBM=m.YPBM and k.SCPH=m.SCPH returning k.YPBM,k.KYSL), "
+                "c as (update JG_JGDTB set SH='T' where DJLX='THD' and DJID in (select ID from g)), "
+                "w as (update BM_WLDW set YINSYE=coalesce(YINSYE,0)+g.WJS,WLYE=coalesce(WLYE,0)+g.WJS from g where BM=g.DWBM) "
+                "select (select count(*) from g),"
+                "(select min(case when KYSL<0 then ('stock below zero: '||YPBM)::numeric end) from s)");
     }
 
     void audit(const std::string &id) override
     {
-        command("begin");
-        PGresult *r = run("guard", {id});
-        const bool guarded = std::string(PQcmdTuples(r)) == "1";
+        PGresult *r = run("audit", {id});
+        const bool guarded = std::string(PQgetvalue(r, 0, 0)) == "1";
         PQclear(r);
         if (!guarded)
             throw std::runtime_error("guard");
-        r = run("header", {id});
-        const std::string supplier = PQgetvalue(r, 0, 0), open = PQgetvalue(r, 0, 1);
-        PQclear(r);
-        r = run("lines", {id});
-        std::vector<std::string> arrays[8];
-        for (int row = PQntuples(r) - 1; row >= 0; --row)
-            for (int a = 0; a < 8; ++a)
-                arrays[a].push_back(PQgetisnull(r, row, a) ? std::string() : PQgetvalue(r, row, a));
-        PQclear(r);
-        std::vector<std::string> p;
-        for (const std::vector<std::string> &a : arrays)
-            p.push_back(arrayLiteral(a));
-        r = run("stock", p);
-        for (int row = 0; row < PQntuples(r); ++row)
-            if (std::atof(PQgetvalue(r, row, 0)) < 0)
-                throw std::runtime_error("stock");
-        PQclear(r);
-        PQclear(run("codes", {id}));
-        PQclear(run("balance", {supplier, open}));
-        command("commit");
     }
-
 };
 
 struct AccountSet : Bench::AccountSet {
@@ -161,7 +138,7 @@ AccountSet &accountSet(Db::Kind kind)
     AccountSet &set = Bench::accountSet<AccountSet>(kind, [](AccountSet &set) {
         set.stockRows = Bench::scaled(1000000, 2000);
         set.drugs = std::max(kLines, set.stockRows / 50);
-        Bench::fillStock(set.db(), set.drugs, set.stockRows);
+        Bench::fillStock(set.db(), set.drugs, set.stockRows, QStringLiteral("THD"), Bench::scaled(2000, 4), kLines);
         set.db().exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('01','现金',0,'T')");
         set.floor = Bench::floorOf<Floor, SqliteAudit, PgAudit>(*set.env);
     });
@@ -195,11 +172,12 @@ QString addReturn(AccountSet &set)
     return id;
 }
 
-void returnAudit(benchmark::State &state, Db::Kind kind)
+void returnAudit(benchmark::State &state, Db::Kind kind, Bench::Sync sync)
 {
     AccountSet &set = accountSet(kind);
-    Bench::Timer timer(state, set.db(), Bench::Sync::EachPart);
+    Bench::Timer timer(state, set.db(), sync);
     for (auto _ : state) {
+        timer.setUp();
         const QString viaFrame = addReturn(set);
         const std::string viaCApi = addReturn(set).toStdString();
         BillModel model(PurchaseReturn::Kind());
@@ -224,6 +202,6 @@ int main(int argc, char **argv)
 {
     return Bench::main(argc, argv, [] {
         for (const Db::Kind kind : Bench::kinds())
-            Bench::add(kind, "ReturnAudit/50Lines", returnAudit);
+            Bench::add(kind, "ReturnAudit/50Lines", returnAudit, Bench::Sync::OutsideParts);
     });
 }

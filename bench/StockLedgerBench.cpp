@@ -70,8 +70,11 @@ class PgFloor final : public Floor, CApi::PgConnection {
 public:
     explicit PgFloor(const Db::ConnectionParams &p) : PgConnection(p)
     {
-        // Compiling the statement to machine code costs more than it saves on a million rows.
+        // The ledger's own settings for its statement: not compiled to machine code (it costs more
+        // than it saves on a million rows), and the planner's price of a row handed on by a
+        // parallel worker.
         command("set jit=off");
+        command("set parallel_tuple_cost=0.01");
         prepare("floor", kFloor);
     }
     // The rows walked as they arrive (one result each), so that the walk overlaps the transfer:
@@ -253,12 +256,12 @@ StockLedger::Conditions conditions(const QString &drug)
     return c;
 }
 
-void ledger(benchmark::State &state, Db::Kind kind, bool half, bool recost)
+void ledger(benchmark::State &state, Db::Kind kind, Bench::Sync sync, bool half, bool recost)
 {
     AccountSet &set = accountSet(kind);
     const QString drug = half ? QStringLiteral("H") : QStringLiteral("F");
     const int movements = half ? set.full / 2 : set.full;
-    Bench::Timer timer(state, set.db(), Bench::Sync::None);
+    Bench::Timer timer(state, set.db(), sync);
     size_t rows = 0;
     int round = 0;
     for (auto _ : state) {
@@ -298,7 +301,7 @@ enum class Report { Analysis, Movement };
 // One report over the category of the half or the whole drug, July to December with the first
 // half year rolled into the opening; the working date is the period's end, so the analysis also
 // reads the stock rows.
-void report(benchmark::State &state, Db::Kind kind, bool half, Report which)
+void report(benchmark::State &state, Db::Kind kind, Bench::Sync sync, bool half, Report which)
 {
     AccountSet &set = accountSet(kind);
     FormDM->WorkDate = QDate(2024, 12, 31);
@@ -310,7 +313,7 @@ void report(benchmark::State &state, Db::Kind kind, bool half, Report which)
     RowSetModel model;
     ReportFrame::ResultTable table(model);
     table.define(which == Report::Analysis ? StockAnalysis::Columns() : StockMovement::Columns());
-    Bench::Timer timer(state, set.db(), Bench::Sync::None);
+    Bench::Timer timer(state, set.db(), sync);
     double closing = 0;
     for (auto _ : state) {
         timer.project([&] {
@@ -338,13 +341,13 @@ void registerAll()
         for (const bool recost : {false, true})
             for (const bool half : {true, false})
                 Bench::add(kind, std::string(recost ? "Recost/" : "Ledger/") + (half ? "HalfMovements" : "AllMovements"),
-                           [half, recost](benchmark::State &s, Db::Kind k) { ledger(s, k, half, recost); });
+                           [half, recost](benchmark::State &s, Db::Kind k, Bench::Sync sync) { ledger(s, k, sync, half, recost); });
         for (const Report which : {Report::Analysis, Report::Movement})
             for (const bool half : {true, false})
                 Bench::add(kind,
                            std::string(which == Report::Analysis ? "Analysis/" : "Movement/") +
                                (half ? "HalfMovements" : "AllMovements"),
-                           [half, which](benchmark::State &s, Db::Kind k) { report(s, k, half, which); });
+                           [half, which](benchmark::State &s, Db::Kind k, Bench::Sync sync) { report(s, k, sync, half, which); });
     }
 }
 

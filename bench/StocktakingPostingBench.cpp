@@ -2,7 +2,8 @@
 // VELMORA_BENCH_SCALE): through the bill frame (the silent save that drops unselected lines,
 // the state guard, the stock rule with its book re-check, the header), next to the minimal audit
 // of the same bill through the database's own C API (sqlite3, libpq): the guard, the lines read,
-// one update per stock row returning what the re-check and the negative check need, the commit.
+// one update per stock row returning what the re-check and the negative check need, the commit
+// (on the server all of it in one statement).
 // The counter "capi_ratio" is the first time over the second.
 //
 //   VELMORA_BENCH_SCALE=1 bench/StocktakingPostingBench      (SQLite)
@@ -82,44 +83,30 @@ private:
     sqlite3_stmt *m_begin = nullptr, *m_commit = nullptr, *m_guard = nullptr, *m_lines = nullptr, *m_stock = nullptr;
 };
 
-// On the server the rows move in one statement over arrays, as the stock rule does there.
+// On the server the whole audit is one statement: the guard, then the rows of the bill's selected
+// lines moved, each returning what the re-check and the negative check need; a row off its
+// book quantity or below zero fails the statement, which takes back all of it.
 class PgAudit final : public Floor, CApi::PgConnection {
 public:
     explicit PgAudit(const Db::ConnectionParams &p) : PgConnection(p)
     {
-        prepare("guard", "update PDD_ZB set SH='T',SHR='管理员' where ID=$1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
-        prepare("lines", "select YPBM,SCPH,ZMSL,SL,JE from PDD_MX where ID=$1 and FLAG='T' order by NB");
-        prepare("stock",
-                "update KC_KCDTB k set KCSL=coalesce(k.KCSL,0)+m.q,KYSL=coalesce(k.KYSL,0)+m.q,KCJE=coalesce(k.KCJE,0)+m.a,"
-                "CBJJ=case when coalesce(k.KCSL,0)+m.q>0 then round(((coalesce(k.KCJE,0)+m.a)/(coalesce(k.KCSL,0)+m.q))::numeric,2) "
-                "else k.CBJJ end from unnest($1::text[],$2::text[],$3::float8[],$4::float8[],$5::float8[]) as m(d,b,q,a,z) "
-                "where k.BMBM='01' and k.CKBM='0101' and k.YPBM=m.d and k.SCPH=m.b "
-                "returning k.KCSL-m.q-m.z as drift,k.KYSL");
+        prepare("audit",
+                "with g as (update PDD_ZB set SH='T',SHR='管理员' where ID=$1 and coalesce(SH,'')='F' and coalesce(PZH,'')='' "
+                "returning ID), "
+                "s as (update KC_KCDTB k set KCSL=coalesce(k.KCSL,0)+m.SL,KYSL=coalesce(k.KYSL,0)+m.SL,KCJE=coalesce(k.KCJE,0)+m.JE,"
+                "CBJJ=case when coalesce(k.KCSL,0)+m.SL>0 then round((coalesce(k.KCJE,0)+m.JE)/(coalesce(k.KCSL,0)+m.SL),2) "
+                "else k.CBJJ end from PDD_MX m join g on m.ID=g.ID where m.FLAG='T' and k.BMBM='01' and k.CKBM='0101' "
+                "and k.YPBM=m.YPBM and k.SCPH=m.SCPH returning k.YPBM,k.KCSL-m.SL-m.ZMSL as drift,k.KYSL) "
+                "select (select count(*) from g),(select min(case when abs(drift)>0.000001 or KYSL<0 then "
+                "('refused: '||YPBM)::numeric end) from s)");
     }
     void audit(const std::string &id) override
     {
-        command("begin");
-        PGresult *g = run("guard", {id});
-        if (std::string(PQcmdTuples(g)) != "1")
+        PGresult *r = run("audit", {id});
+        const bool guarded = std::string(PQgetvalue(r, 0, 0)) == "1";
+        PQclear(r);
+        if (!guarded)
             throw std::runtime_error("guard");
-        PQclear(g);
-        PGresult *l = run("lines", {id});
-        std::string d = "{", b = "{", q = "{", a = "{", z = "{";
-        for (int r = 0; r < PQntuples(l); ++r) {
-            const char *sep = r ? "," : "";
-            d += sep + std::string("\"") + PQgetvalue(l, r, 0) + "\"";
-            b += sep + std::string("\"") + PQgetvalue(l, r, 1) + "\"";
-            z += sep + std::string(PQgetvalue(l, r, 2));
-            q += sep + std::string(PQgetvalue(l, r, 3));
-            a += sep + std::string(PQgetvalue(l, r, 4));
-        }
-        PQclear(l);
-        PGresult *s = run("stock", {d + "}", b + "}", q + "}", a + "}", z + "}"});
-        for (int r = 0; r < PQntuples(s); ++r)
-            if (std::fabs(std::atof(PQgetvalue(s, r, 0))) > 0.000001 || std::atof(PQgetvalue(s, r, 1)) < 0)
-                throw std::runtime_error("refused");
-        PQclear(s);
-        command("commit");
     }
 };
 
@@ -135,7 +122,7 @@ AccountSet &accountSet(Db::Kind kind)
     AccountSet &set = Bench::accountSet<AccountSet>(kind, [](AccountSet &set) {
         set.stockRows = Bench::scaled(1000000, 2000);
         set.drugs = std::max(kLines * 2, set.stockRows / 50);
-        Bench::fillStock(set.db(), set.drugs, set.stockRows);
+        Bench::fillStock(set.db(), set.drugs, set.stockRows, QStringLiteral("PDD"), Bench::scaled(500, 2), kLines);
         set.floor = Bench::floorOf<Floor, SqliteAudit, PgAudit>(*set.env);
     });
     FormDM->GlobalSettings.PriceDecimals = 2;
@@ -168,11 +155,12 @@ QString addBill(AccountSet &set)
     return id;
 }
 
-void stocktakingAudit(benchmark::State &state, Db::Kind kind)
+void stocktakingAudit(benchmark::State &state, Db::Kind kind, Bench::Sync sync)
 {
     AccountSet &set = accountSet(kind);
-    Bench::Timer timer(state, set.db(), Bench::Sync::EachPart);
+    Bench::Timer timer(state, set.db(), sync);
     for (auto _ : state) {
+        timer.setUp();
         const QString viaFrame = addBill(set);
         const bool audited = timer.project([&] {
             BillModel bill(Stocktaking::Kind());
@@ -196,6 +184,6 @@ int main(int argc, char **argv)
 {
     return Bench::main(argc, argv, [] {
         for (const Db::Kind kind : Bench::kinds())
-            Bench::add(kind, "StocktakingAudit/200Lines", stocktakingAudit);
+            Bench::add(kind, "StocktakingAudit/200Lines", stocktakingAudit, Bench::Sync::OutsideParts);
     });
 }
