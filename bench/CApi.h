@@ -129,6 +129,17 @@ protected:
                      std::string("execute ") + name);
     }
 
+    // Runs a statement whose first value counts the bills its guard let through, and throws
+    // unless that is one.
+    void runGuarded(const char *name, const std::vector<std::string> &params)
+    {
+        PGresult *r = run(name, params);
+        const bool guarded = PQntuples(r) == 1 && std::string(PQgetvalue(r, 0, 0)) == "1";
+        PQclear(r);
+        if (!guarded)
+            throw std::runtime_error(std::string(name) + ": guard");
+    }
+
     struct Call {
         const char *name; ///< a prepared statement's, or nullptr for "begin"
         std::vector<std::string> params;

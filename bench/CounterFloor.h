@@ -149,14 +149,7 @@ public:
                    "(select min(case when KYSL<0 then ('stock below zero: '||YPBM)::numeric end) from s)")
                     .c_str());
     }
-    void commit(const std::string &id) override
-    {
-        PGresult *r = run("commit", {id});
-        const bool guarded = std::string(PQgetvalue(r, 0, 0)) == "1";
-        PQclear(r);
-        if (!guarded)
-            throw std::runtime_error("guard");
-    }
+    void commit(const std::string &id) override { runGuarded("commit", {id}); }
 };
 
 /// The counter's floor of `bill` on the account set of `env`.

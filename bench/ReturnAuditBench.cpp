@@ -116,14 +116,7 @@ public:
                 "(select min(case when KYSL<0 then ('stock below zero: '||YPBM)::numeric end) from s)");
     }
 
-    void audit(const std::string &id) override
-    {
-        PGresult *r = run("audit", {id});
-        const bool guarded = std::string(PQgetvalue(r, 0, 0)) == "1";
-        PQclear(r);
-        if (!guarded)
-            throw std::runtime_error("guard");
-    }
+    void audit(const std::string &id) override { runGuarded("audit", {id}); }
 };
 
 struct AccountSet : Bench::AccountSet {

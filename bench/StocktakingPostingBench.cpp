@@ -100,14 +100,7 @@ public:
                 "select (select count(*) from g),(select min(case when abs(drift)>0.000001 or KYSL<0 then "
                 "('refused: '||YPBM)::numeric end) from s)");
     }
-    void audit(const std::string &id) override
-    {
-        PGresult *r = run("audit", {id});
-        const bool guarded = std::string(PQgetvalue(r, 0, 0)) == "1";
-        PQclear(r);
-        if (!guarded)
-            throw std::runtime_error("guard");
-    }
+    void audit(const std::string &id) override { runGuarded("audit", {id}); }
 };
 
 // ---- the account sets -------------------------------------------------------------------------
