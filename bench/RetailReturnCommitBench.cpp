@@ -10,6 +10,7 @@
 //   tools/test-postgres bench/RetailReturnCommitBench           (both kinds)
 #include "CounterFloor.h"
 #include "Fixture.h"
+#include "StatementCount.h"
 
 #include "BillModel.h"
 #include "RetailReturn.h"
@@ -102,6 +103,17 @@ QString savedReturn(AccountSet &set)
 void returnCommit(benchmark::State &state, Db::Kind kind, Bench::Sync sync)
 {
     AccountSet &set = accountSet(kind);
+    // The server's round trips of a later commit on the same connection (two untimed commits: the
+    // first prepares what the connection keeps).
+    double roundTrips = 0;
+    if (kind == Db::Kind::PostgreSQL)
+        for (int i = 0; i < 2; ++i) {
+            const QString id = savedReturn(set);
+            Counter c = counter();
+            c.counter->settings().autoNumber = false;
+            c.model->openNumber(id);
+            roundTrips = BenchCount::serverRoundTrips(set.db(), [&c] { return c.counter->commit(); });
+        }
     Bench::Timer timer(state, set.db(), sync);
     for (auto _ : state) {
         timer.setUp();
@@ -122,6 +134,8 @@ void returnCommit(benchmark::State &state, Db::Kind kind, Bench::Sync sync)
     }
     state.counters["stock_rows"] = set.stockRows;
     timer.report("commit_ms");
+    if (kind == Db::Kind::PostgreSQL)
+        state.counters["round_trips"] = roundTrips;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 //   VELMORA_BENCH_SCALE=1 bench/ReturnAuditBench              (SQLite)
 //   tools/test-postgres bench/ReturnAuditBench                 (both kinds)
 #include "Fixture.h"
+#include "StatementCount.h"
 
 #include "BillModel.h"
 #include "PurchaseReturn.h"
@@ -168,6 +169,16 @@ QString addReturn(AccountSet &set)
 void returnAudit(benchmark::State &state, Db::Kind kind, Bench::Sync sync)
 {
     AccountSet &set = accountSet(kind);
+    // The server's round trips of a later audit on the same connection (two untimed audits: the
+    // first prepares what the connection keeps).
+    double roundTrips = 0;
+    if (kind == Db::Kind::PostgreSQL)
+        for (int i = 0; i < 2; ++i) {
+            BillModel model(PurchaseReturn::Kind());
+            new PurchaseReturn(model);
+            model.openNumber(addReturn(set));
+            roundTrips = BenchCount::serverRoundTrips(set.db(), [&model] { return model.audit(); });
+        }
     Bench::Timer timer(state, set.db(), sync);
     for (auto _ : state) {
         timer.setUp();
@@ -187,6 +198,8 @@ void returnAudit(benchmark::State &state, Db::Kind kind, Bench::Sync sync)
     }
     state.counters["stock_rows"] = set.stockRows;
     timer.report();
+    if (kind == Db::Kind::PostgreSQL)
+        state.counters["round_trips"] = roundTrips;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 //   VELMORA_BENCH_SCALE=1 bench/StocktakingPostingBench      (SQLite)
 //   tools/test-postgres bench/StocktakingPostingBench        (both kinds)
 #include "Fixture.h"
+#include "StatementCount.h"
 
 #include "BillModel.h"
 #include "Stocktaking.h"
@@ -182,6 +183,15 @@ QString addBill(AccountSet &set)
 void stocktakingAudit(benchmark::State &state, Db::Kind kind, Bench::Sync sync)
 {
     AccountSet &set = accountSet(kind);
+    // The server's round trips of a later audit on the same connection (two untimed audits: the
+    // first prepares what the connection keeps).
+    double roundTrips = 0;
+    if (kind == Db::Kind::PostgreSQL)
+        for (int i = 0; i < 2; ++i) {
+            BillModel bill(Stocktaking::Kind());
+            bill.openNumber(addBill(set));
+            roundTrips = BenchCount::serverRoundTrips(set.db(), [&bill] { return bill.audit(); });
+        }
     Bench::Timer timer(state, set.db(), sync);
     for (auto _ : state) {
         timer.setUp();
@@ -200,6 +210,8 @@ void stocktakingAudit(benchmark::State &state, Db::Kind kind, Bench::Sync sync)
     }
     state.counters["stock_rows"] = set.stockRows;
     timer.report();
+    if (kind == Db::Kind::PostgreSQL)
+        state.counters["round_trips"] = roundTrips;
 }
 
 } // namespace
