@@ -9,31 +9,17 @@
 //
 //   VELMORA_BENCH_SCALE=1 bench/BooksBench      (SQLite)
 //   tools/test-postgres bench/BooksBench        (both kinds)
-#include "BenchScale.h"
-#include "CApi.h"
-#include "TestEnv.h"
+#include "Fixture.h"
 
 #include "Books.h"
-#include "DataModule.h"
 
-#include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
-#include <QStandardPaths>
-
-#include <chrono>
-#include <cmath>
-#include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <unordered_map>
 
 namespace {
-
-int scaled(int full, int minimum) { return std::max(minimum, int(std::lround(full * scale()))); }
 
 const char *const kLedger = "select Z.ID,Z.RQ,Z.DJMC,Z.DJID,M.ZY,M.JFJE,M.DFJE from JZPZ_ZB Z,JZPZ_MX M where Z.ID=M.ID "
                             "and Z.SH='T' and Z.RQ between %1 and %2 and M.KM1BM=%3 order by Z.RQ,Z.ID,M.XH";
@@ -52,7 +38,14 @@ struct Sums {
     double debit = 0, credit = 0;
 };
 
-class SqliteBooks : CApi::SqliteConnection {
+// The floor of both reports.
+struct Floor {
+    virtual ~Floor() = default;
+    virtual int ledger() = 0; ///< the ledger's rows
+    virtual int table() = 0;  ///< the table's accounts
+};
+
+class SqliteBooks final : public Floor, CApi::SqliteConnection {
 public:
     explicit SqliteBooks(const QString &file) : SqliteConnection(file)
     {
@@ -60,7 +53,7 @@ public:
         m_groups = prepare(sql(kGroups, "?1", "?2").c_str());
         m_accounts = prepare(kAccounts);
     }
-    int ledger()
+    int ledger() override
     {
         bindText(m_ledger, 1, "2024-01-01 00:00:00");
         bindText(m_ledger, 2, "2024-12-31 23:59:59");
@@ -77,7 +70,7 @@ public:
         benchmark::DoNotOptimize(balance);
         return rows;
     }
-    int table()
+    int table() override
     {
         std::unordered_map<std::string, Sums> rows;
         while (sqlite3_step(m_accounts) == SQLITE_ROW)
@@ -104,7 +97,7 @@ private:
     sqlite3_stmt *m_ledger = nullptr, *m_groups = nullptr, *m_accounts = nullptr;
 };
 
-class PgBooks : CApi::PgConnection {
+class PgBooks final : public Floor, CApi::PgConnection {
 public:
     explicit PgBooks(const Db::ConnectionParams &p) : PgConnection(p)
     {
@@ -112,7 +105,7 @@ public:
         prepare("groups", sql(kGroups, "$1::timestamp", "$2::timestamp").c_str());
         prepare("accounts", kAccounts);
     }
-    int ledger()
+    int ledger() override
     {
         PGresult *r = run("ledger", {"2024-01-01 00:00:00", "2024-12-31 23:59:59", "1001"});
         double debit = 0, credit = 0, balance = 0;
@@ -126,7 +119,7 @@ public:
         benchmark::DoNotOptimize(balance);
         return rows;
     }
-    int table()
+    int table() override
     {
         std::unordered_map<std::string, Sums> rows;
         PGresult *r = run("accounts", {});
@@ -150,13 +143,10 @@ public:
     }
 };
 
-struct AccountSet {
-    std::unique_ptr<vmtest::TestEnv> env;
-    std::function<int()> capiLedger, capiTable;
+struct AccountSet : Bench::AccountSet {
+    std::unique_ptr<Floor> floor;
     int vouchers = 0;
 };
-
-std::map<Db::Kind, AccountSet> g_sets;
 
 void fill(Db::Connection &db, int vouchers)
 {
@@ -184,78 +174,42 @@ void fill(Db::Connection &db, int vouchers)
 
 AccountSet &accountSet(Db::Kind kind)
 {
-    AccountSet &set = g_sets[kind];
-    if (!set.env) {
-        set.env = std::make_unique<vmtest::TestEnv>(kind);
-        set.vouchers = scaled(100000, 200);
-        fill(set.env->db(), set.vouchers);
-        if (kind == Db::Kind::SQLite) {
-            auto floor = std::make_shared<SqliteBooks>(set.env->database().params().file);
-            set.capiLedger = [floor] { return floor->ledger(); };
-            set.capiTable = [floor] { return floor->table(); };
-        } else {
-            auto floor = std::make_shared<PgBooks>(set.env->database().params());
-            set.capiLedger = [floor] { return floor->ledger(); };
-            set.capiTable = [floor] { return floor->table(); };
-        }
-    }
-    FormDM = &set.env->dm();
-    return set;
+    return Bench::accountSet<AccountSet>(kind, [](AccountSet &set) {
+        set.vouchers = Bench::scaled(100000, 200);
+        fill(set.db(), set.vouchers);
+        set.floor = Bench::floorOf<Floor, SqliteBooks, PgBooks>(*set.env);
+    });
 }
 
-void timed(benchmark::State &state, Db::Kind kind, bool ledger)
+void timed(benchmark::State &state, Db::Kind kind, Bench::Sync sync, bool ledger)
 {
     AccountSet &set = accountSet(kind);
-    double frame = 0, capi = 0;
+    Bench::Timer timer(state, set.db(), sync);
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        size_t rows = 0;
-        if (ledger)
-            rows = Books::Ledger(Books::LedgerKind::Detail, Books::ReadAccount("1001"), {}, {2024, 1, 1}, {2024, 12, 31}).size();
-        else
-            rows = Books::BalanceTable({2024, 12, 1}, {2024, 12, 31}).size();
-        const auto t1 = std::chrono::steady_clock::now();
-        const int floorRows = ledger ? set.capiLedger() : set.capiTable();
-        const auto t2 = std::chrono::steady_clock::now();
+        const size_t rows = timer.project([ledger] {
+            if (ledger)
+                return Books::Ledger(Books::LedgerKind::Detail, Books::ReadAccount("1001"), {}, {2024, 1, 1}, {2024, 12, 31})
+                    .size();
+            return Books::BalanceTable({2024, 12, 1}, {2024, 12, 31}).size();
+        });
+        const int floorRows = timer.floor([&] { return ledger ? set.floor->ledger() : set.floor->table(); });
         if (ledger && int(rows) != floorRows + 3) {
             state.SkipWithError("the ledger and the floor read other lines");
             break;
         }
-        const double f = std::chrono::duration<double>(t1 - t0).count();
-        frame += f;
-        capi += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(f);
     }
-    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["vouchers"] = set.vouchers;
-    state.counters["frame_ms"] = frame / n * 1000;
-    state.counters["capi_ms"] = capi / n * 1000;
-    state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
-}
-
-void registerKind(Db::Kind kind, const std::string &name)
-{
-    benchmark::RegisterBenchmark((name + "/Books/DetailLedger").c_str(), [kind](benchmark::State &s) { timed(s, kind, true); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((name + "/Books/BalanceTable").c_str(), [kind](benchmark::State &s) { timed(s, kind, false); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    timer.report();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("VELMORA_HOME", QByteArray());
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    registerKind(Db::Kind::SQLite, "SQLite");
-    if (vmtest::haveServer())
-        registerKind(Db::Kind::PostgreSQL, "PostgreSQL");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_sets.clear();
-    return 0;
+    return Bench::main(argc, argv, [] {
+        for (const Db::Kind kind : Bench::kinds()) {
+            Bench::add(kind, "Books/DetailLedger", [](benchmark::State &s, Db::Kind k, Bench::Sync sync) { timed(s, k, sync, true); });
+            Bench::add(kind, "Books/BalanceTable", [](benchmark::State &s, Db::Kind k, Bench::Sync sync) { timed(s, k, sync, false); });
+        }
+    });
 }

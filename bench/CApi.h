@@ -16,6 +16,14 @@
 
 namespace CApi {
 
+// A statement written with the server's marks ($1) in the file kind's (?1).
+inline std::string sqliteMarks(std::string text)
+{
+    for (size_t at; (at = text.find('$')) != std::string::npos;)
+        text[at] = '?';
+    return text;
+}
+
 class SqliteConnection {
 public:
     SqliteConnection(const SqliteConnection &) = delete;
@@ -73,6 +81,28 @@ public:
     PgConnection(const PgConnection &) = delete;
     PgConnection &operator=(const PgConnection &) = delete;
 
+    // The text of a server array of `values`, an empty value as NULL.
+    static std::string arrayLiteral(const std::vector<std::string> &values)
+    {
+        std::string out = "{";
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (i)
+                out += ',';
+            if (values[i].empty()) {
+                out += "NULL";
+                continue;
+            }
+            out += '"';
+            for (char c : values[i]) {
+                if (c == '"' || c == '\\')
+                    out += '\\';
+                out += c;
+            }
+            out += '"';
+        }
+        return out + "}";
+    }
+
 protected:
     explicit PgConnection(const Db::ConnectionParams &p)
     {
@@ -99,32 +129,57 @@ protected:
                      std::string("execute ") + name);
     }
 
-    // "begin" and the prepared statement `name` in one round trip (libpq's pipeline), as the
-    // project sends a transaction's first statement. The caller clears the result.
-    PGresult *runAfterBegin(const char *name, const std::vector<std::string> &params)
+    // Runs a statement whose first value counts the bills its guard let through, and throws
+    // unless that is one.
+    void runGuarded(const char *name, const std::vector<std::string> &params)
     {
-        const std::vector<const char *> values = pointers(params);
-        if (!PQenterPipelineMode(m_db) || !PQsendQueryParams(m_db, "begin", 0, nullptr, nullptr, nullptr, nullptr, 0)
-            || !PQsendQueryPrepared(m_db, name, int(values.size()), values.data(), nullptr, nullptr, 0)
-            || !PQpipelineSync(m_db))
-            throw std::runtime_error(std::string("pipeline ") + name + ": " + PQerrorMessage(m_db));
-        PGresult *begun = PQgetResult(m_db);
-        const bool began = PQresultStatus(begun) == PGRES_COMMAND_OK;
-        PQclear(begun);
-        while (PGresult *rest = PQgetResult(m_db))
-            PQclear(rest);
-        PGresult *result = PQgetResult(m_db);
-        while (PGresult *rest = PQgetResult(m_db))
-            PQclear(rest);
+        PGresult *r = run(name, params);
+        const bool guarded = PQntuples(r) == 1 && std::string(PQgetvalue(r, 0, 0)) == "1";
+        PQclear(r);
+        if (!guarded)
+            throw std::runtime_error(std::string(name) + ": guard");
+    }
+
+    struct Call {
+        const char *name; ///< a prepared statement's, or nullptr for "begin"
+        std::vector<std::string> params;
+    };
+    // The calls sent in one round trip (libpq's pipeline), their results handed back in order;
+    // the caller clears them.
+    std::vector<PGresult *> pipeline(const std::vector<Call> &calls)
+    {
+        if (!PQenterPipelineMode(m_db))
+            throw std::runtime_error(std::string("pipeline: ") + PQerrorMessage(m_db));
+        for (const Call &c : calls) {
+            const std::vector<const char *> values = pointers(c.params);
+            const bool sent = c.name ? PQsendQueryPrepared(m_db, c.name, int(values.size()), values.data(), nullptr, nullptr, 0)
+                                     : PQsendQueryParams(m_db, "begin", 0, nullptr, nullptr, nullptr, nullptr, 0);
+            if (!sent)
+                throw std::runtime_error(std::string("pipeline: ") + PQerrorMessage(m_db));
+        }
+        if (!PQpipelineSync(m_db))
+            throw std::runtime_error(std::string("pipeline: ") + PQerrorMessage(m_db));
+        std::vector<PGresult *> results;
+        std::string failure;
+        for (size_t i = 0; i < calls.size(); ++i) {
+            PGresult *r = PQgetResult(m_db);
+            const ExecStatusType status = PQresultStatus(r);
+            if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && failure.empty())
+                failure = std::string(calls[i].name ? calls[i].name : "begin") + ": " + PQresultErrorMessage(r);
+            results.push_back(r);
+            while (PGresult *rest = PQgetResult(m_db)) // the end of this call's results
+                PQclear(rest);
+        }
         PGresult *sync = PQgetResult(m_db);
         const bool synced = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
         PQclear(sync);
         PQexitPipelineMode(m_db);
-        if (!began || !synced) {
-            PQclear(result);
-            throw std::runtime_error(std::string("begin ") + name + ": " + PQerrorMessage(m_db));
+        if (!failure.empty() || !synced) {
+            for (PGresult *r : results)
+                PQclear(r);
+            throw std::runtime_error("pipeline " + failure);
         }
-        return check(result, std::string("execute ") + name);
+        return results;
     }
 
     PGconn *m_db = nullptr;

@@ -7,36 +7,21 @@
 //
 //   VELMORA_BENCH_SCALE=1 bench/ReceiptAuditBench              (SQLite)
 //   tools/test-postgres bench/ReceiptAuditBench                 (both kinds)
-#include "BenchScale.h"
-#include "CApi.h"
+#include "Fixture.h"
 #include "StatementCount.h"
-#include "TestEnv.h"
 
-#include "DataModule.h"
 #include "ReceiptPosting.h"
 #include "Rounding.h"
 
-#include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
-#include <QStandardPaths>
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdlib>
-#include <functional>
-#include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-
-int scaled(int full, int minimum) { return std::max(minimum, int(std::lround(full * scale()))); }
 
 constexpr int kLines = 50;
 
@@ -44,15 +29,19 @@ constexpr int kLines = 50;
 // The floor: the minimal audit of the same bill through the database's own C API, statements
 // prepared once per connection and kept. The header guard, the bill's lines read, one stock
 // upsert (with the average cost) and one drug write-back per line, the bill's codes, the
-// supplier's balance; on the server the header and lines read before the transaction, the
-// per-line work as two array statements, the codes and the drugs written by the guard's statement.
+// supplier's balance; on the server all of it in one statement.
 
 struct Line {
     std::string drug, batch, warehouse, warehouseName, made, expires, shelf, slot, remark;
     double quantity = 0, amount = 0, price = 0;
 };
 
-class SqliteAudit : CApi::SqliteConnection {
+struct Floor {
+    virtual ~Floor() = default;
+    virtual void audit(const std::string &id) = 0;
+};
+
+class SqliteAudit final : public Floor, CApi::SqliteConnection {
 public:
     explicit SqliteAudit(const QString &file) : SqliteConnection(file)
     {
@@ -73,7 +62,7 @@ public:
         m_balance = prepare("update BM_WLDW set YINFYE=coalesce(YINFYE,0)+?2,WLYE=coalesce(WLYE,0)-?2 where BM=?1");
     }
 
-    void audit(const std::string &id)
+    void audit(const std::string &id) override
     {
         step(m_begin);
         bindText(m_guard, 1, id);
@@ -144,157 +133,56 @@ private:
     sqlite3_stmt *m_begin, *m_commit, *m_guard, *m_header, *m_lines, *m_stock, *m_drug, *m_codes, *m_balance;
 };
 
-class PgAudit : CApi::PgConnection {
+// On the server the whole audit is one statement: the guard returns the header, and only when
+// it passes do the stock upsert, the drug write-back, the codes and the balance run over the
+// bill's lines; a stock row left below zero fails the statement, which takes back all of it.
+// The range keeps the planner on the drug's key: it would serve the equality from a trigram index.
+class PgAudit final : public Floor, CApi::PgConnection {
 public:
     explicit PgAudit(const Db::ConnectionParams &p) : PgConnection(p)
     {
-        command("set datestyle to ISO, YMD");
-        // The guard writes the codes and the drugs in its own statement, only when it passes.
-        // The range keeps the planner on the key: it would serve the equality from a trigram index.
-        prepare("guard", "with g as (update RKD_ZB set SH='T',SHR=$2 where ID=$1 and coalesce(SH,'')='F' "
-                         "and coalesce(PZH,'')='' returning ID), "
-                         "c as (update JG_JGDTB set SH='T' where DJLX='RKD' and DJID in (select ID from g)), "
-                         "d as (update BM_YP b set YXQX=730,GZJ=u.j,JJ=u.j,GHSBM=$5,GHSMC=$6 "
-                         "from unnest($3::text[],$4::numeric[]) as u(bm,j) where b.BM between u.bm and u.bm "
-                         "and exists(select 1 from g)) "
-                         "select count(*) from g");
-        prepare("header", "select RQ,DWBM,DWMC,WJS from RKD_ZB where ID=$1");
-        prepare("lines", "select YPBM,SCPH,CKBM,CKMC,SL,JE,DJ,SCRQ,YXQX,YXQZ,HWBH,BZ from RKD_MX where ID=$1 order by NB");
-        prepare("stock",
-                "insert into KC_KCDTB as k(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT,SCRQ,YXQX,YXQZ,"
+        prepare("audit",
+                "with g as (update RKD_ZB set SH='T',SHR=$2 where ID=$1 and coalesce(SH,'')='F' and coalesce(PZH,'')='' "
+                "returning ID,RQ,DWBM,DWMC,WJS), "
+                "s as (insert into KC_KCDTB as k(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT,SCRQ,YXQX,YXQZ,"
                 "RKRQ,YHRQ,DWBM,DWMC,HWBH,BZ) "
-                "select '01',c,n,y,p,sl,sl,0,0,0,je,0,0,scrq,yxqx,yxqz,$10,$10,$11,$12,hw,bz "
-                "from unnest($1::text[],$2::text[],$3::text[],$4::text[],$5::numeric[],$6::numeric[],$7::timestamp[],"
-                "$8::int[],$9::timestamp[],$13::text[],$14::text[]) as u(c,n,y,p,sl,je,scrq,yxqx,yxqz,hw,bz) "
+                "select '01',m.CKBM,m.CKMC,m.YPBM,m.SCPH,m.SL,m.SL,0,0,0,m.JE,0,0,m.SCRQ,m.YXQX,m.YXQZ,g.RQ,g.RQ,g.DWBM,g.DWMC,"
+                "m.HWBH,m.BZ from RKD_MX m join g on m.ID=g.ID order by m.NB desc "
                 "on conflict(BMBM,CKBM,YPBM,SCPH) do update set KCSL=coalesce(k.KCSL,0)+excluded.KCSL,"
                 "KYSL=coalesce(k.KYSL,0)+excluded.KYSL,KCJE=coalesce(k.KCJE,0)+excluded.KCJE,"
                 "CBJJ=case when coalesce(k.KCSL,0)+excluded.KCSL>0 then "
                 "round((coalesce(k.KCJE,0)+excluded.KCJE)/(coalesce(k.KCSL,0)+excluded.KCSL),2) else k.CBJJ end,"
                 "SCRQ=excluded.SCRQ,YXQX=excluded.YXQX,YXQZ=excluded.YXQZ,RKRQ=excluded.RKRQ,YHRQ=excluded.YHRQ,"
-                "DWBM=excluded.DWBM,DWMC=excluded.DWMC,HWBH=excluded.HWBH,BZ=excluded.BZ returning k.KYSL");
-        prepare("balance", "update BM_WLDW set YINFYE=coalesce(YINFYE,0)+$2,WLYE=coalesce(WLYE,0)-$2 where BM=$1");
+                "DWBM=excluded.DWBM,DWMC=excluded.DWMC,HWBH=excluded.HWBH,BZ=excluded.BZ returning k.YPBM,k.KYSL), "
+                "d as (update BM_YP b set YXQX=730,GZJ=m.DJ,JJ=m.DJ,GHSBM=g.DWBM,GHSMC=g.DWMC from RKD_MX m join g on m.ID=g.ID "
+                "where b.BM between m.YPBM and m.YPBM), "
+                "c as (update JG_JGDTB set SH='T' where DJLX='RKD' and DJID in (select ID from g)), "
+                "w as (update BM_WLDW set YINFYE=coalesce(YINFYE,0)+g.WJS,WLYE=coalesce(WLYE,0)-g.WJS from g where BM=g.DWBM) "
+                "select (select count(*) from g),"
+                "(select min(case when KYSL<0 then ('stock below zero: '||YPBM)::numeric end) from s)");
     }
 
-    void audit(const std::string &id)
-    {
-        PGresult *r = run("header", {id});
-        const std::string date = PQgetvalue(r, 0, 0), supplier = PQgetvalue(r, 0, 1), supplierName = PQgetvalue(r, 0, 2),
-                          unpaid = PQgetvalue(r, 0, 3);
-        PQclear(r);
-        r = run("lines", {id});
-        std::vector<std::string> arrays[11];
-        std::vector<std::string> drugs, prices;
-        for (int row = PQntuples(r) - 1; row >= 0; --row) {
-            static const int columns[11] = {2, 3, 0, 1, 4, 5, 7, 8, 9, 10, 11};
-            for (int a = 0; a < 11; ++a)
-                arrays[a].push_back(PQgetisnull(r, row, columns[a]) ? std::string() : PQgetvalue(r, row, columns[a]));
-            drugs.push_back(PQgetvalue(r, row, 0));
-            prices.push_back(PQgetvalue(r, row, 6));
-        }
-        PQclear(r);
-        r = runAfterBegin("guard", {id, "管理员", array(drugs), array(prices), supplier, supplierName});
-        const bool guarded = std::string(PQgetvalue(r, 0, 0)) == "1";
-        PQclear(r);
-        if (!guarded)
-            throw std::runtime_error("guard");
-        std::vector<std::string> p;
-        for (int a = 0; a < 9; ++a)
-            p.push_back(array(arrays[a]));
-        p.push_back(date);
-        p.push_back(supplier);
-        p.push_back(supplierName);
-        p.push_back(array(arrays[9]));
-        p.push_back(array(arrays[10]));
-        r = run("stock", p);
-        for (int row = 0; row < PQntuples(r); ++row)
-            if (std::atof(PQgetvalue(r, row, 0)) < 0)
-                throw std::runtime_error("stock");
-        PQclear(r);
-        PQclear(run("balance", {supplier, unpaid}));
-        command("commit");
-    }
-
-private:
-    static std::string array(const std::vector<std::string> &values)
-    {
-        std::string out = "{";
-        for (size_t i = 0; i < values.size(); ++i) {
-            if (i)
-                out += ',';
-            if (values[i].empty()) {
-                out += "NULL";
-                continue;
-            }
-            out += '"';
-            for (char c : values[i]) {
-                if (c == '"' || c == '\\')
-                    out += '\\';
-                out += c;
-            }
-            out += '"';
-        }
-        return out + "}";
-    }
-
+    void audit(const std::string &id) override { runGuarded("audit", {id, "管理员"}); }
 };
 
-struct AccountSet {
-    std::unique_ptr<vmtest::TestEnv> env;
-    std::function<void(const std::string &)> capiAudit;
+struct AccountSet : Bench::AccountSet {
+    std::unique_ptr<Floor> floor;
     std::unique_ptr<BenchCount::SqliteStatements> statements; ///< the file kind's
     int stockRows = 0;
     int drugs = 0;
     int receipts = 0; // receipts made so far, for their numbers
 };
 
-std::map<Db::Kind, AccountSet> g_sets;
-
-// Stock rows for `drugs` drugs, each in rows / drugs batches, written by one statement.
-void fill(Db::Connection &db, int drugs, int rows)
-{
-    Db::Transaction tx(db);
-    db.exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0101','主仓库','01','T')");
-    db.exec("insert into BM_WLDW(BM,MC,DWLX,YINSYE,YUSYE,YINFYE,YUFYE,WLYE,QY_FLAG) values('G01','华东医药',1,0,0,0,0,0,'T')");
-    if (db.kind() == Db::Kind::SQLite) {
-        db.exec("insert into BM_YP(BM,MC,CB_FLAG,YXQX,JJ,GZJ,QY_FLAG) "
-                "with recursive n(i) as (select 0 union all select i+1 from n where i+1<?) "
-                "select printf('Y%06d',i),'药品'||i,'A',720,2,2,'T' from n",
-                {drugs});
-        db.exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
-                "with recursive n(i) as (select 0 union all select i+1 from n where i+1<?) "
-                "select '01','0101','主仓库',printf('Y%06d',i % ?),printf('B%05d',i / ?),100,100,0,0,0,200,2,0 from n",
-                {rows, drugs, drugs});
-    } else {
-        db.exec("insert into BM_YP(BM,MC,CB_FLAG,YXQX,JJ,GZJ,QY_FLAG) "
-                "select 'Y'||lpad(i::text,6,'0'),'药品'||i,'A',720,2,2,'T' from generate_series(0,?::int-1) i",
-                {drugs});
-        db.exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
-                "select '01','0101','主仓库','Y'||lpad((i % ?::int)::text,6,'0'),'B'||lpad((i / ?::int)::text,5,'0'),"
-                "100,100,0,0,0,200,2,0 from generate_series(0,?::int-1) i",
-                {drugs, drugs, rows});
-    }
-    tx.commit();
-    db.exec("analyze");
-}
-
 AccountSet &accountSet(Db::Kind kind)
 {
-    AccountSet &set = g_sets[kind];
-    if (!set.env) {
-        set.env = std::make_unique<vmtest::TestEnv>(kind);
-        set.stockRows = scaled(1000000, 2000);
+    AccountSet &set = Bench::accountSet<AccountSet>(kind, [](AccountSet &set) {
+        set.stockRows = Bench::scaled(1000000, 2000);
         set.drugs = std::max(kLines, set.stockRows / 50);
-        fill(set.env->db(), set.drugs, set.stockRows);
-        if (kind == Db::Kind::SQLite) {
-            set.statements = std::make_unique<BenchCount::SqliteStatements>(set.env->db());
-            auto audit = std::make_shared<SqliteAudit>(set.env->database().params().file);
-            set.capiAudit = [audit](const std::string &id) { audit->audit(id); };
-        } else {
-            auto audit = std::make_shared<PgAudit>(set.env->database().params());
-            set.capiAudit = [audit](const std::string &id) { audit->audit(id); };
-        }
-    }
-    FormDM = &set.env->dm();
+        Bench::fillStock(set.db(), set.drugs, set.stockRows, QStringLiteral("RKD"), Bench::scaled(2000, 4), kLines);
+        if (set.kind() == Db::Kind::SQLite)
+            set.statements = std::make_unique<BenchCount::SqliteStatements>(set.db());
+        set.floor = Bench::floorOf<Floor, SqliteAudit, PgAudit>(*set.env);
+    });
     FormDM->GlobalSettings.PriceDecimals = 2;
     FormDM->AuditSuccessPrompt = false;
     return set;
@@ -368,11 +256,10 @@ void auditBare(Db::Connection &db, const QString &id)
     tx.commit();
 }
 
-void receiptAudit(benchmark::State &state, Db::Kind kind)
+void receiptAudit(benchmark::State &state, Db::Kind kind, Bench::Sync sync)
 {
     AccountSet &set = accountSet(kind);
-    Db::Connection &db = set.env->db();
-    double frame = 0, bare = 0, capi = 0;
+    Db::Connection &db = set.db();
     // The server's round trips of a later audit on the same connection (two untimed audits: the
     // first prepares what the connection keeps).
     double roundTrips = 0;
@@ -382,81 +269,46 @@ void receiptAudit(benchmark::State &state, Db::Kind kind)
         roundTrips = BenchCount::serverRoundTrips(db, [&] { return ReceiptPosting(db, ReceiptPosting::Options{}).audit(id); });
     }
     const long statements = set.statements ? set.statements->statements : 0;
+    Bench::Timer timer(state, db, sync);
+    double bare = 0;
     for (auto _ : state) {
+        timer.setUp();
         const QString viaFrame = addReceipt(set);
         const QString viaBare = addReceipt(set);
-        const QString viaCApi = addReceipt(set);
-
-        // The write-ahead log checkpointed before each timed audit, so the copy of its pages into
-        // the file falls on none of them (else it lands on whichever commit crosses the limit).
-        const auto checkpoint = [&db] {
-            if (db.kind() == Db::Kind::SQLite)
-                db.first("pragma wal_checkpoint(TRUNCATE)");
-        };
-        checkpoint();
-        if (set.statements) {
-            set.statements->list = BenchCount::listing() && set.statements->statements == statements;
-            set.statements->counting = true;
-        }
-        const auto t0 = std::chrono::steady_clock::now();
-        const bool audited = ReceiptPosting(db, ReceiptPosting::Options{}).audit(viaFrame);
-        const auto t1 = std::chrono::steady_clock::now();
-        if (set.statements)
-            set.statements->counting = set.statements->list = false;
+        const std::string viaCApi = addReceipt(set).toStdString();
+        const bool audited = timer.project([&] {
+            if (set.statements) {
+                set.statements->list = BenchCount::listing() && set.statements->statements == statements;
+                set.statements->counting = true;
+            }
+            const bool done = ReceiptPosting(db, ReceiptPosting::Options{}).audit(viaFrame);
+            if (set.statements)
+                set.statements->counting = set.statements->list = false;
+            return done;
+        });
         if (!audited) {
             state.SkipWithError(("audit refused: " + set.env->prompter().last()).toStdString().c_str());
             break;
         }
-        checkpoint();
-        const auto t2 = std::chrono::steady_clock::now();
-        auditBare(db, viaBare);
-        const auto t3 = std::chrono::steady_clock::now();
-        checkpoint();
-        const std::string capiId = viaCApi.toStdString();
-        const auto t4 = std::chrono::steady_clock::now();
-        set.capiAudit(capiId);
-        const auto t5 = std::chrono::steady_clock::now();
-
-        const double f = std::chrono::duration<double>(t1 - t0).count();
-        frame += f;
-        bare += std::chrono::duration<double>(t3 - t2).count();
-        capi += std::chrono::duration<double>(t5 - t4).count();
-        state.SetIterationTime(f);
+        timer.other(bare, [&] { auditBare(db, viaBare); });
+        timer.floor([&] { set.floor->audit(viaCApi); });
     }
-    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["stock_rows"] = set.stockRows;
-    state.counters["frame_ms"] = frame / n * 1000;
-    state.counters["bare_ms"] = bare / n * 1000;
-    state.counters["capi_ms"] = capi / n * 1000;
-    state.counters["overhead"] = bare > 0 ? frame / bare : 0;
-    state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
+    timer.report();
+    state.counters["bare_ms"] = timer.mean(bare) * 1000;
+    state.counters["overhead"] = bare > 0 ? timer.projectSeconds() / bare : 0;
     if (set.statements)
-        state.counters["statements"] = double(set.statements->statements - statements) / n;
+        state.counters["statements"] = timer.mean(double(set.statements->statements - statements));
     else
         state.counters["round_trips"] = roundTrips;
-}
-
-void registerKind(Db::Kind kind, const std::string &name)
-{
-    benchmark::RegisterBenchmark((name + "/ReceiptAudit/50Lines").c_str(),
-                                 [kind](benchmark::State &s) { receiptAudit(s, kind); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("VELMORA_HOME", QByteArray());
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    registerKind(Db::Kind::SQLite, "SQLite");
-    if (vmtest::haveServer())
-        registerKind(Db::Kind::PostgreSQL, "PostgreSQL");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_sets.clear();
-    return 0;
+    return Bench::main(argc, argv, [] {
+        for (const Db::Kind kind : Bench::kinds())
+            Bench::add(kind, "ReceiptAudit/50Lines", receiptAudit, Bench::Sync::OutsideParts);
+    });
 }

@@ -6,41 +6,33 @@
 //
 //   VELMORA_BENCH_SCALE=1 bench/ReturnAuditBench              (SQLite)
 //   tools/test-postgres bench/ReturnAuditBench                 (both kinds)
-#include "BenchScale.h"
-#include "CApi.h"
-#include "TestEnv.h"
+#include "Fixture.h"
+#include "StatementCount.h"
 
 #include "BillModel.h"
-#include "DataModule.h"
 #include "PurchaseReturn.h"
 
-#include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
-#include <QStandardPaths>
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <functional>
-#include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-int scaled(int full, int minimum) { return std::max(minimum, int(std::lround(full * scale()))); }
-
 constexpr int kLines = 50;
 
 // The floor: the header guard, header and lines read, one relative stock update per line (its
 // average cost folded in, the available quantity returned for the check), the codes and the
-// supplier's balance; on the server the per-line work as one array statement.
-class SqliteAudit : CApi::SqliteConnection {
+// supplier's balance; on the server all of it in one statement (a stock row left below zero
+// fails it, which takes back all of it).
+struct Floor {
+    virtual ~Floor() = default;
+    virtual void audit(const std::string &id) = 0;
+};
+
+class SqliteAudit final : public Floor, CApi::SqliteConnection {
 public:
     explicit SqliteAudit(const QString &file) : SqliteConnection(file)
     {
@@ -57,7 +49,7 @@ public:
         m_balance = prepare("update BM_WLDW set YINSYE=coalesce(YINSYE,0)+?2,WLYE=coalesce(WLYE,0)+?2 where BM=?1");
     }
 
-    void audit(const std::string &id)
+    void audit(const std::string &id) override
     {
         step(m_begin);
         bindText(m_guard, 1, id);
@@ -107,136 +99,43 @@ private:
     sqlite3_stmt *m_begin, *m_commit, *m_guard, *m_header, *m_lines, *m_stock, *m_codes, *m_balance;
 };
 
-class PgAudit : CApi::PgConnection {
+class PgAudit final : public Floor, CApi::PgConnection {
 public:
     explicit PgAudit(const Db::ConnectionParams &p) : PgConnection(p)
     {
-        command("set datestyle to ISO, YMD");
-        prepare("guard", "update THD_ZB set SH='T',SHR='管理员' where ID=$1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
-        prepare("header", "select DWBM,WJS from THD_ZB where ID=$1");
-        prepare("lines", "select CKBM,YPBM,SCPH,SL,JE,SCRQ,YXQX,YXQZ from THD_MX where ID=$1 order by NB");
-        prepare("stock",
-                "update KC_KCDTB k set KCSL=coalesce(k.KCSL,0)-u.sl,KYSL=coalesce(k.KYSL,0)-u.sl,"
-                "KCJE=coalesce(k.KCJE,0)-u.je,CBJJ=case when coalesce(k.KCSL,0)-u.sl>0 then "
-                "round((coalesce(k.KCJE,0)-u.je)/(coalesce(k.KCSL,0)-u.sl),2) else k.CBJJ end,"
-                "SCRQ=u.scrq,YXQX=u.yxqx,YXQZ=u.yxqz "
-                "from unnest($1::text[],$2::text[],$3::text[],$4::numeric[],$5::numeric[],$6::timestamp[],$7::int[],"
-                "$8::timestamp[]) as u(c,y,p,sl,je,scrq,yxqx,yxqz) "
-                "where k.BMBM='01' and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p returning k.KYSL");
-        prepare("codes", "update JG_JGDTB set SH='T' where DJLX='THD' and DJID=$1");
-        prepare("balance", "update BM_WLDW set YINSYE=coalesce(YINSYE,0)+$2,WLYE=coalesce(WLYE,0)+$2 where BM=$1");
+        prepare("audit",
+                "with g as (update THD_ZB set SH='T',SHR='管理员' where ID=$1 and coalesce(SH,'')='F' and coalesce(PZH,'')='' "
+                "returning ID,DWBM,WJS), "
+                "s as (update KC_KCDTB k set KCSL=coalesce(k.KCSL,0)-m.SL,KYSL=coalesce(k.KYSL,0)-m.SL,"
+                "KCJE=coalesce(k.KCJE,0)-m.JE,CBJJ=case when coalesce(k.KCSL,0)-m.SL>0 then "
+                "round((coalesce(k.KCJE,0)-m.JE)/(coalesce(k.KCSL,0)-m.SL),2) else k.CBJJ end,"
+                "SCRQ=m.SCRQ,YXQX=m.YXQX,YXQZ=m.YXQZ from THD_MX m join g on m.ID=g.ID "
+                "where k.BMBM='01' and k.CKBM=m.CKBM and k.YPBM=m.YPBM and k.SCPH=m.SCPH returning k.YPBM,k.KYSL), "
+                "c as (update JG_JGDTB set SH='T' where DJLX='THD' and DJID in (select ID from g)), "
+                "w as (update BM_WLDW set YINSYE=coalesce(YINSYE,0)+g.WJS,WLYE=coalesce(WLYE,0)+g.WJS from g where BM=g.DWBM) "
+                "select (select count(*) from g),"
+                "(select min(case when KYSL<0 then ('stock below zero: '||YPBM)::numeric end) from s)");
     }
 
-    void audit(const std::string &id)
-    {
-        command("begin");
-        PGresult *r = run("guard", {id});
-        const bool guarded = std::string(PQcmdTuples(r)) == "1";
-        PQclear(r);
-        if (!guarded)
-            throw std::runtime_error("guard");
-        r = run("header", {id});
-        const std::string supplier = PQgetvalue(r, 0, 0), open = PQgetvalue(r, 0, 1);
-        PQclear(r);
-        r = run("lines", {id});
-        std::vector<std::string> arrays[8];
-        for (int row = PQntuples(r) - 1; row >= 0; --row)
-            for (int a = 0; a < 8; ++a)
-                arrays[a].push_back(PQgetisnull(r, row, a) ? std::string() : PQgetvalue(r, row, a));
-        PQclear(r);
-        std::vector<std::string> p;
-        for (const std::vector<std::string> &a : arrays)
-            p.push_back(array(a));
-        r = run("stock", p);
-        for (int row = 0; row < PQntuples(r); ++row)
-            if (std::atof(PQgetvalue(r, row, 0)) < 0)
-                throw std::runtime_error("stock");
-        PQclear(r);
-        PQclear(run("codes", {id}));
-        PQclear(run("balance", {supplier, open}));
-        command("commit");
-    }
-
-private:
-    static std::string array(const std::vector<std::string> &values)
-    {
-        std::string out = "{";
-        for (size_t i = 0; i < values.size(); ++i) {
-            if (i)
-                out += ',';
-            if (values[i].empty()) {
-                out += "NULL";
-                continue;
-            }
-            out += '"';
-            for (char c : values[i]) {
-                if (c == '"' || c == '\\')
-                    out += '\\';
-                out += c;
-            }
-            out += '"';
-        }
-        return out + "}";
-    }
-
+    void audit(const std::string &id) override { runGuarded("audit", {id}); }
 };
 
-struct AccountSet {
-    std::unique_ptr<vmtest::TestEnv> env;
-    std::function<void(const std::string &)> capiAudit;
+struct AccountSet : Bench::AccountSet {
+    std::unique_ptr<Floor> floor;
     int stockRows = 0;
     int drugs = 0;
     int returns = 0;
 };
 
-std::map<Db::Kind, AccountSet> g_sets;
-
-// Stock rows for `drugs` drugs, each in rows / drugs batches of 100, written by one statement.
-void fill(Db::Connection &db, int drugs, int rows)
-{
-    Db::Transaction tx(db);
-    db.exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0101','主仓库','01','T')");
-    db.exec("insert into BM_WLDW(BM,MC,DWLX,YINSYE,YUSYE,YINFYE,YUFYE,WLYE,QY_FLAG) values('G01','华东医药',1,0,0,0,0,0,'T')");
-    db.exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('01','现金',0,'T')");
-    if (db.kind() == Db::Kind::SQLite) {
-        db.exec("insert into BM_YP(BM,MC,CB_FLAG,YXQX,JJ,GZJ,QY_FLAG) "
-                "with recursive n(i) as (select 0 union all select i+1 from n where i+1<?) "
-                "select printf('Y%06d',i),'药品'||i,'A',720,2,2,'T' from n",
-                {drugs});
-        db.exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
-                "with recursive n(i) as (select 0 union all select i+1 from n where i+1<?) "
-                "select '01','0101','主仓库',printf('Y%06d',i % ?),printf('B%05d',i / ?),100,100,0,0,0,200,2,0 from n",
-                {rows, drugs, drugs});
-    } else {
-        db.exec("insert into BM_YP(BM,MC,CB_FLAG,YXQX,JJ,GZJ,QY_FLAG) "
-                "select 'Y'||lpad(i::text,6,'0'),'药品'||i,'A',720,2,2,'T' from generate_series(0,?::int-1) i",
-                {drugs});
-        db.exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
-                "select '01','0101','主仓库','Y'||lpad((i % ?::int)::text,6,'0'),'B'||lpad((i / ?::int)::text,5,'0'),"
-                "100,100,0,0,0,200,2,0 from generate_series(0,?::int-1) i",
-                {drugs, drugs, rows});
-    }
-    tx.commit();
-    db.exec("analyze");
-}
-
 AccountSet &accountSet(Db::Kind kind)
 {
-    AccountSet &set = g_sets[kind];
-    if (!set.env) {
-        set.env = std::make_unique<vmtest::TestEnv>(kind);
-        set.stockRows = scaled(1000000, 2000);
+    AccountSet &set = Bench::accountSet<AccountSet>(kind, [](AccountSet &set) {
+        set.stockRows = Bench::scaled(1000000, 2000);
         set.drugs = std::max(kLines, set.stockRows / 50);
-        fill(set.env->db(), set.drugs, set.stockRows);
-        if (kind == Db::Kind::SQLite) {
-            auto audit = std::make_shared<SqliteAudit>(set.env->database().params().file);
-            set.capiAudit = [audit](const std::string &id) { audit->audit(id); };
-        } else {
-            auto audit = std::make_shared<PgAudit>(set.env->database().params());
-            set.capiAudit = [audit](const std::string &id) { audit->audit(id); };
-        }
-    }
-    FormDM = &set.env->dm();
+        Bench::fillStock(set.db(), set.drugs, set.stockRows, QStringLiteral("THD"), Bench::scaled(2000, 4), kLines);
+        set.db().exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('01','现金',0,'T')");
+        set.floor = Bench::floorOf<Floor, SqliteAudit, PgAudit>(*set.env);
+    });
     FormDM->GlobalSettings.PriceDecimals = 2;
     FormDM->GlobalSettings.QuantityDecimals = 2;
     FormDM->AuditSuccessPrompt = false;
@@ -267,69 +166,48 @@ QString addReturn(AccountSet &set)
     return id;
 }
 
-void returnAudit(benchmark::State &state, Db::Kind kind)
+void returnAudit(benchmark::State &state, Db::Kind kind, Bench::Sync sync)
 {
     AccountSet &set = accountSet(kind);
-    Db::Connection &db = set.env->db();
-    double frame = 0, capi = 0;
+    // The server's round trips of a later audit on the same connection (two untimed audits: the
+    // first prepares what the connection keeps).
+    double roundTrips = 0;
+    if (kind == Db::Kind::PostgreSQL)
+        for (int i = 0; i < 2; ++i) {
+            BillModel model(PurchaseReturn::Kind());
+            new PurchaseReturn(model);
+            model.openNumber(addReturn(set));
+            roundTrips = BenchCount::serverRoundTrips(set.db(), [&model] { return model.audit(); });
+        }
+    Bench::Timer timer(state, set.db(), sync);
     for (auto _ : state) {
+        timer.setUp();
         const QString viaFrame = addReturn(set);
-        const QString viaCApi = addReturn(set);
+        const std::string viaCApi = addReturn(set).toStdString();
         BillModel model(PurchaseReturn::Kind());
         new PurchaseReturn(model);
         if (!model.openNumber(viaFrame)) {
             state.SkipWithError("the return did not open");
             break;
         }
-        const auto checkpoint = [&db] {
-            if (db.kind() == Db::Kind::SQLite)
-                db.first("pragma wal_checkpoint(TRUNCATE)");
-        };
-        checkpoint();
-        const auto t0 = std::chrono::steady_clock::now();
-        if (!model.audit()) {
+        if (!timer.project([&] { return model.audit(); })) {
             state.SkipWithError(("audit refused: " + set.env->prompter().last()).toStdString().c_str());
             break;
         }
-        const auto t1 = std::chrono::steady_clock::now();
-        checkpoint();
-        const std::string capiId = viaCApi.toStdString();
-        const auto t2 = std::chrono::steady_clock::now();
-        set.capiAudit(capiId);
-        const auto t3 = std::chrono::steady_clock::now();
-
-        const double f = std::chrono::duration<double>(t1 - t0).count();
-        frame += f;
-        capi += std::chrono::duration<double>(t3 - t2).count();
-        state.SetIterationTime(f);
+        timer.floor([&] { set.floor->audit(viaCApi); });
     }
-    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["stock_rows"] = set.stockRows;
-    state.counters["frame_ms"] = frame / n * 1000;
-    state.counters["capi_ms"] = capi / n * 1000;
-    state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
-}
-
-void registerKind(Db::Kind kind, const std::string &name)
-{
-    benchmark::RegisterBenchmark((name + "/ReturnAudit/50Lines").c_str(), [kind](benchmark::State &s) { returnAudit(s, kind); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    timer.report();
+    if (kind == Db::Kind::PostgreSQL)
+        state.counters["round_trips"] = roundTrips;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("VELMORA_HOME", QByteArray());
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    registerKind(Db::Kind::SQLite, "SQLite");
-    if (vmtest::haveServer())
-        registerKind(Db::Kind::PostgreSQL, "PostgreSQL");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_sets.clear();
-    return 0;
+    return Bench::main(argc, argv, [] {
+        for (const Db::Kind kind : Bench::kinds())
+            Bench::add(kind, "ReturnAudit/50Lines", returnAudit, Bench::Sync::OutsideParts);
+    });
 }

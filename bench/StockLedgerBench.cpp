@@ -11,35 +11,20 @@
 //
 //   VELMORA_BENCH_SCALE=1 bench/StockLedgerBench              (SQLite)
 //   tools/test-postgres bench/StockLedgerBench                 (both kinds)
-#include "BenchScale.h"
-#include "CApi.h"
-#include "TestEnv.h"
+#include "Fixture.h"
 
-#include "DataModule.h"
 #include "StockAnalysis.h"
 #include "StockLedger.h"
 #include "StockMovement.h"
 
-#include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
-#include <QStandardPaths>
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <functional>
-#include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-
-int scaled(int full, int minimum) { return std::max(minimum, int(std::lround(full * scale()))); }
 
 // The ledger's floor as the best C program reads it: the two sources that hold rows in one
 // statement, joined and ordered by the database (date, source, bill, batch), the balance walked
@@ -50,19 +35,16 @@ const char *const kFloor =
     "union all select Z.RQ,8,Z.ID,M.SCPH,M.SL,M.XSCB from XSD_ZB Z,XSD_MX M where Z.ID=M.ID and Z.SH='T' and Z.RQ "
     "between $1 and $2 and M.YPBM=$3 and Z.BMBM like '01%' and M.CKBM='0101' order by 1,2,3,4";
 
-// The statements are written with the server's marks; the file kind numbers its own.
-std::string sqliteMarks(const char *sql)
-{
-    std::string text = sql;
-    for (size_t at; (at = text.find('$')) != std::string::npos;)
-        text[at] = '?';
-    return text;
-}
+// A floor of one drug's (ledger) or one category's (reports) movements.
+struct Floor {
+    virtual ~Floor() = default;
+    virtual double run(const std::string &of) = 0;
+};
 
-class SqliteFloor : CApi::SqliteConnection {
+class SqliteFloor final : public Floor, CApi::SqliteConnection {
 public:
-    explicit SqliteFloor(const QString &file) : SqliteConnection(file), m_ledger(prepare(sqliteMarks(kFloor).c_str())) {}
-    double run(const std::string &drug)
+    explicit SqliteFloor(const QString &file) : SqliteConnection(file), m_ledger(prepare(CApi::sqliteMarks(kFloor).c_str())) {}
+    double run(const std::string &drug) override
     {
         sqlite3_stmt *s = m_ledger;
         sqlite3_bind_text(s, 1, "1899-01-01 00:00:00", -1, SQLITE_STATIC);
@@ -82,19 +64,22 @@ private:
     sqlite3_stmt *m_ledger;
 };
 
-class PgFloor : CApi::PgConnection {
+class PgFloor final : public Floor, CApi::PgConnection {
     using PgConnection::run; // beside this class's own run of the floor
 
 public:
     explicit PgFloor(const Db::ConnectionParams &p) : PgConnection(p)
     {
-        // Compiling the statement to machine code costs more than it saves on a million rows.
+        // The ledger's own settings for its statement: not compiled to machine code (it costs more
+        // than it saves on a million rows), and the planner's price of a row handed on by a
+        // parallel worker.
         command("set jit=off");
+        command("set parallel_tuple_cost=0.01");
         prepare("floor", kFloor);
     }
     // The rows walked as they arrive (one result each), so that the walk overlaps the transfer:
     // a tenth quicker than walking the whole result once it is in.
-    double run(const std::string &drug)
+    double run(const std::string &drug) override
     {
         const char *values[] = {"1899-01-01 00:00:00", "2024-12-31 23:59:59", drug.c_str()};
         if (PQsendQueryPrepared(m_db, "floor", 3, values, nullptr, nullptr, 0) != 1)
@@ -131,14 +116,14 @@ const char *const kSumFloor[] = {
 const char *const kHalves[][2] = {{"2024-01-01 00:00:00", "2024-06-30 23:59:59"},
                                   {"2024-07-01 00:00:00", "2024-12-31 23:59:59"}};
 
-class SqliteSumFloor : CApi::SqliteConnection {
+class SqliteSumFloor final : public Floor, CApi::SqliteConnection {
 public:
     explicit SqliteSumFloor(const QString &file) : SqliteConnection(file)
     {
         for (const char *sql : kSumFloor)
-            m_statements.push_back(prepare(sqliteMarks(sql).c_str()));
+            m_statements.push_back(prepare(CApi::sqliteMarks(sql).c_str()));
     }
-    double run(const std::string &category)
+    double run(const std::string &category) override
     {
         std::map<std::string, double> perDrug;
         for (const auto &half : kHalves)
@@ -161,7 +146,7 @@ private:
     std::vector<sqlite3_stmt *> m_statements;
 };
 
-class PgSumFloor : CApi::PgConnection {
+class PgSumFloor final : public Floor, CApi::PgConnection {
     using PgConnection::run; // beside this class's own run of the floor
 
 public:
@@ -171,7 +156,7 @@ public:
         for (const char *sql : kSumFloor)
             prepare(("sums" + std::to_string(i++)).c_str(), sql);
     }
-    double run(const std::string &category)
+    double run(const std::string &category) override
     {
         std::map<std::string, double> perDrug;
         const std::string like = category + "%";
@@ -190,14 +175,11 @@ public:
     }
 };
 
-struct AccountSet {
-    std::unique_ptr<vmtest::TestEnv> env;
-    std::function<double(const std::string &)> floor;
-    std::function<double(const std::string &)> sumFloor; ///< by category
+struct AccountSet : Bench::AccountSet {
+    std::unique_ptr<Floor> floor;
+    std::unique_ptr<Floor> sumFloor; ///< by category
     int full = 0; ///< movements of the larger drug
 };
-
-std::map<Db::Kind, AccountSet> g_sets;
 
 // `count` movements of `drug`: receipts of 10 at 2.00 and sales of 9 at a cost of 2.00, in turn,
 // one bill every 30 seconds, within 2024 up to a million movements.
@@ -240,11 +222,9 @@ void fill(Db::Connection &db, const QString &drug, int count)
 
 AccountSet &accountSet(Db::Kind kind)
 {
-    AccountSet &set = g_sets[kind];
-    if (!set.env) {
-        set.env = std::make_unique<vmtest::TestEnv>(kind);
-        set.full = scaled(1000000, 2000);
-        Db::Connection &db = set.env->db();
+    AccountSet &set = Bench::accountSet<AccountSet>(kind, [](AccountSet &set) {
+        set.full = Bench::scaled(1000000, 2000);
+        Db::Connection &db = set.db();
         db.exec("delete from BM_YP");
         db.exec("insert into BM_YP(BM,MC,CB_FLAG,QY_FLAG) values('H','半','M','T'),('F','全','M','T')");
         // Each drug its own category, so that a report over a category reads one drug's movements.
@@ -256,20 +236,10 @@ AccountSet &accountSet(Db::Kind kind)
         // On the server a table read for the first time after its rows were written has each row's
         // commit looked up and marked on its page (pages written back): whichever statement
         // came first paid for that. Vacuumed, the lines stand as an account set's older lines do.
-        db.exec(kind == Db::Kind::PostgreSQL ? "vacuum analyze" : "analyze");
-        if (kind == Db::Kind::SQLite) {
-            auto floor = std::make_shared<SqliteFloor>(set.env->database().params().file);
-            set.floor = [floor](const std::string &drug) { return floor->run(drug); };
-            auto sums = std::make_shared<SqliteSumFloor>(set.env->database().params().file);
-            set.sumFloor = [sums](const std::string &category) { return sums->run(category); };
-        } else {
-            auto floor = std::make_shared<PgFloor>(set.env->database().params());
-            set.floor = [floor](const std::string &drug) { return floor->run(drug); };
-            auto sums = std::make_shared<PgSumFloor>(set.env->database().params());
-            set.sumFloor = [sums](const std::string &category) { return sums->run(category); };
-        }
-    }
-    FormDM = &set.env->dm();
+        db.exec(set.kind() == Db::Kind::PostgreSQL ? "vacuum analyze" : "analyze");
+        set.floor = Bench::floorOf<Floor, SqliteFloor, PgFloor>(*set.env);
+        set.sumFloor = Bench::floorOf<Floor, SqliteSumFloor, PgSumFloor>(*set.env);
+    });
     FormDM->GlobalSettings.PriceDecimals = 2;
     FormDM->GlobalSettings.QuantityDecimals = 2;
     return set;
@@ -286,12 +256,12 @@ StockLedger::Conditions conditions(const QString &drug)
     return c;
 }
 
-void ledger(benchmark::State &state, Db::Kind kind, bool half, bool recost)
+void ledger(benchmark::State &state, Db::Kind kind, Bench::Sync sync, bool half, bool recost)
 {
     AccountSet &set = accountSet(kind);
     const QString drug = half ? QStringLiteral("H") : QStringLiteral("F");
     const int movements = half ? set.full / 2 : set.full;
-    double frame = 0, capi = 0;
+    Bench::Timer timer(state, set.db(), sync);
     size_t rows = 0;
     int round = 0;
     for (auto _ : state) {
@@ -300,35 +270,30 @@ void ledger(benchmark::State &state, Db::Kind kind, bool half, bool recost)
         StockLedger::Result r;
         if (recost)
             r = StockLedger::Summarise(conditions(drug));
-        const auto t0 = std::chrono::steady_clock::now();
-        if (!recost)
-            r = StockLedger::Summarise(conditions(drug));
-        if (recost) {
+        const bool done = timer.project([&] {
+            if (!recost) {
+                r = StockLedger::Summarise(conditions(drug));
+                return true;
+            }
             // The last sale of the drug at a new cost; the summary shown follows.
             const auto sale = std::find_if(r.rows.rbegin(), r.rows.rend(),
                                            [](const StockLedger::Row &row) { return row.sort == 8; });
-            if (sale == r.rows.rend() || !StockLedger::CheckRecost(*sale).isEmpty()) {
-                state.SkipWithError("no sale to re-cost");
-                break;
-            }
+            if (sale == r.rows.rend() || !StockLedger::CheckRecost(*sale).isEmpty())
+                return false;
             const StockLedger::Row row = *sale;
             StockLedger::Recost(row, conditions(drug), ++round % 2 ? 2.1 : 2, r);
+            return true;
+        });
+        if (!done) {
+            state.SkipWithError("no sale to re-cost");
+            break;
         }
-        const auto t1 = std::chrono::steady_clock::now();
         rows = r.rows.size();
-        const auto t2 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(set.floor(drug.toStdString()));
-        const auto t3 = std::chrono::steady_clock::now();
-        const double f = std::chrono::duration<double>(t1 - t0).count();
-        frame += f;
-        capi += std::chrono::duration<double>(t3 - t2).count();
-        state.SetIterationTime(f);
+        timer.floor([&] { benchmark::DoNotOptimize(set.floor->run(drug.toStdString())); });
     }
-    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["movements"] = movements;
     state.counters["rows"] = double(rows);
-    state.counters["capi_ms"] = capi / n * 1000;
-    state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
+    timer.report("");
 }
 
 enum class Report { Analysis, Movement };
@@ -336,7 +301,7 @@ enum class Report { Analysis, Movement };
 // One report over the category of the half or the whole drug, July to December with the first
 // half year rolled into the opening; the working date is the period's end, so the analysis also
 // reads the stock rows.
-void report(benchmark::State &state, Db::Kind kind, bool half, Report which)
+void report(benchmark::State &state, Db::Kind kind, Bench::Sync sync, bool half, Report which)
 {
     AccountSet &set = accountSet(kind);
     FormDM->WorkDate = QDate(2024, 12, 31);
@@ -348,67 +313,44 @@ void report(benchmark::State &state, Db::Kind kind, bool half, Report which)
     RowSetModel model;
     ReportFrame::ResultTable table(model);
     table.define(which == Report::Analysis ? StockAnalysis::Columns() : StockMovement::Columns());
-    double frame = 0, capi = 0, closing = 0;
+    Bench::Timer timer(state, set.db(), sync);
+    double closing = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (which == Report::Analysis) {
-            StockAnalysis::Texts texts;
-            StockAnalysis::Summarise(table, {QDate(2024, 7, 1), QDate(2024, 12, 31), FormDM->WorkDate, scope}, texts);
-        } else {
-            StockMovement::Texts texts;
-            StockMovement::Summarise(table, {QDate(2024, 7, 1), QDate(2024, 12, 31), StockMovement::Mode::Quantity, scope},
-                                     texts);
-        }
-        const auto t1 = std::chrono::steady_clock::now();
+        timer.project([&] {
+            if (which == Report::Analysis) {
+                StockAnalysis::Texts texts;
+                StockAnalysis::Summarise(table, {QDate(2024, 7, 1), QDate(2024, 12, 31), FormDM->WorkDate, scope}, texts);
+            } else {
+                StockMovement::Texts texts;
+                StockMovement::Summarise(table, {QDate(2024, 7, 1), QDate(2024, 12, 31), StockMovement::Mode::Quantity, scope},
+                                         texts);
+            }
+        });
         // The totals row stands first.
         closing = model.value(0, which == Report::Analysis ? "JCSL" : "QM").toDouble();
-        const auto t2 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(set.sumFloor(category.toStdString()));
-        const auto t3 = std::chrono::steady_clock::now();
-        const double f = std::chrono::duration<double>(t1 - t0).count();
-        frame += f;
-        capi += std::chrono::duration<double>(t3 - t2).count();
-        state.SetIterationTime(f);
+        timer.floor([&] { benchmark::DoNotOptimize(set.sumFloor->run(category.toStdString())); });
     }
-    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["movements"] = half ? set.full / 2 : set.full;
     state.counters["closing"] = closing;
-    state.counters["capi_ms"] = capi / n * 1000;
-    state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
+    timer.report("");
 }
 
-void registerKind(Db::Kind kind, const std::string &name)
+void registerAll()
 {
-    for (const bool recost : {false, true})
-        for (const bool half : {true, false})
-            benchmark::RegisterBenchmark(
-                (name + (recost ? "/Recost/" : "/Ledger/") + (half ? "HalfMovements" : "AllMovements")).c_str(),
-                [kind, half, recost](benchmark::State &s) { ledger(s, kind, half, recost); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
-    for (const Report which : {Report::Analysis, Report::Movement})
-        for (const bool half : {true, false})
-            benchmark::RegisterBenchmark((name + (which == Report::Analysis ? "/Analysis/" : "/Movement/") +
-                                          (half ? "HalfMovements" : "AllMovements"))
-                                             .c_str(),
-                                         [kind, half, which](benchmark::State &s) { report(s, kind, half, which); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+    for (const Db::Kind kind : Bench::kinds()) {
+        for (const bool recost : {false, true})
+            for (const bool half : {true, false})
+                Bench::add(kind, std::string(recost ? "Recost/" : "Ledger/") + (half ? "HalfMovements" : "AllMovements"),
+                           [half, recost](benchmark::State &s, Db::Kind k, Bench::Sync sync) { ledger(s, k, sync, half, recost); });
+        for (const Report which : {Report::Analysis, Report::Movement})
+            for (const bool half : {true, false})
+                Bench::add(kind,
+                           std::string(which == Report::Analysis ? "Analysis/" : "Movement/") +
+                               (half ? "HalfMovements" : "AllMovements"),
+                           [half, which](benchmark::State &s, Db::Kind k, Bench::Sync sync) { report(s, k, sync, half, which); });
+    }
 }
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("VELMORA_HOME", QByteArray());
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    registerKind(Db::Kind::SQLite, "SQLite");
-    if (vmtest::haveServer())
-        registerKind(Db::Kind::PostgreSQL, "PostgreSQL");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_sets.clear();
-    return 0;
-}
+int main(int argc, char **argv) { return Bench::main(argc, argv, registerAll); }

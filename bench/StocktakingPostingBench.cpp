@@ -2,62 +2,60 @@
 // VELMORA_BENCH_SCALE): through the bill frame (the silent save that drops unselected lines,
 // the state guard, the stock rule with its book re-check, the header), next to the minimal audit
 // of the same bill through the database's own C API (sqlite3, libpq): the guard, the lines read,
-// one update per stock row returning what the re-check and the negative check need, the commit.
+// one update per stock row (the line's dates, shelf life and location copied onto it, as the
+// posting does) returning what the re-check and the negative check need, the commit
+// (on the server all of it in one statement).
 // The counter "capi_ratio" is the first time over the second.
 //
 //   VELMORA_BENCH_SCALE=1 bench/StocktakingPostingBench      (SQLite)
 //   tools/test-postgres bench/StocktakingPostingBench        (both kinds)
-#include "BenchScale.h"
-#include "CApi.h"
-#include "TestEnv.h"
+#include "Fixture.h"
+#include "StatementCount.h"
 
 #include "BillModel.h"
-#include "DataModule.h"
 #include "Stocktaking.h"
 
-#include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
-#include <QStandardPaths>
-
-#include <chrono>
-#include <cmath>
-#include <functional>
-#include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
-int scaled(int full, int minimum) { return std::max(minimum, int(std::lround(full * scale()))); }
-
 constexpr int kLines = 200;
 
 struct Line {
     std::string drug, batch;
     double book = 0, quantity = 0, amount = 0;
+    // The batch's dates, shelf life and location, copied onto the row (an empty one clears it).
+    std::string made, expires, slot;
+    int shelf = 0;
+    bool madeSet = false, expiresSet = false, slotSet = false, shelfSet = false;
 };
 
 // ---- the floor: the database's own C API ------------------------------------------------------
 
-class SqliteAudit : CApi::SqliteConnection {
+struct Floor {
+    virtual ~Floor() = default;
+    virtual void audit(const std::string &id) = 0;
+};
+
+class SqliteAudit final : public Floor, CApi::SqliteConnection {
 public:
     explicit SqliteAudit(const QString &file) : SqliteConnection(file)
     {
         m_begin = prepare("begin immediate");
         m_commit = prepare("commit");
         m_guard = prepare("update PDD_ZB set SH='T',SHR='管理员' where ID=?1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
-        m_lines = prepare("select YPBM,SCPH,ZMSL,SL,JE from PDD_MX where ID=?1 and FLAG='T' order by NB");
+        m_lines = prepare("select YPBM,SCPH,ZMSL,SL,JE,SCRQ,YXQX,YXQZ,HWBH from PDD_MX where ID=?1 and FLAG='T' order by NB");
         m_stock = prepare("update KC_KCDTB set KCSL=round(coalesce(KCSL,0)+?3,4),KYSL=round(coalesce(KYSL,0)+?3,4),"
-                          "KCJE=round(coalesce(KCJE,0)+?4,4),CBJJ=case when coalesce(KCSL,0)+?3>0 then "
+                          "KCJE=round(coalesce(KCJE,0)+?4,4),SCRQ=?5,YXQX=?6,YXQZ=?7,HWBH=?8,CBJJ=case when coalesce(KCSL,0)+?3>0 then "
                           "round((coalesce(KCJE,0)+?4)/(coalesce(KCSL,0)+?3),2) else CBJJ end "
                           "where BMBM='01' and CKBM='0101' and YPBM=?1 and SCPH=?2 returning KCSL,KYSL");
     }
-    void audit(const std::string &id)
+    void audit(const std::string &id) override
     {
         step(m_begin);
         bindText(m_guard, 1, id);
@@ -66,16 +64,42 @@ public:
             throw std::runtime_error("guard");
         std::vector<Line> lines;
         bindText(m_lines, 1, id);
-        while (sqlite3_step(m_lines) == SQLITE_ROW)
-            lines.push_back({reinterpret_cast<const char *>(sqlite3_column_text(m_lines, 0)),
-                             reinterpret_cast<const char *>(sqlite3_column_text(m_lines, 1)), sqlite3_column_double(m_lines, 2),
-                             sqlite3_column_double(m_lines, 3), sqlite3_column_double(m_lines, 4)});
+        while (sqlite3_step(m_lines) == SQLITE_ROW) {
+            Line l;
+            l.drug = columnText(m_lines, 0);
+            l.batch = columnText(m_lines, 1);
+            l.book = sqlite3_column_double(m_lines, 2);
+            l.quantity = sqlite3_column_double(m_lines, 3);
+            l.amount = sqlite3_column_double(m_lines, 4);
+            l.madeSet = sqlite3_column_type(m_lines, 5) != SQLITE_NULL;
+            l.made = columnText(m_lines, 5);
+            l.shelfSet = sqlite3_column_type(m_lines, 6) != SQLITE_NULL;
+            l.shelf = sqlite3_column_int(m_lines, 6);
+            l.expiresSet = sqlite3_column_type(m_lines, 7) != SQLITE_NULL;
+            l.expires = columnText(m_lines, 7);
+            l.slotSet = sqlite3_column_type(m_lines, 8) != SQLITE_NULL;
+            l.slot = columnText(m_lines, 8);
+            lines.push_back(std::move(l));
+        }
         sqlite3_reset(m_lines);
+        const auto text = [this](int at, bool set, const std::string &v) {
+            if (set)
+                bindText(m_stock, at, v);
+            else
+                sqlite3_bind_null(m_stock, at);
+        };
         for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
             bindText(m_stock, 1, it->drug);
             bindText(m_stock, 2, it->batch);
             sqlite3_bind_double(m_stock, 3, it->quantity);
             sqlite3_bind_double(m_stock, 4, it->amount);
+            text(5, it->madeSet, it->made);
+            if (it->shelfSet)
+                sqlite3_bind_int(m_stock, 6, it->shelf);
+            else
+                sqlite3_bind_null(m_stock, 6);
+            text(7, it->expiresSet, it->expires);
+            text(8, it->slotSet, it->slot);
             if (sqlite3_step(m_stock) != SQLITE_ROW)
                 throw std::runtime_error("stock row");
             const double before = sqlite3_column_double(m_stock, 0) - it->quantity;
@@ -91,102 +115,41 @@ private:
     sqlite3_stmt *m_begin = nullptr, *m_commit = nullptr, *m_guard = nullptr, *m_lines = nullptr, *m_stock = nullptr;
 };
 
-// On the server the rows move in one statement over arrays, as the stock rule does there.
-class PgAudit : CApi::PgConnection {
+// On the server the whole audit is one statement: the guard, then the rows of the bill's selected
+// lines moved, each returning what the re-check and the negative check need; a row off its
+// book quantity or below zero fails the statement, which takes back all of it.
+class PgAudit final : public Floor, CApi::PgConnection {
 public:
     explicit PgAudit(const Db::ConnectionParams &p) : PgConnection(p)
     {
-        prepare("guard", "update PDD_ZB set SH='T',SHR='管理员' where ID=$1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
-        prepare("lines", "select YPBM,SCPH,ZMSL,SL,JE from PDD_MX where ID=$1 and FLAG='T' order by NB");
-        prepare("stock",
-                "update KC_KCDTB k set KCSL=coalesce(k.KCSL,0)+m.q,KYSL=coalesce(k.KYSL,0)+m.q,KCJE=coalesce(k.KCJE,0)+m.a,"
-                "CBJJ=case when coalesce(k.KCSL,0)+m.q>0 then round(((coalesce(k.KCJE,0)+m.a)/(coalesce(k.KCSL,0)+m.q))::numeric,2) "
-                "else k.CBJJ end from unnest($1::text[],$2::text[],$3::float8[],$4::float8[],$5::float8[]) as m(d,b,q,a,z) "
-                "where k.BMBM='01' and k.CKBM='0101' and k.YPBM=m.d and k.SCPH=m.b "
-                "returning k.KCSL-m.q-m.z as drift,k.KYSL");
+        prepare("audit",
+                "with g as (update PDD_ZB set SH='T',SHR='管理员' where ID=$1 and coalesce(SH,'')='F' and coalesce(PZH,'')='' "
+                "returning ID), "
+                "s as (update KC_KCDTB k set KCSL=coalesce(k.KCSL,0)+m.SL,KYSL=coalesce(k.KYSL,0)+m.SL,KCJE=coalesce(k.KCJE,0)+m.JE,"
+                "CBJJ=case when coalesce(k.KCSL,0)+m.SL>0 then round((coalesce(k.KCJE,0)+m.JE)/(coalesce(k.KCSL,0)+m.SL),2) "
+                "else k.CBJJ end,SCRQ=m.SCRQ,YXQX=m.YXQX,YXQZ=m.YXQZ,HWBH=m.HWBH from PDD_MX m join g on m.ID=g.ID where m.FLAG='T' and k.BMBM='01' and k.CKBM='0101' "
+                "and k.YPBM=m.YPBM and k.SCPH=m.SCPH returning k.YPBM,k.KCSL-m.SL-m.ZMSL as drift,k.KYSL) "
+                "select (select count(*) from g),(select min(case when abs(drift)>0.000001 or KYSL<0 then "
+                "('refused: '||YPBM)::numeric end) from s)");
     }
-    void audit(const std::string &id)
-    {
-        command("begin");
-        PGresult *g = run("guard", {id});
-        if (std::string(PQcmdTuples(g)) != "1")
-            throw std::runtime_error("guard");
-        PQclear(g);
-        PGresult *l = run("lines", {id});
-        std::string d = "{", b = "{", q = "{", a = "{", z = "{";
-        for (int r = 0; r < PQntuples(l); ++r) {
-            const char *sep = r ? "," : "";
-            d += sep + std::string("\"") + PQgetvalue(l, r, 0) + "\"";
-            b += sep + std::string("\"") + PQgetvalue(l, r, 1) + "\"";
-            z += sep + std::string(PQgetvalue(l, r, 2));
-            q += sep + std::string(PQgetvalue(l, r, 3));
-            a += sep + std::string(PQgetvalue(l, r, 4));
-        }
-        PQclear(l);
-        PGresult *s = run("stock", {d + "}", b + "}", q + "}", a + "}", z + "}"});
-        for (int r = 0; r < PQntuples(s); ++r)
-            if (std::fabs(std::atof(PQgetvalue(s, r, 0))) > 0.000001 || std::atof(PQgetvalue(s, r, 1)) < 0)
-                throw std::runtime_error("refused");
-        PQclear(s);
-        command("commit");
-    }
-
-private:
+    void audit(const std::string &id) override { runGuarded("audit", {id}); }
 };
 
 // ---- the account sets -------------------------------------------------------------------------
 
-struct AccountSet {
-    std::unique_ptr<vmtest::TestEnv> env;
-    std::function<void(const std::string &)> capiAudit;
+struct AccountSet : Bench::AccountSet {
+    std::unique_ptr<Floor> floor;
     int stockRows = 0, drugs = 0, bills = 0;
 };
 
-std::map<Db::Kind, AccountSet> g_sets;
-
-void fill(Db::Connection &db, int drugs, int rows)
-{
-    Db::Transaction tx(db);
-    db.exec("delete from BM_CK");
-    db.exec("insert into BM_CK(BM,MC,BMBM,QY_FLAG) values('0101','主仓库','01','T')");
-    if (db.kind() == Db::Kind::SQLite) {
-        db.exec("insert into BM_YP(BM,MC,CB_FLAG,YXQX,JJ,QY_FLAG) with recursive n(i) as (select 0 union all select i+1 "
-                "from n where i+1<?) select printf('Y%06d',i),'药品'||i,'A',720,2,'T' from n",
-                {drugs});
-        db.exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
-                "with recursive n(i) as (select 0 union all select i+1 from n where i+1<?) "
-                "select '01','0101','主仓库',printf('Y%06d',i % ?),printf('B%05d',i / ?),100,100,0,0,0,200,2,0 from n",
-                {rows, drugs, drugs});
-    } else {
-        db.exec("insert into BM_YP(BM,MC,CB_FLAG,YXQX,JJ,QY_FLAG) select 'Y'||lpad(i::text,6,'0'),'药品'||i,'A',720,2,'T' "
-                "from generate_series(0,?::int-1) i",
-                {drugs});
-        db.exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
-                "select '01','0101','主仓库','Y'||lpad((i % ?::int)::text,6,'0'),'B'||lpad((i / ?::int)::text,5,'0'),"
-                "100,100,0,0,0,200,2,0 from generate_series(0,?::int-1) i",
-                {drugs, drugs, rows});
-    }
-    tx.commit();
-    db.exec("analyze");
-}
-
 AccountSet &accountSet(Db::Kind kind)
 {
-    AccountSet &set = g_sets[kind];
-    if (!set.env) {
-        set.env = std::make_unique<vmtest::TestEnv>(kind);
-        set.stockRows = scaled(1000000, 2000);
+    AccountSet &set = Bench::accountSet<AccountSet>(kind, [](AccountSet &set) {
+        set.stockRows = Bench::scaled(1000000, 2000);
         set.drugs = std::max(kLines * 2, set.stockRows / 50);
-        fill(set.env->db(), set.drugs, set.stockRows);
-        if (kind == Db::Kind::SQLite) {
-            auto audit = std::make_shared<SqliteAudit>(set.env->database().params().file);
-            set.capiAudit = [audit](const std::string &id) { audit->audit(id); };
-        } else {
-            auto audit = std::make_shared<PgAudit>(set.env->database().params());
-            set.capiAudit = [audit](const std::string &id) { audit->audit(id); };
-        }
-    }
-    FormDM = &set.env->dm();
+        Bench::fillStock(set.db(), set.drugs, set.stockRows, QStringLiteral("PDD"), Bench::scaled(500, 2), kLines);
+        set.floor = Bench::floorOf<Floor, SqliteAudit, PgAudit>(*set.env);
+    });
     FormDM->GlobalSettings.PriceDecimals = 2;
     FormDM->AuditSuccessPrompt = false;
     return set;
@@ -217,64 +180,46 @@ QString addBill(AccountSet &set)
     return id;
 }
 
-void stocktakingAudit(benchmark::State &state, Db::Kind kind)
+void stocktakingAudit(benchmark::State &state, Db::Kind kind, Bench::Sync sync)
 {
     AccountSet &set = accountSet(kind);
-    Db::Connection &db = set.env->db();
-    double frame = 0, capi = 0;
+    // The server's round trips of a later audit on the same connection (two untimed audits: the
+    // first prepares what the connection keeps).
+    double roundTrips = 0;
+    if (kind == Db::Kind::PostgreSQL)
+        for (int i = 0; i < 2; ++i) {
+            BillModel bill(Stocktaking::Kind());
+            bill.openNumber(addBill(set));
+            roundTrips = BenchCount::serverRoundTrips(set.db(), [&bill] { return bill.audit(); });
+        }
+    Bench::Timer timer(state, set.db(), sync);
     for (auto _ : state) {
+        timer.setUp();
         const QString viaFrame = addBill(set);
-        const auto checkpoint = [&db] {
-            if (db.kind() == Db::Kind::SQLite)
-                db.first("pragma wal_checkpoint(TRUNCATE)");
-        };
-        checkpoint();
-        const auto t0 = std::chrono::steady_clock::now();
-        BillModel bill(Stocktaking::Kind());
-        if (!bill.openNumber(viaFrame) || !bill.audit()) {
+        const bool audited = timer.project([&] {
+            BillModel bill(Stocktaking::Kind());
+            return bill.openNumber(viaFrame) && bill.audit();
+        });
+        if (!audited) {
             state.SkipWithError(("audit refused: " + set.env->prompter().last()).toStdString().c_str());
             break;
         }
-        const auto t1 = std::chrono::steady_clock::now();
         // Made after the first audit, so that its book quantities are those it is posted onto.
-        const std::string capiId = addBill(set).toStdString();
-        checkpoint();
-        const auto t2 = std::chrono::steady_clock::now();
-        set.capiAudit(capiId);
-        const auto t3 = std::chrono::steady_clock::now();
-        const double f = std::chrono::duration<double>(t1 - t0).count();
-        frame += f;
-        capi += std::chrono::duration<double>(t3 - t2).count();
-        state.SetIterationTime(f);
+        const std::string viaCApi = addBill(set).toStdString();
+        timer.floor([&] { set.floor->audit(viaCApi); });
     }
-    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["stock_rows"] = set.stockRows;
-    state.counters["frame_ms"] = frame / n * 1000;
-    state.counters["capi_ms"] = capi / n * 1000;
-    state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
-}
-
-void registerKind(Db::Kind kind, const std::string &name)
-{
-    benchmark::RegisterBenchmark((name + "/StocktakingAudit/200Lines").c_str(),
-                                 [kind](benchmark::State &s) { stocktakingAudit(s, kind); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    timer.report();
+    if (kind == Db::Kind::PostgreSQL)
+        state.counters["round_trips"] = roundTrips;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("VELMORA_HOME", QByteArray());
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    registerKind(Db::Kind::SQLite, "SQLite");
-    if (vmtest::haveServer())
-        registerKind(Db::Kind::PostgreSQL, "PostgreSQL");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_sets.clear();
-    return 0;
+    return Bench::main(argc, argv, [] {
+        for (const Db::Kind kind : Bench::kinds())
+            Bench::add(kind, "StocktakingAudit/200Lines", stocktakingAudit, Bench::Sync::OutsideParts);
+    });
 }

@@ -8,32 +8,19 @@
 //
 //   VELMORA_BENCH_SCALE=1 bench/VoucherGenerationBench      (SQLite)
 //   tools/test-postgres bench/VoucherGenerationBench        (both kinds)
-#include "BenchScale.h"
-#include "CApi.h"
-#include "TestEnv.h"
+#include "Fixture.h"
 
-#include "DataModule.h"
 #include "VoucherGeneration.h"
 
-#include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
-#include <QStandardPaths>
-
-#include <chrono>
-#include <cmath>
-#include <functional>
 #include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-
-int scaled(int full, int minimum) { return std::max(minimum, int(std::lround(full * scale()))); }
 
 const char *const kDay = "2024-03-31 23:59:59";
 const char *const kVoucherDay = "2024-03-31 00:00:00";
@@ -47,18 +34,14 @@ struct Settlement {
     std::string km1, km2, km3, km, kmqc;
     double je = 0;
 };
-// The rows the floor writes, column by column.
+// The rows the floor writes, column by column; a line's debit and credit apart, as numbers.
 struct Rows {
     std::vector<std::vector<std::string>> header, line;
+    std::vector<double> debit, credit;
     std::vector<std::string> billIds, numbers;
 };
 
-std::string money(double v)
-{
-    char b[32];
-    std::snprintf(b, sizeof b, "%.2f", std::round(v * 100) / 100);
-    return b;
-}
+double money(double v) { return std::round(v * 100) / 100; }
 
 // The sales rule with the accounts written in.
 Rows build(const std::vector<Bill> &bills, const std::map<std::string, std::vector<Settlement>> &settlements, int &serial)
@@ -75,7 +58,9 @@ Rows build(const std::vector<Bill> &bills, const std::map<std::string, std::vect
         int xh = 0;
         const auto line = [&](const std::string &id, int at, const std::string &km1, const std::string &km2, const std::string &km3,
                               const std::string &km, const std::string &kmqc, double dr, double cr, const std::string &dw) {
-            out.line.push_back({id, std::to_string(at), b.zy, km1, km2, km3, km, kmqc, money(dr), money(cr), dw, b.bmbm});
+            out.line.push_back({id, std::to_string(at), b.zy, km1, km2, km3, km, kmqc, dw, b.bmbm});
+            out.debit.push_back(money(dr));
+            out.credit.push_back(money(cr));
         };
         if (b.yjs - b.xjs != 0)
             line(revenue, ++xh, "1122", "1122" + b.dwbm, "", "1122" + b.dwbm, "应收账款 - " + b.dwmc + "(" + b.dwbm + ")",
@@ -99,9 +84,14 @@ Rows build(const std::vector<Bill> &bills, const std::map<std::string, std::vect
 }
 
 const char *const kHeaderInsert = "insert into JZPZ_ZB(ID,RQ,PZZ,FJS,ZDR,SHR,DJLX,DJMC,DJID,PZH,SH) ";
-const char *const kLineInsert = "insert into JZPZ_MX(ID,XH,ZY,KM1BM,KM2BM,KM3BM,KMBM,KMQC,JFJE,DFJE,DWBM,BMBM) ";
+const char *const kLineInsert = "insert into JZPZ_MX(ID,XH,ZY,KM1BM,KM2BM,KM3BM,KMBM,KMQC,DWBM,BMBM,JFJE,DFJE) ";
 
-class SqliteGeneration : CApi::SqliteConnection {
+struct Floor {
+    virtual ~Floor() = default;
+    virtual int generate() = 0; ///< the bills booked
+};
+
+class SqliteGeneration final : public Floor, CApi::SqliteConnection {
 public:
     explicit SqliteGeneration(const QString &file) : SqliteConnection(file)
     {
@@ -115,7 +105,7 @@ public:
         m_header = prepare((std::string(kHeaderInsert) + "values(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11)").c_str());
         m_line = prepare((std::string(kLineInsert) + "values(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12)").c_str());
     }
-    int generate()
+    int generate() override
     {
         std::vector<Bill> bills;
         bindText(m_bills, 1, kDay);
@@ -153,14 +143,15 @@ public:
                 bindText(m_header, c + 1, h[size_t(c)]);
             step(m_header);
         }
-        for (const auto &l : rows.line) {
+        for (size_t i = 0; i < rows.line.size(); ++i) {
+            const std::vector<std::string> &l = rows.line[i];
             for (int c = 0; c < int(l.size()); ++c)
                 if (l[size_t(c)].empty())
                     sqlite3_bind_null(m_line, c + 1);
-                else if (c == 8 || c == 9)
-                    sqlite3_bind_double(m_line, c + 1, std::atof(l[size_t(c)].c_str()));
                 else
                     bindText(m_line, c + 1, l[size_t(c)]);
+            sqlite3_bind_double(m_line, 11, rows.debit[i]);
+            sqlite3_bind_double(m_line, 12, rows.credit[i]);
             step(m_line);
         }
         step(m_commit);
@@ -174,27 +165,17 @@ private:
 
 std::string arrayOf(const std::vector<std::vector<std::string>> &rows, size_t column)
 {
-    std::string a = "{";
-    for (size_t r = 0; r < rows.size(); ++r) {
-        if (r)
-            a += ',';
-        const std::string &v = rows[r][column];
-        if (v.empty()) {
-            a += "NULL";
-            continue;
-        }
-        a += '"';
-        for (char ch : v) {
-            if (ch == '"' || ch == '\\')
-                a += '\\';
-            a += ch;
-        }
-        a += '"';
-    }
-    return a + "}";
+    std::vector<std::string> values;
+    values.reserve(rows.size());
+    for (const std::vector<std::string> &row : rows)
+        values.push_back(row[column]);
+    return CApi::PgConnection::arrayLiteral(values);
 }
 
-class PgGeneration : CApi::PgConnection {
+// On the server the bills and their settlement rows are read in one round trip (both queries
+// pipelined), and the bills marked and the vouchers written in one statement, which fails, and
+// so takes back all of it, where a bill was marked already.
+class PgGeneration final : public Floor, CApi::PgConnection {
 public:
     explicit PgGeneration(const Db::ConnectionParams &p) : PgConnection(p)
     {
@@ -202,19 +183,23 @@ public:
                          "and SH='T' order by RQ,ID");
         prepare("settlements", "select ID,KM1BM,KM2BM,KM3BM,KMBM,KMQC,JSJE from XSD_JS where ID in (select ID from XSD_ZB "
                                "where RQ<=$1 and PZH is null and SH='T') and JSJE<>0 order by ID,XH");
-        prepare("mark", "update XSD_ZB set PZH=u.p from unnest($1::text[],$2::text[]) as u(i,p) where XSD_ZB.ID=u.i "
-                        "and XSD_ZB.PZH is null");
-        prepare("header", (std::string(kHeaderInsert) + "select * from unnest($1::text[],$2::timestamp[],$3::text[],$4::int[],"
-                                                         "$5::text[],$6::text[],$7::text[],$8::text[],$9::text[],$10::text[],$11::text[])")
-                              .c_str());
-        prepare("line", (std::string(kLineInsert) + "select * from unnest($1::text[],$2::int[],$3::text[],$4::text[],$5::text[],"
-                                                     "$6::text[],$7::text[],$8::text[],$9::numeric[],$10::numeric[],$11::text[],$12::text[])")
-                            .c_str());
+        prepare("write",
+                (std::string("with m as (update XSD_ZB set PZH=u.p from unnest($1::text[],$2::text[]) as u(i,p) "
+                             "where XSD_ZB.ID=u.i and XSD_ZB.PZH is null returning 1), h as (")
+                 + kHeaderInsert
+                 + "select * from unnest($3::text[],$4::timestamp[],$5::text[],$6::int[],$7::text[],$8::text[],$9::text[],"
+                   "$10::text[],$11::text[],$12::text[],$13::text[])), l as ("
+                 + kLineInsert
+                 + "select * from unnest($14::text[],$15::int[],$16::text[],$17::text[],$18::text[],$19::text[],$20::text[],"
+                   "$21::text[],$22::text[],$23::text[],$24::numeric[],$25::numeric[])) "
+                   "select case when count(*)<>$26::int then ('bills marked already: '||($26::int-count(*)))::int end from m")
+                    .c_str());
     }
-    int generate()
+    int generate() override
     {
+        std::vector<PGresult *> read = pipeline({{"bills", {kDay}}, {"settlements", {kDay}}});
         std::vector<Bill> bills;
-        PGresult *r = run("bills", {kDay});
+        PGresult *r = read[0];
         for (int i = 0; i < PQntuples(r); ++i) {
             Bill b{PQgetvalue(r, i, 0), PQgetvalue(r, i, 1), PQgetvalue(r, i, 2), PQgetvalue(r, i, 3), PQgetvalue(r, i, 4),
                    PQgetvalue(r, i, 5)};
@@ -226,43 +211,44 @@ public:
             b.zcb = std::atof(PQgetvalue(r, i, 11));
             bills.push_back(std::move(b));
         }
-        PQclear(r);
         std::map<std::string, std::vector<Settlement>> settlements;
-        r = run("settlements", {kDay});
+        r = read[1];
         for (int i = 0; i < PQntuples(r); ++i)
             settlements[PQgetvalue(r, i, 0)].push_back({PQgetvalue(r, i, 1), PQgetvalue(r, i, 2), PQgetvalue(r, i, 3),
                                                         PQgetvalue(r, i, 4), PQgetvalue(r, i, 5), std::atof(PQgetvalue(r, i, 6))});
-        PQclear(r);
+        for (PGresult *each : read)
+            PQclear(each);
         int serial = 0;
         const Rows rows = build(bills, settlements, serial);
-        command("begin");
-        std::vector<std::vector<std::string>> marks;
-        for (size_t i = 0; i < rows.billIds.size(); ++i)
-            marks.push_back({rows.billIds[i], rows.numbers[i]});
-        r = run("mark", {arrayOf(marks, 0), arrayOf(marks, 1)});
-        if (std::atoi(PQcmdTuples(r)) != int(marks.size()))
-            throw std::runtime_error("mark");
-        PQclear(r);
-        std::vector<std::string> params;
+        std::vector<std::string> params{arrayLiteral(rows.billIds), arrayLiteral(rows.numbers)};
         for (size_t c = 0; c < 11; ++c)
             params.push_back(arrayOf(rows.header, c));
-        PQclear(run("header", params));
-        params.clear();
-        for (size_t c = 0; c < 12; ++c)
+        for (size_t c = 0; c < 10; ++c)
             params.push_back(arrayOf(rows.line, c));
-        PQclear(run("line", params));
-        command("commit");
+        params.push_back(numbers(rows.debit));
+        params.push_back(numbers(rows.credit));
+        params.push_back(std::to_string(rows.billIds.size()));
+        PQclear(run("write", params));
         return int(bills.size());
+    }
+
+private:
+    static std::string numbers(const std::vector<double> &values)
+    {
+        std::string out = "{";
+        char b[32];
+        for (size_t i = 0; i < values.size(); ++i) {
+            std::snprintf(b, sizeof b, i ? ",%.2f" : "%.2f", values[i]);
+            out += b;
+        }
+        return out + "}";
     }
 };
 
-struct AccountSet {
-    std::unique_ptr<vmtest::TestEnv> env;
-    std::function<int()> capi;
+struct AccountSet : Bench::AccountSet {
+    std::unique_ptr<Floor> floor;
     int bills = 0;
 };
-
-std::map<Db::Kind, AccountSet> g_sets;
 
 void fill(Db::Connection &db, int bills)
 {
@@ -299,87 +285,52 @@ void reset(Db::Connection &db)
     db.exec("delete from JZPZ_MX");
     db.exec("delete from JZPZ_ZB");
     tx.commit();
-    if (db.kind() == Db::Kind::SQLite)
-        db.first("pragma wal_checkpoint(TRUNCATE)");
-    else
+    if (db.kind() == Db::Kind::PostgreSQL)
         db.exec("vacuum analyze JZPZ_ZB");
 }
 
 AccountSet &accountSet(Db::Kind kind)
 {
-    AccountSet &set = g_sets[kind];
-    if (!set.env) {
-        set.env = std::make_unique<vmtest::TestEnv>(kind);
-        set.bills = scaled(10000, 20);
-        fill(set.env->db(), set.bills);
-        if (kind == Db::Kind::SQLite) {
-            auto floor = std::make_shared<SqliteGeneration>(set.env->database().params().file);
-            set.capi = [floor] { return floor->generate(); };
-        } else {
-            auto floor = std::make_shared<PgGeneration>(set.env->database().params());
-            set.capi = [floor] { return floor->generate(); };
-        }
-    }
-    FormDM = &set.env->dm();
-    return set;
+    return Bench::accountSet<AccountSet>(kind, [](AccountSet &set) {
+        set.bills = Bench::scaled(10000, 20);
+        fill(set.db(), set.bills);
+        set.floor = Bench::floorOf<Floor, SqliteGeneration, PgGeneration>(*set.env);
+    });
 }
 
-void generation(benchmark::State &state, Db::Kind kind)
+void generation(benchmark::State &state, Db::Kind kind, Bench::Sync sync)
 {
     AccountSet &set = accountSet(kind);
-    Db::Connection &db = set.env->db();
-    double frame = 0, capi = 0;
+    Db::Connection &db = set.db();
+    Bench::Timer timer(state, db, sync);
     for (auto _ : state) {
+        timer.setUp();
         reset(db);
-        const auto t0 = std::chrono::steady_clock::now();
-        VoucherGeneration::Generator run(db, VoucherGeneration::FixedAccounts::Load(db), "0000", QStringLiteral("管理员"));
-        run.begin(QDate(2024, 3, 31));
-        const int booked = run.generate("XSD", QStringLiteral("销售出库单"));
-        const auto t1 = std::chrono::steady_clock::now();
+        const int booked = timer.project([&] {
+            VoucherGeneration::Generator run(db, VoucherGeneration::FixedAccounts::Load(db), "0000", QStringLiteral("管理员"));
+            run.begin(QDate(2024, 3, 31));
+            return run.generate("XSD", QStringLiteral("销售出库单"));
+        });
         if (booked != set.bills) {
             state.SkipWithError("the generator booked another number of bills");
             break;
         }
         reset(db);
-        const auto t2 = std::chrono::steady_clock::now();
-        if (set.capi() != set.bills) {
+        if (timer.floor([&] { return set.floor->generate(); }) != set.bills) {
             state.SkipWithError("the floor booked another number of bills");
             break;
         }
-        const auto t3 = std::chrono::steady_clock::now();
-        const double f = std::chrono::duration<double>(t1 - t0).count();
-        frame += f;
-        capi += std::chrono::duration<double>(t3 - t2).count();
-        state.SetIterationTime(f);
     }
-    const double n = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.counters["bills"] = set.bills;
-    state.counters["frame_ms"] = frame / n * 1000;
-    state.counters["capi_ms"] = capi / n * 1000;
-    state.counters["capi_ratio"] = capi > 0 ? frame / capi : 0;
-}
-
-void registerKind(Db::Kind kind, const std::string &name)
-{
-    benchmark::RegisterBenchmark((name + "/VoucherGeneration/AMonthOfSales").c_str(),
-                                 [kind](benchmark::State &s) { generation(s, kind); })
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    timer.report();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("VELMORA_HOME", QByteArray());
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    registerKind(Db::Kind::SQLite, "SQLite");
-    if (vmtest::haveServer())
-        registerKind(Db::Kind::PostgreSQL, "PostgreSQL");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_sets.clear();
-    return 0;
+    return Bench::main(argc, argv, [] {
+        for (const Db::Kind kind : Bench::kinds())
+            Bench::add(kind, "VoucherGeneration/AMonthOfSales", generation, Bench::Sync::OutsideParts);
+    });
 }

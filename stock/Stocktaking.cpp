@@ -173,19 +173,25 @@ void post(const BillPosting &p)
     BillRowSet &lines = p.bill.lines();
     const QString dept = StockPosting::StockDepartment(p.db, text(h, 0, S("BMBM")));
     const QString wh = text(h, 0, S("CKBM"));
+    const QString warehouseName = h.value(0, S("CKMC")).toString();
+    // The names once, not once a line: 200 lines are read for eight values each.
+    static const QString drug = S("YPBM"), batch = S("SCPH"), quantity = S("SL"), amount = S("JE");
+    static const QString copied[] = {S("SCRQ"), S("YXQX"), S("YXQZ"), S("HWBH")};
     std::vector<StockPosting::StockMove> moves;
     std::vector<int> rowOf;
+    moves.reserve(size_t(lines.rowCount()));
+    rowOf.reserve(size_t(lines.rowCount()));
     for (int r = lines.rowCount() - 1; r >= 0; --r) {
         StockPosting::StockMove m;
         m.department = dept;
         m.warehouseCode = wh;
-        m.warehouseName = h.value(0, S("CKMC")).toString();
-        m.drugCode = text(lines, r, S("YPBM"));
-        m.batch = lines.value(r, S("SCPH")).toString();
-        m.quantity = number(lines, r, S("SL"));
-        m.amount = number(lines, r, S("JE"));
-        m.copied = {{S("SCRQ"), lines.value(r, S("SCRQ"))}, {S("YXQX"), lines.value(r, S("YXQX"))},
-                    {S("YXQZ"), lines.value(r, S("YXQZ"))}, {S("HWBH"), lines.value(r, S("HWBH"))}};
+        m.warehouseName = warehouseName;
+        m.drugCode = text(lines, r, drug);
+        m.batch = lines.value(r, batch).toString();
+        m.quantity = number(lines, r, quantity);
+        m.amount = number(lines, r, amount);
+        for (const QString &c : copied)
+            m.copied.push_back({c, lines.value(r, c)});
         moves.push_back(std::move(m));
         rowOf.push_back(r);
     }
@@ -195,12 +201,13 @@ void post(const BillPosting &p)
     posting.allowNegative = true;
     const std::vector<StockPosting::PostedRow> rows = StockPosting::PostLines(p.db, moves, p.audit, word(p.audit), posting);
     const bool verify = p.audit && VerifyBook(p.bill);
+    static const QString book = S("ZMSL");
     for (size_t i = 0; i < rows.size(); ++i) {
         // Each row comes back as its line left it, locked by the update: what it held before the
         // line is exact, whatever other connections did.
         if (verify) {
             const double before = rows[i].KCSL - moves[i].quantity;
-            if (std::fabs(before - number(lines, rowOf[i], S("ZMSL"))) > 0.000001) {
+            if (std::fabs(before - number(lines, rowOf[i], book)) > 0.000001) {
                 lines.setCurrentRow(rowOf[i]);
                 throw Db::Error(S("当前行药品的[帐面数量]发生变化，其值(即当前库存数量)为") + QString::number(before) + S("。")
                                 + S("\n\n") + S("建议在该盘点单中取消选择该药品或重新生成盘点单。"));

@@ -68,10 +68,10 @@ void BillRowSet::setTable(const BillTable &table, const QStringList &columns)
 int BillRowSet::columnOf(const QString &field) const
 {
     // Callers name their columns in upper case all but always: no folded copy for them.
-    const auto found = m_index.constFind(field);
-    if (found != m_index.cend())
-        return *found;
-    return field.isUpper() ? -1 : m_index.value(field.toUpper(), -1);
+    const int found = m_index.find(field);
+    if (found >= 0 || field.isUpper())
+        return found;
+    return m_index.find(field.toUpper());
 }
 
 // Names are kept in upper case: the server reports its columns folded to lower case, and the

@@ -4,6 +4,7 @@
 // transaction. It is the table model a grid shows, the RowSet the shared routines take and,
 // over its current row, the LineRecord the price chain works on.
 
+#include "ColumnIndex.h"
 #include "LineRecord.h"
 #include "RowSet.h"
 #include "Database.h"
@@ -149,7 +150,7 @@ private:
     QStringList m_declared;
     QStringList m_columns;
     QStringList m_keys;
-    QHash<QString, int> m_index; // upper-case name -> column
+    ColumnIndex m_index; // upper-case name -> column
     std::vector<Record> m_rows;
     std::vector<QVector<QVariant>> m_deleted; // keys of stored rows removed
     int m_current = -1;

@@ -253,12 +253,19 @@ void FillSummaryFromTemplate(const QString &kindPrefix, RowSet &header, const QS
 
 void FillSummaryFromTemplate(Db::Connection &connection, const QString &kindPrefix, RowSet &header, const QString &extra)
 {
-    // Every save of a bill reads it: the pattern keeps the statement prepared.
-    const Db::Rows rows = connection.select(QStringLiteral("select FullName from GG_PZ where ShortName like %1 escape '\\'")
-                                                .arg(Db::keptPattern(connection.dialect())),
-                                      {SummaryTemplatePattern(kindPrefix)});
-    if (!rows.empty())
-        FillSummaryFromName(rows.front().text(QStringLiteral("FullName")), header, extra);
+    // Every save of a bill reads it: the pattern keeps the statement prepared, read in place by
+    // the client library.
+    bool found = false;
+    QVariant name;
+    connection.scan(QStringLiteral("select FullName from GG_PZ where ShortName like %1 escape '\\'")
+                        .arg(Db::keptPattern(connection.dialect())),
+                    {SummaryTemplatePattern(kindPrefix)}, [&](const Db::RawRow &r) {
+                        if (!found)
+                            name = r.isNull(0) ? QVariant(QString()) : QVariant(r.text(0));
+                        found = true;
+                    });
+    if (found)
+        FillSummaryFromName(name, header, extra);
 }
 
 QString SummaryTemplateSubquery(Db::Connection &connection)

@@ -40,21 +40,21 @@ QVariant RecordRowSet::value(int row, const QString &field) const
         return {};
     const Line &line = m_rows[size_t(row)];
     const QString key = field.isUpper() ? field : field.toUpper();
-    if (!line.written.isEmpty()) {
-        const auto written = line.written.constFind(key);
-        if (written != line.written.cend())
-            return *written;
+    if (!line.written.empty()) {
+        const auto written = line.written.find(key);
+        if (written != line.written.end())
+            return written->second;
     }
-    const auto column = m_columns.constFind(key);
-    if (column == m_columns.cend() || size_t(*column) >= line.read.size())
+    const int column = m_columns.find(key);
+    if (column < 0 || size_t(column) >= line.read.size())
         return {};
-    return line.read[size_t(*column)];
+    return line.read[size_t(column)];
 }
 
 void RecordRowSet::setValue(int row, const QString &field, const QVariant &v)
 {
     if (row >= 0 && row < rowCount())
-        m_rows[size_t(row)].written.insert(field.toUpper(), v);
+        m_rows[size_t(row)].written.insert_or_assign(field.toUpper(), v);
 }
 
 int RecordRowSet::appendRow()

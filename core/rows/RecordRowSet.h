@@ -4,11 +4,13 @@
 // read a bill's rows once and look up a few fields of each. The values are kept out of the
 // records: a record's value copies its field (name and all) at every look-up.
 
+#include "ColumnIndex.h"
 #include "RowSet.h"
 
 #include <QHash>
 #include <QStringList>
 
+#include <unordered_map>
 #include <vector>
 
 class RecordRowSet : public RowSet {
@@ -34,9 +36,9 @@ public:
 private:
     struct Line {
         std::vector<QVariant> read; ///< by column position
-        QHash<QString, QVariant> written; ///< by upper-case name, values set since the read
+        std::unordered_map<QString, QVariant, NameHash> written; ///< by upper-case name, values set since the read
     };
     std::vector<Line> m_rows;
-    QHash<QString, int> m_columns; ///< upper-case name -> position in the read rows
+    ColumnIndex m_columns; ///< upper-case name -> position in the read rows
     int m_current = -1;
 };

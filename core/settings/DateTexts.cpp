@@ -24,7 +24,17 @@ std::atomic<qint64> lastTimestampId{0};
 
 } // namespace
 
-QDateTime ServerNow() { return ServerNowFrom(FormDM->MainConnection.scalar(FormDM->dialect().selectNow())); }
+QDateTime ServerNow()
+{
+    // A kept statement of the client library: through the driver a statement without values is
+    // parsed again at every run, and every counter commit asks for the time.
+    QDate day;
+    QTime time;
+    bool read = false;
+    FormDM->MainConnection.scan(FormDM->dialect().selectNow(), {},
+                                [&](const Db::RawRow &r) { read = r.dateTime(0, day, time); });
+    return ServerNowFrom(read ? QVariant(QDateTime(day, time)) : QVariant());
+}
 
 QDateTime ServerNowFrom(const QVariant &value)
 {
