@@ -608,6 +608,7 @@ bool BillModel::saveChecks(bool silent, bool forAudit)
     if (m_header.rowCount() == 0)
         return false;
     m_silentSave = silent;
+    m_auditSave = forAudit;
     try {
         if (m_state == State::Stored && stateChangedElsewhere())
             return false;
@@ -731,19 +732,21 @@ bool BillModel::audit()
         prompter().warn(kApprovalCentreOnly, kCaption);
         return false;
     }
-    try {
-        if (DMForm::LacksBillRight(m_kind.rightsCode(), QStringLiteral("OK")))
-            return false;
-    } catch (const Db::Error &e) {
-        failWithReason(auditWord() + QStringLiteral("失败！"), e.message());
-        return false;
-    }
+    // The silent save comes first and the right after it: a refused right leaves the bill saved.
+    const auto lacksRight = [this] {
+        try {
+            return DMForm::LacksBillRight(m_kind.rightsCode(), QStringLiteral("OK"));
+        } catch (const Db::Error &e) {
+            failWithReason(auditWord() + QStringLiteral("失败！"), e.message());
+            return true;
+        }
+    };
     if (!saveChecks(true, true))
         return false;
     if (m_kind.questionsBeforeSave && onlyHeaderChanged()) {
         // One transaction instead of two: the posting's guarded statement writes what the save
-        // would have. A refused question or a failed posting still leaves the bill saved.
-        if (m_kind.checkAudit && m_kind.checkAudit(*this, true)) {
+        // would have. A refused right or question, or a failed posting, still leaves the bill saved.
+        if (lacksRight() || (m_kind.checkAudit && m_kind.checkAudit(*this, true))) {
             saveWrites(true);
             return false;
         }
@@ -752,6 +755,8 @@ bool BillModel::audit()
         return runPosting(true, headerChanges());
     }
     if (!saveWrites(true))
+        return false;
+    if (lacksRight())
         return false;
     if (m_kind.checkAudit && m_kind.checkAudit(*this, true))
         return false;
