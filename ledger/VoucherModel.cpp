@@ -57,7 +57,7 @@ BillKind VoucherEntry::Kind(const VoucherWords &words)
     // PZH of a voucher is its machine number, not a booking mark.
     k.guardColumns = {QStringLiteral("SH")};
     k.postingFailureAsError = true;
-    k.rightsAfterOwnChecks = true;
+    k.unauditRefusalBeforeRight = true;
     k.auditedDeleteRefusal = words.auditedDeleteRefusal;
     k.deleteQuestion = words.deleteQuestion;
     k.headerDefaults = [](BillModel &m) {

@@ -232,8 +232,11 @@ bool PartnerEditor::beforeInsert()
 QString PartnerEditor::defaultDepartment() const
 {
     const QString own = FormDM->SessionOperator.Department;
-    if (!own.isEmpty())
-        return own;
+    return own.isEmpty() ? FirstOperatorDepartment() : own;
+}
+
+QString PartnerEditor::FirstOperatorDepartment()
+{
     RowSetModel departments;
     DMForm::OpenDepartments(departments, false, true);
     return departments.rowCount() > 0 ? departments.value(0, QStringLiteral("BM")).toString() : QString();

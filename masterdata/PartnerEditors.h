@@ -84,6 +84,8 @@ public:
 
     /// The department a new partner gets: the operator's own, else the first of his scope.
     QString defaultDepartment() const;
+    /// The first department of the operator's scope; empty when he has none.
+    static QString FirstOperatorDepartment();
 
     /// Puts the names picked for the row's business scope into JYFW; nothing for an empty text.
     void setBusinessScope(int row, const QString &names);

@@ -8,6 +8,7 @@
 #include "IniFile.h"
 #include "ListFilters.h"
 #include "NumberFormat.h"
+#include "PartnerEditors.h"
 #include "Pinyin.h"
 #include "Rights.h"
 #include "Database.h"
@@ -383,10 +384,8 @@ void CardIssue::newMember(const QString &code)
     set("LB", QVariant());
     set("DH", QString());
     set("SJ", QString());
-    RowSetModel departments;
-    DMForm::OpenDepartments(departments, false, true);
-    // The default department: the first of the operator's departments.
-    set("LLBM", departments.rowCount() > 0 ? departments.value(0, QStringLiteral("BM")) : QVariant());
+    const QString department = PartnerEditor::FirstOperatorDepartment();
+    set("LLBM", department.isEmpty() ? QVariant() : QVariant(department));
     set("LLR", FormDM->SessionOperator.Code);
     set("DWLX", 3);
     if (!m_levelCode.isEmpty()) {

@@ -132,6 +132,8 @@ void MemberEditor::initRow(int row)
         return;
     if (text(r, row, QStringLiteral("DWLX")).isEmpty())
         setInternal(row, QStringLiteral("DWLX"), 3);
+    // A member belongs to the first department of the operator's scope, not to his own.
+    setInternal(row, QStringLiteral("LLBM"), FirstOperatorDepartment());
     QString level, price, doubles, upgrade, discount;
     memberLevel(level, price, doubles, upgrade, discount);
     // The row the insert moved to (the last of the list) gives the sex and the level.

@@ -170,6 +170,7 @@ SalesOutbound::SalesOutbound(BillModel &model, Services services)
         setInvoiceKind(ini.ReadInteger(kKind, S("PJLX"), 0));
         m_saleType = ini.ReadString(kKind, S("LX"), QStringLiteral("零售")).trimmed();
         m_lastPrices = ini.ReadBool(kKind, S("DJ"), false);
+        m_classPrint = ini.ReadBool(kKind, S("FL"), false);
     }
     if (m_saleType.isEmpty() || DMForm::LacksOtherRight(false, S("CanUsePFJ")))
         m_saleType = QStringLiteral("零售");
@@ -186,6 +187,7 @@ void SalesOutbound::writeSettings() const
     ini.WriteInteger(kKind, S("PJLX"), m_invoiceKind);
     ini.WriteString(kKind, S("LX"), m_saleType);
     ini.WriteBool(kKind, S("DJ"), m_lastPrices);
+    ini.WriteBool(kKind, S("FL"), m_classPrint);
 }
 
 void SalesOutbound::setLastCustomerPrices(bool on)
@@ -1332,15 +1334,24 @@ void SalesOutbound::repriceLines()
         return;
     const int keep = lines.currentRow();
     m_suspended = true;
-    // Gift lines the promotions add come after their trigger, so the loop reaches them too.
+    // Gift lines the promotions add come after their trigger, so the loop reaches them too. A
+    // gift's quantity and amounts are its promotion's (an amount off is a negative amount
+    // without quantity), which the price chain would zero: the new price leaves them as given.
     for (int row = 0; row < lines.rowCount(); ++row) {
         if (cell(lines, row, "YPBM").isEmpty())
             continue;
-        repriceLine(row);
-        if (cell(lines, row, "ZP") != QLatin1String("T")) {
-            lines.setCurrentRow(row);
-            applyGiftPromotions();
+        if (cell(lines, row, "ZP") == QLatin1String("T")) {
+            QVariantMap given;
+            for (const char *c : {"XS", "SL", "JE", "SE", "HJ"})
+                given.insert(S(c), lines.value(row, S(c)));
+            repriceLine(row);
+            for (auto it = given.cbegin(); it != given.cend(); ++it)
+                lines.setValue(row, it.key(), it.value());
+            continue;
         }
+        repriceLine(row);
+        lines.setCurrentRow(row);
+        applyGiftPromotions();
     }
     m_suspended = false;
     if (keep >= 0 && keep < lines.rowCount())

@@ -47,7 +47,7 @@ bool storeMissing(BillModel &bill)
         || BLL_2::CheckFilled(h.value(0, S("CKBM")).toString().trimmed(), S("仓库"));
 }
 
-Db::Row sourceDrug(BillModel &bill, const QString &key, bool exact)
+Db::Rows sourceDrugs(BillModel &bill, const QString &key, bool exact)
 {
     Db::Connection &db = bill.connection();
     const bool negative = FormDM->GlobalSettings.ALLOW_FKC;
@@ -67,7 +67,7 @@ Db::Row sourceDrug(BillModel &bill, const QString &key, bool exact)
         sql += S("(Y.TM=? or Y.BM=? or ") + d.likeCaseless(S("Y.JP")) + S(" or ") + d.likeCaseless(S("Y.PZWH")) + S(")");
         params << key << key << like << like;
     }
-    return db.first(sql + S(" and Y.QY_FLAG='T' order by Y.LB,Y.BM"), params);
+    return db.select(sql + S(" and Y.QY_FLAG='T' order by Y.LB,Y.BM"), params);
 }
 
 // The cost of a batch; a batch without one takes the purchase price where negative stock is
@@ -195,12 +195,20 @@ bool EnterSource(BillModel &bill, const QString &typed, bool exact)
         return false;
     clearLines(bill);
     const QString key = typed.trimmed();
-    const Db::Row drug = key.isEmpty() ? Db::Row() : sourceDrug(bill, key, exact);
+    const Db::Rows drugs = key.isEmpty() ? Db::Rows() : sourceDrugs(bill, key, exact);
     BillRowSet &h = bill.header();
-    if (drug.count() == 0) {
+    if (drugs.empty()) {
         FormDM->prompter().warn(S("无符合条件的药品！"), kHint);
         return false;
     }
+    size_t chosen = 0;
+    if (drugs.size() > 1 && StockBills::services().chooseDrugMatch) {
+        const int index = StockBills::services().chooseDrugMatch(drugs, QString());
+        if (index < 0 || size_t(index) >= drugs.size())
+            return false;
+        chosen = size_t(index);
+    }
+    const Db::Row &drug = drugs[chosen];
     static const QList<QPair<const char *, const char *>> copies{{"YPBM", "BM"},     {"YPMC", "MC"},     {"YPGG", "GG"},
                                                               {"JXMC", "JXMC"},   {"CDMC", "CDMC"},   {"SCCJ", "SCCJ"},
                                                               {"JLDW", "JLDW"},   {"YXQX", "YXQX"},   {"CB", "CB_FLAG"}};
@@ -241,14 +249,24 @@ bool EnterBatch(BillModel &bill, const QString &typed, std::optional<double> pic
                                       {StockBills::StockDepartment(bill), h.value(0, S("YPBM")), batchText.trimmed()})
             : bill.connection().first(StockPosting::kRowLookup, {StockBills::StockDepartment(bill), h.value(0, S("CKBM")),
                                                                  h.value(0, S("YPBM")), batchText.trimmed()});
-    if (batch.count() == 0) {
+    if (batch.count() == 0 && pickedCost) {
         FormDM->prompter().warn(S("无符合条件的批号！"), kHint);
         return false;
     }
-    double cost = pickedCost ? *pickedCost : batch.number(S("CBJJ"));
+    double cost = pickedCost ? *pickedCost : batch.count() > 0 ? batch.number(S("CBJJ")) : 0.0;
     if (cost == 0 && (!pickedCost || FormDM->GlobalSettings.ALLOW_FKC))
         cost = bill.connection().scalar(S("select JJ from BM_YP where BM=?"), {h.value(0, S("YPBM"))}).toDouble();
-    takeBatch(bill, batch, cost);
+    if (batch.count() > 0) {
+        takeBatch(bill, batch, cost);
+    } else {
+        // A typed batch the warehouse does not hold is taken as typed, without dates, at the
+        // purchase price.
+        h.setValue(0, S("SCPH"), batchText.trimmed());
+        h.setValue(0, S("SCRQ"), QVariant());
+        h.setValue(0, S("YXQZ"), QVariant());
+        h.setValue(0, S("DJ"), cost);
+        h.setValue(0, S("JE"), DMForm::RoundTo(2, S("拆零金额"), cost * number(h, 0, S("SL"))));
+    }
     GenerateLines(bill);
     return true;
 }

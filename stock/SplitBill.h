@@ -23,13 +23,15 @@ BillKind Kind();
 
 /// Puts the source drug typed (barcode, code, initials or approval number) or picked (`exact`
 /// code) into the header with its first-expiry batch of the warehouse, quantity 1 and that batch's
-/// cost, and generates the lines. False when department or warehouse is missing or no drug with
-/// available stock (or any, with negative stock allowed) matches.
+/// cost, and generates the lines. Several matches offer the match list. False when department or
+/// warehouse is missing, no drug with available stock (or any, with negative stock allowed)
+/// matches, or the match list is closed without a choice.
 bool EnterSource(BillModel &bill, const QString &text, bool exact);
 /// Another batch of the source drug (drugs costed by batch only), typed (a scanned address gives
 /// its last part) or picked with the pick-list's `pickedCost`: its dates and cost, then the lines
 /// again. A typed batch without cost takes the purchase price; a picked one only where negative
-/// stock is allowed. False when the warehouse holds no such batch.
+/// stock is allowed. A typed batch the warehouse does not hold comes without dates, at the
+/// purchase price.
 bool EnterBatch(BillModel &bill, const QString &batch, std::optional<double> pickedCost = std::nullopt);
 /// A new split quantity (above 0): the header amount and every line follow.
 bool SetQuantity(BillModel &bill, double quantity);

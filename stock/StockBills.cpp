@@ -84,18 +84,23 @@ bool checkLines(BillModel &bill, const Spec &spec)
                 ++row; // kept by a read-only set
             continue;
         }
-        QString missing;
-        if (stockLines) {
+        QString failure;
+        if (spec.lineFailure) {
+            failure = spec.lineFailure(bill, row);
+        } else if (stockLines) {
+            QString missing;
             if (number(lines, row, S("SL")) == 0)
                 missing = S("数量");
             if (text(lines, row, S("CB")) == QLatin1String("A") && text(lines, row, S("SCPH")).isEmpty())
                 missing = S("生产批号");
             if (number(lines, row, S("YXQX")) > 0 && emptyDate(lines.value(row, S("YXQZ"))))
                 missing = S("有效期至");
+            if (!missing.isEmpty())
+                failure = S("[") + missing + S("]还没有填写呢！");
         }
-        if (!missing.isEmpty()) {
+        if (!failure.isEmpty()) {
             lines.setCurrentRow(row);
-            FormDM->prompter().warn(S("当前行的[") + missing + S("]还没有填写呢！"), kHint);
+            FormDM->prompter().warn(S("当前行的") + failure, kHint);
             return true;
         }
         lines.setValue(row, S("NB"), row + 1);
@@ -431,6 +436,15 @@ BillKind Frame(const Spec &spec)
     return k;
 }
 
+void UploadOnSilentSave(BillKind &kind)
+{
+    kind.checkSave = [own = kind.checkSave](BillModel &m) {
+        if (own && own(m))
+            return true;
+        return m.isSilentSave() && !DMForm::UploadBillToInsurance(m.kind().code, m.header(), m.lines());
+    };
+}
+
 BillKind Loss()
 {
     Spec s{S("BSD"), S("报损单"), Flow::Out, kStoreHeader, {}, {}, {}};
@@ -445,10 +459,7 @@ BillKind Loss()
                                 !p.audit, word(p.audit), StockPosting::Rules::current());
     };
     BillKind k = Frame(s);
-    // The insurer is told of the bill before it is posted (易联众); its refusal stops the audit.
-    k.checkAudit = [](BillModel &m, bool audit) {
-        return audit && !DMForm::UploadBillToInsurance(m.kind().code, m.header(), m.lines());
-    };
+    UploadOnSilentSave(k);
     return k;
 }
 
@@ -467,10 +478,7 @@ BillKind Overage()
                                 p.audit, word(p.audit), StockPosting::Rules::current());
     };
     BillKind k = Frame(s);
-    // The insurer is told of the bill before it is posted (易联众); its refusal stops the audit.
-    k.checkAudit = [](BillModel &m, bool audit) {
-        return audit && !DMForm::UploadBillToInsurance(m.kind().code, m.header(), m.lines());
-    };
+    UploadOnSilentSave(k);
     return k;
 }
 

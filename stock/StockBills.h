@@ -45,10 +45,17 @@ struct Spec {
     std::function<void(const BillPosting &)> post;
     /// Header defaults after the frame's own.
     std::function<void(BillModel &)> headerDefaults;
+    /// The kind's own checks of a line in place of the frame's: what follows "当前行的" in the
+    /// warning ("[数量]还没有填写呢！"), empty when the line passes. The first failing line stops
+    /// the save.
+    std::function<QString(BillModel &, int row)> lineFailure = {};
 };
 
 /// The stock bill frame: a BillKind with the shared hooks of every stock kind.
 BillKind Frame(const Spec &spec);
+/// Every silent save of the kind (before its audit, print and export) first hands the bill to
+/// the configured insurer (易联众); a refused upload ends the save, so nothing follows it.
+void UploadOnSilentSave(BillKind &kind);
 
 BillKind Loss();            ///< BSD 报损单
 BillKind Overage();         ///< BYD 报溢单

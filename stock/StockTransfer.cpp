@@ -147,12 +147,22 @@ void totals(BillModel &bill)
     h.setValue(0, S("ZCE"), DMForm::RoundMoney(S("总差额"), ce));
 }
 
+// The checks of a line in their order, a later failure replacing an earlier one; the expiry and
+// the review only at the save that precedes the audit.
 QString lineFailure(BillModel &bill, int row)
 {
     BillRowSet &lines = bill.lines();
+    QString failure;
+    if (number(lines, row, S("SL")) == 0)
+        failure = S("[数量]还没有填写呢！");
+    if (text(lines, row, S("CB")) == QLatin1String("A") && text(lines, row, S("SCPH")).isEmpty())
+        failure = S("[生产批号]还没有填写呢！");
+    if (FormDM->GlobalSettings.JG_NEED && flag(lines, row, S("JG")) && text(lines, row, S("UID")).isEmpty())
+        failure = S("[电子监管码]还没有填写呢！");
+    if (!bill.isAuditSave())
+        return failure;
     const QDate billDate = Db::toDateTime(bill.header().value(0, S("RQ"))).date();
     const QDateTime expires = Db::toDateTime(lines.value(row, S("YXQZ")));
-    QString failure;
     if (number(lines, row, S("YXQX")) > 0) {
         if (!expires.isValid())
             failure = S("[有效期至]还没有填写呢！");
@@ -385,6 +395,7 @@ BillKind Kind()
         h.setValue(0, S("SYJG"), remembered.isEmpty() ? S("成本价") : remembered);
     };
     s.post = post;
+    s.lineFailure = lineFailure;
     BillKind k = StockBills::Frame(s);
     k.approvalCentre = true;
     k.hasTraceCodes = true;
@@ -470,30 +481,6 @@ BillKind Kind()
         m.lines().setValue(row, S("FHRQ"), workDay());
     };
     k.totals = totals;
-    const auto frameCheck = k.checkSave;
-    k.checkSave = [frameCheck](BillModel &m) {
-        BillRowSet &lines = m.lines();
-        if (FormDM->GlobalSettings.JG_NEED)
-            for (int row = 0; row < lines.rowCount(); ++row)
-                if (!text(lines, row, S("YPBM")).isEmpty() && flag(lines, row, S("JG")) && text(lines, row, S("UID")).isEmpty()) {
-                    lines.setCurrentRow(row);
-                    FormDM->prompter().warn(S("当前行的[电子监管码]还没有填写呢！"), kHint);
-                    return true;
-                }
-        return frameCheck(m);
-    };
-    k.checkAuditSave = [](BillModel &m) {
-        BillRowSet &lines = m.lines();
-        for (int row = 0; row < lines.rowCount(); ++row) {
-            const QString failure = lineFailure(m, row);
-            if (!failure.isEmpty()) {
-                lines.setCurrentRow(row);
-                FormDM->prompter().warn(S("当前行的") + failure, kHint);
-                return true;
-            }
-        }
-        return false;
-    };
     k.checkAudit = [](BillModel &m, bool audit) {
         if (!audit) {
             const QString refusal = unauditRefusal(m.header());

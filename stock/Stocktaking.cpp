@@ -266,10 +266,9 @@ BillKind Kind()
     k.totals = totals;
     k.afterOpen = totals;
     k.checkSave = checkSave;
+    StockBills::UploadOnSilentSave(k);
     k.checkAudit = [](BillModel &m, bool audit) {
-        if (audit)
-            return !DMForm::UploadBillToInsurance(S("PDD"), m.header(), m.lines());
-        return BLL_2::WarnIf(text(m.header(), 0, S("ZT")) == QLatin1String("1"), S("该单正在进行盘点，不能取消审核！"));
+        return !audit && BLL_2::WarnIf(text(m.header(), 0, S("ZT")) == QLatin1String("1"), S("该单正在进行盘点，不能取消审核！"));
     };
     return k;
 }

@@ -141,9 +141,9 @@ struct BillKind {
     /// A failure of the audit or un-audit write is shown as the bare error (as a handler's
     /// error report shows it) instead of "<word>失败！原因：…".
     bool postingFailureAsError = false;
-    /// The voucher's order: the audit saves before it asks for the OK right, and the un-audit's
-    /// own refusal (checkAudit(…, false)) comes before the Not OK right.
-    bool rightsAfterOwnChecks = false;
+    /// The voucher's order: the un-audit's own refusal (checkAudit(…, false)) comes before the
+    /// Not OK right. Every kind's audit saves before it asks for the OK right.
+    bool unauditRefusalBeforeRight = false;
     /// Inside the audit transaction, after the bill and its datasets are written: the calls to
     /// other systems (an insurer's settlement, a coupon's write-off), last so that a local
     /// failure never leaves them done. Throws to roll back; afterPosting(…, false) then undoes

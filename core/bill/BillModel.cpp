@@ -609,6 +609,7 @@ bool BillModel::saveChecks(bool silent, bool forAudit)
     if (m_header.rowCount() == 0)
         return false;
     m_silentSave = silent;
+    m_auditSave = forAudit;
     try {
         if (m_state == State::Stored && stateChangedElsewhere())
             return false;
@@ -732,7 +733,8 @@ bool BillModel::audit()
         prompter().warn(kApprovalCentreOnly, kCaption);
         return false;
     }
-    const auto lacksAuditRight = [this] {
+    // The silent save comes first and the right after it: a refused right leaves the bill saved.
+    const auto lacksRight = [this] {
         try {
             return DMForm::LacksBillRight(m_kind.rightsCode(), QStringLiteral("OK"));
         } catch (const Db::Error &e) {
@@ -740,14 +742,12 @@ bool BillModel::audit()
             return true;
         }
     };
-    if (!m_kind.rightsAfterOwnChecks && lacksAuditRight())
-        return false;
     if (!saveChecks(true, true))
         return false;
     if (m_kind.questionsBeforeSave && onlyHeaderChanged()) {
         // One transaction instead of two: the posting's guarded statement writes what the save
-        // would have. A refused question or a failed posting still leaves the bill saved.
-        if (m_kind.checkAudit && m_kind.checkAudit(*this, true)) {
+        // would have. A refused right or question, or a failed posting, still leaves the bill saved.
+        if (lacksRight() || (m_kind.checkAudit && m_kind.checkAudit(*this, true))) {
             saveWrites(true);
             return false;
         }
@@ -757,7 +757,7 @@ bool BillModel::audit()
     }
     if (!saveWrites(true))
         return false;
-    if (m_kind.rightsAfterOwnChecks && lacksAuditRight())
+    if (lacksRight())
         return false;
     if (m_kind.checkAudit && m_kind.checkAudit(*this, true))
         return false;
@@ -769,7 +769,7 @@ bool BillModel::unaudit()
     m_notes.clear();
     if (!isOpen() || !isAudited())
         return false;
-    if (m_kind.rightsAfterOwnChecks && m_kind.checkAudit && m_kind.checkAudit(*this, false))
+    if (m_kind.unauditRefusalBeforeRight && m_kind.checkAudit && m_kind.checkAudit(*this, false))
         return false;
     try {
         if (DMForm::LacksBillRight(m_kind.rightsCode(), QStringLiteral("Not OK")))
@@ -786,7 +786,7 @@ bool BillModel::unaudit()
         failWithReason(QStringLiteral("取消审核失败！"), e.message());
         return false;
     }
-    if (!m_kind.rightsAfterOwnChecks && m_kind.checkAudit && m_kind.checkAudit(*this, false))
+    if (!m_kind.unauditRefusalBeforeRight && m_kind.checkAudit && m_kind.checkAudit(*this, false))
         return false;
     return runPosting(false);
 }

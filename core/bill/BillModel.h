@@ -104,6 +104,8 @@ public:
     bool save(bool silent = false);
     /// While a save runs: whether it is the silent one (before audit, print and export).
     bool isSilentSave() const { return m_silentSave; }
+    /// While a save runs: whether it is the one that precedes the audit.
+    bool isAuditSave() const { return m_auditSave; }
     /// btOKClick. A press while the bill cannot be audited (none open, already audited) does
     /// nothing; one held back by the approval centre says so.
     bool audit();
@@ -190,6 +192,7 @@ private:
     bool m_numberChanged = false;
     bool m_reviewMode = false;
     bool m_silentSave = false;
+    bool m_auditSave = false;
     bool m_viewOnly = false;
     QVariantMap m_notes;
     QHash<QString, QString> m_savedSources; // source column -> the number stored with the bill

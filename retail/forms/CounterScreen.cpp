@@ -45,16 +45,4 @@ QString ShownPriceField(const QString &field)
     return field;
 }
 
-void TitleQuantity(GridLayout &grid, double doses)
-{
-    const int quantity = grid.indexOfField(S("XS"));
-    const QString title = doses > 1 ? QStringLiteral("数量\r(") + DMForm::GeneralFloatText(doses) + QStringLiteral("付)")
-                                    : QStringLiteral("数量");
-    if (quantity >= 0 && grid.column(quantity).title != title) {
-        grid.beginUpdate();
-        grid.column(quantity).title = title;
-        grid.endUpdate();
-    }
-}
-
 } // namespace CounterScreen

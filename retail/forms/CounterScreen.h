@@ -1,6 +1,6 @@
 #pragma once
 // What the two counter screens (sale and return) show alike: the shop's title line, the clerk
-// box of the bill's department and the quantity column's title with the doses.
+// box of the bill's department.
 
 #include "Database.h"
 #include "GridLayout.h"
@@ -21,8 +21,5 @@ Db::Row ShowTitle(QLabel *title);
 /// The price and amount columns a counter grid shows of `field` ("DJ" or "JE"): with shelf prices
 /// with tax (SJ_GZFS "DJ_HS") the cashier sees what the customer pays, "DJ_HS" and "HJ".
 QString ShownPriceField(const QString &field);
-
-/// The quantity column (XS) titled "数量" and, above one dose, with the number of doses.
-void TitleQuantity(GridLayout &grid, double doses);
 
 } // namespace CounterScreen

@@ -17,6 +17,7 @@
 #include "forms/CodeLookupWidgets.h"
 #include "forms/CodePickLists.h"
 #include "forms/CounterScreen.h"
+#include "forms/SaleDialogs.h"
 #include "forms/DataGrid.h"
 #include "forms/DrugPickLists.h"
 #include "forms/Keyboard.h"
@@ -471,7 +472,7 @@ void TFormXS_THD_POS::refreshOwnControls()
     if (!Edit_TJE->hasFocus())
         Edit_TJE->setText(open ? amountText(h.value(0, S("TJE")).toDouble()) : QString());
     Edit_YJS->setText(open ? amountText(h.value(0, S("YJS")).toDouble()) : QString());
-    CounterScreen::TitleQuantity(lineGrid()->gridLayout(), open ? h.value(0, S("FS")).toDouble() : 1);
+    SaleDialogs::TitleQuantity(lineGrid()->gridLayout(), open ? h.value(0, S("FS")).toDouble() : 1);
     const BillRowSet &lines = model().lines();
     const int row = lines.currentRow();
     stYPMC->setText(row >= 0 && row < lines.rowCount() ? lines.value(row, S("YPMC")).toString() : QString());

@@ -455,7 +455,7 @@ void TFormXS_XSD_POS::refreshOwnControls()
         stSYJF->setText(points.count() > 0 ? amountText(points.number(S("SYJF"))) : QString());
     }
     // The quantity column names the doses when they are not 1.
-    CounterScreen::TitleQuantity(lineGrid()->gridLayout(), open ? h.value(0, S("FS")).toDouble() : 1);
+    SaleDialogs::TitleQuantity(lineGrid()->gridLayout(), open ? h.value(0, S("FS")).toDouble() : 1);
     const BillRowSet &lines = model().lines();
     const int row = lines.currentRow();
     stYPMC->setText(row >= 0 && row < lines.rowCount() && !lines.value(row, S("YPMC")).toString().isEmpty()

@@ -5,6 +5,7 @@
 #include "CodeLookups.h"
 #include "DataModule.h"
 #include "RowSetModel.h"
+#include "Rounding.h"
 #include "forms/CX_CQWFKJLForm.h"
 #include "forms/CodeLookupWidgets.h"
 #include "forms/KC_CLD_POSForm.h"
@@ -139,6 +140,18 @@ bool SplitToRetail(BillFormBase &form, SalesOutbound &sale)
     if (lines.value(row, S("SCPH")).toString() != result.splitBatch)
         lines.edit(row, S("SCPH"), result.splitBatch);
     return true;
+}
+
+void TitleQuantity(GridLayout &grid, double doses)
+{
+    const int quantity = grid.indexOfField(S("XS"));
+    const QString title = doses > 1 ? QStringLiteral("数量\r(") + DMForm::GeneralFloatText(doses) + QStringLiteral("付)")
+                                    : QStringLiteral("数量");
+    if (quantity >= 0 && grid.column(quantity).title != title) {
+        grid.beginUpdate();
+        grid.column(quantity).title = title;
+        grid.endUpdate();
+    }
 }
 
 void ColourLinesOfClassH(BillFormBase &form)

@@ -3,6 +3,7 @@
 // pick-lists, the supervision codes, the buyer register, the card password, printing and export),
 // shared by the windows that sell: the sales outbound bill and the retail counter.
 
+#include "GridLayout.h"
 #include "SalesOutbound.h"
 #include "forms/BillFormBase.h"
 
@@ -30,6 +31,8 @@ const PrescriptionDialogs &Prescriptions();
 /// split drug and its batch come onto the line of the pack or an empty one, else a new line.
 /// True when a line took them.
 bool SplitToRetail(BillFormBase &form, SalesOutbound &sale);
+/// The quantity column (XS) titled "数量" and, above one dose, with the number of doses below it.
+void TitleQuantity(GridLayout &grid, double doses);
 /// Lines of marketing class "H" stand out in red.
 void ColourLinesOfClassH(BillFormBase &form);
 /// The drug picture of the current line (a double click on the lines).

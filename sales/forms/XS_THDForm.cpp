@@ -337,7 +337,7 @@ void TFormXS_THD::btSignClick()
         if (dialog.exec() == QDialog::Accepted && !dialog.signerName().isEmpty())
             model().lines().setValue(row, S("YSR2"), dialog.signerName());
     } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message());
+        FormDM->prompter().error(QStringLiteral("签字失败！原因：") + e.message(), QStringLiteral("签字"));
     }
     refreshOwnControls();
 }

@@ -188,6 +188,7 @@ void TFormXS_XSD::buildHeader()
     grid->addWidget(CheckBox_Price, 7, 3, 1, 2);
     CheckBox_Class = new QCheckBox(QStringLiteral("分类打印"), this);
     CheckBox_Class->setObjectName(S("CheckBox_Class"));
+    CheckBox_Class->setChecked(m_sale->classPrint());
     grid->addWidget(CheckBox_Class, 6, 7);
     connect(CheckBox_Class, &QCheckBox::toggled, this, [this](bool on) { m_sale->setClassPrint(on); });
     Label_Balances = new QLabel(this);
@@ -466,6 +467,7 @@ void TFormXS_XSD::refreshOwnControls()
     ComboBox_PJLX->setCurrentIndex(qBound(0, m_sale->invoiceKind(), ComboBox_PJLX->count() - 1));
     const SalesOutbound::Balances b = m_sale->balances();
     Label_Balances->setText(open ? BalancesText(b.advance, b.receivable, b.payable) : QString());
+    SaleDialogs::TitleQuantity(lineGrid()->gridLayout(), open ? h.value(0, S("FS")).toDouble() : 1);
     m_filling = false;
     updateControls();
 }

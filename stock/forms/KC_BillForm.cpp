@@ -132,8 +132,23 @@ TFormKC_Bill::TFormKC_Bill(const QString &code, QWidget *parent)
     } catch (const Db::Error &) {
         // Without the key table the window still works through its controls.
     }
-    connect(&model(), &BillModel::stateChanged, this, [this] { refreshOwnControls(); });
+    connect(&model(), &BillModel::stateChanged, this, [this] {
+        refreshOwnControls();
+        if (m_costLinesDue && model().lines().isOpen()) {
+            m_costLinesDue = false;
+            if (model().controls().editable)
+                StockBills::GenerateCostLines(model());
+        }
+    });
     connect(&model().header(), &QAbstractItemModel::dataChanged, this, [this] { refreshOwnControls(); });
+    // The line cursor stands at the beginning of the list from the opening of the lines until it
+    // moves on or a line is added; hot key 801 deletes nothing there.
+    connect(&model().lines(), &QAbstractItemModel::modelReset, this, [this] { m_linesAtStart = true; });
+    connect(&model().lines(), &QAbstractItemModel::rowsInserted, this, [this] { m_linesAtStart = false; });
+    connect(lineGrid()->dataSet(), &RowSetModel::currentRowChanged, this, [this](int row) {
+        if (row != 0)
+            m_linesAtStart = false;
+    });
     DMForm::WriteOperationLog(QStringLiteral("进入[") + windowTitle() + QStringLiteral("]"));
     m_built = true;
     refreshOwnControls();
@@ -747,6 +762,14 @@ void TFormKC_Bill::refreshOwnControls()
                 && h.value(0, S("CKBM")).toString() != m_warehouses.value(0, S("BM")).toString()) {
                 model().header().setValue(0, S("CKBM"), m_warehouses.value(0, S("BM")));
                 model().header().setValue(0, S("CKMC"), m_warehouses.value(0, S("MC")));
+                // A warehouse filled in for the user is chosen as much as one picked in the box;
+                // a new bill's lines are opened after its header, so they are generated then.
+                if (m_flow == StockBills::Flow::Value && model().controls().editable) {
+                    if (model().lines().isOpen())
+                        StockBills::GenerateCostLines(model());
+                    else
+                        m_costLinesDue = true;
+                }
             }
         }
     }
@@ -922,7 +945,7 @@ void TFormKC_Bill::keyPressEvent(QKeyEvent *event)
     case 501: if (editable && model().controls().audit) btOKClick(); break;
     case 502: if (open && model().controls().unaudit) btNotOKClick(); break;
     case 801:
-        if (editable && lines && model().lines().currentRow() >= 0)
+        if (editable && lines && !m_linesAtStart && model().lines().currentRow() >= 0)
             model().lines().removeRow(model().lines().currentRow());
         break;
     default: handled = false;

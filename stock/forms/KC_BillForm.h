@@ -81,6 +81,8 @@ private:
     RowSetModel m_departments, m_warehouses, m_employees, m_categories;
     bool m_built = false;
     bool m_filling = false;
+    bool m_linesAtStart = false;
+    bool m_costLinesDue = false;
 
     QComboBox *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_CK = nullptr, *DBLookupComboboxEh_JBR = nullptr;
     QGroupBox *RadioGroup1 = nullptr; // the loan bills' type, its buttons in the order of LX

@@ -119,6 +119,8 @@ TFormKC_DBD::TFormKC_DBD(QWidget *parent, const QString &billId) : TFormKC_DBD(p
         addLineColumn(S("FHSL"), S("复核数量"), 70, false, false);
     buildReviewPanel();
     model().openNumber(billId);
+    // The review prints the bill under review from the voucher button.
+    letVoucherButtonPrint(S("打印凭证(&D)"));
 }
 
 TFormKC_DBD::~TFormKC_DBD() = default;

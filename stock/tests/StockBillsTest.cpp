@@ -238,7 +238,9 @@ TEST_P(StockBillsTest, BorrowingAndLendingMoveOnlyTheAvailableQuantityAndTheLoan
     EXPECT_DOUBLE_EQ(stock("Y001", "L1").number("KYSL"), 6);
 }
 
-TEST_P(StockBillsTest, TheAuditRightIsCheckedBeforeAnythingIsWritten)
+// The audit's silent save comes before the right: a refused right leaves the bill saved and
+// unaudited, the stock as it was.
+TEST_P(StockBillsTest, ARefusedAuditRightLeavesTheBillSavedAndTheStockAsItWas)
 {
     addStock("B1", 4, QDate::currentDate().addMonths(6));
     auto bill = newBill(StockBills::Loss());
@@ -247,7 +249,8 @@ TEST_P(StockBillsTest, TheAuditRightIsCheckedBeforeAnythingIsWritten)
     env->dm().SessionOperator.QX_DJ = "'BSD1','BSD2'";
     EXPECT_FALSE(bill->audit());
     EXPECT_TRUE(prompter().last().startsWith("对不起，您没有该单据的[审核权]")) << prompter().last().toStdString();
-    EXPECT_EQ(db().scalar("select count(*) from BSD_ZB").toInt(), 0);
+    EXPECT_EQ(db().scalar("select count(*) from BSD_ZB where SH='F'").toInt(), 1);
+    EXPECT_EQ(db().scalar("select count(*) from BSD_MX").toInt(), 1);
     EXPECT_DOUBLE_EQ(stock("Y001", "B1").number("KYSL"), 4);
 }
 

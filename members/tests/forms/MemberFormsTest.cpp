@@ -3,9 +3,11 @@
 #include "forms/HY_POSForm.h"
 #include "forms/HYForm.h"
 #include "forms/InputCardForm.h"
+#include "forms/MemberWindows.h"
 #include "forms/ZL_HYJBForm.h"
 
 #include "TestEnv.h"
+#include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 
 #include <QDir>
@@ -154,4 +156,40 @@ TEST_F(MemberFormsTest, TheCountersManagerKeepsItsPageSizeInItsOwnSection)
     EXPECT_EQ(again.members().pageSize(), 7);
 }
 
+// A member added in the manager opened from its menu item belongs to the first department of
+// the operator's scope, not to the operator's own department.
+class MemberManagerWindowTest : public vmtest::DbTest {};
+
+TEST_P(MemberManagerWindowTest, ANewMemberTakesTheFirstDepartmentOfTheOperatorsScope)
+{
+    Db::Connection &db = env->db();
+    db.exec("delete from BM_BM");
+    db.exec("insert into BM_BM(BM,MC,QY_FLAG) values('01','总部','T'),('02','东门店','T'),('03','西门店','T')");
+    db.exec("insert into BM_DWLB(BM,MC,LX,FL,CC,QY_FLAG) values('901','金卡',3,'*',0,'T')");
+    TSessionOperator &s = env->dm().SessionOperator;
+    s.LoginName = "zdz";
+    s.Code = "0201";
+    s.Department = "03";
+    s.QX_BM = "'02','03'";
+    s.QX_QT = "'HY_SEE','HY_BJ','SEE_ALL_HY'";
+    MemberWindows::Register();
+    const TWindowEntry *entry = WindowRegistry::instance().find("FZ_HY");
+    ASSERT_NE(entry, nullptr);
+    std::unique_ptr<QWidget> window(entry->Create());
+    auto *form = qobject_cast<TFormHY *>(window.get());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    QTreeWidgetItem *gold = treeNode(*form, "901.金卡");
+    ASSERT_NE(gold, nullptr);
+    clickNode(*form, gold);
+    form->nvInsert->click();
+    RowSetModel &rows = form->members().rows();
+    ASSERT_EQ(rows.rowCount(), 1) << env->prompter().last().toStdString() << " category " << form->members().category().toStdString();
+    EXPECT_EQ(rows.value(0, "BM").toString(), "9010001");
+    EXPECT_EQ(rows.value(0, "LLBM").toString(), "02");
+    EXPECT_EQ(rows.value(0, "DWLX").toInt(), 3);
+}
+
 } // namespace
+
+VM_INSTANTIATE_DB_TEST(MemberManagerWindowTest);

@@ -3,7 +3,9 @@
 // the approval centre's mode; the open reservations of a drug with their total.
 #include "../SalesTestBase.h"
 
+#include "OpenDJForm.h"
 #include "WholesalePrint.h"
+#include "forms/SalesWindows.h"
 #include "forms/CX_YDJLForm.h"
 #include "forms/DataGrid.h"
 #include "forms/XS_BHDForm.h"
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -97,6 +100,39 @@ TEST_P(WholesaleWindowsTest, AReturnOpenedForAcceptanceShowsItsPanelAndIsAccepte
     form.btOKClick();
     EXPECT_EQ(prompter().last(), "审核通过成功！");
     EXPECT_DOUBLE_EQ(stock("Y001", "B1").number("KYSL"), 6);
+}
+
+// The return's acceptance window, opened through its registration: a sign-off whose signers
+// cannot be read says what failed and why, and signs nothing.
+TEST_P(WholesaleWindowsTest, AFailedSignOffOnTheReturnSaysWhatFailedAndWhy)
+{
+    db().exec("insert into XTD_ZB(ID,RQ,DWBM,DWMC,BMBM,JBRBM,JSFSBM,SH,FKQX) values('T1',?,'K01','康民大药房','01','admin','01','F',30)",
+              {QDateTime(QDate(2024, 6, 3), QTime(9, 0))});
+    db().exec("insert into XTD_MX(ID,XH,NB,YPBM,YPMC,SCPH,SL,XS,DJ,JE,HJ,CB,CKBM,CKMC,CBJJ,YXQX,YXQZ) "
+              "values('T1',1,1,'Y001','阿莫西林胶囊','B1',2,2,4,8,8,'A','0101','主仓库',2,720,?)",
+              {QDateTime(QDate::currentDate().addMonths(9), QTime())});
+    SalesWindows::Register();
+    db().exec("alter table BM_YG rename to BM_YG_AWAY");
+    bool shown = false;
+    QString signer = "unset";
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TFormXS_THD *>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        shown = true;
+        form->model().lines().setCurrentRow(0);
+        auto *sign = form->findChild<QPushButton *>("btSign");
+        if (sign && sign->isVisible() && sign->isEnabled())
+            sign->click();
+        signer = form->model().lines().value(0, "YSR2").toString();
+        form->close();
+    });
+    OpenDJForm::ViewBillByKind("XTD", "T1", true);
+    db().exec("alter table BM_YG_AWAY rename to BM_YG");
+    ASSERT_TRUE(shown) << prompter().last().toStdString();
+    EXPECT_TRUE(prompter().last().startsWith("签字失败！原因：")) << prompter().last().toStdString();
+    EXPECT_GT(prompter().last().size(), QString("签字失败！原因：").size());
+    EXPECT_TRUE(signer.isEmpty()) << signer.toStdString();
 }
 
 TEST_P(WholesaleWindowsTest, TheReservationWindowListsTheOpenOrderLinesAndTheirTotal)

@@ -3,6 +3,7 @@
 #include "../SalesTestBase.h"
 
 #include "BillGridDataSet.h"
+#include "IniFile.h"
 #include "forms/DataGrid.h"
 #include "forms/DrugPickListForms.h"
 #include "forms/KC_CLD_POSForm.h"
@@ -11,7 +12,9 @@
 #include "forms/SaleDialogs.h"
 #include "forms/XS_BHDForm.h"
 #include "forms/XS_QDYHForm.h"
+#include "forms/SalesWindows.h"
 #include "forms/XS_XSDForm.h"
+#include "WindowRegistry.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -24,6 +27,8 @@
 
 #include <QLineEdit>
 #include <QTest>
+
+#include <memory>
 
 class TFormXS_XSDTest : public SalesTestBase {
 protected:
@@ -66,6 +71,100 @@ TEST_P(TFormXS_XSDTest, ASaleIsEnteredSavedAndAuditedByKeyboard)
     EXPECT_DOUBLE_EQ(stock("Y001", "B1").number("KYSL"), 0);
     EXPECT_DOUBLE_EQ(stock("Y001", "B2").number("KYSL"), 4);
     EXPECT_DOUBLE_EQ(db().scalar("select YINSYE from BM_WLDW where BM='40001'").toDouble(), 24);
+}
+
+// Another sale type prices every line again and applies the line's promotion again; the gift
+// row of an amount off keeps the amount the promotion gives it, not the zero of a free line.
+TEST_P(TFormXS_XSDTest, RepricingKeepsTheAmountOffOfTheGiftRow)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    db().exec("insert into BM_ZPCX(BM,LX,BMBM,QSSJ,JZSJ,QY_FLAG,MZJE,ZSJE) values('P5','0','ALL',?,?,'T',100,5)",
+              {now.addDays(-10), now.addDays(10)});
+    db().exec("insert into YP_ZPCX(BMBM,YPBM,ZPCX) values('ALL','Y002','P5')");
+    SalesWindows::Register();
+    const TWindowEntry *entry = WindowRegistry::instance().find("XS_XSD");
+    ASSERT_NE(entry, nullptr);
+    std::unique_ptr<QWidget> window(entry->Create());
+    auto *form = qobject_cast<TFormXS_XSD *>(window.get());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    form->tbADDClick();
+    ASSERT_TRUE(form->model().isOpen());
+    auto *types = form->findChild<QComboBox *>("ComboBox_LX");
+    ASSERT_NE(types, nullptr);
+    const auto saleType = [&](const QString &type) {
+        const int index = types->findText(type);
+        ASSERT_GE(index, 0);
+        types->setCurrentIndex(index);
+        emit types->activated(index);
+        ASSERT_EQ(form->model().header().text("LX"), type);
+    };
+    saleType("零售");
+    QLineEdit *box = form->barcodeBox();
+    box->setFocus();
+    QTest::keyClicks(box, "Y002");
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, "+100");
+    QTest::keyClick(box, Qt::Key_Return);
+    BillRowSet &lines = form->model().lines();
+    ASSERT_EQ(lines.rowCount(), 2);
+    ASSERT_EQ(lines.value(1, "ZP").toString(), "T");
+    const struct {
+        const char *type;
+        double price, gift;
+    } cases[] = {
+        {"批发", 1.5, -5},  // 150: one trigger
+        {"零售", 2, -10},   // 200: two
+        {"零售", 2, -10},   // the same type again
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        saleType(QString::fromUtf8(c.type));
+        ASSERT_EQ(lines.rowCount(), 2);
+        EXPECT_DOUBLE_EQ(lines.value(0, "DJ").toDouble(), c.price);
+        EXPECT_DOUBLE_EQ(lines.value(1, "JE").toDouble(), c.gift);
+        EXPECT_DOUBLE_EQ(lines.value(1, "HJ").toDouble(), c.gift);
+        EXPECT_DOUBLE_EQ(lines.value(1, "SL").toDouble(), 0);
+        EXPECT_DOUBLE_EQ(form->model().header().value(0, "ZHJ").toDouble(), 100 * c.price + c.gift);
+    }
+    form->tbSaveClick();
+    EXPECT_EQ(prompter().last(), "保存成功！");
+    EXPECT_DOUBLE_EQ(db().scalar("select HJ from XSD_MX where ID=? and ZP='T'", {form->model().billId()}).toDouble(), -10);
+}
+
+// The quantity title names the doses; the class-printing box comes from Default.ini and goes
+// back there when the window closes.
+TEST_P(TFormXS_XSDTest, TheQuantityTitleNamesTheDosesAndTheClassBoxIsKept)
+{
+    IniFile &ini = *env->dm().DefaultIni;
+    SalesWindows::Register();
+    const TWindowEntry *entry = WindowRegistry::instance().find("XS_XSD");
+    ASSERT_NE(entry, nullptr);
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored);
+        ini.WriteBool("XSD", "FL", stored);
+        auto *form = qobject_cast<TFormXS_XSD *>(entry->Create());
+        ASSERT_NE(form, nullptr);
+        form->setAttribute(Qt::WA_DeleteOnClose, false);
+        std::unique_ptr<TFormXS_XSD> owned(form);
+        form->show();
+        auto *box = form->findChild<QCheckBox *>("CheckBox_Class");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->isChecked(), stored);
+        form->tbADDClick();
+        GridLayout &grid = form->lineGrid()->gridLayout();
+        const int quantity = grid.indexOfField("XS");
+        ASSERT_GE(quantity, 0);
+        EXPECT_EQ(grid.column(quantity).title, "数量");
+        form->sale().setDoses("3");
+        EXPECT_EQ(grid.column(quantity).title, "数量\r(3付)");
+        form->sale().setDoses("1");
+        EXPECT_EQ(grid.column(quantity).title, "数量");
+        box->click();
+        prompter().answer(PromptButton::Yes);
+        form->close();
+        EXPECT_EQ(ini.ReadBool("XSD", "FL", stored), !stored);
+    }
 }
 
 // Hot key 408 opens the member card input; the card's member becomes the customer and the card

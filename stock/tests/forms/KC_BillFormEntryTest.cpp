@@ -7,6 +7,8 @@
 #include "StockBillTest.h"
 #include "forms/DataGrid.h"
 #include "forms/DrugPickListForms.h"
+#include "forms/StockWindows.h"
+#include "WindowRegistry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +22,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 class TFormKC_BillEntryTest : public vmtest::StockBillTest {
 protected:
@@ -235,6 +238,70 @@ TEST_P(TFormKC_BillEntryTest, TheLoanTypeIsAGroupOfItsOwnItemsThatWritesItsIndex
         items[0]->click();
         EXPECT_EQ(m.header().value(0, "LX").toString(), "0");
     }
+}
+
+// The split bill opened from its menu item: initials of several drugs in the source box offer
+// the match list, and a batch typed that the warehouse does not hold is taken as typed, without
+// dates, at the drug's purchase price.
+TEST_P(TFormKC_BillEntryTest, TheSplitSourceOffersTheMatchesAndATypedBatchNeedsNoStockRow)
+{
+    db().exec("insert into YP_SPLIT(YPBM,SPLIT_YPBM,YPMC,JLDW,SPLIT_NUM,CBBL) values('Y003','Y004','阿莫西林片','片',10,100)");
+    StockWindows::Register();
+    std::unique_ptr<QWidget> window(WindowRegistry::instance().find("KC_CLD")->Create());
+    auto *form = qobject_cast<TFormKC_Bill *>(window.get());
+    ASSERT_NE(form, nullptr);
+    newBill(*form);
+    BillModel &m = form->model();
+    m.header().edit(0, "JBRBM", "0000");
+    QStringList offered;
+    whenShown<TFormShowYP>([&offered](TFormShowYP *d) {
+        const RowSetModel &rows = *d->grid()->dataSet();
+        for (int r = 0; r < rows.rowCount(); ++r)
+            offered << rows.value(r, "BM").toString();
+        QTest::keyClick(d->grid()->view(), Qt::Key_Down);
+        QTest::keyClick(d->grid()->view(), Qt::Key_Return);
+    });
+    typeInto(form->findChild<QLineEdit *>("DBEdit_BM"), "amxl");
+    EXPECT_EQ(offered, (QStringList{"Y001", "Y003"}));
+    ASSERT_EQ(m.header().value(0, "YPBM").toString(), "Y003") << prompter().last().toStdString();
+    EXPECT_EQ(m.header().value(0, "SCPH").toString(), "K1");
+    ASSERT_EQ(m.lines().rowCount(), 1);
+
+    prompter().clear();
+    typeInto(form->findChild<QLineEdit *>("DBEdit_PH"), "N7");
+    EXPECT_TRUE(prompter().empty()) << prompter().last().toStdString();
+    EXPECT_EQ(m.header().value(0, "SCPH").toString(), "N7");
+    EXPECT_FALSE(Db::toDateTime(m.header().value(0, "YXQZ")).isValid());
+    EXPECT_DOUBLE_EQ(m.header().value(0, "DJ").toDouble(), 4);
+    ASSERT_EQ(m.lines().rowCount(), 1);
+    EXPECT_EQ(m.lines().value(0, "SCPH").toString(), "N7");
+    EXPECT_DOUBLE_EQ(m.lines().value(0, "JE").toDouble(), 4);
+
+    // Closed without a choice, the match list leaves the bill as it was.
+    whenShown<TFormShowYP>([](TFormShowYP *d) { QTest::keyClick(d, Qt::Key_Escape); });
+    typeInto(form->findChild<QLineEdit *>("DBEdit_BM"), "amxl");
+    EXPECT_NE(m.header().value(0, "YPBM").toString(), "Y001");
+}
+
+// A new cost difference of a department with one warehouse gets that warehouse and, with it,
+// the lines of its batches left with a value and no quantity.
+TEST_P(TFormKC_BillEntryTest, ANewCostDifferenceOfAOneWarehouseDepartmentListsItsResidualValues)
+{
+    addStock("01", "0101", "Y004", "Z1", 0, 0, QDate::currentDate().addMonths(9));
+    db().exec("update KC_KCDTB set KCJE=3.5 where YPBM='Y004' and SCPH='Z1'");
+    StockWindows::Register();
+    std::unique_ptr<QWidget> window(WindowRegistry::instance().find("KC_TZD")->Create());
+    auto *form = qobject_cast<TFormKC_Bill *>(window.get());
+    ASSERT_NE(form, nullptr);
+    newBill(*form);
+    BillModel &m = form->model();
+    EXPECT_EQ(m.header().value(0, "CKBM").toString(), "0101");
+    ASSERT_EQ(m.lines().rowCount(), 1) << prompter().last().toStdString();
+    EXPECT_EQ(m.lines().value(0, "YPBM").toString(), "Y004");
+    EXPECT_DOUBLE_EQ(m.lines().value(0, "JE").toDouble(), 3.5);
+    m.header().edit(0, "JBRBM", "0000");
+    form->findChild<QToolButton *>("tbSave")->click();
+    EXPECT_EQ(prompter().last(), "保存成功！");
 }
 
 VM_INSTANTIATE_DB_TEST(TFormKC_BillEntryTest);

@@ -3,7 +3,9 @@
 #include "forms/KC_BillForm.h"
 #include "forms/StockWindows.h"
 
+#include "InsuranceSwitchboard.h"
 #include "OpenDJForm.h"
+#include "StockBills.h"
 #include "StockBillTest.h"
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
@@ -19,6 +21,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 class TFormKC_BillTest : public vmtest::StockBillTest {
 protected:
@@ -168,6 +172,149 @@ TEST_P(TFormKC_BillTest, EveryStockKindIsAMenuItemAndABillWindowOfTheOpener)
         EXPECT_EQ(form.objectName(), TFormKC_Bill::formClass(code));
         EXPECT_GE(form.lineGrid()->gridLayout().indexOfField("YPBM"), 0);
     }
+}
+
+// The audit saves the bill silently before it asks for the right: an operator who may enter
+// bills but not audit them finds the bill saved, unaudited, after the refusal.
+TEST_P(TFormKC_BillTest, ARefusedAuditRightLeavesTheBillSaved)
+{
+    StockWindows::Register();
+    TSessionOperator &s = env->dm().SessionOperator;
+    s.LoginName = "zdz";
+    s.QX_BM = "'01'";
+    for (const char *code : {"BSD", "BYD"}) {
+        SCOPED_TRACE(code);
+        const QString kind = QString::fromLatin1(code);
+        s.QX_DJ = "'" + kind + "1','" + kind + "2'";
+        prompter().clear();
+        const TWindowEntry *entry = WindowRegistry::instance().find("KC_" + kind);
+        ASSERT_NE(entry, nullptr);
+        std::unique_ptr<QWidget> window(entry->Create());
+        auto *form = qobject_cast<TFormKC_Bill *>(window.get());
+        ASSERT_NE(form, nullptr);
+        form->show();
+        form->findChild<QToolButton *>("tbADD")->click();
+        BillModel &m = form->model();
+        ASSERT_TRUE(m.isNew()) << prompter().last().toStdString();
+        m.header().edit(0, "JBRBM", "0000");
+        scan(*form, "amxljn");
+        scan(*form, "+5");
+        ASSERT_EQ(m.lines().value(0, "YPBM").toString(), "Y001") << prompter().last().toStdString();
+        // An overage comes in on a batch of its own, with its dates.
+        m.lines().setValue(0, "SCPH", "N1");
+        m.lines().setValue(0, "YXQZ", QDateTime(QDate::currentDate().addYears(1), QTime()));
+        form->findChild<QPushButton *>("btOK")->click();
+        EXPECT_EQ(prompter().last(), "对不起，您没有该单据的[审核权]！\r\r请在[系统维护->权限设置->单据]中设置！");
+        const QString id = m.billId();
+        ASSERT_FALSE(id.isEmpty());
+        EXPECT_EQ(db().scalar("select SH from " + kind + "_ZB where ID=?", {id}).toString(), "F");
+        EXPECT_DOUBLE_EQ(db().scalar("select sum(SL) from " + kind + "_MX where ID=?", {id}).toDouble(), 5);
+        EXPECT_FALSE(m.isAudited());
+        EXPECT_FALSE(m.isNew());
+    }
+}
+
+// The insurer's end of the 易联众 upload: it records what it is sent and accepts or refuses.
+struct RecordingInsurer : InsuranceModule {
+    static inline QStringList sent;
+    static inline bool accepts = true;
+    bool ReadInsuredPerson(QString &, QString &, int) override { return false; }
+    bool UploadBill(const QString &kind, const RowSet &, const RowSet &) override
+    {
+        sent << kind;
+        return accepts;
+    }
+};
+
+// Print and export save the bill silently first, and that save hands the bill to the insurer as
+// the audit's does: a refused upload stops the print or export, and nothing is saved.
+TEST_P(TFormKC_BillTest, PrintAndExportUploadTheBillToTheInsurerFirst)
+{
+    StockWindows::Register();
+    InsuranceModules::registerModule("易联众", [] { return std::make_unique<RecordingInsurer>(); });
+    env->dm().GlobalSettings.YBInterfaceType = "易联众";
+    DMForm::CreateInsuranceModule();
+    struct Restore {
+        ~Restore()
+        {
+            StockBills::services().printDocument = nullptr;
+            StockBills::services().exportLines = nullptr;
+            DMForm::FreeInsuranceModules();
+            InsuranceModules::unregisterModule("易联众");
+        }
+    } restore;
+    for (const char *code : {"BSD", "BYD"})
+        for (const bool accepts : {false, true})
+            for (const char *button : {"tbPrint", "tbDC"}) {
+                const QString kind = QString::fromLatin1(code);
+                SCOPED_TRACE(kind.toStdString() + " " + button + (accepts ? " accepted" : " refused"));
+                RecordingInsurer::sent.clear();
+                RecordingInsurer::accepts = accepts;
+                std::unique_ptr<QWidget> window(WindowRegistry::instance().find("KC_" + kind)->Create());
+                auto *form = qobject_cast<TFormKC_Bill *>(window.get());
+                ASSERT_NE(form, nullptr);
+                int printed = 0, exported = 0;
+                StockBills::services().printDocument = [&](const Report::Document &, bool) { return ++printed > 0; };
+                StockBills::services().exportLines = [&](BillModel &, const QString &) { ++exported; };
+                form->show();
+                form->findChild<QToolButton *>("tbADD")->click();
+                BillModel &m = form->model();
+                m.header().edit(0, "JBRBM", "0000");
+                scan(*form, "amxljn");
+                scan(*form, "+5");
+                ASSERT_EQ(m.lines().value(0, "YPBM").toString(), "Y001") << prompter().last().toStdString();
+                m.lines().setValue(0, "SCPH", "N1");
+                m.lines().setValue(0, "YXQZ", QDateTime(QDate::currentDate().addYears(1), QTime()));
+                form->findChild<QToolButton *>(button)->click();
+                EXPECT_EQ(RecordingInsurer::sent, QStringList{kind});
+                EXPECT_EQ(printed + exported, accepts ? 1 : 0);
+                EXPECT_EQ(m.isNew(), !accepts);
+                prompter().answer(PromptButton::Yes);
+            }
+}
+
+// Hot key 801 (Ctrl+Del) deletes the current line, but not while the line cursor stands at the
+// beginning of the lines just opened.
+TEST_P(TFormKC_BillTest, HotKey801LeavesTheLinesJustOpenedAlone)
+{
+    StockWindows::Register();
+    std::unique_ptr<QWidget> window(WindowRegistry::instance().find("KC_BSD")->Create());
+    auto *form = qobject_cast<TFormKC_Bill *>(window.get());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    form->findChild<QToolButton *>("tbADD")->click();
+    BillModel &m = form->model();
+    m.header().edit(0, "JBRBM", "0000");
+    for (const char *quantity : {"+2", "+3"}) {
+        if (!m.lines().value(m.lines().rowCount() - 1, "YPBM").toString().isEmpty())
+            m.lines().setCurrentRow(m.appendLine());
+        scan(*form, "amxljn");
+        scan(*form, quantity);
+    }
+    ASSERT_EQ(m.lines().rowCount(), 2) << prompter().last().toStdString();
+    form->findChild<QToolButton *>("tbSave")->click();
+    ASSERT_EQ(prompter().last(), "保存成功！");
+    const QString id = m.billId();
+
+    auto *number = form->findChild<QLineEdit *>("Edit_ID");
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClicks(number, id);
+    QTest::keyClick(number, Qt::Key_Return);
+    ASSERT_TRUE(m.isOpen());
+    ASSERT_EQ(m.lines().rowCount(), 2);
+    QTableView *grid = form->lineGrid()->view();
+    grid->setFocus();
+    QTest::keyClick(form, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(m.lines().rowCount(), 2);
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(m.lines().currentRow(), 1);
+    QTest::keyClick(form, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(m.lines().rowCount(), 1);
+    EXPECT_DOUBLE_EQ(m.lines().value(0, "SL").toDouble(), 2);
+    // Once the cursor has moved, the first line goes too.
+    QTest::keyClick(form, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(m.lines().rowCount(), 0);
 }
 
 TEST_P(TFormKC_BillTest, EachKindLabelsItsPersonBoxInItsOwnWords)

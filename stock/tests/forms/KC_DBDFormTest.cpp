@@ -5,6 +5,7 @@
 #include "forms/StockWindows.h"
 
 #include "OpenDJForm.h"
+#include "StockBills.h"
 #include "StockBillTest.h"
 #include "WindowRegistry.h"
 #include "forms/CodeLookupWidgets.h"
@@ -22,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <memory>
 
 class TFormKC_DBDTest : public vmtest::StockBillTest {
 protected:
@@ -182,6 +185,97 @@ TEST_P(TFormKC_DBDTest, AReviewedTransferIsAuditedOnlyInItsReviewOnceEveryLinePa
     ASSERT_EQ(prompter().last(), "审核通过成功！");
     EXPECT_EQ(db().scalar("select FHJL from DBD_MX where ID=?", {id}).toString(), "合格");
     EXPECT_DOUBLE_EQ(received().number("KCSL"), 4);
+}
+
+// Line checks of the transfer opened from its menu item: a plain save takes a shelf-life line
+// without expiry, which only the audit's save refuses; the first failing line stops the check
+// with its own last failure, the supervision code among the others.
+TEST_P(TFormKC_DBDTest, APlainSaveLeavesTheExpiryToTheAuditAndTheFirstFailingLineStops)
+{
+    StockWindows::Register();
+    std::unique_ptr<QWidget> window(WindowRegistry::instance().find("KC_DBD")->Create());
+    auto *form = qobject_cast<TFormKC_DBD *>(window.get());
+    ASSERT_NE(form, nullptr);
+    form->show();
+    form->findChild<QToolButton *>("tbADD")->click();
+    BillModel &m = form->model();
+    choose(*form, "DBLookupComboboxEh_DRBM", "02");
+    m.header().edit(0, "JBRBM", "0000");
+    scan(*form, "Y001");
+    scan(*form, "+4");
+    ASSERT_EQ(m.lines().value(0, "SCPH").toString(), "B1") << prompter().last().toStdString();
+    m.lines().setValue(0, "YXQZ", QVariant());
+    form->findChild<QToolButton *>("tbSave")->click();
+    EXPECT_EQ(prompter().last(), "保存成功！");
+    form->findChild<QPushButton *>("btOK")->click();
+    EXPECT_EQ(prompter().last(), "当前行的[有效期至]还没有填写呢！");
+    EXPECT_EQ(db().scalar("select SH from DBD_ZB where ID=?", {m.billId()}).toString(), "F");
+
+    // Line 1 without quantity, line 2 without its supervision codes: line 1 is named.
+    env->dm().GlobalSettings.JG_NEED = true;
+    m.lines().setValue(0, "YXQZ", QDateTime(QDate::currentDate().addYears(1), QTime()));
+    m.lines().setValue(0, "SL", 0);
+    const int second = m.appendLine();
+    m.lines().setCurrentRow(second);
+    scan(*form, "Y001");
+    ASSERT_EQ(m.lines().value(second, "YPBM").toString(), "Y001") << prompter().last().toStdString();
+    m.lines().setValue(second, "JG", "T");
+    m.lines().setValue(second, "UID", QVariant());
+    form->findChild<QToolButton *>("tbSave")->click();
+    EXPECT_EQ(prompter().last(), "当前行的[数量]还没有填写呢！");
+    EXPECT_EQ(m.lines().currentRow(), 0);
+    // On one line the later failure names it.
+    m.lines().setValue(0, "SL", 4);
+    m.lines().setValue(second, "SL", 0);
+    form->findChild<QToolButton *>("tbSave")->click();
+    EXPECT_EQ(prompter().last(), "当前行的[电子监管码]还没有填写呢！");
+    EXPECT_EQ(m.lines().currentRow(), second);
+}
+
+// The approval centre's review of a transfer prints it from the voucher button.
+TEST_P(TFormKC_DBDTest, TheReviewsVoucherButtonPrintsTheBillUnderReview)
+{
+    QString id;
+    {
+        TFormKC_DBD form;
+        form.show();
+        form.findChild<QToolButton *>("tbADD")->click();
+        choose(form, "DBLookupComboboxEh_DRBM", "02");
+        form.model().header().edit(0, "JBRBM", "0000");
+        scan(form, "Y001");
+        scan(form, "+4");
+        form.findChild<QToolButton *>("tbSave")->click();
+        ASSERT_EQ(prompter().last(), "保存成功！");
+        id = form.model().billId();
+    }
+    StockWindows::Register();
+    QString caption, printedId;
+    bool enabled = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *top = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TFormKC_DBD *>(w) && w->isVisible())
+                top = w;
+        auto *review = qobject_cast<TFormKC_DBD *>(top);
+        if (!review)
+            return;
+        StockBills::services().printDocument = [&](const Report::Document &, bool) {
+            printedId = review->model().billId();
+            return true;
+        };
+        auto *voucher = review->findChild<QPushButton *>("btJZPZ");
+        if (voucher) {
+            caption = voucher->text();
+            enabled = voucher->isEnabled() && voucher->isVisible();
+            voucher->click();
+        }
+        StockBills::services().printDocument = nullptr;
+        review->close();
+    });
+    OpenDJForm::ViewBillByKind("DBD", id, true);
+    EXPECT_EQ(caption, "打印凭证(&D)");
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(printedId, id) << prompter().last().toStdString();
 }
 
 TEST_P(TFormKC_DBDTest, TheWindowsOwnKeysBarcodesAndDrugPicture)

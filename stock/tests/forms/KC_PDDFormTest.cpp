@@ -6,7 +6,9 @@
 #include "forms/KC_PDDPreparation.h"
 #include "forms/StockWindows.h"
 
+#include "InsuranceSwitchboard.h"
 #include "OpenDJForm.h"
+#include "StockBills.h"
 #include "StockBillTest.h"
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
@@ -21,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <memory>
 
 class TFormKC_PDDTest : public vmtest::StockBillTest {
 protected:
@@ -101,6 +105,63 @@ TEST_P(TFormKC_PDDTest, CountsScannedIntoTheListBecomeABillWhoseAuditPostsTheDif
     EXPECT_DOUBLE_EQ(stock("Y002", "C1").number("KCSL"), 2);
     EXPECT_DOUBLE_EQ(stock("Y002", "C1").number("KCJE"), 4);
     form.close();
+}
+
+// The insurer's end of the 易联众 upload: it records what it is sent and accepts or refuses.
+struct StocktakingInsurer : InsuranceModule {
+    static inline int sent = 0;
+    static inline bool accepts = false;
+    bool ReadInsuredPerson(QString &, QString &, int) override { return false; }
+    bool UploadBill(const QString &kind, const RowSet &, const RowSet &) override
+    {
+        sent += kind == QLatin1String("PDD") ? 1 : 100;
+        return accepts;
+    }
+};
+
+// The stocktaking bill of the menu item hands itself to the insurer in every silent save: a
+// refused upload stops the print and the audit alike, an accepted one lets both go on.
+TEST_P(TFormKC_PDDTest, TheSilentSaveUploadsTheStocktakingSoARefusalStopsPrintAndAudit)
+{
+    StockWindows::Register();
+    InsuranceModules::registerModule("易联众", [] { return std::make_unique<StocktakingInsurer>(); });
+    env->dm().GlobalSettings.YBInterfaceType = "易联众";
+    DMForm::CreateInsuranceModule();
+    int printed = 0;
+    struct Restore {
+        ~Restore()
+        {
+            StockBills::services().printDocument = nullptr;
+            DMForm::FreeInsuranceModules();
+            InsuranceModules::unregisterModule("易联众");
+        }
+    } restore;
+    std::unique_ptr<QWidget> window(WindowRegistry::instance().find("KC_PDD")->Create());
+    auto *form = qobject_cast<TFormKC_PDD *>(window.get());
+    ASSERT_NE(form, nullptr);
+    StockBills::services().printDocument = [&](const Report::Document &, bool) { return ++printed > 0; };
+    newBill(*form);
+    BillModel &m = form->model();
+    form->findChild<QPushButton *>("btGenerate2")->click();
+    ASSERT_EQ(m.lines().rowCount(), 2) << prompter().last().toStdString();
+    form->findChild<QPushButton *>("BitBtn1")->click(); // 全选
+    StocktakingInsurer::sent = 0;
+    StocktakingInsurer::accepts = false;
+    form->findChild<QToolButton *>("tbPrint")->click();
+    EXPECT_EQ(StocktakingInsurer::sent, 1);
+    EXPECT_EQ(printed, 0);
+    EXPECT_TRUE(m.isNew());
+    form->findChild<QPushButton *>("btOK")->click();
+    EXPECT_EQ(StocktakingInsurer::sent, 2);
+    EXPECT_FALSE(m.isAudited());
+
+    StocktakingInsurer::accepts = true;
+    form->findChild<QToolButton *>("tbPrint")->click();
+    EXPECT_EQ(StocktakingInsurer::sent, 3);
+    EXPECT_EQ(printed, 1);
+    form->findChild<QPushButton *>("btOK")->click();
+    EXPECT_EQ(StocktakingInsurer::sent, 4);
+    EXPECT_TRUE(m.isAudited()) << prompter().last().toStdString();
 }
 
 TEST_P(TFormKC_PDDTest, TheBookStockWayThenTheWarehouseQuestionAndTheMissedBatchesOfAnUnsavedBill)
