@@ -352,7 +352,8 @@ TEST_P(MaintenanceFormsTest, TheLineGridsShowEachColumnOnceAndWideEnoughForItsTe
             const auto width = [&](const char *field) { return layout.column(layout.indexOfField(field)).width; };
             EXPECT_GT(width("YPBM"), cells.horizontalAdvance("0101001234"));
             EXPECT_GT(width("YXQZ"), cells.horizontalAdvance("2029-12-31"));
-            if (std::string(item) != "GSP_JXQYPGZJL") { // its generation needs a batch near expiry
+            const std::string kind(item);
+            if (kind == "GSP_YHJH" || kind == "GSP_JCJH") { // the records generate from an approved plan
                 d.findChild<QPushButton *>("btGetData")->click();
                 QCoreApplication::processEvents();
                 EXPECT_GT(width("SCCJ"), cells.horizontalAdvance("华北制药集团有限责任公司"));

@@ -383,9 +383,9 @@ TEST_P(TFormXS_XSDTest, TheSalesmanIsChosenByInitialsCodeOrTheListByKeyboard)
     EXPECT_EQ(prompter().last(), "请先填写[业务员]！");
     EXPECT_EQ(QApplication::focusWidget(), box);
 
-    // A stored salesman without a name (the administrator's "0000") shows as what is stored.
+    // The administrator's "0000" has no employee row: it shows by its name, not its code.
     form.model().header().edit(0, "JBRBM", "0000");
-    EXPECT_EQ(box->currentText(), "0000");
+    EXPECT_EQ(box->currentText(), "管理员");
 }
 
 // With the batch window on, a cancelled window leaves the earliest batch even when the clerk
