@@ -196,8 +196,7 @@ bool SetExpiry(BillModel &bill, const QString &typed)
     if (!t.isEmpty() && !expires.isValid())
         return false;
     h.setValue(0, S("YXQZ"), expires.isValid() ? QVariant(QDateTime(expires, QTime())) : QVariant());
-    if (expires.isValid() && !Db::toDateTime(h.value(0, S("SCRQ"))).isValid())
-        h.setValue(0, S("SCRQ"), QDateTime(expires.addDays(-days), QTime()));
+    StockBills::DeriveExpiryDates(h, 0, S("YXQZ"));
     return false;
 }
 

@@ -10,6 +10,7 @@
 #include "BusinessHelpers.h"
 #include "DataModule.h"
 #include "Database.h"
+#include "PriceChain.h"
 #include "PrintFormats.h"
 #include "ReportPrintFormats.h"
 #include "Rounding.h"
@@ -141,20 +142,6 @@ QString lossReason(BillModel &bill, const QString &typed)
     return typed;
 }
 
-
-// One date of a line with a shelf life completes the other when that one is empty.
-void deriveDates(BillRowSet &lines, int row, const QString &changed)
-{
-    const qint64 days = qint64(number(lines, row, S("YXQX")));
-    if (days <= 0)
-        return;
-    const QDateTime made = Db::toDateTime(lines.value(row, S("SCRQ")));
-    const QDateTime expires = Db::toDateTime(lines.value(row, S("YXQZ")));
-    if (changed == QLatin1String("SCRQ") && made.isValid() && !expires.isValid())
-        lines.setValue(row, S("YXQZ"), made.addDays(days));
-    else if (changed == QLatin1String("YXQZ") && expires.isValid() && !made.isValid())
-        lines.setValue(row, S("SCRQ"), expires.addDays(-days));
-}
 
 // The eight old prices of a drug: the price department's row when the bill reads one, else the
 // drug's own.
@@ -300,6 +287,14 @@ QString StockDepartment(BillModel &bill)
     return StockPosting::StockDepartment(bill.connection(), department);
 }
 
+void DeriveExpiryDates(BillRowSet &rows, int row, const QString &changed)
+{
+    // The line routines work on the current row.
+    if (rows.currentRow() != row)
+        rows.setCurrentRow(row);
+    PriceChain(rows, PriceChain::Side::Purchase).DeriveExpiryDates(changed);
+}
+
 void EnterChosenDrugs(BillModel &bill, const QStringList &codes)
 {
     BillRowSet &lines = bill.lines();
@@ -383,7 +378,7 @@ BillKind Frame(const Spec &spec)
         } else if (field == QLatin1String("SL") || field == QLatin1String("DJ")) {
             amount(m, row);
         } else if (field == QLatin1String("SCRQ") || field == QLatin1String("YXQZ")) {
-            deriveDates(lines, row, field);
+            DeriveExpiryDates(lines, row, field);
         } else if (field == QLatin1String("BSYY")) {
             m.setProperty("lastReason", lines.value(row, field));
         }

@@ -16,6 +16,7 @@
 #include <functional>
 
 class BillModel;
+class BillRowSet;
 namespace Db {
 class Connection;
 }
@@ -82,6 +83,11 @@ Flow FlowOf(const QString &code);
 /// The stock (and price) department of the bill's department: a "科室" keeps its stock under its
 /// parent; the promotion's "%" stays "%".
 QString StockDepartment(BillModel &bill);
+
+/// A production or expiry date of row `row` changed (`changed` "SCRQ" or "YXQZ"): with a shelf
+/// life, an empty other date follows from it (DMForm.DeriveExpiryDates); a date already there
+/// stays.
+void DeriveExpiryDates(BillRowSet &rows, int row, const QString &changed);
 
 /// The drugs chosen in a pick-list put on the lines: the current line while it has no drug, new
 /// lines after it; empty codes are passed over.

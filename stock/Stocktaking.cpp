@@ -8,7 +8,6 @@
 #include "ExcelSheet.h"
 #include "NumberEntry.h"
 #include "OpeningStock.h"
-#include "PriceChain.h"
 #include "ReportVariables.h"
 #include "Rounding.h"
 #include "StockBills.h"
@@ -246,10 +245,7 @@ void lineChanged(BillModel &bill, int row, const QString &field)
     } else if (field == QLatin1String("DJ")) {
         lines.setValue(row, S("JE"), difference(number(lines, row, S("DJ")), number(lines, row, S("SL"))));
     } else if (field == QLatin1String("SCRQ") || field == QLatin1String("YXQZ")) {
-        // The other date follows from the shelf life, as on every bill line.
-        if (lines.currentRow() != row)
-            lines.setCurrentRow(row);
-        PriceChain(lines, PriceChain::Side::Purchase).DeriveExpiryDates(field);
+        StockBills::DeriveExpiryDates(lines, row, field);
     }
 }
 

@@ -120,6 +120,23 @@ void InstallStockBillServices()
     };
 }
 
+StockLineDeleteKey::StockLineDeleteKey(BillModel &bill, DataGrid &grid, QObject *parent) : QObject(parent), m_bill(bill)
+{
+    connect(&bill.lines(), &QAbstractItemModel::modelReset, this, [this] { m_atStart = true; });
+    connect(&bill.lines(), &QAbstractItemModel::rowsInserted, this, [this] { m_atStart = false; });
+    connect(grid.dataSet(), &RowSetModel::currentRowChanged, this, [this](int row) {
+        if (row != 0)
+            m_atStart = false;
+    });
+}
+
+void StockLineDeleteKey::press()
+{
+    const int row = m_bill.lines().currentRow();
+    if (!m_atStart && row >= 0)
+        m_bill.lines().removeRow(row);
+}
+
 TFormKC_Bill::TFormKC_Bill(const QString &code, QWidget *parent)
     : BillFormBase(StockBills::KindOf(code), formClass(code), parent), m_code(code), m_flow(StockBills::FlowOf(code))
 {
@@ -141,14 +158,7 @@ TFormKC_Bill::TFormKC_Bill(const QString &code, QWidget *parent)
         }
     });
     connect(&model().header(), &QAbstractItemModel::dataChanged, this, [this] { refreshOwnControls(); });
-    // The line cursor stands at the beginning of the list from the opening of the lines until it
-    // moves on or a line is added; hot key 801 deletes nothing there.
-    connect(&model().lines(), &QAbstractItemModel::modelReset, this, [this] { m_linesAtStart = true; });
-    connect(&model().lines(), &QAbstractItemModel::rowsInserted, this, [this] { m_linesAtStart = false; });
-    connect(lineGrid()->dataSet(), &RowSetModel::currentRowChanged, this, [this](int row) {
-        if (row != 0)
-            m_linesAtStart = false;
-    });
+    m_deleteKey = new StockLineDeleteKey(model(), *lineGrid(), this);
     DMForm::WriteOperationLog(QStringLiteral("进入[") + windowTitle() + QStringLiteral("]"));
     m_built = true;
     refreshOwnControls();
@@ -945,8 +955,8 @@ void TFormKC_Bill::keyPressEvent(QKeyEvent *event)
     case 501: if (editable && model().controls().audit) btOKClick(); break;
     case 502: if (open && model().controls().unaudit) btNotOKClick(); break;
     case 801:
-        if (editable && lines && !m_linesAtStart && model().lines().currentRow() >= 0)
-            model().lines().removeRow(model().lines().currentRow());
+        if (editable && lines)
+            m_deleteKey->press();
         break;
     default: handled = false;
     }

@@ -10,6 +10,8 @@
 #include "StockBills.h"
 #include "forms/BillFormBase.h"
 
+class BillModel;
+class DataGrid;
 class QButtonGroup;
 class QComboBox;
 class QDateTimeEdit;
@@ -18,6 +20,19 @@ class QLineEdit;
 class QRadioButton;
 class QPushButton;
 class QToolButton;
+
+/// Hot key 801 of the stock bill windows: deletes the current line, except while the line cursor
+/// stands at the beginning of the list, from the opening of the lines until the cursor moves on
+/// or a line is added.
+class StockLineDeleteKey : public QObject {
+public:
+    StockLineDeleteKey(BillModel &bill, DataGrid &grid, QObject *parent);
+    void press();
+
+private:
+    BillModel &m_bill;
+    bool m_atStart = false;
+};
 
 /// Points the stock bills' printing and export at the windows (the report printer, the grid of
 /// the bill's window in "黑体" 18).
@@ -81,7 +96,7 @@ private:
     RowSetModel m_departments, m_warehouses, m_employees, m_categories;
     bool m_built = false;
     bool m_filling = false;
-    bool m_linesAtStart = false;
+    StockLineDeleteKey *m_deleteKey = nullptr;
     bool m_costLinesDue = false;
 
     QComboBox *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_CK = nullptr, *DBLookupComboboxEh_JBR = nullptr;

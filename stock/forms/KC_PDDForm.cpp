@@ -82,6 +82,7 @@ TFormKC_PDD::TFormKC_PDD(QWidget *parent) : BillFormBase(Stocktaking::Kind(), S(
     connect(&model(), &BillModel::stateChanged, this, [this] { refreshOwnControls(); });
     connect(&model().header(), &QAbstractItemModel::dataChanged, this, [this] { refreshOwnControls(); });
     connect(&model().header(), &QAbstractItemModel::modelReset, this, [this] { refreshOwnControls(); });
+    m_deleteKey = new StockLineDeleteKey(model(), *lineGrid(), this);
     DMForm::WriteOperationLog(S("进入[") + windowTitle() + S("]"));
     m_built = true;
     refreshOwnControls();
@@ -469,6 +470,7 @@ void TFormKC_PDD::keyPressEvent(QKeyEvent *event)
     case 502: if (open && model().isAudited() && model().controls().unaudit) btNotOKClick(); break;
     case 701: PriorBillClick(); break;
     case 702: NextBillClick(); break;
+    case 801: if (editable) m_deleteKey->press(); break;
     default: handled = false;
     }
     if (handled) {

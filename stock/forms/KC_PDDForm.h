@@ -8,6 +8,7 @@
 #include "RowSetModel.h"
 #include "forms/BillFormBase.h"
 
+class StockLineDeleteKey;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -56,6 +57,7 @@ private:
 
     THotKeyTable m_keys;
     RowSetModel m_departments, m_warehouses, m_employees, m_categories;
+    StockLineDeleteKey *m_deleteKey = nullptr;
     bool m_built = false;
     bool m_filling = false;
     QComboBox *DBLookupComboboxEh_BM = nullptr, *DBLookupComboboxEh_CK = nullptr, *DBLookupComboboxEh_JBR = nullptr,

@@ -337,6 +337,12 @@ TEST_P(StockBillEntryTest, AnAssembledBatchHasAnExpiry)
     const QDate expires = today.addDays(300);
     EXPECT_FALSE(h.edit(0, "YXQZ", expires.toString("yyyy/MM/dd")));
     EXPECT_EQ(date(h, 0, "YXQZ"), expires.toString(Qt::ISODate));
+    // The batch made today keeps its production date; only an empty one follows the expiry.
+    EXPECT_EQ(date(h, 0, "SCRQ"), today.toString(Qt::ISODate));
+    h.setValue(0, "SCRQ", QVariant());
+    EXPECT_FALSE(h.edit(0, "YXQZ", expires.toString("yyyy/MM/dd")));
+    EXPECT_EQ(date(h, 0, "SCRQ"), expires.addDays(-365).toString(Qt::ISODate));
+    h.setValue(0, "SCRQ", QDateTime(today, QTime()));
     EXPECT_FALSE(h.edit(0, "SL", "abc"));
     EXPECT_NE(prompter().last().indexOf("组装数量"), -1) << prompter().last().toStdString();
     ASSERT_TRUE(bill->audit()) << prompter().last().toStdString();

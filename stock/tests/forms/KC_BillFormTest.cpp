@@ -4,6 +4,7 @@
 #include "forms/StockWindows.h"
 
 #include "InsuranceSwitchboard.h"
+#include "LineDeleteKey.h"
 #include "OpenDJForm.h"
 #include "StockBills.h"
 #include "StockBillTest.h"
@@ -294,23 +295,9 @@ TEST_P(TFormKC_BillTest, HotKey801LeavesTheLinesJustOpenedAlone)
     ASSERT_EQ(m.lines().rowCount(), 2) << prompter().last().toStdString();
     form->findChild<QToolButton *>("tbSave")->click();
     ASSERT_EQ(prompter().last(), "保存成功！");
-    const QString id = m.billId();
-
-    auto *number = form->findChild<QLineEdit *>("Edit_ID");
-    number->setFocus();
-    number->selectAll();
-    QTest::keyClicks(number, id);
-    QTest::keyClick(number, Qt::Key_Return);
-    ASSERT_TRUE(m.isOpen());
-    ASSERT_EQ(m.lines().rowCount(), 2);
-    QTableView *grid = form->lineGrid()->view();
-    grid->setFocus();
-    QTest::keyClick(form, Qt::Key_Delete, Qt::ControlModifier);
-    EXPECT_EQ(m.lines().rowCount(), 2);
-    QTest::keyClick(grid, Qt::Key_Down);
-    ASSERT_EQ(m.lines().currentRow(), 1);
-    QTest::keyClick(form, Qt::Key_Delete, Qt::ControlModifier);
-    ASSERT_EQ(m.lines().rowCount(), 1);
+    ExpectTheDeleteKeySparesTheLinesJustOpened(*form, m.billId());
+    if (HasFatalFailure())
+        return;
     EXPECT_DOUBLE_EQ(m.lines().value(0, "SL").toDouble(), 2);
     // Once the cursor has moved, the first line goes too.
     QTest::keyClick(form, Qt::Key_Delete, Qt::ControlModifier);

@@ -7,6 +7,7 @@
 #include "forms/StockWindows.h"
 
 #include "InsuranceSwitchboard.h"
+#include "LineDeleteKey.h"
 #include "OpenDJForm.h"
 #include "StockBills.h"
 #include "StockBillTest.h"
@@ -166,6 +167,8 @@ TEST_P(TFormKC_PDDTest, TheSilentSaveUploadsTheStocktakingSoARefusalStopsPrintAn
 
 TEST_P(TFormKC_PDDTest, TheBookStockWayThenTheWarehouseQuestionAndTheMissedBatchesOfAnUnsavedBill)
 {
+    // The grid's own keys: Ctrl+Del is not the line-deleting hot key here.
+    db().exec("update GG_KEY_HOT set KEY_VALUE=null where XH=801");
     TFormKC_PDD form;
     newBill(form);
     BillModel &m = form.model();
@@ -215,6 +218,32 @@ TEST_P(TFormKC_PDDTest, TheBookStockWayThenTheWarehouseQuestionAndTheMissedBatch
     ASSERT_EQ(missed.result().rowCount(), 1);
     EXPECT_EQ(missed.result().value(0, "BM").toString(), "Y002");
     form.close();
+}
+
+// Hot key 801 (Ctrl+Del) of the stocktaking window opened from its menu item deletes the current
+// line and the totals follow, but not while the line cursor stands at the beginning of the lines
+// just opened.
+TEST_P(TFormKC_PDDTest, HotKey801DeletesTheCurrentLineButNotTheFirstOfTheLinesJustOpened)
+{
+    StockWindows::Register();
+    std::unique_ptr<QWidget> window(WindowRegistry::instance().find("KC_PDD")->Create());
+    auto *form = qobject_cast<TFormKC_PDD *>(window.get());
+    ASSERT_NE(form, nullptr);
+    newBill(*form);
+    BillModel &m = form->model();
+    form->findChild<QPushButton *>("btGenerate2")->click();
+    ASSERT_EQ(m.lines().rowCount(), 2) << prompter().last().toStdString();
+    prompter().answer(PromptButton::Yes);
+    form->findChild<QPushButton *>("BitBtn3")->click(); // every count to zero, so every line counts
+    EXPECT_EQ(prompter().last(), "您确信要将实盘数量全部置为零吗?");
+    EXPECT_DOUBLE_EQ(m.header().value(0, "ZSL").toDouble(), -16);
+    form->findChild<QToolButton *>("tbSave")->click();
+    ASSERT_EQ(prompter().last(), "保存成功！");
+    ExpectTheDeleteKeySparesTheLinesJustOpened(*form, m.billId());
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(m.lines().value(0, "YPBM").toString(), "Y001");
+    EXPECT_DOUBLE_EQ(m.header().value(0, "ZSL").toDouble(), -10);
 }
 
 TEST_P(TFormKC_PDDTest, TheStocktakingBillIsAMenuItemAndTheOpenersWindow)
