@@ -999,18 +999,11 @@ void PurchaseReturn::Post(Db::Connection &db, RowSet &header, const RowSet &line
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         if (cell(lines, row, "CB") == QLatin1String("N"))
             continue;
-        StockPosting::StockMove move;
-        move.department = department;
-        move.warehouseCode = cell(lines, row, "CKBM");
-        move.warehouseName = cell(lines, row, "CKMC");
-        move.drugCode = cell(lines, row, "YPBM");
-        move.batch = cell(lines, row, "SCPH");
-        move.quantity = lines.value(row, S("SL")).toDouble();
         // What leaves stock is the line's amount at the return price, not the batch's cost.
-        move.amount = lines.value(row, S("JE")).toDouble();
-        move.copied << qMakePair(S("SCRQ"), dateOrNull(Db::toDateTime(lines.value(row, S("SCRQ")))))
-                    << qMakePair(S("YXQX"), lines.value(row, S("YXQX")))
-                    << qMakePair(S("YXQZ"), dateOrNull(Db::toDateTime(lines.value(row, S("YXQZ")))));
+        StockPosting::StockMove move = StockPosting::ReturnLineMove(lines, row, department, S("JE"));
+        // The stock row is keyed as the return reads its lines everywhere else: trimmed.
+        for (QString *key : {&move.warehouseCode, &move.warehouseName, &move.drugCode, &move.batch})
+            *key = key->trimmed();
         moves.push_back(std::move(move));
     }
     StockPosting::PostLines(db, moves, !audit, word, rules);

@@ -1041,20 +1041,7 @@ void SalesReturn::Post(Db::Connection &db, RowSet &header, const RowSet &lines, 
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         if (cell(lines, row, "CB") == QLatin1String("N"))
             continue;
-        StockPosting::StockMove move;
-        move.department = department;
-        move.warehouseCode = cell(lines, row, "CKBM");
-        move.warehouseName = cell(lines, row, "CKMC");
-        move.drugCode = cell(lines, row, "YPBM");
-        move.batch = cell(lines, row, "SCPH");
-        move.quantity = lines.value(row, S("SL")).toDouble();
-        move.amount = lines.value(row, S("XSCB")).toDouble();
-        const QDateTime made = Db::toDateTime(lines.value(row, S("SCRQ")));
-        const QDateTime expires = Db::toDateTime(lines.value(row, S("YXQZ")));
-        move.copied << qMakePair(S("SCRQ"), made.isValid() ? QVariant(made) : QVariant())
-                    << qMakePair(S("YXQX"), lines.value(row, S("YXQX")))
-                    << qMakePair(S("YXQZ"), expires.isValid() ? QVariant(expires) : QVariant());
-        moves.push_back(std::move(move));
+        moves.push_back(StockPosting::ReturnLineMove(lines, row, department, S("XSCB")));
     }
     const std::vector<StockPosting::PostedRow> posted = StockPosting::PostLines(db, moves, audit, word, rules);
     // A batch that had no row enters stock on the return's date.

@@ -473,4 +473,25 @@ CopiedColumns OpeningStockCopies(const RowSet &lines, int row)
             {QStringLiteral("HWBH"), lines.value(row, QStringLiteral("HWBH"))}};
 }
 
+StockMove ReturnLineMove(const RowSet &lines, int row, const QString &department, const QString &amountColumn)
+{
+    const auto text = [&](const char *field) { return lines.value(row, QLatin1String(field)).toString(); };
+    const auto date = [&](const char *field) {
+        const QDateTime d = Db::toDateTime(lines.value(row, QLatin1String(field)));
+        return d.isValid() ? QVariant(d) : QVariant();
+    };
+    StockMove move;
+    move.department = department;
+    move.warehouseCode = text("CKBM");
+    move.warehouseName = text("CKMC");
+    move.drugCode = text("YPBM");
+    move.batch = text("SCPH");
+    move.quantity = lines.value(row, QStringLiteral("SL")).toDouble();
+    move.amount = lines.value(row, amountColumn).toDouble();
+    move.copied << qMakePair(QStringLiteral("SCRQ"), date("SCRQ"))
+                << qMakePair(QStringLiteral("YXQX"), lines.value(row, QStringLiteral("YXQX")))
+                << qMakePair(QStringLiteral("YXQZ"), date("YXQZ"));
+    return move;
+}
+
 } // namespace StockPosting

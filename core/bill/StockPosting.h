@@ -100,5 +100,9 @@ CopiedColumns ReceiptHeaderCopies(const RowSet &header);
 CopiedColumns ReceiptCopies(const CopiedColumns &headerCopies, const RowSet &lines, int row);
 /// The columns an opening-stock bill copies: SCRQ, YXQX, YXQZ, HWBH from line `row`.
 CopiedColumns OpeningStockCopies(const RowSet &lines, int row);
+/// The move of a returned line `row` in `department`: the line's warehouse, drug and batch as
+/// they stand, its SL, the amount of `amountColumn`, and its production date, shelf life and
+/// expiry to copy into the row (an invalid date as none).
+StockMove ReturnLineMove(const RowSet &lines, int row, const QString &department, const QString &amountColumn);
 
 } // namespace StockPosting

@@ -17,6 +17,7 @@
 #include "forms/CodePickLists.h"
 #include "forms/Keyboard.h"
 #include "forms/DataGrid.h"
+#include "forms/PurchaseLineColumns.h"
 #include "forms/DataSetOutput.h"
 #include "forms/DrugPickLists.h"
 #include "forms/ReportPreview.h"
@@ -48,23 +49,15 @@ QString S(const char *latin) { return QString::fromLatin1(latin); }
 const QString kForm = QStringLiteral("TFormCG_DHD");
 const QString kCostColumns = QStringLiteral("[YJ][YJ_HS][ZK][DJ][DJ_HS][JE][HJ]");
 
-struct LineColumn {
-    const char *field;
-    const char *title;
-    int width;
-    bool editable;
-};
-const LineColumn kColumns[] = {
-    {"NB", "序号", 36, false},          {"YPBM", "药品编码", 90, true},   {"YPTM", "药品条码", 100, false},
-    {"YPMC", "药品名称", 150, false},   {"YPGG", "规格", 90, false},      {"JXMC", "剂型", 50, false},
-    {"CDMC", "产地", 70, false},        {"SCCJ", "生产厂家", 120, false}, {"PZWH", "批准文号", 110, false},
-    {"JLDW", "单位", 40, false},        {"SL", "数量", 70, true},         {"YDSL", "已到货数量", 70, false},
-    {"WDSL", "未到货数量", 70, false},  {"YJ", "原价", 60, true},         {"YJ_HS", "含税原价", 66, true},
-    {"ZK", "折扣(%)", 56, true},        {"DJ", "单价", 60, true},         {"DJ_HS", "含税单价", 66, true},
-    {"JE", "金额", 70, true},           {"RT", "税率(%)", 56, true},      {"SE", "税额", 60, true},
-    {"HJ", "价税合计", 72, true},       {"JS", "整件数", 56, true},       {"SS", "散装数", 56, true},
-    {"KCSL", "上游企业库存数量", 90, false}, {"PFJ", "批发价", 60, false},  {"LSJ", "零售价", 60, false},
-    {"HYJ", "会员价", 60, false},       {"DWMC", "进价最低供货商", 110, false}, {"BZ", "备注", 120, true}};
+// The line columns in the order the window shows them; blue titles are typed into.
+const PurchaseLineColumns::Columns kColumns = PurchaseLineColumns::Join(
+    {PurchaseLineColumns::Drug(),
+     {{"JLDW", "单位", 40, false}, {"SL", "数量", 70, true}, {"YDSL", "已到货数量", 70, false},
+      {"WDSL", "未到货数量", 70, false}},
+     PurchaseLineColumns::Prices(),
+     {{"JS", "整件数", 56, true}, {"SS", "散装数", 56, true}, {"KCSL", "上游企业库存数量", 90, false},
+      {"PFJ", "批发价", 60, false}, {"LSJ", "零售价", 60, false}, {"HYJ", "会员价", 60, false},
+      {"DWMC", "进价最低供货商", 110, false}, {"BZ", "备注", 120, true}}});
 
 // The order's kind with the printing and export of its window.
 BillKind kindOf(BillFormBase *form)
@@ -160,24 +153,8 @@ void TFormCG_DHD::buildHeader()
         placeHeaderWidget(label, w, row, column, span);
     };
 
-    Edit_DWBM = place("DWBM", QStringLiteral("供货商"), 1, 0);
-    btTS = new QPushButton(QStringLiteral("..."), this);
-    btTS->setObjectName(S("btTS"));
-    btTS->setFixedWidth(28);
-    grid->addWidget(btTS, 1, 2);
-    Edit_DWMC = place("DWMC", QStringLiteral("名称"), 1, 3, 3);
-    Edit_DWMC->setReadOnly(true);
-    Edit_DWMC->setFocusPolicy(Qt::NoFocus);
-
-    DBLookupComboboxEh_BM = new QComboBox(this);
-    DBLookupComboboxEh_BM->setObjectName(S("DBLookupComboboxEh_BM"));
-    addLabeled(QStringLiteral("部门"), DBLookupComboboxEh_BM, 2, 0, 2);
-    DBLookupComboboxEh_JBR = new QComboBox(this);
-    DBLookupComboboxEh_JBR->setObjectName(S("DBLookupComboboxEh_JBR"));
-    addLabeled(QStringLiteral("采购人"), DBLookupComboboxEh_JBR, 2, 3);
-    DBLookupComboboxEh_JSFS = new QComboBox(this);
-    DBLookupComboboxEh_JSFS->setObjectName(S("DBLookupComboboxEh_JSFS"));
-    addLabeled(QStringLiteral("结算方式"), DBLookupComboboxEh_JSFS, 2, 5);
+    placePartnerRows(QStringLiteral("供货商"), QStringLiteral("采购人"),
+                     {Edit_DWBM, btTS, Edit_DWMC, DBLookupComboboxEh_BM, DBLookupComboboxEh_JBR, DBLookupComboboxEh_JSFS});
 
     place("DHDD", QStringLiteral("到货地点"), 3, 0, 2);
     DateTimePicker2 = new QDateEdit(this);
@@ -291,7 +268,7 @@ void TFormCG_DHD::buildGrid()
     GridLayout &layout = lineGrid()->gridLayout();
     layout.beginUpdate();
     layout.clearColumns();
-    for (const LineColumn &c : kColumns)
+    for (const PurchaseLineColumns::Column &c : kColumns)
         addLineColumn(S(c.field), QString::fromUtf8(c.title), c.width, c.editable, QLatin1String(c.field) == QLatin1String("YPBM"));
     layout.setFooterShown(true);
     layout.setFrozenCount(4);
@@ -652,28 +629,20 @@ void TFormCG_DHD::keyPressEvent(QKeyEvent *event)
         return;
     }
     const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_keys);
+    if (runSharedHotKey(command)) {
+        event->accept();
+        return;
+    }
     const bool open = model().isOpen();
     const bool editable = open && !model().isAudited();
     bool handled = true;
     switch (command) {
-    case 101: findChild<QLineEdit *>(S("Edit_ID"))->setFocus(); break;
     case 421: editPrintFormats(); break;
-    case 701: PriorBillClick(); break;
-    case 702: NextBillClick(); break;
     case 404: if (open) DBGridEh1DblClick(); break;
     case 409: if (open) DMForm::SearchDrug(model().lines(), 0); break;
-    case 102: if (editable) findChild<QWidget *>(S("DateTimePicker1"))->setFocus(); break;
-    case 111: if (editable) DBLookupComboboxEh_BM->setFocus(); break;
-    case 121: if (editable) Edit_DWBM->setFocus(); break;
-    case 161: if (editable) DBLookupComboboxEh_JBR->setFocus(); break;
     case 315: if (editable) Edit_YJS->setFocus(); break;
-    case 341: if (editable) DBLookupComboboxEh_JSFS->setFocus(); break;
-    case 352: if (editable) Edit_BZ->setFocus(); break;
-    case 361: if (editable) focusField(S("YPBM")); break;
     case 401: if (editable) { Edit_DWBM->setFocus(); btTSClick(); } break;
     case 402: if (editable) DBGridEh1Columns3EditButtonClick(); break;
-    case 501: if (open && model().controls().audit) btOKClick(); break;
-    case 502: if (open && model().controls().unaudit) btNotOKClick(); break;
     case 801:
         if (editable && model().lines().currentRow() >= 0)
             model().removeLine(model().lines().currentRow());

@@ -28,6 +28,7 @@
 #include "forms/InputJGBM1Form.h"
 #include "forms/PickListDelegate.h"
 #include "forms/PrintFormat_ALLForm.h"
+#include "forms/PurchaseLineColumns.h"
 #include "forms/SearchYPForm.h"
 
 #include <QApplication>
@@ -51,25 +52,15 @@ QString S(const char *latin) { return QString::fromLatin1(latin); }
 const QString kForm = QStringLiteral("TFormCG_RKD");
 
 // The line columns in the order the window shows them; blue titles are typed into.
-struct LineColumn {
-    const char *field;
-    const char *title;
-    int width;
-    bool editable;
-};
-const LineColumn kColumns[] = {
-    {"NB", "序号", 36, false},         {"YPBM", "药品编码", 90, true},    {"YPTM", "药品条码", 100, false},
-    {"YPMC", "药品名称", 150, false},  {"YPGG", "规格", 90, false},       {"JXMC", "剂型", 50, false},
-    {"CDMC", "产地", 70, false},       {"SCCJ", "生产厂家", 120, false},  {"PZWH", "批准文号", 110, false},
-    {"SCPH", "生产批号", 80, true},    {"SCRQ", "生产日期", 80, true},    {"YXQZ", "有效期至", 80, true},
-    {"JLDW", "单位", 40, false},       {"SL", "数量", 78, true},          {"YJ", "原价", 60, true},
-    {"YJ_HS", "含税原价", 66, true},   {"ZK", "折扣(%)", 56, true},       {"DJ", "单价", 60, true},
-    {"DJ_HS", "含税单价", 66, true},   {"JE", "金额", 70, true},          {"RT", "税率(%)", 56, true},
-    {"SE", "税额", 60, true},          {"HJ", "价税合计", 72, true},      {"ZKJE", "折扣额", 60, false},
-    {"PFJ", "批发价", 60, true},       {"LSJ", "零售价", 60, true},       {"HYJ", "会员价", 60, true},
-    {"JS", "整件数", 56, true},        {"SS", "散装数", 56, true},        {"CKBM", "仓库编码", 66, true},
-    {"CKMC", "仓库名称", 80, false},   {"HWBH", "货位编号", 70, true},    {"YXFL", "营销分类", 80, true},
-    {"BZ", "备注", 120, true}};
+const PurchaseLineColumns::Columns kColumns = PurchaseLineColumns::Join(
+    {PurchaseLineColumns::Drug(),
+     {{"SCPH", "生产批号", 80, true}, {"SCRQ", "生产日期", 80, true}, {"YXQZ", "有效期至", 80, true},
+      {"JLDW", "单位", 40, false}, {"SL", "数量", 78, true}},
+     PurchaseLineColumns::Prices(),
+     {{"ZKJE", "折扣额", 60, false}, {"PFJ", "批发价", 60, true}, {"LSJ", "零售价", 60, true},
+      {"HYJ", "会员价", 60, true}, {"JS", "整件数", 56, true}, {"SS", "散装数", 56, true},
+      {"CKBM", "仓库编码", 66, true}, {"CKMC", "仓库名称", 80, false}, {"HWBH", "货位编号", 70, true},
+      {"YXFL", "营销分类", 80, true}, {"BZ", "备注", 120, true}}});
 
 } // namespace
 
@@ -178,24 +169,8 @@ void TFormCG_RKD::buildHeader()
         placeHeaderWidget(label, w, row, column, span);
     };
 
-    Edit_DWBM = place("DWBM", QStringLiteral("供货商"), 1, 0);
-    btTS = new QPushButton(QStringLiteral("..."), this);
-    btTS->setObjectName(S("btTS"));
-    btTS->setFixedWidth(28);
-    grid->addWidget(btTS, 1, 2);
-    Edit_DWMC = place("DWMC", QStringLiteral("名称"), 1, 3, 3);
-    Edit_DWMC->setReadOnly(true);
-    Edit_DWMC->setFocusPolicy(Qt::NoFocus);
-
-    DBLookupComboboxEh_BM = new QComboBox(this);
-    DBLookupComboboxEh_BM->setObjectName(S("DBLookupComboboxEh_BM"));
-    addLabeled(QStringLiteral("部门"), DBLookupComboboxEh_BM, 2, 0, 2);
-    DBLookupComboboxEh_JBR = new QComboBox(this);
-    DBLookupComboboxEh_JBR->setObjectName(S("DBLookupComboboxEh_JBR"));
-    addLabeled(QStringLiteral("入库人"), DBLookupComboboxEh_JBR, 2, 3);
-    DBLookupComboboxEh_JSFS = new QComboBox(this);
-    DBLookupComboboxEh_JSFS->setObjectName(S("DBLookupComboboxEh_JSFS"));
-    addLabeled(QStringLiteral("结算方式"), DBLookupComboboxEh_JSFS, 2, 5);
+    placePartnerRows(QStringLiteral("供货商"), QStringLiteral("入库人"),
+                     {Edit_DWBM, btTS, Edit_DWMC, DBLookupComboboxEh_BM, DBLookupComboboxEh_JBR, DBLookupComboboxEh_JSFS});
     btAssignJE = new QPushButton(QStringLiteral("结算金额分配(&F)"), this);
     btAssignJE->setObjectName(S("btAssignJE"));
     grid->addWidget(btAssignJE, 2, 7);
@@ -352,7 +327,7 @@ void TFormCG_RKD::buildGrid()
     GridLayout &layout = lineGrid()->gridLayout();
     layout.beginUpdate();
     layout.clearColumns();
-    for (const LineColumn &c : kColumns) {
+    for (const PurchaseLineColumns::Column &c : kColumns) {
         GridColumn &column = addLineColumn(S(c.field), QString::fromUtf8(c.title), c.width, c.editable,
                                            QLatin1String(c.field) == QLatin1String("YPBM")
                                                || QLatin1String(c.field) == QLatin1String("SL")
@@ -594,35 +569,27 @@ void TFormCG_RKD::keyPressEvent(QKeyEvent *event)
         return;
     }
     const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_keys);
+    if (runSharedHotKey(command)) {
+        event->accept();
+        return;
+    }
     const bool open = model().isOpen();
     const bool editable = open && !model().isAudited();
     bool handled = true;
     switch (command) {
-    case 101: findChild<QLineEdit *>(S("Edit_ID"))->setFocus(); break;
     case 421: editPrintFormats(); break;
-    case 701: PriorBillClick(); break;
-    case 702: NextBillClick(); break;
     case 404: if (open) DBGridEh1DblClick(); break;
     case 409: if (open) DMForm::SearchDrug(model().lines(), 0); break;
-    case 102: if (editable) findChild<QWidget *>(S("DateTimePicker1"))->setFocus(); break;
-    case 111: if (editable) DBLookupComboboxEh_BM->setFocus(); break;
-    case 121: if (editable) Edit_DWBM->setFocus(); break;
-    case 161: if (editable) DBLookupComboboxEh_JBR->setFocus(); break;
     case 181: if (editable) ComboBox_FKQX->setFocus(); break;
     case 191: if (editable) ComboBox_PJLX->setFocus(); break;
     case 192: if (editable) Edit_PJHM->setFocus(); break;
     case 301: if (editable) Edit_Codebar->setFocus(); break;
     case 311: if (editable) Edit_TJE->setFocus(); break;
     case 322: if (editable) Edit_XJS->setFocus(); break;
-    case 341: if (editable) DBLookupComboboxEh_JSFS->setFocus(); break;
-    case 352: if (editable) Edit_BZ->setFocus(); break;
-    case 361: if (editable) focusField(S("YPBM")); break;
     case 401: if (editable) btTSClick(); break;
     case 402: if (editable) m_receipt->pickDrugs(); break;
     case 405: if (editable) m_receipt->editTraceCodes(); break;
     case 406: if (editable) WholeDiscountClick(); break;
-    case 501: if (open && model().controls().audit) btOKClick(); break;
-    case 502: if (open && model().controls().unaudit) btNotOKClick(); break;
     case 801: if (editable) m_receipt->deleteCurrentLine(); break;
     default: handled = false;
     }

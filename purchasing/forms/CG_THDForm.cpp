@@ -20,6 +20,7 @@
 #include "forms/AssignJE1Form.h"
 #include "forms/CX_CKDJForm.h"
 #include "forms/PrintFormat_ALLForm.h"
+#include "forms/PurchaseLineColumns.h"
 #include "forms/SearchYPForm.h"
 #include "forms/Keyboard.h"
 #include "forms/SetDisplayStyleForm.h"
@@ -46,25 +47,15 @@ const QString kKind = QStringLiteral("THD");
 
 // The line columns in the order the window shows them (the drug, batch, quantity and warehouse
 // buttons on columns 1, 9, 13 and 26); blue titles are typed into.
-struct LineColumn {
-    const char *field;
-    const char *title;
-    int width;
-    bool editable;
-};
-const LineColumn kColumns[] = {
-    {"NB", "序号", 36, false},        {"YPBM", "药品编码", 90, true},   {"YPTM", "药品条码", 100, false},
-    {"YPMC", "药品名称", 150, false}, {"YPGG", "规格", 90, false},      {"JXMC", "剂型", 50, false},
-    {"CDMC", "产地", 70, false},      {"SCCJ", "生产厂家", 120, false}, {"PZWH", "批准文号", 110, false},
-    {"SCPH", "生产批号", 80, true},   {"SCRQ", "生产日期", 80, false},  {"YXQZ", "有效期至", 80, false},
-    {"JLDW", "单位", 40, false},      {"SL", "数量", 78, true},         {"YJ", "原价", 60, true},
-    {"YJ_HS", "含税原价", 66, true},  {"ZK", "折扣(%)", 56, true},      {"DJ", "单价", 60, true},
-    {"DJ_HS", "含税单价", 66, true},  {"JE", "金额", 70, true},         {"RT", "税率(%)", 56, true},
-    {"SE", "税额", 60, true},         {"HJ", "价税合计", 72, true},     {"ZKJE", "折扣额", 60, false},
-    {"JS", "整件数", 56, true},       {"SS", "散装数", 56, true},       {"CKBM", "仓库编码", 66, false},
-    {"CKMC", "仓库名称", 80, false},  {"HWBH", "货位编号", 70, true},   {"BZQK", "包装情况", 60, false},
-    {"ZLZK", "质量状况", 60, false},  {"FHJL", "复核结论", 60, false},  {"FHRQ", "复核日期", 80, false},
-    {"FHR2", "复核人二", 60, false}};
+const PurchaseLineColumns::Columns kColumns = PurchaseLineColumns::Join(
+    {PurchaseLineColumns::Drug(),
+     {{"SCPH", "生产批号", 80, true}, {"SCRQ", "生产日期", 80, false}, {"YXQZ", "有效期至", 80, false},
+      {"JLDW", "单位", 40, false}, {"SL", "数量", 78, true}},
+     PurchaseLineColumns::Prices(),
+     {{"ZKJE", "折扣额", 60, false}, {"JS", "整件数", 56, true}, {"SS", "散装数", 56, true},
+      {"CKBM", "仓库编码", 66, false}, {"CKMC", "仓库名称", 80, false}, {"HWBH", "货位编号", 70, true},
+      {"BZQK", "包装情况", 60, false}, {"ZLZK", "质量状况", 60, false}, {"FHJL", "复核结论", 60, false},
+      {"FHRQ", "复核日期", 80, false}, {"FHR2", "复核人二", 60, false}}});
 
 } // namespace
 
@@ -189,21 +180,8 @@ void TFormCG_THD::buildHeader()
         return box;
     };
 
-    Edit_DWBM = place("DWBM", QStringLiteral("供货商"), 1, 0);
-    btTS = new QPushButton(QStringLiteral("..."), this);
-    btTS->setObjectName(S("btTS"));
-    btTS->setFixedWidth(28);
-    grid->addWidget(btTS, 1, 2);
-    Edit_DWMC = place("DWMC", QStringLiteral("名称"), 1, 3, 3);
-    Edit_DWMC->setReadOnly(true);
-    Edit_DWMC->setFocusPolicy(Qt::NoFocus);
-
-    DBLookupComboboxEh_BM = combo("DBLookupComboboxEh_BM");
-    addLabeled(QStringLiteral("部门"), DBLookupComboboxEh_BM, 2, 0, 2);
-    DBLookupComboboxEh_JBR = combo("DBLookupComboboxEh_JBR");
-    addLabeled(QStringLiteral("退货人"), DBLookupComboboxEh_JBR, 2, 3);
-    DBLookupComboboxEh_JSFS = combo("DBLookupComboboxEh_JSFS");
-    addLabeled(QStringLiteral("结算方式"), DBLookupComboboxEh_JSFS, 2, 5);
+    placePartnerRows(QStringLiteral("供货商"), QStringLiteral("退货人"),
+                     {Edit_DWBM, btTS, Edit_DWMC, DBLookupComboboxEh_BM, DBLookupComboboxEh_JBR, DBLookupComboboxEh_JSFS});
     btAssignJE = new QPushButton(QStringLiteral("结算金额分配(&F)"), this);
     btAssignJE->setObjectName(S("btAssignJE"));
     grid->addWidget(btAssignJE, 2, 7);
@@ -362,7 +340,7 @@ void TFormCG_THD::buildGrid()
     GridLayout &layout = lineGrid()->gridLayout();
     layout.beginUpdate();
     layout.clearColumns();
-    for (const LineColumn &c : kColumns) {
+    for (const PurchaseLineColumns::Column &c : kColumns) {
         const QString field = S(c.field);
         GridColumn &column = addLineColumn(field, QString::fromUtf8(c.title), c.width, c.editable,
                                            field == QLatin1String("YPBM") || field == QLatin1String("SCPH")
@@ -568,36 +546,28 @@ void TFormCG_THD::keyPressEvent(QKeyEvent *event)
         return;
     }
     const int command = DMForm::FindHotKey(HotKeys::VirtualKey(event->key()), event->modifiers(), m_keys);
+    if (runSharedHotKey(command)) {
+        event->accept();
+        return;
+    }
     const bool open = model().isOpen();
     const bool editable = open && !model().isAudited();
     bool handled = true;
     switch (command) {
-    case 101: findChild<QLineEdit *>(S("Edit_ID"))->setFocus(); break;
     case 421: editPrintFormats(); break;
-    case 701: PriorBillClick(); break;
-    case 702: NextBillClick(); break;
     case 404: if (open) DBGridEh1DblClick(); break;
     case 409: if (open) DMForm::SearchDrug(model().lines(), 0); break;
-    case 102: if (editable) findChild<QWidget *>(S("DateTimePicker1"))->setFocus(); break;
-    case 111: if (editable) DBLookupComboboxEh_BM->setFocus(); break;
-    case 121: if (editable) Edit_DWBM->setFocus(); break;
-    case 161: if (editable) DBLookupComboboxEh_JBR->setFocus(); break;
     case 182: if (editable) ComboBox_SKQX->setFocus(); break;
     case 191: if (editable) ComboBox_PJLX->setFocus(); break;
     case 192: if (editable) Edit_PJHM->setFocus(); break;
     case 301: if (editable) Edit_Codebar->setFocus(); break;
     case 311: if (editable) Edit_TJE->setFocus(); break;
     case 321: if (editable) Edit_XJS->setFocus(); break;
-    case 341: if (editable) DBLookupComboboxEh_JSFS->setFocus(); break;
-    case 352: if (editable) Edit_BZ->setFocus(); break;
-    case 361: if (editable) focusField(S("YPBM")); break;
     case 401: if (editable) { Edit_DWBM->setFocus(); btTSClick(); } break;
     case 402: if (editable) { focusField(S("YPBM")); m_return->pickDrugs(); } break;
     case 403: if (editable) { focusField(S("SCPH")); m_return->pickBatch(); } break;
     case 405: if (editable) { focusField(S("SL")); m_return->editTraceCodes(); } break;
     case 406: if (editable) wholeDiscountClick(); break;
-    case 501: if (open && model().controls().audit) btOKClick(); break;
-    case 502: if (open && model().controls().unaudit) btNotOKClick(); break;
     case 801: if (editable && model().lines().currentRow() >= 0) m_return->deleteCurrentLine(); break;
     default: handled = false;
     }

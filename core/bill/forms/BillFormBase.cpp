@@ -277,6 +277,27 @@ void BillFormBase::placeHeaderWidget(const QString &label, QWidget *widget, int 
     grid->addWidget(widget, row, column + 1, 1, span);
 }
 
+void BillFormBase::placePartnerRows(const QString &partnerLabel, const QString &operatorLabel, const PartnerBoxes &boxes)
+{
+    boxes.code = placeHeaderEdit(QStringLiteral("DWBM"), partnerLabel, 1, 0);
+    boxes.choose = new QPushButton(QStringLiteral("..."), this);
+    boxes.choose->setObjectName(QStringLiteral("btTS"));
+    boxes.choose->setFixedWidth(28);
+    headerPanel()->addWidget(boxes.choose, 1, 2);
+    boxes.name = placeHeaderEdit(QStringLiteral("DWMC"), QStringLiteral("名称"), 1, 3, 3);
+    boxes.name->setReadOnly(true);
+    boxes.name->setFocusPolicy(Qt::NoFocus);
+    const auto combo = [this](const QString &name, const QString &label, int column, int span) {
+        auto *box = new QComboBox(this);
+        box->setObjectName(name);
+        placeHeaderWidget(label, box, 2, column, span);
+        return box;
+    };
+    boxes.department = combo(QStringLiteral("DBLookupComboboxEh_BM"), QStringLiteral("部门"), 0, 2);
+    boxes.operatorBox = combo(QStringLiteral("DBLookupComboboxEh_JBR"), operatorLabel, 3, 1);
+    boxes.settlement = combo(QStringLiteral("DBLookupComboboxEh_JSFS"), QStringLiteral("结算方式"), 5, 1);
+}
+
 QLineEdit *BillFormBase::addHeaderEdit(const QString &field, const QString &label, const QString &objectName)
 {
     const int row = m_headerGrid->rowCount();
@@ -750,6 +771,43 @@ QString BillFormBase::lineButtonField(int column, int row)
     if (row >= 0 && row < m_model->lines().rowCount())
         m_model->lines().setCurrentRow(row);
     return layout.column(column).fieldName.toUpper();
+}
+
+bool BillFormBase::runSharedHotKey(int command)
+{
+    const bool open = m_model->isOpen();
+    const bool editable = open && !m_model->isAudited();
+    const auto focus = [this, editable](const char *name) {
+        if (QWidget *w = editable ? findChild<QWidget *>(QLatin1String(name)) : nullptr)
+            w->setFocus();
+    };
+    switch (command) {
+    case 101:
+        if (QWidget *w = findChild<QWidget *>(QStringLiteral("Edit_ID")))
+            w->setFocus();
+        return true;
+    case 701: PriorBillClick(); return true;
+    case 702: NextBillClick(); return true;
+    case 501:
+        if (open && m_model->controls().audit)
+            btOKClick();
+        return true;
+    case 502:
+        if (open && m_model->controls().unaudit)
+            btNotOKClick();
+        return true;
+    case 102: focus("DateTimePicker1"); return true;
+    case 111: focus("DBLookupComboboxEh_BM"); return true;
+    case 121: focus("Edit_DWBM"); return true;
+    case 161: focus("DBLookupComboboxEh_JBR"); return true;
+    case 341: focus("DBLookupComboboxEh_JSFS"); return true;
+    case 352: focus("Edit_BZ"); return true;
+    case 361:
+        if (editable)
+            focusLineField(QStringLiteral("YPBM"));
+        return true;
+    default: return false;
+    }
 }
 
 void BillFormBase::focusHeaderOrLine(const QString &field,

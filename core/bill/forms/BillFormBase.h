@@ -20,6 +20,7 @@
 class BillGridDataSet;
 struct GridColumn;
 class DataGrid;
+class QComboBox;
 class QDateTimeEdit;
 class QGridLayout;
 class QHBoxLayout;
@@ -66,6 +67,17 @@ public:
                                const QString &objectName = {});
     /// `widget` with its caption at `row`, `column` of the header grid, in the next `span` columns.
     void placeHeaderWidget(const QString &label, QWidget *widget, int row, int column, int span = 1);
+    /// The members that take the boxes of placePartnerRows.
+    struct PartnerBoxes {
+        QLineEdit *&code;
+        QPushButton *&choose;
+        QLineEdit *&name;
+        QComboBox *&department, *&operatorBox, *&settlement;
+    };
+    /// The two header rows a partner's bill begins with: row 1 the partner's code box (Edit_DWBM)
+    /// under `partnerLabel`, its "..." button (btTS) and its read-only name (Edit_DWMC); row 2
+    /// 部门, the operator under `operatorLabel` and 结算方式 (DBLookupComboboxEh_BM, _JBR, _JSFS).
+    void placePartnerRows(const QString &partnerLabel, const QString &operatorLabel, const PartnerBoxes &boxes);
     /// Puts `button` (a box's "...") at the right end of the header box's own cell, so the two
     /// never overlap however wide the box spans.
     void attachBoxButton(QWidget *box, QWidget *button);
@@ -146,6 +158,12 @@ protected:
     /// Puts the focus on the current line's cell of `field` in the line grid (the drug code
     /// when `field` is empty); the grid alone when it has no such column.
     void focusLineField(const QString &field);
+    /// The hot keys the windows of a partner's bill share: 101 the number box, 701
+    /// and 702 the neighbouring bills, 501 and 502 audit and un-audit (while they are offered)
+    /// and, while the bill may be edited, 102 the date, 111 the department, 121 the partner, 161
+    /// the operator, 341 the settlement method, 352 the remark and 361 the line's drug code.
+    /// True when `command` is one of them (taken even when it does nothing now).
+    bool runSharedHotKey(int command);
     /// Puts the focus on the header box of `field` among `boxes` (a null box is passed over),
     /// else on the line's cell of it.
     void focusHeaderOrLine(const QString &field, std::initializer_list<std::pair<const char *, QWidget *>> boxes);
