@@ -21,19 +21,26 @@ protected:
         env->dm().WorkDate = QDate::currentDate();
         db().exec("insert into BM_YG(BM,MC,BMBM,QY_FLAG) values('0001','王收银','01','T')");
     }
+
+    // Shows the counter, scans one drug and holds the sale: held is the number it was held under.
+    void holdASale(TFormXS_XSD_POS &form, QString &held)
+    {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::keyClicks(form.scanBox(), "Y002");
+        QTest::keyClick(form.scanBox(), Qt::Key_Return);
+        held = form.model().billId();
+        QTest::keyClick(&form, Qt::Key_F2); // hold
+        ASSERT_NE(form.model().billId(), held) << prompter().last().toStdString();
+    }
 };
 
 TEST_P(HeldSaleFormsTest, AHeldSaleIsTakenBackThroughTheListByItsNumber)
 {
     TFormXS_XSD_POS form;
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    QTest::keyClicks(form.scanBox(), "Y002");
-    QTest::keyClick(form.scanBox(), Qt::Key_Return);
-    const QString held = form.model().billId();
-    QTest::keyClick(&form, Qt::Key_F2); // hold
-    ASSERT_NE(form.model().billId(), held) << prompter().last().toStdString();
+    QString held;
+    ASSERT_NO_FATAL_FAILURE(holdASale(form, held));
 
     QStringList listed;
     QTimer::singleShot(0, [&] {
@@ -57,14 +64,8 @@ TEST_P(HeldSaleFormsTest, AHeldSaleIsTakenBackThroughTheListByItsNumber)
 TEST_P(HeldSaleFormsTest, TheScanAfterTakingBackASaleGoesToTheBarcodeBox)
 {
     TFormXS_XSD_POS form;
-    form.show();
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    QTest::keyClicks(form.scanBox(), "Y002");
-    QTest::keyClick(form.scanBox(), Qt::Key_Return);
-    const QString held = form.model().billId();
-    QTest::keyClick(&form, Qt::Key_F2); // hold
-    ASSERT_NE(form.model().billId(), held) << prompter().last().toStdString();
+    QString held;
+    ASSERT_NO_FATAL_FAILURE(holdASale(form, held));
 
     auto *takeBack = form.findChild<QPushButton *>("btTD");
     for (const bool choose : {true, false}) {
