@@ -136,6 +136,67 @@ TEST_P(PayrollFormsTest, AnAuditedMonthTakesNoPastedLinesAndNoSave)
     EXPECT_EQ(db().scalar("select count(*) from GZ_MX where ND='2024' and YF='3'").toInt(), 1);
 }
 
+// Two operators on one month: what the window shows may be older than what is stored. A month
+// audited meanwhile takes no pasted line from the other's save, and keeps its audit mark; a month
+// accrued meanwhile is not un-audited.
+TEST_P(PayrollFormsTest, AMonthAuditedOrAccruedByAnotherOperatorKeepsItsState)
+{
+    db().exec("insert into GZ_ZB(ND,YF,ZBR,SH,JT,ZF,ZJE,GLFY,YYFY,SDS) values('2024','2','a','F','F','F',1000,1000,0,0),"
+              "('2024','3','a','F','F','F',5000,5000,0,0)");
+    db().exec("insert into GZ_MX(ND,YF,BM,MC,F1,YFXMHJ,SFGZ,FYLX) values('2024','2','E2',?,1000,1000,1000,?),"
+              "('2024','3','E1',?,5000,5000,5000,?)",
+              {S("王五"), S("管理费用"), S("李四"), S("管理费用")});
+    const std::unique_ptr<TFormGZ_Main> window = paySheet();
+    ASSERT_TRUE(window);
+    window->edMonth->setValue(2);
+    window->miCopy->trigger();
+    window->edMonth->setValue(3);
+    ASSERT_TRUE(window->tbSave->isEnabled());
+
+    Payroll::PaySheet other(db());
+    ASSERT_TRUE(other.load("2024", "3"));
+    ASSERT_TRUE(other.audit());
+    env->prompter().answer(PromptButton::Yes); // 本月数据已存在，您确信要粘贴吗?
+    window->miPaste->trigger();
+    ASSERT_EQ(window->lines().rowCount(), 2);
+    const int asked = int(env->prompter().records().size());
+    window->tbSave->trigger();
+    EXPECT_EQ(int(env->prompter().records().size()), asked); // refused silently
+    EXPECT_EQ(db().scalar("select SH from GZ_ZB where ND='2024' and YF='3'").toString(), "T");
+    EXPECT_EQ(db().scalar("select ZJE from GZ_ZB where ND='2024' and YF='3'").toDouble(), 5000);
+    EXPECT_EQ(db().scalar("select count(*) from GZ_MX where ND='2024' and YF='3'").toInt(), 1);
+    EXPECT_EQ(db().scalar("select count(*) from GZ_ZB where ND='2024' and YF='3'").toInt(), 1);
+    // The window now shows the month as stored: audited, its one line, no save.
+    EXPECT_EQ(window->lines().rowCount(), 1);
+    EXPECT_FALSE(window->tbSave->isEnabled());
+    EXPECT_TRUE(window->btUnAudit->isEnabled());
+
+    ASSERT_TRUE(other.load("2024", "3"));
+    ASSERT_TRUE(other.makeAccrual());
+    window->btUnAudit->click();
+    EXPECT_EQ(env->prompter().last(), S("本月工资已生成计提工资凭证，取消审核前，请先删除计提工资凭证！"));
+    EXPECT_EQ(db().scalar("select SH from GZ_ZB where ND='2024' and YF='3'").toString(), "T");
+    EXPECT_FALSE(window->btUnAudit->isEnabled());
+}
+
+// A month first saved by another operator while this window showed it empty is stored once.
+TEST_P(PayrollFormsTest, AMonthSavedMeanwhileByAnotherOperatorKeepsOneHeader)
+{
+    const std::unique_ptr<TFormGZ_Main> window = paySheet();
+    ASSERT_TRUE(window);
+    window->edMonth->setValue(4);
+    Payroll::PaySheet other(db());
+    ASSERT_TRUE(other.load("2024", "4"));
+    Payroll::Line *l = other.addLine();
+    ASSERT_NE(l, nullptr);
+    (*l)["BM"] = "E1";
+    (*l)["MC"] = S("李四");
+    ASSERT_TRUE(other.save(true));
+    window->tbSave->trigger();
+    EXPECT_EQ(env->prompter().last(), S("保存成功！"));
+    EXPECT_EQ(db().scalar("select count(*) from GZ_ZB where ND='2024' and YF='4'").toInt(), 1);
+}
+
 // A typed employee code brings the name; the empty line that moving past the last line makes is
 // not saved and does not stop the save.
 TEST_P(PayrollFormsTest, ATypedCodeBringsTheNameAndAnEmptyLineIsNotSaved)
