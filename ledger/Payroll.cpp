@@ -381,14 +381,21 @@ bool PaySheet::audit()
     return markAudited(true, S("审核通过失败！原因："), S("审核通过成功！"));
 }
 
+void PaySheet::readMarks()
+{
+    static const QStringList marks{"SHR", "SH", "JT", "ZF", "PZH_JT", "PZH_ZF"};
+    const Db::Rows stored = m_db.select("select " + marks.join(',') + " from GZ_ZB where ND=? and YF=?", {m_year, m_month});
+    if (stored.empty())
+        return;
+    for (const QString &c : marks)
+        m_header[c] = stored.front().value(c);
+}
+
 bool PaySheet::unaudit()
 {
-    // The accrual as stored: another operator may have made it since the month was shown.
-    const Db::Rows stored = m_db.select("select JT,PZH_JT from GZ_ZB where ND=? and YF=?", {m_year, m_month});
-    if (!stored.empty()) {
-        m_header["JT"] = stored.front().value("JT");
-        m_header["PZH_JT"] = stored.front().value("PZH_JT");
-    }
+    readMarks();
+    if (!audited())
+        return false;
     if (!m_header.value("PZH_JT").toString().isEmpty()) {
         Prompt().warn(S("本月工资已生成计提工资凭证，取消审核前，请先删除计提工资凭证！"));
         return false;
@@ -410,6 +417,9 @@ QString PaySheet::voucherNumber(const QDate &date)
 
 bool PaySheet::makeAccrual()
 {
+    readMarks();
+    if (state() != State::Audited)
+        return false;
     const QDate date = accrualDate();
     const QString summary = S("计提") + m_year + S("年") + m_month + S("月工资");
     const Decimal administration = A(m_header.value("GLFY")), selling = A(m_header.value("YYFY")),
@@ -458,6 +468,9 @@ bool PaySheet::makeAccrual()
 
 bool PaySheet::makePayment(const PaymentAccount *account)
 {
+    readMarks();
+    if (state() != State::Accrued)
+        return false;
     if (!account) {
         Prompt().warn(S("还没有选择[支付帐户]呢！"));
         return false;
@@ -501,6 +514,7 @@ bool PaySheet::makePayment(const PaymentAccount *account)
 
 bool PaySheet::deleteAccrual()
 {
+    readMarks();
     if (m_header.value("ZF").toString() == QLatin1String("T")) {
         Prompt().warn(S("本月工资数据已生成支付工资凭证，删除前，请先删除支付工资凭证！"));
         return false;
@@ -511,6 +525,7 @@ bool PaySheet::deleteAccrual()
 
 bool PaySheet::deletePayment()
 {
+    readMarks();
     return deleteVoucher(QStringLiteral("ZF"), QStringLiteral("PZH_ZF"), S("您确信要删除该支付工资凭证吗?"),
                          S("删除支付工资凭证成功！"));
 }

@@ -171,12 +171,42 @@ TEST_P(PayrollFormsTest, AMonthAuditedOrAccruedByAnotherOperatorKeepsItsState)
     EXPECT_FALSE(window->tbSave->isEnabled());
     EXPECT_TRUE(window->btUnAudit->isEnabled());
 
+    // The accrual made meanwhile: the window's accrual makes no second voucher and shows the one
+    // made.
     ASSERT_TRUE(other.load("2024", "3"));
     ASSERT_TRUE(other.makeAccrual());
-    window->btUnAudit->click();
+    ASSERT_TRUE(window->btMakeJT->isEnabled());
+    window->btMakeJT->click();
+    EXPECT_EQ(db().scalar("select count(*) from JZPZ_ZB where DJLX='JTGZ'").toInt(), 1);
+    EXPECT_EQ(db().scalar("select PZH_JT from GZ_ZB where ND='2024' and YF='3'").toString(),
+              other.header().value("PZH_JT").toString());
+    EXPECT_TRUE(window->btViewJT->isEnabled());
+    EXPECT_FALSE(window->btUnAudit->isEnabled());
+
+    // A sheet shown audited before the accrual: its un-audit is refused in the rule's words.
+    env->prompter().answer(PromptButton::Yes); // 您确信要删除该计提工资凭证吗?
+    ASSERT_TRUE(other.deleteAccrual());
+    Payroll::PaySheet shownAudited(db());
+    ASSERT_TRUE(shownAudited.load("2024", "3"));
+    ASSERT_TRUE(other.makeAccrual());
+    EXPECT_FALSE(shownAudited.unaudit());
     EXPECT_EQ(env->prompter().last(), S("本月工资已生成计提工资凭证，取消审核前，请先删除计提工资凭证！"));
     EXPECT_EQ(db().scalar("select SH from GZ_ZB where ND='2024' and YF='3'").toString(), "T");
-    EXPECT_FALSE(window->btUnAudit->isEnabled());
+
+    // The payment made meanwhile: the accrual shown without it is not deleted, and no second
+    // payment is made.
+    db().exec("update GG_KM set KMBM='1001' where KMMC=?", {S("现金")});
+    const std::vector<Payroll::PaymentAccount> accounts = Payroll::PaymentAccounts(db());
+    ASSERT_FALSE(accounts.empty());
+    Payroll::PaySheet shownAccrued(db());
+    ASSERT_TRUE(shownAccrued.load("2024", "3"));
+    ASSERT_TRUE(other.makePayment(&accounts.front()));
+    env->prompter().answer(PromptButton::Yes);
+    EXPECT_FALSE(shownAccrued.deleteAccrual());
+    EXPECT_EQ(env->prompter().last(), S("本月工资数据已生成支付工资凭证，删除前，请先删除支付工资凭证！"));
+    EXPECT_EQ(db().scalar("select count(*) from JZPZ_ZB where DJLX in ('JTGZ','ZFGZ')").toInt(), 2);
+    EXPECT_FALSE(shownAccrued.makePayment(&accounts.front()));
+    EXPECT_EQ(db().scalar("select count(*) from JZPZ_ZB where DJLX='ZFGZ'").toInt(), 1);
 }
 
 // A month first saved by another operator while this window showed it empty is stored once.
