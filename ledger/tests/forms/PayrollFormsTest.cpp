@@ -48,6 +48,23 @@ protected:
         db().exec("update GG_KM set KMBM='222102' where KMMC=?", {S("个人所得税")});
     }
     Db::Connection &db() { return env->db(); }
+    // February and March 2024 with one line each, March audited or not; the pay sheet shows
+    // February and has copied it.
+    std::unique_ptr<TFormGZ_Main> februaryCopied(bool marchAudited)
+    {
+        db().exec("insert into GZ_ZB(ND,YF,ZBR,SH,JT,ZF,ZJE,GLFY,YYFY,SDS) values('2024','2','a','F','F','F',1000,1000,0,0),"
+                  "('2024','3','a',?,'F','F',5000,5000,0,0)",
+                  {marchAudited ? "T" : "F"});
+        db().exec("insert into GZ_MX(ND,YF,BM,MC,F1,YFXMHJ,SFGZ,FYLX) values('2024','2','E2',?,1000,1000,1000,?),"
+                  "('2024','3','E1',?,5000,5000,5000,?)",
+                  {S("王五"), S("管理费用"), S("李四"), S("管理费用")});
+        std::unique_ptr<TFormGZ_Main> window = paySheet();
+        if (window) {
+            window->edMonth->setValue(2);
+            window->miCopy->trigger();
+        }
+        return window;
+    }
     // The pay sheet the menu item's registration makes.
     static std::unique_ptr<TFormGZ_Main> paySheet()
     {
@@ -111,15 +128,8 @@ TEST_P(PayrollFormsTest, ThePaySheetComputesAuditsAndBooksItsMonth)
 // An audited month takes no lines: pasting another month's lines and saving leave it as stored.
 TEST_P(PayrollFormsTest, AnAuditedMonthTakesNoPastedLinesAndNoSave)
 {
-    db().exec("insert into GZ_ZB(ND,YF,ZBR,SH,JT,ZF,ZJE,GLFY,YYFY,SDS) values('2024','2','a','F','F','F',1000,1000,0,0),"
-              "('2024','3','a','T','F','F',5000,5000,0,0)");
-    db().exec("insert into GZ_MX(ND,YF,BM,MC,F1,YFXMHJ,SFGZ,FYLX) values('2024','2','E2',?,1000,1000,1000,?),"
-              "('2024','3','E1',?,5000,5000,5000,?)",
-              {S("王五"), S("管理费用"), S("李四"), S("管理费用")});
-    const std::unique_ptr<TFormGZ_Main> window = paySheet();
+    const std::unique_ptr<TFormGZ_Main> window = februaryCopied(true);
     ASSERT_TRUE(window);
-    window->edMonth->setValue(2);
-    window->miCopy->trigger();
     EXPECT_TRUE(window->miPaste->isEnabled());
     EXPECT_TRUE(window->tbSave->isEnabled());
     window->edMonth->setValue(3);
@@ -141,15 +151,8 @@ TEST_P(PayrollFormsTest, AnAuditedMonthTakesNoPastedLinesAndNoSave)
 // accrued meanwhile is not un-audited.
 TEST_P(PayrollFormsTest, AMonthAuditedOrAccruedByAnotherOperatorKeepsItsState)
 {
-    db().exec("insert into GZ_ZB(ND,YF,ZBR,SH,JT,ZF,ZJE,GLFY,YYFY,SDS) values('2024','2','a','F','F','F',1000,1000,0,0),"
-              "('2024','3','a','F','F','F',5000,5000,0,0)");
-    db().exec("insert into GZ_MX(ND,YF,BM,MC,F1,YFXMHJ,SFGZ,FYLX) values('2024','2','E2',?,1000,1000,1000,?),"
-              "('2024','3','E1',?,5000,5000,5000,?)",
-              {S("王五"), S("管理费用"), S("李四"), S("管理费用")});
-    const std::unique_ptr<TFormGZ_Main> window = paySheet();
+    const std::unique_ptr<TFormGZ_Main> window = februaryCopied(false);
     ASSERT_TRUE(window);
-    window->edMonth->setValue(2);
-    window->miCopy->trigger();
     window->edMonth->setValue(3);
     ASSERT_TRUE(window->tbSave->isEnabled());
 
