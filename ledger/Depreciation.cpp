@@ -38,6 +38,19 @@ QDate WorkDate() { return FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate:
 
 bool Audited(const Row &row) { return row.value("Audit").toString() == QLatin1String("T"); }
 
+// The row with its audit mark and voucher number as stored: another operator may have audited
+// the month or kept its voucher since it was shown.
+Row Stored(Db::Connection &db, const Row &row)
+{
+    Row now = row;
+    const Db::Rows stored = db.select("select Audit,AuditMan,VoucherWord,VoucherNumber from FA_Depreciation where Period=? and FaCode=?",
+                                      {row.value("Period"), row.value("FaCode")});
+    if (!stored.empty())
+        for (const char *c : {"Audit", "AuditMan", "VoucherWord", "VoucherNumber"})
+            now[c] = stored.front().value(c);
+    return now;
+}
+
 bool VoucherExists(Db::Connection &db, const Row &row)
 {
     const QString number = row.value("VoucherNumber").toString();
@@ -52,6 +65,15 @@ bool Move(Db::Connection &db, const std::vector<Row> &shown, int sign, const QSt
         Db::Transaction t(db);
         for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
             const Row &row = *it;
+            // A row whose mark another operator already moved moves its asset no second time.
+            const int marked = db.exec(sign > 0 ? "update FA_Depreciation set Audit='T',AuditMan=? where Period=? and FaCode=? "
+                                                  "and (Audit is null or Audit<>'T')"
+                                                : "update FA_Depreciation set Audit='F',AuditMan=? where Period=? and FaCode=? "
+                                                  "and Audit='T'",
+                                       {sign > 0 ? QVariant(FormDM->SessionOperator.Name) : QVariant(QString("")),
+                                        row.value("Period"), row.value("FaCode")});
+            if (marked == 0)
+                continue;
             const Db::Rows asset =
                 db.select("select OrgValue,AccDepPerid,AccDepValue from FA_Info where Code=?", {row.value("FaCode")});
             if (!asset.empty()) {
@@ -65,9 +87,6 @@ bool Move(Db::Connection &db, const std::vector<Row> &shown, int sign, const QSt
                 db.exec("update FA_Info set AccDepPerid=?,AccDepValue=?,RemainderValue=? where Code=?",
                         {V(periods), V(accumulated), V(A(asset.front().value("OrgValue")) - accumulated), row.value("FaCode")});
             }
-            db.exec("update FA_Depreciation set Audit=?,AuditMan=? where Period=? and FaCode=?",
-                    {sign > 0 ? "T" : "F", sign > 0 ? QVariant(FormDM->SessionOperator.Name) : QVariant(QString("")),
-                     row.value("Period"), row.value("FaCode")});
         }
         t.commit();
     } catch (const Db::Error &e) {
@@ -198,7 +217,7 @@ bool SaveWork(Db::Connection &db, const std::vector<Row> &rows, bool quiet)
 
 bool Audit(Db::Connection &db, const std::vector<Row> &shown, const Row &current)
 {
-    if (Audited(current)) {
+    if (Audited(Stored(db, current))) {
         Prompt().warn(S("本期固定资产折旧记录已审核，不能重复审核！"), kCaption);
         return false;
     }
@@ -207,8 +226,9 @@ bool Audit(Db::Connection &db, const std::vector<Row> &shown, const Row &current
     return Move(db, shown, 1, S("审核失败！原因："));
 }
 
-bool Unaudit(Db::Connection &db, const std::vector<Row> &shown, const Row &current)
+bool Unaudit(Db::Connection &db, const std::vector<Row> &shown, const Row &shownCurrent)
 {
+    const Row current = Stored(db, shownCurrent);
     if (!Audited(current)) {
         Prompt().warn(S("本期固定资产折旧记录还没有审核，不能取消审核！"), kCaption);
         return false;
@@ -227,9 +247,10 @@ QString NextVoucherNumber(Db::Connection &db, const QDate &date)
     return VoucherStore::NextMachineNumber(db, date, FormDM->SessionOperator.Code, VoucherStore::Depreciation);
 }
 
-QString MakeVoucher(Db::Connection &db, const std::vector<Row> &shown, const Row &current,
+QString MakeVoucher(Db::Connection &db, const std::vector<Row> &shown, const Row &shownCurrent,
                     const std::function<void(const QString &id)> &view)
 {
+    const Row current = Stored(db, shownCurrent);
     if (!Audited(current)) {
         Prompt().warn(S("本期固定资产折旧记录还没有审核，不能生成凭证！"), kCaption);
         return {};
@@ -297,7 +318,7 @@ QString MakeVoucher(Db::Connection &db, const std::vector<Row> &shown, const Row
 
 bool DeleteMonth(Db::Connection &db, const QString &period, const Row &current)
 {
-    if (Audited(current)) {
+    if (Audited(Stored(db, current))) {
         Prompt().warn(S("本期固定资产折旧记录已审核，不能删除！"), kCaption);
         return false;
     }
@@ -314,7 +335,7 @@ bool DeleteMonth(Db::Connection &db, const QString &period, const Row &current)
 
 bool DeleteRow(Db::Connection &db, const Row &row)
 {
-    if (Audited(row)) {
+    if (Audited(Stored(db, row))) {
         Prompt().warn(S("当前行固定资产折旧记录已审核，不能删除！"), kCaption);
         return false;
     }

@@ -257,6 +257,9 @@ void PaySheet::compute(bool computeTax)
 bool PaySheet::writeHeader()
 {
     Db::Params values;
+    // A header another operator stored since the month was shown is updated, not stored twice.
+    if (m_headerNew && !m_db.select("select 1 from GZ_ZB where ND=? and YF=?", {m_year, m_month}).empty())
+        m_headerNew = false;
     if (m_headerNew) {
         for (const QString &c : kHeaderColumns)
             values << (kHeaderAmounts.contains(c) ? V(A(m_header.value(c))) : m_header.value(c));
@@ -271,7 +274,9 @@ bool PaySheet::writeHeader()
             values << (kHeaderAmounts.contains(c) ? V(A(m_header.value(c))) : m_header.value(c));
         }
         values << m_year << m_month;
-        m_db.exec("update GZ_ZB set " + sets.join(',') + " where ND=? and YF=?", values);
+        // A month another operator audited since it was shown keeps what it holds.
+        if (m_db.exec("update GZ_ZB set " + sets.join(',') + " where ND=? and YF=? and (SH is null or SH<>'T')", values) == 0)
+            return false;
     }
     return true;
 }
@@ -304,29 +309,38 @@ bool PaySheet::save(bool quiet)
     m_header["YYFY"] = V(selling);
     m_header["SDS"] = V(tax);
     m_header["ZJE"] = V(administration + selling);
+    bool auditedMeanwhile = false;
     try {
         Db::Transaction t(m_db);
-        writeHeader();
-        m_db.exec("delete from GZ_MX where ND=? and YF=?", {m_year, m_month});
-        std::vector<QVariantList> rows;
-        for (const Line &line : lines) {
-            QVariantList values;
-            for (const QString &c : m_columns)
-                values << (c == QLatin1String("ND")   ? QVariant(m_year)
-                           : c == QLatin1String("YF") ? QVariant(m_month)
-                           : IsAmountColumn(c)        ? (line.value(c).isNull() ? QVariant() : V(A(line.value(c))))
-                                                      : line.value(c));
-            rows.push_back(values);
+        auditedMeanwhile = !writeHeader();
+        if (!auditedMeanwhile) {
+            m_db.exec("delete from GZ_MX where ND=? and YF=?", {m_year, m_month});
+            std::vector<QVariantList> rows;
+            for (const Line &line : lines) {
+                QVariantList values;
+                for (const QString &c : m_columns)
+                    values << (c == QLatin1String("ND")   ? QVariant(m_year)
+                               : c == QLatin1String("YF") ? QVariant(m_month)
+                               : IsAmountColumn(c)        ? (line.value(c).isNull() ? QVariant() : V(A(line.value(c))))
+                                                          : line.value(c));
+                rows.push_back(values);
+            }
+            VoucherStore::RunForEachRow(m_db,
+                                        "insert into GZ_MX(" + m_columns.join(',') + ") values("
+                                            + QStringList(m_columns.size(), "?").join(',') + ")",
+                                        rows);
+            t.commit();
         }
-        VoucherStore::RunForEachRow(m_db,
-                                    "insert into GZ_MX(" + m_columns.join(',') + ") values("
-                                        + QStringList(m_columns.size(), "?").join(',') + ")",
-                                    rows);
-        t.commit();
     } catch (const Db::Error &e) {
         m_header = kept;
         m_headerNew = keptNew;
         Prompt().warn(S("保存失败！原因：") + e.message());
+        return false;
+    }
+    if (auditedMeanwhile) {
+        // Refused silently, as any line added to an audited month; the window then shows the
+        // month as it is stored.
+        load(m_year, m_month);
         return false;
     }
     m_lines = std::move(lines);
@@ -367,8 +381,21 @@ bool PaySheet::audit()
     return markAudited(true, S("审核通过失败！原因："), S("审核通过成功！"));
 }
 
+void PaySheet::readMarks()
+{
+    static const QStringList marks{"SHR", "SH", "JT", "ZF", "PZH_JT", "PZH_ZF"};
+    const Db::Rows stored = m_db.select("select " + marks.join(',') + " from GZ_ZB where ND=? and YF=?", {m_year, m_month});
+    if (stored.empty())
+        return;
+    for (const QString &c : marks)
+        m_header[c] = stored.front().value(c);
+}
+
 bool PaySheet::unaudit()
 {
+    readMarks();
+    if (!audited())
+        return false;
     if (!m_header.value("PZH_JT").toString().isEmpty()) {
         Prompt().warn(S("本月工资已生成计提工资凭证，取消审核前，请先删除计提工资凭证！"));
         return false;
@@ -390,6 +417,9 @@ QString PaySheet::voucherNumber(const QDate &date)
 
 bool PaySheet::makeAccrual()
 {
+    readMarks();
+    if (state() != State::Audited)
+        return false;
     const QDate date = accrualDate();
     const QString summary = S("计提") + m_year + S("年") + m_month + S("月工资");
     const Decimal administration = A(m_header.value("GLFY")), selling = A(m_header.value("YYFY")),
@@ -438,6 +468,9 @@ bool PaySheet::makeAccrual()
 
 bool PaySheet::makePayment(const PaymentAccount *account)
 {
+    readMarks();
+    if (state() != State::Accrued)
+        return false;
     if (!account) {
         Prompt().warn(S("还没有选择[支付帐户]呢！"));
         return false;
@@ -481,6 +514,7 @@ bool PaySheet::makePayment(const PaymentAccount *account)
 
 bool PaySheet::deleteAccrual()
 {
+    readMarks();
     if (m_header.value("ZF").toString() == QLatin1String("T")) {
         Prompt().warn(S("本月工资数据已生成支付工资凭证，删除前，请先删除支付工资凭证！"));
         return false;
@@ -491,6 +525,7 @@ bool PaySheet::deleteAccrual()
 
 bool PaySheet::deletePayment()
 {
+    readMarks();
     return deleteVoucher(QStringLiteral("ZF"), QStringLiteral("PZH_ZF"), S("您确信要删除该支付工资凭证吗?"),
                          S("删除支付工资凭证成功！"));
 }

@@ -119,6 +119,9 @@ private:
     /// Deletes the voucher whose number the header keeps in `numberColumn` and clears `flag`.
     bool deleteVoucher(const QString &flag, const QString &numberColumn, const QString &question, const QString &done);
     bool writeHeader();
+    /// The month's audit and voucher marks as stored: another operator may have moved the month
+    /// on since it was shown, and each voucher step acts on the month as it now stands.
+    void readMarks();
     Db::Connection &m_db;
     std::vector<Item> m_items;
     QStringList m_columns;

@@ -326,10 +326,11 @@ void TFormGZ_Main::showLines()
     m_showing = false;
 }
 
-// A save drops the lines with nothing typed: the grid shows the sheet again when it did.
+// A save drops the lines with nothing typed, and a month another operator audited meanwhile is
+// read again: the grid shows the sheet again when either happened.
 void TFormGZ_Main::showDroppedLines()
 {
-    if (int(m_sheet.lines().size()) != m_lines->rowCount())
+    if (int(m_sheet.lines().size()) != m_lines->rowCount() || m_sheet.audited())
         showLines();
 }
 

@@ -384,4 +384,41 @@ TEST_P(FixedAssetsTest, AuditedMonthCannotBeDeletedOrAuditedAgain)
     EXPECT_EQ(Num(asset("A1").value("AccDepValue")), 100);
 }
 
+// Two operators on one month: the rows one of them shows may be older than what is stored. The
+// month audited meanwhile is not audited again (its assets move once), is not deleted, and with
+// its voucher kept meanwhile is neither un-audited nor booked twice.
+TEST_P(FixedAssetsTest, AMonthAuditedOrBookedByAnotherOperatorIsActedOnAsStored)
+{
+    addAsset("A1", 12000, 120, QDate(2024, 1, 5));
+    ASSERT_EQ(Depreciation::Generate(db(), "202403", true), 1);
+    const std::vector<Depreciation::Row> shown = Depreciation::Rows(db(), "202403");
+    std::vector<Depreciation::Row> other = Depreciation::Rows(db(), "202403");
+    prompter().answer(PromptButton::Yes);
+    ASSERT_TRUE(Depreciation::Audit(db(), other, other[0]));
+    ASSERT_EQ(Num(asset("A1").value("AccDepValue")), 100);
+
+    prompter().answer(PromptButton::Yes);
+    EXPECT_FALSE(Depreciation::Audit(db(), shown, shown[0]));
+    EXPECT_EQ(prompter().last(), S("本期固定资产折旧记录已审核，不能重复审核！"));
+    EXPECT_EQ(Num(asset("A1").value("AccDepValue")), 100);
+    prompter().answer(PromptButton::Yes);
+    EXPECT_FALSE(Depreciation::DeleteMonth(db(), "202403", shown[0]));
+    EXPECT_EQ(prompter().last(), S("本期固定资产折旧记录已审核，不能删除！"));
+    EXPECT_TRUE(Depreciation::Generated(db(), "202403"));
+
+    other = Depreciation::Rows(db(), "202403");
+    const std::vector<Depreciation::Row> shownAudited = other;
+    const QString kept = Depreciation::MakeVoucher(db(), other, other[0], [this](const QString &id) {
+        db().exec("update JZPZ_ZB set SH='T' where ID=?", {id});
+    });
+    ASSERT_FALSE(kept.isEmpty());
+    prompter().answer(PromptButton::Yes);
+    EXPECT_FALSE(Depreciation::Unaudit(db(), shownAudited, shownAudited[0]));
+    EXPECT_EQ(prompter().last(), S("本期固定资产折旧记录已经生成凭证，不能取消审核！"));
+    EXPECT_EQ(Num(asset("A1").value("AccDepValue")), 100);
+    EXPECT_TRUE(Depreciation::MakeVoucher(db(), shownAudited, shownAudited[0], {}).isEmpty());
+    EXPECT_EQ(prompter().last(), S("本期固定资产折旧记录已生成凭证，不能重复生成凭证！"));
+    EXPECT_EQ(db().scalar("select count(*) from JZPZ_ZB").toInt(), 1);
+}
+
 VM_INSTANTIATE_DB_TEST(FixedAssetsTest);

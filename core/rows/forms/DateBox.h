@@ -14,6 +14,7 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 template <class Edit>
 class TypedDateBox : public Edit {
@@ -73,6 +74,10 @@ protected:
         Edit::focusInEvent(event);
         // The day is typed over whole.
         this->lineEdit()->selectAll();
+        // A click that brings the keyboard here puts the caret where it landed once the press is
+        // handled; the day is selected again after it, as after Tab.
+        if (event->reason() == Qt::MouseFocusReason)
+            QTimer::singleShot(0, this->lineEdit(), &QLineEdit::selectAll);
     }
 };
 

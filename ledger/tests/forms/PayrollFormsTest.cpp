@@ -48,6 +48,23 @@ protected:
         db().exec("update GG_KM set KMBM='222102' where KMMC=?", {S("个人所得税")});
     }
     Db::Connection &db() { return env->db(); }
+    // February and March 2024 with one line each, March audited or not; the pay sheet shows
+    // February and has copied it.
+    std::unique_ptr<TFormGZ_Main> februaryCopied(bool marchAudited)
+    {
+        db().exec("insert into GZ_ZB(ND,YF,ZBR,SH,JT,ZF,ZJE,GLFY,YYFY,SDS) values('2024','2','a','F','F','F',1000,1000,0,0),"
+                  "('2024','3','a',?,'F','F',5000,5000,0,0)",
+                  {marchAudited ? "T" : "F"});
+        db().exec("insert into GZ_MX(ND,YF,BM,MC,F1,YFXMHJ,SFGZ,FYLX) values('2024','2','E2',?,1000,1000,1000,?),"
+                  "('2024','3','E1',?,5000,5000,5000,?)",
+                  {S("王五"), S("管理费用"), S("李四"), S("管理费用")});
+        std::unique_ptr<TFormGZ_Main> window = paySheet();
+        if (window) {
+            window->edMonth->setValue(2);
+            window->miCopy->trigger();
+        }
+        return window;
+    }
     // The pay sheet the menu item's registration makes.
     static std::unique_ptr<TFormGZ_Main> paySheet()
     {
@@ -111,15 +128,8 @@ TEST_P(PayrollFormsTest, ThePaySheetComputesAuditsAndBooksItsMonth)
 // An audited month takes no lines: pasting another month's lines and saving leave it as stored.
 TEST_P(PayrollFormsTest, AnAuditedMonthTakesNoPastedLinesAndNoSave)
 {
-    db().exec("insert into GZ_ZB(ND,YF,ZBR,SH,JT,ZF,ZJE,GLFY,YYFY,SDS) values('2024','2','a','F','F','F',1000,1000,0,0),"
-              "('2024','3','a','T','F','F',5000,5000,0,0)");
-    db().exec("insert into GZ_MX(ND,YF,BM,MC,F1,YFXMHJ,SFGZ,FYLX) values('2024','2','E2',?,1000,1000,1000,?),"
-              "('2024','3','E1',?,5000,5000,5000,?)",
-              {S("王五"), S("管理费用"), S("李四"), S("管理费用")});
-    const std::unique_ptr<TFormGZ_Main> window = paySheet();
+    const std::unique_ptr<TFormGZ_Main> window = februaryCopied(true);
     ASSERT_TRUE(window);
-    window->edMonth->setValue(2);
-    window->miCopy->trigger();
     EXPECT_TRUE(window->miPaste->isEnabled());
     EXPECT_TRUE(window->tbSave->isEnabled());
     window->edMonth->setValue(3);
@@ -134,6 +144,90 @@ TEST_P(PayrollFormsTest, AnAuditedMonthTakesNoPastedLinesAndNoSave)
     EXPECT_EQ(int(env->prompter().records().size()), asked); // refused silently
     EXPECT_EQ(db().scalar("select ZJE from GZ_ZB where ND='2024' and YF='3'").toDouble(), 5000);
     EXPECT_EQ(db().scalar("select count(*) from GZ_MX where ND='2024' and YF='3'").toInt(), 1);
+}
+
+// Two operators on one month: what the window shows may be older than what is stored. A month
+// audited meanwhile takes no pasted line from the other's save, and keeps its audit mark; a month
+// accrued meanwhile is not un-audited.
+TEST_P(PayrollFormsTest, AMonthAuditedOrAccruedByAnotherOperatorKeepsItsState)
+{
+    const std::unique_ptr<TFormGZ_Main> window = februaryCopied(false);
+    ASSERT_TRUE(window);
+    window->edMonth->setValue(3);
+    ASSERT_TRUE(window->tbSave->isEnabled());
+
+    Payroll::PaySheet other(db());
+    ASSERT_TRUE(other.load("2024", "3"));
+    ASSERT_TRUE(other.audit());
+    env->prompter().answer(PromptButton::Yes); // 本月数据已存在，您确信要粘贴吗?
+    window->miPaste->trigger();
+    ASSERT_EQ(window->lines().rowCount(), 2);
+    const int asked = int(env->prompter().records().size());
+    window->tbSave->trigger();
+    EXPECT_EQ(int(env->prompter().records().size()), asked); // refused silently
+    EXPECT_EQ(db().scalar("select SH from GZ_ZB where ND='2024' and YF='3'").toString(), "T");
+    EXPECT_EQ(db().scalar("select ZJE from GZ_ZB where ND='2024' and YF='3'").toDouble(), 5000);
+    EXPECT_EQ(db().scalar("select count(*) from GZ_MX where ND='2024' and YF='3'").toInt(), 1);
+    EXPECT_EQ(db().scalar("select count(*) from GZ_ZB where ND='2024' and YF='3'").toInt(), 1);
+    // The window now shows the month as stored: audited, its one line, no save.
+    EXPECT_EQ(window->lines().rowCount(), 1);
+    EXPECT_FALSE(window->tbSave->isEnabled());
+    EXPECT_TRUE(window->btUnAudit->isEnabled());
+
+    // The accrual made meanwhile: the window's accrual makes no second voucher and shows the one
+    // made.
+    ASSERT_TRUE(other.load("2024", "3"));
+    ASSERT_TRUE(other.makeAccrual());
+    ASSERT_TRUE(window->btMakeJT->isEnabled());
+    window->btMakeJT->click();
+    EXPECT_EQ(db().scalar("select count(*) from JZPZ_ZB where DJLX='JTGZ'").toInt(), 1);
+    EXPECT_EQ(db().scalar("select PZH_JT from GZ_ZB where ND='2024' and YF='3'").toString(),
+              other.header().value("PZH_JT").toString());
+    EXPECT_TRUE(window->btViewJT->isEnabled());
+    EXPECT_FALSE(window->btUnAudit->isEnabled());
+
+    // A sheet shown audited before the accrual: its un-audit is refused in the rule's words.
+    env->prompter().answer(PromptButton::Yes); // 您确信要删除该计提工资凭证吗?
+    ASSERT_TRUE(other.deleteAccrual());
+    Payroll::PaySheet shownAudited(db());
+    ASSERT_TRUE(shownAudited.load("2024", "3"));
+    ASSERT_TRUE(other.makeAccrual());
+    EXPECT_FALSE(shownAudited.unaudit());
+    EXPECT_EQ(env->prompter().last(), S("本月工资已生成计提工资凭证，取消审核前，请先删除计提工资凭证！"));
+    EXPECT_EQ(db().scalar("select SH from GZ_ZB where ND='2024' and YF='3'").toString(), "T");
+
+    // The payment made meanwhile: the accrual shown without it is not deleted, and no second
+    // payment is made.
+    db().exec("update GG_KM set KMBM='1001' where KMMC=?", {S("现金")});
+    const std::vector<Payroll::PaymentAccount> accounts = Payroll::PaymentAccounts(db());
+    ASSERT_FALSE(accounts.empty());
+    Payroll::PaySheet shownAccrued(db());
+    ASSERT_TRUE(shownAccrued.load("2024", "3"));
+    ASSERT_TRUE(other.makePayment(&accounts.front()));
+    env->prompter().answer(PromptButton::Yes);
+    EXPECT_FALSE(shownAccrued.deleteAccrual());
+    EXPECT_EQ(env->prompter().last(), S("本月工资数据已生成支付工资凭证，删除前，请先删除支付工资凭证！"));
+    EXPECT_EQ(db().scalar("select count(*) from JZPZ_ZB where DJLX in ('JTGZ','ZFGZ')").toInt(), 2);
+    EXPECT_FALSE(shownAccrued.makePayment(&accounts.front()));
+    EXPECT_EQ(db().scalar("select count(*) from JZPZ_ZB where DJLX='ZFGZ'").toInt(), 1);
+}
+
+// A month first saved by another operator while this window showed it empty is stored once.
+TEST_P(PayrollFormsTest, AMonthSavedMeanwhileByAnotherOperatorKeepsOneHeader)
+{
+    const std::unique_ptr<TFormGZ_Main> window = paySheet();
+    ASSERT_TRUE(window);
+    window->edMonth->setValue(4);
+    Payroll::PaySheet other(db());
+    ASSERT_TRUE(other.load("2024", "4"));
+    Payroll::Line *l = other.addLine();
+    ASSERT_NE(l, nullptr);
+    (*l)["BM"] = "E1";
+    (*l)["MC"] = S("李四");
+    ASSERT_TRUE(other.save(true));
+    window->tbSave->trigger();
+    EXPECT_EQ(env->prompter().last(), S("保存成功！"));
+    EXPECT_EQ(db().scalar("select count(*) from GZ_ZB where ND='2024' and YF='4'").toInt(), 1);
 }
 
 // A typed employee code brings the name; the empty line that moving past the last line makes is

@@ -234,6 +234,16 @@ TEST_P(ReportWindowTest, TheDateBoxesTakeADayTypedWholeAndTabGoesOn)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(w.DateTimePicker1->date(), QDate(2025, 3, 9));
     EXPECT_TRUE(w.DateTimePicker1->calendarPopup());
+    // A clerk who clicks into the box, anywhere in its text, types the day whole as after Tab.
+    QLineEdit *text = w.DateTimePicker2->findChild<QLineEdit *>();
+    ASSERT_NE(text, nullptr);
+    w.DateTimePicker1->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() / 3, text->height() / 2));
+    QTest::qWait(20);
+    ASSERT_TRUE(w.DateTimePicker2->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), "20261231");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w.DateTimePicker2->date(), QDate(2026, 12, 31));
 }
 
 // The summary's letter pressed while a day is still being typed sums over the typed day, not the
