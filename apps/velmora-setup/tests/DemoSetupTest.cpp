@@ -2,6 +2,7 @@
 #include "TestEnv.h"
 
 #include "AccountSetCatalogue.h"
+#include "Attendance.h"
 #include "Books.h"
 #include "CodeLookups.h"
 #include "DataProtection.h"
@@ -413,6 +414,8 @@ TEST(DemoSetupTest, TheDemoEmployeesAreRegisteredOnTheSimulatedFingerprintReader
     Login login(dm);
     ASSERT_TRUE(login.create());
     ASSERT_EQ(login.login(0, "admin", "581"), Login::Outcome::Accepted) << prompter->last().toStdString();
+    // A shift to sign against, so the demo's first signing is not refused for want of one.
+    EXPECT_EQ(Attendance::Shifts(dm.MainConnection).size(), 1u);
     const Db::Rows employees = dm.MainConnection.select("select BM,Fingerprint from BM_YG where QY_FLAG='T'");
     ASSERT_FALSE(employees.empty());
     const auto reader = FingerprintReaderLibrary::inFolder(VM_FINGERPRINT_SIMULATORS);
