@@ -510,10 +510,7 @@ TFormCG_YSD::TFormCG_YSD(QWidget *parent)
     : TFormReceivingBase(PurchaseAcceptance::Kind(), S("TFormCG_YSD"), QStringLiteral("采购验收单"))
 {
     setParent(parent);
-    m_acceptance = new PurchaseAcceptance(model(), services(),
-                                          [](const QString &department, const QString &post, QString &code, QString &name) {
-                                              return BLL_2::SignOff(code, name, department, post);
-                                          });
+    m_acceptance = new PurchaseAcceptance(model(), services(), BLL_2::SignedBy);
     setNote(m_acceptance);
     QGridLayout *grid = headerPanel();
     placeHeaderEdit(S("BZ"), QStringLiteral("备注"), 3, 0, 6, S("Edit_BZ"));

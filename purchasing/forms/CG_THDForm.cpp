@@ -509,7 +509,7 @@ void TFormCG_THD::btSignClick()
     if (!model().isOpen() || model().isAudited() || row < 0)
         return;
     QString code, name;
-    if (BLL_2::SignOff(code, name, m_return->stockDepartment(), QStringLiteral("复核岗")) && !name.isEmpty())
+    if (BLL_2::SignedBy(m_return->stockDepartment(), QStringLiteral("复核岗"), code, name) && !name.isEmpty())
         model().lines().setValue(row, S("FHR2"), name);
     refreshOwnControls();
 }

@@ -36,9 +36,7 @@ const QString kCaption = BLL_2::kCheckCaption; // "提示："
 TFormGSP_YPJSBGD_Add::TFormGSP_YPJSBGD_Add(QWidget *owner, RowSet *rows)
     : QDialog(owner), m_rows(rows),
       m_report(FormDM->MainConnection,
-               [](const QString &department, const QString &post, QString &code, QString &name) {
-                   return BLL_2::SignOff(code, name, department, post);
-               },
+               BLL_2::SignedBy,
                [](const Db::Rows &drugs) {
                    RowSetModel list;
                    list.load(drugs);

@@ -107,9 +107,7 @@ SalesOutbound::Services Services(BillFormBase &form, const QString &batchKind, b
     s.exportLines = [&form](const QString &title) {
         DMForm::ExportDataSetToExcel(form.lineData(), title, QStringLiteral("黑体"), 18, &form);
     };
-    s.signOff = [](const QString &department, const QString &post, QString &code, QString &name) {
-        return BLL_2::SignOff(code, name, department, post);
-    };
+    s.signOff = BLL_2::SignedBy;
     return s;
 }
 

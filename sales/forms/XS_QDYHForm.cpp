@@ -40,9 +40,7 @@ TFormXS_QDYH::TFormXS_QDYH(QWidget *owner, const QString &billId, const QString 
     setWindowTitle(QStringLiteral("店长签单优惠 ( F1 -> 签单    F2 -> 整单折扣 )"));
     setFont(DMForm::FormFont());
     resize(900, 460);
-    m_discount = std::make_unique<SignOffDiscount>(
-        FormDM->MainConnection, billId, department,
-        [](const QString &dept, const QString &post, QString &code, QString &name) { return BLL_2::SignOff(code, name, dept, post); });
+    m_discount = std::make_unique<SignOffDiscount>(FormDM->MainConnection, billId, department, BLL_2::SignedBy);
 
     auto *top = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;

@@ -332,13 +332,9 @@ void TFormXS_THD::btSignClick()
     const int row = model().lines().currentRow();
     if (!model().isOpen() || model().isAudited() || row < 0)
         return;
-    try {
-        TFormSign dialog(this, m_return->stockDepartment(), QStringLiteral("验收岗"));
-        if (dialog.exec() == QDialog::Accepted && !dialog.signerName().isEmpty())
-            model().lines().setValue(row, S("YSR2"), dialog.signerName());
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(QStringLiteral("签字失败！原因：") + e.message(), QStringLiteral("签字"));
-    }
+    QString code, name;
+    if (BLL_2::SignedBy(m_return->stockDepartment(), QStringLiteral("验收岗"), code, name) && !name.isEmpty())
+        model().lines().setValue(row, S("YSR2"), name);
     refreshOwnControls();
 }
 

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include "BusinessHelpers.h"
+#include "Database.h"
+
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
 
@@ -106,6 +109,16 @@ bool SignOff(QString &employeeCode, QString &employeeName, const QString &depart
     employeeCode = dialog.signerCode();
     employeeName = dialog.signerName();
     return false;
+}
+
+bool SignedBy(const QString &departmentPrefix, const QString &post, QString &employeeCode, QString &employeeName)
+{
+    try {
+        return !SignOff(employeeCode, employeeName, departmentPrefix, post);
+    } catch (const Db::Error &e) {
+        MessageBoxWithReason(QStringLiteral("签字失败！"), e.message(), QStringLiteral("提示："), MB_OK | MB_ICONWARNING);
+        return false;
+    }
 }
 
 } // namespace BLL_2

@@ -46,5 +46,9 @@ namespace BLL_2 {
 /// signer's code and name, when it ends with OK; true when it was cancelled (the caller stops).
 /// Throws Db::Error when the employees cannot be read.
 bool SignOff(QString &employeeCode, QString &employeeName, const QString &departmentPrefix, const QString &post);
+/// The same sign-off in the form the bill rules take it: true, with the signer's code and name,
+/// when it ends with OK; false when it was cancelled, or after "签字失败！原因：…" when the
+/// employees cannot be read.
+bool SignedBy(const QString &departmentPrefix, const QString &post, QString &employeeCode, QString &employeeName);
 
 } // namespace BLL_2

@@ -4,7 +4,9 @@
 // rejection report's dialog opened blank from the note.
 #include "forms/CG_SHDForm.h"
 
+#include "MD5.h"
 #include "ReceiptTestBase.h"
+#include "forms/SignForm.h"
 #include "forms/DataGrid.h"
 #include "forms/CodeLookupWidgets.h"
 #include "forms/GSP_YPJSBGDForms.h"
@@ -57,6 +59,22 @@ protected:
     }
 };
 
+// Answers the password sign-off that comes up next: its only candidate signs with `password`, or
+// an empty password cancels.
+static void answerSignOff(const char *password)
+{
+    QTimer::singleShot(0, [password] {
+        auto *dialog = qobject_cast<TFormSign *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->Edit_Password->setText(QString::fromUtf8(password));
+        if (*password)
+            dialog->btSure->click();
+        if (dialog->isVisible())
+            dialog->btExit->click();
+    });
+}
+
 TEST_P(TFormCG_SHDTest, ANoteIsTypedWithItsTransportSavedAndAuditedThroughTheWindow)
 {
     TFormCG_SHD form;
@@ -100,6 +118,15 @@ TEST_P(TFormCG_SHDTest, TheAcceptanceTakesScansAndItsPicturesAreReadOnlyOnceAudi
     form.findChild<QComboBox *>("DB_YSJL")->setCurrentText("不合格");
     EXPECT_EQ(m.lines().value(0, "YSJL").toString(), "不合格");
     EXPECT_DOUBLE_EQ(m.lines().value(0, "HGSL").toDouble(), 3) << "no rule ties the conclusion to the quantity";
+    // 签字: the second acceptor of the stock department signs with the password; a cancelled
+    // sign-off writes nothing.
+    db().exec("insert into BM_YG(BM,MC,BMBM,GW,MM,QY_FLAG) values('E02','钱验收','01','验收岗',?,'T')", {MD5::Md5Hex("222")});
+    for (const char *password : {"", "222"}) {
+        SCOPED_TRACE(password);
+        answerSignOff(password);
+        form.findChild<QPushButton *>("btSign")->click();
+        EXPECT_EQ(m.lines().value(0, "YSR2").toString(), *password ? "钱验收" : "");
+    }
 
     QString readOnly;
     ASSERT_TRUE(form.acceptance().openPictures(readOnly));
@@ -198,6 +225,16 @@ TEST_P(TFormCG_SHDTest, TheRejectionReportOpensBlankInTheOperatorsDepartment)
     EXPECT_EQ(dialog.report().value("BMBM").toString(), "01");
     EXPECT_FALSE(dialog.findChild<QPushButton *>("btUp")->isVisibleTo(&dialog));
     EXPECT_TRUE(dialog.findChild<QPushButton *>("btSign1")->isEnabled());
+
+    // The acceptor signs the first opinion with the password; a cancelled sign-off signs nothing.
+    db().exec("insert into BM_YG(BM,MC,BMBM,GW,MM,QY_FLAG) values('E02','钱验收','01','验收岗',?,'T')", {MD5::Md5Hex("222")});
+    dialog.findChild<QLineEdit *>("DBEdit_YJ1")->setText("拒收");
+    for (const char *password : {"", "222"}) {
+        SCOPED_TRACE(password);
+        answerSignOff(password);
+        dialog.findChild<QPushButton *>("btSign1")->click();
+        EXPECT_EQ(dialog.report().value("QZ1").toString(), *password ? "钱验收" : "") << prompter().last().toStdString();
+    }
 }
 
 VM_INSTANTIATE_DB_TEST(TFormCG_SHDTest);

@@ -3,15 +3,19 @@
 // receivable shown, the review's re-check panel, its hot keys and the printed return.
 #include "forms/CG_THDForm.h"
 
+#include "MD5.h"
 #include "ReceiptTestBase.h"
+#include "forms/SignForm.h"
 #include "forms/DataGrid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 class TFormCG_THDTest : public vmtest::StockBillTest {
@@ -113,6 +117,25 @@ TEST_P(TFormCG_THDTest, TheReviewShowsTheRecheckPanelAndAuditsDespiteGspCheck)
     ASSERT_TRUE(review.model().openNumber());
     EXPECT_EQ(review.windowTitle(), "采购退货单复核 ( 单号: " + id + " )");
     EXPECT_TRUE(review.findChild<QWidget *>("Panel_FH")->isVisibleTo(&review));
+    // 签字: the reviewer of the stock department signs the line with the password; a cancelled
+    // sign-off writes nothing.
+    db().exec("insert into BM_YG(BM,MC,BMBM,GW,MM,QY_FLAG) values('E03','赵复核','01','复核岗',?,'T')", {MD5::Md5Hex("333")});
+    review.model().lines().setCurrentRow(0);
+    for (const char *password : {"", "333"}) {
+        SCOPED_TRACE(password);
+        QTimer::singleShot(0, [password] {
+            auto *dialog = qobject_cast<TFormSign *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->Edit_Password->setText(QString::fromUtf8(password));
+            if (*password)
+                dialog->btSure->click();
+            if (dialog->isVisible())
+                dialog->btExit->click();
+        });
+        review.findChild<QPushButton *>("btSign")->click();
+        EXPECT_EQ(review.model().lines().value(0, "FHR2").toString(), *password ? "赵复核" : "");
+    }
     review.findChild<QPushButton *>("btAllPassed")->click();
     EXPECT_EQ(review.model().lines().value(0, "FHJL").toString(), "合格");
     auto *ok = review.findChild<QPushButton *>("btOK");

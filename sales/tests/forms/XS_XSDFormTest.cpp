@@ -4,6 +4,7 @@
 
 #include "BillGridDataSet.h"
 #include "IniFile.h"
+#include "MD5.h"
 #include "forms/DataGrid.h"
 #include "forms/DrugPickListForms.h"
 #include "forms/KC_CLD_POSForm.h"
@@ -13,6 +14,7 @@
 #include "forms/XS_BHDForm.h"
 #include "forms/XS_QDYHForm.h"
 #include "forms/SalesWindows.h"
+#include "forms/SignForm.h"
 #include "forms/XS_XSDForm.h"
 #include "WindowRegistry.h"
 
@@ -165,6 +167,88 @@ TEST_P(TFormXS_XSDTest, TheQuantityTitleNamesTheDosesAndTheClassBoxIsKept)
         form->close();
         EXPECT_EQ(ini.ReadBool("XSD", "FL", stored), !stored);
     }
+}
+
+// The password sign-offs of a sale as the clerk meets them: the manager's 签单 from the sale's
+// window and the reviewer's 签字 in review each write the signer once the password is right; a
+// cancelled sign-off writes nothing.
+TEST_P(TFormXS_XSDTest, TheSaleIsSignedByTheEmployeeWhoTypesTheirPassword)
+{
+    db().exec("insert into BM_YG(BM,MC,BMBM,GW,MM,QY_FLAG,QX_QT) values('E01','李店长','01','负责人',?,'T',?),"
+              "('E03','赵复核','01','复核岗',?,'T','')",
+              {MD5::Md5Hex("111"), QString("'SJTZ'"), MD5::Md5Hex("333")});
+    // Answers the sign-off that comes up next: its only candidate signs with `password`, or an
+    // empty password cancels.
+    const auto answerSignOff = [](const QString &password) {
+        QTimer::singleShot(0, [password] {
+            auto *dialog = qobject_cast<TFormSign *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            if (password.isEmpty()) {
+                dialog->btExit->click();
+                return;
+            }
+            dialog->Edit_Password->setText(password);
+            dialog->btSure->click();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+    };
+    SalesWindows::Register();
+    const TWindowEntry *entry = WindowRegistry::instance().find("XS_XSD");
+    ASSERT_NE(entry, nullptr);
+    auto *form = qobject_cast<TFormXS_XSD *>(entry->Create());
+    ASSERT_NE(form, nullptr);
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    std::unique_ptr<TFormXS_XSD> owned(form);
+    form->show();
+    form->tbADDClick();
+    ASSERT_TRUE(form->sale().lookupDrug("Y001", SalesOutbound::Entry::Typed));
+    form->model().lines().edit(0, "XS", "2");
+
+    for (const char *password : {"", "111"}) {
+        SCOPED_TRACE(password);
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<TFormXS_QDYH *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answerSignOff(QString::fromUtf8(password));
+            asked = true;
+            QTest::keyClick(dialog, Qt::Key_F1); // 签单[&Q]
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        prompter().clear();
+        form->SignOffDiscountClick(); // hot key 430
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(db().scalar("select QDR from XSD_ZB where ID=?", {form->model().billId()}).toString(),
+                  *password ? "李店长" : "")
+            << prompter().texts().join('\n').toStdString();
+    }
+    const QString id = form->model().billId();
+    owned.reset();
+
+    TFormXS_XSD review(nullptr, id);
+    review.show();
+    ASSERT_TRUE(review.model().isOpen());
+    review.model().lines().setCurrentRow(0);
+    auto *sign = review.findChild<QPushButton *>("btSign");
+    ASSERT_NE(sign, nullptr);
+    for (const char *password : {"", "333"}) {
+        SCOPED_TRACE(password);
+        answerSignOff(QString::fromUtf8(password));
+        sign->click();
+        EXPECT_EQ(review.model().lines().value(0, "FHR2").toString(), *password ? "赵复核" : "");
+    }
+    // Employees that cannot be read: the sign-off says what failed and why, and signs nothing.
+    review.model().lines().setValue(0, "FHR2", QString());
+    db().exec("alter table BM_YG rename to BM_YG_AWAY");
+    prompter().clear();
+    sign->click();
+    db().exec("alter table BM_YG_AWAY rename to BM_YG");
+    EXPECT_TRUE(prompter().last().startsWith("签字失败！原因：")) << prompter().last().toStdString();
+    EXPECT_EQ(review.model().lines().value(0, "FHR2").toString(), "");
 }
 
 // Hot key 408 opens the member card input; the card's member becomes the customer and the card
