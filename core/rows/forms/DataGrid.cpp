@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -31,6 +32,20 @@ constexpr int kButtonWidth = 16;
 // The levels of a title: "上午|库内|温度℃" is drawn on three levels, the last part taking what
 // the title's levels leave of the header's height.
 QStringList titleLevels(const QString &title) { return title.split(QLatin1Char('|')); }
+
+// The lines of a title's last part: a line break ("数量\r(3付)") puts what follows below.
+QStringList titleLines(const QString &part)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    return part.split(breaks);
+}
+
+// The lines a title takes in the header: one per upper part, and those of its last part.
+qsizetype titleHeight(const QString &title)
+{
+    const QStringList parts = titleLevels(title);
+    return parts.size() - 1 + titleLines(parts.last()).size();
+}
 
 // The parts of a title down to `level`: what neighbours must share to share that band.
 QString titlePrefix(const QString &title, int level)
@@ -100,7 +115,7 @@ private:
     {
         qsizetype most = 1;
         for (int i = 0; i < m_layout.columnCount(); ++i)
-            most = std::max(most, titleLevels(m_layout.column(i).title).size());
+            most = std::max(most, titleHeight(m_layout.column(i).title));
         return int(most);
     }
 
@@ -134,7 +149,10 @@ private:
         }
         painter->save();
         painter->setPen(colour == TitleColour::Blue ? QColor(Qt::blue) : palette().color(QPalette::WindowText));
-        painter->drawText(textRect, int(align), fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+        QStringList lines = titleLines(text);
+        for (QString &l : lines)
+            l = fontMetrics().elidedText(l, Qt::ElideRight, textRect.width());
+        painter->drawText(textRect, int(align), lines.join(QLatin1Char('\n')));
         painter->restore();
     }
 

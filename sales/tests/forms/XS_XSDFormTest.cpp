@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -158,8 +159,11 @@ TEST_P(TFormXS_XSDTest, TheQuantityTitleNamesTheDosesAndTheClassBoxIsKept)
         const int quantity = grid.indexOfField("XS");
         ASSERT_GE(quantity, 0);
         EXPECT_EQ(grid.column(quantity).title, "数量");
+        QHeaderView *titles = form->lineGrid()->view()->horizontalHeader();
+        const int oneLine = titles->sizeHint().height();
         form->sale().setDoses("3");
         EXPECT_EQ(grid.column(quantity).title, "数量\r(3付)");
+        EXPECT_GT(titles->sizeHint().height(), oneLine) << "数量 above the doses, on two lines";
         form->sale().setDoses("1");
         EXPECT_EQ(grid.column(quantity).title, "数量");
         box->click();

@@ -91,7 +91,8 @@ TEST_P(DataGridTest, ShowsTheLayoutAndKeepsTheWidthAUserDrags)
     EXPECT_FALSE(frozen->isVisible());
 }
 
-// A title of n parts takes n levels of the header; the header is as high as its deepest title.
+// A title of n parts takes n levels of the header, and a line break in its last part a line more
+// ("数量" above the doses); the header is as high as its deepest title.
 TEST_P(DataGridTest, TheHeaderIsAsHighAsItsDeepestTitle)
 {
     GridLayout &layout = grid->gridLayout();
@@ -99,7 +100,7 @@ TEST_P(DataGridTest, TheHeaderIsAsHighAsItsDeepestTitle)
     const struct {
         const char *title;
         int levels;
-    } titles[] = {{"上午|记录人", 2}, {"上午|库内|温度℃", 3}, {"数量", 1}};
+    } titles[] = {{"上午|记录人", 2}, {"上午|库内|温度℃", 3}, {"数量\r(3付)", 2}, {"上午|数量\n(3付)", 3}, {"数量", 1}};
     for (const auto &t : titles) {
         SCOPED_TRACE(t.title);
         {
