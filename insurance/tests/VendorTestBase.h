@@ -47,6 +47,7 @@ protected:
             reset();
         else
             reinterpret_cast<void (*)()>(simulator.resolve("vmsim_clear"))();
+        reinterpret_cast<void (*)()>(simulator.resolve("vmsim_restart_serials"))();
         CurrentInsuredPerson = TInsuredPerson{};
         registerModule();
         DMForm::CreateInsuranceModule();

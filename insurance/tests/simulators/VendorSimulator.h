@@ -115,11 +115,14 @@ inline std::string money(double v)
     return b;
 }
 
-inline int serial()
+// The plug-in stays loaded for the whole run: each test starts its numbers again.
+inline int &serialCount()
 {
     static int n = 0;
-    return ++n;
+    return n;
 }
+
+inline int serial() { return ++serialCount(); }
 
 } // namespace vmsim
 
@@ -132,6 +135,7 @@ VMSIM_EXPORT const char *vmsim_request(const char *trade)
     return text.c_str();
 }
 VMSIM_EXPORT const char *vmsim_journal() { return vmsim::journal().c_str(); }
+VMSIM_EXPORT void vmsim_restart_serials() { vmsim::serialCount() = 0; }
 VMSIM_EXPORT void vmsim_clear()
 {
     vmsim::requests().clear();
