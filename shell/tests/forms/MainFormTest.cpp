@@ -58,7 +58,7 @@ const QStringList kFakeItems{"XT_ChangeZT", "XT_ReLogin",  "XT_LockScreen", "XT_
                              "Navigator",   "CG_RKD",      "KC_KCMX",       "FZ_MSG",    "JS_YSYFKFXB",
                              "JS_YSYFKMXB", "ZT_YPKC",     "KC_DRSH",       "SP_DHD",    "SP_XDD",
                              "XT_Option",   "XT_Restore",  "XT_JZ",         "ZW_JZ",     "FZ_JB",
-                             "XT_UpdateDB", "CG_DHD"};
+                             "XT_UpdateDB", "CG_DHD",      "XT_ChangePass"};
 
 void settle()
 {
@@ -80,13 +80,28 @@ protected:
         env->dm().SessionOperator.AccountSetName = "演示账套";
         env->dm().SessionOperator.MachineName = "pc1";
         env->dm().GlobalSettings.DWMC = "示范医药";
+        // The registry is the process's: each test starts with these items unregistered, and the
+        // windows other suites registered for them come back afterwards.
+        WindowRegistry &registry = WindowRegistry::instance();
+        for (const QString &item : kFakeItems)
+            if (const TWindowEntry *e = registry.find(item)) {
+                kept.insert(item, *e);
+                registry.remove(item);
+            }
     }
     void TearDown() override
     {
         main.reset();
         settle();
+        WindowRegistry &registry = WindowRegistry::instance();
         for (const QString &item : kFakeItems)
-            WindowRegistry::instance().remove(item);
+            registry.remove(item);
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+            if (it->Kind == TWindowKind::Single)
+                registry.registerSingle(it.key(), it->Create);
+            else
+                registry.registerModal(it.key(), it->Run);
+        kept.clear();
         MainWindowHooks::instance().clearStartupHooks();
         DbTest::TearDown();
     }
@@ -105,6 +120,7 @@ protected:
         s.QX_CD = rights;
     }
     bool enabled(const QString &item) { return main->menuItem(item) && main->menuItem(item)->isEnabled(); }
+    QHash<QString, TWindowEntry> kept;
     int logCount(const QString &content)
     {
         return env->db().scalar("select count(*) from GG_LOG where CONTENT=?", {content}).toInt();
@@ -711,6 +727,10 @@ TEST_P(TFormMainTest, ARestoreOfANewerDatabaseEndsTheProgramAtOnce)
     EXPECT_FALSE(env->prompter().texts().contains("您确认要退出系统吗?"));
     EXPECT_EQ(logCount("退出[后台]"), 0);
     MainWindowHooks::instance().setCloseDataModule(nullptr);
+    // The end told the application to quit; without its loop running that would stop every later
+    // dialog of the suite at once. Running the loop takes the request and leaves it running again.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
 }
 
 TEST_P(TFormMainTest, SpecialActions)
