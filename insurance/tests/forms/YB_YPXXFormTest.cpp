@@ -31,6 +31,26 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+// Picks 上传目录对照 from the pop-up of the own-drug list `grid`; whether it could be picked.
+static bool pickUploadFromPopUp(DataGrid *grid)
+{
+    bool enabled = false;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *a : menu->actions())
+            if (a->text() == "上传目录对照") {
+                enabled = a->isEnabled();
+                if (enabled)
+                    a->trigger();
+            }
+        menu->close();
+    });
+    emit grid->customContextMenuRequested(QPoint(5, 5));
+    return enabled;
+}
+
 class TFormYB_YPXXTest : public NationTestBase {
 protected:
     void prepare() override
@@ -96,6 +116,12 @@ TEST_P(TFormYB_YPXXTest, TheMenuItemOpensTheWindowThatMapsTheCurrentDrug)
     form->mapping().catalogue().setCurrentRow(0);
     form->findChild<QPushButton *>("btnMatch")->click();
     EXPECT_EQ(db().scalar("select YBBM from BM_YP where BM='Y001'").toString(), "XJ01");
+
+    // The platform's module uploads no single drug's mapping: the pop-up's item cannot be picked.
+    prompter().clear();
+    EXPECT_FALSE(pickUploadFromPopUp(grid1));
+    EXPECT_TRUE(prompter().texts().isEmpty()) << prompter().texts().join('\n').toStdString();
+    EXPECT_FALSE(bridge->trades().contains("3301"));
     form->close();
 }
 
@@ -292,24 +318,7 @@ TEST_P(YB_YPXXChifengTest, ThePopUpUploadsTheCurrentDrugsMappingAfterItsQuestion
     drugs.setCurrentRow(row);
     auto *grid = form->findChild<DataGrid *>("DBGridEh1");
 
-    // Picks 上传目录对照 from the pop-up of the own-drug list; whether it could be picked.
-    const auto pickUpload = [&] {
-        bool enabled = false;
-        QTimer::singleShot(0, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            for (QAction *a : menu->actions())
-                if (a->text() == "上传目录对照") {
-                    enabled = a->isEnabled();
-                    if (enabled)
-                        a->trigger();
-                }
-            menu->close();
-        });
-        emit grid->customContextMenuRequested(QPoint(5, 5));
-        return enabled;
-    };
+    const auto pickUpload = [grid] { return pickUploadFromPopUp(grid); };
 
     prompter().answer(PromptButton::No);
     ASSERT_TRUE(pickUpload()) << "the interface uploads one drug's mapping";
