@@ -58,7 +58,7 @@ TFormGSP_Add::TFormGSP_Add(const Gsp::Record &record, QWidget *owner, RowSetMode
                [](const Db::Rows &drugs) { return DMForm::ChooseAmongDrugs(drugs); },
                [](const QString &department, const QString &post, QString &name) {
                    QString code;
-                   return !BLL_2::SignOff(code, name, department, post);
+                   return BLL_2::SignedBy(department, post, code, name);
                },
                [](const QString &department, const QString &drug, QVariantMap &batch) {
                    TChoiceSCPH chosen;

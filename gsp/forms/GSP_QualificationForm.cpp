@@ -45,7 +45,7 @@ TFormGSP_Qualification::TFormGSP_Qualification(const Gsp::ApprovalKind &kind, QW
           },
           [](const QString &post, QString &name) {
               QString code;
-              return !BLL_2::SignOff(code, name, QString(), post);
+              return BLL_2::SignedBy(QString(), post, code, name);
           })
 {
     setWindowTitle(kind.caption);

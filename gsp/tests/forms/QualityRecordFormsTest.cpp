@@ -53,6 +53,14 @@ TEST_P(QualityRecordFormsTest, ALossApprovalSignedByAnotherOpensLockedAndAnUnsig
                              EXPECT_TRUE(d.btSave->isEnabled());
                              EXPECT_TRUE(d.control("BSZS")->isEnabled());
                              EXPECT_TRUE(sign->isEnabled());
+                             // Employees that cannot be read: the sign-off says what failed and
+                             // why, and signs nothing.
+                             db().exec("alter table BM_YG rename to BM_YG_AWAY");
+                             prompter().clear();
+                             sign->click();
+                             db().exec("alter table BM_YG_AWAY rename to BM_YG");
+                             EXPECT_TRUE(prompter().last().startsWith("签字失败！原因：")) << prompter().last().toStdString();
+                             EXPECT_TRUE(d.editor().value("FZR").toString().isEmpty());
                          }));
 }
 
