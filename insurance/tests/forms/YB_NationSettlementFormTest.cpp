@@ -174,52 +174,64 @@ TEST_P(TFormYB_NationSettlementTest, EscCancelsAndTheSameSaleReopensWithItsPreSe
 TEST_P(TFormYB_NationSettlementTest, F2OpensTheEntitlementWindowAndF5ChangesThePassword)
 {
     sale(2);
-    TFormYB_NationSettlement d;
-    d.prepare(*module(), TYB_Nation::Mode::PreSettlement);
-    QTest::keyClick(&d, Qt::Key_F2);
-    EXPECT_FALSE(bridge->trades().contains("2001")) << "F2 waits for a read";
-    QTest::keyClick(&d, Qt::Key_F1);
+    PaymentSplit split(*model);
+    split.open();
     int shownRows = -1;
     QString firstType;
-    whenShown<TFormYB_Dyjc>([&](TFormYB_Dyjc &w) {
-        EXPECT_EQ(w.windowTitle(), "人员待遇享受检查");
-        shownRows = w.rows()->rowCount();
-        firstType = w.rows()->value(0, "checkType").toString();
-        w.accept();
+    bool worked = false;
+    whenShown<TFormYB_NationSettlement>([&](TFormYB_NationSettlement &d) {
+        QTest::keyClick(&d, Qt::Key_F2);
+        EXPECT_FALSE(bridge->trades().contains("2001")) << "F2 waits for a read";
+        QTest::keyClick(&d, Qt::Key_F1);
+        whenShown<TFormYB_Dyjc>([&](TFormYB_Dyjc &w) {
+            EXPECT_EQ(w.windowTitle(), "人员待遇享受检查");
+            shownRows = w.rows()->rowCount();
+            firstType = w.rows()->value(0, "checkType").toString();
+            w.accept();
+        });
+        QTest::keyClick(&d, Qt::Key_F2);
+        QTest::keyClick(&d, Qt::Key_F5);
+
+        // Enter moves on instead of closing.
+        d.activateWindow();
+        d.Combo_MedType->setFocus();
+        EXPECT_EQ(d.focusWidget(), d.Combo_MedType);
+        QTest::keyClick(&d, Qt::Key_Return);
+        EXPECT_NE(d.focusWidget(), d.Combo_MedType);
+        EXPECT_TRUE(d.isVisible());
+        worked = true;
+        QTest::keyClick(&d, Qt::Key_Escape);
     });
-    QTest::keyClick(&d, Qt::Key_F2);
+    EXPECT_FALSE(split.payWithInsurance());
+    ASSERT_TRUE(worked);
     EXPECT_EQ(shownRows, 2);
     EXPECT_EQ(firstType, "基金项检查");
-    QTest::keyClick(&d, Qt::Key_F5);
     EXPECT_TRUE(cardLog().contains("ChangeYBPZPass(H61010000001,612345199001011234,张三,610100)")) << cardLog().toStdString();
-
-    // Enter moves on instead of closing.
-    d.show();
-    QApplication::setActiveWindow(&d);
-    d.Combo_MedType->setFocus();
-    ASSERT_EQ(d.focusWidget(), d.Combo_MedType);
-    QTest::keyClick(&d, Qt::Key_Return);
-    EXPECT_NE(d.focusWidget(), d.Combo_MedType);
-    EXPECT_TRUE(d.isVisible());
 }
 
 TEST_P(TFormYB_NationSettlementTest, APlainPersonReadIsConfirmedWithF4AndAFailedReadClearsTheDialog)
 {
-    TFormYB_NationSettlement d;
-    d.prepare(*module(), TYB_Nation::Mode::GetPersonInfo);
-    EXPECT_FALSE(d.Button_Settle->isEnabled());
-    QTest::keyClick(&d, Qt::Key_F1);
-    EXPECT_TRUE(d.Button_Settle->isEnabled());
-    failCard("ReadCardBas");
-    QTest::keyClick(&d, Qt::Key_F1);
-    EXPECT_EQ(text(d, "姓名"), "");
-    EXPECT_EQ(d.insuranceRows()->rowCount(), 0);
-    EXPECT_FALSE(d.Button_Settle->isEnabled());
-    EXPECT_FALSE(d.Button_PreSettle->isEnabled());
+    bool worked = false;
+    whenShown<TFormYB_NationSettlement>([&](TFormYB_NationSettlement &d) {
+        EXPECT_FALSE(d.Button_Settle->isEnabled());
+        QTest::keyClick(&d, Qt::Key_F1);
+        EXPECT_TRUE(d.Button_Settle->isEnabled());
+        failCard("ReadCardBas");
+        QTest::keyClick(&d, Qt::Key_F1);
+        EXPECT_EQ(text(d, "姓名"), "");
+        EXPECT_EQ(d.insuranceRows()->rowCount(), 0);
+        EXPECT_FALSE(d.Button_Settle->isEnabled());
+        EXPECT_FALSE(d.Button_PreSettle->isEnabled());
+        d.Combo_MedType->setCurrentIndex(d.Combo_MedType->findData("14"));
+        worked = true;
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    QString customer, card;
+    EXPECT_FALSE(DMForm::ReadInsuredPerson(customer, card, 0));
+    ASSERT_TRUE(worked);
 
-    // Closing keeps the chosen category for the next start.
-    d.Combo_MedType->setCurrentIndex(d.Combo_MedType->findData("14"));
-    d.closeDatasets();
+    // The program's end closes the dialog, which keeps the chosen category for the next start.
+    DMForm::CloseInsuranceSessions();
     EXPECT_EQ(ini().ReadString("YB", "MedicalType"), "14");
 }
 
