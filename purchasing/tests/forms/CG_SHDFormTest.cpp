@@ -6,7 +6,7 @@
 
 #include "MD5.h"
 #include "ReceiptTestBase.h"
-#include "forms/SignForm.h"
+#include "SignOffAnswer.h"
 #include "forms/DataGrid.h"
 #include "forms/CodeLookupWidgets.h"
 #include "forms/GSP_YPJSBGDForms.h"
@@ -59,22 +59,6 @@ protected:
     }
 };
 
-// Answers the password sign-off that comes up next: its only candidate signs with `password`, or
-// an empty password cancels.
-static void answerSignOff(const char *password)
-{
-    QTimer::singleShot(0, [password] {
-        auto *dialog = qobject_cast<TFormSign *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        dialog->Edit_Password->setText(QString::fromUtf8(password));
-        if (*password)
-            dialog->btSure->click();
-        if (dialog->isVisible())
-            dialog->btExit->click();
-    });
-}
-
 TEST_P(TFormCG_SHDTest, ANoteIsTypedWithItsTransportSavedAndAuditedThroughTheWindow)
 {
     TFormCG_SHD form;
@@ -123,7 +107,7 @@ TEST_P(TFormCG_SHDTest, TheAcceptanceTakesScansAndItsPicturesAreReadOnlyOnceAudi
     db().exec("insert into BM_YG(BM,MC,BMBM,GW,MM,QY_FLAG) values('E02','钱验收','01','验收岗',?,'T')", {MD5::Md5Hex("222")});
     for (const char *password : {"", "222"}) {
         SCOPED_TRACE(password);
-        answerSignOff(password);
+        vmtest::AnswerSignOff(password);
         form.findChild<QPushButton *>("btSign")->click();
         EXPECT_EQ(m.lines().value(0, "YSR2").toString(), *password ? "钱验收" : "");
     }
@@ -231,7 +215,7 @@ TEST_P(TFormCG_SHDTest, TheRejectionReportOpensBlankInTheOperatorsDepartment)
     dialog.findChild<QLineEdit *>("DBEdit_YJ1")->setText("拒收");
     for (const char *password : {"", "222"}) {
         SCOPED_TRACE(password);
-        answerSignOff(password);
+        vmtest::AnswerSignOff(password);
         dialog.findChild<QPushButton *>("btSign1")->click();
         EXPECT_EQ(dialog.report().value("QZ1").toString(), *password ? "钱验收" : "") << prompter().last().toStdString();
     }

@@ -5,17 +5,15 @@
 
 #include "MD5.h"
 #include "ReceiptTestBase.h"
-#include "forms/SignForm.h"
+#include "SignOffAnswer.h"
 #include "forms/DataGrid.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 class TFormCG_THDTest : public vmtest::StockBillTest {
@@ -123,16 +121,7 @@ TEST_P(TFormCG_THDTest, TheReviewShowsTheRecheckPanelAndAuditsDespiteGspCheck)
     review.model().lines().setCurrentRow(0);
     for (const char *password : {"", "333"}) {
         SCOPED_TRACE(password);
-        QTimer::singleShot(0, [password] {
-            auto *dialog = qobject_cast<TFormSign *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            dialog->Edit_Password->setText(QString::fromUtf8(password));
-            if (*password)
-                dialog->btSure->click();
-            if (dialog->isVisible())
-                dialog->btExit->click();
-        });
+        vmtest::AnswerSignOff(password);
         review.findChild<QPushButton *>("btSign")->click();
         EXPECT_EQ(review.model().lines().value(0, "FHR2").toString(), *password ? "赵复核" : "");
     }

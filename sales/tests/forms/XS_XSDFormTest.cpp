@@ -14,7 +14,7 @@
 #include "forms/XS_BHDForm.h"
 #include "forms/XS_QDYHForm.h"
 #include "forms/SalesWindows.h"
-#include "forms/SignForm.h"
+#include "SignOffAnswer.h"
 #include "forms/XS_XSDForm.h"
 #include "WindowRegistry.h"
 
@@ -181,23 +181,6 @@ TEST_P(TFormXS_XSDTest, TheSaleIsSignedByTheEmployeeWhoTypesTheirPassword)
     db().exec("insert into BM_YG(BM,MC,BMBM,GW,MM,QY_FLAG,QX_QT) values('E01','李店长','01','负责人',?,'T',?),"
               "('E03','赵复核','01','复核岗',?,'T','')",
               {MD5::Md5Hex("111"), QString("'SJTZ'"), MD5::Md5Hex("333")});
-    // Answers the sign-off that comes up next: its only candidate signs with `password`, or an
-    // empty password cancels.
-    const auto answerSignOff = [](const QString &password) {
-        QTimer::singleShot(0, [password] {
-            auto *dialog = qobject_cast<TFormSign *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            if (password.isEmpty()) {
-                dialog->btExit->click();
-                return;
-            }
-            dialog->Edit_Password->setText(password);
-            dialog->btSure->click();
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-    };
     SalesWindows::Register();
     const TWindowEntry *entry = WindowRegistry::instance().find("XS_XSD");
     ASSERT_NE(entry, nullptr);
@@ -217,7 +200,7 @@ TEST_P(TFormXS_XSDTest, TheSaleIsSignedByTheEmployeeWhoTypesTheirPassword)
             auto *dialog = qobject_cast<TFormXS_QDYH *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
-            answerSignOff(QString::fromUtf8(password));
+            vmtest::AnswerSignOff(password);
             asked = true;
             QTest::keyClick(dialog, Qt::Key_F1); // 签单[&Q]
             if (dialog->isVisible())
@@ -241,7 +224,7 @@ TEST_P(TFormXS_XSDTest, TheSaleIsSignedByTheEmployeeWhoTypesTheirPassword)
     ASSERT_NE(sign, nullptr);
     for (const char *password : {"", "333"}) {
         SCOPED_TRACE(password);
-        answerSignOff(QString::fromUtf8(password));
+        vmtest::AnswerSignOff(password);
         sign->click();
         EXPECT_EQ(review.model().lines().value(0, "FHR2").toString(), *password ? "赵复核" : "");
     }
