@@ -189,12 +189,8 @@ void TFormKC_DBD::btSignClick()
     if (!model().isOpen() || model().isAudited() || row < 0)
         return;
     QString code, name;
-    try {
-        if (!BLL_2::SignOff(code, name, StockBills::StockDepartment(model()), S("复核岗")))
-            lines.setValue(row, S("FHR2"), name);
-    } catch (const Db::Error &e) {
-        FormDM->prompter().error(e.message());
-    }
+    if (BLL_2::SignedBy(StockBills::StockDepartment(model()), S("复核岗"), code, name))
+        lines.setValue(row, S("FHR2"), name);
 }
 
 void TFormKC_DBD::btAllPassedClick()

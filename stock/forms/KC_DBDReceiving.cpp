@@ -367,7 +367,7 @@ void TFormKC_DRList::btSignClick()
     if (row < 0 || m_bills.currentRow() < 0)
         return;
     QString code, name;
-    if (!BLL_2::SignOff(code, name, m_bills.value(m_bills.currentRow(), S("DRBMBM")).toString(), S("验收岗"))) {
+    if (BLL_2::SignedBy(m_bills.value(m_bills.currentRow(), S("DRBMBM")).toString(), S("验收岗"), code, name)) {
         m_lines.setValue(row, S("YSR2"), name);
         showCurrentLine();
     }

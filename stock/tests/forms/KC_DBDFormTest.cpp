@@ -177,6 +177,13 @@ TEST_P(TFormKC_DBDTest, AReviewedTransferIsAuditedOnlyInItsReviewOnceEveryLinePa
     review.show();
     EXPECT_TRUE(review.windowTitle().endsWith("复核 ( 单号: " + id + " )"));
     ASSERT_TRUE(review.model().isOpen());
+    // A sign-off whose signers cannot be read says what failed and why, and signs nothing.
+    db().exec("alter table BM_YG rename to BM_YG_AWAY");
+    review.model().lines().setCurrentRow(0);
+    review.findChild<QPushButton *>("btSign")->click();
+    db().exec("alter table BM_YG_AWAY rename to BM_YG");
+    EXPECT_TRUE(prompter().last().startsWith("签字失败！原因：")) << prompter().last().toStdString();
+    EXPECT_TRUE(review.model().lines().value(0, "FHR2").toString().isEmpty());
     review.model().lines().setValue(0, "FHSL", 4);
     review.findChild<QPushButton *>("btOK")->click();
     EXPECT_EQ(prompter().last(), "当前行的[包装情况]还没有填写呢！");
