@@ -214,7 +214,14 @@ void ChangeRequest::save(Db::Connection &db, const QDate &day)
         return;
     }
     values << m_id;
-    db.exec(S("update GSP_SJXGJL set ") + sets.join(QLatin1Char(',')) + S(" where ID=?"), values);
+    // An agreed request is done: a dialog opened before a reviewer agreed to it does not bring it
+    // back undecided.
+    if (db.exec(S("update GSP_SJXGJL set ") + sets.join(QLatin1Char(',')) + S(" where ID=? and (YJ is null or YJ<>?)"),
+                values << QStringLiteral("同意"))
+        == 0)
+        throw Db::Error(db.scalar(S("select count(*) from GSP_SJXGJL where ID=?"), {m_id}).toInt() > 0
+                            ? QStringLiteral("该数据修改申请已经同意执行，不能再修改！")
+                            : QStringLiteral("该数据修改申请已不存在！"));
     tx.commit();
 }
 
