@@ -354,7 +354,9 @@ TEST_P(MaintenanceFormsTest, TheLineGridsShowEachColumnOnceAndWideEnoughForItsTe
             EXPECT_GT(width("YXQZ"), cells.horizontalAdvance("2029-12-31"));
             if (std::string(item) != "GSP_JXQYPGZJL") { // its generation needs a batch near expiry
                 d.findChild<QPushButton *>("btGetData")->click();
-                QCoreApplication::processEvents();
+                // The widening waits for the lines to settle: the records' generation posts more.
+                for (int i = 0; i < 5; ++i)
+                    QCoreApplication::processEvents();
                 EXPECT_GT(width("SCCJ"), cells.horizontalAdvance("华北制药集团有限责任公司"));
             }
             prompter().answer(PromptButton::Yes); // leave without saving
