@@ -302,6 +302,47 @@ TEST_P(MaintenanceFormsTest, AnApprovedPlanKeepsItsLineCountWhateverKeysArePress
     }));
 }
 
+// A plan approved earlier and opened again by 编辑 keeps its lines too: Down on its last line,
+// Enter on its last cell, the line buttons, the drug pick button and the generation add nothing.
+TEST_P(MaintenanceFormsTest, AnApprovedPlanOpenedAgainTakesNoLine)
+{
+    for (const auto &[item, table] : {std::pair{"GSP_YHJH", "GSP_YHJH_MX"}, {"GSP_JCJH", "GSP_JCJH_MX"}}) {
+        SCOPED_TRACE(item);
+        auto list = open(item);
+        ASSERT_TRUE(list);
+        QString id;
+        ASSERT_TRUE(inDialog([&] { list->tbAdd->trigger(); }, [&](TFormGSP_Add &d) {
+            ASSERT_TRUE(d.editor().enterLineDrug(0, "Y2", true));
+            d.btOK->click();
+            ASSERT_EQ(prompter().last(), "审核通过成功！");
+            id = d.editor().text("ID");
+        }));
+        list->DateTimePicker1->setDate(QDate(2024, 1, 1));
+        list->DateTimePicker2->setDate(QDate::currentDate().addDays(1));
+        list->tbHZClick();
+        ASSERT_EQ(list->list().rows().rowCount(), 1);
+        ASSERT_TRUE(inDialog([&] { list->tbEdit->trigger(); }, [&](TFormGSP_Add &d) {
+            ASSERT_TRUE(d.editor().isApproved());
+            ASSERT_EQ(d.editor().lines().rowCount(), 1);
+            QTableView *grid = d.DBGridEh_MX->view();
+            const int lastColumn = grid->model()->columnCount() - 1;
+            for (const auto &[key, column] : {std::pair{Qt::Key_Down, 0}, {Qt::Key_Return, lastColumn}, {Qt::Key_Insert, 0}}) {
+                grid->setCurrentIndex(grid->model()->index(0, column));
+                QTest::keyClick(grid, key);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(d.editor().lines().rowCount(), 1) << "key " << key;
+            }
+            d.btAddLine->click();
+            emit d.DBGridEh_MX->editButtonClicked(0, 0);
+            if (auto *generate = d.findChild<QPushButton *>("btGetData"))
+                generate->click();
+            EXPECT_EQ(d.editor().lines().rowCount(), 1);
+            EXPECT_FALSE(d.btSave->isEnabled());
+        }));
+        EXPECT_EQ(db().scalar(QString("select count(*) from ") + table + " where ID=?", {id}).toInt(), 1);
+    }
+}
+
 // 保存 on a new plan, and a new display-check plan, with no drug on its line: the plan is not
 // saved; a drug typed into the line then lets it be saved.
 TEST_P(MaintenanceFormsTest, ANewPlanWithoutADrugIsRefused)
