@@ -386,6 +386,9 @@ struct Record {
     /// The prints name the period (the quick table's "日期范围:", 起始日期 and 截止日期); off: only
     /// 部门 (the equipment's and instruments' record lists).
     bool printsPeriod = true;
+    /// The list's template prints are answered 部门 and the filter boxes' texts; off: the list's
+    /// report has no variables of its own (the transport records').
+    bool listVariables = true;
     Lines lines;
     Sheet sheet;
     std::vector<ListAction> listActions;

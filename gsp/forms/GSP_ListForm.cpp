@@ -874,6 +874,8 @@ std::optional<QVariant> TFormGSP_List::reportVariable(const QString &name) const
         return m_list.toText();
     if (name == QStringLiteral("标题") && m_record.titleVariable)
         return m_list.heading();
+    if (!m_record.listVariables)
+        return std::nullopt;
     if (name == QStringLiteral("部门")) {
         const QString shown = DBLookupComboboxEh_BM ? DBLookupComboboxEh_BM->currentText() : QString();
         return m_record.trimsDepartmentText ? shown.trimmed() : shown;

@@ -117,6 +117,18 @@ TEST_P(DrugTransportFormsTest, ApprovalSavesBeforeItAsksForTheRightAndTheListDel
     EXPECT_EQ(db().scalar("select count(*) from GSP_YSD").toInt(), 0);
 }
 
+// The list's report has no variables of its own: neither the period, nor the department, nor
+// the carrier chosen.
+TEST_P(DrugTransportFormsTest, TheListsReportHasNoVariablesOfItsOwn)
+{
+    auto list = open("GSP_YSD_List");
+    ASSERT_TRUE(list);
+    list->tbHZClick();
+    ASSERT_TRUE(list->list().isOpen());
+    for (const char *name : {"起始日期", "截止日期", "部门", "承运单位"})
+        EXPECT_FALSE(list->reportVariable(QString::fromUtf8(name)).has_value()) << name;
+}
+
 } // namespace
 
 VM_INSTANTIATE_DB_TEST(DrugTransportFormsTest);
