@@ -440,6 +440,15 @@ TEST_P(MaintenanceFormsTest, ANoticeAsksForTheDepartmentBeforeItsPickListOpens)
         EXPECT_TRUE(opened.isEmpty()) << opened.toStdString();
         d.btSave->click();
         EXPECT_EQ(prompter().last(), "请先填写[部门]！");
+        // A drug typed without a department: the same words, and no drug is taken.
+        prompter().clear();
+        auto *code = qobject_cast<QLineEdit *>(d.control("YPBM"));
+        ASSERT_NE(code, nullptr);
+        code->setText("Y1");
+        code->setModified(true);
+        emit code->editingFinished();
+        EXPECT_EQ(prompter().last(), "请先填写[部门]！");
+        EXPECT_TRUE(d.editor().text("YPMC").isEmpty());
         prompter().answer(PromptButton::Yes); // leave the new notice unsaved
     }));
 }
