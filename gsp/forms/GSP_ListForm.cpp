@@ -868,9 +868,11 @@ std::optional<QVariant> TFormGSP_List::reportVariable(const QString &name) const
         if (name == QStringLiteral("月份"))
             return m_list.sheetMonth();
     }
-    if (name == QStringLiteral("起始日期") && m_record.printsPeriod)
+    // A list without a period (the pharmacists', the ledgers') answers neither.
+    const bool period = m_record.printsPeriod && !m_record.periodColumn.isEmpty();
+    if (name == QStringLiteral("起始日期") && period)
         return m_list.fromText();
-    if (name == QStringLiteral("截止日期") && m_record.printsPeriod)
+    if (name == QStringLiteral("截止日期") && period)
         return m_list.toText();
     if (name == QStringLiteral("标题") && m_record.titleVariable)
         return m_list.heading();

@@ -204,6 +204,25 @@ TEST_P(HandKeptRecordFormsTest, TheLibraryAddsFiltersAndOpensTheRowDoubleClicked
     UrlOpener::setCurrent(nullptr);
 }
 
+// The pharmacists' list has no period: its report is answered 部门 only; the service list's
+// period carries the whole days' times.
+TEST_P(HandKeptRecordFormsTest, ThePharmacistsReportKnowsTheDepartmentOnly)
+{
+    auto pharmacists = open("GSP_YSXX");
+    ASSERT_TRUE(pharmacists);
+    pharmacists->tbHZClick();
+    EXPECT_FALSE(pharmacists->reportVariable("起始日期").has_value());
+    EXPECT_FALSE(pharmacists->reportVariable("截止日期").has_value());
+    EXPECT_EQ(pharmacists->reportVariable("部门").value_or(QVariant()).toString(), "全部");
+    auto service = open("GSP_YSZGFWJL");
+    ASSERT_TRUE(service);
+    service->DateTimePicker1->setDate(QDate(2024, 3, 1));
+    service->DateTimePicker2->setDate(QDate(2024, 3, 5));
+    service->tbHZClick();
+    EXPECT_EQ(service->reportVariable("起始日期").value_or(QVariant()).toString(), "2024-03-01 00:00:00");
+    EXPECT_EQ(service->reportVariable("截止日期").value_or(QVariant()).toString(), "2024-03-05 23:59:59");
+}
+
 VM_INSTANTIATE_DB_TEST(HandKeptRecordFormsTest);
 
 } // namespace
