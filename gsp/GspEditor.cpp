@@ -622,6 +622,8 @@ void GspEditor::write(bool wasNew)
         QString sql = S("update ") + table + S(" set ") + assignments.join(QLatin1Char(',')) + S(" where ID=?");
         for (const QString &g : guards)
             sql += S(" and ") + g;
+        if (m_record.approval) // approved meanwhile by another user: it is no longer saved
+            sql += S(" and (SH is null or SH<>'T')");
         if (m_db.exec(sql, params) == 0)
             throw ChangedMeanwhile();
     }
@@ -728,11 +730,19 @@ bool GspEditor::approve(bool on)
         if (m_record.hooks.approved)
             m_record.hooks.approved(*this, m_db, on);
         const QVariant id = m_record.numbered() ? QVariant(text(S("ID"))) : QVariant(value(S("ID")).toLongLong());
-        m_db.exec(S("update ") + m_db.dialect().checkedIdent(m_record.table) + S(" set SH=?,SHR=? where ID=?"),
-                  {on ? S("T") : S("F"), FormDM->SessionOperator.Name, id});
+        // Decided once: a dialog that still shows the state another user has changed since
+        // decides nothing (its side effects roll back with it).
+        if (m_db.exec(S("update ") + m_db.dialect().checkedIdent(m_record.table)
+                          + S(" set SH=?,SHR=? where ID=? and coalesce(SH,'F')<>?"),
+                      {on ? S("T") : S("F"), FormDM->SessionOperator.Name, id, on ? S("T") : S("F")})
+            == 0)
+            throw ChangedMeanwhile();
         tx.commit();
     } catch (const Db::Error &e) {
         BLL_2::MessageBoxWithReason(action + QStringLiteral("失败！"), e.message(), kCaption, BLL_2::MB_ICONWARNING);
+        return false;
+    } catch (const ChangedMeanwhile &) {
+        BLL_2::MessageBoxWithReason(action + QStringLiteral("失败！"), kChangedMeanwhile, kCaption, BLL_2::MB_ICONWARNING);
         return false;
     }
     m_row.insert(S("SH"), on ? S("T") : S("F"));

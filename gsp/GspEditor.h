@@ -104,7 +104,9 @@ public:
 
     bool isApproved() const { return text(QStringLiteral("SH")) == QLatin1String("T"); }
     /// 审核通过 (`on`) or 取消审核: approving saves first; then, in one transaction, the record's
-    /// side effects, SHR and SH. "审核通过成功！" / "取消审核成功！", or "…失败！原因：…".
+    /// side effects, SHR and SH. "审核通过成功！" / "取消审核成功！", or "…失败！原因：…", also when
+    /// another user approved or un-approved the record since it was loaded (nothing changes then;
+    /// a save of a record approved meanwhile fails likewise).
     bool approve(bool on);
 
 private:

@@ -302,6 +302,65 @@ TEST_P(MaintenanceFormsTest, AnApprovedPlanKeepsItsLineCountWhateverKeysArePress
     }));
 }
 
+// Two users on one notice: one approves it while the other's dialog still shows it unapproved;
+// the other's 保存 and 审核通过 then change nothing, so the batch stopped stays the notice's.
+// The other way round, a 取消审核 in a dialog that still shows it approved changes nothing either.
+TEST_P(MaintenanceFormsTest, ANoticeApprovedOrUnapprovedMeanwhileIsNotSavedOrDecidedAgain)
+{
+    auto list = open("GSP_TSTZ");
+    ASSERT_TRUE(list);
+    QString id;
+    ASSERT_TRUE(inDialog([&] { list->tbAdd->trigger(); }, [&](TFormGSP_Add &d) {
+        auto *code = qobject_cast<QLineEdit *>(d.control("YPBM"));
+        code->setText("Y1");
+        code->setModified(true);
+        emit code->editingFinished();
+        qobject_cast<QComboBox *>(d.control("TSYY"))->setEditText("包装破损");
+        d.btSave->click();
+        ASSERT_EQ(prompter().last(), "保存成功！");
+        id = d.editor().text("ID");
+    }));
+    list->DateTimePicker1->setDate(QDate(2024, 1, 1));
+    list->DateTimePicker2->setDate(QDate::currentDate().addDays(1));
+    list->tbHZClick();
+    ASSERT_EQ(list->list().rows().rowCount(), 1);
+    const auto approvedElsewhere = [&](bool on) {
+        db().exec("update GSP_TSTZD set SH=?,SHR='李四' where ID=?", {on ? "T" : "F", id});
+        db().exec("update KC_KCDTB set ZT=? where YPBM='Y1' and SCPH='B1'", {on ? 1 : 0});
+    };
+    ASSERT_TRUE(inDialog([&] { list->tbEdit->trigger(); }, [&](TFormGSP_Add &d) {
+        ASSERT_FALSE(d.editor().isApproved());
+        approvedElsewhere(true);
+        auto *batch = qobject_cast<QComboBox *>(d.control("SCPH"));
+        batch->setEditText("B2");
+        emit batch->lineEdit()->editingFinished();
+        EXPECT_EQ(d.editor().text("SCPH"), "B2");
+        prompter().clear();
+        d.btSave->click();
+        EXPECT_TRUE(prompter().last().startsWith("保存失败！")) << prompter().last().toStdString();
+        prompter().clear();
+        d.btOK->click();
+        EXPECT_FALSE(prompter().last().endsWith("成功！")) << prompter().last().toStdString();
+        prompter().answer(PromptButton::Yes); // leave without saving
+    }));
+    Db::Rows stored = db().select("select SCPH,SH,SHR from GSP_TSTZD where ID=?", {id});
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().text("SCPH"), "B1");
+    EXPECT_EQ(stored.front().text("SHR"), "李四");
+    EXPECT_EQ(db().scalar("select ZT from KC_KCDTB where YPBM='Y1' and SCPH='B2'").toInt(), 0);
+
+    ASSERT_TRUE(inDialog([&] { list->tbEdit->trigger(); }, [&](TFormGSP_Add &d) {
+        ASSERT_TRUE(d.editor().isApproved());
+        approvedElsewhere(false);
+        db().exec("update KC_KCDTB set ZT=1 where YPBM='Y1' and SCPH='B1'"); // stopped again by another notice
+        prompter().clear();
+        d.btNotOK->click();
+        EXPECT_FALSE(prompter().last().endsWith("成功！")) << prompter().last().toStdString();
+    }));
+    EXPECT_EQ(db().scalar("select ZT from KC_KCDTB where YPBM='Y1' and SCPH='B1'").toInt(), 1);
+    EXPECT_EQ(db().scalar("select SH from GSP_TSTZD where ID=?", {id}).toString(), "F");
+}
+
 // A plan approved earlier and opened again by 编辑 keeps its lines too: Down on its last line,
 // Enter on its last cell, the line buttons, the drug pick button and the generation add nothing.
 TEST_P(MaintenanceFormsTest, AnApprovedPlanOpenedAgainTakesNoLine)
