@@ -622,7 +622,8 @@ void GspEditor::write(bool wasNew)
         QString sql = S("update ") + table + S(" set ") + assignments.join(QLatin1Char(',')) + S(" where ID=?");
         for (const QString &g : guards)
             sql += S(" and ") + g;
-        if (m_record.approval) // approved meanwhile by another user: it is no longer saved
+        // Loaded unapproved and approved meanwhile by another user: it is no longer saved.
+        if (m_record.approval && m_original.value(S("SH")).toString() != QLatin1String("T"))
             sql += S(" and (SH is null or SH<>'T')");
         if (m_db.exec(sql, params) == 0)
             throw ChangedMeanwhile();
