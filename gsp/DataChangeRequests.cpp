@@ -291,9 +291,12 @@ Record ChangeRequestList()
     Record r = changeList("SJXGJL", "数据修改记录", "GSP_SJXGJL_List");
     r.filters = {{.name = "RB", .label = "审核意见：", .column = "YJ", .match = ListFilter::Match::Equals,
                   .radio = true, .choices = {QStringLiteral("全部"), QStringLiteral("同意"), QStringLiteral("不同意")}}};
-    // An agreed request stays on record: only the administrator removes it.
+    // An agreed request stays on record: only the administrator removes it. Its stored opinion
+    // counts, not the list's: a reviewer may have agreed since the list was read.
     r.hooks.removable = [](const RowSet &rows, int row, QString &refusal) {
-        if (rows.value(row, S("YJ")).toString() == QStringLiteral("同意") && !PrintFormats::isAdmin()) {
+        const QString opinion =
+            FormDM->MainConnection.scalar(S("select YJ from GSP_SJXGJL where ID=?"), {rows.value(row, S("ID"))}).toString();
+        if (opinion == QStringLiteral("同意") && !PrintFormats::isAdmin()) {
             refusal = QStringLiteral("该记录已审核，不能删除！");
             return false;
         }

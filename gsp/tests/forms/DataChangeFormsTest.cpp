@@ -188,6 +188,36 @@ TEST_P(DataChangeFormsTest, ARequestAgreedWhileItsDialogIsOpenIsNotSavedOver)
     EXPECT_EQ(open("GSP_SJXGJL_Audit")->list().rows().rowCount(), 0);
 }
 
+// A list read before a reviewer agreed: an ordinary operator's 删除 still finds the request
+// agreed and keeps it; the administrator deletes it after the question.
+TEST_P(DataChangeFormsTest, ARequestAgreedSinceTheListWasReadIsKeptFromAnOrdinaryOperator)
+{
+    insert("GSP_SJXGJL", "RQ,BMBM,BMMC,LX,BM,MC,XM,YNR,XNR,BGYY,BS,SQR,YJ",
+           {"2024-03-05 00:00:00", "01", "总部", "业务数据", "A1", "2024-03-01", "采购订货单", "1", "2", "前期录入错误", "F",
+            "张三", ""});
+    env->dm().SessionOperator.LoginName = "zhang";
+    env->dm().SessionOperator.Name = "张三";
+    env->dm().SessionOperator.QX_BM = "'01'";
+    auto list = open("GSP_SJXGJL_List");
+    ASSERT_TRUE(list);
+    list->DateTimePicker1->setDate(QDate(2024, 3, 1));
+    list->DateTimePicker2->setDate(QDate(2024, 3, 31));
+    list->tbHZ->trigger();
+    ASSERT_EQ(list->list().rows().rowCount(), 1);
+    db().exec("update GSP_SJXGJL set YJ='同意',SHR='李四'");
+    prompter().clear();
+    prompter().answer(PromptButton::Yes);
+    list->tbDelete->trigger();
+    EXPECT_EQ(prompter().last(), "该记录已审核，不能删除！");
+    EXPECT_EQ(db().scalar("select count(*) from GSP_SJXGJL").toInt(), 1);
+
+    env->dm().SessionOperator.LoginName = "admin";
+    prompter().answer(PromptButton::Yes);
+    list->tbDelete->trigger();
+    EXPECT_EQ(prompter().last(), "您确信要删除当前行吗?");
+    EXPECT_EQ(db().scalar("select count(*) from GSP_SJXGJL").toInt(), 0);
+}
+
 VM_INSTANTIATE_DB_TEST(DataChangeFormsTest);
 
 } // namespace
