@@ -883,7 +883,7 @@ std::optional<QVariant> TFormGSP_List::reportVariable(const QString &name) const
         return m_record.trimsDepartmentText ? shown.trimmed() : shown;
     }
     for (const Gsp::ListFilter &f : m_record.filters) // "姓名": the box labelled "姓名："
-        if (QString(f.label).remove(QStringLiteral("：")).trimmed() == name)
+        if (f.printed && QString(f.label).remove(QStringLiteral("：")).trimmed() == name)
             return filterText(f.name);
     return std::nullopt;
 }
