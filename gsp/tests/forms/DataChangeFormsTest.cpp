@@ -14,7 +14,24 @@
 
 namespace {
 
-class DataChangeFormsTest : public GspFormsTest {};
+class DataChangeFormsTest : public GspFormsTest {
+protected:
+    /// An undecided request of March 2024 about `target` of kind `kind`, and the request list
+    /// summarised over that month.
+    std::unique_ptr<TFormGSP_List> listedRequest(const char *kind, const char *target, const char *item,
+                                                 const char *from, const char *to)
+    {
+        insert("GSP_SJXGJL", "RQ,BMBM,BMMC,LX,BM,MC,XM,YNR,XNR,BGYY,BS,SQR,YJ",
+               {"2024-03-05 00:00:00", "01", "总部", kind, target, "阿莫西林", item, from, to, "前期录入错误", "F", "张三", ""});
+        auto list = open("GSP_SJXGJL_List");
+        if (!list)
+            return list;
+        list->DateTimePicker1->setDate(QDate(2024, 3, 1));
+        list->DateTimePicker2->setDate(QDate(2024, 3, 31));
+        list->tbHZ->trigger();
+        return list;
+    }
+};
 
 TEST_P(DataChangeFormsTest, ARequestIsEnteredInItsDialogAndAgreedInTheApprovalList)
 {
@@ -152,14 +169,8 @@ TEST_P(DataChangeFormsTest, ARequestAgreedWhileItsDialogIsOpenIsNotSavedOver)
 {
     env->dm().SessionOperator.Name = "张三";
     insert("BM_YP", "BM,MC,JP,QY_FLAG,LB", {"Y1", "阿莫西林", "AMXL", "T", "01"});
-    insert("GSP_SJXGJL", "RQ,BMBM,BMMC,LX,BM,MC,XM,YNR,XNR,BGYY,BS,SQR,YJ",
-           {"2024-03-05 00:00:00", "01", "总部", "药品资料", "Y1", "阿莫西林", "药品名称", "阿莫西林", "阿莫西林胶囊",
-            "前期录入错误", "F", "张三", ""});
-    auto list = open("GSP_SJXGJL_List");
+    auto list = listedRequest("药品资料", "Y1", "药品名称", "阿莫西林", "阿莫西林胶囊");
     ASSERT_TRUE(list);
-    list->DateTimePicker1->setDate(QDate(2024, 3, 1));
-    list->DateTimePicker2->setDate(QDate(2024, 3, 31));
-    list->tbHZ->trigger();
     ASSERT_EQ(list->list().rows().rowCount(), 1);
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -192,17 +203,11 @@ TEST_P(DataChangeFormsTest, ARequestAgreedWhileItsDialogIsOpenIsNotSavedOver)
 // agreed and keeps it; the administrator deletes it after the question.
 TEST_P(DataChangeFormsTest, ARequestAgreedSinceTheListWasReadIsKeptFromAnOrdinaryOperator)
 {
-    insert("GSP_SJXGJL", "RQ,BMBM,BMMC,LX,BM,MC,XM,YNR,XNR,BGYY,BS,SQR,YJ",
-           {"2024-03-05 00:00:00", "01", "总部", "业务数据", "A1", "2024-03-01", "采购订货单", "1", "2", "前期录入错误", "F",
-            "张三", ""});
     env->dm().SessionOperator.LoginName = "zhang";
     env->dm().SessionOperator.Name = "张三";
     env->dm().SessionOperator.QX_BM = "'01'";
-    auto list = open("GSP_SJXGJL_List");
+    auto list = listedRequest("业务数据", "A1", "采购订货单", "1", "2");
     ASSERT_TRUE(list);
-    list->DateTimePicker1->setDate(QDate(2024, 3, 1));
-    list->DateTimePicker2->setDate(QDate(2024, 3, 31));
-    list->tbHZ->trigger();
     ASSERT_EQ(list->list().rows().rowCount(), 1);
     db().exec("update GSP_SJXGJL set YJ='同意',SHR='李四'");
     prompter().clear();
