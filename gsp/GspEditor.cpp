@@ -77,6 +77,13 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
     if (m_record.lines.ownRows)
         return loadRows(key);
     const QString keyText = key.toString().trimmed();
+    if (m_record.numbered() && keyText.isEmpty()) {
+        if (!m_record.lines.isEmpty())
+            m_lines.load({});
+        m_linesChanged = false;
+        m_state = Loaded::None;
+        return m_state;
+    }
     const bool noKey = keyText.isEmpty() || (!m_record.numbered() && key.toLongLong() == 0);
     if (!noKey) {
         const Db::Params bound{m_record.numbered() ? QVariant(keyText) : QVariant(key.toLongLong())};
@@ -274,7 +281,7 @@ bool GspEditor::hasPendingChanges() const
 {
     if (m_state == Loaded::New)
         return true;
-    if (m_state == Loaded::Missing)
+    if (isMissing())
         return false;
     if (m_linesChanged)
         return true;
@@ -498,6 +505,8 @@ QStringList GspEditor::writtenColumns() const
 
 bool GspEditor::save(bool withMessage, QString *focus)
 {
+    if (m_state == Loaded::None)
+        return false;
     if (m_state == Loaded::Missing) {
         FormDM->prompter().warn(QStringLiteral("当前记录已不存在！"), kCaption);
         return false;
@@ -719,6 +728,8 @@ bool GspEditor::approve(bool on)
     const auto refused = [&] {
         return !m_record.billRights.isEmpty() && DMForm::LacksBillRight(m_record.billRights, on ? S("OK") : S("Not OK"));
     };
+    if (isMissing())
+        return false;
     const bool rightFirst = !(on && m_record.rightAfterSave);
     if (rightFirst && refused())
         return false;

@@ -147,6 +147,31 @@ TEST_P(GspNumberFormsTest, TwoDialogsProposingOneNumberBothSave)
     }
 }
 
+// A number box emptied loads nothing: 保存, 审核通过 and 打印 then write nothing, no row without a
+// number is stored, and leaving asks nothing.
+TEST_P(GspNumberFormsTest, AnEmptiedNumberLoadsNothingAndSavesNothing)
+{
+    for (const char *item : {"GSP_TSTZ", "GSP_YHJH", "GSP_YSD_List"}) {
+        SCOPED_TRACE(item);
+        auto list = open(item);
+        ASSERT_TRUE(list);
+        const Gsp::Record *record = Gsp::RecordOfItem(item);
+        ASSERT_NE(record, nullptr);
+        ASSERT_TRUE(inDialog([&] { list->tbAddClick(); },
+                             [&](TFormGSP_Add &d) {
+                                 d.Edit_ID->setText("");
+                                 d.Edit_ID->setModified(true);
+                                 emit d.Edit_ID->editingFinished();
+                                 prompter().clear();
+                                 d.btSaveClick();
+                                 d.btOKClick();
+                                 EXPECT_FALSE(d.btSave->isEnabled());
+                                 EXPECT_TRUE(prompter().empty()) << prompter().last().toStdString();
+                             }));
+        EXPECT_EQ(db().scalar("select count(*) from " + record->table).toInt(), 0);
+    }
+}
+
 } // namespace
 
 VM_INSTANTIATE_DB_TEST(GspNumberFormsTest);
