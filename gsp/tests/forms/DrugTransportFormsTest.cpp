@@ -106,9 +106,7 @@ TEST_P(DrugTransportFormsTest, ApprovalSavesBeforeItAsksForTheRightAndTheListDel
     EXPECT_EQ(stored.front().text("SH"), "F");
     EXPECT_EQ(stored.front().text("BMBM"), "0102");
 
-    list->DateTimePicker1->setDate(QDate(2024, 1, 1)); // the number took the server's day
-    list->DateTimePicker2->setDate(QDate::currentDate().addDays(1));
-    list->tbHZClick();
+    summariseToToday(*list);
     ASSERT_EQ(list->list().rows().rowCount(), 1);
     prompter().clear();
     prompter().answer(PromptButton::Yes);

@@ -320,9 +320,7 @@ TEST_P(MaintenanceFormsTest, ANoticeApprovedOrUnapprovedMeanwhileIsNotSavedOrDec
         ASSERT_EQ(prompter().last(), "保存成功！");
         id = d.editor().text("ID");
     }));
-    list->DateTimePicker1->setDate(QDate(2024, 1, 1));
-    list->DateTimePicker2->setDate(QDate::currentDate().addDays(1));
-    list->tbHZClick();
+    summariseToToday(*list);
     ASSERT_EQ(list->list().rows().rowCount(), 1);
     const auto approvedElsewhere = [&](bool on) {
         db().exec("update GSP_TSTZD set SH=?,SHR='李四' where ID=?", {on ? "T" : "F", id});
@@ -376,9 +374,7 @@ TEST_P(MaintenanceFormsTest, AnApprovedPlanOpenedAgainTakesNoLine)
             ASSERT_EQ(prompter().last(), "审核通过成功！");
             id = d.editor().text("ID");
         }));
-        list->DateTimePicker1->setDate(QDate(2024, 1, 1));
-        list->DateTimePicker2->setDate(QDate::currentDate().addDays(1));
-        list->tbHZClick();
+        summariseToToday(*list);
         ASSERT_EQ(list->list().rows().rowCount(), 1);
         ASSERT_TRUE(inDialog([&] { list->tbEdit->trigger(); }, [&](TFormGSP_Add &d) {
             ASSERT_TRUE(d.editor().isApproved());
@@ -532,10 +528,7 @@ TEST_P(MaintenanceFormsTest, NearExpiryTrackingSaysWhenNothingIsFoundAndKeepsIts
         d.btSave->click();
         EXPECT_EQ(prompter().last(), "保存成功！");
     }));
-    // The server's clock moved the working date: the period takes in both.
-    list->DateTimePicker1->setDate(QDate(2024, 1, 1));
-    list->DateTimePicker2->setDate(QDate::currentDate().addDays(1));
-    list->tbHZClick();
+    summariseToToday(*list);
     ASSERT_EQ(list->list().rows().rowCount(), 1);
     ASSERT_TRUE(inDialog([&] { list->tbEdit->trigger(); }, [&](TFormGSP_Add &d) {
         EXPECT_FALSE(d.btPrior->isVisibleTo(&d));
