@@ -291,10 +291,10 @@ Record PrescriptionSales()
     r.orderBy = QStringLiteral("Z.RQ,C.ID");
     using M = ListFilter::Match;
     r.filters = {
-        {.name = "ComboBox_CFYS", .label = "处方医师：", .column = "C.CFYS", .match = M::Equals, .post = "处方开据岗"},
+        {.name = "ComboBox_CFYS", .label = "处方医师：", .column = "C.CFYS", .match = M::Equals, .post = "处方开据岗", .printed = true},
         {.name = "Edit_YPBM", .label = "药品名称：", .column = "XSD_MX", .match = M::Equals, .drug = true},
-        {.name = "ComboBox_SFYS", .label = "审方药师：", .column = "C.SFYS", .match = M::Equals, .post = "处方审核岗"},
-        {.name = "ComboBox_TPRY", .label = "调配人员：", .column = "C.TPRY", .match = M::Equals, .post = "处方调配岗"},
+        {.name = "ComboBox_SFYS", .label = "审方药师：", .column = "C.SFYS", .match = M::Equals, .post = "处方审核岗", .printed = true},
+        {.name = "ComboBox_TPRY", .label = "调配人员：", .column = "C.TPRY", .match = M::Equals, .post = "处方调配岗", .printed = true},
         {.name = "Edit_BillNo", .label = "处方单号：", .column = "C.ID", .match = M::Equals},
         {.name = "Edit_CustomerName", .label = "姓名：", .column = "C.XM"},
         {.name = "Edit_Addr", .label = "地    址：", .column = "C.DZ"},

@@ -214,7 +214,14 @@ void ChangeRequest::save(Db::Connection &db, const QDate &day)
         return;
     }
     values << m_id;
-    db.exec(S("update GSP_SJXGJL set ") + sets.join(QLatin1Char(',')) + S(" where ID=?"), values);
+    // An agreed request is done: a dialog opened before a reviewer agreed to it does not bring it
+    // back undecided.
+    if (db.exec(S("update GSP_SJXGJL set ") + sets.join(QLatin1Char(',')) + S(" where ID=? and (YJ is null or YJ<>?)"),
+                values << QStringLiteral("同意"))
+        == 0)
+        throw Db::Error(db.scalar(S("select count(*) from GSP_SJXGJL where ID=?"), {m_id}).toInt() > 0
+                            ? QStringLiteral("该数据修改申请已经同意执行，不能再修改！")
+                            : QStringLiteral("该数据修改申请已不存在！"));
     tx.commit();
 }
 
@@ -284,9 +291,12 @@ Record ChangeRequestList()
     Record r = changeList("SJXGJL", "数据修改记录", "GSP_SJXGJL_List");
     r.filters = {{.name = "RB", .label = "审核意见：", .column = "YJ", .match = ListFilter::Match::Equals,
                   .radio = true, .choices = {QStringLiteral("全部"), QStringLiteral("同意"), QStringLiteral("不同意")}}};
-    // An agreed request stays on record: only the administrator removes it.
+    // An agreed request stays on record: only the administrator removes it. Its stored opinion
+    // counts, not the list's: a reviewer may have agreed since the list was read.
     r.hooks.removable = [](const RowSet &rows, int row, QString &refusal) {
-        if (rows.value(row, S("YJ")).toString() == QStringLiteral("同意") && !PrintFormats::isAdmin()) {
+        const QString opinion =
+            FormDM->MainConnection.scalar(S("select YJ from GSP_SJXGJL where ID=?"), {rows.value(row, S("ID"))}).toString();
+        if (opinion == QStringLiteral("同意") && !PrintFormats::isAdmin()) {
             refusal = QStringLiteral("该记录已审核，不能删除！");
             return false;
         }

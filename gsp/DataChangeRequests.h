@@ -67,6 +67,7 @@ public:
     /// empty when the request can be saved.
     QString missing(QString &focus) const;
     /// Saves (insert or update) in one transaction with YJ cleared; the date given is the request's.
+    /// Throws Db::Error when the stored request was agreed (or deleted) meanwhile: it stays so.
     void save(Db::Connection &db, const QDate &day);
 
 private:

@@ -49,6 +49,8 @@ Record DrugTransport()
     r.billRights = S("YPYSD");
     r.rightAfterSave = true;  // approving saves the record first, then asks for the right
     r.listBillRights = false; // its list deletes and exports without a bill right
+    r.printsPeriod = false;   // its list prints no period header and has no variables
+    r.listVariables = false;
     r.dialogClinics = true;   // a clinic receives transports too; the list's box has none
     r.spacedButtons = true;
     r.dialogPrintKey = S("YPYSD");

@@ -77,6 +77,13 @@ GspEditor::Loaded GspEditor::load(const QVariant &key)
     if (m_record.lines.ownRows)
         return loadRows(key);
     const QString keyText = key.toString().trimmed();
+    if (m_record.numbered() && keyText.isEmpty()) {
+        if (!m_record.lines.isEmpty())
+            m_lines.load({});
+        m_linesChanged = false;
+        m_state = Loaded::None;
+        return m_state;
+    }
     const bool noKey = keyText.isEmpty() || (!m_record.numbered() && key.toLongLong() == 0);
     if (!noKey) {
         const Db::Params bound{m_record.numbered() ? QVariant(keyText) : QVariant(key.toLongLong())};
@@ -274,7 +281,7 @@ bool GspEditor::hasPendingChanges() const
 {
     if (m_state == Loaded::New)
         return true;
-    if (m_state == Loaded::Missing)
+    if (isMissing())
         return false;
     if (m_linesChanged)
         return true;
@@ -498,6 +505,8 @@ QStringList GspEditor::writtenColumns() const
 
 bool GspEditor::save(bool withMessage, QString *focus)
 {
+    if (m_state == Loaded::None)
+        return false;
     if (m_state == Loaded::Missing) {
         FormDM->prompter().warn(QStringLiteral("当前记录已不存在！"), kCaption);
         return false;
@@ -622,6 +631,9 @@ void GspEditor::write(bool wasNew)
         QString sql = S("update ") + table + S(" set ") + assignments.join(QLatin1Char(',')) + S(" where ID=?");
         for (const QString &g : guards)
             sql += S(" and ") + g;
+        // Loaded unapproved and approved meanwhile by another user: it is no longer saved.
+        if (m_record.approval && m_original.value(S("SH")).toString() != QLatin1String("T"))
+            sql += S(" and (SH is null or SH<>'T')");
         if (m_db.exec(sql, params) == 0)
             throw ChangedMeanwhile();
     }
@@ -716,6 +728,8 @@ bool GspEditor::approve(bool on)
     const auto refused = [&] {
         return !m_record.billRights.isEmpty() && DMForm::LacksBillRight(m_record.billRights, on ? S("OK") : S("Not OK"));
     };
+    if (isMissing())
+        return false;
     const bool rightFirst = !(on && m_record.rightAfterSave);
     if (rightFirst && refused())
         return false;
@@ -728,11 +742,19 @@ bool GspEditor::approve(bool on)
         if (m_record.hooks.approved)
             m_record.hooks.approved(*this, m_db, on);
         const QVariant id = m_record.numbered() ? QVariant(text(S("ID"))) : QVariant(value(S("ID")).toLongLong());
-        m_db.exec(S("update ") + m_db.dialect().checkedIdent(m_record.table) + S(" set SH=?,SHR=? where ID=?"),
-                  {on ? S("T") : S("F"), FormDM->SessionOperator.Name, id});
+        // Decided once: a dialog that still shows the state another user has changed since
+        // decides nothing (its side effects roll back with it).
+        if (m_db.exec(S("update ") + m_db.dialect().checkedIdent(m_record.table)
+                          + S(" set SH=?,SHR=? where ID=? and coalesce(SH,'F')<>?"),
+                      {on ? S("T") : S("F"), FormDM->SessionOperator.Name, id, on ? S("T") : S("F")})
+            == 0)
+            throw ChangedMeanwhile();
         tx.commit();
     } catch (const Db::Error &e) {
         BLL_2::MessageBoxWithReason(action + QStringLiteral("失败！"), e.message(), kCaption, BLL_2::MB_ICONWARNING);
+        return false;
+    } catch (const ChangedMeanwhile &) {
+        BLL_2::MessageBoxWithReason(action + QStringLiteral("失败！"), kChangedMeanwhile, kCaption, BLL_2::MB_ICONWARNING);
         return false;
     }
     m_row.insert(S("SH"), on ? S("T") : S("F"));

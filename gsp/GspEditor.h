@@ -34,16 +34,19 @@ public:
     enum class Loaded {
         Existing, ///< the row of the key
         New,      ///< a new row (no key, or a number not yet used)
-        Missing   ///< the key's row is gone: nothing to edit
+        Missing,  ///< the key's row is gone: nothing to edit
+        None      ///< a numbered record without a number: nothing loaded
     };
     /// Loads the row of `key`; a null or 0 key (or, numbered, a number not stored) starts a new
     /// row with the record's defaults. A database key whose row is gone is Missing, so that the
-    /// dialog does not turn an edit into an insert. Throws Db::Error.
+    /// dialog does not turn an edit into an insert; an empty number loads nothing (None), and
+    /// nothing is saved, approved or printed until a number is given. Throws Db::Error.
     Loaded load(const QVariant &key);
     /// Values every new row starts with (a detail's master key), after the fields' own.
     void setPresets(const QVariantMap &presets) { m_presets = presets; }
     bool isNew() const { return m_state == Loaded::New; }
-    bool isMissing() const { return m_state == Loaded::Missing; }
+    /// Nothing to edit: the row is gone, or no number is given.
+    bool isMissing() const { return m_state == Loaded::Missing || m_state == Loaded::None; }
 
     QVariant value(const QString &field) const { return m_row.value(field.toUpper()); }
     /// The row as a one-row set, for its print.
@@ -104,7 +107,9 @@ public:
 
     bool isApproved() const { return text(QStringLiteral("SH")) == QLatin1String("T"); }
     /// 审核通过 (`on`) or 取消审核: approving saves first; then, in one transaction, the record's
-    /// side effects, SHR and SH. "审核通过成功！" / "取消审核成功！", or "…失败！原因：…".
+    /// side effects, SHR and SH. "审核通过成功！" / "取消审核成功！", or "…失败！原因：…", also when
+    /// another user approved or un-approved the record since it was loaded (nothing changes then;
+    /// a save of a record approved meanwhile fails likewise).
     bool approve(bool on);
 
 private:

@@ -142,6 +142,9 @@ struct ListFilter {
     QString pick = {};
     std::function<Db::Rows(Db::Connection &, const QString &text)> lookUp = {};
     QString notFound = {};
+    /// The box's text is a report variable of the list, named by its label ("姓名"); off: the
+    /// prints do not know it.
+    bool printed = false;
 };
 
 /// The in-memory filter box ("过滤(F1)："): a row stays when `startsWith` begins with the text or
@@ -386,6 +389,9 @@ struct Record {
     /// The prints name the period (the quick table's "日期范围:", 起始日期 and 截止日期); off: only
     /// 部门 (the equipment's and instruments' record lists).
     bool printsPeriod = true;
+    /// The list's template prints are answered 部门 and the printed filter boxes' texts; off: the
+    /// list's report has no variables of its own (the transport records').
+    bool listVariables = true;
     Lines lines;
     Sheet sheet;
     std::vector<ListAction> listActions;

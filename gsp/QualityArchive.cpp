@@ -1,6 +1,5 @@
 #include "QualityArchive.h"
 
-#include "DataChangeRequests.h"
 #include "DataModule.h"
 
 namespace Gsp {
@@ -143,10 +142,10 @@ QString QualityArchive::missing(QString &focus) const
     return {};
 }
 
-int QualityArchive::save(Db::Connection &db)
+void QualityArchive::save(Db::Connection &db)
 {
-    int requests = 0;
     Db::Transaction tx(db);
+    writeDrug(db);
     QStringList names{S("YPBM")}, marks{S("?")}, sets;
     Db::Params values{m_code}, updates;
     for (const auto &[column, label] : ArchiveColumns()) {
@@ -181,30 +180,43 @@ int QualityArchive::save(Db::Connection &db)
         db.exec(S("update YSD_MX set ZLZK=?,YYFX=?,CLCS=?,BZ=? where ID=? and XH=?"), quality);
     }
 
-    // Master data changes only through an agreed request.
-    const ChangeKind &drugs = *ChangeKindNamed(QStringLiteral("药品资料"));
-    for (const auto &[column, label] : ArchiveDrugColumns()) {
-        const QString before = m_loaded.value(column).toString(), after = text(column);
-        if (before == after)
-            continue;
-        const QString item =
-            db.scalar(S("select SM from GG_TB_MX where TableName='BM_YP' and MC=? order by XH"), {column}).toString();
-        ChangeRequest request = ChangeRequest::fresh(db);
-        request.chooseKind(drugs.name);
-        request.setValue(S("YNR"), before.isEmpty() ? QStringLiteral("(空)") : before);
-        request.setValue(S("XNR"), after);
-        request.setValue(S("BGYY"), QStringLiteral("药品质量档案修改"));
-        request.setValue(S("BM"), m_code);
-        request.setValue(S("MC"), m_loaded.value(S("MC")));
-        request.setValue(S("XM"), item.isEmpty() ? label : item);
-        request.save(db, FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate());
-        ++requests;
-    }
     tx.commit();
     m_new = false;
     m_loaded = m_values;
+    // The drug's columns as stored (an emptied shelf life is null), for the next save's check.
+    if (const Db::Rows drug = db.select(S("select * from BM_YP where BM=?"), {m_code}); !drug.empty())
+        for (const auto &[column, label] : ArchiveDrugColumns())
+            m_loaded.insert(column, drug.front().value(column));
     m_loadedLines = db.select(S("select * from YSD_MX where YPBM=? order by DHRQ,ID,XH"), {m_code});
-    return requests;
+}
+
+// The drug columns changed since the load, only while the drug still holds in them what was
+// loaded: another user's change of the drug is not overwritten.
+void QualityArchive::writeDrug(Db::Connection &db)
+{
+    QStringList sets, guards;
+    Db::Params values, guardValues;
+    for (const auto &[column, label] : ArchiveDrugColumns()) {
+        const QVariant before = m_loaded.value(column);
+        const QString after = text(column);
+        if (after == before.toString())
+            continue;
+        sets << column + S("=?");
+        // The shelf life is a number of days: an emptied box clears it.
+        values << (column == QLatin1String("YXQX") && after.trimmed().isEmpty() ? QVariant() : QVariant(after));
+        if (before.isNull()) {
+            guards << column + S(" is null");
+        } else {
+            guards << column + S("=?");
+            guardValues << before;
+        }
+    }
+    if (sets.isEmpty())
+        return;
+    values << m_code;
+    values += guardValues;
+    if (db.exec(S("update BM_YP set ") + sets.join(QLatin1Char(',')) + S(" where BM=? and ") + guards.join(S(" and ")), values) == 0)
+        throw Db::Error(QStringLiteral("该药品已被其他用户修改或删除，请重新打开后再保存！"));
 }
 
 void QualityArchive::remove(Db::Connection &db)

@@ -1,9 +1,8 @@
 #pragma once
 // The drug quality archive (药品质量档案表) without widgets: one archive row per drug, shown with
-// the drug's own master data and the quality review of the drug's acceptance lines. Changes of
-// the drug's master data made here are not written into BM_YP: they become data-modification
-// requests of the operator (药品资料), which a reviewer agrees to, as every change of approved
-// master data.
+// the drug's own master data and the quality review of the drug's acceptance lines. Its save
+// writes the drug's master-data row as well: names, specification, approval number, storage
+// condition and manufacturer changed here are changes of the drug.
 
 #include "GspRecord.h"
 #include "RowSetModel.h"
@@ -43,14 +42,16 @@ public:
 
     /// The first required entry missing ("请先填写[药品名称]！") and its column; empty when none.
     QString missing(QString &focus) const;
-    /// In one transaction: the archive row, the edited quality columns of the acceptance lines,
-    /// and one data-modification request for each drug column changed. Throws Db::Error.
-    /// Returns the number of requests made.
-    int save(Db::Connection &db);
+    /// In one transaction: the drug columns changed, the archive row and the edited quality
+    /// columns of the acceptance lines. Throws Db::Error, also when another user changed one of
+    /// those drug columns since the load (nothing is written then).
+    void save(Db::Connection &db);
     /// Deletes the archive row alone (the drug and its acceptance lines stay). Throws Db::Error.
     void remove(Db::Connection &db);
 
 private:
+    void writeDrug(Db::Connection &db);
+
     QString m_code;
     bool m_new = false;
     QHash<QString, QVariant> m_values, m_loaded;

@@ -84,7 +84,7 @@ Record StaffHealthFile()
     r.periodStart = PeriodStart::YearStart;
     r.orderBy = QStringLiteral("JCRQ");
     r.filters = {{.name = "Edit1", .label = "姓名：", .column = "XM", .match = ListFilter::Match::Equals,
-                  .remembered = true, .required = true}};
+                  .remembered = true, .required = true, .printed = true}};
     r.grid = {{"JCRQ", "检查日期", false, kDay}, {"JCXM", "检查项目"}, {"JCJG", "检查机构"},
               {"JCJL", "检查结果"},              {"CQCS", "采取措施"}, {"XCTJSJ", "下次体检时间"},
               {"BZ", "备注"}};

@@ -24,7 +24,7 @@ QString stockDepartment(const GspEditor &e) { return BLL_2::StockDepartment(e.te
 // Within the stock department; with negative stock allowed also drugs it does not hold.
 std::optional<Db::Rows> findDrugs(GspEditor &e, Db::Connection &db, const QString &text, bool exact)
 {
-    if (BLL_2::CheckFilled(e.text(S("BMBM")).trimmed(), S("部门")))
+    if (BLL_2::CheckFilled(e.text(S("BMBM")).trimmed(), QStringLiteral("部门")))
         return std::nullopt;
     return FindDrugsInStock(db, stockDepartment(e), text, exact, !FormDM->GlobalSettings.ALLOW_FKC);
 }

@@ -868,18 +868,22 @@ std::optional<QVariant> TFormGSP_List::reportVariable(const QString &name) const
         if (name == QStringLiteral("月份"))
             return m_list.sheetMonth();
     }
-    if (name == QStringLiteral("起始日期") && m_record.printsPeriod)
+    // A list without a period (the pharmacists', the ledgers') answers neither.
+    const bool period = m_record.printsPeriod && !m_record.periodColumn.isEmpty();
+    if (name == QStringLiteral("起始日期") && period)
         return m_list.fromText();
-    if (name == QStringLiteral("截止日期") && m_record.printsPeriod)
+    if (name == QStringLiteral("截止日期") && period)
         return m_list.toText();
     if (name == QStringLiteral("标题") && m_record.titleVariable)
         return m_list.heading();
+    if (!m_record.listVariables)
+        return std::nullopt;
     if (name == QStringLiteral("部门")) {
         const QString shown = DBLookupComboboxEh_BM ? DBLookupComboboxEh_BM->currentText() : QString();
         return m_record.trimsDepartmentText ? shown.trimmed() : shown;
     }
     for (const Gsp::ListFilter &f : m_record.filters) // "姓名": the box labelled "姓名："
-        if (QString(f.label).remove(QStringLiteral("：")).trimmed() == name)
+        if (f.printed && QString(f.label).remove(QStringLiteral("：")).trimmed() == name)
             return filterText(f.name);
     return std::nullopt;
 }

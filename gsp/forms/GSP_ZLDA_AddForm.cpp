@@ -205,11 +205,8 @@ void TFormGSP_ZLDA_Add::btSaveClick()
         return;
     }
     try {
-        const int requests = m_archive.save(FormDM->MainConnection);
-        QString message = QStringLiteral("保存成功！");
-        if (requests > 0)
-            message += QStringLiteral("\n药品资料的修改已提交数据修改申请（%1项），审批同意后生效。").arg(requests);
-        FormDM->prompter().inform(message, QStringLiteral("提示："));
+        m_archive.save(FormDM->MainConnection);
+        FormDM->prompter().inform(QStringLiteral("保存成功！"), QStringLiteral("提示："));
     } catch (const Db::Error &e) {
         FormDM->prompter().warn(QStringLiteral("保存失败！\n原因：") + e.message(), QStringLiteral("提示："));
     }

@@ -1,6 +1,6 @@
 // The drug quality archive: a new archive starts from the drug's category and its first-business
 // approval; the required entries; a save writes the archive and the quality review of the
-// acceptance lines at once and turns changes of the drug into requests; a delete leaves the drug;
+// acceptance lines and the drug's own row at once; a delete leaves the drug;
 // the list keeps to a category and narrows by the filter box.
 #include "GspTestBase.h"
 
@@ -54,7 +54,7 @@ TEST_P(QualityArchiveTest, ANewArchiveStartsFromTheCategoryAndTheFilledApprovalE
     EXPECT_TRUE(archive.text("ZLBZ").isEmpty());
 }
 
-TEST_P(QualityArchiveTest, ASaveNeedsTheRequiredEntriesAndWritesTheArchiveTheReviewAndRequestsForTheDrug)
+TEST_P(QualityArchiveTest, ASaveNeedsTheRequiredEntriesAndWritesTheArchiveTheReviewAndTheDrug)
 {
     Gsp::QualityArchive archive;
     ASSERT_TRUE(archive.load(db(), "Y1"));
@@ -70,24 +70,35 @@ TEST_P(QualityArchiveTest, ASaveNeedsTheRequiredEntriesAndWritesTheArchiveTheRev
     archive.lines().setValue(0, "ZLZK", "破损");
     archive.lines().setValue(0, "CLCS", "退货");
 
-    EXPECT_EQ(archive.save(db()), 1);
+    archive.save(db());
     EXPECT_EQ(db().scalar("select GSPZH from GSP_ZLDA where YPBM='Y1'").toString(), "GSP-1");
     EXPECT_EQ(db().scalar("select CZY from GSP_ZLDA where YPBM='Y1'").toString(), "张三");
     EXPECT_EQ(db().scalar("select ZLZK from YSD_MX where YPBM='Y1'").toString(), "破损");
     EXPECT_EQ(db().scalar("select CLCS from YSD_MX where YPBM='Y1'").toString(), "退货");
     EXPECT_EQ(db().scalar("select ZLZK from YSD_MX where YPBM='Y2'").toString(), "合格");
-    // The drug's name changes only through an agreed request.
-    EXPECT_EQ(db().scalar("select MC from BM_YP where BM='Y1'").toString(), "阿莫西林");
-    const Db::Rows requests = db().select("select LX,BM,XM,YNR,XNR,SQR,YJ from GSP_SJXGJL");
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests.front().text("LX"), "药品资料");
-    EXPECT_EQ(requests.front().text("BM"), "Y1");
-    EXPECT_EQ(requests.front().text("XM"), "药品名称");
-    EXPECT_EQ(requests.front().text("XNR"), "阿莫西林胶囊");
+    // The save writes the drug's own row: the name changed here is the drug's.
+    EXPECT_EQ(db().scalar("select MC from BM_YP where BM='Y1'").toString(), "阿莫西林胶囊");
+    EXPECT_EQ(db().scalar("select TYMC from BM_YP where BM='Y1'").toString(), "阿莫西林") << "unchanged columns stay";
+    EXPECT_EQ(db().scalar("select count(*) from GSP_SJXGJL").toInt(), 0);
 
-    // Saving again writes no second archive and asks for nothing new.
-    EXPECT_EQ(archive.save(db()), 0);
+    // Saving again writes no second archive; an emptied shelf life clears the drug's.
+    db().exec("update BM_YP set YXQX=365 where BM='Y1'");
+    ASSERT_TRUE(archive.load(db(), "Y1"));
+    EXPECT_EQ(archive.text("YXQX"), "365");
+    archive.setValue("YXQX", "");
+    archive.save(db());
+    archive.save(db());
     EXPECT_EQ(db().scalar("select count(*) from GSP_ZLDA").toInt(), 1);
+    EXPECT_TRUE(db().scalar("select YXQX from BM_YP where BM='Y1'").isNull());
+
+    // Another user renamed the drug since the load: the save writes nothing and says why.
+    ASSERT_TRUE(archive.load(db(), "Y1"));
+    db().exec("update BM_YP set MC='阿莫西林片' where BM='Y1'");
+    archive.setValue("MC", "阿莫西林颗粒");
+    archive.setValue("GSPZH", "GSP-9");
+    EXPECT_THROW(archive.save(db()), Db::Error);
+    EXPECT_EQ(db().scalar("select MC from BM_YP where BM='Y1'").toString(), "阿莫西林片");
+    EXPECT_EQ(db().scalar("select GSPZH from GSP_ZLDA where YPBM='Y1'").toString(), "GSP-1");
 
     archive.remove(db());
     EXPECT_EQ(db().scalar("select count(*) from GSP_ZLDA").toInt(), 0);

@@ -14,7 +14,24 @@
 
 namespace {
 
-class DataChangeFormsTest : public GspFormsTest {};
+class DataChangeFormsTest : public GspFormsTest {
+protected:
+    /// An undecided request of March 2024 about `target` of kind `kind`, and the request list
+    /// summarised over that month.
+    std::unique_ptr<TFormGSP_List> listedRequest(const char *kind, const char *target, const char *item,
+                                                 const char *from, const char *to)
+    {
+        insert("GSP_SJXGJL", "RQ,BMBM,BMMC,LX,BM,MC,XM,YNR,XNR,BGYY,BS,SQR,YJ",
+               {"2024-03-05 00:00:00", "01", "总部", kind, target, "阿莫西林", item, from, to, "前期录入错误", "F", "张三", ""});
+        auto list = open("GSP_SJXGJL_List");
+        if (!list)
+            return list;
+        list->DateTimePicker1->setDate(QDate(2024, 3, 1));
+        list->DateTimePicker2->setDate(QDate(2024, 3, 31));
+        list->tbHZ->trigger();
+        return list;
+    }
+};
 
 TEST_P(DataChangeFormsTest, ARequestIsEnteredInItsDialogAndAgreedInTheApprovalList)
 {
@@ -144,6 +161,66 @@ TEST_P(DataChangeFormsTest, OneOperatorRequestsAndAgreesAndASecondReviewerIsTold
     EXPECT_EQ(decided.front().text("YJ"), "不同意");
     EXPECT_EQ(decided.front().text("SHR"), "李四");
     EXPECT_EQ(second->list().rows().rowCount(), 0) << "the stale list is read again";
+}
+
+// A request open in its dialog while a reviewer agrees to it: saving it then changes nothing, so
+// the agreed request stays agreed and does not come back to the approval list.
+TEST_P(DataChangeFormsTest, ARequestAgreedWhileItsDialogIsOpenIsNotSavedOver)
+{
+    env->dm().SessionOperator.Name = "张三";
+    insert("BM_YP", "BM,MC,JP,QY_FLAG,LB", {"Y1", "阿莫西林", "AMXL", "T", "01"});
+    auto list = listedRequest("药品资料", "Y1", "药品名称", "阿莫西林", "阿莫西林胶囊");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->list().rows().rowCount(), 1);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TFormGSP_SJXGJL_Add *>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        seen = true;
+        auto audit = open("GSP_SJXGJL_Audit");
+        ASSERT_EQ(audit->list().rows().rowCount(), 1);
+        prompter().answer(PromptButton::Yes);
+        audit->findChild<QAction *>("BitBtn1")->trigger();
+        ASSERT_EQ(db().scalar("select YJ from GSP_SJXGJL").toString(), "同意");
+        type(d->DBEdit_XNR, "阿莫西林颗粒");
+        prompter().clear();
+        d->btSaveClick();
+        EXPECT_TRUE(prompter().last().startsWith("保存失败！")) << prompter().last().toStdString();
+        prompter().answer(PromptButton::Yes); // leave without saving
+        d->btExit->click();
+    });
+    list->tbEdit->trigger();
+    ASSERT_TRUE(seen);
+    const Db::Rows stored = db().select("select YJ,XNR from GSP_SJXGJL");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().text("YJ"), "同意");
+    EXPECT_EQ(stored.front().text("XNR"), "阿莫西林胶囊");
+    EXPECT_EQ(db().scalar("select MC from BM_YP where BM='Y1'").toString(), "阿莫西林胶囊");
+    EXPECT_EQ(open("GSP_SJXGJL_Audit")->list().rows().rowCount(), 0);
+}
+
+// A list read before a reviewer agreed: an ordinary operator's 删除 still finds the request
+// agreed and keeps it; the administrator deletes it after the question.
+TEST_P(DataChangeFormsTest, ARequestAgreedSinceTheListWasReadIsKeptFromAnOrdinaryOperator)
+{
+    env->dm().SessionOperator.LoginName = "zhang";
+    env->dm().SessionOperator.Name = "张三";
+    env->dm().SessionOperator.QX_BM = "'01'";
+    auto list = listedRequest("业务数据", "A1", "采购订货单", "1", "2");
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->list().rows().rowCount(), 1);
+    db().exec("update GSP_SJXGJL set YJ='同意',SHR='李四'");
+    prompter().clear();
+    prompter().answer(PromptButton::Yes);
+    list->tbDelete->trigger();
+    EXPECT_EQ(prompter().last(), "该记录已审核，不能删除！");
+    EXPECT_EQ(db().scalar("select count(*) from GSP_SJXGJL").toInt(), 1);
+
+    env->dm().SessionOperator.LoginName = "admin";
+    prompter().answer(PromptButton::Yes);
+    list->tbDelete->trigger();
+    EXPECT_EQ(prompter().last(), "您确信要删除当前行吗?");
+    EXPECT_EQ(db().scalar("select count(*) from GSP_SJXGJL").toInt(), 0);
 }
 
 VM_INSTANTIATE_DB_TEST(DataChangeFormsTest);

@@ -106,15 +106,25 @@ TEST_P(DrugTransportFormsTest, ApprovalSavesBeforeItAsksForTheRightAndTheListDel
     EXPECT_EQ(stored.front().text("SH"), "F");
     EXPECT_EQ(stored.front().text("BMBM"), "0102");
 
-    list->DateTimePicker1->setDate(QDate(2024, 1, 1)); // the number took the server's day
-    list->DateTimePicker2->setDate(QDate::currentDate().addDays(1));
-    list->tbHZClick();
+    summariseToToday(*list);
     ASSERT_EQ(list->list().rows().rowCount(), 1);
     prompter().clear();
     prompter().answer(PromptButton::Yes);
     list->tbDelete->trigger();
     EXPECT_EQ(prompter().last(), "您确信要删除当前行吗?");
     EXPECT_EQ(db().scalar("select count(*) from GSP_YSD").toInt(), 0);
+}
+
+// The list's report has no variables of its own: neither the period, nor the department, nor
+// the carrier chosen.
+TEST_P(DrugTransportFormsTest, TheListsReportHasNoVariablesOfItsOwn)
+{
+    auto list = open("GSP_YSD_List");
+    ASSERT_TRUE(list);
+    list->tbHZClick();
+    ASSERT_TRUE(list->list().isOpen());
+    for (const char *name : {"起始日期", "截止日期", "部门", "承运单位"})
+        EXPECT_FALSE(list->reportVariable(QString::fromUtf8(name)).has_value()) << name;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -32,6 +33,14 @@ protected:
         if (!entry || !entry->Create)
             return {};
         return std::unique_ptr<TFormGSP_List>(qobject_cast<TFormGSP_List *>(entry->Create()));
+    }
+    /// 汇总 over a period from the working date to today: a record saved by its dialog takes the
+    /// server's day, not the working date of the fixture.
+    static void summariseToToday(TFormGSP_List &list)
+    {
+        list.DateTimePicker1->setDate(QDate(2024, 1, 1));
+        list.DateTimePicker2->setDate(QDate::currentDate().addDays(1));
+        list.tbHZClick();
     }
     /// Text entered into a line edit as typed (Chinese text cannot go through key clicks).
     static void type(QWidget *w, const QString &text)

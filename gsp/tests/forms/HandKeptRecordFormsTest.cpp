@@ -204,6 +204,54 @@ TEST_P(HandKeptRecordFormsTest, TheLibraryAddsFiltersAndOpensTheRowDoubleClicked
     UrlOpener::setCurrent(nullptr);
 }
 
+// The pharmacists' list has no period: its report is answered 部门 only; the service list's
+// period carries the whole days' times.
+TEST_P(HandKeptRecordFormsTest, ThePharmacistsReportKnowsTheDepartmentOnly)
+{
+    auto pharmacists = open("GSP_YSXX");
+    ASSERT_TRUE(pharmacists);
+    pharmacists->tbHZClick();
+    EXPECT_FALSE(pharmacists->reportVariable("起始日期").has_value());
+    EXPECT_FALSE(pharmacists->reportVariable("截止日期").has_value());
+    EXPECT_EQ(pharmacists->reportVariable("部门").value_or(QVariant()).toString(), "全部");
+    auto service = open("GSP_YSZGFWJL");
+    ASSERT_TRUE(service);
+    service->DateTimePicker1->setDate(QDate(2024, 3, 1));
+    service->DateTimePicker2->setDate(QDate(2024, 3, 5));
+    service->tbHZClick();
+    EXPECT_EQ(service->reportVariable("起始日期").value_or(QVariant()).toString(), "2024-03-01 00:00:00");
+    EXPECT_EQ(service->reportVariable("截止日期").value_or(QVariant()).toString(), "2024-03-05 23:59:59");
+}
+
+// The filter boxes whose texts the Parts make report variables: the person file's name and the
+// prescription register's three person boxes; the ledgers' and the other boxes are not.
+TEST_P(HandKeptRecordFormsTest, OnlyTheNamedFilterBoxesAreReportVariables)
+{
+    const struct {
+        const char *item, *box, *variable;
+        bool answered;
+    } cases[] = {
+        {"GSP_YGJKDA", "Edit1", "姓名", true},          {"GSP_CFYXSJL", "ComboBox_CFYS", "处方医师", true},
+        {"GSP_CFYXSJL", "Edit_CustomerName", "姓名", false}, {"GSP_SBXX", "Edit2", "设备名称", false},
+        {"GSP_YGPXJL", "Edit_XM", "姓名", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " " + c.variable);
+        auto list = open(c.item);
+        ASSERT_TRUE(list);
+        QWidget *box = list->findChild<QWidget *>(c.box);
+        ASSERT_NE(box, nullptr);
+        if (auto *edit = qobject_cast<QLineEdit *>(box))
+            edit->setText("张三");
+        else if (auto *combo = qobject_cast<QComboBox *>(box))
+            combo->setEditText("张三");
+        const std::optional<QVariant> v = list->reportVariable(QString::fromUtf8(c.variable));
+        EXPECT_EQ(v.has_value(), c.answered);
+        if (c.answered && v)
+            EXPECT_EQ(v->toString(), "张三");
+    }
+}
+
 VM_INSTANTIATE_DB_TEST(HandKeptRecordFormsTest);
 
 } // namespace

@@ -302,6 +302,102 @@ TEST_P(MaintenanceFormsTest, AnApprovedPlanKeepsItsLineCountWhateverKeysArePress
     }));
 }
 
+// Two users on one notice: one approves it while the other's dialog still shows it unapproved;
+// the other's 保存 and 审核通过 then change nothing, so the batch stopped stays the notice's.
+// The other way round, a 取消审核 in a dialog that still shows it approved changes nothing either.
+TEST_P(MaintenanceFormsTest, ANoticeApprovedOrUnapprovedMeanwhileIsNotSavedOrDecidedAgain)
+{
+    auto list = open("GSP_TSTZ");
+    ASSERT_TRUE(list);
+    QString id;
+    ASSERT_TRUE(inDialog([&] { list->tbAdd->trigger(); }, [&](TFormGSP_Add &d) {
+        auto *code = qobject_cast<QLineEdit *>(d.control("YPBM"));
+        code->setText("Y1");
+        code->setModified(true);
+        emit code->editingFinished();
+        qobject_cast<QComboBox *>(d.control("TSYY"))->setEditText("包装破损");
+        d.btSave->click();
+        ASSERT_EQ(prompter().last(), "保存成功！");
+        id = d.editor().text("ID");
+    }));
+    summariseToToday(*list);
+    ASSERT_EQ(list->list().rows().rowCount(), 1);
+    const auto approvedElsewhere = [&](bool on) {
+        db().exec("update GSP_TSTZD set SH=?,SHR='李四' where ID=?", {on ? "T" : "F", id});
+        db().exec("update KC_KCDTB set ZT=? where YPBM='Y1' and SCPH='B1'", {on ? 1 : 0});
+    };
+    ASSERT_TRUE(inDialog([&] { list->tbEdit->trigger(); }, [&](TFormGSP_Add &d) {
+        ASSERT_FALSE(d.editor().isApproved());
+        approvedElsewhere(true);
+        auto *batch = qobject_cast<QComboBox *>(d.control("SCPH"));
+        batch->setEditText("B2");
+        emit batch->lineEdit()->editingFinished();
+        EXPECT_EQ(d.editor().text("SCPH"), "B2");
+        prompter().clear();
+        d.btSave->click();
+        EXPECT_TRUE(prompter().last().startsWith("保存失败！")) << prompter().last().toStdString();
+        prompter().clear();
+        d.btOK->click();
+        EXPECT_FALSE(prompter().last().endsWith("成功！")) << prompter().last().toStdString();
+        prompter().answer(PromptButton::Yes); // leave without saving
+    }));
+    Db::Rows stored = db().select("select SCPH,SH,SHR from GSP_TSTZD where ID=?", {id});
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front().text("SCPH"), "B1");
+    EXPECT_EQ(stored.front().text("SHR"), "李四");
+    EXPECT_EQ(db().scalar("select ZT from KC_KCDTB where YPBM='Y1' and SCPH='B2'").toInt(), 0);
+
+    ASSERT_TRUE(inDialog([&] { list->tbEdit->trigger(); }, [&](TFormGSP_Add &d) {
+        ASSERT_TRUE(d.editor().isApproved());
+        approvedElsewhere(false);
+        db().exec("update KC_KCDTB set ZT=1 where YPBM='Y1' and SCPH='B1'"); // stopped again by another notice
+        prompter().clear();
+        d.btNotOK->click();
+        EXPECT_FALSE(prompter().last().endsWith("成功！")) << prompter().last().toStdString();
+    }));
+    EXPECT_EQ(db().scalar("select ZT from KC_KCDTB where YPBM='Y1' and SCPH='B1'").toInt(), 1);
+    EXPECT_EQ(db().scalar("select SH from GSP_TSTZD where ID=?", {id}).toString(), "F");
+}
+
+// A plan approved earlier and opened again by 编辑 keeps its lines too: Down on its last line,
+// Enter on its last cell, the line buttons, the drug pick button and the generation add nothing.
+TEST_P(MaintenanceFormsTest, AnApprovedPlanOpenedAgainTakesNoLine)
+{
+    for (const auto &[item, table] : {std::pair{"GSP_YHJH", "GSP_YHJH_MX"}, {"GSP_JCJH", "GSP_JCJH_MX"}}) {
+        SCOPED_TRACE(item);
+        auto list = open(item);
+        ASSERT_TRUE(list);
+        QString id;
+        ASSERT_TRUE(inDialog([&] { list->tbAdd->trigger(); }, [&](TFormGSP_Add &d) {
+            ASSERT_TRUE(d.editor().enterLineDrug(0, "Y2", true));
+            d.btOK->click();
+            ASSERT_EQ(prompter().last(), "审核通过成功！");
+            id = d.editor().text("ID");
+        }));
+        summariseToToday(*list);
+        ASSERT_EQ(list->list().rows().rowCount(), 1);
+        ASSERT_TRUE(inDialog([&] { list->tbEdit->trigger(); }, [&](TFormGSP_Add &d) {
+            ASSERT_TRUE(d.editor().isApproved());
+            ASSERT_EQ(d.editor().lines().rowCount(), 1);
+            QTableView *grid = d.DBGridEh_MX->view();
+            const int lastColumn = grid->model()->columnCount() - 1;
+            for (const auto &[key, column] : {std::pair{Qt::Key_Down, 0}, {Qt::Key_Return, lastColumn}, {Qt::Key_Insert, 0}}) {
+                grid->setCurrentIndex(grid->model()->index(0, column));
+                QTest::keyClick(grid, key);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(d.editor().lines().rowCount(), 1) << "key " << key;
+            }
+            d.btAddLine->click();
+            emit d.DBGridEh_MX->editButtonClicked(0, 0);
+            if (auto *generate = d.findChild<QPushButton *>("btGetData"))
+                generate->click();
+            EXPECT_EQ(d.editor().lines().rowCount(), 1);
+            EXPECT_FALSE(d.btSave->isEnabled());
+        }));
+        EXPECT_EQ(db().scalar(QString("select count(*) from ") + table + " where ID=?", {id}).toInt(), 1);
+    }
+}
+
 // 保存 on a new plan, and a new display-check plan, with no drug on its line: the plan is not
 // saved; a drug typed into the line then lets it be saved.
 TEST_P(MaintenanceFormsTest, ANewPlanWithoutADrugIsRefused)
@@ -355,7 +451,9 @@ TEST_P(MaintenanceFormsTest, TheLineGridsShowEachColumnOnceAndWideEnoughForItsTe
             const std::string kind(item);
             if (kind == "GSP_YHJH" || kind == "GSP_JCJH") { // the records generate from an approved plan
                 d.findChild<QPushButton *>("btGetData")->click();
-                QCoreApplication::processEvents();
+                // The widening waits for the lines to settle: the records' generation posts more.
+                for (int i = 0; i < 5; ++i)
+                    QCoreApplication::processEvents();
                 EXPECT_GT(width("SCCJ"), cells.horizontalAdvance("华北制药集团有限责任公司"));
             }
             prompter().answer(PromptButton::Yes); // leave without saving
@@ -398,6 +496,15 @@ TEST_P(MaintenanceFormsTest, ANoticeAsksForTheDepartmentBeforeItsPickListOpens)
         EXPECT_TRUE(opened.isEmpty()) << opened.toStdString();
         d.btSave->click();
         EXPECT_EQ(prompter().last(), "请先填写[部门]！");
+        // A drug typed without a department: the same words, and no drug is taken.
+        prompter().clear();
+        auto *code = qobject_cast<QLineEdit *>(d.control("YPBM"));
+        ASSERT_NE(code, nullptr);
+        code->setText("Y1");
+        code->setModified(true);
+        emit code->editingFinished();
+        EXPECT_EQ(prompter().last(), "请先填写[部门]！");
+        EXPECT_TRUE(d.editor().text("YPMC").isEmpty());
         prompter().answer(PromptButton::Yes); // leave the new notice unsaved
     }));
 }
@@ -422,10 +529,7 @@ TEST_P(MaintenanceFormsTest, NearExpiryTrackingSaysWhenNothingIsFoundAndKeepsIts
         d.btSave->click();
         EXPECT_EQ(prompter().last(), "保存成功！");
     }));
-    // The server's clock moved the working date: the period takes in both.
-    list->DateTimePicker1->setDate(QDate(2024, 1, 1));
-    list->DateTimePicker2->setDate(QDate::currentDate().addDays(1));
-    list->tbHZClick();
+    summariseToToday(*list);
     ASSERT_EQ(list->list().rows().rowCount(), 1);
     ASSERT_TRUE(inDialog([&] { list->tbEdit->trigger(); }, [&](TFormGSP_Add &d) {
         EXPECT_FALSE(d.btPrior->isVisibleTo(&d));
