@@ -708,8 +708,18 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent)
     connect(inner, &QAbstractSlider::valueChanged, m_footer, qOverload<>(&QWidget::update));
     connect(inner, &QAbstractSlider::rangeChanged, this, [this] { m_scroll->setPageStep(m_view->viewport()->width()); });
 
+    // New rows or columns show their codes, dates and names whole: once the window has applied
+    // its formats and stored layout, the columns widen to their texts.
+    m_widen = new QTimer(this);
+    m_widen->setSingleShot(true);
+    m_widen->setInterval(0);
+    connect(m_widen, &QTimer::timeout, this, [this] {
+        if (!isEditing() && m_layout.tableModel()->rowCount() > 0)
+            widenColumnsToContents();
+    });
     connect(&m_layout, &GridLayout::layoutChanged, this, &DataGrid::applyLayout);
     connect(&m_layout, &GridLayout::columnsChanged, this, &DataGrid::applyLayout);
+    connect(&m_layout, &GridLayout::columnsChanged, m_widen, qOverload<>(&QTimer::start));
     for (QHeaderView *header : {m_view->horizontalHeader(), m_view->frozen()->horizontalHeader()}) {
         connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
             emit titleClicked(column);
@@ -731,6 +741,7 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent)
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         applyLayout();
         m_footer->update();
+        m_widen->start();
     });
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
@@ -775,6 +786,7 @@ void DataGrid::setDataSet(RowSetModel *ds)
             emit ds->currentRowChanged(ds->currentRow());
     }
     applyLayout();
+    m_widen->start();
 }
 
 RowSetModel *DataGrid::dataSet() const { return m_layout.dataSet(); }
@@ -814,7 +826,8 @@ void DataGrid::widenColumnsToContents(int maxWidth, int rows)
         GridColumn &col = m_layout.column(c);
         if (!col.visible || col.checkBox || col.keepWidth || col.width >= maxWidth)
             continue;
-        int needed = titles.horizontalAdvance(col.title) + titlePadding;
+        // A two-level title shares its upper part with its neighbours: its own is the lower.
+        int needed = titles.horizontalAdvance(col.title.section(QLatin1Char('|'), -1)) + titlePadding;
         for (int r = 0; r < lastRow; ++r) {
             const QString text = model->index(r, c).data(Qt::DisplayRole).toString();
             needed = std::max(needed, cells.horizontalAdvance(text) + cellPadding + (col.editButton ? 20 : 0));
