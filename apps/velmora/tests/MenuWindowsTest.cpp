@@ -1,12 +1,14 @@
 // Every window of the back office's menu, opened through the main window's handler as the program
 // registers them, on the clerk's screen (1400 x 950 under ctest): each one lies inside the screen
-// or the frame with every button it shows, and no window gives one Alt letter to two controls.
+// or the frame with every caption whole, its grids show their texts whole, and no window gives
+// one Alt letter to two controls.
 #include "VelmoraWindows.h"
 
 #include "MainMenuTable.h"
 #include "MainWindowHooks.h"
 #include "TestEnv.h"
 #include "WindowRegistry.h"
+#include "forms/DataGrid.h"
 #include "forms/MainForm.h"
 
 #include <QAbstractButton>
@@ -14,6 +16,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -24,6 +27,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocumentFragment>
 #include <QTimer>
 
@@ -58,6 +62,7 @@ bool scrolled(const QWidget *w, const QWidget *window)
 struct Findings {
     QStringList outside;    ///< windows larger than their room or lying out of it
     QStringList cutButtons; ///< buttons that lie outside their window
+    QStringList cutColumns; ///< grid columns narrower than a text they show
     QStringList letters;    ///< one letter on two controls of a window
     QStringList menuTaken;  ///< a child's own letter that would reach the main window's menus
     QStringList opened;     ///< every window looked at
@@ -152,6 +157,26 @@ void lookAt(QWidget *window, const QRect &frame, const QRect &room, const QStrin
         caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
         if (!window->rect().contains(at) || w->width() < w->fontMetrics().horizontalAdvance(caption))
             f.cutButtons << QStringLiteral("%1: %2 (%3 wide)").arg(name, caption).arg(w->width());
+    }
+    // The grids show their codes, dates and names whole, up to the widest a column grows.
+    for (DataGrid *grid : window->findChildren<DataGrid *>()) {
+        if (!grid->isVisibleTo(window) || grid->window() != window->window())
+            continue;
+        const GridLayout &layout = grid->gridLayout();
+        const QAbstractItemModel *model = layout.tableModel();
+        const QFontMetrics cells(grid->view()->font());
+        for (int c = 0; c < layout.columnCount(); ++c) {
+            const GridColumn &column = layout.column(c);
+            if (!column.visible || column.keepWidth || column.checkBox)
+                continue;
+            for (int r = 0; r < std::min(model->rowCount(), 50); ++r) {
+                const QString text = model->index(r, c).data(Qt::DisplayRole).toString();
+                if (grid->view()->columnWidth(c) < std::min(cells.horizontalAdvance(text), 230)) {
+                    f.cutColumns << QStringLiteral("%1: %2 「%3」").arg(name, column.title, text);
+                    break;
+                }
+            }
+        }
     }
     const std::multimap<QChar, Control> letters = mnemonics(window);
     for (auto it = letters.begin(); it != letters.end();) {
@@ -285,6 +310,7 @@ TEST_P(MenuWindowsTest, EveryWindowLiesInsideTheScreenWithItsButtons)
     EXPECT_GT(f.opened.size(), 200) << f.opened.join('\n').toStdString();
     EXPECT_TRUE(f.outside.isEmpty()) << f.outside.join('\n').toStdString();
     EXPECT_TRUE(f.cutButtons.isEmpty()) << f.cutButtons.join('\n').toStdString();
+    EXPECT_TRUE(f.cutColumns.isEmpty()) << f.cutColumns.join('\n').toStdString();
 }
 
 TEST_P(MenuWindowsTest, NoWindowGivesOneLetterToTwoControlsAndItsLettersAreItsOwn)
