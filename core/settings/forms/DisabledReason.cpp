@@ -26,8 +26,8 @@ template <typename T> void showTips(T *o)
     }
 }
 
-// Keeps the control's own tips when its code sets them, and shows the reason when it is
-// disabled.
+// Shows a control's reason while it is disabled (by itself or with its window) and its own tips
+// once it is enabled again.
 class ReasonFollower : public QObject {
 public:
     using QObject::QObject;
@@ -41,38 +41,31 @@ protected:
     }
 };
 
-template <typename T> void keepOwnTips(T *o)
+// Gives the object its reason; at the first one it keeps the object's own tips and has
+// `follow` make the tips follow its state from then on.
+template <typename T, typename Follow> void setReason(T *o, const QString &reason, Follow follow)
 {
-    if (o->property(kReason).isValid())
-        return; // kept the first time; what it shows now may be the reason
-    o->setProperty(kOwnTip, o->toolTip());
-    o->setProperty(kOwnStatus, o->statusTip());
+    if (!o)
+        return;
+    if (!o->property(kReason).isValid()) {
+        o->setProperty(kOwnTip, o->toolTip());
+        o->setProperty(kOwnStatus, o->statusTip());
+        follow(o);
+    }
+    o->setProperty(kReason, reason);
+    showTips(o);
 }
 
 } // namespace
 
 void SetDisabledReason(QWidget *control, const QString &reason)
 {
-    if (!control)
-        return;
-    const bool first = !control->property(kReason).isValid();
-    keepOwnTips(control);
-    control->setProperty(kReason, reason);
-    if (first)
-        control->installEventFilter(new ReasonFollower(control));
-    showTips(control);
+    setReason(control, reason, [](QWidget *w) { w->installEventFilter(new ReasonFollower(w)); });
 }
 
 void SetDisabledReason(QAction *action, const QString &reason)
 {
-    if (!action)
-        return;
-    const bool first = !action->property(kReason).isValid();
-    keepOwnTips(action);
-    action->setProperty(kReason, reason);
-    if (first)
-        QObject::connect(action, &QAction::enabledChanged, action, [action] { showTips(action); });
-    showTips(action);
+    setReason(action, reason, [](QAction *a) { QObject::connect(a, &QAction::enabledChanged, a, [a] { showTips(a); }); });
 }
 
 QString DisabledReason(const QObject *control) { return control ? control->property(kReason).toString() : QString(); }
