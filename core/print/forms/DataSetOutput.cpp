@@ -3,6 +3,7 @@
 
 #include "CovExcel.h"
 #include "GridExcel.h"
+#include "GridLayout.h"
 #include "DataModule.h"
 #include "DateTexts.h"
 #include "forms/CurrentPrinter.h"
@@ -56,14 +57,10 @@ std::vector<TableTitleCell> TableTitleCells(const QStringList &titles, int *leve
     std::vector<QStringList> parts;
     int most = 1;
     for (const QString &t : titles) {
-        parts.push_back(t.split(QLatin1Char('|')));
+        parts.push_back(GridTitleLevels(t));
         most = std::max(most, int(parts.back().size()));
     }
-    // What neighbours must share to share the cell of `level`: the parts down to it.
-    const auto prefix = [&](int column, int level) {
-        const QStringList &p = parts[size_t(column)];
-        return level + 1 < p.size() ? p.mid(0, level + 1).join(QLatin1Char('|')) : QString();
-    };
+    const auto prefix = [&](int column, int level) { return GridTitlePrefix(titles[column], level); };
     std::vector<TableTitleCell> cells;
     const int columns = int(titles.size());
     for (int level = 0; level + 1 < most; ++level)

@@ -28,17 +28,6 @@ namespace {
 
 constexpr int kButtonWidth = 16;
 
-// The levels of a title: "上午|库内|温度℃" is drawn on three levels, the last part taking what
-// the title's levels leave of the header's height.
-QStringList titleLevels(const QString &title) { return title.split(QLatin1Char('|')); }
-
-// The parts of a title down to `level`: what neighbours must share to share that band.
-QString titlePrefix(const QString &title, int level)
-{
-    const QStringList parts = titleLevels(title);
-    return level + 1 < parts.size() ? parts.mid(0, level + 1).join(QLatin1Char('|')) : QString();
-}
-
 // ---- titles -------------------------------------------------------------------------------------
 
 class GridHeaderView : public QHeaderView {
@@ -64,18 +53,18 @@ protected:
         if (!rect.isValid() || logical < 0 || logical >= m_layout.columnCount())
             return;
         const GridColumn &c = m_layout.column(logical);
-        const QStringList parts = titleLevels(c.title);
+        const QStringList parts = GridTitleLevels(c.title);
         const int all = levels();
         const int line = rect.height() / all;
         // Each upper part is a band that neighbours with the same parts down to it share.
         for (int level = 0; level + 1 < parts.size(); ++level) {
-            const QString prefix = titlePrefix(c.title, level);
+            const QString prefix = GridTitlePrefix(c.title, level);
             QRect band(rect.left(), rect.top() + level * line, rect.width(), line);
             for (int v = visualIndex(logical) - 1; v >= 0; --v) {
                 const int l = logicalIndex(v);
                 if (isSectionHidden(l))
                     continue;
-                if (titlePrefix(m_layout.column(l).title, level) != prefix)
+                if (GridTitlePrefix(m_layout.column(l).title, level) != prefix)
                     break;
                 band.setLeft(sectionViewportPosition(l));
             }
@@ -83,7 +72,7 @@ protected:
                 const int l = logicalIndex(v);
                 if (isSectionHidden(l))
                     continue;
-                if (titlePrefix(m_layout.column(l).title, level) != prefix)
+                if (GridTitlePrefix(m_layout.column(l).title, level) != prefix)
                     break;
                 band.setRight(sectionViewportPosition(l) + sectionSize(l) - 1);
             }
@@ -100,7 +89,7 @@ private:
     {
         qsizetype most = 1;
         for (int i = 0; i < m_layout.columnCount(); ++i)
-            most = std::max(most, titleLevels(m_layout.column(i).title).size());
+            most = std::max(most, GridTitleLevels(m_layout.column(i).title).size());
         return int(most);
     }
 
