@@ -115,8 +115,6 @@ const std::vector<QStringList> kGivenTogether = {
     {"单据明细表(&D)", "删除挂单(&D)"},
     {"格式[&G]", "生成[&G]"},
     {"帐户设置[&S]", "发送短信[&S]"},
-    {"根据条件自动生成养护记录(&T)", "根据养护计划自动生成养护记录(&T)"},
-    {"根据条件自动生成检查记录(&T)", "根据检查计划自动生成检查记录(&T)"},
 };
 
 bool givenTogether(const QStringList &captions)
