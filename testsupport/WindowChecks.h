@@ -4,6 +4,8 @@
 // their texts whole, and it gives no Alt letter to two controls the windows' definitions do not
 // give it together. A watcher looks at every modal window while it runs and closes it.
 
+#include "TestEnv.h"
+
 #include <QRect>
 #include <QStringList>
 #include <QTimer>
@@ -55,6 +57,25 @@ private:
     QTimer m_timer;
     std::set<QWidget *> m_settling, m_seen;
     std::map<QWidget *, int> m_tries;
+};
+
+/// The fixture of a walk: the demo account set of the parameter's kind, its operator's session,
+/// and the program's windows registered once by `Register`, as the program's main() does.
+template <void (*Register)()> class WindowWalkTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == Db::Kind::PostgreSQL && !haveServer())
+            GTEST_SKIP() << "VELMORA_TEST_PG names no server";
+        env = std::make_unique<TestEnv>(GetParam(), true);
+        static bool registered = false;
+        if (!registered) {
+            Register();
+            registered = true;
+        }
+        env->dm().SessionOperator.AccountSetName = QStringLiteral("演示账套");
+        env->dm().WorkDate = QDate::currentDate();
+    }
 };
 
 } // namespace vmtest

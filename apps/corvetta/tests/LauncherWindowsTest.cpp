@@ -4,7 +4,6 @@
 // to two controls.
 #include "CorvettaWindows.h"
 
-#include "TestEnv.h"
 #include "WindowChecks.h"
 #include "forms/PosMainForm.h"
 
@@ -12,23 +11,15 @@
 #include <QPushButton>
 #include <QScreen>
 
-class LauncherWindowsTest : public vmtest::DbTest {
-protected:
-    void SetUp() override
-    {
-        if (GetParam() == Db::Kind::PostgreSQL && !vmtest::haveServer())
-            GTEST_SKIP() << "VELMORA_TEST_PG names no server";
-        env = std::make_unique<vmtest::TestEnv>(GetParam(), true);
-        static bool registered = false;
-        if (!registered) {
-            CorvettaWindows::RegisterVendors();
-            CorvettaWindows::Register();
-            registered = true;
-        }
-        env->dm().SessionOperator.AccountSetName = QStringLiteral("演示账套");
-        env->dm().WorkDate = QDate::currentDate();
-    }
-};
+namespace {
+void registerWindows()
+{
+    CorvettaWindows::RegisterVendors();
+    CorvettaWindows::Register();
+}
+} // namespace
+
+using LauncherWindowsTest = vmtest::WindowWalkTest<registerWindows>;
 
 TEST_P(LauncherWindowsTest, EveryWindowLiesInsideTheScreenWithItsCaptionsAndLetters)
 {

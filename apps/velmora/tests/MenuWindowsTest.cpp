@@ -6,7 +6,6 @@
 
 #include "MainMenuTable.h"
 #include "MainWindowHooks.h"
-#include "TestEnv.h"
 #include "WindowChecks.h"
 #include "WindowRegistry.h"
 #include "forms/MainForm.h"
@@ -26,29 +25,22 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+void registerWindows()
+{
+    VelmoraWindows::RegisterVendors();
+    VelmoraWindows::Register();
+}
+
 } // namespace
 
-class MenuWindowsTest : public vmtest::DbTest {
+class MenuWindowsTest : public vmtest::WindowWalkTest<registerWindows> {
 protected:
-    void SetUp() override
-    {
-        if (GetParam() == Db::Kind::PostgreSQL && !vmtest::haveServer())
-            GTEST_SKIP() << "VELMORA_TEST_PG names no server";
-        env = std::make_unique<vmtest::TestEnv>(GetParam(), true);
-        static bool registered = false;
-        if (!registered) {
-            VelmoraWindows::RegisterVendors();
-            VelmoraWindows::Register();
-            registered = true;
-        }
-        env->dm().SessionOperator.AccountSetName = QStringLiteral("演示账套");
-    }
     void TearDown() override
     {
         main.reset();
         settle();
         MainWindowHooks::instance().clearStartupHooks();
-        DbTest::TearDown();
+        WindowWalkTest::TearDown();
     }
 
     /// Opens every window of the menu: the MDI children through their items, the dialogs run
