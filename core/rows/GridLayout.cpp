@@ -5,6 +5,14 @@
 
 #include <algorithm>
 
+QStringList GridTitleLevels(const QString &title) { return title.split(QLatin1Char('|')); }
+
+QString GridTitlePrefix(const QString &title, int level)
+{
+    const QStringList parts = GridTitleLevels(title);
+    return level + 1 < parts.size() ? parts.mid(0, level + 1).join(QLatin1Char('|')) : QString();
+}
+
 GridLayout::GridLayout(QObject *parent) : QObject(parent), m_model(std::make_unique<GridColumnsModel>(*this)) {}
 
 GridLayout::~GridLayout() = default;

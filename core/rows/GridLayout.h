@@ -12,6 +12,7 @@
 #include <functional>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -32,6 +33,12 @@ enum class FooterValue { None, Sum, Text };
 inline constexpr int kPixelsPerCharacter = 8;
 /// The width of a column whose field has no display width either.
 inline constexpr int kDefaultColumnWidth = 64;
+
+/// The parts of a column title, upper levels first: "上午|库内|温度℃" stands on three levels.
+QStringList GridTitleLevels(const QString &title);
+/// The parts of a title down to `level`: what neighbouring columns must share to share the cell
+/// of that level; empty when the title's own last part is at or above it.
+QString GridTitlePrefix(const QString &title, int level);
 
 struct GridColumn {
     /// The dataset field the column shows (matched without regard to case).

@@ -24,4 +24,22 @@ int ActiveIndexAfterRemoval(int activeIndex, int removedIndex)
     return next < 0 ? 0 : next;
 }
 
+QRect FitInside(const QRect &frame, const QRect &available)
+{
+    if (available.isEmpty())
+        return frame;
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(available.size()));
+    // Right and bottom first, so that a window taller than the room ends with its top (the
+    // caption) and its left edge on the screen.
+    if (fitted.right() > available.right())
+        fitted.moveRight(available.right());
+    if (fitted.bottom() > available.bottom())
+        fitted.moveBottom(available.bottom());
+    if (fitted.left() < available.left())
+        fitted.moveLeft(available.left());
+    if (fitted.top() < available.top())
+        fitted.moveTop(available.top());
+    return fitted;
+}
+
 } // namespace FormPlacement

@@ -27,4 +27,9 @@ QRect Bounds(const TPlacementArea &area, const QString &placement, int width, in
 /// the selection alone. Never below 0.
 int ActiveIndexAfterRemoval(int activeIndex, int removedIndex);
 
+/// A window's frame (`frame`, title bar and borders included) brought inside `available`, the
+/// screen less its panels: no wider or taller than it, moved in where it sticks out, left
+/// where it already lies inside. An empty `available` leaves the frame as it is.
+QRect FitInside(const QRect &frame, const QRect &available);
+
 } // namespace FormPlacement

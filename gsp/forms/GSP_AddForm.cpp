@@ -1041,8 +1041,14 @@ void TFormGSP_Add::makePanel(QVBoxLayout *top)
     const Gsp::StockPanel &panel = m_record.panel;
     Panel_Limit = new QWidget(this);
     Panel_Limit->setObjectName(S("Panel_Limit"));
-    auto *row = new QHBoxLayout(Panel_Limit);
-    row->setContentsMargins(0, 0, 0, 0);
+    // The filters on one row and the buttons under them: on one row they were wider than the
+    // screen.
+    auto *rows = new QVBoxLayout(Panel_Limit);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QHBoxLayout;
+    auto *buttons = new QHBoxLayout;
+    rows->addLayout(row);
+    rows->addLayout(buttons);
     if (panel.category) {
         row->addWidget(new QLabel(QStringLiteral("药品类别："), Panel_Limit));
         DBLookupComboboxEh_LB = new QComboBox(Panel_Limit);
@@ -1075,7 +1081,7 @@ void TFormGSP_Add::makePanel(QVBoxLayout *top)
         button->setObjectName(b.name);
         button->setAutoDefault(false);
         button->setProperty("Tag", kLockTag);
-        row->addWidget(button);
+        buttons->addWidget(button);
         const Gsp::PanelButton *run = &b;
         connect(button, &QPushButton::clicked, this, [this, run] {
             takeTyped();
@@ -1096,10 +1102,11 @@ void TFormGSP_Add::makePanel(QVBoxLayout *top)
         btRemind = new QPushButton(QStringLiteral("提醒设置(&R)"), Panel_Limit);
         btRemind->setObjectName(S("btRemind"));
         btRemind->setAutoDefault(false);
-        row->addWidget(btRemind);
+        buttons->addWidget(btRemind);
         connectRemind();
     }
     row->addStretch(1);
+    buttons->addStretch(1);
     top->addWidget(Panel_Limit);
 }
 

@@ -4,6 +4,7 @@
 #include "Prompter.h"
 #include "ReportErrors.h"
 #include "Rights.h"
+#include "forms/DisabledReason.h"
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
 
@@ -94,8 +95,8 @@ TFormZW_JZ::TFormZW_JZ(QWidget *owner) : QDialog(owner)
 
     const bool live = FormDM->GlobalSettings.QYBJ;
     for (QPushButton *b : {BitBtn1, BitBtn2}) {
+        DMForm::SetDisabledReason(b, lbNotLive->text());
         b->setEnabled(live);
-        b->setToolTip(live ? QString() : lbNotLive->text());
     }
     lbNotLive->setVisible(!live);
     try {

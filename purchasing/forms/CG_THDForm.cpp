@@ -286,7 +286,7 @@ void TFormCG_THD::buildHeader()
     }
 
     tbCK = addToolButton(S("tbCK"), QStringLiteral("参考[&K]"));
-    tbSZBL = addToolButton(S("tbSZBL"), QStringLiteral("表栏[&L]"));
+    tbSZBL = addToolButton(S("tbSZBL"), QStringLiteral("表栏[&B]")); // Alt+L is 调阅凭证(&L)
     tbHotKey = addToolButton(S("tbHotKey"), QStringLiteral("热键[&R]"));
     tbExit = addToolButton(S("tbExit"), QStringLiteral("退出[&E]"));
 

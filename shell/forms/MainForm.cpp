@@ -19,6 +19,7 @@
 #include "forms/FormFont.h"
 #include "forms/Keyboard.h"
 #include "forms/MdiTabs.h"
+#include "forms/ScreenFit.h"
 #include "forms/ShellWindows.h"
 #include "UrlOpener.h"
 
@@ -165,6 +166,7 @@ void TFormMain::buildWindow()
     m_area->setBackground(QColor(0, 128, 128));
     setCentralWidget(m_area);
     DMForm::InstallChildMnemonics();
+    DMForm::InstallScreenFit();
     DMForm::InstallLookupBoxKeys();
 
     auto *StatusBar1 = new QStatusBar(this);

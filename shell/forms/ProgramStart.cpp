@@ -3,6 +3,7 @@
 #include "Startup.h"
 #include "forms/MessageBoxPrompter.h"
 #include "forms/ProgramIcon.h"
+#include "forms/ScreenFit.h"
 #include "forms/Skin.h"
 #include "forms/FingerprintForm.h"
 #include "forms/LoginForm.h"
@@ -22,6 +23,7 @@ std::unique_ptr<TFormDM> StartAndLogIn(const QString &lockSuffix, const QString 
 {
     QApplication::setWindowIcon(DMForm::ProgramIcon()); // every window and message box, not Qt's
     DMForm::LoadQtTranslations();
+    DMForm::InstallScreenFit(); // the login already
     // Dates are written and shown only through the fixed formats of the date-text routines
     // ("yyyy-MM-dd", "HH:mm:ss"), so no process-wide format is set here.
     const QString folder = resolveProgramFolder();

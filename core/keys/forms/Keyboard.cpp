@@ -15,12 +15,16 @@
 #include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
+#include <QTabBar>
 #include <QPointer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+
+#include <functional>
 
 namespace DMForm {
 
@@ -182,6 +186,32 @@ QAbstractButton *MnemonicButton(QWidget *form, int key)
 
 namespace {
 
+// A letter of the child's that is no button's: a tab of its tab bars (the page is chosen) or
+// the label of a box (the box takes the focus). Null when none.
+std::function<void()> OtherMnemonic(QWidget *form, int key)
+{
+    const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
+    for (QTabBar *tabs : form->findChildren<QTabBar *>()) {
+        if (!tabs->isVisible())
+            continue;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabEnabled(i) && QKeySequence::mnemonic(tabs->tabText(i)) == wanted)
+                return [tabs = QPointer<QTabBar>(tabs), i] {
+                    if (tabs)
+                        tabs->setCurrentIndex(i);
+                };
+    }
+    for (QLabel *label : form->findChildren<QLabel *>()) {
+        QWidget *buddy = label->buddy();
+        if (buddy && label->isVisible() && buddy->isEnabled() && QKeySequence::mnemonic(label->text()) == wanted)
+            return [buddy = QPointer<QWidget>(buddy)] {
+                if (buddy)
+                    buddy->setFocus(Qt::ShortcutFocusReason);
+            };
+    }
+    return {};
+}
+
 class ChildMnemonics : public QObject {
 public:
     using QObject::QObject;
@@ -208,12 +238,21 @@ protected:
         QMdiSubWindow *sub = nullptr;
         for (QWidget *w = target; w && !sub && !w->isWindow(); w = w->parentWidget())
             sub = qobject_cast<QMdiSubWindow *>(w);
-        if (!sub && unfocused)
-            if (auto *area = target->findChild<QMdiArea *>())
+        // With the focus in the frame around the children (the MDI area after a click on its
+        // background, the tab bar) the letter is still the active child's, the window in view.
+        if (!sub)
+            if (auto *area = target->window()->findChild<QMdiArea *>())
                 sub = area->activeSubWindow();
         QAbstractButton *button = sub ? MnemonicButton(sub->widget(), k) : nullptr;
-        if (!button)
-            return false;
+        if (!button) {
+            const std::function<void()> other = sub ? OtherMnemonic(sub->widget(), k) : nullptr;
+            if (!other)
+                return false;
+            event->accept();
+            if (event->type() == QEvent::KeyPress)
+                other();
+            return true;
+        }
         // Taking the override keeps the key from the shortcut map (the menus); the key press
         // that follows presses the button.
         event->accept();

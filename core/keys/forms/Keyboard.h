@@ -52,8 +52,9 @@ QAction *AddToolBarAction(QToolBar *bar, const QIcon &icon, const QString &capti
 
 /// Makes Alt+letter in an MDI child press the child's own button with that letter before the
 /// main window's menus and the other children see it (a bill's "新增[&A]" before the menu
-/// "固定资产(&A)"). Installed once for the application; a disabled button still keeps its letter,
-/// so a locked bill does not open a menu instead.
+/// "固定资产(&A)"); a letter no button has chooses the child's tab page or goes to the box
+/// after its label. Installed once for the application; a disabled button still keeps its
+/// letter, so a locked bill does not open a menu instead.
 void InstallChildMnemonics();
 
 /// The visible button of `form` whose caption has the mnemonic of `key` (a Qt key with Alt);

@@ -3,6 +3,7 @@
 
 #include "CovExcel.h"
 #include "GridExcel.h"
+#include "GridLayout.h"
 #include "DataModule.h"
 #include "DateTexts.h"
 #include "forms/CurrentPrinter.h"
@@ -51,15 +52,47 @@ QString TableCellText(const QAbstractItemModel &dataset, int row, int column)
     return dataset.data(index, Qt::DisplayRole).toString();
 }
 
+std::vector<TableTitleCell> TableTitleCells(const QStringList &titles, int *levels)
+{
+    std::vector<QStringList> parts;
+    int most = 1;
+    for (const QString &t : titles) {
+        parts.push_back(GridTitleLevels(t));
+        most = std::max(most, int(parts.back().size()));
+    }
+    const auto prefix = [&](int column, int level) { return GridTitlePrefix(titles[column], level); };
+    std::vector<TableTitleCell> cells;
+    const int columns = int(titles.size());
+    for (int level = 0; level + 1 < most; ++level)
+        for (int c = 0; c < columns;) {
+            const QString own = prefix(c, level);
+            int last = c;
+            while (!own.isEmpty() && last + 1 < columns && prefix(last + 1, level) == own)
+                ++last;
+            if (!own.isEmpty())
+                cells.push_back({level, 1, c, last, parts[size_t(c)][level]});
+            c = last + 1;
+        }
+    for (int c = 0; c < columns; ++c) {
+        const int level = int(parts[size_t(c)].size()) - 1;
+        cells.push_back({level, most - level, c, c, parts[size_t(c)].last()});
+    }
+    if (levels)
+        *levels = most;
+    return cells;
+}
+
 namespace {
 
 // Fonts and natural column widths of a quick table on a printer: each column as wide as its
-// widest text.
+// widest text, and as the title cells over it need.
 struct TableMeasure {
     QFont body, titleFont, headFont, footFont;
     int lineHeight = 0, headHeight = 0, pad = 0;
     std::vector<double> widths;
     double total = 0;
+    std::vector<TableTitleCell> titles;
+    int levels = 1;
 };
 
 TableMeasure MeasureTable(QPrinter &printer, const QAbstractItemModel &dataset)
@@ -83,14 +116,33 @@ TableMeasure MeasureTable(QPrinter &printer, const QAbstractItemModel &dataset)
     m.pad = fm.averageCharWidth() / 2 + 1;
     const int columns = dataset.columnCount();
     const int rows = dataset.rowCount();
+    QStringList titles;
+    for (int c = 0; c < columns; ++c)
+        titles << dataset.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    m.titles = TableTitleCells(titles, &m.levels);
     m.widths.assign(columns, 0);
     for (int c = 0; c < columns; ++c) {
-        double w = hm.horizontalAdvance(dataset.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        double w = 0;
         for (int r = 0; r < rows; ++r)
             w = std::max<double>(w, fm.horizontalAdvance(TableCellText(dataset, r, c)));
         m.widths[c] = w + 2 * m.pad;
-        m.total += m.widths[c];
     }
+    // Each title cell is at least as wide as its text: the lower ones first, then an upper
+    // cell too narrow for its text shares the rest out among its columns.
+    std::vector<TableTitleCell> order = m.titles;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const TableTitleCell &a, const TableTitleCell &b) { return a.last - a.first < b.last - b.first; });
+    for (const TableTitleCell &cell : order) {
+        const double needed = hm.horizontalAdvance(cell.text) + 2 * m.pad;
+        double have = 0;
+        for (int c = cell.first; c <= cell.last; ++c)
+            have += m.widths[size_t(c)];
+        if (needed > have)
+            for (int c = cell.first; c <= cell.last; ++c)
+                m.widths[size_t(c)] += (needed - have) / (cell.last - cell.first + 1);
+    }
+    for (double w : m.widths)
+        m.total += w;
     return m;
 }
 
@@ -142,7 +194,6 @@ int PaintDataSetTable(QPrinter &printer, const QString &title, const QString &pa
             x += widths[c];
         }
     };
-    auto header = [&](int c) { return dataset.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(); };
     auto cellAlign = [&](int r) {
         return [&, r](int c) {
             if (dataset.data(dataset.index(r, c), Qt::CheckStateRole).isValid())
@@ -171,8 +222,16 @@ int PaintDataSetTable(QPrinter &printer, const QString &title, const QString &pa
                        pageHeader);
             y += headHeight;
         }
-        drawRow(y, headHeight, header, [](int) { return int(Qt::AlignHCenter); });
-        y += headHeight;
+        std::vector<double> left(size_t(columns) + 1, 0);
+        for (int c = 0; c < columns; ++c)
+            left[size_t(c) + 1] = left[size_t(c)] + widths[size_t(c)];
+        for (const TableTitleCell &t : m.titles) {
+            const QRectF box(left[size_t(t.first)], y + t.level * headHeight, left[size_t(t.last) + 1] - left[size_t(t.first)],
+                             t.rows * headHeight);
+            p.drawRect(box);
+            p.drawText(box.adjusted(pad, 0, -pad, 0), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, t.text);
+        }
+        y += m.levels * headHeight;
         p.setFont(body);
         const int bottom = area.height() - lineHeight;
         while (r < rows && y + lineHeight <= bottom) {

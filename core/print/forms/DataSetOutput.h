@@ -3,6 +3,9 @@
 // shown in the print preview, and the Excel export that asks for the file.
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 #include "GridExcel.h"
 
@@ -23,13 +26,27 @@ QString TablePageFooter(const QString &footer, int page);
 /// A cell as the table prints it: its display text, or "√" for a ticked check box and nothing
 /// for an unticked one (never the stored "T" or "F").
 QString TableCellText(const QAbstractItemModel &dataset, int row, int column);
+/// A cell of the printed column titles, as the grid draws them: "上午|记录时间" is two levels,
+/// neighbours with the same upper parts share the upper cell, and a column's last part reaches
+/// down to the lowest level.
+struct TableTitleCell {
+    int level = 0;  ///< the title row it starts on, from 0
+    int rows = 1;   ///< the title rows it takes
+    int first = 0;  ///< the first column it stands over
+    int last = 0;   ///< the last column it stands over
+    QString text;
+};
+/// The title cells of columns titled `titles`, upper levels first; `levels` gets the number of
+/// title rows.
+std::vector<TableTitleCell> TableTitleCells(const QStringList &titles, int *levels = nullptr);
+
 /// Whether the table's columns, each as wide as its widest text, fit across the printer's page.
 bool DataSetTableFits(QPrinter &printer, const QAbstractItemModel &dataset);
 /// How much PaintDataSetTable shrinks the table so that it fits across the page: 1 when it fits.
 double DataSetTableScale(QPrinter &printer, const QAbstractItemModel &dataset);
 
 /// Lays the table out on the printer's pages: the title on the first page; the page header, the
-/// column titles and the page footer on every page; a table wider than the page is drawn smaller
+/// column titles (on their levels, TableTitleCells) and the page footer on every page; a table wider than the page is drawn smaller
 /// as a whole (DataSetTableScale), never cut. Returns the number of pages.
 int PaintDataSetTable(QPrinter &printer, const QString &title, const QString &pageHeader, const QString &pageFooter,
                       const QAbstractItemModel &dataset, int titleAlignment, int headerAlignment);

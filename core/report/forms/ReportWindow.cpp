@@ -17,6 +17,7 @@
 #include "forms/MdiTabs.h"
 #include "forms/PeriodChoice.h"
 #include "forms/ReportPreview.h"
+#include "forms/ScreenFit.h"
 #include "forms/SetDisplayStyleForm.h"
 #include "forms/ChartForm.h"
 #include "forms/CX_TJForm.h"
@@ -33,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QTableView>
 #include <QToolBar>
@@ -156,6 +158,68 @@ void ReportWindow::addFilter(const QString &label, QWidget *control)
     l->setBuddy(control);
     m_row->addWidget(l, 0, m_panelColumn++);
     m_row->addWidget(control, 0, m_panelColumn++);
+    m_filters.push_back({m_row, {l, control}});
+}
+
+void ReportWindow::addToFilter(QWidget *control)
+{
+    m_row->addWidget(control, 0, m_panelColumn++);
+    m_filters.back().controls << control;
+}
+
+void ReportWindow::showEvent(QShowEvent *event)
+{
+    if (!m_filtersFitted) {
+        m_filtersFitted = true;
+        fitFilterRows();
+    }
+    QWidget::showEvent(event);
+}
+
+void ReportWindow::fitFilterRows()
+{
+    // The room of a row: the frame's area (the screen's for a window of its own), less the
+    // window's margins and the frame a sub-window draws round it.
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = isWindow() ? 0 : 2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const int room = DMForm::WindowRoomWidth(!isWindow()) - margins.left() - margins.right() - frame;
+    auto *main = static_cast<QVBoxLayout *>(layout());
+    const auto indexOfRow = [main](const QGridLayout *row) {
+        for (int i = 0; i < main->count(); ++i)
+            if (QLayout *line = main->itemAt(i)->layout())
+                for (int j = 0; j < line->count(); ++j)
+                    if (line->itemAt(j)->layout() == row)
+                        return i;
+        return main->count() - 1;
+    };
+    // A row wider than the room hands its last conditions, whole, to a row of their own under it.
+    for (size_t first = 0; first < m_filters.size();) {
+        QGridLayout *row = m_filters[first].row;
+        size_t end = first;
+        while (end < m_filters.size() && m_filters[end].row == row)
+            ++end;
+        size_t split = end;
+        while (split > first + (row == m_panel ? 0 : 1) && row->sizeHint().width() > room) {
+            --split;
+            for (QWidget *w : m_filters[split].controls)
+                row->removeWidget(w);
+            row->invalidate();
+        }
+        if (split < end) {
+            auto *line = new QHBoxLayout;
+            auto *next = new QGridLayout;
+            line->addLayout(next);
+            line->addStretch(1);
+            main->insertLayout(indexOfRow(row) + 1, line);
+            int column = 0;
+            for (size_t g = split; g < end; ++g) {
+                m_filters[g].row = next;
+                for (QWidget *w : m_filters[g].controls)
+                    next->addWidget(w, 0, column++);
+            }
+        }
+        first = split < end ? split : end;
+    }
 }
 
 void ReportWindow::addFilterRow()
@@ -268,8 +332,8 @@ void ReportWindow::addDrugBox()
     stYPMC->setFrameShadow(QFrame::Sunken);
     stYPMC->setMinimumWidth(120);
     addFilter(QStringLiteral("药品名称："), Edit_YPBM);
-    m_row->addWidget(btYPBM, 0, m_panelColumn++);
-    m_row->addWidget(stYPMC, 0, m_panelColumn++);
+    addToFilter(btYPBM);
+    addToFilter(stYPMC);
     connect(Edit_YPBM, &QLineEdit::textEdited, stYPMC, &QLabel::clear);
     connect(Edit_YPBM, &QLineEdit::editingFinished, this, [this] { Edit_YPBMExit(true); });
     connect(btYPBM, &QToolButton::clicked, this, &ReportWindow::btYPBMClick);
@@ -334,8 +398,8 @@ void ReportWindow::addManufacturerBox()
     stSCCJ->setFrameShadow(QFrame::Sunken);
     stSCCJ->setMinimumWidth(120);
     addFilter(QStringLiteral("生产厂家："), Edit_SCCJ);
-    m_row->addWidget(btChoiceSCCJ, 0, m_panelColumn++);
-    m_row->addWidget(stSCCJ, 0, m_panelColumn++);
+    addToFilter(btChoiceSCCJ);
+    addToFilter(stSCCJ);
     // The filter uses the name: a changed code has none until it is looked up again.
     connect(Edit_SCCJ, &QLineEdit::textEdited, stSCCJ, &QLabel::clear);
     connect(Edit_SCCJ, &QLineEdit::editingFinished, this, &ReportWindow::Edit_SCCJExit);
@@ -421,8 +485,8 @@ void ReportWindow::addSupplierBox(const QString &label, const QString &notFound,
     stGHSMC->setFrameShadow(QFrame::Sunken);
     stGHSMC->setMinimumWidth(120);
     addFilter(label, Edit_GHSBM);
-    m_row->addWidget(btChoiceGHS, 0, m_panelColumn++);
-    m_row->addWidget(stGHSMC, 0, m_panelColumn++);
+    addToFilter(btChoiceGHS);
+    addToFilter(stGHSMC);
     connect(Edit_GHSBM, &QLineEdit::textEdited, stGHSMC, &QLabel::clear);
     connect(Edit_GHSBM, &QLineEdit::editingFinished, this, &ReportWindow::Edit_GHSBMExit);
     connect(btChoiceGHS, &QToolButton::clicked, this, &ReportWindow::btChoiceGHSClick);

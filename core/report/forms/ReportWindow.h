@@ -155,7 +155,11 @@ protected:
     QAction *addReportButton(const char *name, const QString &caption);
     /// A labelled control of the report's own in the condition panel.
     void addFilter(const QString &label, QWidget *control);
-    /// The controls added after it go on a new row of the condition panel.
+    /// A control that belongs to the condition added last (its pick button, its name).
+    void addToFilter(QWidget *control);
+    /// The controls added after it go on a new row of the condition panel. A row wider than the
+    /// window's room (DMForm::WindowRoomWidth) hands its last conditions to a row under it when
+    /// the window is first shown.
     void addFilterRow();
     /// The category list 药品类别 over the enabled rows of BM_YPLB, with 全部.
     void addCategoryList();
@@ -223,8 +227,17 @@ protected:
     /// The layout of the grid after a run: numbers, the operator's columns, hidden costs.
     void applyLayout();
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void fitFilterRows();
+    /// A condition of the panel: its label and controls, on one row.
+    struct Filter {
+        QGridLayout *row = nullptr;
+        QList<QWidget *> controls;
+    };
+    std::vector<Filter> m_filters;
+    bool m_filtersFitted = false;
     void addAction(QAction *&action, const char *name, const QString &caption, void (ReportWindow::*slot)());
 
     Options m_options;

@@ -29,10 +29,6 @@ namespace {
 
 constexpr int kButtonWidth = 16;
 
-// The levels of a title: "上午|库内|温度℃" is drawn on three levels, the last part taking what
-// the title's levels leave of the header's height.
-QStringList titleLevels(const QString &title) { return title.split(QLatin1Char('|')); }
-
 // The lines of a title's last part: a line break ("数量\r(3付)") puts what follows below.
 QStringList titleLines(const QString &part)
 {
@@ -40,18 +36,11 @@ QStringList titleLines(const QString &part)
     return part.split(breaks);
 }
 
-// The lines a title takes in the header: one per upper part, and those of its last part.
+// The lines a title takes in the header: one per upper level, and those of its last part.
 qsizetype titleHeight(const QString &title)
 {
-    const QStringList parts = titleLevels(title);
+    const QStringList parts = GridTitleLevels(title);
     return parts.size() - 1 + titleLines(parts.last()).size();
-}
-
-// The parts of a title down to `level`: what neighbours must share to share that band.
-QString titlePrefix(const QString &title, int level)
-{
-    const QStringList parts = titleLevels(title);
-    return level + 1 < parts.size() ? parts.mid(0, level + 1).join(QLatin1Char('|')) : QString();
 }
 
 // ---- titles -------------------------------------------------------------------------------------
@@ -79,18 +68,18 @@ protected:
         if (!rect.isValid() || logical < 0 || logical >= m_layout.columnCount())
             return;
         const GridColumn &c = m_layout.column(logical);
-        const QStringList parts = titleLevels(c.title);
+        const QStringList parts = GridTitleLevels(c.title);
         const int all = levels();
         const int line = rect.height() / all;
         // Each upper part is a band that neighbours with the same parts down to it share.
         for (int level = 0; level + 1 < parts.size(); ++level) {
-            const QString prefix = titlePrefix(c.title, level);
+            const QString prefix = GridTitlePrefix(c.title, level);
             QRect band(rect.left(), rect.top() + level * line, rect.width(), line);
             for (int v = visualIndex(logical) - 1; v >= 0; --v) {
                 const int l = logicalIndex(v);
                 if (isSectionHidden(l))
                     continue;
-                if (titlePrefix(m_layout.column(l).title, level) != prefix)
+                if (GridTitlePrefix(m_layout.column(l).title, level) != prefix)
                     break;
                 band.setLeft(sectionViewportPosition(l));
             }
@@ -98,7 +87,7 @@ protected:
                 const int l = logicalIndex(v);
                 if (isSectionHidden(l))
                     continue;
-                if (titlePrefix(m_layout.column(l).title, level) != prefix)
+                if (GridTitlePrefix(m_layout.column(l).title, level) != prefix)
                     break;
                 band.setRight(sectionViewportPosition(l) + sectionSize(l) - 1);
             }
@@ -726,8 +715,18 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent)
     connect(inner, &QAbstractSlider::valueChanged, m_footer, qOverload<>(&QWidget::update));
     connect(inner, &QAbstractSlider::rangeChanged, this, [this] { m_scroll->setPageStep(m_view->viewport()->width()); });
 
+    // New rows or columns show their codes, dates and names whole: once the window has applied
+    // its formats and stored layout, the columns widen to their texts.
+    m_widen = new QTimer(this);
+    m_widen->setSingleShot(true);
+    m_widen->setInterval(0);
+    connect(m_widen, &QTimer::timeout, this, [this] {
+        if (!isEditing() && m_layout.tableModel()->rowCount() > 0)
+            widenColumnsToContents();
+    });
     connect(&m_layout, &GridLayout::layoutChanged, this, &DataGrid::applyLayout);
     connect(&m_layout, &GridLayout::columnsChanged, this, &DataGrid::applyLayout);
+    connect(&m_layout, &GridLayout::columnsChanged, m_widen, qOverload<>(&QTimer::start));
     for (QHeaderView *header : {m_view->horizontalHeader(), m_view->frozen()->horizontalHeader()}) {
         connect(header, &QHeaderView::sectionClicked, this, [this](int column) {
             emit titleClicked(column);
@@ -749,6 +748,7 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent)
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         applyLayout();
         m_footer->update();
+        m_widen->start();
     });
 
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
@@ -793,6 +793,7 @@ void DataGrid::setDataSet(RowSetModel *ds)
             emit ds->currentRowChanged(ds->currentRow());
     }
     applyLayout();
+    m_widen->start();
 }
 
 RowSetModel *DataGrid::dataSet() const { return m_layout.dataSet(); }
@@ -832,7 +833,12 @@ void DataGrid::widenColumnsToContents(int maxWidth, int rows)
         GridColumn &col = m_layout.column(c);
         if (!col.visible || col.checkBox || col.keepWidth || col.width >= maxWidth)
             continue;
-        int needed = titles.horizontalAdvance(col.title) + titlePadding;
+        // A two-level title shares its upper part with its neighbours: its own is the lower, as
+        // wide as its widest line.
+        int needed = 0;
+        for (const QString &line : titleLines(col.title.section(QLatin1Char('|'), -1)))
+            needed = std::max(needed, titles.horizontalAdvance(line));
+        needed += titlePadding;
         for (int r = 0; r < lastRow; ++r) {
             const QString text = model->index(r, c).data(Qt::DisplayRole).toString();
             needed = std::max(needed, cells.horizontalAdvance(text) + cellPadding + (col.editButton ? 20 : 0));

@@ -61,7 +61,9 @@ public:
     QString footerText(int column) const;
     /// Widens every visible column whose title or shown text (of the first `rows` rows) would
     /// be cut, up to `maxWidth` pixels; no column is narrowed, and one whose width the operator
-    /// chose (`GridColumn::keepWidth`) is left as it is.
+    /// chose (`GridColumn::keepWidth`) is left as it is. The grid does so by itself once the
+    /// events of a new dataset, a requery or new columns have run (the window's formats and
+    /// stored layout applied by then), unless a cell is being edited.
     void widenColumnsToContents(int maxWidth = 240, int rows = 200);
     /// A cell editor is open.
     bool isEditing() const;
@@ -79,6 +81,7 @@ private:
     class GridTableView *m_view = nullptr;
     class GridFooterBar *m_footer = nullptr;
     QScrollBar *m_scroll = nullptr;
+    class QTimer *m_widen = nullptr; ///< widens the columns once the rows or columns are new
     bool m_titleSorts = false;
     bool m_applying = false;
     bool m_syncingRow = false;

@@ -47,3 +47,26 @@ TEST(FormPlacement, SelectedTabAfterRemoval)
         EXPECT_EQ(FormPlacement::ActiveIndexAfterRemoval(c.active, c.removed), c.expected);
     }
 }
+
+TEST(FormPlacement, AWindowIsBroughtInsideTheScreen)
+{
+    const QRect screen(0, 0, 1400, 950);
+    struct Case {
+        const char *what;
+        QRect frame, expected;
+    } cases[] = {
+        {"inside stays", QRect(100, 50, 800, 600), QRect(100, 50, 800, 600)},
+        {"too wide: as wide as the screen", QRect(-111, 40, 1623, 700), QRect(0, 40, 1400, 700)},
+        {"too tall: as tall as the screen", QRect(10, 20, 600, 1200), QRect(10, 0, 600, 950)},
+        {"off to the right: moved in", QRect(1000, 100, 600, 300), QRect(800, 100, 600, 300)},
+        {"above the top: moved down", QRect(50, -30, 300, 200), QRect(50, 0, 300, 200)},
+        {"both ways", QRect(-5000, -5000, 3000, 3000), QRect(0, 0, 1400, 950)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FormPlacement::FitInside(c.frame, screen), c.expected);
+    }
+    // A screen beside the first one: its own edges count.
+    EXPECT_EQ(FormPlacement::FitInside(QRect(1300, 0, 500, 400), QRect(1400, 0, 1024, 768)), QRect(1400, 0, 500, 400));
+    EXPECT_EQ(FormPlacement::FitInside(QRect(5, 5, 50, 50), QRect()), QRect(5, 5, 50, 50));
+}

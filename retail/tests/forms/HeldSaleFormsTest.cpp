@@ -3,12 +3,14 @@
 #include "SalesTestBase.h"
 
 #include "FakeHttpServer.h"
+#include "forms/DataGrid.h"
 #include "forms/HeldSaleForms.h"
 #include "forms/XS_XSD_POSForm.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -43,11 +45,16 @@ TEST_P(HeldSaleFormsTest, AHeldSaleIsTakenBackThroughTheListByItsNumber)
     ASSERT_NO_FATAL_FAILURE(holdASale(form, held));
 
     QStringList listed;
+    bool numberWhole = false;
     QTimer::singleShot(0, [&] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *list = qobject_cast<TFormXS_TD *>(w); list && list->isVisible()) {
                 for (int r = 0; r < list->list().rows().rowCount(); ++r)
                     listed << list->list().rows().value(r, "ID").toString();
+                QCoreApplication::processEvents();
+                const DataGrid *grid = list->findChild<DataGrid *>("DBGridEh1");
+                const int id = grid->gridLayout().indexOfField("ID");
+                numberWhole = grid->view()->columnWidth(id) > grid->view()->fontMetrics().horizontalAdvance(held);
                 auto *filter = list->findChild<QLineEdit *>("Edit_FilterContent");
                 QTest::keyClicks(filter, held.right(4));
                 QTest::keyClick(filter, Qt::Key_Return);
@@ -55,6 +62,7 @@ TEST_P(HeldSaleFormsTest, AHeldSaleIsTakenBackThroughTheListByItsNumber)
     });
     form.findChild<QPushButton *>("btTD")->click();
     EXPECT_EQ(listed, QStringList{held});
+    EXPECT_TRUE(numberWhole) << "the list's bill numbers are shown whole";
     EXPECT_EQ(form.model().billId(), held);
     EXPECT_EQ(form.model().lines().text("YPBM"), "Y002");
 }

@@ -8,12 +8,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QPushButton>
@@ -203,4 +205,32 @@ TEST(Keyboard, AltLetterInAChildPressesItsButton)
     QTest::keyClick(&frame, Qt::Key_A, Qt::AltModifier);
     EXPECT_EQ(adds, 2);
     EXPECT_FALSE(assets->isVisible());
+
+    // The focus on the frame around the children (the MDI area clicked on): the child in view
+    // keeps its letters too.
+    area->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), area);
+    QTest::keyClick(area, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(adds, 3);
+    EXPECT_FALSE(assets->isVisible());
+
+    // Letters of its tab pages and of its boxes' labels are the child's too.
+    QMenu *ledger = frame.menuBar()->addMenu(QStringLiteral("账务管理(&Z)"));
+    ledger->addAction(QStringLiteral("总账"));
+    auto *tabs = new QTabBar;
+    tabs->addTab(QStringLiteral("&1.资产类"));
+    tabs->addTab(QStringLiteral("&2.负债类"));
+    auto *code = new QLineEdit;
+    auto *label = new QLabel(QStringLiteral("电子监管码(&Z)："));
+    label->setBuddy(code);
+    for (QWidget *w : std::initializer_list<QWidget *>{tabs, label, code}) {
+        layout->addWidget(w);
+        w->show();
+    }
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_2, Qt::AltModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), code);
+    EXPECT_FALSE(ledger->isVisible());
 }

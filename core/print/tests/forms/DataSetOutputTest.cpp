@@ -126,3 +126,32 @@ TEST(DataSetOutputTest, ACheckBoxColumnPrintsATickNotItsStoredLetter)
     EXPECT_EQ(DMForm::TableCellText(model, 1, 1), "√");
     EXPECT_EQ(DMForm::TableCellText(model, 2, 1), "");
 }
+
+// The temperature sheet's titles: "上午|库内|温度℃" stands on three rows, its upper parts shared
+// with the neighbours that have them, a one-part title reaching down through all three.
+TEST(DataSetOutputTest, TwoLevelTitlesPrintOnTheirLevels)
+{
+    int levels = 0;
+    const std::vector<DMForm::TableTitleCell> cells =
+        DMForm::TableTitleCells({"日期", "上午|记录时间", "上午|库内|温度℃", "上午|库内|相对湿度%", "下午|记录时间"}, &levels);
+    EXPECT_EQ(levels, 3);
+    struct Cell {
+        int level, rows, first, last;
+        const char *text;
+    } expected[] = {{0, 1, 1, 3, "上午"}, {0, 1, 4, 4, "下午"}, {1, 1, 2, 3, "库内"},     {0, 3, 0, 0, "日期"},
+                    {1, 2, 1, 1, "记录时间"}, {2, 1, 2, 2, "温度℃"}, {2, 1, 3, 3, "相对湿度%"}, {1, 2, 4, 4, "记录时间"}};
+    ASSERT_EQ(cells.size(), std::size(expected));
+    for (size_t i = 0; i < cells.size(); ++i) {
+        SCOPED_TRACE(expected[i].text);
+        EXPECT_EQ(cells[i].level, expected[i].level);
+        EXPECT_EQ(cells[i].rows, expected[i].rows);
+        EXPECT_EQ(cells[i].first, expected[i].first);
+        EXPECT_EQ(cells[i].last, expected[i].last);
+        EXPECT_EQ(cells[i].text, QString::fromUtf8(expected[i].text));
+    }
+    // Plain titles: one row, one cell each.
+    const auto plain = DMForm::TableTitleCells({"编码", "名称"}, &levels);
+    EXPECT_EQ(levels, 1);
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_EQ(plain[1].text, "名称");
+}

@@ -139,6 +139,33 @@ TEST_P(DataGridTest, ColumnsWidenToTheirTextsAndTitlesButAreNeverNarrowed)
     EXPECT_EQ(view()->columnWidth(0), layout.column(0).width) << "the grid follows";
 }
 
+// A window gives its columns no more than a guess ("01010…", "2029-0…" were cut): the grid widens
+// them by itself once a dataset is shown or requeried, after the window's own set-up, and leaves
+// a width the operator chose.
+TEST_P(DataGridTest, ANewOrRequeriedDataSetWidensItsColumnsByItself)
+{
+    GridLayout &layout = grid->gridLayout();
+    {
+        GridLayout::Update update(layout);
+        layout.column(0).width = 20;
+        layout.column(1).width = 20;
+        layout.column(1).keepWidth = true; // as a stored layout gives it
+    }
+    grid->show();
+    QCoreApplication::processEvents();
+    const QFontMetrics cells(view()->font());
+    EXPECT_GT(layout.column(0).width, cells.horizontalAdvance("Y01"));
+    EXPECT_EQ(layout.column(1).width, 20);
+
+    const int before = layout.column(0).width;
+    lines.load(env->db().select("select '0101001234567' as YPBM, 'x' as YPMC"));
+    EXPECT_EQ(layout.column(0).width, before) << "not before the window's own set-up has run";
+    QCoreApplication::processEvents();
+    EXPECT_GT(layout.column(0).width, cells.horizontalAdvance("0101001234567"));
+    EXPECT_EQ(view()->columnWidth(0), layout.column(0).width);
+    EXPECT_EQ(layout.column(1).width, 20);
+}
+
 TEST_P(DataGridTest, FooterShowsSumsAndCountAndFollowsEdits)
 {
     DMForm::ApplyGridLayout(grid->gridLayout(), "", "");
