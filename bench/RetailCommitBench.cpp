@@ -4,8 +4,8 @@
 // guarded transaction of the bill frame with SalesPosting, which sets the save's header fields in
 // its first statement), next to the same statements run
 // bare through the database's own C API (sqlite3, libpq), prepared once per connection.
-// "capi_ratio" is the first time over the second. A second benchmark counts whole sales (five
-// scans, the payment and the commit) per second on the file kind.
+// "capi_ratio" is the first time over the second. Two more benchmarks time one barcode scan
+// and whole sales (five scans, the payment, the commit and the next bill) on both kinds.
 //
 //   VELMORA_BENCH_SCALE=1 bench/RetailCommitBench              (SQLite)
 //   tools/test-postgres bench/RetailCommitBench                 (both kinds)
