@@ -151,13 +151,7 @@ RetailReturn::RetailReturn(BillModel &model, SalesReturn::Services returnService
     m_return->setCounterMode(mode);
     m_return->setSaleType(DMForm::LacksOtherRight(false, S("CanUsePFJ")) ? QStringLiteral("零售") : m_settings.saleType);
     m_return->setLastCustomerPrices(m_settings.lastPrice && !DMForm::LacksOtherRight(false, S("SJTZ")));
-    const BillRowSet &lines = model.lines();
-    const auto changed = [this] { m_linesChecked = false; };
-    connect(&lines, &QAbstractItemModel::dataChanged, this, changed);
-    connect(&lines, &QAbstractItemModel::rowsInserted, this, changed);
-    connect(&lines, &QAbstractItemModel::rowsRemoved, this, changed);
-    connect(&lines, &QAbstractItemModel::modelReset, this, changed);
-    connect(&lines, &QAbstractItemModel::layoutChanged, this, changed);
+    OnCounterLinesChanged(this, model, [this] { m_linesChecked = false; });
 }
 
 // ---- opening ------------------------------------------------------------------------------------
