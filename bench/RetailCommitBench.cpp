@@ -32,8 +32,9 @@ namespace {
 
 constexpr int kLines = 5;
 constexpr int kBatches = 10;
-// The commits of a run: each holds two sales, and a run of each variant and repetition leaves
-// room for the scans' and whole sales' bills within the day's 9999 of the operator.
+// The commits of a run at full size (fewer at a smaller one): each holds two sales, and a run of
+// each variant and repetition leaves room for the scans' and whole sales' bills within the day's
+// 9999 of the operator.
 constexpr int kCommits = 400;
 
 // The commit of one held sale by the counter's floor. The header is read with the line checks
@@ -304,7 +305,7 @@ int main(int argc, char **argv)
 {
     return Bench::main(argc, argv, [] {
         for (const Db::Kind kind : Bench::kinds())
-            Bench::add(kind, "RetailCommit/5Lines", retailCommit, Bench::Sync::OutsideParts, kCommits);
+            Bench::add(kind, "RetailCommit/5Lines", retailCommit, Bench::Sync::OutsideParts, Bench::scaled(kCommits, 2));
         for (const Db::Kind kind : Bench::kinds())
             Bench::add(kind, "RetailSale/Scan", scanOne);
         for (const Db::Kind kind : Bench::kinds())
