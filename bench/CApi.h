@@ -30,13 +30,16 @@ public:
     SqliteConnection &operator=(const SqliteConnection &) = delete;
 
 protected:
-    // As Db::Connection opens the file: WAL, commits not synced each time, a writer waits.
+    // As the benchmark's project connection is set: WAL, commits not synced each time, a writer
+    // waits, and no checkpoint of its own (the timer checkpoints where it says, Bench::Sync); a
+    // floor's commit would otherwise copy the log into the file once it passes 1,000 pages.
     explicit SqliteConnection(const QString &file)
     {
         if (sqlite3_open_v2(file.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             throw std::runtime_error("sqlite3_open_v2");
         sqlite3_busy_timeout(m_db, 15000);
         sqlite3_exec(m_db, "pragma synchronous=NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "pragma wal_autocheckpoint=0", nullptr, nullptr, nullptr);
     }
     ~SqliteConnection()
     {

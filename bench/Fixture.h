@@ -184,15 +184,19 @@ inline std::vector<Db::Kind> kinds()
 /// Registers `run(state, kind, sync)` on the account set of `kind` as "SQLite/<name>" or
 /// "PostgreSQL/<name>", timed by the benchmark's own clock in milliseconds. Where the parts
 /// commit (`Sync::OutsideParts`), the file kind also gets the variant "<name>/Synced" whose
-/// timed commits pay the disk sync.
+/// timed commits pay the disk sync. `iterations`, where given, is each run's number of
+/// iterations: a bill numbered by the project has room for 9999 a day of one operator and kind.
 template <class Run>
-void add(Db::Kind kind, const std::string &name, Run run, Sync sync = Sync::None)
+void add(Db::Kind kind, const std::string &name, Run run, Sync sync = Sync::None, benchmark::IterationCount iterations = 0)
 {
     const std::string prefix = kind == Db::Kind::SQLite ? "SQLite/" : "PostgreSQL/";
     const auto one = [&](const std::string &full, Sync as) {
-        benchmark::RegisterBenchmark(full.c_str(), [run, kind, as](benchmark::State &s) { run(s, kind, as); })
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        benchmark::internal::Benchmark *b =
+            benchmark::RegisterBenchmark(full.c_str(), [run, kind, as](benchmark::State &s) { run(s, kind, as); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        if (iterations > 0)
+            b->Iterations(iterations);
     };
     one(prefix + name, sync);
     if (sync == Sync::OutsideParts && kind == Db::Kind::SQLite)

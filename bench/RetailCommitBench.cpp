@@ -4,8 +4,8 @@
 // guarded transaction of the bill frame with SalesPosting, which sets the save's header fields in
 // its first statement), next to the same statements run
 // bare through the database's own C API (sqlite3, libpq), prepared once per connection.
-// "capi_ratio" is the first time over the second. A second benchmark counts whole sales (five
-// scans, the payment and the commit) per second on the file kind.
+// "capi_ratio" is the first time over the second. Two more benchmarks time one barcode scan
+// and whole sales (five scans, the payment, the commit and the next bill) on both kinds.
 //
 //   VELMORA_BENCH_SCALE=1 bench/RetailCommitBench              (SQLite)
 //   tools/test-postgres bench/RetailCommitBench                 (both kinds)
@@ -32,6 +32,10 @@ namespace {
 
 constexpr int kLines = 5;
 constexpr int kBatches = 10;
+// The commits of a run at full size (fewer at a smaller one): each holds two sales, and a run of
+// each variant and repetition leaves room for the scans' and whole sales' bills within the day's
+// 9999 of the operator.
+constexpr int kCommits = 400;
 
 // The commit of one held sale by the counter's floor. The header is read with the line checks
 // the commit makes before it posts: no batch stopped from sale, none within its line's warning
@@ -183,6 +187,11 @@ void salesPerSecond(benchmark::State &state, Db::Kind kind)
     AccountSet &set = accountSet(kind);
     Counter c = counter();
     c.retail->newBill();
+    // The server's round trips of one whole sale after a first one, untimed.
+    double roundTrips = 0;
+    if (kind == Db::Kind::PostgreSQL)
+        for (int i = 0; i < 2; ++i)
+            roundTrips = BenchCount::serverRoundTrips(set.db(), [&] { return scan(set, c) && c.retail->commit(); });
     const long busy = set.busyWaits;
     const double cpu0 = cpuSeconds();
     const auto wall0 = std::chrono::steady_clock::now();
@@ -197,6 +206,8 @@ void salesPerSecond(benchmark::State &state, Db::Kind kind)
     state.counters["cpu_ms"] = (cpuSeconds() - cpu0) / n * 1000;
     state.counters["wall_ms"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count() / n * 1000;
     state.counters["busy_waits"] = double(set.busyWaits - busy);
+    if (kind == Db::Kind::PostgreSQL)
+        state.counters["round_trips"] = roundTrips;
 }
 
 // One barcode scan at the counter: the drug and its stock looked up, the line filled and its
@@ -294,7 +305,7 @@ int main(int argc, char **argv)
 {
     return Bench::main(argc, argv, [] {
         for (const Db::Kind kind : Bench::kinds())
-            Bench::add(kind, "RetailCommit/5Lines", retailCommit, Bench::Sync::OutsideParts);
+            Bench::add(kind, "RetailCommit/5Lines", retailCommit, Bench::Sync::OutsideParts, Bench::scaled(kCommits, 2));
         for (const Db::Kind kind : Bench::kinds())
             Bench::add(kind, "RetailSale/Scan", scanOne);
         for (const Db::Kind kind : Bench::kinds())

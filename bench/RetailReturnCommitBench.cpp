@@ -27,6 +27,9 @@ namespace {
 
 constexpr int kLines = 5;
 constexpr int kBatches = 10;
+// The commits of a run at full size (fewer at a smaller one): each saves two returns, within the
+// day's 9999 of the operator over both variants and three repetitions.
+constexpr int kCommits = 400;
 
 // The audit of one saved return by the counter's floor: the stock back into each line's batch,
 // the customer's payable and the member's account taken back.
@@ -144,6 +147,6 @@ int main(int argc, char **argv)
 {
     return Bench::main(argc, argv, [] {
         for (const Db::Kind kind : Bench::kinds())
-            Bench::add(kind, "RetailReturnCommit/5Lines", returnCommit, Bench::Sync::OutsideParts);
+            Bench::add(kind, "RetailReturnCommit/5Lines", returnCommit, Bench::Sync::OutsideParts, Bench::scaled(kCommits, 2));
     });
 }

@@ -142,17 +142,22 @@ AccountSet &accountSet(Db::Kind kind)
     return set;
 }
 
-// A saved return of 50 lines, one unit each out of existing stock rows spread over the table.
+// A saved return of 50 lines, one unit each out of existing stock rows spread over the table, as
+// the bill's save leaves it: the header's derived fields and summary, and the settlement row of
+// its settlement kind.
 QString addReturn(AccountSet &set)
 {
     Db::Connection &db = set.env->db();
     const QString id = QStringLiteral("T%1").arg(++set.returns, 15, 10, QLatin1Char('0'));
     const int batches = std::max(1, set.stockRows / set.drugs);
     const double total = kLines * 2.5;
+    const QDateTime day(QDate(2024, 3, 5), QTime());
     Db::Transaction tx(db);
-    db.exec("insert into THD_ZB(ID,RQ,DWBM,DWMC,BMBM,BMMC,JBRBM,JBRMC,JSFSBM,JSFSMC,ZDR,ZDZK,ZSL,ZJE,ZHJ,TJE,YJS,XJS,EJS,WJS,SH) "
-            "values(?,?,'G01','华东医药','01','总部','0000','管理员','01','现金','管理员',100,?,?,?,0,?,0,0,?,'F')",
-            {id, QDateTime(QDate(2024, 3, 5), QTime()), double(kLines), total, total, total, total});
+    db.exec("insert into THD_ZB(ID,RQ,SKQZ,PJLX,DWBM,DWMC,BMBM,BMMC,JBRBM,JBRMC,JSFSBM,JSFSMC,ZDR,ZDZK,ZSL,ZJE,ZSE,ZHJ,ZZK,TJE,"
+            "YJS,XJS,EJS,WJS,ZJS,ZSS,ZY,SH) values(?,?,?,'0','G01','华东医药','01','总部','0000','管理员','01','现金','管理员',100,"
+            "?,?,0,?,0,0,?,0,0,?,0,0,'采购退货[药品]','F')",
+            {id, day, day, double(kLines), total, total, total, total});
+    db.exec("insert into THD_JS(ID,XH,BM,MC,JSJE) values(?,1,'01','现金',0)", {id});
     for (int nb = 1; nb <= kLines; ++nb) {
         const int drug = int((qint64(set.returns) * 7919 + nb * 104729) % set.drugs);
         const int batch = (set.returns + nb) % batches;

@@ -75,6 +75,9 @@ BillKind PurchaseReturn::Kind()
         PurchaseReturn *r = of(m);
         return r && r->linesIncomplete(true);
     };
+    // The audit asks nothing of the stored bill and the posting reads the bill in memory: a save
+    // of the header alone goes with the posting's guarded statement, in its transaction.
+    k.questionsBeforeSave = true;
     k.post = [](const BillPosting &p) { Post(p.db, p.bill.header(), p.bill.lines(), p.audit); };
     k.print = [](BillModel &m) {
         PurchaseReturn *r = of(m);
@@ -980,6 +983,9 @@ bool PurchaseReturn::linesIncomplete(bool auditing)
         prompter().warn(QStringLiteral("还没有填写药品明细呢！"), kCaption);
         return true;
     }
+    // The audit's pass follows the save's own over the same lines, which filled the summary.
+    if (auditing)
+        return false;
     try {
         DMForm::FillSummaryFromTemplate(kKind, h, cell(lines, 0, "YPMC"));
     } catch (const Db::Error &) {

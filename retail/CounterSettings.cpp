@@ -39,3 +39,13 @@ void SetCounterClerk(BillModel &model, bool clerkEachBill)
     h.setValue(0, S("JBRBM"), clerk.isEmpty() ? QVariant() : QVariant(clerk));
     h.setValue(0, S("JBRMC"), clerk.isEmpty() ? QVariant() : QVariant(DMForm::EmployeeName(clerk)));
 }
+
+void OnCounterLinesChanged(QObject *context, BillModel &model, const std::function<void()> &changed)
+{
+    const BillRowSet &lines = model.lines();
+    QObject::connect(&lines, &QAbstractItemModel::dataChanged, context, changed);
+    QObject::connect(&lines, &QAbstractItemModel::rowsInserted, context, changed);
+    QObject::connect(&lines, &QAbstractItemModel::rowsRemoved, context, changed);
+    QObject::connect(&lines, &QAbstractItemModel::modelReset, context, changed);
+    QObject::connect(&lines, &QAbstractItemModel::layoutChanged, context, changed);
+}

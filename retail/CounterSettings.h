@@ -1,12 +1,14 @@
 #pragma once
 // What both counter screens (sale and return) read from Default.ini alike: their own section's
-// sale type and price choice, and the [POS] entries they share; and the clerk a new counter bill
-// starts with.
+// sale type and price choice, and the [POS] entries they share; the clerk a new counter bill
+// starts with; and when their lines change.
 
 #include "BillModel.h"
 #include "IniFile.h"
 
 #include <QString>
+
+#include <functional>
 
 struct CounterSettings {
     QString saleType = QStringLiteral("零售"); ///< [screen] LX
@@ -25,3 +27,7 @@ protected:
 /// employees, of the header's department under employee limiting, of the sales post under post
 /// limiting).
 void SetCounterClerk(BillModel &model, bool clerkEachBill);
+
+/// Calls `changed`, for as long as `context` lives, whenever a line of `model` is edited, added
+/// or removed, or the lines are read anew: what a commit checked of the lines holds until then.
+void OnCounterLinesChanged(QObject *context, BillModel &model, const std::function<void()> &changed);

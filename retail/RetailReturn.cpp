@@ -13,6 +13,7 @@
 #include "Rounding.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 namespace {
 
@@ -112,7 +113,7 @@ BillKind RetailReturn::Kind()
         RetailReturn *r = of(m);
         if (!r)
             return false;
-        if (!r->checkHeader() || r->returns().counterLinesRefused())
+        if (!r->checkHeader() || (!r->m_linesChecked && r->returns().counterLinesRefused()))
             return true;
         r->returns().recalcTotals();
         return r->returns().settlementRefused();
@@ -150,6 +151,7 @@ RetailReturn::RetailReturn(BillModel &model, SalesReturn::Services returnService
     m_return->setCounterMode(mode);
     m_return->setSaleType(DMForm::LacksOtherRight(false, S("CanUsePFJ")) ? QStringLiteral("零售") : m_settings.saleType);
     m_return->setLastCustomerPrices(m_settings.lastPrice && !DMForm::LacksOtherRight(false, S("SJTZ")));
+    OnCounterLinesChanged(this, model, [this] { m_linesChecked = false; });
 }
 
 // ---- opening ------------------------------------------------------------------------------------
@@ -274,7 +276,13 @@ bool RetailReturn::checkHeader()
     if (m_model.isAudited())
         return true;
     try {
-        h.setValue(0, S("RQ"), ServerTime(m_model.connection()));
+        // One time for the whole commit: its checks and its save's.
+        QDateTime now = m_commitTime;
+        if (!now.isValid())
+            now = ServerTime(m_model.connection());
+        if (m_committing)
+            m_commitTime = now;
+        h.setValue(0, S("RQ"), now);
     } catch (const Db::Error &) {
     }
     const QDate day = FormDM->WorkDate.isValid() ? FormDM->WorkDate : QDate::currentDate();
@@ -318,8 +326,15 @@ bool RetailReturn::commit()
         prompter().error(e.message());
         return false;
     }
+    m_committing = true;
+    const auto untilReturn = qScopeGuard([this] {
+        m_committing = m_linesChecked = false;
+        m_commitTime = QDateTime();
+    });
     if (!checkHeader() || m_return->counterLinesRefused())
         return false;
+    // The audit's save checks the lines again only where one changed since.
+    m_linesChecked = true;
     m_return->recalcTotals();
     if (!assignSettlement())
         return false;

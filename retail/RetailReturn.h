@@ -14,6 +14,7 @@
 #include "CounterSettings.h"
 #include "SalesReturn.h"
 
+#include <QDateTime>
 #include <QObject>
 
 #include <functional>
@@ -100,4 +101,7 @@ private:
     Settings m_settings;
     QString m_department;
     bool m_reversed = false; // the insurer reversed inside the open audit
+    bool m_committing = false;   // inside commit(): its time is read once
+    QDateTime m_commitTime;
+    bool m_linesChecked = false; // the commit's line checks passed and no line changed since
 };

@@ -166,13 +166,7 @@ RetailSale::RetailSale(BillModel &model, SalesOutbound::Services saleServices, S
     if (!DMForm::LacksOtherRight(false, S("CanUsePFJ")))
         m_sale->setSaleType(m_settings.saleType);
     m_sale->setLastCustomerPrices(m_settings.lastPrice && !DMForm::LacksOtherRight(false, S("SJTZ")));
-    const BillRowSet &lines = model.lines();
-    const auto changed = [this] { m_linesChecked = false; };
-    connect(&lines, &QAbstractItemModel::dataChanged, this, changed);
-    connect(&lines, &QAbstractItemModel::rowsInserted, this, changed);
-    connect(&lines, &QAbstractItemModel::rowsRemoved, this, changed);
-    connect(&lines, &QAbstractItemModel::modelReset, this, changed);
-    connect(&lines, &QAbstractItemModel::layoutChanged, this, changed);
+    OnCounterLinesChanged(this, model, [this] { m_linesChecked = false; });
 }
 
 // ---- opening ------------------------------------------------------------------------------------

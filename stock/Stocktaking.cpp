@@ -266,6 +266,9 @@ BillKind Kind()
     k.checkAudit = [](BillModel &m, bool audit) {
         return !audit && BLL_2::WarnIf(text(m.header(), 0, S("ZT")) == QLatin1String("1"), S("该单正在进行盘点，不能取消审核！"));
     };
+    // The audit's question reads the bill in memory and so does the posting: a save of the
+    // header alone goes with the posting's guarded statement, in its transaction.
+    k.questionsBeforeSave = true;
     return k;
 }
 

@@ -293,6 +293,32 @@ TEST_P(PurchaseReturnTest, AnAuditLeavingStockBelowZeroRollsBackEveryLine)
     EXPECT_DOUBLE_EQ(receivable(), 0);
 }
 
+TEST_P(PurchaseReturnTest, AHeaderEditedBeforeTheAuditIsStoredWhetherThePostingGoesThroughOrNot)
+{
+    struct Case {
+        const char *name;
+        double available; // of the returned batch when the audit runs
+        const char *state;
+    };
+    const Case cases[] = {{"posted", 4, "T"}, {"refused for negative stock", 1, "F"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"KC_KCDTB", "THD_ZB", "THD_MX", "THD_JS"})
+            db().exec(QStringLiteral("delete from ") + table);
+        addStock("Y001", "B1", 4, 2, QDate(2026, 6, 1));
+        ASSERT_TRUE(openNew());
+        typeDrug("Y001");
+        lines().edit(0, "SL", "3");
+        ASSERT_TRUE(model->save(true)) << prompter().last().toStdString();
+        db().exec("update KC_KCDTB set KYSL=? where SCPH='B1'", {c.available});
+        header().edit(0, "BZ", QStringLiteral("退回厂家"));
+        EXPECT_EQ(model->audit(), c.available >= 3) << prompter().last().toStdString();
+        const Db::Row stored = db().first("select SH,BZ from THD_ZB");
+        EXPECT_EQ(stored.text("SH"), c.state);
+        EXPECT_EQ(stored.text("BZ"), QStringLiteral("退回厂家"));
+    }
+}
+
 TEST_P(PurchaseReturnTest, ABatchWithoutStockRowIsAppendedNegativeWhenNegativeStockIsAllowed)
 {
     env->dm().GlobalSettings.ALLOW_FKC = true;
