@@ -1,5 +1,7 @@
 #include "GspRecords.h"
 
+#include "GridLayout.h"
+
 #include "PrintFormats.h"
 #include "DataChangeRequests.h"
 #include "QualityArchive.h"
@@ -147,8 +149,9 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
             content = 19;
         else if (c->format.contains(QLatin1String("yyyy")))
             content = 15;
-        // A title may take two lines and a name wraps; a day keeps the width it needs.
-        const double w = qMax(std::ceil(halfWidths(c->title) / 2), content);
+        // A title may take two lines and a name wraps; a day keeps the width it needs. A title
+        // of levels ("上午|库内|温度℃") needs the width of its own, lowest level only.
+        const double w = qMax(std::ceil(halfWidths(GridTitleLevels(c->title).last()) / 2), content);
         widths.push_back(w);
         total += w;
     }
@@ -196,15 +199,43 @@ QByteArray StarterTemplate(const Record &record, bool ofLines)
         text(QStringLiteral("tBM"), 120, 12, 100, 5, QStringLiteral("部门：[部门]"));
     w.writeEndElement();
 
-    band("columnHeader", 8);
-    for (size_t i = 0; i < columns.size(); ++i)
-        text({}, lefts[i], 0, widths[i], 8, columns[i]->title,
-             {{"bold", "true"}, {"align", "center"}, {"valign", "middle"}, {"wrap", "true"}, {"size", "8"},
-              {"frame", "all"}, {"fill", "#eeeeee"}});
+    // The titles on their levels: neighbours that share the upper parts of their titles share
+    // one cell of that level; a title's own last part takes the rest of the header's height.
+    int depth = 1;
+    for (const GridColumn *c : columns)
+        depth = std::max(depth, int(GridTitleLevels(c->title).size()));
+    const double levelHeight = depth == 1 ? 8 : 5;
+    const QList<QPair<QString, QString>> titleLook = {{"bold", "true"}, {"align", "center"}, {"valign", "middle"},
+                                                      {"wrap", "true"}, {"size", "8"}, {"frame", "all"},
+                                                      {"fill", "#eeeeee"}};
+    band("columnHeader", levelHeight * depth);
+    for (int level = 0; level + 1 < depth; ++level)
+        for (size_t i = 0; i < columns.size();) {
+            const QString prefix = GridTitlePrefix(columns[i]->title, level);
+            size_t j = i + 1;
+            while (!prefix.isEmpty() && j < columns.size() && GridTitlePrefix(columns[j]->title, level) == prefix)
+                ++j;
+            if (!prefix.isEmpty())
+                text({}, lefts[i], level * levelHeight, lefts[j - 1] + widths[j - 1] - lefts[i], levelHeight,
+                     GridTitleLevels(columns[i]->title).at(level), titleLook);
+            i = j;
+        }
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const QStringList parts = GridTitleLevels(columns[i]->title);
+        const double top = (parts.size() - 1) * levelHeight;
+        text({}, lefts[i], top, widths[i], levelHeight * depth - top, parts.last(), titleLook);
+    }
     w.writeEndElement();
 
     band("masterData", 6.5, ofLines ? QStringLiteral("SQL_MX") : QStringLiteral("SQL_ZB"));
     for (size_t i = 0; i < columns.size(); ++i) {
+        // A ticked 'T' prints as a tick, an unticked one as nothing, as the grid shows them.
+        if (columns[i]->checkBox || record.sheet.flags.contains(columns[i]->name, Qt::CaseInsensitive)) {
+            text(QStringLiteral("f") + columns[i]->name, lefts[i], 0, widths[i], 6.5,
+                 QStringLiteral("[IIF(%1='T','√','')]").arg(columns[i]->name),
+                 {{"size", "8"}, {"align", "center"}, {"valign", "middle"}, {"frame", "all"}});
+            continue;
+        }
         w.writeEmptyElement(QStringLiteral("field"));
         w.writeAttribute(QStringLiteral("name"), QStringLiteral("f") + columns[i]->name);
         w.writeAttribute(QStringLiteral("x"), mm(lefts[i]));

@@ -4,6 +4,12 @@
 #include "GspTestBase.h"
 
 #include "GspList.h"
+#include "GspRecords.h"
+#include "PrintFormats.h"
+#include "ReportData.h"
+#include "ReportLayout.h"
+#include "ReportTemplate.h"
+#include "RowSet.h"
 
 namespace {
 
@@ -98,3 +104,34 @@ TEST_P(TemperatureSheetTest, TheSheetIsSavedAndDeletedWholeAndAMonthIsNeverStore
 VM_INSTANTIATE_DB_TEST(TemperatureSheetTest);
 
 } // namespace
+
+// The sheet's starter template prints its titles on their levels (上午 over 库内 over 温度℃) and a
+// ticked measure as a tick, an unticked one as nothing.
+TEST(TemperatureSheetTemplate, TitlesStandOnTheirLevelsAndTicksPrintAsTicks)
+{
+    Gsp::RegisterStarterTemplates();
+    const QByteArray xml = PrintFormats::starterTemplate(PrintFormats::Family::Gsp, "WSDJLB");
+    ASSERT_FALSE(xml.isEmpty());
+    const Report::Template tpl = Report::Template::fromXml(xml);
+    MapRowSet rows;
+    rows.appendRow();
+    const Gsp::Record sheet = Gsp::TemperatureSheet();
+    for (const QString &flag : sheet.sheet.flags)
+        rows.setValue(0, flag, "F");
+    rows.setValue(0, "R", 1);
+    rows.setValue(0, "SW_CS_TF", "T");
+    rows.setValue(0, "SW_KN_WD", 21.5);
+    Report::ReportData data;
+    data.addRowSet("SQL_ZB", rows);
+    const Report::Document document = Report::layoutReport(tpl, data);
+    ASSERT_FALSE(document.pages.empty());
+    const QStringList texts = document.pages.front().texts();
+    EXPECT_TRUE(document.problems.isEmpty()) << document.problems.join("; ").toStdString();
+    for (const char *title : {"上午", "下午", "库内", "采取措施(库内)", "温度℃", "通风"})
+        EXPECT_EQ(texts.count(title) > 0, true) << title;
+    for (const QString &t : texts)
+        EXPECT_FALSE(t.contains('|')) << t.toStdString();
+    EXPECT_EQ(texts.count("√"), 1);
+    EXPECT_FALSE(texts.contains("F"));
+    EXPECT_EQ(texts.count("上午"), 1) << "one cell over the morning's columns";
+}
