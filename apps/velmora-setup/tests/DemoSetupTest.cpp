@@ -152,6 +152,14 @@ void expectBalancedBooks(TFormDM &dm, ScriptedPrompter &prompter)
     EXPECT_EQ(assets, claims);
 }
 
+// Logs the administrator into the first account set of the program folder `dm` was made on.
+void logInAsAdmin(TFormDM &dm, const ScriptedPrompter &prompter)
+{
+    Login login(dm);
+    ASSERT_TRUE(login.create());
+    ASSERT_EQ(login.login(0, "admin", "581"), Login::Outcome::Accepted) << prompter.last().toStdString();
+}
+
 } // namespace
 
 TEST(DemoSetupTest, CreatesTheDemoSetOnceAndItOpensWithTheAdministrator)
@@ -244,9 +252,7 @@ TEST(DemoSetupTest, TheCounterChargesTheShelfPriceAndTheCashierWhoTakesOverSells
     ASSERT_EQ(runTool({"--create-demo", home.path()}), 0);
     auto prompter = std::make_shared<ScriptedPrompter>();
     TFormDM dm(home.path(), prompter);
-    Login login(dm);
-    ASSERT_TRUE(login.create());
-    ASSERT_EQ(login.login(0, "admin", "581"), Login::Outcome::Accepted) << prompter->last().toStdString();
+    ASSERT_NO_FATAL_FAILURE(logInAsAdmin(dm, *prompter));
     Db::Connection &db = dm.MainConnection;
     EXPECT_EQ(dm.GlobalSettings.RT, 13);
     RetailSale::RegisterStarterTemplate();
@@ -285,9 +291,7 @@ TEST(DemoSetupTest, TheDemoBooksBalanceAfterTheVouchersOfAMonthAreGenerated)
     ASSERT_EQ(runTool({"--create-demo", home.path()}), 0);
     auto prompter = std::make_shared<ScriptedPrompter>();
     TFormDM dm(home.path(), prompter);
-    Login login(dm);
-    ASSERT_TRUE(login.create());
-    ASSERT_EQ(login.login(0, "admin", "581"), Login::Outcome::Accepted) << prompter->last().toStdString();
+    ASSERT_NO_FATAL_FAILURE(logInAsAdmin(dm, *prompter));
     expectBalancedBooks(dm, *prompter);
 }
 
@@ -300,9 +304,7 @@ TEST(DemoSetupTest, TheDemoDrugsCarryTheScopesTheirSuppliersSell)
     ASSERT_EQ(runTool({"--create-demo", home.path()}), 0);
     auto prompter = std::make_shared<ScriptedPrompter>();
     TFormDM dm(home.path(), prompter);
-    Login login(dm);
-    ASSERT_TRUE(login.create());
-    ASSERT_EQ(login.login(0, "admin", "581"), Login::Outcome::Accepted) << prompter->last().toStdString();
+    ASSERT_NO_FATAL_FAILURE(logInAsAdmin(dm, *prompter));
     Db::Connection &db = dm.MainConnection;
     EXPECT_EQ(db.scalar("select count(*) from BM_YP where JYFL is null or JYFL not in (select MC from BM_JYFW)").toInt(), 0);
     for (const Db::Row &scope : db.select("select distinct JYFL from BM_YP"))
@@ -411,9 +413,7 @@ TEST(DemoSetupTest, TheDemoEmployeesAreRegisteredOnTheSimulatedFingerprintReader
     EXPECT_EQ(dm.DefaultIni->ReadString("Public", "Fingerprint"), "设备(1)");
     EXPECT_TRUE(dm.DefaultIni->ReadBool("Public", "FingerprintSimulator"));
     AccountSetCatalogue::open(dm);
-    Login login(dm);
-    ASSERT_TRUE(login.create());
-    ASSERT_EQ(login.login(0, "admin", "581"), Login::Outcome::Accepted) << prompter->last().toStdString();
+    ASSERT_NO_FATAL_FAILURE(logInAsAdmin(dm, *prompter));
     // A shift to sign against, so the demo's first signing is not refused for want of one.
     EXPECT_EQ(Attendance::Shifts(dm.MainConnection).size(), 1u);
     const Db::Rows employees = dm.MainConnection.select("select BM,Fingerprint from BM_YG where QY_FLAG='T'");
