@@ -29,6 +29,23 @@ inline std::unique_ptr<Form> openItem(const char *item)
     return std::unique_ptr<Form>(form);
 }
 
+// Once the next modal dialog of type Dialog is up: `work` on it, `shown` set, and the dialog
+// closed afterwards unless `work` closed it.
+template <typename Dialog>
+inline void whenModal(bool &shown, const std::function<void(Dialog &)> &work)
+{
+    shown = false;
+    QTimer::singleShot(0, [&shown, work] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = true;
+        work(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+}
+
 // Runs the dialog of menu item `item` as the main window does, `work` on it while it is up; the
 // dialog is closed afterwards unless `work` closed it.
 template <typename Dialog>
@@ -39,15 +56,7 @@ inline void runItem(const char *item, const std::function<void(Dialog &)> &work)
     ASSERT_NE(entry, nullptr) << item;
     ASSERT_EQ(entry->Kind, TWindowKind::Modal) << item;
     bool shown = false;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        shown = true;
-        work(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
+    whenModal<Dialog>(shown, work);
     entry->Run(nullptr);
     EXPECT_TRUE(shown) << item << " shows its dialog";
 }

@@ -190,15 +190,7 @@ protected:
     bool readCard(const std::function<void(TFormYB_Hgd &)> &work)
     {
         bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<TFormYB_Hgd *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            shown = true;
-            work(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        });
+        whenModal<TFormYB_Hgd>(shown, work);
         QString customer, card;
         const bool read = DMForm::ReadInsuredPerson(customer, card, 0);
         EXPECT_TRUE(shown) << "the card read shows the dialog";
