@@ -29,6 +29,17 @@ protected:
         storeDb = std::make_unique<vmtest::TestDatabase>(storeKind());
         store.open(storeDb->params());
     }
+    // The head office's server as the exchange settings name it: the test's own database.
+    Settings headOffice() const
+    {
+        const Db::ConnectionParams &p = env->database().params();
+        Settings s;
+        s.Server = (p.host.isEmpty() ? QStringLiteral("127.0.0.1") : p.host) + QStringLiteral(",") + QString::number(p.port);
+        s.User = p.user;
+        s.Password = p.password;
+        s.Dbname = p.database;
+        return s;
+    }
     void TearDown() override
     {
         store.close();
@@ -238,12 +249,7 @@ TEST_P(StoreExchangeTest, HeadOfficeDrugsPricesAndPromotionsReachTheStore)
     if (GetParam() != Db::Kind::PostgreSQL)
         return;
     head().exec("insert into BM_YP(BM,MC) values('Y8','又一新药')");
-    const Db::ConnectionParams &p = env->database().params();
-    Settings s;
-    s.Server = (p.host.isEmpty() ? QStringLiteral("127.0.0.1") : p.host) + QStringLiteral(",") + QString::number(p.port);
-    s.User = p.user;
-    s.Password = p.password;
-    s.Dbname = p.database;
+    const Settings s = headOffice();
     ASSERT_TRUE(DirectDownload(store, s, list(store, ListKind::Base, {"BM_YG", "BM_YP"}), true, env->dm().WorkDate,
                                "下载促销单失败！", "自动下载成功！", {}));
     EXPECT_EQ(prompter().last(), "自动下载成功！");
@@ -429,12 +435,7 @@ TEST_P(ServerStoreExchangeTest, AStoreNumbersItsOwnRecordsAfterTheDownloadedOnes
     if (GetParam() != Db::Kind::PostgreSQL)
         return;
     head().exec("insert into GSP_YPZHJL(ID,BMBM,YPBM) values(20,'01','Y20')");
-    const Db::ConnectionParams &p = env->database().params();
-    Settings s;
-    s.Server = (p.host.isEmpty() ? QStringLiteral("127.0.0.1") : p.host) + QStringLiteral(",") + QString::number(p.port);
-    s.User = p.user;
-    s.Password = p.password;
-    s.Dbname = p.database;
+    const Settings s = headOffice();
     ASSERT_TRUE(DirectDownload(store, s, list(store, ListKind::Base, {"GSP_YPZHJL"}), false, env->dm().WorkDate,
                                "下载促销单失败！", "自动下载成功！", {}));
     EXPECT_EQ(addOwn("S2"), 21);
