@@ -95,6 +95,17 @@ protected:
         });
         timer->start(10);
     }
+    // The window of menu item `item` as the program registers it, showing a new bill.
+    static void openNewBill(const char *item, std::unique_ptr<QWidget> &window, TFormKC_Bill *&form)
+    {
+        StockWindows::Register();
+        const TWindowEntry *entry = WindowRegistry::instance().find(item);
+        ASSERT_NE(entry, nullptr) << item;
+        window.reset(entry->Create());
+        form = qobject_cast<TFormKC_Bill *>(window.get());
+        ASSERT_NE(form, nullptr) << item;
+        newBill(*form);
+    }
     static void newBill(TFormKC_Bill &form)
     {
         form.show();
@@ -246,11 +257,9 @@ TEST_P(TFormKC_BillEntryTest, TheLoanTypeIsAGroupOfItsOwnItemsThatWritesItsIndex
 TEST_P(TFormKC_BillEntryTest, TheSplitSourceOffersTheMatchesAndATypedBatchNeedsNoStockRow)
 {
     db().exec("insert into YP_SPLIT(YPBM,SPLIT_YPBM,YPMC,JLDW,SPLIT_NUM,CBBL) values('Y003','Y004','阿莫西林片','片',10,100)");
-    StockWindows::Register();
-    std::unique_ptr<QWidget> window(WindowRegistry::instance().find("KC_CLD")->Create());
-    auto *form = qobject_cast<TFormKC_Bill *>(window.get());
-    ASSERT_NE(form, nullptr);
-    newBill(*form);
+    std::unique_ptr<QWidget> window;
+    TFormKC_Bill *form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openNewBill("KC_CLD", window, form));
     BillModel &m = form->model();
     m.header().edit(0, "JBRBM", "0000");
     QStringList offered;
@@ -289,11 +298,9 @@ TEST_P(TFormKC_BillEntryTest, ANewCostDifferenceOfAOneWarehouseDepartmentListsIt
 {
     addStock("01", "0101", "Y004", "Z1", 0, 0, QDate::currentDate().addMonths(9));
     db().exec("update KC_KCDTB set KCJE=3.5 where YPBM='Y004' and SCPH='Z1'");
-    StockWindows::Register();
-    std::unique_ptr<QWidget> window(WindowRegistry::instance().find("KC_TZD")->Create());
-    auto *form = qobject_cast<TFormKC_Bill *>(window.get());
-    ASSERT_NE(form, nullptr);
-    newBill(*form);
+    std::unique_ptr<QWidget> window;
+    TFormKC_Bill *form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openNewBill("KC_TZD", window, form));
     BillModel &m = form->model();
     EXPECT_EQ(m.header().value(0, "CKBM").toString(), "0101");
     ASSERT_EQ(m.lines().rowCount(), 1) << prompter().last().toStdString();
