@@ -41,6 +41,21 @@ protected:
                   "values('01','0101','主仓库','Y001','B1',720,?,20,20,40,2,0,0,0,0)",
                   {QDateTime(QDate::currentDate().addYears(1), QTime())});
     }
+    // A new bill of five of Y001 typed by keyboard, on a batch of its own with its dates, as an
+    // overage comes in.
+    void typeAnOverage(TFormKC_Bill &form)
+    {
+        form.show();
+        form.findChild<QToolButton *>("tbADD")->click();
+        BillModel &m = form.model();
+        ASSERT_TRUE(m.isNew()) << prompter().last().toStdString();
+        m.header().edit(0, "JBRBM", "0000");
+        scan(form, "amxljn");
+        scan(form, "+5");
+        ASSERT_EQ(m.lines().value(0, "YPBM").toString(), "Y001") << prompter().last().toStdString();
+        m.lines().setValue(0, "SCPH", "N1");
+        m.lines().setValue(0, "YXQZ", QDateTime(QDate::currentDate().addYears(1), QTime()));
+    }
     // Types `text` into the barcode box and presses Enter, as the clerk does.
     static void scan(TFormKC_Bill &form, const QString &text)
     {
@@ -193,17 +208,8 @@ TEST_P(TFormKC_BillTest, ARefusedAuditRightLeavesTheBillSaved)
         std::unique_ptr<QWidget> window(entry->Create());
         auto *form = qobject_cast<TFormKC_Bill *>(window.get());
         ASSERT_NE(form, nullptr);
-        form->show();
-        form->findChild<QToolButton *>("tbADD")->click();
+        ASSERT_NO_FATAL_FAILURE(typeAnOverage(*form));
         BillModel &m = form->model();
-        ASSERT_TRUE(m.isNew()) << prompter().last().toStdString();
-        m.header().edit(0, "JBRBM", "0000");
-        scan(*form, "amxljn");
-        scan(*form, "+5");
-        ASSERT_EQ(m.lines().value(0, "YPBM").toString(), "Y001") << prompter().last().toStdString();
-        // An overage comes in on a batch of its own, with its dates.
-        m.lines().setValue(0, "SCPH", "N1");
-        m.lines().setValue(0, "YXQZ", QDateTime(QDate::currentDate().addYears(1), QTime()));
         form->findChild<QPushButton *>("btOK")->click();
         EXPECT_EQ(prompter().last(), "对不起，您没有该单据的[审核权]！\r\r请在[系统维护->权限设置->单据]中设置！");
         const QString id = m.billId();
@@ -257,15 +263,8 @@ TEST_P(TFormKC_BillTest, PrintAndExportUploadTheBillToTheInsurerFirst)
                 int printed = 0, exported = 0;
                 StockBills::services().printDocument = [&](const Report::Document &, bool) { return ++printed > 0; };
                 StockBills::services().exportLines = [&](BillModel &, const QString &) { ++exported; };
-                form->show();
-                form->findChild<QToolButton *>("tbADD")->click();
+                ASSERT_NO_FATAL_FAILURE(typeAnOverage(*form));
                 BillModel &m = form->model();
-                m.header().edit(0, "JBRBM", "0000");
-                scan(*form, "amxljn");
-                scan(*form, "+5");
-                ASSERT_EQ(m.lines().value(0, "YPBM").toString(), "Y001") << prompter().last().toStdString();
-                m.lines().setValue(0, "SCPH", "N1");
-                m.lines().setValue(0, "YXQZ", QDateTime(QDate::currentDate().addYears(1), QTime()));
                 form->findChild<QToolButton *>(button)->click();
                 EXPECT_EQ(RecordingInsurer::sent, QStringList{kind});
                 EXPECT_EQ(printed + exported, accepts ? 1 : 0);
