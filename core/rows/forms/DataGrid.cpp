@@ -715,13 +715,14 @@ DataGrid::DataGrid(QWidget *parent) : QFrame(parent)
     connect(inner, &QAbstractSlider::valueChanged, m_footer, qOverload<>(&QWidget::update));
     connect(inner, &QAbstractSlider::rangeChanged, this, [this] { m_scroll->setPageStep(m_view->viewport()->width()); });
 
-    // New rows or columns show their codes, dates and names whole: once the window has applied
-    // its formats and stored layout, the columns widen to their texts.
+    // New rows or columns show their codes, dates, names and titles whole, an empty grid its
+    // titles: once the window has applied its formats and stored layout, the columns widen to
+    // their texts.
     m_widen = new QTimer(this);
     m_widen->setSingleShot(true);
     m_widen->setInterval(0);
     connect(m_widen, &QTimer::timeout, this, [this] {
-        if (!isEditing() && m_layout.tableModel()->rowCount() > 0)
+        if (!isEditing())
             widenColumnsToContents();
     });
     connect(&m_layout, &GridLayout::layoutChanged, this, &DataGrid::applyLayout);

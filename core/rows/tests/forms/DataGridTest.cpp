@@ -166,6 +166,23 @@ TEST_P(DataGridTest, ANewOrRequeriedDataSetWidensItsColumnsByItself)
     EXPECT_EQ(layout.column(1).width, 20);
 }
 
+// A grid without rows yet (a list before its first 汇总) shows its titles whole.
+TEST_P(DataGridTest, AnEmptyGridWidensItsColumnsToTheirTitles)
+{
+    lines.load(env->db().select("select '' as YPBM, '' as YPMC where 1=0"));
+    GridLayout &layout = grid->gridLayout();
+    {
+        GridLayout::Update update(layout);
+        layout.column(0).width = 20;
+        layout.column(0).title = "上午|采取措施后|相对湿度%";
+    }
+    grid->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view()->model()->rowCount(), 0);
+    const QFontMetrics titles(header()->font());
+    EXPECT_GT(layout.column(0).width, titles.horizontalAdvance("相对湿度%"));
+}
+
 TEST_P(DataGridTest, FooterShowsSumsAndCountAndFollowsEdits)
 {
     DMForm::ApplyGridLayout(grid->gridLayout(), "", "");
