@@ -26,6 +26,7 @@ struct WindowFindings {
     QStringList letters;    ///< one letter on two controls of a window
     QStringList menuTaken;  ///< a child's own letter that would reach the main window's menus
     QStringList opened;     ///< every window looked at
+    QStringList unopened;   ///< registered windows the walk could not reach
 };
 
 /// A control of a window that answers Alt+letter.

@@ -48,6 +48,10 @@ protected:
     vmtest::WindowFindings walk()
     {
         vmtest::WindowFindings f;
+        // 调入收货 and 调入验收 act only with the transfer receipt on; the options are read
+        // again after 账套选项 has run.
+        env->db().exec("update GG_XTBL set QR_DBD='T'");
+        env->dm().GlobalSettings.QR_DBD = true;
         main = std::make_unique<TFormMain>();
         main->showMaximized();
         settle();
@@ -58,8 +62,12 @@ protected:
             if (row.Shape != TMenuShape::Single && row.Shape != TMenuShape::Modal)
                 continue;
             const TWindowEntry *entry = WindowRegistry::instance().find(row.Name);
-            if (!entry || !main->itemActs(row.Name))
+            if (!entry)
                 continue;
+            if (!main->itemActs(row.Name)) {
+                f.unopened << row.Name;
+                continue;
+            }
             watcher.where = row.Name;
             main->MenuItemClick(row.Name);
             settle();
@@ -104,6 +112,7 @@ TEST_P(MenuWindowsTest, EveryWindowLiesInsideTheScreenWithItsButtons)
 {
     const vmtest::WindowFindings f = walk();
     EXPECT_GT(f.opened.size(), 200) << f.opened.join('\n').toStdString();
+    EXPECT_TRUE(f.unopened.isEmpty()) << f.unopened.join('\n').toStdString();
     EXPECT_TRUE(f.outside.isEmpty()) << f.outside.join('\n').toStdString();
     EXPECT_TRUE(f.cutCaptions.isEmpty()) << f.cutCaptions.join('\n').toStdString();
     EXPECT_TRUE(f.cutColumns.isEmpty()) << f.cutColumns.join('\n').toStdString();
