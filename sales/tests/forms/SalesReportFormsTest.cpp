@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QApplication>
 #include <QTableView>
@@ -151,6 +152,11 @@ TEST_P(SalesReportFormsTest, CommissionsOfAnOperatorWithoutSeeAllAreHisOwn)
             EXPECT_EQ(a->result().rowCount(), 2);
             EXPECT_EQ(a->result().value(1, "ID").toString(), "S2");
             EXPECT_EQ(a->result().value(0, "LX").toString(), "合计");
+            // Its tool bar answers its letters: Alt+E is 退出[&E] (a mnemonic clicks a moment later).
+            QApplication::setActiveWindow(a);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(a));
+            QTest::keyClick(a, Qt::Key_E, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([a] { return !a->isVisible(); }, 2000)) << "Alt+E did not close it";
             a->reject();
         });
         w.BitBtn_FX->trigger();
