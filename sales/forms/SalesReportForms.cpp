@@ -305,8 +305,10 @@ TFormXS107::TFormXS107(QWidget *parent)
       m_mode(SalesReports::CommissionMode())
 {
     defineResult(SalesReports::CommissionColumns(), QString(), true);
-    BitBtn_FX = new QAction(QStringLiteral("提成分析[&F]"), this);
+    // Through the shared routine, so that its button keeps the letter; it stands before 退出.
+    BitBtn_FX = DMForm::AddToolBarAction(ToolBar1, QIcon(), QStringLiteral("提成分析[&F]"));
     BitBtn_FX->setObjectName(QStringLiteral("BitBtn_FX"));
+    ToolBar1->removeAction(BitBtn_FX);
     ToolBar1->insertAction(tbExit, BitBtn_FX);
     connect(BitBtn_FX, &QAction::triggered, this, &TFormXS107::BitBtn_FXClick);
     connect(DBGridEh1->view(), &QAbstractItemView::doubleClicked, this, &TFormXS107::BitBtn_FXClick);

@@ -8,6 +8,7 @@
 #include "TestEnv.h"
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
+#include "forms/Keyboard.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QApplication>
 #include <QTableView>
 
@@ -161,6 +163,11 @@ TEST_P(SalesReportFormsTest, CommissionsOfAnOperatorWithoutSeeAllAreHisOwn)
         });
         w.BitBtn_FX->trigger();
         EXPECT_TRUE(shown);
+        // Alt+F in the window is 提成分析[&F]'s.
+        w.show();
+        QAbstractButton *analysis = DMForm::MnemonicButton(&w, Qt::Key_F);
+        ASSERT_NE(analysis, nullptr);
+        EXPECT_EQ(qobject_cast<QToolButton *>(analysis)->defaultAction(), w.BitBtn_FX);
     }
     TSessionOperator &s = env->dm().SessionOperator;
     s.LoginName = "zhang";
