@@ -43,8 +43,9 @@ protected:
         WindowWalkTest::TearDown();
     }
 
-    /// Opens every window of the menu: the MDI children through their items, the dialogs run
-    /// by theirs looked at while they run and then closed, with whatever they open in turn.
+    /// Opens every window of the menu: the MDI children through their items (a report also
+    /// after its run), the dialogs run by theirs looked at while they run and then closed, with
+    /// whatever they open in turn.
     vmtest::WindowFindings walk()
     {
         vmtest::WindowFindings f;
@@ -86,6 +87,13 @@ protected:
                 QApplication::sendEvent(focused, &override);
                 if (!override.isAccepted())
                     f.menuTaken << QStringLiteral("%1: Alt+%2 (%3)").arg(row.Name, QString(letter), control.caption);
+            }
+            // A report is looked at again with the rows of its run (汇总).
+            if (auto *run = child->findChild<QAction *>(QStringLiteral("tbHZ")); run && run->isEnabled() && run->isVisible()) {
+                watcher.where = row.Name + QStringLiteral(" 汇总");
+                run->trigger();
+                settle();
+                vmtest::LookAtWindow(child, sub->geometry(), area->viewport()->rect(), watcher.where, f);
             }
             // The window's own dialog for a new row (a record list's 新增) is looked at too.
             watcher.where = row.Name + QStringLiteral(" 新增");
