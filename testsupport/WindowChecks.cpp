@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
@@ -16,6 +17,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTextDocumentFragment>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -150,6 +152,11 @@ void LookAtWindow(QWidget *window, const QRect &frame, const QRect &room, const 
             }
         }
     }
+    // A tool bar's button shows its action's letter, or Alt+letter reaches nothing.
+    for (QToolButton *t : window->findChildren<QToolButton *>())
+        if (t->defaultAction() && t->window() == window->window()
+            && !QKeySequence::mnemonic(t->defaultAction()->text()).isEmpty() && QKeySequence::mnemonic(t->text()).isEmpty())
+            f.letters << QStringLiteral("%1: %2 shows no letter").arg(name, t->defaultAction()->text());
     const std::multimap<QChar, WindowControl> letters = WindowLetters(window);
     for (auto it = letters.begin(); it != letters.end();) {
         const auto range = letters.equal_range(it->first);

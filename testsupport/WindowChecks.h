@@ -23,9 +23,10 @@ struct WindowFindings {
     QStringList outside;    ///< windows larger than their room or lying out of it
     QStringList cutCaptions; ///< buttons and labels outside their window or narrower than their text
     QStringList cutColumns; ///< grid columns narrower than a text they show
-    QStringList letters;    ///< one letter on two controls of a window
+    QStringList letters;    ///< one letter on two controls of a window, or on a button that hides it
     QStringList menuTaken;  ///< a child's own letter that would reach the main window's menus
     QStringList opened;     ///< every window looked at
+    QStringList unopened;   ///< registered windows the walk could not reach
 };
 
 /// A control of a window that answers Alt+letter.

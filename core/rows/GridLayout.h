@@ -47,7 +47,8 @@ struct GridColumn {
     QString title;
     /// Width in pixels.
     int width = kDefaultColumnWidth;
-    /// The operator chose the width (a stored layout): widening to the contents leaves it.
+    /// The operator chose the width (a stored layout, a drag of the title's edge): widening to
+    /// the contents leaves it.
     bool keepWidth = false;
     bool visible = true;
     bool readOnly = false;

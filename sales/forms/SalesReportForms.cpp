@@ -11,6 +11,7 @@
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
 #include "forms/DataSetOutput.h"
+#include "forms/Keyboard.h"
 #include "forms/PagedListWidgets.h"
 #include "Rights.h"
 
@@ -304,8 +305,10 @@ TFormXS107::TFormXS107(QWidget *parent)
       m_mode(SalesReports::CommissionMode())
 {
     defineResult(SalesReports::CommissionColumns(), QString(), true);
-    BitBtn_FX = new QAction(QStringLiteral("提成分析[&F]"), this);
+    // Through the shared routine, so that its button keeps the letter; it stands before 退出.
+    BitBtn_FX = DMForm::AddToolBarAction(ToolBar1, QIcon(), QStringLiteral("提成分析[&F]"));
     BitBtn_FX->setObjectName(QStringLiteral("BitBtn_FX"));
+    ToolBar1->removeAction(BitBtn_FX);
     ToolBar1->insertAction(tbExit, BitBtn_FX);
     connect(BitBtn_FX, &QAction::triggered, this, &TFormXS107::BitBtn_FXClick);
     connect(DBGridEh1->view(), &QAbstractItemView::doubleClicked, this, &TFormXS107::BitBtn_FXClick);
@@ -345,9 +348,13 @@ TFormCX_TCFX::TFormCX_TCFX(QWidget *parent, const QString &employee, const QStri
     setObjectName(QStringLiteral("FormCX_TCFX"));
     setWindowTitle(QStringLiteral("提成分析"));
     auto *bar = new QToolBar(this);
-    tbDC = bar->addAction(QStringLiteral("导出[&O]"), this, &TFormCX_TCFX::tbDCClick);
-    tbPrint = bar->addAction(QStringLiteral("打印[&P]"), this, &TFormCX_TCFX::tbPrintClick);
-    tbExit = bar->addAction(QStringLiteral("退出[&E]"), this, &QDialog::reject);
+    // Through the shared routine, so that the buttons keep their letters.
+    tbDC = DMForm::AddToolBarAction(bar, QIcon(), QStringLiteral("导出[&O]"));
+    tbPrint = DMForm::AddToolBarAction(bar, QIcon(), QStringLiteral("打印[&P]"));
+    tbExit = DMForm::AddToolBarAction(bar, QIcon(), QStringLiteral("退出[&E]"));
+    connect(tbDC, &QAction::triggered, this, &TFormCX_TCFX::tbDCClick);
+    connect(tbPrint, &QAction::triggered, this, &TFormCX_TCFX::tbPrintClick);
+    connect(tbExit, &QAction::triggered, this, &QDialog::reject);
     m_table.define(SalesReports::CommissionLineColumns());
     DBGridEh1 = new DataGrid(this);
     DBGridEh1->setObjectName(QStringLiteral("DBGridEh1"));

@@ -43,11 +43,16 @@ protected:
         WindowWalkTest::TearDown();
     }
 
-    /// Opens every window of the menu: the MDI children through their items, the dialogs run
-    /// by theirs looked at while they run and then closed, with whatever they open in turn.
+    /// Opens every window of the menu: the MDI children through their items (a report also
+    /// after its run), the dialogs run by theirs looked at while they run and then closed, with
+    /// whatever they open in turn.
     vmtest::WindowFindings walk()
     {
         vmtest::WindowFindings f;
+        // 调入收货 and 调入验收 act only with the transfer receipt on; the options are read
+        // again after 账套选项 has run.
+        env->db().exec("update GG_XTBL set QR_DBD='T'");
+        env->dm().GlobalSettings.QR_DBD = true;
         main = std::make_unique<TFormMain>();
         main->showMaximized();
         settle();
@@ -58,8 +63,12 @@ protected:
             if (row.Shape != TMenuShape::Single && row.Shape != TMenuShape::Modal)
                 continue;
             const TWindowEntry *entry = WindowRegistry::instance().find(row.Name);
-            if (!entry || !main->itemActs(row.Name))
+            if (!entry)
                 continue;
+            if (!main->itemActs(row.Name)) {
+                f.unopened << row.Name;
+                continue;
+            }
             watcher.where = row.Name;
             main->MenuItemClick(row.Name);
             settle();
@@ -78,6 +87,13 @@ protected:
                 QApplication::sendEvent(focused, &override);
                 if (!override.isAccepted())
                     f.menuTaken << QStringLiteral("%1: Alt+%2 (%3)").arg(row.Name, QString(letter), control.caption);
+            }
+            // A report is looked at again with the rows of its run (汇总).
+            if (auto *run = child->findChild<QAction *>(QStringLiteral("tbHZ")); run && run->isEnabled() && run->isVisible()) {
+                watcher.where = row.Name + QStringLiteral(" 汇总");
+                run->trigger();
+                settle();
+                vmtest::LookAtWindow(child, sub->geometry(), area->viewport()->rect(), watcher.where, f);
             }
             // The window's own dialog for a new row (a record list's 新增) is looked at too.
             watcher.where = row.Name + QStringLiteral(" 新增");
@@ -104,6 +120,7 @@ TEST_P(MenuWindowsTest, EveryWindowLiesInsideTheScreenWithItsButtons)
 {
     const vmtest::WindowFindings f = walk();
     EXPECT_GT(f.opened.size(), 200) << f.opened.join('\n').toStdString();
+    EXPECT_TRUE(f.unopened.isEmpty()) << f.unopened.join('\n').toStdString();
     EXPECT_TRUE(f.outside.isEmpty()) << f.outside.join('\n').toStdString();
     EXPECT_TRUE(f.cutCaptions.isEmpty()) << f.cutCaptions.join('\n').toStdString();
     EXPECT_TRUE(f.cutColumns.isEmpty()) << f.cutColumns.join('\n').toStdString();

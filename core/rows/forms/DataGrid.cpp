@@ -873,8 +873,12 @@ void DataGrid::columnResized(int column, int newSize)
 {
     if (column < 0 || column >= m_layout.columnCount())
         return;
-    if (!m_applying && newSize > 0)
+    // A width set by the operator (a drag of the title's edge) is his: the grid's own widening
+    // leaves it.
+    if (!m_applying && newSize > 0) {
         m_layout.column(column).width = newSize;
+        m_layout.column(column).keepWidth = true;
+    }
     m_view->frozen()->setColumnWidth(column, newSize);
     m_view->updateFrozenGeometry();
     m_footer->update();

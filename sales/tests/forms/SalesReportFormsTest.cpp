@@ -8,6 +8,7 @@
 #include "TestEnv.h"
 #include "WindowRegistry.h"
 #include "forms/DataGrid.h"
+#include "forms/Keyboard.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,7 +17,9 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QApplication>
 #include <QTableView>
 
@@ -151,10 +154,20 @@ TEST_P(SalesReportFormsTest, CommissionsOfAnOperatorWithoutSeeAllAreHisOwn)
             EXPECT_EQ(a->result().rowCount(), 2);
             EXPECT_EQ(a->result().value(1, "ID").toString(), "S2");
             EXPECT_EQ(a->result().value(0, "LX").toString(), "合计");
+            // Its tool bar answers its letters: Alt+E is 退出[&E] (a mnemonic clicks a moment later).
+            QApplication::setActiveWindow(a);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(a));
+            QTest::keyClick(a, Qt::Key_E, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([a] { return !a->isVisible(); }, 2000)) << "Alt+E did not close it";
             a->reject();
         });
         w.BitBtn_FX->trigger();
         EXPECT_TRUE(shown);
+        // Alt+F in the window is 提成分析[&F]'s.
+        w.show();
+        QAbstractButton *analysis = DMForm::MnemonicButton(&w, Qt::Key_F);
+        ASSERT_NE(analysis, nullptr);
+        EXPECT_EQ(qobject_cast<QToolButton *>(analysis)->defaultAction(), w.BitBtn_FX);
     }
     TSessionOperator &s = env->dm().SessionOperator;
     s.LoginName = "zhang";

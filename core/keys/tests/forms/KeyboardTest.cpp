@@ -233,4 +233,19 @@ TEST(Keyboard, AltLetterInAChildPressesItsButton)
     QTest::keyClick(edit, Qt::Key_Z, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), code);
     EXPECT_FALSE(ledger->isVisible());
+
+    // A letter the child has nowhere is still the menu's, from a box of the child and from the
+    // frame around it.
+    QMenu *help = frame.menuBar()->addMenu(QStringLiteral("帮助(&W)"));
+    help->addAction(QStringLiteral("关于本软件"));
+    for (QWidget *from : std::initializer_list<QWidget *>{edit, area}) {
+        QApplication::setActiveWindow(&frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        from->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), from);
+        QTest::keyClick(from, Qt::Key_W, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return help->isVisible(); }, 1000));
+        help->hide();
+        QCoreApplication::processEvents();
+    }
 }

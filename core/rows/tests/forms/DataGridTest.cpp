@@ -183,6 +183,22 @@ TEST_P(DataGridTest, AnEmptyGridWidensItsColumnsToTheirTitles)
     EXPECT_GT(layout.column(0).width, titles.horizontalAdvance("相对湿度%"));
 }
 
+// A column the operator narrowed by its title's edge keeps its width when the rows are read again.
+TEST_P(DataGridTest, AColumnTheOperatorNarrowedIsNotWidenedAgain)
+{
+    grid->show();
+    lines.load(env->db().select("select '0101001234567' as YPBM, 'x' as YPMC"));
+    QCoreApplication::processEvents();
+    const QFontMetrics cells(view()->font());
+    ASSERT_GT(view()->columnWidth(0), cells.horizontalAdvance("0101001234567"));
+    header()->resizeSection(0, 30); // as a drag of the title's edge does
+    EXPECT_EQ(grid->gridLayout().column(0).width, 30);
+    lines.load(env->db().select("select '0101001234567' as YPBM, 'x' as YPMC"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view()->columnWidth(0), 30);
+    EXPECT_EQ(grid->gridLayout().column(0).width, 30);
+}
+
 TEST_P(DataGridTest, FooterShowsSumsAndCountAndFollowsEdits)
 {
     DMForm::ApplyGridLayout(grid->gridLayout(), "", "");
