@@ -79,65 +79,145 @@ void writeArrays(Db::Connection &db, const QString &table, const QString &column
                      params);
 }
 
-void writeRows(Db::Connection &db, const QString &table, const QString &columns, const std::vector<QVariantList> &rows)
+QString insertOf(const QString &table, const QString &columns)
 {
     const int n = int(columns.count(QLatin1Char(',')) + 1);
-    RunForEachRow(db,
-                  QStringLiteral("insert into ") + table + QStringLiteral("(") + columns + QStringLiteral(") values(")
-                      + QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')) + QStringLiteral(")"),
-                  rows);
+    return QStringLiteral("insert into ") + table + QStringLiteral("(") + columns + QStringLiteral(") values(")
+           + QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')) + QStringLiteral(")");
+}
+
+// One statement of the file kind prepared on the connection's own SQLite handle and stepped per
+// row, inside the caller's transaction: binding through Qt costs more per value than SQLite's work.
+class NativeRows {
+public:
+    NativeRows(Db::Connection &db, const QString &sql)
+        : m_db(static_cast<sqlite3 *>(db.handle())), m_sql(sql), m_statement(nullptr, sqlite3_finalize)
+    {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+            throw failure();
+        m_statement.reset(statement);
+        const int n = sqlite3_bind_parameter_count(statement);
+        m_lastText.resize(size_t(n));
+        m_lastBytes.resize(size_t(n));
+    }
+    int parameters() const { return int(m_lastText.size()); }
+
+    // Columns count from 0.
+    void null(int c) { sqlite3_bind_null(m_statement.get(), c + 1); }
+    void number(int c, double v) { sqlite3_bind_double(m_statement.get(), c + 1, v); }
+    void integer(int c, int v) { sqlite3_bind_int(m_statement.get(), c + 1, v); }
+    void number(int c, const std::optional<Decimal> &v) { v ? number(c, v->toDouble()) : null(c); }
+    /// The texts of a column repeat from row to row (the summary, the maker, the kind): each
+    /// column keeps the last text with its UTF-8 form, which stays alive while it is bound.
+    void text(int c, const QString &t)
+    {
+        const size_t k = size_t(c);
+        if (!t.isSharedWith(m_lastText[k]) && t != m_lastText[k]) {
+            m_lastText[k] = t;
+            m_lastBytes[k] = t.toUtf8();
+        }
+        sqlite3_bind_text(m_statement.get(), c + 1, m_lastBytes[k].constData(), int(m_lastBytes[k].size()), SQLITE_STATIC);
+    }
+    void textOrNull(int c, const QString &t) { t.isEmpty() ? null(c) : text(c, t); }
+    void value(int c, const QVariant &v)
+    {
+        if (!v.isValid() || v.isNull())
+            null(c);
+        else if (v.typeId() == QMetaType::Double)
+            number(c, v.toDouble());
+        else if (v.typeId() == QMetaType::Int)
+            integer(c, v.toInt());
+        else
+            text(c, v.typeId() == QMetaType::QDateTime ? Db::dateTimeText(v.toDateTime()) : v.toString());
+    }
+    /// Runs the statement with the values bound; the rows it changed.
+    int step()
+    {
+        const int rc = sqlite3_step(m_statement.get());
+        sqlite3_reset(m_statement.get());
+        if (rc != SQLITE_DONE)
+            throw failure();
+        return sqlite3_changes(m_db);
+    }
+
+private:
+    Db::Error failure() const { return Db::Error(QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql); }
+    sqlite3 *m_db;
+    QString m_sql;
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> m_statement;
+    std::vector<QString> m_lastText;
+    std::vector<QByteArray> m_lastBytes;
+};
+
+// The file kind binds the fields themselves, without a list of values a row.
+void writeNative(Db::Connection &db, const std::vector<Header> &headers, const std::vector<Line> &lines)
+{
+    if (!headers.empty()) {
+        NativeRows h(db, insertOf(QStringLiteral("JZPZ_ZB"), kHeaderColumns));
+        QDate day;
+        QString dayText;
+        for (const Header &x : headers) {
+            if (x.date != day || dayText.isNull()) {
+                day = x.date;
+                dayText = Db::dateTimeText(QDateTime(x.date, QTime(0, 0)));
+            }
+            h.text(0, x.id);
+            h.text(1, dayText);
+            h.text(2, x.word);
+            h.integer(3, x.attachments);
+            h.text(4, x.maker);
+            h.text(5, x.auditor);
+            h.text(6, x.kind);
+            h.textOrNull(7, x.sourceName);
+            h.textOrNull(8, x.sourceId);
+            h.textOrNull(9, x.machineNumber);
+            h.text(10, x.audited ? QStringLiteral("T") : QStringLiteral("F"));
+            h.textOrNull(11, x.closingPeriod);
+            h.step();
+        }
+    }
+    if (!lines.empty()) {
+        NativeRows l(db, insertOf(QStringLiteral("JZPZ_MX"), kLineColumns));
+        for (const Line &x : lines) {
+            l.text(0, x.id);
+            l.integer(1, x.xh);
+            l.text(2, x.summary);
+            l.textOrNull(3, x.account.km1);
+            l.textOrNull(4, x.account.km2);
+            l.textOrNull(5, x.account.km3);
+            l.textOrNull(6, x.account.code);
+            l.text(7, FittedFullName(x.account.fullName));
+            l.number(8, x.debit);
+            l.number(9, x.credit);
+            l.textOrNull(10, x.partner);
+            l.textOrNull(11, x.department);
+            l.textOrNull(12, x.employee);
+            l.textOrNull(13, x.warehouse);
+            l.step();
+        }
+    }
 }
 
 } // namespace
 
-// The file kind steps one prepared statement per row on the connection's own SQLite handle,
-// inside the caller's transaction: binding through Qt costs more per value than SQLite's work.
 int RunForEachRow(Db::Connection &db, const QString &sql, const std::vector<QVariantList> &rows)
 {
     if (rows.empty())
         return 0;
-    sqlite3 *native = db.kind() == Db::Kind::SQLite ? static_cast<sqlite3 *>(db.handle()) : nullptr;
     int changed = 0;
-    if (!native) {
+    if (db.kind() != Db::Kind::SQLite) {
         for (const QVariantList &r : rows)
             changed += db.exec(sql, r);
         return changed;
     }
-    sqlite3_stmt *statement = nullptr;
-    const QByteArray text = sql.toUtf8();
-    const auto fail = [native, &sql]() { return Db::Error(QString::fromUtf8(sqlite3_errmsg(native)), sql); };
-    if (sqlite3_prepare_v2(native, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
-        throw fail();
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> owned(statement, sqlite3_finalize);
-    const int n = sqlite3_bind_parameter_count(statement);
-    // The texts of a column repeat from row to row (the summary, the maker, the kind): each
-    // column keeps the last text with its UTF-8 form, which stays alive while it is bound.
-    std::vector<QString> lastText(static_cast<size_t>(n));
-    std::vector<QByteArray> lastBytes(static_cast<size_t>(n));
+    NativeRows statement(db, sql);
+    const int n = statement.parameters();
     for (const QVariantList &r : rows) {
-        for (int c = 0; c < n && c < r.size(); ++c) {
-            const QVariant &v = r.at(c);
-            if (!v.isValid() || v.isNull()) {
-                sqlite3_bind_null(statement, c + 1);
-            } else if (v.typeId() == QMetaType::Double) {
-                sqlite3_bind_double(statement, c + 1, v.toDouble());
-            } else if (v.typeId() == QMetaType::Int) {
-                sqlite3_bind_int(statement, c + 1, v.toInt());
-            } else {
-                const QString t = v.typeId() == QMetaType::QDateTime ? Db::dateTimeText(v.toDateTime()) : v.toString();
-                const size_t k = static_cast<size_t>(c);
-                if (!t.isSharedWith(lastText[k]) && t != lastText[k]) {
-                    lastText[k] = t;
-                    lastBytes[k] = t.toUtf8();
-                }
-                sqlite3_bind_text(statement, c + 1, lastBytes[k].constData(), int(lastBytes[k].size()), SQLITE_STATIC);
-            }
-        }
-        const int rc = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        if (rc != SQLITE_DONE)
-            throw fail();
-        changed += sqlite3_changes(native);
+        for (int c = 0; c < n && c < r.size(); ++c)
+            statement.value(c, r.at(c));
+        changed += statement.step();
     }
     return changed;
 }
@@ -237,6 +317,10 @@ Account Account::withItem(const QString &itemCode, const QString &itemName) cons
 
 void Write(Db::Connection &db, const std::vector<Header> &headers, const std::vector<Line> &lines)
 {
+    if (db.kind() != Db::Kind::PostgreSQL) {
+        writeNative(db, headers, lines);
+        return;
+    }
     std::vector<QVariantList> h, l;
     h.reserve(headers.size());
     l.reserve(lines.size());
@@ -244,22 +328,17 @@ void Write(Db::Connection &db, const std::vector<Header> &headers, const std::ve
         h.push_back(headerValues(x));
     for (const Line &x : lines)
         l.push_back(lineValues(x));
-    if (db.kind() == Db::Kind::PostgreSQL) {
-        writeArrays(db, QStringLiteral("JZPZ_ZB"), kHeaderColumns,
-                    {QStringLiteral("text"), QStringLiteral("timestamp"), QStringLiteral("text"), QStringLiteral("int"),
-                     QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"),
-                     QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text")},
-                    h);
-        writeArrays(db, QStringLiteral("JZPZ_MX"), kLineColumns,
-                    {QStringLiteral("text"), QStringLiteral("int"), QStringLiteral("text"), QStringLiteral("text"),
-                     QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"),
-                     QStringLiteral("numeric"), QStringLiteral("numeric"), QStringLiteral("text"), QStringLiteral("text"),
-                     QStringLiteral("text"), QStringLiteral("text")},
-                    l);
-    } else {
-        writeRows(db, QStringLiteral("JZPZ_ZB"), kHeaderColumns, h);
-        writeRows(db, QStringLiteral("JZPZ_MX"), kLineColumns, l);
-    }
+    writeArrays(db, QStringLiteral("JZPZ_ZB"), kHeaderColumns,
+                {QStringLiteral("text"), QStringLiteral("timestamp"), QStringLiteral("text"), QStringLiteral("int"),
+                 QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"),
+                 QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text")},
+                h);
+    writeArrays(db, QStringLiteral("JZPZ_MX"), kLineColumns,
+                {QStringLiteral("text"), QStringLiteral("int"), QStringLiteral("text"), QStringLiteral("text"),
+                 QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"),
+                 QStringLiteral("numeric"), QStringLiteral("numeric"), QStringLiteral("text"), QStringLiteral("text"),
+                 QStringLiteral("text"), QStringLiteral("text")},
+                l);
 }
 
 void Delete(Db::Connection &db, const QString &id)
