@@ -20,41 +20,65 @@ const QString kHeaderColumns = QStringLiteral("ID,RQ,PZZ,FJS,ZDR,SHR,DJLX,DJMC,D
 const QString kLineColumns =
     QStringLiteral("ID,XH,ZY,KM1BM,KM2BM,KM3BM,KMBM,KMQC,JFJE,DFJE,DWBM,BMBM,YGBM,CKBM");
 
-QVariant textOrNull(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
-QVariant amountOrNull(const std::optional<Decimal> &d) { return d ? QVariant(d->toDouble()) : QVariant(); }
-
-QVariantList headerValues(const Header &h)
+// The values of a header and of a line in the order of kHeaderColumns and kLineColumns, handed to
+// a sink (a list of variants for the server kind, the file kind's statement): empty optional texts
+// and amounts stay null.
+template <class Sink>
+void headerFields(const Header &h, Sink &s)
 {
-    return {h.id,
-            QDateTime(h.date, QTime(0, 0)),
-            h.word,
-            h.attachments,
-            h.maker,
-            h.auditor,
-            h.kind,
-            textOrNull(h.sourceName),
-            textOrNull(h.sourceId),
-            textOrNull(h.machineNumber),
-            h.audited ? QStringLiteral("T") : QStringLiteral("F"),
-            textOrNull(h.closingPeriod)};
+    s.text(0, h.id);
+    s.day(1, h.date);
+    s.text(2, h.word);
+    s.integer(3, h.attachments);
+    s.text(4, h.maker);
+    s.text(5, h.auditor);
+    s.text(6, h.kind);
+    s.textOrNull(7, h.sourceName);
+    s.textOrNull(8, h.sourceId);
+    s.textOrNull(9, h.machineNumber);
+    s.text(10, h.audited ? QStringLiteral("T") : QStringLiteral("F"));
+    s.textOrNull(11, h.closingPeriod);
 }
 
-QVariantList lineValues(const Line &l)
+template <class Sink>
+void lineFields(const Line &l, Sink &s)
 {
-    return {l.id,
-            l.xh,
-            l.summary,
-            textOrNull(l.account.km1),
-            textOrNull(l.account.km2),
-            textOrNull(l.account.km3),
-            textOrNull(l.account.code),
-            FittedFullName(l.account.fullName),
-            amountOrNull(l.debit),
-            amountOrNull(l.credit),
-            textOrNull(l.partner),
-            textOrNull(l.department),
-            textOrNull(l.employee),
-            textOrNull(l.warehouse)};
+    s.text(0, l.id);
+    s.integer(1, l.xh);
+    s.text(2, l.summary);
+    s.textOrNull(3, l.account.km1);
+    s.textOrNull(4, l.account.km2);
+    s.textOrNull(5, l.account.km3);
+    s.textOrNull(6, l.account.code);
+    s.text(7, FittedFullName(l.account.fullName));
+    s.amount(8, l.debit);
+    s.amount(9, l.credit);
+    s.textOrNull(10, l.partner);
+    s.textOrNull(11, l.department);
+    s.textOrNull(12, l.employee);
+    s.textOrNull(13, l.warehouse);
+}
+
+struct VariantSink {
+    QVariantList values;
+    void text(int, const QString &t) { values << t; }
+    void textOrNull(int, const QString &t) { values << (t.isEmpty() ? QVariant() : QVariant(t)); }
+    void integer(int, int v) { values << v; }
+    void amount(int, const std::optional<Decimal> &d) { values << (d ? QVariant(d->toDouble()) : QVariant()); }
+    void day(int, const QDate &d) { values << QDateTime(d, QTime(0, 0)); }
+};
+
+template <class Row, class Fields>
+std::vector<QVariantList> variantRows(const std::vector<Row> &rows, Fields fields)
+{
+    std::vector<QVariantList> out;
+    out.reserve(rows.size());
+    for (const Row &r : rows) {
+        VariantSink sink;
+        fields(r, sink);
+        out.push_back(std::move(sink.values));
+    }
+    return out;
 }
 
 // The server kind: one insert over unnest of one array per column.
@@ -108,7 +132,16 @@ public:
     void null(int c) { sqlite3_bind_null(m_statement.get(), c + 1); }
     void number(int c, double v) { sqlite3_bind_double(m_statement.get(), c + 1, v); }
     void integer(int c, int v) { sqlite3_bind_int(m_statement.get(), c + 1, v); }
-    void number(int c, const std::optional<Decimal> &v) { v ? number(c, v->toDouble()) : null(c); }
+    void amount(int c, const std::optional<Decimal> &v) { v ? number(c, v->toDouble()) : null(c); }
+    /// A day at midnight in the stored text; the rows of a run mostly share one.
+    void day(int c, const QDate &d)
+    {
+        if (d != m_day || m_dayText.isNull()) {
+            m_day = d;
+            m_dayText = Db::dateTimeText(QDateTime(d, QTime(0, 0)));
+        }
+        text(c, m_dayText);
+    }
     /// The texts of a column repeat from row to row (the summary, the maker, the kind): each
     /// column keeps the last text with its UTF-8 form, which stays alive while it is bound.
     void text(int c, const QString &t)
@@ -149,54 +182,20 @@ private:
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> m_statement;
     std::vector<QString> m_lastText;
     std::vector<QByteArray> m_lastBytes;
+    QDate m_day;
+    QString m_dayText;
 };
 
 // The file kind binds the fields themselves, without a list of values a row.
-void writeNative(Db::Connection &db, const std::vector<Header> &headers, const std::vector<Line> &lines)
+template <class Row, class Fields>
+void writeNative(Db::Connection &db, const QString &table, const QString &columns, const std::vector<Row> &rows, Fields fields)
 {
-    if (!headers.empty()) {
-        NativeRows h(db, insertOf(QStringLiteral("JZPZ_ZB"), kHeaderColumns));
-        QDate day;
-        QString dayText;
-        for (const Header &x : headers) {
-            if (x.date != day || dayText.isNull()) {
-                day = x.date;
-                dayText = Db::dateTimeText(QDateTime(x.date, QTime(0, 0)));
-            }
-            h.text(0, x.id);
-            h.text(1, dayText);
-            h.text(2, x.word);
-            h.integer(3, x.attachments);
-            h.text(4, x.maker);
-            h.text(5, x.auditor);
-            h.text(6, x.kind);
-            h.textOrNull(7, x.sourceName);
-            h.textOrNull(8, x.sourceId);
-            h.textOrNull(9, x.machineNumber);
-            h.text(10, x.audited ? QStringLiteral("T") : QStringLiteral("F"));
-            h.textOrNull(11, x.closingPeriod);
-            h.step();
-        }
-    }
-    if (!lines.empty()) {
-        NativeRows l(db, insertOf(QStringLiteral("JZPZ_MX"), kLineColumns));
-        for (const Line &x : lines) {
-            l.text(0, x.id);
-            l.integer(1, x.xh);
-            l.text(2, x.summary);
-            l.textOrNull(3, x.account.km1);
-            l.textOrNull(4, x.account.km2);
-            l.textOrNull(5, x.account.km3);
-            l.textOrNull(6, x.account.code);
-            l.text(7, FittedFullName(x.account.fullName));
-            l.number(8, x.debit);
-            l.number(9, x.credit);
-            l.textOrNull(10, x.partner);
-            l.textOrNull(11, x.department);
-            l.textOrNull(12, x.employee);
-            l.textOrNull(13, x.warehouse);
-            l.step();
-        }
+    if (rows.empty())
+        return;
+    NativeRows statement(db, insertOf(table, columns));
+    for (const Row &r : rows) {
+        fields(r, statement);
+        statement.step();
     }
 }
 
@@ -317,17 +316,14 @@ Account Account::withItem(const QString &itemCode, const QString &itemName) cons
 
 void Write(Db::Connection &db, const std::vector<Header> &headers, const std::vector<Line> &lines)
 {
+    const auto header = [](const Header &h, auto &sink) { headerFields(h, sink); };
+    const auto line = [](const Line &l, auto &sink) { lineFields(l, sink); };
     if (db.kind() != Db::Kind::PostgreSQL) {
-        writeNative(db, headers, lines);
+        writeNative(db, QStringLiteral("JZPZ_ZB"), kHeaderColumns, headers, header);
+        writeNative(db, QStringLiteral("JZPZ_MX"), kLineColumns, lines, line);
         return;
     }
-    std::vector<QVariantList> h, l;
-    h.reserve(headers.size());
-    l.reserve(lines.size());
-    for (const Header &x : headers)
-        h.push_back(headerValues(x));
-    for (const Line &x : lines)
-        l.push_back(lineValues(x));
+    const std::vector<QVariantList> h = variantRows(headers, header), l = variantRows(lines, line);
     writeArrays(db, QStringLiteral("JZPZ_ZB"), kHeaderColumns,
                 {QStringLiteral("text"), QStringLiteral("timestamp"), QStringLiteral("text"), QStringLiteral("int"),
                  QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"),
