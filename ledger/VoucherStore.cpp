@@ -20,41 +20,65 @@ const QString kHeaderColumns = QStringLiteral("ID,RQ,PZZ,FJS,ZDR,SHR,DJLX,DJMC,D
 const QString kLineColumns =
     QStringLiteral("ID,XH,ZY,KM1BM,KM2BM,KM3BM,KMBM,KMQC,JFJE,DFJE,DWBM,BMBM,YGBM,CKBM");
 
-QVariant textOrNull(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
-QVariant amountOrNull(const std::optional<Decimal> &d) { return d ? QVariant(d->toDouble()) : QVariant(); }
-
-QVariantList headerValues(const Header &h)
+// The values of a header and of a line in the order of kHeaderColumns and kLineColumns, handed to
+// a sink (a list of variants for the server kind, the file kind's statement): empty optional texts
+// and amounts stay null.
+template <class Sink>
+void headerFields(const Header &h, Sink &s)
 {
-    return {h.id,
-            QDateTime(h.date, QTime(0, 0)),
-            h.word,
-            h.attachments,
-            h.maker,
-            h.auditor,
-            h.kind,
-            textOrNull(h.sourceName),
-            textOrNull(h.sourceId),
-            textOrNull(h.machineNumber),
-            h.audited ? QStringLiteral("T") : QStringLiteral("F"),
-            textOrNull(h.closingPeriod)};
+    s.text(0, h.id);
+    s.day(1, h.date);
+    s.text(2, h.word);
+    s.integer(3, h.attachments);
+    s.text(4, h.maker);
+    s.text(5, h.auditor);
+    s.text(6, h.kind);
+    s.textOrNull(7, h.sourceName);
+    s.textOrNull(8, h.sourceId);
+    s.textOrNull(9, h.machineNumber);
+    s.text(10, h.audited ? QStringLiteral("T") : QStringLiteral("F"));
+    s.textOrNull(11, h.closingPeriod);
 }
 
-QVariantList lineValues(const Line &l)
+template <class Sink>
+void lineFields(const Line &l, Sink &s)
 {
-    return {l.id,
-            l.xh,
-            l.summary,
-            textOrNull(l.account.km1),
-            textOrNull(l.account.km2),
-            textOrNull(l.account.km3),
-            textOrNull(l.account.code),
-            FittedFullName(l.account.fullName),
-            amountOrNull(l.debit),
-            amountOrNull(l.credit),
-            textOrNull(l.partner),
-            textOrNull(l.department),
-            textOrNull(l.employee),
-            textOrNull(l.warehouse)};
+    s.text(0, l.id);
+    s.integer(1, l.xh);
+    s.text(2, l.summary);
+    s.textOrNull(3, l.account.km1);
+    s.textOrNull(4, l.account.km2);
+    s.textOrNull(5, l.account.km3);
+    s.textOrNull(6, l.account.code);
+    s.text(7, FittedFullName(l.account.fullName));
+    s.amount(8, l.debit);
+    s.amount(9, l.credit);
+    s.textOrNull(10, l.partner);
+    s.textOrNull(11, l.department);
+    s.textOrNull(12, l.employee);
+    s.textOrNull(13, l.warehouse);
+}
+
+struct VariantSink {
+    QVariantList values;
+    void text(int, const QString &t) { values << t; }
+    void textOrNull(int, const QString &t) { values << (t.isEmpty() ? QVariant() : QVariant(t)); }
+    void integer(int, int v) { values << v; }
+    void amount(int, const std::optional<Decimal> &d) { values << (d ? QVariant(d->toDouble()) : QVariant()); }
+    void day(int, const QDate &d) { values << QDateTime(d, QTime(0, 0)); }
+};
+
+template <class Row, class Fields>
+std::vector<QVariantList> variantRows(const std::vector<Row> &rows, Fields fields)
+{
+    std::vector<QVariantList> out;
+    out.reserve(rows.size());
+    for (const Row &r : rows) {
+        VariantSink sink;
+        fields(r, sink);
+        out.push_back(std::move(sink.values));
+    }
+    return out;
 }
 
 // The server kind: one insert over unnest of one array per column.
@@ -79,65 +103,120 @@ void writeArrays(Db::Connection &db, const QString &table, const QString &column
                      params);
 }
 
-void writeRows(Db::Connection &db, const QString &table, const QString &columns, const std::vector<QVariantList> &rows)
+QString insertOf(const QString &table, const QString &columns)
 {
     const int n = int(columns.count(QLatin1Char(',')) + 1);
-    RunForEachRow(db,
-                  QStringLiteral("insert into ") + table + QStringLiteral("(") + columns + QStringLiteral(") values(")
-                      + QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')) + QStringLiteral(")"),
-                  rows);
+    return QStringLiteral("insert into ") + table + QStringLiteral("(") + columns + QStringLiteral(") values(")
+           + QStringList(n, QStringLiteral("?")).join(QLatin1Char(',')) + QStringLiteral(")");
+}
+
+// One statement of the file kind prepared on the connection's own SQLite handle and stepped per
+// row, inside the caller's transaction: binding through Qt costs more per value than SQLite's work.
+class NativeRows {
+public:
+    NativeRows(Db::Connection &db, const QString &sql)
+        : m_db(static_cast<sqlite3 *>(db.handle())), m_sql(sql), m_statement(nullptr, sqlite3_finalize)
+    {
+        const QByteArray text = sql.toUtf8();
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
+            throw failure();
+        m_statement.reset(statement);
+        const int n = sqlite3_bind_parameter_count(statement);
+        m_lastText.resize(size_t(n));
+        m_lastBytes.resize(size_t(n));
+    }
+    int parameters() const { return int(m_lastText.size()); }
+
+    // Columns count from 0.
+    void null(int c) { sqlite3_bind_null(m_statement.get(), c + 1); }
+    void number(int c, double v) { sqlite3_bind_double(m_statement.get(), c + 1, v); }
+    void integer(int c, int v) { sqlite3_bind_int(m_statement.get(), c + 1, v); }
+    void amount(int c, const std::optional<Decimal> &v) { v ? number(c, v->toDouble()) : null(c); }
+    /// A day at midnight in the stored text; the rows of a run mostly share one.
+    void day(int c, const QDate &d)
+    {
+        if (d != m_day || m_dayText.isNull()) {
+            m_day = d;
+            m_dayText = Db::dateTimeText(QDateTime(d, QTime(0, 0)));
+        }
+        text(c, m_dayText);
+    }
+    /// The texts of a column repeat from row to row (the summary, the maker, the kind): each
+    /// column keeps the last text with its UTF-8 form, which stays alive while it is bound.
+    void text(int c, const QString &t)
+    {
+        const size_t k = size_t(c);
+        if (!t.isSharedWith(m_lastText[k]) && t != m_lastText[k]) {
+            m_lastText[k] = t;
+            m_lastBytes[k] = t.toUtf8();
+        }
+        sqlite3_bind_text(m_statement.get(), c + 1, m_lastBytes[k].constData(), int(m_lastBytes[k].size()), SQLITE_STATIC);
+    }
+    void textOrNull(int c, const QString &t) { t.isEmpty() ? null(c) : text(c, t); }
+    void value(int c, const QVariant &v)
+    {
+        if (!v.isValid() || v.isNull())
+            null(c);
+        else if (v.typeId() == QMetaType::Double)
+            number(c, v.toDouble());
+        else if (v.typeId() == QMetaType::Int)
+            integer(c, v.toInt());
+        else
+            text(c, v.typeId() == QMetaType::QDateTime ? Db::dateTimeText(v.toDateTime()) : v.toString());
+    }
+    /// Runs the statement with the values bound; the rows it changed.
+    int step()
+    {
+        const int rc = sqlite3_step(m_statement.get());
+        sqlite3_reset(m_statement.get());
+        if (rc != SQLITE_DONE)
+            throw failure();
+        return sqlite3_changes(m_db);
+    }
+
+private:
+    Db::Error failure() const { return Db::Error(QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql); }
+    sqlite3 *m_db;
+    QString m_sql;
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> m_statement;
+    std::vector<QString> m_lastText;
+    std::vector<QByteArray> m_lastBytes;
+    QDate m_day;
+    QString m_dayText;
+};
+
+// The file kind binds the fields themselves, without a list of values a row.
+template <class Row, class Fields>
+void writeNative(Db::Connection &db, const QString &table, const QString &columns, const std::vector<Row> &rows, Fields fields)
+{
+    if (rows.empty())
+        return;
+    NativeRows statement(db, insertOf(table, columns));
+    for (const Row &r : rows) {
+        fields(r, statement);
+        statement.step();
+    }
 }
 
 } // namespace
 
-// The file kind steps one prepared statement per row on the connection's own SQLite handle,
-// inside the caller's transaction: binding through Qt costs more per value than SQLite's work.
 int RunForEachRow(Db::Connection &db, const QString &sql, const std::vector<QVariantList> &rows)
 {
     if (rows.empty())
         return 0;
-    sqlite3 *native = db.kind() == Db::Kind::SQLite ? static_cast<sqlite3 *>(db.handle()) : nullptr;
     int changed = 0;
-    if (!native) {
+    if (db.kind() != Db::Kind::SQLite) {
         for (const QVariantList &r : rows)
             changed += db.exec(sql, r);
         return changed;
     }
-    sqlite3_stmt *statement = nullptr;
-    const QByteArray text = sql.toUtf8();
-    const auto fail = [native, &sql]() { return Db::Error(QString::fromUtf8(sqlite3_errmsg(native)), sql); };
-    if (sqlite3_prepare_v2(native, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK)
-        throw fail();
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> owned(statement, sqlite3_finalize);
-    const int n = sqlite3_bind_parameter_count(statement);
-    // The texts of a column repeat from row to row (the summary, the maker, the kind): each
-    // column keeps the last text with its UTF-8 form, which stays alive while it is bound.
-    std::vector<QString> lastText(static_cast<size_t>(n));
-    std::vector<QByteArray> lastBytes(static_cast<size_t>(n));
+    NativeRows statement(db, sql);
+    const int n = statement.parameters();
     for (const QVariantList &r : rows) {
-        for (int c = 0; c < n && c < r.size(); ++c) {
-            const QVariant &v = r.at(c);
-            if (!v.isValid() || v.isNull()) {
-                sqlite3_bind_null(statement, c + 1);
-            } else if (v.typeId() == QMetaType::Double) {
-                sqlite3_bind_double(statement, c + 1, v.toDouble());
-            } else if (v.typeId() == QMetaType::Int) {
-                sqlite3_bind_int(statement, c + 1, v.toInt());
-            } else {
-                const QString t = v.typeId() == QMetaType::QDateTime ? Db::dateTimeText(v.toDateTime()) : v.toString();
-                const size_t k = static_cast<size_t>(c);
-                if (!t.isSharedWith(lastText[k]) && t != lastText[k]) {
-                    lastText[k] = t;
-                    lastBytes[k] = t.toUtf8();
-                }
-                sqlite3_bind_text(statement, c + 1, lastBytes[k].constData(), int(lastBytes[k].size()), SQLITE_STATIC);
-            }
-        }
-        const int rc = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        if (rc != SQLITE_DONE)
-            throw fail();
-        changed += sqlite3_changes(native);
+        for (int c = 0; c < n && c < r.size(); ++c)
+            statement.value(c, r.at(c));
+        changed += statement.step();
     }
     return changed;
 }
@@ -237,29 +316,25 @@ Account Account::withItem(const QString &itemCode, const QString &itemName) cons
 
 void Write(Db::Connection &db, const std::vector<Header> &headers, const std::vector<Line> &lines)
 {
-    std::vector<QVariantList> h, l;
-    h.reserve(headers.size());
-    l.reserve(lines.size());
-    for (const Header &x : headers)
-        h.push_back(headerValues(x));
-    for (const Line &x : lines)
-        l.push_back(lineValues(x));
-    if (db.kind() == Db::Kind::PostgreSQL) {
-        writeArrays(db, QStringLiteral("JZPZ_ZB"), kHeaderColumns,
-                    {QStringLiteral("text"), QStringLiteral("timestamp"), QStringLiteral("text"), QStringLiteral("int"),
-                     QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"),
-                     QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text")},
-                    h);
-        writeArrays(db, QStringLiteral("JZPZ_MX"), kLineColumns,
-                    {QStringLiteral("text"), QStringLiteral("int"), QStringLiteral("text"), QStringLiteral("text"),
-                     QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"),
-                     QStringLiteral("numeric"), QStringLiteral("numeric"), QStringLiteral("text"), QStringLiteral("text"),
-                     QStringLiteral("text"), QStringLiteral("text")},
-                    l);
-    } else {
-        writeRows(db, QStringLiteral("JZPZ_ZB"), kHeaderColumns, h);
-        writeRows(db, QStringLiteral("JZPZ_MX"), kLineColumns, l);
+    const auto header = [](const Header &h, auto &sink) { headerFields(h, sink); };
+    const auto line = [](const Line &l, auto &sink) { lineFields(l, sink); };
+    if (db.kind() != Db::Kind::PostgreSQL) {
+        writeNative(db, QStringLiteral("JZPZ_ZB"), kHeaderColumns, headers, header);
+        writeNative(db, QStringLiteral("JZPZ_MX"), kLineColumns, lines, line);
+        return;
     }
+    const std::vector<QVariantList> h = variantRows(headers, header), l = variantRows(lines, line);
+    writeArrays(db, QStringLiteral("JZPZ_ZB"), kHeaderColumns,
+                {QStringLiteral("text"), QStringLiteral("timestamp"), QStringLiteral("text"), QStringLiteral("int"),
+                 QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"),
+                 QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text")},
+                h);
+    writeArrays(db, QStringLiteral("JZPZ_MX"), kLineColumns,
+                {QStringLiteral("text"), QStringLiteral("int"), QStringLiteral("text"), QStringLiteral("text"),
+                 QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"),
+                 QStringLiteral("numeric"), QStringLiteral("numeric"), QStringLiteral("text"), QStringLiteral("text"),
+                 QStringLiteral("text"), QStringLiteral("text")},
+                l);
 }
 
 void Delete(Db::Connection &db, const QString &id)

@@ -136,16 +136,14 @@ void BillRowSet::open(Db::Connection &db, const QString &kind, const QString &nu
         for (const QString &c : m_keys)
             order << d.ident(c);
     sql += QStringLiteral(" order by ") + order.join(QLatin1Char(','));
-    const Db::Rows rows = db.select(sql, params);
+    std::vector<QVariantList> rows = db.selectValues(sql, params);
 
     beginResetModel();
     m_rows.clear();
     m_deleted.clear();
-    for (const Db::Row &r : rows) {
+    for (QVariantList &values : rows) {
         Record rec;
-        rec.values.resize(m_columns.size());
-        for (int i = 0; i < m_columns.size(); ++i)
-            rec.values[i] = r.value(i);
+        rec.values = std::move(values);
         rec.changed = QBitArray(m_columns.size());
         rec.key = keyOf(rec);
         m_rows.push_back(std::move(rec));

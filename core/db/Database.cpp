@@ -750,6 +750,24 @@ Rows Connection::select(const QString &sql, const Params &params, Plan plan)
     return rows;
 }
 
+std::vector<QVariantList> Connection::selectValues(const QString &sql, const Params &params)
+{
+    Lease lease(*this, sql, params, true);
+    QSqlQuery &q = lease.query();
+    std::vector<QVariantList> rows;
+    const int n = q.record().count();
+    while (q.next()) {
+        QVariantList values;
+        values.reserve(n);
+        for (int i = 0; i < n; ++i)
+            values << q.value(i);
+        rows.push_back(std::move(values));
+    }
+    if (q.lastError().isValid())
+        throw failure(q.lastError(), sql);
+    return rows;
+}
+
 Row Connection::first(const QString &sql, const Params &params)
 {
     Lease lease(*this, sql, params);

@@ -218,6 +218,9 @@ public:
     int exec(const QString &sql, const Params &params = {});
     /// Runs a select and returns all its rows.
     Rows select(const QString &sql, const Params &params = {}, Plan plan = Plan::Reused);
+    /// Runs a select and returns the values of its rows by position, as `select` would hold them,
+    /// without a record each: for the reads that copy every column out at once (a bill's rows).
+    std::vector<QVariantList> selectValues(const QString &sql, const Params &params = {});
     /// The first row of a select; an empty Row (count() 0) when there is none.
     Row first(const QString &sql, const Params &params = {});
     /// The first column of the first row; an invalid QVariant when there is no row.
