@@ -27,6 +27,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <optional>
+
 namespace {
 
 int runTool(const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment(),
@@ -160,6 +162,19 @@ void logInAsAdmin(TFormDM &dm, const ScriptedPrompter &prompter)
     ASSERT_EQ(login.login(0, "admin", "581"), Login::Outcome::Accepted) << prompter.last().toStdString();
 }
 
+// A fresh program folder with the demo account set, the administrator logged in.
+struct DemoOpened {
+    QTemporaryDir home;
+    std::shared_ptr<ScriptedPrompter> prompter = std::make_shared<ScriptedPrompter>();
+    std::optional<TFormDM> dm;
+    void open()
+    {
+        ASSERT_EQ(runTool({"--create-demo", home.path()}), 0);
+        dm.emplace(home.path(), prompter);
+        ASSERT_NO_FATAL_FAILURE(logInAsAdmin(*dm, *prompter));
+    }
+};
+
 } // namespace
 
 TEST(DemoSetupTest, CreatesTheDemoSetOnceAndItOpensWithTheAdministrator)
@@ -248,11 +263,10 @@ TEST(DemoSetupTest, CreatesTheDemoSetOnceAndItOpensWithTheAdministrator)
 // employee keeps the items open to every operator.
 TEST(DemoSetupTest, TheCounterChargesTheShelfPriceAndTheCashierWhoTakesOverSellsAndSwitchesUser)
 {
-    QTemporaryDir home;
-    ASSERT_EQ(runTool({"--create-demo", home.path()}), 0);
-    auto prompter = std::make_shared<ScriptedPrompter>();
-    TFormDM dm(home.path(), prompter);
-    ASSERT_NO_FATAL_FAILURE(logInAsAdmin(dm, *prompter));
+    DemoOpened demo;
+    ASSERT_NO_FATAL_FAILURE(demo.open());
+    TFormDM &dm = *demo.dm;
+    auto &prompter = demo.prompter;
     Db::Connection &db = dm.MainConnection;
     EXPECT_EQ(dm.GlobalSettings.RT, 13);
     RetailSale::RegisterStarterTemplate();
@@ -287,11 +301,10 @@ TEST(DemoSetupTest, TheCounterChargesTheShelfPriceAndTheCashierWhoTakesOverSells
 
 TEST(DemoSetupTest, TheDemoBooksBalanceAfterTheVouchersOfAMonthAreGenerated)
 {
-    QTemporaryDir home;
-    ASSERT_EQ(runTool({"--create-demo", home.path()}), 0);
-    auto prompter = std::make_shared<ScriptedPrompter>();
-    TFormDM dm(home.path(), prompter);
-    ASSERT_NO_FATAL_FAILURE(logInAsAdmin(dm, *prompter));
+    DemoOpened demo;
+    ASSERT_NO_FATAL_FAILURE(demo.open());
+    TFormDM &dm = *demo.dm;
+    auto &prompter = demo.prompter;
     expectBalancedBooks(dm, *prompter);
 }
 
@@ -300,11 +313,10 @@ TEST(DemoSetupTest, TheDemoBooksBalanceAfterTheVouchersOfAMonthAreGenerated)
 // patent medicine and refuses a chemical drug in the scope's words.
 TEST(DemoSetupTest, TheDemoDrugsCarryTheScopesTheirSuppliersSell)
 {
-    QTemporaryDir home;
-    ASSERT_EQ(runTool({"--create-demo", home.path()}), 0);
-    auto prompter = std::make_shared<ScriptedPrompter>();
-    TFormDM dm(home.path(), prompter);
-    ASSERT_NO_FATAL_FAILURE(logInAsAdmin(dm, *prompter));
+    DemoOpened demo;
+    ASSERT_NO_FATAL_FAILURE(demo.open());
+    TFormDM &dm = *demo.dm;
+    auto &prompter = demo.prompter;
     Db::Connection &db = dm.MainConnection;
     EXPECT_EQ(db.scalar("select count(*) from BM_YP where JYFL is null or JYFL not in (select MC from BM_JYFW)").toInt(), 0);
     for (const Db::Row &scope : db.select("select distinct JYFL from BM_YP"))
