@@ -95,6 +95,17 @@ protected:
         });
         timer->start(10);
     }
+    // When the drug match list comes up: the drugs it offers into `offered`, and the second chosen.
+    static void chooseTheSecondMatch(QStringList &offered)
+    {
+        whenShown<TFormShowYP>([&offered](TFormShowYP *d) {
+            const RowSetModel &rows = *d->grid()->dataSet();
+            for (int r = 0; r < rows.rowCount(); ++r)
+                offered << rows.value(r, "BM").toString();
+            QTest::keyClick(d->grid()->view(), Qt::Key_Down);
+            QTest::keyClick(d->grid()->view(), Qt::Key_Return);
+        });
+    }
     // The window of menu item `item` as the program registers it, showing a new bill.
     static void openNewBill(const char *item, std::unique_ptr<QWidget> &window, TFormKC_Bill *&form)
     {
@@ -145,13 +156,7 @@ TEST_P(TFormKC_BillEntryTest, TypedInitialsOfSeveralDrugsOpenTheListOfThoseWithS
     newBill(form);
     BillModel &m = form.model();
     QStringList offered;
-    whenShown<TFormShowYP>([&offered](TFormShowYP *d) {
-        const RowSetModel &rows = *d->grid()->dataSet();
-        for (int r = 0; r < rows.rowCount(); ++r)
-            offered << rows.value(r, "BM").toString();
-        QTest::keyClick(d->grid()->view(), Qt::Key_Down);
-        QTest::keyClick(d->grid()->view(), Qt::Key_Return);
-    });
+    chooseTheSecondMatch(offered);
     typeInto(form, 0, "YPBM", "amxl");
     EXPECT_EQ(offered, (QStringList{"Y001", "Y003"})) << "the tablet without stock is not offered";
     EXPECT_EQ(m.lines().value(0, "YPBM").toString(), "Y003");
@@ -263,13 +268,7 @@ TEST_P(TFormKC_BillEntryTest, TheSplitSourceOffersTheMatchesAndATypedBatchNeedsN
     BillModel &m = form->model();
     m.header().edit(0, "JBRBM", "0000");
     QStringList offered;
-    whenShown<TFormShowYP>([&offered](TFormShowYP *d) {
-        const RowSetModel &rows = *d->grid()->dataSet();
-        for (int r = 0; r < rows.rowCount(); ++r)
-            offered << rows.value(r, "BM").toString();
-        QTest::keyClick(d->grid()->view(), Qt::Key_Down);
-        QTest::keyClick(d->grid()->view(), Qt::Key_Return);
-    });
+    chooseTheSecondMatch(offered);
     typeInto(form->findChild<QLineEdit *>("DBEdit_BM"), "amxl");
     EXPECT_EQ(offered, (QStringList{"Y001", "Y003"}));
     ASSERT_EQ(m.header().value(0, "YPBM").toString(), "Y003") << prompter().last().toStdString();
