@@ -1,7 +1,7 @@
 #pragma once
 // The drug quality archive (药品质量档案表) without widgets: one archive row per drug, shown with
 // the drug's own master data and the quality review of the drug's acceptance lines. Its save
-// writes the drug's master-data row as well: names, specification, approval number, storage
+// writes the drug's master-data row as well: names, pack size, approval number, storage
 // condition and manufacturer changed here are changes of the drug.
 
 #include "GspRecord.h"

@@ -10,6 +10,9 @@
 #include "TestEnv.h"
 #include "UrlOpener.h"
 #include "WindowRegistry.h"
+#include "ModalWatch.h"
+#include "forms/ChangePassForm.h"
+#include "forms/SessionWindows.h"
 
 #include <QApplication>
 #include <QFile>
@@ -96,13 +99,12 @@ protected:
             return;
         opener = std::make_shared<FakeOpener>();
         UrlOpener::setCurrent(opener);
-        WindowRegistry::instance().registerModal("XT_ChangePass", [this](QWidget *) {
-            ++passwordDialogs;
-            return 0;
-        });
+        SessionWindows::Register();
+        passwordDialogs = std::make_unique<ModalWatch<TFormChangePass>>();
     }
     void TearDown() override
     {
+        passwordDialogs.reset();
         main.reset();
         settle();
         WindowRegistry::instance().remove("XT_ChangePass");
@@ -125,7 +127,7 @@ protected:
 
     std::shared_ptr<FakeOpener> opener;
     std::unique_ptr<TFormMain> main;
-    int passwordDialogs = 0;
+    std::unique_ptr<ModalWatch<TFormChangePass>> passwordDialogs; // the program's own 密码修改
 };
 
 TEST_P(TFormNavigatorTest, ShowsTheSalesSectionBesideTheSectionListWithItsHelpBlock)
@@ -172,7 +174,7 @@ TEST_P(TFormNavigatorTest, ACommandLinkRunsTheItemsHandlerWithTheItemsRight)
     ASSERT_TRUE(clickLink(n->leftFrame(), "xtwh.htm"));
 
     ASSERT_TRUE(clickLink(n->mainFrame(), "ShowForm9302"));
-    EXPECT_EQ(passwordDialogs, 1);
+    EXPECT_EQ(passwordDialogs->shown(), 1);
     EXPECT_EQ(n->currentPage(), "xtwh.htm"); // the link did not navigate
 
     // An operator without the item: the link is drawn dead at once and, reached all the same,
@@ -186,7 +188,7 @@ TEST_P(TFormNavigatorTest, ACommandLinkRunsTheItemsHandlerWithTheItemsRight)
     EXPECT_FALSE(clickLink(n->mainFrame(), "ShowForm9302"));
     EXPECT_TRUE(n->mainFrame()->toHtml().contains("images/xt_changepass.png?disabled"));
     EXPECT_FALSE(n->WebBrowser1BeforeNavigate2(QUrl("ShowForm9302")));
-    EXPECT_EQ(passwordDialogs, 1);
+    EXPECT_EQ(passwordDialogs->shown(), 1);
     EXPECT_TRUE(env->prompter().empty());
 
     // Numbers of windows that are not there are no links either; the help block's SMS link neither.
@@ -204,7 +206,7 @@ TEST_P(TFormNavigatorTest, ACommandLinkRunsTheItemsHandlerWithTheItemsRight)
     s.QX_CD = "'XT_ChangePass'";
     m.RefreshMenuRights();
     ASSERT_TRUE(clickLink(n->mainFrame(), "ShowForm9302"));
-    EXPECT_EQ(passwordDialogs, 2);
+    EXPECT_EQ(passwordDialogs->shown(), 2);
 }
 
 TEST_P(TFormNavigatorTest, ADeadLinksPictureIsDrawnGreyed)

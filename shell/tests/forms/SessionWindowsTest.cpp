@@ -4,6 +4,8 @@
 #include "WindowRegistry.h"
 #include "forms/SessionWindows.h"
 #include "forms/ChangeZTForm.h"
+#include "forms/ZT_SetupForm.h"
+#include "ModalWatch.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -76,17 +78,14 @@ TEST_P(SessionWindowsTest, WithoutTheSetUpDialogTheAccountButtonIsOff)
     TFormChangeZT d(env->dm());
     EXPECT_FALSE(d.findChild<QPushButton *>("btAccount")->isEnabled());
 
-    int runs = 0;
-    WindowRegistry::instance().registerModal(SessionWindows::kAccountSetup, [&runs](QWidget *) {
-        ++runs;
-        return 0;
-    });
+    // With the program's own 账套管理 registered, the button opens it.
+    TFormZT_Setup::Register();
+    ModalWatch<TFormZT_Setup> setup;
     TFormChangeZT e(env->dm());
     auto *account = e.findChild<QPushButton *>("btAccount");
     ASSERT_TRUE(account->isEnabled());
     account->click();
-    EXPECT_EQ(runs, 1);
-    WindowRegistry::instance().remove(SessionWindows::kAccountSetup);
+    EXPECT_EQ(setup.shown(), 1);
 }
 
 VM_INSTANTIATE_DB_TEST(SessionWindowsTest);

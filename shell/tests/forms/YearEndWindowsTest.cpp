@@ -3,6 +3,9 @@
 #include "forms/ZT_ClearForm.h"
 #include "forms/ZT_JZForm.h"
 #include "forms/YearEndWindows.h"
+#include "forms/AccountSetWindows.h"
+#include "forms/ZT_BackupForm.h"
+#include "ModalWatch.h"
 
 #include "TestEnv.h"
 #include "WindowRegistry.h"
@@ -85,17 +88,12 @@ TEST_P(YearEndWindowsTest, TheCarryForwardRunsAllOrOneSection)
 
 TEST_P(YearEndWindowsTest, TheFirstStepOpensTheBackupDialog)
 {
-    WindowRegistry &r = WindowRegistry::instance();
-    int opened = 0;
-    r.registerModal("XT_Backup", [&opened](QWidget *owner) {
-        EXPECT_NE(owner, nullptr);
-        ++opened;
-        return 1;
-    });
+    // The program's own 数据备份, owned by the year-end dialog.
+    AccountSetWindows::Register();
+    ModalWatch<TFormZT_Backup> backup([](TFormZT_Backup &d) { EXPECT_NE(d.parentWidget(), nullptr); });
     TFormZT_JZ dialog(env->dm());
     click(child<QPushButton>(&dialog, "btnBackup"));
-    EXPECT_EQ(opened, 1);
-    r.remove("XT_Backup");
+    EXPECT_EQ(backup.shown(), 1);
 }
 
 TEST_P(YearEndWindowsTest, TheCategoryBoxesTickTheListAndStartClears)
