@@ -2,8 +2,7 @@
 // VELMORA_BENCH_SCALE): through the bill frame (the silent save that drops unselected lines,
 // the state guard, the stock rule with its book re-check, the header), next to the minimal audit
 // of the same bill through the database's own C API (sqlite3, libpq): the guard, the lines read,
-// one update per stock row (the line's dates, shelf life and location copied onto it, as the
-// posting does) returning what the re-check and the negative check need, the commit
+// one update per stock row returning what the re-check and the negative check need, the commit
 // (on the server all of it in one statement).
 // The counter "capi_ratio" is the first time over the second.
 //
@@ -29,10 +28,6 @@ constexpr int kLines = 200;
 struct Line {
     std::string drug, batch;
     double book = 0, quantity = 0, amount = 0;
-    // The batch's dates, shelf life and location, copied onto the row (an empty one clears it).
-    std::string made, expires, slot;
-    int shelf = 0;
-    bool madeSet = false, expiresSet = false, slotSet = false, shelfSet = false;
 };
 
 // ---- the floor: the database's own C API ------------------------------------------------------
@@ -49,9 +44,9 @@ public:
         m_begin = prepare("begin immediate");
         m_commit = prepare("commit");
         m_guard = prepare("update PDD_ZB set SH='T',SHR='管理员' where ID=?1 and coalesce(SH,'')='F' and coalesce(PZH,'')=''");
-        m_lines = prepare("select YPBM,SCPH,ZMSL,SL,JE,SCRQ,YXQX,YXQZ,HWBH from PDD_MX where ID=?1 and FLAG='T' order by NB");
+        m_lines = prepare("select YPBM,SCPH,ZMSL,SL,JE from PDD_MX where ID=?1 and FLAG='T' order by NB");
         m_stock = prepare("update KC_KCDTB set KCSL=round(coalesce(KCSL,0)+?3,4),KYSL=round(coalesce(KYSL,0)+?3,4),"
-                          "KCJE=round(coalesce(KCJE,0)+?4,4),SCRQ=?5,YXQX=?6,YXQZ=?7,HWBH=?8,CBJJ=case when coalesce(KCSL,0)+?3>0 then "
+                          "KCJE=round(coalesce(KCJE,0)+?4,4),CBJJ=case when coalesce(KCSL,0)+?3>0 then "
                           "round((coalesce(KCJE,0)+?4)/(coalesce(KCSL,0)+?3),2) else CBJJ end "
                           "where BMBM='01' and CKBM='0101' and YPBM=?1 and SCPH=?2 returning KCSL,KYSL");
     }
@@ -64,42 +59,16 @@ public:
             throw std::runtime_error("guard");
         std::vector<Line> lines;
         bindText(m_lines, 1, id);
-        while (sqlite3_step(m_lines) == SQLITE_ROW) {
-            Line l;
-            l.drug = columnText(m_lines, 0);
-            l.batch = columnText(m_lines, 1);
-            l.book = sqlite3_column_double(m_lines, 2);
-            l.quantity = sqlite3_column_double(m_lines, 3);
-            l.amount = sqlite3_column_double(m_lines, 4);
-            l.madeSet = sqlite3_column_type(m_lines, 5) != SQLITE_NULL;
-            l.made = columnText(m_lines, 5);
-            l.shelfSet = sqlite3_column_type(m_lines, 6) != SQLITE_NULL;
-            l.shelf = sqlite3_column_int(m_lines, 6);
-            l.expiresSet = sqlite3_column_type(m_lines, 7) != SQLITE_NULL;
-            l.expires = columnText(m_lines, 7);
-            l.slotSet = sqlite3_column_type(m_lines, 8) != SQLITE_NULL;
-            l.slot = columnText(m_lines, 8);
-            lines.push_back(std::move(l));
-        }
+        while (sqlite3_step(m_lines) == SQLITE_ROW)
+            lines.push_back({reinterpret_cast<const char *>(sqlite3_column_text(m_lines, 0)),
+                             reinterpret_cast<const char *>(sqlite3_column_text(m_lines, 1)), sqlite3_column_double(m_lines, 2),
+                             sqlite3_column_double(m_lines, 3), sqlite3_column_double(m_lines, 4)});
         sqlite3_reset(m_lines);
-        const auto text = [this](int at, bool set, const std::string &v) {
-            if (set)
-                bindText(m_stock, at, v);
-            else
-                sqlite3_bind_null(m_stock, at);
-        };
         for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
             bindText(m_stock, 1, it->drug);
             bindText(m_stock, 2, it->batch);
             sqlite3_bind_double(m_stock, 3, it->quantity);
             sqlite3_bind_double(m_stock, 4, it->amount);
-            text(5, it->madeSet, it->made);
-            if (it->shelfSet)
-                sqlite3_bind_int(m_stock, 6, it->shelf);
-            else
-                sqlite3_bind_null(m_stock, 6);
-            text(7, it->expiresSet, it->expires);
-            text(8, it->slotSet, it->slot);
             if (sqlite3_step(m_stock) != SQLITE_ROW)
                 throw std::runtime_error("stock row");
             const double before = sqlite3_column_double(m_stock, 0) - it->quantity;
@@ -127,7 +96,7 @@ public:
                 "returning ID), "
                 "s as (update KC_KCDTB k set KCSL=coalesce(k.KCSL,0)+m.SL,KYSL=coalesce(k.KYSL,0)+m.SL,KCJE=coalesce(k.KCJE,0)+m.JE,"
                 "CBJJ=case when coalesce(k.KCSL,0)+m.SL>0 then round((coalesce(k.KCJE,0)+m.JE)/(coalesce(k.KCSL,0)+m.SL),2) "
-                "else k.CBJJ end,SCRQ=m.SCRQ,YXQX=m.YXQX,YXQZ=m.YXQZ,HWBH=m.HWBH from PDD_MX m join g on m.ID=g.ID where m.FLAG='T' and k.BMBM='01' and k.CKBM='0101' "
+                "else k.CBJJ end from PDD_MX m join g on m.ID=g.ID where m.FLAG='T' and k.BMBM='01' and k.CKBM='0101' "
                 "and k.YPBM=m.YPBM and k.SCPH=m.SCPH returning k.YPBM,k.KCSL-m.SL-m.ZMSL as drift,k.KYSL) "
                 "select (select count(*) from g),(select min(case when abs(drift)>0.000001 or KYSL<0 then "
                 "('refused: '||YPBM)::numeric end) from s)");
