@@ -158,9 +158,10 @@ QStringList SalesPosting::VouchersOf(const RowSet &settlements)
 }
 
 std::vector<StockPosting::PostedRow> SalesPosting::MoveStock(Db::Connection &db, const std::vector<StockPosting::StockMove> &moves,
-                                                             bool add, const QString &actionWord, const StockPosting::Rules &rules)
+                                                             bool add, const QString &actionWord, const StockPosting::Rules &rules,
+                                                             const StockPosting::MoveCheck &check)
 {
-    return StockPosting::PostLines(db, moves, add, actionWord, rules);
+    return StockPosting::PostLines(db, moves, add, actionWord, rules, check);
 }
 
 bool SalesPosting::nearExpiry(const RowSet &header, const RowSet &lines, int row, const CheckedStock &stock, int &days) const
@@ -265,41 +266,28 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
         });
 
     // Lines from the last to the first: each line's checks come before its stock move, so the
-    // refusal is the one the first failing step in that order gives. The checks read no row the
-    // moves change (stop-sale, shelf life), so all are made first and the moves up to the first
-    // refused line are posted at once; their negative-stock refusal, if any, comes earlier.
+    // refusal is the one the first failing step in that order gives. The checks read no column
+    // the moves change (stop-sale, shelf life, and the expiry on the file kind, which the moves
+    // leave there): the stock update returns them, and each line is checked before its own
+    // negative-stock refusal. A refusal rolls back all of it, as if the moves up to the refused
+    // line alone had been posted.
     struct Posted {
         int row;
         Decimal quantity;
     };
     std::vector<Posted> posted;
     std::vector<StockPosting::StockMove> moves;
-    std::optional<Db::Error> refused;
-    const std::vector<CheckedStock> stockRows = audit ? checkedStockRows(m_db, department, lines) : std::vector<CheckedStock>();
     // The expiry is indexed: on the file kind a column the update sets rewrites its index entry
-    // even when the value stays. A batch's row ends with its first line's expiry, so it is left
-    // unwritten only when every line of the batch brings what the row holds (read under the
-    // write lock).
+    // even when the value stays. A batch's row ends with its first line's expiry, so it is
+    // written, after the moves, only where a line of the batch brings other than the row holds.
     const bool heldExpiriesKept = audit && m_db.kind() == Db::Kind::SQLite;
     const auto batchOf = [&lines](int row) {
         return batchKey(text(lines, row, "CKBM"), text(lines, row, "YPBM"), text(lines, row, "SCPH"));
     };
-    QSet<QString> expiryWritten;
-    for (int row = 0; heldExpiriesKept && row < lines.rowCount(); ++row)
-        if (!holdsExpiry(stockRows[size_t(row)], Db::toDateTime(lines.value(row, S("YXQZ")))))
-            expiryWritten.insert(batchOf(row));
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         if (text(lines, row, "CB") == QLatin1String("N"))
             continue;
         const Decimal quantity = dec(lines, row, "SL");
-        if (audit && quantity > Decimal()) {
-            try {
-                checkLine(header, lines, row, stockRows[size_t(row)]);
-            } catch (const Db::Error &e) {
-                refused = e;
-                break;
-            }
-        }
         StockPosting::StockMove move;
         move.department = department;
         move.warehouseCode = text(lines, row, "CKBM");
@@ -309,16 +297,56 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
         move.quantity = quantity.toDouble();
         move.amount = dec(lines, row, "XSCB").toDouble();
         const QDateTime made = Db::toDateTime(lines.value(row, S("SCRQ")));
-        const QDateTime expires = Db::toDateTime(lines.value(row, S("YXQZ")));
         move.copied << qMakePair(S("SCRQ"), made.isValid() ? QVariant(made) : QVariant());
-        if (!heldExpiriesKept || expiryWritten.contains(batchOf(row)))
+        if (!heldExpiriesKept) {
+            const QDateTime expires = Db::toDateTime(lines.value(row, S("YXQZ")));
             move.copied << qMakePair(S("YXQZ"), expires.isValid() ? QVariant(expires) : QVariant());
+        }
         moves.push_back(std::move(move));
         posted.push_back({row, quantity});
     }
-    MoveStock(m_db, moves, !audit, word, m_rules);
-    if (refused)
-        throw *refused;
+    // A line whose key has a null part has no row to check, as it matched none when read alone.
+    const auto checkedOf = [&lines](int row, const CheckedStock &held) {
+        const bool keyed = !text(lines, row, "CKBM").isNull() && !text(lines, row, "YPBM").isNull()
+                           && !text(lines, row, "SCPH").isNull();
+        return keyed ? held : CheckedStock();
+    };
+    std::vector<CheckedStock> held(moves.size());
+    const StockPosting::MoveCheck check = [&](int move, const CheckedStock &row) {
+        const Posted &line = posted[size_t(move)];
+        if (line.quantity <= Decimal())
+            return;
+        held[size_t(move)] = checkedOf(line.row, row);
+        checkLine(header, lines, line.row, held[size_t(move)]);
+    };
+    MoveStock(m_db, moves, !audit, word, m_rules, audit ? check : StockPosting::MoveCheck());
+    if (heldExpiriesKept) {
+        QHash<int, size_t> moveOf;
+        for (size_t i = 0; i < posted.size(); ++i)
+            moveOf.insert(posted[i].row, i);
+        QSet<QString> expiryWritten;
+        for (int row = 0; row < lines.rowCount(); ++row) {
+            const auto m = moveOf.constFind(row);
+            const CheckedStock stock = m == moveOf.cend() ? CheckedStock() : held[*m];
+            if (!holdsExpiry(stock, Db::toDateTime(lines.value(row, S("YXQZ")))))
+                expiryWritten.insert(batchOf(row));
+        }
+        // Each batch written once, with the expiry of its first line (the last of the moves).
+        QHash<QString, size_t> lastOf;
+        for (size_t i = 0; i < posted.size(); ++i)
+            if (const QString batch = batchOf(posted[i].row); expiryWritten.contains(batch))
+                lastOf.insert(batch, i);
+        const auto keyText = [](const QString &s) { return s.isNull() ? S("") : s; };
+        for (size_t i = 0; i < posted.size(); ++i) {
+            if (lastOf.value(batchOf(posted[i].row), posted.size()) != i)
+                continue;
+            const QDateTime expires = Db::toDateTime(lines.value(posted[i].row, S("YXQZ")));
+            const StockPosting::StockMove &m = moves[i];
+            m_db.exec(S("update KC_KCDTB set YXQZ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
+                      {expires.isValid() ? QVariant(Db::dateTimeText(expires)) : QVariant(), keyText(m.department),
+                       keyText(m.warehouseCode), keyText(m.drugCode), keyText(m.batch)});
+        }
+    }
 
     // The bill's lines of one drug deliver against the first order line of that drug together:
     // the release is what the order still awaits of them, and an order line already fully
@@ -345,15 +373,15 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
             continue;
         const double s = reserved.toDouble();
         if (audit)
-            m_db.exec(S("update KC_KCDTB set KYSL=case when coalesce(YDSL,0)-?>=0 then coalesce(KYSL,0)+? else 0 end,"
+            m_db.execDeferred(S("update KC_KCDTB set KYSL=case when coalesce(YDSL,0)-?>=0 then coalesce(KYSL,0)+? else 0 end,"
                         "YDSL=coalesce(YDSL,0)-? where BMBM=? and coalesce(CKBM,'')='' and YPBM=? and SCPH=?"),
                       {s, s, s, department, order.drug, orderId});
         else
-            m_db.exec(S("update KC_KCDTB set YDSL=coalesce(YDSL,0)+?,KYSL=coalesce(KYSL,0)-? "
+            m_db.execDeferred(S("update KC_KCDTB set YDSL=coalesce(YDSL,0)+?,KYSL=coalesce(KYSL,0)-? "
                         "where BMBM=? and coalesce(CKBM,'')='' and YPBM=? and SCPH=?"),
                       {s, s, department, order.drug, orderId});
         const double moved = (audit ? quantity : -quantity).toDouble();
-        m_db.exec(S("update XDD_MX set YFSL=coalesce(YFSL,0)+?,WFSL=coalesce(WFSL,0)-? where ID=? and XH=?"),
+        m_db.execDeferred(S("update XDD_MX set YFSL=coalesce(YFSL,0)+?,WFSL=coalesce(WFSL,0)-? where ID=? and XH=?"),
                   {moved, moved, orderId, order.xh});
     }
 
@@ -379,7 +407,7 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
             marks << S("?");
             params << n;
         }
-        m_db.exec((audit ? S("update DJQ_MX set ID=?,ZT=1 where HM in (") : S("update DJQ_MX set ID=null,ZT=0 where HM in ("))
+        m_db.execDeferred((audit ? S("update DJQ_MX set ID=?,ZT=1 where HM in (") : S("update DJQ_MX set ID=null,ZT=0 where HM in ("))
                       + marks.join(QLatin1Char(',')) + S(")"),
                   params);
     }
@@ -387,7 +415,7 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
         generatePrescription(header, lines, audit);
     const QString prescription = text(header, 0, "ID_CFD").trimmed();
     if (!prescription.isEmpty())
-        m_db.exec(S("update CFD_ZB set YY=? where ID=?"), {S("T"), prescription});
+        m_db.execDeferred(S("update CFD_ZB set YY=? where ID=?"), {S("T"), prescription});
 }
 
 Db::Row SalesPosting::PrescriptionDefaults(Db::Connection &db)

@@ -80,16 +80,11 @@ public:
 
     /// The one place where the bill's lines reach the stock rows: all at once, in the order given.
     static std::vector<StockPosting::PostedRow> MoveStock(Db::Connection &db, const std::vector<StockPosting::StockMove> &moves,
-                                                          bool add, const QString &actionWord, const StockPosting::Rules &rules);
+                                                          bool add, const QString &actionWord, const StockPosting::Rules &rules,
+                                                          const StockPosting::MoveCheck &check = {});
 
     /// What the line checks read of a line's stock row.
-    struct CheckedStock {
-        bool found = false;
-        int state = 0;     ///< ZT: 1 stops the sale of the batch
-        int shelfLife = 0; ///< YXQX
-        QDateTime expires; ///< YXQZ
-        QString storedExpiry; ///< YXQZ as the file kind stores it, null for none or on the server
-    };
+    using CheckedStock = StockPosting::HeldRow;
 
 private:
     /// The bill's stock department: the one it holds, else read for its department.

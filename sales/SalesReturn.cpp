@@ -1048,8 +1048,8 @@ void SalesReturn::Post(Db::Connection &db, RowSet &header, const RowSet &lines, 
     const QVariant date = header.value(0, S("RQ"));
     for (std::size_t i = 0; i < posted.size(); ++i)
         if (posted[i].appended)
-            db.exec(S("update KC_KCDTB set RKRQ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
-                    {date, moves[i].department, moves[i].warehouseCode, moves[i].drugCode, moves[i].batch});
+            db.execDeferred(S("update KC_KCDTB set RKRQ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
+                            {date, moves[i].department, moves[i].warehouseCode, moves[i].drugCode, moves[i].batch});
 
     SupervisionCodes::SetAudited(db, kKind, billId, audit);
     const QString customer = header.value(0, S("DWBM")).toString();

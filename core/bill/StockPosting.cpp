@@ -107,6 +107,7 @@ struct KeyGroup {
     // The row as the update left it.
     bool returned = false, appended = false;
     double KCSL = 0, KYSL = 0, KCJE = 0, CBJJ = 0;
+    HeldRow held; ///< ZT, YXQX, YXQZ, which the updates return for the line checks
     // A row of one line has its average cost computed by the update itself; with several lines
     // a line in between may leave the row at zero and keep the cost, which only the walk knows.
     bool folded() const { return moves.size() == 1; }
@@ -134,6 +135,25 @@ QString joinedKeyText(QStringView department, QStringView warehouse, QStringView
 QString joinedKey(const QVariant &department, const QVariant &warehouse, const QVariant &drug, const QVariant &batch)
 {
     return joinedKeyText(department.toString(), warehouse.toString(), drug.toString(), batch.toString());
+}
+
+// The check columns a row's update returned (ZT, YXQX, YXQZ from `first` on): on the server
+// from the row locked before the update, on the file kind as the update left them.
+void takeHeld(KeyGroup &g, const Db::RawRow &r, int first, bool textDates)
+{
+    g.held.found = true;
+    g.held.state = int(r.number(first));
+    g.held.shelfLife = int(r.number(first + 1));
+    g.held.expires = QDateTime();
+    g.held.storedExpiry = QString();
+    if (!r.isNull(first + 2)) {
+        const QString stored = r.text(first + 2);
+        QDate day;
+        QTime time;
+        g.held.expires = r.dateTime(first + 2, day, time) ? QDateTime(day, time) : Db::toDateTime(stored);
+        if (textDates) // the server's text is its own rendering
+            g.held.storedExpiry = stored;
+    }
 }
 
 std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sign)
@@ -210,7 +230,7 @@ void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rul
                 sets << QStringLiteral("CBJJ=case when round(coalesce(KCSL,0)+?,4)>0 then "
                                        "round(round(coalesce(KCJE,0)+?,4)/round(coalesce(KCSL,0)+?,4),?) else CBJJ end");
             update = QStringLiteral("update KC_KCDTB set ") + sets.join(QLatin1Char(','))
-                     + QStringLiteral(" where BMBM=? and CKBM=? and YPBM=? and SCPH=? returning KCSL,KYSL,KCJE,CBJJ");
+                     + QStringLiteral(" where BMBM=? and CKBM=? and YPBM=? and SCPH=? returning KCSL,KYSL,KCJE,CBJJ,ZT,YXQX,YXQZ");
         }
         // Through the client library: the row's numbers as it hands them over.
         const auto take = [&g](const Db::RawRow &r) {
@@ -219,6 +239,7 @@ void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rul
             g.KYSL = r.number(1);
             g.KCJE = r.number(2);
             g.CBJJ = r.number(3);
+            takeHeld(g, r, 4, true);
         };
         db.scan(update, params, take);
         if (!g.returned) {
@@ -276,7 +297,7 @@ std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &g
     // the other waits for.
     const QString sql =
         QStringLiteral("update KC_KCDTB k set ") + sets.join(QLatin1Char(','))
-        + QStringLiteral(" from (select ?::int as n) d, (select u.* from unnest(?::int[],?::text[],?::text[],?::text[],"
+        + QStringLiteral(" from (select ?::int as n) d, (select u.*,l.ZT as zt,l.YXQX as yq,l.YXQZ as yz from unnest(?::int[],?::text[],?::text[],?::text[],"
                          "?::text[],?::numeric[],?::numeric[],?::numeric[],?::numeric[],?::numeric[],?::int[],"
                          "?::timestamp[],?::int[],?::timestamp[],?::timestamp[],?::timestamp[],"
                          "?::text[],?::text[],?::text[],?::text[]) as u(i,b,c,y,p,sl,je,av,jc,jr,m,")
@@ -284,7 +305,7 @@ std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &g
         + QStringLiteral(") join KC_KCDTB l on l.BMBM=u.b and l.CKBM=u.c and l.YPBM=u.y and l.SCPH=u.p "
                          "order by l.BMBM,l.CKBM,l.YPBM,l.SCPH for update of l) u "
                          "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
-                         "returning u.i,k.KCSL,k.KYSL,k.KCJE,k.CBJJ");
+                         "returning u.i,k.KCSL,k.KYSL,k.KCJE,k.CBJJ,u.zt,u.yq,u.yz");
     db.scan(sql, params, [&groups](const Db::RawRow &r) {
         const int i = int(r.number(0));
         if (i < 0 || i >= int(groups.size()))
@@ -295,6 +316,7 @@ std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &g
         g.KYSL = r.number(2);
         g.KCJE = r.number(3);
         g.CBJJ = r.number(4);
+        takeHeld(g, r, 5, false);
     });
     std::vector<int> missing;
     for (int i : subset)
@@ -342,7 +364,7 @@ void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const R
 } // namespace
 
 std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove> &moves, bool add,
-                                 const QString &actionWord, const Rules &rules)
+                                 const QString &actionWord, const Rules &rules, const MoveCheck &check)
 {
     const double sign = add ? 1.0 : -1.0;
     std::vector<KeyGroup> groups = groupMoves(moves, sign);
@@ -377,6 +399,13 @@ std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove
     for (int i = 0; i < int(moves.size()); ++i) {
         Running &r = running[groupOf[i]];
         PostedRow &p = posted[i];
+        if (check) {
+            // A line checked after a refused move is not reached: that refusal comes first.
+            if (refused >= 0)
+                break;
+            const KeyGroup &g = groups[groupOf[i]];
+            check(i, g.appended ? HeldRow() : g.held);
+        }
         p.appended = r.first && groups[groupOf[i]].appended;
         r.first = false;
         p.availableBefore = r.KYSL;

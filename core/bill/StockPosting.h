@@ -19,7 +19,10 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QDateTime>
 #include <QVariant>
+
+#include <functional>
 
 #include <vector>
 
@@ -77,11 +80,25 @@ struct PostedRow {
 PostedRow PostLine(Db::Connection &db, const StockMove &move, bool add, const QString &actionWord,
                    const Rules &rules);
 
+/// What a line's row held before the bill, of the columns a sale's line checks read and its
+/// moves do not copy: found false where the bill appended the row.
+struct HeldRow {
+    bool found = false;
+    int state = 0;        ///< ZT: 1 stops the sale of the batch
+    int shelfLife = 0;    ///< YXQX
+    QDateTime expires;    ///< YXQZ
+    QString storedExpiry; ///< YXQZ as the file kind stores it, null for none or on the server
+};
+/// A check of move `move` against its row before the bill, made in the moves' order before that
+/// move's own negative-stock check: it refuses by throwing Db::Error.
+using MoveCheck = std::function<void(int move, const HeldRow &row)>;
+
 /// Posts the lines of one bill in the order given, as PostLine would one after the other: the
 /// result holds each line's row as that line left it, and the refusal names the first line that
-/// takes KYSL below 0.
+/// takes KYSL below 0. With `check`, each move is checked before it, as if the moves before a
+/// refused one alone had been posted (the caller rolls back what a refusal leaves).
 std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove> &moves, bool add,
-                                 const QString &actionWord, const Rules &rules);
+                                 const QString &actionWord, const Rules &rules, const MoveCheck &check = {});
 
 /// actionWord + "后，" + place + "当前行药品的可用库存数量(" + available + ")将为负数！".
 QString NegativeStockMessage(const QString &actionWord, double availableBefore, const QString &place = {});

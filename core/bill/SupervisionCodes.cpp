@@ -40,7 +40,7 @@ QString FormatRefusal(const QString &code)
 
 void SetAudited(Db::Connection &db, const QString &billKind, const QString &billId, bool audited)
 {
-    db.exec(QStringLiteral("update JG_JGDTB set SH=? where DJLX=? and DJID=?"),
+    db.execDeferred(QStringLiteral("update JG_JGDTB set SH=? where DJLX=? and DJID=?"),
             {audited ? QStringLiteral("T") : QStringLiteral("F"), billKind, billId});
 }
 
