@@ -92,17 +92,6 @@ std::vector<SalesPosting::CheckedStock> checkedStockRows(Db::Connection &db, con
     return out;
 }
 
-// Whether a file-kind stock row read by checkedStockRows stores `expires` as its expiry, as the
-// update would store it.
-bool holdsExpiry(const SalesPosting::CheckedStock &stock, const QDateTime &expires)
-{
-    if (!stock.found)
-        return false;
-    if (stock.storedExpiry.isNull())
-        return !expires.isValid();
-    return expires.isValid() && stock.storedExpiry == Db::dateTimeText(expires);
-}
-
 QString stockDepartmentOf(Db::Connection &db, const RowSet &header)
 {
     return StockPosting::StockDepartment(db, text(header, 0, "BMBM"));
@@ -268,7 +257,7 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
     // Lines from the last to the first: each line's checks come before its stock move, so the
     // refusal is the one the first failing step in that order gives. The checks read no column
     // the moves change (stop-sale, shelf life, and the expiry on the file kind, which the moves
-    // leave there): the stock update returns them, and each line is checked before its own
+    // write afterwards): the stock update returns them, and each line is checked before its own
     // negative-stock refusal. A refusal rolls back all of it, as if the moves up to the refused
     // line alone had been posted.
     struct Posted {
@@ -277,13 +266,6 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
     };
     std::vector<Posted> posted;
     std::vector<StockPosting::StockMove> moves;
-    // The expiry is indexed: on the file kind a column the update sets rewrites its index entry
-    // even when the value stays. A batch's row ends with its first line's expiry, so it is
-    // written, after the moves, only where a line of the batch brings other than the row holds.
-    const bool heldExpiriesKept = audit && m_db.kind() == Db::Kind::SQLite;
-    const auto batchOf = [&lines](int row) {
-        return batchKey(text(lines, row, "CKBM"), text(lines, row, "YPBM"), text(lines, row, "SCPH"));
-    };
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         if (text(lines, row, "CB") == QLatin1String("N"))
             continue;
@@ -297,11 +279,11 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
         move.quantity = quantity.toDouble();
         move.amount = dec(lines, row, "XSCB").toDouble();
         const QDateTime made = Db::toDateTime(lines.value(row, S("SCRQ")));
-        move.copied << qMakePair(S("SCRQ"), made.isValid() ? QVariant(made) : QVariant());
-        if (!heldExpiriesKept) {
-            const QDateTime expires = Db::toDateTime(lines.value(row, S("YXQZ")));
-            move.copied << qMakePair(S("YXQZ"), expires.isValid() ? QVariant(expires) : QVariant());
-        }
+        const QDateTime expires = Db::toDateTime(lines.value(row, S("YXQZ")));
+        move.copied << qMakePair(S("SCRQ"), made.isValid() ? QVariant(made) : QVariant())
+                    << qMakePair(S("YXQZ"), expires.isValid() ? QVariant(expires) : QVariant());
+        // A batch's row ends with its first line's expiry, written only where it holds another.
+        move.keepsHeldExpiry = audit;
         moves.push_back(std::move(move));
         posted.push_back({row, quantity});
     }
@@ -311,42 +293,12 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
                            && !text(lines, row, "SCPH").isNull();
         return keyed ? held : CheckedStock();
     };
-    std::vector<CheckedStock> held(moves.size());
     const StockPosting::MoveCheck check = [&](int move, const CheckedStock &row) {
         const Posted &line = posted[size_t(move)];
-        if (line.quantity <= Decimal())
-            return;
-        held[size_t(move)] = checkedOf(line.row, row);
-        checkLine(header, lines, line.row, held[size_t(move)]);
+        if (line.quantity > Decimal())
+            checkLine(header, lines, line.row, checkedOf(line.row, row));
     };
     MoveStock(m_db, moves, !audit, word, m_rules, audit ? check : StockPosting::MoveCheck());
-    if (heldExpiriesKept) {
-        QHash<int, size_t> moveOf;
-        for (size_t i = 0; i < posted.size(); ++i)
-            moveOf.insert(posted[i].row, i);
-        QSet<QString> expiryWritten;
-        for (int row = 0; row < lines.rowCount(); ++row) {
-            const auto m = moveOf.constFind(row);
-            const CheckedStock stock = m == moveOf.cend() ? CheckedStock() : held[*m];
-            if (!holdsExpiry(stock, Db::toDateTime(lines.value(row, S("YXQZ")))))
-                expiryWritten.insert(batchOf(row));
-        }
-        // Each batch written once, with the expiry of its first line (the last of the moves).
-        QHash<QString, size_t> lastOf;
-        for (size_t i = 0; i < posted.size(); ++i)
-            if (const QString batch = batchOf(posted[i].row); expiryWritten.contains(batch))
-                lastOf.insert(batch, i);
-        const auto keyText = [](const QString &s) { return s.isNull() ? S("") : s; };
-        for (size_t i = 0; i < posted.size(); ++i) {
-            if (lastOf.value(batchOf(posted[i].row), posted.size()) != i)
-                continue;
-            const QDateTime expires = Db::toDateTime(lines.value(posted[i].row, S("YXQZ")));
-            const StockPosting::StockMove &m = moves[i];
-            m_db.exec(S("update KC_KCDTB set YXQZ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
-                      {expires.isValid() ? QVariant(Db::dateTimeText(expires)) : QVariant(), keyText(m.department),
-                       keyText(m.warehouseCode), keyText(m.drugCode), keyText(m.batch)});
-        }
-    }
 
     // The bill's lines of one drug deliver against the first order line of that drug together:
     // the release is what the order still awaits of them, and an order line already fully

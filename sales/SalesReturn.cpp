@@ -96,7 +96,11 @@ BillKind SalesReturn::Kind()
         SalesReturn *r = of(m);
         return audit && r && r->cardRefused();
     };
-    k.post = [](const BillPosting &p) { Post(p.db, p.bill.header(), p.bill.lines(), p.audit); };
+    k.post = [](const BillPosting &p) {
+        const SalesReturn *r = of(p.bill);
+        Post(p.db, p.bill.header(), p.bill.lines(), p.audit, StockPosting::Rules::current(),
+             r ? r->m_stockDepartmentOf : QString(), r ? r->m_stockDepartment : QString());
+    };
     return k;
 }
 
@@ -305,6 +309,7 @@ void SalesReturn::departmentChanged()
 {
     const BillDepartment d = ReadBillDepartment(m_model, true);
     m_stockDepartment = d.stockCode;
+    m_stockDepartmentOf = m_model.header().rowCount() > 0 ? m_model.header().text(S("BMBM")) : QString();
     m_defaultWarehouseCode = d.warehouse.code;
     m_defaultWarehouseName = d.warehouse.name;
 }
@@ -1032,16 +1037,20 @@ bool SalesReturn::cardRefused()
                                             m_counter.on);
 }
 
-void SalesReturn::Post(Db::Connection &db, RowSet &header, const RowSet &lines, bool audit, const StockPosting::Rules &rules)
+void SalesReturn::Post(Db::Connection &db, RowSet &header, const RowSet &lines, bool audit, const StockPosting::Rules &rules,
+                       const QString &heldDepartment, const QString &heldStockDepartment)
 {
     const QString billId = header.value(0, S("ID")).toString();
-    const QString department = StockPosting::StockDepartment(db, header.value(0, S("BMBM")).toString().trimmed());
+    const QString departmentCode = header.value(0, S("BMBM")).toString().trimmed();
+    const bool held = !heldStockDepartment.isEmpty() && heldDepartment.trimmed() == departmentCode;
+    const QString department = held ? heldStockDepartment : StockPosting::StockDepartment(db, departmentCode);
     const QString word = audit ? QStringLiteral("审核通过") : QStringLiteral("取消审核");
     std::vector<StockPosting::StockMove> moves;
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         if (cell(lines, row, "CB") == QLatin1String("N"))
             continue;
         moves.push_back(StockPosting::ReturnLineMove(lines, row, department, S("XSCB")));
+        moves.back().keepsHeldExpiry = audit;
     }
     const std::vector<StockPosting::PostedRow> posted = StockPosting::PostLines(db, moves, audit, word, rules);
     // A batch that had no row enters stock on the return's date.

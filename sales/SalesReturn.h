@@ -132,8 +132,11 @@ public:
 
     /// Inside the caller's transaction: every costed line back into (audit) or out of its stock
     /// row, the codes, the payable and the member's totals; SHR and SH set. Throws Db::Error.
+    /// `heldStockDepartment` is the stock department read when `heldDepartment` was chosen (the
+    /// one the lines' warehouses came from), taken while the header still names that department.
     static void Post(Db::Connection &db, RowSet &header, const RowSet &lines, bool audit,
-                     const StockPosting::Rules &rules = StockPosting::Rules::current());
+                     const StockPosting::Rules &rules = StockPosting::Rules::current(),
+                     const QString &heldDepartment = {}, const QString &heldStockDepartment = {});
 
 private:
     void opened();
@@ -154,6 +157,7 @@ private:
     bool m_member = false, m_doublePoints = false, m_lastPrices = false;
     Decimal m_pointsBase, m_extraPoints;
     QString m_stockDepartment, m_defaultWarehouseCode, m_defaultWarehouseName;
+    QString m_stockDepartmentOf; ///< the header's department m_stockDepartment was read for
     QString m_priceColumn = QStringLiteral("LSJ");
     QString m_saleType = QStringLiteral("零售");
     QString m_memberCard;

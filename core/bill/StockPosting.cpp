@@ -108,6 +108,9 @@ struct KeyGroup {
     bool returned = false, appended = false;
     double KCSL = 0, KYSL = 0, KCJE = 0, CBJJ = 0;
     HeldRow held; ///< ZT, YXQX, YXQZ, which the updates return for the line checks
+    /// The file kind's YXQZ of moves that keep the held expiry, when no other move copies it:
+    /// written after the update where one of them differs from the row's.
+    std::vector<QVariant> keptExpiries;
     // A row of one line has its average cost computed by the update itself; with several lines
     // a line in between may leave the row at zero and keep the cost, which only the walk knows.
     bool folded() const { return moves.size() == 1; }
@@ -156,8 +159,9 @@ void takeHeld(KeyGroup &g, const Db::RawRow &r, int first, bool textDates)
     }
 }
 
-std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sign)
+std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sign, bool keepExpiries)
 {
+    constexpr int kExpiry = 2; // YXQZ in copiedOrder
     std::vector<KeyGroup> groups;
     groups.reserve(moves.size());
     QHash<QString, int> byKey;
@@ -189,11 +193,18 @@ std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sig
             const int column = copiedIndex(c.first);
             if (column < 0)
                 throw std::invalid_argument("not a copied stock column: " + c.first.toStdString());
-            g.copiedSet[column] = true;
             g.copied[column] = storedValue(column, c.second);
+            if (column == kExpiry && keepExpiries && m.keepsHeldExpiry)
+                g.keptExpiries.push_back(g.copied[column]);
+            else
+                g.copiedSet[column] = true;
         }
         g.moves.push_back(i);
     }
+    // A row whose expiry another move copies takes the last one in the update itself.
+    for (KeyGroup &g : groups)
+        if (g.copiedSet[kExpiry])
+            g.keptExpiries.clear();
     return groups;
 }
 
@@ -367,7 +378,7 @@ std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove
                                  const QString &actionWord, const Rules &rules, const MoveCheck &check)
 {
     const double sign = add ? 1.0 : -1.0;
-    std::vector<KeyGroup> groups = groupMoves(moves, sign);
+    std::vector<KeyGroup> groups = groupMoves(moves, sign, db.kind() == Db::Kind::SQLite);
     std::vector<PostedRow> posted(moves.size());
     if (groups.empty())
         return posted;
@@ -423,6 +434,19 @@ std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove
     }
     if (refused >= 0)
         throw Db::Error(NegativeStockMessage(actionWord, posted[refused].availableBefore, rules.place));
+
+    // The kept expiries: a row (new, or holding another) takes its last move's.
+    for (const KeyGroup &g : groups) {
+        if (g.keptExpiries.empty())
+            continue;
+        const QString &held = g.held.storedExpiry;
+        bool holds = g.held.found && !g.appended;
+        for (const QVariant &e : g.keptExpiries)
+            holds = holds && (e.isNull() ? held.isNull() : !held.isNull() && e.toString() == held);
+        if (!holds)
+            db.exec(QStringLiteral("update KC_KCDTB set YXQZ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
+                    Db::Params{g.keptExpiries.back()} + g.key);
+    }
 
     // The rows whose stored cost is not the one the rule gives (a cost kept through a line in
     // between, or the database's rounding of a half the program rounds the other way).

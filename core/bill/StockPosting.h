@@ -63,6 +63,10 @@ struct StockMove {
     double availableOnly = 0;
     /// Of SCRQ, YXQX, YXQZ, RKRQ, YHRQ, DWBM, DWMC, HWBH, BZ (std::invalid_argument otherwise).
     CopiedColumns copied;
+    /// The file kind writes a copied YXQZ only where the row holds another one after the moves:
+    /// the column is indexed, and an update that sets it rewrites its index entry even when the
+    /// value stays. The row ends with the same expiry either way.
+    bool keepsHeldExpiry = false;
 };
 
 /// The row as a posting left it.

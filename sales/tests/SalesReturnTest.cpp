@@ -124,6 +124,53 @@ TEST_P(SalesReturnTest, ABatchNoStockRowKnowsGetsItsRowOnTheBillDate)
     EXPECT_DOUBLE_EQ(stock("Y001", "OLD9").number("KCSL"), 0);
 }
 
+// The returned batch's row ends with the first line's expiry whatever it held (the file kind
+// writes the expiry only where the row holds another).
+TEST_P(SalesReturnTest, TheAuditGivesTheBatchsStockRowTheFirstLinesExpiry)
+{
+    const QString own = "2027-03-31 00:00:00", other = "2027-04-30 00:00:00";
+    const struct {
+        const char *name;
+        QVariant stored;                // B1's expiry before the return
+        QVariant first, second;         // the lines' (an invalid second: one line only)
+        QString after;
+    } cases[] = {
+        {"the row's own", own, own, {}, own},
+        {"another day on the line", own, other, {}, other},
+        {"none on the row", QVariant(), own, {}, own},
+        {"the row's own day without its time", "2027-03-31", own, {}, own},
+        {"two lines, the first the row's", own, own, other, own},
+        {"two lines, the second the row's", own, other, own, other},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("update KC_KCDTB set KCSL=4,KYSL=4,KCJE=8 where YPBM='Y001' and SCPH='B1'");
+        db().exec("update KC_KCDTB set KCSL=5,KYSL=5,KCJE=15 where YPBM='Y001' and SCPH='B2'");
+        const QString sale = auditedSale();
+        db().exec("update KC_KCDTB set YXQZ=? where YPBM='Y001' and SCPH='B1'", {c.stored});
+        Return r = newReturn();
+        ASSERT_TRUE(r.ret->copyFromSale(sale));
+        BillRowSet &lines = r.model->lines();
+        ASSERT_EQ(lines.rowCount(), 2);
+        ASSERT_EQ(lines.value(0, "SCPH").toString(), "B1");
+        if (c.second.isValid()) {
+            lines.setCurrentRow(1);
+            lines.edit(1, "SCPH", "B1");
+            ASSERT_EQ(lines.value(1, "SCPH").toString(), "B1");
+            lines.setValue(1, "YXQZ", Db::toDateTime(c.second));
+        } else {
+            r.model->removeLine(1);
+        }
+        lines.setValue(0, "YXQZ", Db::toDateTime(c.first));
+        ASSERT_TRUE(r.model->audit()) << prompter().last().toStdString();
+        const QVariant after = stock("Y001", "B1").value("YXQZ");
+        EXPECT_EQ(Db::storedDateTimeText(after), c.after);
+        if (db().kind() == Db::Kind::SQLite) {
+            EXPECT_EQ(after.toString(), c.after); // the stored text itself
+        }
+    }
+}
+
 TEST_P(SalesReturnTest, WhatIsNotPaidBackIsOwedToTheCustomer)
 {
     struct Case {
