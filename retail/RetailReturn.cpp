@@ -8,6 +8,7 @@
 #include "InsuranceSwitchboard.h"
 #include "OperationLog.h"
 #include "PrintFormats.h"
+#include "ReportVariables.h"
 #include "ReceiptPrinter.h"
 #include "Rights.h"
 #include "Rounding.h"
@@ -268,6 +269,35 @@ bool RetailReturn::warehouseEntered(int row, const QString &code, bool pickList)
 
 // ---- checks -------------------------------------------------------------------------------------
 
+QDateTime RetailReturn::commitTimeAndSummary()
+{
+    // The line check right after the header check fills the summary from the counter's template:
+    // both read in one statement. A failed read leaves each to its own.
+    Db::Connection &db = FormDM->MainConnection;
+    struct {
+        bool read = false;
+        QVariant now, summary;
+    } row;
+    try {
+        // Both kinds answer the time as "yyyy-MM-dd HH:mm:ss".
+        db.scan(S("select ") + db.dialect().now() + S(",") + DMForm::SummaryTemplateSubquery(db),
+                {DMForm::SummaryTemplatePattern(S("XTD_POS"))}, [&row](const Db::RawRow &r) {
+                    row.read = true;
+                    QDate day;
+                    QTime time;
+                    if (r.dateTime(0, day, time))
+                        row.now = QDateTime(day, time);
+                    row.summary = r.isNull(1) ? QVariant() : QVariant(r.text(1));
+                });
+    } catch (const Db::Error &) {
+        return DMForm::ServerNow();
+    }
+    if (!row.read)
+        return DMForm::ServerNow();
+    m_return->takeSummaryName(row.summary);
+    return DMForm::ServerNowFrom(row.now);
+}
+
 bool RetailReturn::checkHeader()
 {
     BillRowSet &h = m_model.header();
@@ -277,9 +307,10 @@ bool RetailReturn::checkHeader()
         return true;
     try {
         // One time for the whole commit: its checks and its save's.
+        Db::Connection &db = m_model.connection();
         QDateTime now = m_commitTime;
         if (!now.isValid())
-            now = ServerTime(m_model.connection());
+            now = m_committing && &db == &FormDM->MainConnection ? commitTimeAndSummary() : ServerTime(db);
         if (m_committing)
             m_commitTime = now;
         h.setValue(0, S("RQ"), now);
@@ -330,6 +361,7 @@ bool RetailReturn::commit()
     const auto untilReturn = qScopeGuard([this] {
         m_committing = m_linesChecked = false;
         m_commitTime = QDateTime();
+        m_return->takeSummaryName(std::nullopt);
     });
     if (!checkHeader() || m_return->counterLinesRefused())
         return false;

@@ -76,6 +76,8 @@ public:
 
     /// The counter's header check: date and term set, customer, department and clerk filled.
     bool checkHeader();
+    /// The commit's server time, the summary template read with it for the line check.
+    QDateTime commitTimeAndSummary();
     /// "审核通过(&T)": checks, settlement split, save, questions and the audit transaction, then
     /// the print and the next bill. True when the return was audited.
     bool commit();

@@ -1009,7 +1009,10 @@ bool SalesReturn::counterLinesRefused()
             lines.setValue(row, S("NB"), row + 1);
         if (row == 0) {
             try {
-                DMForm::FillSummaryFromTemplate(S("XTD_POS"), h, cell(lines, 0, "YPMC"));
+                if (m_summaryName)
+                    DMForm::FillSummaryFromName(*std::exchange(m_summaryName, std::nullopt), h, cell(lines, 0, "YPMC"));
+                else
+                    DMForm::FillSummaryFromTemplate(S("XTD_POS"), h, cell(lines, 0, "YPMC"));
             } catch (const Db::Error &) {
                 // The summary is a convenience; the save goes on without it.
             }

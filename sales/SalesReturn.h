@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class SalesReturn : public QObject {
     Q_OBJECT
@@ -59,6 +60,9 @@ public:
     Services &services() { return m_services; }
 
     QString stockDepartment() const { return m_stockDepartment; }
+    /// The counter's summary template (GG_PZ FullName, null when none) read with the commit's
+    /// time: the next line check fills the summary from it instead of reading it again.
+    void takeSummaryName(std::optional<QVariant> fullName) { m_summaryName = std::move(fullName); }
     QString priceColumn() const { return m_priceColumn; }
     bool member() const { return m_member; }
     struct Balances {
@@ -158,6 +162,7 @@ private:
     Decimal m_pointsBase, m_extraPoints;
     QString m_stockDepartment, m_defaultWarehouseCode, m_defaultWarehouseName;
     QString m_stockDepartmentOf; ///< the header's department m_stockDepartment was read for
+    std::optional<QVariant> m_summaryName; ///< see takeSummaryName
     QString m_priceColumn = QStringLiteral("LSJ");
     QString m_saleType = QStringLiteral("零售");
     QString m_memberCard;

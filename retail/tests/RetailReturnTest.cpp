@@ -126,6 +126,32 @@ TEST_P(RetailReturnTest, OneLineOfASaleFoundByItsNumberGoesBackIntoItsBatchAndIs
     EXPECT_TRUE(s.counter->referencedSale().isEmpty());
 }
 
+// The summary comes from the counter's return template as it stands at each commit (read with
+// the commit's time): a changed name, a row without a name, no row at all.
+TEST_P(RetailReturnTest, TheCommitsSummaryFollowsTheTemplateAsItStandsAtTheCommit)
+{
+    db().exec("delete from GG_PZ where ShortName='XTD_POS'");
+    db().exec("insert into GG_PZ(ID,ShortName,FullName) values(923,'XTD_POS','柜台退货单')");
+    const struct Case {
+        const char *name;
+        const char *change;
+        const char *summary;
+    } cases[] = {
+        {"as it is", "update GG_PZ set FullName='柜台退货单' where ShortName='XTD_POS'", "柜台退货[阿莫西林胶囊]"},
+        {"renamed", "update GG_PZ set FullName='门店退货单' where ShortName='XTD_POS'", "门店退货[阿莫西林胶囊]"},
+        {"no name", "update GG_PZ set FullName=null where ShortName='XTD_POS'", "[阿莫西林胶囊]"},
+        {"no template", "delete from GG_PZ where ShortName='XTD_POS'", ""},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        db().exec(k.change);
+        Screen s = firstLineBack(1);
+        const QString id = s.model->billId();
+        ASSERT_TRUE(s.counter->commit()) << prompter().texts().join('\n').toStdString();
+        EXPECT_EQ(db().scalar("select coalesce(ZY,'') from XTD_ZB where ID=?", {id}).toString(), QString::fromUtf8(k.summary));
+    }
+}
+
 TEST_P(RetailReturnTest, NoEntryPathReturnsMoreThanWasSold)
 {
     struct Case {
