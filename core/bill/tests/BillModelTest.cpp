@@ -4,6 +4,7 @@
 #include "TestEnv.h"
 #include "TestBillKind.h"
 
+#include "BillDepartment.h"
 #include "BillModel.h"
 #include "BillNumbers.h"
 #include "BillState.h"
@@ -211,6 +212,32 @@ TEST_P(BillModelTest, InsertedRowsKeepTheirFieldsAndTheDefaultsOfTheOthers)
         EXPECT_DOUBLE_EQ(r.number("B"), i / 4.0) << i;
         EXPECT_EQ(r.text("C"), QString("C%1").arg(i)) << i;
         EXPECT_EQ(r.text("H"), QString("H%1").arg(i)) << i;
+    }
+}
+
+// The department a bill names and the one whose stock it moves: a clinic's is its FL, any other
+// department's its own; with the stock, that one's name and business scope.
+TEST_P(BillModelTest, TheBillsDepartmentNamesTheDepartmentWhoseStockItMoves)
+{
+    db().exec("insert into BM_BM(BM,MC,LX,FL,JYFW) values('S1','一店','门店','*','中药'),('K1','内科','科室','S1','西药'),"
+              "('K2','外科','科室',null,'西药'),('K3','儿科','科室','S9',null)");
+    struct Case {
+        QString department, name, stockCode, stockName, scope;
+    };
+    for (const Case &c : {Case{"S1", "一店", "S1", "一店", "中药"}, Case{"K1", "内科", "S1", "一店", "中药"},
+                          Case{"K2", "外科", "", "", ""}, Case{"K3", "儿科", "S9", "", ""},
+                          Case{"X9", "", "X9", "", ""}}) {
+        auto m = model();
+        ASSERT_TRUE(m->addNew());
+        m->header().setValue(0, "BMBM", c.department);
+        m->header().setValue(0, "BMMC", QString());
+        for (const bool withStock : {false, true}) {
+            const BillDepartment d = ReadBillDepartment(*m, withStock);
+            EXPECT_EQ(m->header().text("BMMC"), c.name) << c.department.toStdString();
+            EXPECT_EQ(d.stockCode, c.stockCode) << c.department.toStdString();
+            EXPECT_EQ(d.stockName, withStock ? c.stockName : QString()) << c.department.toStdString();
+            EXPECT_EQ(d.scope, withStock ? c.scope : QString()) << c.department.toStdString();
+        }
     }
 }
 
