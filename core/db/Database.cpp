@@ -492,6 +492,7 @@ void Connection::close()
         return;
     clearStatements();
     m_beginPending = false;
+    m_deferred.clear();
     QSqlDatabase db = database();
     if (db.isOpen())
         db.close();
@@ -549,6 +550,10 @@ void Connection::openForStatement(const QString &sql)
 
 void Connection::sendPendingBegin()
 {
+    if (!m_deferred.empty()) {
+        sendPipeline(nullptr);
+        return;
+    }
     if (!m_beginPending)
         return;
     m_beginPending = false;
@@ -717,6 +722,16 @@ int Connection::exec(const QString &sql, const Params &params)
         return runNative(sql, params, Plan::Reused, {});
     Lease lease(*this, sql, params);
     return lease.query().numRowsAffected();
+}
+
+void Connection::execDeferred(const QString &sql, const Params &params)
+{
+    if (kind() == Kind::SQLite || m_depth == 0 || isDefinition(sql)) {
+        exec(sql, params);
+        return;
+    }
+    openForStatement(sql);
+    m_deferred.push_back({sql, params});
 }
 
 void Connection::forEach(const QString &sql, const Params &params, const std::function<void(const Row &)> &row,
@@ -900,11 +915,25 @@ void Transaction::commit()
 {
     if (m_done)
         return;
-    const Ending ending(*this);
+    // The queued writes go in one round trip with the commit (or the release): one that fails
+    // throws before the transaction ends here, so that it is rolled back as after any statement.
+    QString statement;
+    void *ended = nullptr;
+    if (sameSession() && !m_connection.m_deferred.empty()) {
+        statement = m_savepoint.isEmpty() ? QStringLiteral("commit") : QStringLiteral("release savepoint ") + m_savepoint;
+        Connection::PipelineTail tail;
+        tail.sql = statement;
+        ended = m_connection.sendPipeline(&tail);
+    }
+    const Ending end(*this);
     if (!sameSession())
         throw Error(QStringLiteral("与数据库的连接已中断，本次操作没有保存"), {}, true);
     --m_connection.m_depth;
-    if (m_savepoint.isEmpty() && m_connection.m_beginPending) {
+    if (ended) {
+        if (m_savepoint.isEmpty())
+            m_connection.m_schemaChanged = false;
+        m_connection.finishPlain(ended, statement);
+    } else if (m_savepoint.isEmpty() && m_connection.m_beginPending) {
         m_connection.m_beginPending = false; // nothing ran: nothing to commit
     } else if (m_savepoint.isEmpty()) {
         m_connection.m_schemaChanged = false;
@@ -921,6 +950,8 @@ void Transaction::rollback()
     const Ending ending(*this);
     if (!sameSession())
         return;
+    // What was queued came after the savepoint being rolled back to (its creation sent the queue).
+    m_connection.m_deferred.clear();
     --m_connection.m_depth;
     if (m_savepoint.isEmpty() && m_connection.m_beginPending) {
         m_connection.m_beginPending = false;

@@ -216,6 +216,15 @@ public:
 
     /// Runs a statement; returns the number of rows it changed.
     int exec(const QString &sql, const Params &params = {});
+    /// Runs a write whose result the caller does not read (a posting's codes, balances, vouchers).
+    /// On the server inside a transaction it is queued and sent in one pipeline with the next
+    /// statement that needs an answer, a savepoint, its release or the commit: a queued write
+    /// that fails throws its own Error there (the error hook called as for `exec`), and the
+    /// transaction is rolled back as after any failed statement. A rollback drops the queue. On
+    /// the file kind, and outside a transaction, it runs at once.
+    void execDeferred(const QString &sql, const Params &params = {});
+    /// Writes queued by execDeferred and not yet sent (for tests).
+    int deferredStatements() const { return int(m_deferred.size()); }
     /// Runs a select and returns all its rows.
     Rows select(const QString &sql, const Params &params = {}, Plan plan = Plan::Reused);
     /// Runs a select and returns the values of its rows by position, as `select` would hold them,
@@ -309,8 +318,24 @@ private:
     /// returns the number of rows it changed.
     int runNative(const QString &sql, const Params &params, Plan plan, const std::function<void(const RawRow &)> &row);
     /// The server kind begins a transaction with its first statement (one round trip fewer); a
-    /// statement that cannot take it along sends it first.
+    /// statement that cannot take it along sends it first, with the writes queued by execDeferred.
     void sendPendingBegin();
+    /// The statement sent after the pending begin and the queued writes in their pipeline.
+    struct PipelineTail {
+        QString sql;                    ///< its text as given
+        const char *prepared = nullptr; ///< the kept statement of `sql`; null: sent as its text
+        int count = 0;                  ///< the values as libpq takes them
+        const char *const *values = nullptr;
+        const int *lengths = nullptr;
+        const int *formats = nullptr;
+    };
+    /// The server kind: the pending begin, the queued writes and `tail` (if any) in one pipeline,
+    /// one round trip. Returns the tail's result (a PGresult for the caller to clear; null
+    /// without a tail, or when the connection failed before it). Throws the Error of the begin or
+    /// of the first queued write that failed (the hook called), the queue dropped either way.
+    void *sendPipeline(const PipelineTail *tail);
+    /// Clears a plain tail's result of sendPipeline; throws Error (the hook called) when it failed.
+    void finishPlain(void *result, const QString &sql);
     /// The error of a statement on a closed connection: the lost session's when a transaction is
     /// open, otherwise the reason the last open failed (the driver's), if it did.
     Error notOpen(const QString &sql) const;
@@ -333,6 +358,11 @@ private:
     QHash<QString, QVariant> m_kept;
     quint64 m_statementUse = 0;
     bool m_beginPending = false; ///< the server's begin of the open transaction is not sent yet
+    struct Deferred {
+        QString sql;
+        Params params;
+    };
+    std::vector<Deferred> m_deferred; ///< the server's writes queued in the open transaction
     std::shared_ptr<Native> m_native;
     int m_nativeSerial = 0; ///< names the server's statements of `scan` and `exec`, never twice
 };

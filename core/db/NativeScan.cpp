@@ -678,52 +678,17 @@ void Connection::scanResult(const QString &sql, const Params &params, const char
             throw *fault;
     };
     PGresult *r = nullptr;
-    if (m_beginPending && prepared) {
-        // The transaction's begin goes in one round trip with its first statement: a pipeline of
-        // the two, which the server ends at the first that fails.
-        m_beginPending = false;
-        discardUnread(conn);
-        if (PQenterPipelineMode(conn) != 1) {
-            m_beginPending = true; // nothing went: begin on its own, as before
-            sendPendingBegin();
-            r = PQexecPrepared(conn, prepared, v.count(), v.values.data(), v.lengths.data(), v.formats.data(), 0);
-        } else {
-            bool sent = PQsendQueryParams(conn, "begin", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-            sent = sent && PQsendQueryPrepared(conn, prepared, v.count(), v.values.data(), v.lengths.data(),
-                                               v.formats.data(), 0) == 1;
-            // The sync ends the pipeline however much of it was sent; its results are read to it.
-            const bool synced = PQpipelineSync(conn) == 1;
-            PGresult *begun = nullptr;
-            if (sent && synced) {
-                begun = PQgetResult(conn);
-                while (PGresult *more = PQgetResult(conn)) // the end of begin's results
-                    PQclear(more);
-                r = PQgetResult(conn);
-                while (PGresult *rest = PQgetResult(conn))
-                    PQclear(rest);
-            }
-            for (int nulls = 0; synced && nulls < 2;) {
-                PGresult *next = PQgetResult(conn);
-                if (!next) {
-                    ++nulls; // a lost connection answers nothing more
-                    continue;
-                }
-                const bool end = PQresultStatus(next) == PGRES_PIPELINE_SYNC;
-                PQclear(next);
-                if (end)
-                    break;
-            }
-            // A connection that cannot leave the pipeline serves no statement of the driver:
-            // reported as lost, so that the reconnect rule opens it anew.
-            const bool left = PQexitPipelineMode(conn) == 1;
-            if (!sent || !synced || !left || !begun || failed(begun)) {
-                const HeldFailure e = error(begun, !left || !sent || !synced);
-                PQclear(begun);
-                PQclear(r);
-                throw e;
-            }
-            PQclear(begun);
-        }
+    if ((m_beginPending || !m_deferred.empty()) && prepared) {
+        // The transaction's begin and the writes queued before the statement go in one round
+        // trip with it.
+        PipelineTail tail;
+        tail.sql = sql;
+        tail.prepared = prepared;
+        tail.count = v.count();
+        tail.values = v.values.data();
+        tail.lengths = v.lengths.data();
+        tail.formats = v.formats.data();
+        r = static_cast<PGresult *>(sendPipeline(&tail));
     } else {
         sendPendingBegin();
         if (row && !prepared) {
@@ -751,6 +716,160 @@ void Connection::scanResult(const QString &sql, const Params &params, const char
         raw.m_row = i;
         row(raw);
     }
+}
+
+void *Connection::sendPipeline(const PipelineTail *tail)
+{
+    const std::vector<Deferred> queued = std::exchange(m_deferred, {});
+    // The queued writes' kept statements, one for each text (the tail's own when it is one).
+    struct Held {
+        NativeStatement statement;
+        Held(Connection &c, const QString &sql) : statement(c.takeNative(sql)) {}
+    };
+    std::deque<Held> held;
+    std::vector<const char *> names(queued.size(), nullptr);
+    std::vector<Held *> heldOf(queued.size(), nullptr);
+    {
+        std::map<QString, Held *> byText;
+        for (size_t i = 0; i < queued.size(); ++i) {
+            if (queued[i].params.isEmpty())
+                continue; // sent as its text
+            if (tail && tail->prepared && queued[i].sql == tail->sql) {
+                names[i] = tail->prepared;
+                continue;
+            }
+            Held *&h = byText[queued[i].sql];
+            if (!h)
+                h = &held.emplace_back(*this, queued[i].sql);
+            names[i] = h->statement->name.c_str();
+            heldOf[i] = h;
+        }
+    }
+    // Once all are prepared: a write that cannot be leaves the transaction unbegun.
+    const bool begin = std::exchange(m_beginPending, false);
+    native().readAhead();
+    PGconn *conn = static_cast<PGconn *>(native().handle);
+    // Each statement as libpq sends it: a kept statement by name, or its text.
+    struct Out {
+        const char *name = nullptr;
+        QByteArray text;
+        int count = 0;
+        const char *const *values = nullptr;
+        const int *lengths = nullptr, *formats = nullptr;
+    };
+    std::deque<ServerValues> values;
+    std::vector<Out> out(queued.size() + (tail ? 1 : 0));
+    for (size_t i = 0; i < queued.size(); ++i) {
+        const ServerValues &v = values.emplace_back(queued[i].params, [this](const QVariant &value) { return bindable(value); });
+        out[i] = {names[i], names[i] ? QByteArray() : numberedMarks(queued[i].sql), v.count(), v.values.data(),
+                  v.lengths.data(), v.formats.data()};
+    }
+    if (tail)
+        out.back() = {tail->prepared, tail->prepared ? QByteArray() : numberedMarks(tail->sql), tail->count, tail->values,
+                      tail->lengths, tail->formats};
+    const auto send = [conn](const Out &o) {
+        return (o.name ? PQsendQueryPrepared(conn, o.name, o.count, o.values, o.lengths, o.formats, 0)
+                       : PQsendQueryParams(conn, o.text.constData(), o.count, nullptr, o.values, o.lengths, o.formats, 0))
+               == 1;
+    };
+    const auto run = [conn](const Out &o) {
+        return o.name ? PQexecPrepared(conn, o.name, o.count, o.values, o.lengths, o.formats, 0)
+                      : PQexecParams(conn, o.text.constData(), o.count, nullptr, o.values, o.lengths, o.formats, 0);
+    };
+    // The first failure: its error, thrown once the statements are let go, the hook called then.
+    std::optional<Error> fault;
+    const auto fail = [&](PGresult *r, const QString &sql, bool lost, size_t at) {
+        if (fault)
+            return;
+        fault = failure(serverError(conn, r, lost), sql, false);
+        if (at < queued.size() && heldOf[at])
+            heldOf[at]->statement.failed();
+    };
+    PGresult *result = nullptr;
+    discardUnread(conn);
+    if (PQenterPipelineMode(conn) != 1) {
+        // Each on its own, as before the pipeline.
+        if (begin) {
+            PGresult *r = PQexec(conn, "begin");
+            if (!r || failed(r))
+                fail(r, QStringLiteral("begin"), false, queued.size());
+            PQclear(r);
+        }
+        for (size_t i = 0; i < queued.size() && !fault; ++i) {
+            PGresult *r = run(out[i]);
+            if (!r || failed(r))
+                fail(r, queued[i].sql, false, i);
+            PQclear(r);
+        }
+        if (tail && !fault)
+            result = run(out.back());
+    } else {
+        bool sent = !begin || PQsendQueryParams(conn, "begin", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        for (size_t i = 0; i < out.size() && sent; ++i)
+            sent = send(out[i]);
+        // The sync ends the pipeline however much of it was sent; its results are read to it.
+        const bool synced = PQpipelineSync(conn) == 1;
+        // Each statement's result, then the end of its results; the server skips what follows
+        // a failure (an aborted result each), up to the sync.
+        const auto next = [conn]() {
+            PGresult *r = PQgetResult(conn);
+            while (PGresult *more = PQgetResult(conn))
+                PQclear(more);
+            return r;
+        };
+        if (sent && synced) {
+            if (begin) {
+                PGresult *r = next();
+                if (!r || failed(r))
+                    fail(r, QStringLiteral("begin"), false, queued.size());
+                PQclear(r);
+            }
+            for (size_t i = 0; i < queued.size(); ++i) {
+                PGresult *r = next();
+                if (!r || (failed(r) && PQresultStatus(r) != PGRES_PIPELINE_ABORTED))
+                    fail(r, queued[i].sql, false, i);
+                PQclear(r);
+            }
+            if (tail)
+                result = next();
+        }
+        for (int nulls = 0; synced && nulls < 2;) {
+            PGresult *r = PQgetResult(conn);
+            if (!r) {
+                ++nulls; // a lost connection answers nothing more
+                continue;
+            }
+            const bool end = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+            PQclear(r);
+            if (end)
+                break;
+        }
+        // A connection that cannot leave the pipeline serves no statement of the driver:
+        // reported as lost, so that the reconnect rule opens it anew.
+        const bool left = PQexitPipelineMode(conn) == 1;
+        if (!sent || !synced || !left) {
+            fault.reset();
+            fail(nullptr, tail ? tail->sql : queued.empty() ? QStringLiteral("begin") : queued.front().sql, true,
+                 queued.size());
+        }
+    }
+    if (!fault)
+        return result;
+    PQclear(result);
+    held.clear();
+    if (m_errorHook)
+        m_errorHook(*fault);
+    throw *fault;
+}
+
+void Connection::finishPlain(void *result, const QString &sql)
+{
+    PGresult *r = static_cast<PGresult *>(result);
+    const bool bad = !r || failed(r);
+    const QSqlError e = bad ? serverError(static_cast<PGconn *>(native().handle), r) : QSqlError();
+    PQclear(r);
+    if (bad)
+        throw failure(e, sql);
 }
 
 } // namespace Db

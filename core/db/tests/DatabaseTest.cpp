@@ -597,6 +597,137 @@ TEST_P(DatabaseTest, ScannedNumbersAreTheDoublesOfTheirTexts)
     }
 }
 
+// Writes whose result is not read: queued on the server inside a transaction and sent with the
+// next statement that answers, a savepoint, its release or the commit, in their order; at once
+// on the file kind and outside a transaction.
+TEST_P(DatabaseTest, DeferredWritesKeepTheirOrderAndAreSeenByTheNextRead)
+{
+    const bool queues = db().kind() == Db::Kind::PostgreSQL;
+    const QString insert = "insert into T_CASE(BM,MC) values(?,?)";
+    db().execDeferred(insert, {"0", "outside"});
+    EXPECT_EQ(db().deferredStatements(), 0);
+    {
+        Db::Transaction tx(db());
+        db().execDeferred(insert, {"1", "a"});
+        db().execDeferred("update T_CASE set MC=MC||? where BM=?", {"b", "1"});
+        db().execDeferred(insert, {"2", "c"});
+        db().execDeferred("update T_CASE set JE=2 where BM='2'"); // no values: sent as its text
+        EXPECT_EQ(db().deferredStatements(), queues ? 4 : 0);
+        // A read through Qt's driver, then a statement of the client library with the same text
+        // as queued ones.
+        EXPECT_EQ(db().scalar("select MC from T_CASE where BM=?", {"1"}).toString(), "ab");
+        EXPECT_EQ(db().deferredStatements(), 0);
+        db().execDeferred(insert, {"3", "d"});
+        db().execDeferred(insert, {"4", "e"});
+        EXPECT_EQ(db().exec(insert, {"5", "f"}), 1);
+        EXPECT_EQ(db().exec("update T_CASE set MC=MC||? where BM in ('3','4','5')", {"!"}), 3);
+        db().execDeferred("update T_CASE set JE=? where BM=?", {7, "5"});
+        tx.commit(); // the queue goes with the commit
+    }
+    EXPECT_EQ(db().deferredStatements(), 0);
+    QStringList rows;
+    for (const Db::Row &r : db().select("select BM,MC,JE from T_CASE order by BM"))
+        rows << r.text("BM") + "=" + r.text("MC") + "/" + QString::number(r.number("JE"));
+    EXPECT_EQ(rows, (QStringList{"0=outside/0", "1=ab/0", "2=c/2", "3=d!/0", "4=e!/0", "5=f!/7"}));
+}
+
+TEST_P(DatabaseTest, ADeferredWriteThatFailsThrowsItsOwnErrorWhereItIsSent)
+{
+    db().exec("insert into T_CASE(BM) values(?)", {"1"});
+    const QString duplicate = "insert into T_CASE(BM,MC) values(?,?)";
+    QString expected;
+    try {
+        Db::Transaction tx(db());
+        db().exec(duplicate, {"1", "x"});
+    } catch (const Db::Error &e) {
+        expected = e.message();
+    }
+    ASSERT_FALSE(expected.isEmpty());
+    QStringList hooked;
+    db().setErrorHook([&hooked](const Db::Error &e) { hooked << e.message(); });
+    const auto rows = [this] { return db().scalar("select count(*) from T_CASE").toInt(); };
+    // Where the queue is sent: the next answered statement, a read, a savepoint, the commit.
+    const std::vector<std::pair<const char *, std::function<void()>>> flushes{
+        {"statement", [this] { db().exec("insert into T_CASE(BM) values(?)", {"9"}); }},
+        {"read", [this] { db().select("select BM from T_CASE"); }},
+        {"savepoint", [this] { Db::Transaction inner(db()); }},
+        {"commit", [] {}},
+    };
+    for (const auto &[where, flush] : flushes) {
+        SCOPED_TRACE(where);
+        hooked.clear();
+        try {
+            Db::Transaction tx(db());
+            db().execDeferred("insert into T_CASE(BM) values(?)", {"2"});
+            db().execDeferred(duplicate, {"1", "y"});
+            db().execDeferred("insert into T_CASE(BM) values(?)", {"3"});
+            flush();
+            tx.commit();
+            FAIL() << "no error";
+        } catch (const Db::Error &e) {
+            EXPECT_EQ(e.message(), expected);
+            EXPECT_EQ(e.sql(), duplicate);
+        }
+        EXPECT_EQ(hooked, QStringList{expected});
+        EXPECT_EQ(db().transactionDepth(), 0);
+        EXPECT_EQ(db().deferredStatements(), 0);
+        EXPECT_EQ(rows(), 1); // rolled back: nothing of the transaction stays
+    }
+    db().setErrorHook({});
+    db().execDeferred("insert into T_CASE(BM) values(?)", {"4"});
+    EXPECT_EQ(rows(), 2);
+}
+
+TEST_P(DatabaseTest, ARollbackDropsTheDeferredWritesOfItsSavepointOrTransaction)
+{
+    const QString insert = "insert into T_CASE(BM) values(?)";
+    {
+        Db::Transaction tx(db());
+        db().execDeferred(insert, {"1"});
+    } // rolled back before anything was sent
+    {
+        Db::Transaction tx(db());
+        db().exec(insert, {"2"});
+        db().execDeferred(insert, {"3"});
+        tx.rollback();
+    }
+    EXPECT_EQ(db().deferredStatements(), 0);
+    EXPECT_EQ(db().scalar("select count(*) from T_CASE").toInt(), 0);
+    {
+        Db::Transaction tx(db());
+        db().execDeferred(insert, {"4"});
+        {
+            Db::Transaction inner(db()); // sends 4 before the savepoint
+            db().execDeferred(insert, {"5"});
+        } // 5 dropped with the savepoint
+        db().execDeferred(insert, {"6"});
+        {
+            Db::Transaction inner(db());
+            db().execDeferred(insert, {"7"});
+            inner.commit(); // 7 goes with the release
+        }
+        {
+            // A failed write inside a savepoint fails its release; the savepoint is then rolled
+            // back and the transaction goes on.
+            Db::Transaction inner(db());
+            db().execDeferred(insert, {"8"});
+            EXPECT_THROW(
+                {
+                    db().execDeferred(insert, {"4"}); // duplicate key: at once on the file kind
+                    inner.commit();
+                },
+                Db::Error);
+        }
+        EXPECT_EQ(db().transactionDepth(), 1);
+        db().execDeferred(insert, {"9"});
+        tx.commit();
+    }
+    QStringList codes;
+    for (const Db::Row &r : db().select("select BM from T_CASE order by BM"))
+        codes << r.text("BM");
+    EXPECT_EQ(codes, (QStringList{"4", "6", "7", "9"}));
+}
+
 VM_INSTANTIATE_DB_TEST(DatabaseTest);
 
 TEST(DatabaseDates, StoredFormsAndOthersAreRead)
