@@ -138,8 +138,9 @@ QString CommitBillNumber(Db::Connection &db, const QString &billKind, const QStr
         }
     }
     // The serial only moves forward: at or below the one the locked row holds, nothing to store.
+    // Nothing reads what the store answers: on the server it goes with the bill's next statement.
     if (serial > last)
-        db.exec(QStringLiteral("update GG_LSH set LSH=? where YGBM=? and DJLX=? and RQ=? and coalesce(LSH,0)<?"),
+        db.execDeferred(QStringLiteral("update GG_LSH set LSH=? where YGBM=? and DJLX=? and RQ=? and coalesce(LSH,0)<?"),
                 {serial, op, billKind, day, serial});
     if (own)
         own->commit();

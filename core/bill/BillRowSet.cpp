@@ -381,8 +381,10 @@ void BillRowSet::write(Db::Connection &db, const QString &kind, const QString &n
     const QString where = QStringLiteral(" where ") + keyCondition(d);
 
     // Deletes first, so that a row removed and one added under the same key do not collide.
+    // Deletes and inserts answer nothing the save reads: on the server they go with the next
+    // statement that answers, or the commit.
     for (const QVector<QVariant> &key : m_deleted)
-        db.exec(QStringLiteral("delete from ") + m_table.name + where, key);
+        db.execDeferred(QStringLiteral("delete from ") + m_table.name + where, key);
 
     for (const Record &r : m_rows) {
         if (r.inserted || r.changed.count(true) == 0)
@@ -421,7 +423,7 @@ void BillRowSet::write(Db::Connection &db, const QString &kind, const QString &n
                       + QStringLiteral(") values") + row;
         for (int r = 1; r < runRows; ++r)
             sql += QLatin1Char(',') + row;
-        db.exec(sql, runParams);
+        db.execDeferred(sql, runParams);
         runParams.clear();
         runRows = 0;
     };
