@@ -3,6 +3,8 @@
 #include "CodeLookups.h"
 #include "DataModule.h"
 
+#include <optional>
+
 namespace {
 QString S(const char *latin) { return QString::fromLatin1(latin); }
 } // namespace
@@ -22,6 +24,7 @@ void SetCounterClerk(BillModel &model, bool clerkEachBill)
 {
     BillRowSet &h = model.header();
     QString clerk;
+    std::optional<QString> name; // the clerk's name when the list it came from holds it
     if (!clerkEachBill) {
         clerk = FormDM->SessionOperator.Code;
         // The administrator is no employee: the bill takes the first of the screen's clerk list,
@@ -31,13 +34,18 @@ void SetCounterClerk(BillModel &model, bool clerkEachBill)
                 RowSetModel clerks;
                 DMForm::OpenEmployees(clerks, h.text(S("BMBM")), QStringLiteral("销售岗"));
                 clerk = clerks.rowCount() > 0 ? clerks.value(0, S("BM")).toString() : QString();
+                if (!clerk.isEmpty())
+                    name = clerks.value(0, S("MC")).toString();
             } catch (const Db::Error &) {
                 clerk.clear();
             }
         }
     }
+    // The list's name is the one EmployeeName would read, down to its word for the administrator.
+    if (name && name->isEmpty() && clerk == QLatin1String("0000"))
+        name = DMForm::EmployeeName(clerk);
     h.setValue(0, S("JBRBM"), clerk.isEmpty() ? QVariant() : QVariant(clerk));
-    h.setValue(0, S("JBRMC"), clerk.isEmpty() ? QVariant() : QVariant(DMForm::EmployeeName(clerk)));
+    h.setValue(0, S("JBRMC"), clerk.isEmpty() ? QVariant() : QVariant(name ? *name : DMForm::EmployeeName(clerk)));
 }
 
 void OnCounterLinesChanged(QObject *context, BillModel &model, const std::function<void()> &changed)

@@ -80,11 +80,16 @@ void SalesOutbound::readPromotions()
         return;
     try {
         Db::Connection &db = m_model.connection();
-        const QDateTime now = Db::toDateTime(db.scalar(db.dialect().selectNow()));
-        for (Db::Row &r : db.select(S("select * from BM_ZPCX where (BMBM=? or BMBM=?) and QY_FLAG=? order by BM"),
-                                    {S("ALL"), m_stockDepartment, S("T")}))
+        // The server's time comes with the rows, the first row's for all of them.
+        QDateTime now;
+        for (Db::Row &r : db.select(S("select *,") + db.dialect().now()
+                                        + S(" as VM_NOW from BM_ZPCX where (BMBM=? or BMBM=?) and QY_FLAG=? order by BM"),
+                                    {S("ALL"), m_stockDepartment, S("T")})) {
+            if (!now.isValid())
+                now = Db::toDateTime(r.value(S("VM_NOW")));
             if (PromotionRules::Promotion::fromRow(r).inForce(now))
                 m_promotions.push_back(std::move(r));
+        }
     } catch (const Db::Error &e) {
         FormDM->prompter().error(e.message());
     }

@@ -334,8 +334,49 @@ void BillModel::startNew(const QString &number)
 {
     m_state = State::New;
     m_savedSources.clear();
-    const QDateTime now = DMForm::ServerNow();
     m_header.openEmpty(*m_db);
+    // The time and the names of the shared defaults, in one round trip on the main connection.
+    const TSessionOperator &op = FormDM->SessionOperator;
+    const QString method = FormDM->GlobalSettings.JSFS;
+    const bool department = m_header.hasColumn(QStringLiteral("BMBM")) && !op.Department.isEmpty();
+    const bool settlement = m_header.hasColumn(QStringLiteral("JSFSBM")) && !method.isEmpty();
+    QDateTime now;
+    QString departmentName, methodName;
+    if (m_db == &FormDM->MainConnection) {
+        QString sql = QStringLiteral("select ") + m_db->dialect().now();
+        Db::Params params;
+        if (department) {
+            sql += QStringLiteral(",(select MC from BM_BM where BM=?)");
+            params << op.Department;
+        }
+        if (settlement) {
+            sql += QStringLiteral(",(select MC from BM_JSFS where BM=?)");
+            params << method;
+        }
+        bool read = false;
+        QDate day;
+        QTime time;
+        m_db->scan(sql, params, [&](const Db::RawRow &r) {
+            read = r.dateTime(0, day, time);
+            int column = 1;
+            if (department) {
+                departmentName = r.isNull(column) ? QString() : r.text(column);
+                ++column;
+            }
+            if (settlement)
+                methodName = r.isNull(column) ? QString() : r.text(column);
+        });
+        now = DMForm::ServerNowFrom(read ? QVariant(QDateTime(day, time)) : QVariant());
+    } else {
+        now = DMForm::ServerNow();
+        const auto name = [this](const QString &table, const QString &code) {
+            return m_db->scalar(QStringLiteral("select MC from ") + table + QStringLiteral(" where BM=?"), {code}).toString();
+        };
+        if (department)
+            departmentName = name(QStringLiteral("BM_BM"), op.Department);
+        if (settlement)
+            methodName = name(QStringLiteral("BM_JSFS"), method);
+    }
     const int row = m_header.appendRow();
     m_header.setValue(row, QStringLiteral("ID"), number);
     m_header.setValue(row, QStringLiteral("RQ"), now);
@@ -343,7 +384,19 @@ void BillModel::startNew(const QString &number)
     m_header.setValue(row, QStringLiteral("SH"), QStringLiteral("F"));
     m_header.setValue(row, QStringLiteral("ZY"), QStringLiteral(""));
     m_header.setValue(row, QStringLiteral("BZ"), QStringLiteral(""));
-    applySharedDefaults();
+    if (department) {
+        m_header.setValue(0, QStringLiteral("BMBM"), op.Department);
+        m_header.setValue(0, QStringLiteral("BMMC"), departmentName);
+    }
+    m_header.setValue(0, QStringLiteral("JBRBM"), op.Code);
+    m_header.setValue(0, QStringLiteral("JBRMC"), op.Name);
+    if (settlement) {
+        m_header.setValue(0, QStringLiteral("JSFSBM"), method);
+        m_header.setValue(0, QStringLiteral("JSFSMC"), methodName);
+    }
+    m_header.setValue(0, QStringLiteral("JQH"), op.MachineName);
+    m_header.setValue(0, QStringLiteral("ZDZK"), 100);
+    m_header.setValue(0, QStringLiteral("FS"), 1);
     if (m_kind.headerDefaults)
         m_kind.headerDefaults(*this);
     if (m_kind.hasSettlement)
@@ -360,28 +413,6 @@ void BillModel::startNew(const QString &number)
             appendLine();
     }
     applyReadOnly();
-}
-
-void BillModel::applySharedDefaults()
-{
-    const TSessionOperator &op = FormDM->SessionOperator;
-    const auto name = [this](const QString &table, const QString &code) {
-        return m_db->scalar(QStringLiteral("select MC from ") + table + QStringLiteral(" where BM=?"), {code}).toString();
-    };
-    if (m_header.hasColumn(QStringLiteral("BMBM")) && !op.Department.isEmpty()) {
-        m_header.setValue(0, QStringLiteral("BMBM"), op.Department);
-        m_header.setValue(0, QStringLiteral("BMMC"), name(QStringLiteral("BM_BM"), op.Department));
-    }
-    m_header.setValue(0, QStringLiteral("JBRBM"), op.Code);
-    m_header.setValue(0, QStringLiteral("JBRMC"), op.Name);
-    const QString method = FormDM->GlobalSettings.JSFS;
-    if (m_header.hasColumn(QStringLiteral("JSFSBM")) && !method.isEmpty()) {
-        m_header.setValue(0, QStringLiteral("JSFSBM"), method);
-        m_header.setValue(0, QStringLiteral("JSFSMC"), name(QStringLiteral("BM_JSFS"), method));
-    }
-    m_header.setValue(0, QStringLiteral("JQH"), op.MachineName);
-    m_header.setValue(0, QStringLiteral("ZDZK"), 100);
-    m_header.setValue(0, QStringLiteral("FS"), 1);
 }
 
 bool BillModel::reopen()

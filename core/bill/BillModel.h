@@ -153,7 +153,6 @@ private:
     void startNew(const QString &number);
     /// A new bill under `number` when the operator may add one; never reads a stored bill.
     bool beginNew(const QString &number);
-    void applySharedDefaults();
     void closeDatasets();
     void clearNumber();
     void applyReadOnly();

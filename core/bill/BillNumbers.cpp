@@ -5,6 +5,7 @@
 #include "Rights.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace DMForm {
@@ -105,16 +106,22 @@ QString CommitBillNumber(Db::Connection &db, const QString &billKind, const QStr
 
     const QString op = FormDM->SessionOperator.Code;
     const QString day = dateText();
-    const Db::Params key{op, billKind, day};
     QString result = number;
 
-    Db::Transaction tx(db);
-    ensureDayRow(db, billKind);
-    // Locks the day's row (the file kind's transaction holds the whole database) until the
-    // caller's transaction ends: a second save of this operator and kind waits here and then
-    // reads what the first one stored.
-    db.exec(QStringLiteral("update GG_LSH set LSH=coalesce(LSH,0) where YGBM=? and DJLX=? and RQ=?"), key);
-    const int last = db.scalar(QStringLiteral("select LSH from GG_LSH where YGBM=? and DJLX=? and RQ=?"), key).toInt();
+    // A failure here fails the caller's transaction as a whole: no savepoint of its own inside
+    // one, a transaction of its own outside.
+    std::optional<Db::Transaction> own;
+    if (db.transactionDepth() == 0)
+        own.emplace(db);
+    // Makes the day's row current (another day's serial starts again from 0, a row another
+    // connection stored for today is kept) and locks it (the file kind's transaction holds the
+    // whole database) until the caller's transaction ends: a second save of this operator and
+    // kind waits here and then reads what the first one stored.
+    int last = 0;
+    db.scan(QStringLiteral("insert into GG_LSH(YGBM,DJLX,RQ,LSH) values(?,?,?,0) on conflict(YGBM,DJLX) do update set "
+                           "RQ=excluded.RQ,LSH=case when GG_LSH.RQ=excluded.RQ then coalesce(GG_LSH.LSH,0) else 0 end "
+                           "returning LSH"),
+            {op, billKind, day}, [&last](const Db::RawRow &r) { last = int(r.number(0)); });
 
     const QString prefix = todayPrefix();
     if (number.size() == prefix.size() + 4 && number.startsWith(prefix) && allDigits(tail) && last >= serial) {
@@ -130,9 +137,13 @@ QString CommitBillNumber(Db::Connection &db, const QString &billKind, const QStr
             result = prefix + serialText(next);
         }
     }
-    db.exec(QStringLiteral("update GG_LSH set LSH=? where YGBM=? and DJLX=? and RQ=? and coalesce(LSH,0)<?"),
-            {serial, op, billKind, day, serial});
-    tx.commit();
+    // The serial only moves forward: at or below the one the locked row holds, nothing to store.
+    // Nothing reads what the store answers: on the server it goes with the bill's next statement.
+    if (serial > last)
+        db.execDeferred(QStringLiteral("update GG_LSH set LSH=? where YGBM=? and DJLX=? and RQ=? and coalesce(LSH,0)<?"),
+                {serial, op, billKind, day, serial});
+    if (own)
+        own->commit();
     return result;
 }
 

@@ -381,8 +381,10 @@ void BillRowSet::write(Db::Connection &db, const QString &kind, const QString &n
     const QString where = QStringLiteral(" where ") + keyCondition(d);
 
     // Deletes first, so that a row removed and one added under the same key do not collide.
+    // Deletes and inserts answer nothing the save reads: on the server they go with the next
+    // statement that answers, or the commit.
     for (const QVector<QVariant> &key : m_deleted)
-        db.exec(QStringLiteral("delete from ") + m_table.name + where, key);
+        db.execDeferred(QStringLiteral("delete from ") + m_table.name + where, key);
 
     for (const Record &r : m_rows) {
         if (r.inserted || r.changed.count(true) == 0)
@@ -402,12 +404,33 @@ void BillRowSet::write(Db::Connection &db, const QString &kind, const QString &n
             throw Db::Error(kRowGone);
     }
 
+    // A run of inserted rows with the same fields is one insert of many rows, as long as its
+    // values stay within the least number the file kind binds in one statement.
+    constexpr qsizetype kMostValues = 999;
     const int billCol = columnOf(m_table.billColumn);
     const int kindCol = m_table.kindColumn.isEmpty() ? -1 : columnOf(m_table.kindColumn);
+    QStringList runNames;
+    Db::Params runParams;
+    int runRows = 0;
+    const auto flush = [&] {
+        if (runRows == 0)
+            return;
+        QString row = QStringLiteral("(?");
+        for (qsizetype c = 1; c < runNames.size(); ++c)
+            row += QStringLiteral(",?");
+        row += QLatin1Char(')');
+        QString sql = QStringLiteral("insert into ") + m_table.name + QStringLiteral("(") + runNames.join(QLatin1Char(','))
+                      + QStringLiteral(") values") + row;
+        for (int r = 1; r < runRows; ++r)
+            sql += QLatin1Char(',') + row;
+        db.execDeferred(sql, runParams);
+        runParams.clear();
+        runRows = 0;
+    };
     for (const Record &r : m_rows) {
         if (!r.inserted)
             continue;
-        QStringList names, marks;
+        QStringList names;
         Db::Params params;
         for (int c = 0; c < m_columns.size(); ++c) {
             QVariant v = r.values[c];
@@ -418,13 +441,16 @@ void BillRowSet::write(Db::Connection &db, const QString &kind, const QString &n
             if (isNullValue(v))
                 continue;
             names << d.ident(m_columns[c]);
-            marks << QStringLiteral("?");
             params << v;
         }
-        db.exec(QStringLiteral("insert into ") + m_table.name + QStringLiteral("(") + names.join(QLatin1Char(','))
-                    + QStringLiteral(") values(") + marks.join(QLatin1Char(',')) + QStringLiteral(")"),
-                params);
+        if (runRows > 0 && (names != runNames || runParams.size() + params.size() > kMostValues))
+            flush();
+        if (runRows == 0)
+            runNames = names;
+        runParams << params;
+        ++runRows;
     }
+    flush();
 }
 
 void BillRowSet::acceptWritten(const QString &number)

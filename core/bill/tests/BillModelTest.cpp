@@ -4,6 +4,7 @@
 #include "TestEnv.h"
 #include "TestBillKind.h"
 
+#include "BillDepartment.h"
 #include "BillModel.h"
 #include "BillNumbers.h"
 #include "BillState.h"
@@ -174,6 +175,70 @@ TEST_P(BillModelTest, ASaveWritesEveryDatasetInOneTransaction)
               1);
     EXPECT_EQ(count("select count(*) from YB_JSXX where DJLX='TST' and DJID=?", {id}), 1);
     EXPECT_EQ(storedSerial(), 1);
+}
+
+// Inserted rows are written in runs of the same fields, each run split where its values would
+// pass what the file kind binds in one statement: a row without a field still takes the table's
+// default, one with it keeps its value, and every row arrives once.
+TEST_P(BillModelTest, InsertedRowsKeepTheirFieldsAndTheDefaultsOfTheOthers)
+{
+    db().exec("create table TST_ROWS(ID varchar(16) not null,XH int not null,A varchar(10) default 'D',"
+              "B numeric(18,2),C varchar(10),D varchar(10),E varchar(10),F varchar(10),G varchar(10),"
+              "H varchar(10),primary key(ID,XH))");
+    BillRowSet rows;
+    rows.setTable({"TST_ROWS"});
+    rows.openEmpty(db());
+    constexpr int kRows = 260; // 10 values each: more than one statement's worth
+    for (int i = 1; i <= kRows; ++i) {
+        const int row = rows.appendRow();
+        rows.setValue(row, "XH", i);
+        if (i % 7 != 3)
+            rows.setValue(row, "A", QString("A%1").arg(i));
+        rows.setValue(row, "B", i / 4.0);
+        for (const char *field : {"C", "D", "E", "F", "G", "H"})
+            rows.setValue(row, field, QString(field) + QString::number(i));
+    }
+    {
+        Db::Transaction tx(db());
+        rows.write(db(), {}, "R1");
+        tx.commit();
+    }
+    EXPECT_EQ(count("select count(*) from TST_ROWS where ID='R1'"), kRows);
+    EXPECT_EQ(count("select count(*) from TST_ROWS where A='D'"), (kRows - 3) / 7 + 1);
+    for (int i : {1, 3, 10, 99, 100, 101, 199, 200, 260}) {
+        const Db::Row r = db().first("select A,B,C,H from TST_ROWS where ID='R1' and XH=?", {i});
+        ASSERT_EQ(r.count(), 4) << i;
+        EXPECT_EQ(r.text("A"), i % 7 == 3 ? QString("D") : QString("A%1").arg(i)) << i;
+        EXPECT_DOUBLE_EQ(r.number("B"), i / 4.0) << i;
+        EXPECT_EQ(r.text("C"), QString("C%1").arg(i)) << i;
+        EXPECT_EQ(r.text("H"), QString("H%1").arg(i)) << i;
+    }
+}
+
+// The department a bill names and the one whose stock it moves: a clinic's is its FL, any other
+// department's its own; with the stock, that one's name and business scope.
+TEST_P(BillModelTest, TheBillsDepartmentNamesTheDepartmentWhoseStockItMoves)
+{
+    db().exec("insert into BM_BM(BM,MC,LX,FL,JYFW) values('S1','一店','门店','*','中药'),('K1','内科','科室','S1','西药'),"
+              "('K2','外科','科室',null,'西药'),('K3','儿科','科室','S9',null)");
+    struct Case {
+        QString department, name, stockCode, stockName, scope;
+    };
+    for (const Case &c : {Case{"S1", "一店", "S1", "一店", "中药"}, Case{"K1", "内科", "S1", "一店", "中药"},
+                          Case{"K2", "外科", "", "", ""}, Case{"K3", "儿科", "S9", "", ""},
+                          Case{"X9", "", "X9", "", ""}}) {
+        auto m = model();
+        ASSERT_TRUE(m->addNew());
+        m->header().setValue(0, "BMBM", c.department);
+        m->header().setValue(0, "BMMC", QString());
+        for (const bool withStock : {false, true}) {
+            const BillDepartment d = ReadBillDepartment(*m, withStock);
+            EXPECT_EQ(m->header().text("BMMC"), c.name) << c.department.toStdString();
+            EXPECT_EQ(d.stockCode, c.stockCode) << c.department.toStdString();
+            EXPECT_EQ(d.stockName, withStock ? c.stockName : QString()) << c.department.toStdString();
+            EXPECT_EQ(d.scope, withStock ? c.scope : QString()) << c.department.toStdString();
+        }
+    }
 }
 
 TEST_P(BillModelTest, ASaveAfterTheDaysSerialsAreUsedUpSaysSoAndWritesNothing)
