@@ -80,8 +80,12 @@ BillKind PurchaseReturn::Kind()
     // The audit asks nothing of the stored bill and the posting reads the bill in memory: a save
     // of the header alone goes with the posting's guarded statement, in its transaction.
     k.questionsBeforeSave = true;
+    k.readWithGuard = [](BillModel &m) {
+        return StockPosting::StockDepartmentRead(m.header().value(0, S("BMBM")).toString().trimmed());
+    };
     k.post = [](const BillPosting &p) {
-        const std::optional<Balances> left = Post(p.db, p.bill.header(), p.bill.lines(), p.audit);
+        const std::optional<Balances> left =
+            Post(p.db, p.bill.header(), p.bill.lines(), p.audit, StockPosting::Rules::current(), p.guardRead);
         if (PurchaseReturn *r = of(p.bill))
             r->m_postedBalances = left ? std::optional<PostedBalances>(PostedBalances{p.audit, *left}) : std::nullopt;
     };
@@ -1016,10 +1020,13 @@ bool PurchaseReturn::linesIncomplete(bool auditing)
 
 // ---- posting ----------------------------------------------------------------------------------
 
-std::optional<PurchaseReturn::Balances> PurchaseReturn::Post(Db::Connection &db, RowSet &header, const RowSet &lines, bool audit, const StockPosting::Rules &rules)
+std::optional<PurchaseReturn::Balances> PurchaseReturn::Post(Db::Connection &db, RowSet &header, const RowSet &lines, bool audit,
+                                                             const StockPosting::Rules &rules,
+                                                             const std::optional<QString> &stockDepartment)
 {
     const QString billId = header.value(0, S("ID")).toString();
-    const QString department = StockPosting::StockDepartment(db, header.value(0, S("BMBM")).toString().trimmed());
+    const QString department = stockDepartment ? *stockDepartment
+                                               : StockPosting::StockDepartment(db, header.value(0, S("BMBM")).toString().trimmed());
     const QString word = audit ? QStringLiteral("审核通过") : QStringLiteral("取消审核");
     std::vector<StockPosting::StockMove> moves;
     for (int row = lines.rowCount() - 1; row >= 0; --row) {

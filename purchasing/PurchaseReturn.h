@@ -130,9 +130,11 @@ public:
     /// Inside the caller's transaction: every line kept in stock out of (audit) or back into its
     /// stock row at the line's amount, the codes, the supplier's receivable; SHR and SH set.
     /// Throws Db::Error to refuse (a stock row going negative, a database error). Returns the
-    /// supplier's balances as the posting left them; none when it moved none.
+    /// supplier's balances as the posting left them; none when it moved none. `stockDepartment`:
+    /// the header department's stock department when the caller has read it.
     static std::optional<Balances> Post(Db::Connection &db, RowSet &header, const RowSet &lines, bool audit,
-                                        const StockPosting::Rules &rules = StockPosting::Rules::current());
+                                        const StockPosting::Rules &rules = StockPosting::Rules::current(),
+                                        const std::optional<QString> &stockDepartment = std::nullopt);
 
     // Printing.
 

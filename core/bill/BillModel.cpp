@@ -494,8 +494,10 @@ bool BillModel::stateChangedElsewhere()
 // The first statement of every transaction that changes a stored bill: it sets `assignments`
 // only while the header still holds the state loaded, and takes the header's row lock (the file
 // kind's IMMEDIATE transaction holds the whole database), so a second user's change of the same
-// bill waits here and then finds the state moved on. Returns the rows it changed.
-int BillModel::guardedUpdate(const QList<QPair<QString, QVariant>> &assignments, const QString &extraCondition)
+// bill waits here and then finds the state moved on. Returns the rows it changed. With `read`
+// (a scalar subquery and its values) the same statement reads it into `readValue`.
+int BillModel::guardedUpdate(const QList<QPair<QString, QVariant>> &assignments, const QString &extraCondition,
+                             const QPair<QString, QVariantList> *read, std::optional<QString> *readValue)
 {
     const Db::Dialect &d = m_db->dialect();
     QStringList sets;
@@ -516,7 +518,16 @@ int BillModel::guardedUpdate(const QList<QPair<QString, QVariant>> &assignments,
     }
     if (!extraCondition.isEmpty())
         sql += QStringLiteral(" and ") + extraCondition;
-    return m_db->exec(sql, params);
+    if (!read)
+        return m_db->exec(sql, params);
+    int guarded = 0;
+    m_db->scan(QStringLiteral("with g as (") + sql + QStringLiteral(" returning 1) select (select count(*) from g),")
+                   + read->first,
+               params + read->second, [&](const Db::RawRow &r) {
+                   guarded = int(r.number(0));
+                   *readValue = r.isNull(1) ? QString() : r.text(1);
+               });
+    return guarded;
 }
 
 // After a guard found no row: the message of what moved on. Run after the rollback.
@@ -819,7 +830,11 @@ bool BillModel::runPosting(bool audit, const QList<QPair<QString, QVariant>> &sa
         state << qMakePair(QStringLiteral("SH"), QVariant(flag));
         if (m_header.hasColumn(QStringLiteral("SHR")))
             state << qMakePair(QStringLiteral("SHR"), QVariant(auditor));
-        if (guardedUpdate(state, settlementCondition) != 1) {
+        std::optional<QString> guardRead;
+        QPair<QString, QVariantList> read;
+        if (m_kind.readWithGuard && m_db->kind() == Db::Kind::PostgreSQL)
+            read = m_kind.readWithGuard(*this);
+        if (guardedUpdate(state, settlementCondition, read.first.isEmpty() ? nullptr : &read, &guardRead) != 1) {
             tx.rollback();
             prompter().warn(guardRefusal(settled.isEmpty() ? QString() : kSettledElsewhere), kCaption);
             return false;
@@ -832,7 +847,7 @@ bool BillModel::runPosting(bool audit, const QList<QPair<QString, QVariant>> &sa
         // The guard has stored these: the header's write after the posting leaves them out.
         m_header.markStored(0, stored);
         if (m_kind.post)
-            m_kind.post(BillPosting{*m_db, *this, audit});
+            m_kind.post(BillPosting{*m_db, *this, audit, guardRead});
         m_header.write(*m_db, m_kind.code, number);
         writeDependents(number);
         if (audit && m_kind.postRemote)

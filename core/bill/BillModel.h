@@ -170,7 +170,8 @@ private:
     /// `saved`: header fields of the audit's save, set by the posting's guarded statement.
     bool runPosting(bool audit, const QList<QPair<QString, QVariant>> &saved = {});
     bool stateChangedElsewhere();
-    int guardedUpdate(const QList<QPair<QString, QVariant>> &assignments, const QString &extraCondition);
+    int guardedUpdate(const QList<QPair<QString, QVariant>> &assignments, const QString &extraCondition,
+                      const QPair<QString, QVariantList> *read = nullptr, std::optional<QString> *readValue = nullptr);
     QString guardRefusal(const QString &settlementMessage);
     void writeDependents(const QString &number);
     void acceptAll(const QString &number);

@@ -173,6 +173,22 @@ TEST_P(StocktakingTest, CountsBelowAndAboveTheBookPostExactlyTheirDifferencesAtC
     EXPECT_DOUBLE_EQ(db().scalar("select sum(KCJE) from KC_KCDTB").toDouble(), before);
 }
 
+TEST_P(StocktakingTest, AClinicsBillCountsAndPostsTheStockOfItsParent)
+{
+    db().exec("insert into BM_BM(BM,MC,LX,FL,QY_FLAG) values('0103','内科','科室','01','T')");
+    addStock("A1", "E1", 10, 2);
+    auto bill = newBill();
+    bill->header().setValue(0, "BMBM", "0103");
+    ASSERT_TRUE(Stocktaking::GenerateFromStock(*bill, {}));
+    ASSERT_EQ(bill->lines().rowCount(), 1);
+    bill->lines().edit(0, "SPSL", "7");
+    ASSERT_TRUE(bill->audit()) << prompter().last().toStdString();
+    EXPECT_DOUBLE_EQ(stock("A1", "E1").number("KCSL"), 7);
+    EXPECT_EQ(db().scalar("select count(*) from KC_KCDTB where BMBM='0103'").toInt(), 0);
+    ASSERT_TRUE(bill->unaudit()) << prompter().last().toStdString();
+    EXPECT_DOUBLE_EQ(stock("A1", "E1").number("KCSL"), 10);
+}
+
 TEST_P(StocktakingTest, ABookChangedSinceTheCountRefusesTheAuditWhileTheRecheckIsOn)
 {
     addStock("A1", "E1", 10, 2);
