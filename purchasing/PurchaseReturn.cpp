@@ -48,6 +48,7 @@ BillKind PurchaseReturn::Kind()
     k.code = kKind;
     k.caption = QStringLiteral("采购退货单");
     k.hasSettlement = true;
+    k.summaryTemplate = kKind;
     // With GSP enforcement a return is audited only in the approval centre's review.
     k.approvalCentre = true;
     k.priceSide = PriceChain::Side::Purchase;
@@ -962,7 +963,6 @@ bool PurchaseReturn::headerIncomplete()
 bool PurchaseReturn::linesIncomplete(bool auditing)
 {
     BillRowSet &lines = m_model.lines();
-    BillRowSet &h = m_model.header();
     if (m_model.isAudited())
         return false;
     const bool codesNeeded = FormDM->GlobalSettings.JG_NEED;
@@ -1011,7 +1011,7 @@ bool PurchaseReturn::linesIncomplete(bool auditing)
     if (auditing)
         return false;
     try {
-        DMForm::FillSummaryFromTemplate(kKind, h, cell(lines, 0, "YPMC"));
+        m_model.fillSummaryFromTemplate(cell(lines, 0, "YPMC"));
     } catch (const Db::Error &) {
         // The summary is a convenience; the save goes on without it.
     }

@@ -144,7 +144,7 @@ bool checkLines(BillModel &bill)
         }
         lines.setValue(row, S("NB"), row + 1);
         if (row == 0)
-            DMForm::FillSummaryFromTemplate(bill.connection(), S("PDD"), bill.header(), lines.value(0, S("YPMC")).toString());
+            bill.fillSummaryFromTemplate(lines.value(0, S("YPMC")).toString());
         ++row;
     }
     return BLL_2::WarnIf(lines.rowCount() == 0, S("还没有填写盘点药品明细呢！"));
@@ -262,6 +262,7 @@ BillKind Kind()
     k.totals = totals;
     k.afterOpen = totals;
     k.checkSave = checkSave;
+    k.summaryTemplate = S("PDD");
     k.readWithGuard = [](BillModel &m) { return StockPosting::StockDepartmentRead(text(m.header(), 0, S("BMBM"))); };
     StockBills::UploadOnSilentSave(k);
     k.checkAudit = [](BillModel &m, bool audit) {

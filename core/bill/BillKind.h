@@ -146,6 +146,10 @@ struct BillKind {
     /// read by the state guard's statement: a scalar subquery and its values. The posting finds
     /// it in BillPosting::guardRead, one round trip fewer; on the file kind it reads it itself.
     std::function<QPair<QString, QVariantList>(BillModel &)> readWithGuard;
+    /// The summary template the save's checks fill the summary from (DMForm::FillSummaryFromTemplate's
+    /// kind, through BillModel::fillSummaryFromTemplate): a stored bill's save reads it with its
+    /// state check, one read fewer.
+    QString summaryTemplate;
     /// A failure of the audit or un-audit write is shown as the bare error (as a handler's
     /// error report shows it) instead of "<word>失败！原因：…".
     bool postingFailureAsError = false;

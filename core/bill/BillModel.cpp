@@ -399,6 +399,14 @@ int BillModel::appendLine() { return m_lines.isOpen() ? m_lines.appendRow() : -1
 
 bool BillModel::removeLine(int row) { return m_lines.removeRow(row); }
 
+void BillModel::fillSummaryFromTemplate(const QString &extra)
+{
+    if (m_summaryName)
+        DMForm::FillSummaryFromName(*m_summaryName, m_header, extra);
+    else
+        DMForm::FillSummaryFromTemplate(*m_db, m_kind.summaryTemplate, m_header, extra);
+}
+
 bool BillModel::quantityLinesRefused(const QString &summaryKind)
 {
     const QString drug = QStringLiteral("YPBM"), quantity = QStringLiteral("SL"), number = QStringLiteral("NB");
@@ -481,10 +489,15 @@ int BillModel::freeLineSerial(int nb) const
 
 // ---- the state guard ----------------------------------------------------------------------
 
-bool BillModel::stateChangedElsewhere()
+bool BillModel::stateChangedElsewhere(bool withSummary)
 {
+    // The save's checks take the summary template's name from this read.
+    QPair<QString, QVariantList> summary;
+    if (withSummary && !m_kind.summaryTemplate.isEmpty())
+        summary = {DMForm::SummaryTemplateSubquery(*m_db), {DMForm::SummaryTemplatePattern(m_kind.summaryTemplate)}};
     const QString changed = BLL_2::ChangedGuardColumn(*m_db, m_kind.headerTable(), billId(), m_header,
-                                                      m_kind.effectiveGuardColumns(), false);
+                                                      m_kind.effectiveGuardColumns(), false,
+                                                      summary.first.isEmpty() ? nullptr : &summary, &m_summaryName);
     if (changed.isEmpty())
         return false;
     prompter().warn(BLL_2::BillStateChangedMessage(changed), kCaption);
@@ -621,18 +634,23 @@ bool BillModel::saveChecks(bool silent, bool forAudit)
         return false;
     m_silentSave = silent;
     m_auditSave = forAudit;
-    try {
-        if (m_state == State::Stored && stateChangedElsewhere())
+    m_summaryName.reset();
+    const bool passed = [&] {
+        try {
+            if (m_state == State::Stored && stateChangedElsewhere(true))
+                return false;
+            if (m_kind.checkSave && m_kind.checkSave(*this))
+                return false;
+            if (forAudit && m_kind.checkAuditSave && m_kind.checkAuditSave(*this))
+                return false;
+        } catch (const std::exception &e) {
+            failWithReason(QStringLiteral("保存失败！"), errorText(e));
             return false;
-        if (m_kind.checkSave && m_kind.checkSave(*this))
-            return false;
-        if (forAudit && m_kind.checkAuditSave && m_kind.checkAuditSave(*this))
-            return false;
-    } catch (const std::exception &e) {
-        failWithReason(QStringLiteral("保存失败！"), errorText(e));
-        return false;
-    }
-    return true;
+        }
+        return true;
+    }();
+    m_summaryName.reset();
+    return passed;
 }
 
 QList<QPair<QString, QVariant>> BillModel::headerChanges() const
