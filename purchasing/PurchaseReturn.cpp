@@ -16,6 +16,8 @@
 
 #include <QFile>
 
+#include <utility>
+
 namespace {
 
 const QString kKind = QStringLiteral("THD");
@@ -46,6 +48,7 @@ BillKind PurchaseReturn::Kind()
     k.code = kKind;
     k.caption = QStringLiteral("采购退货单");
     k.hasSettlement = true;
+    k.summaryTemplate = kKind;
     // With GSP enforcement a return is audited only in the approval centre's review.
     k.approvalCentre = true;
     k.priceSide = PriceChain::Side::Purchase;
@@ -78,7 +81,15 @@ BillKind PurchaseReturn::Kind()
     // The audit asks nothing of the stored bill and the posting reads the bill in memory: a save
     // of the header alone goes with the posting's guarded statement, in its transaction.
     k.questionsBeforeSave = true;
-    k.post = [](const BillPosting &p) { Post(p.db, p.bill.header(), p.bill.lines(), p.audit); };
+    k.readWithGuard = [](BillModel &m) {
+        return StockPosting::StockDepartmentRead(m.header().value(0, S("BMBM")).toString().trimmed());
+    };
+    k.post = [](const BillPosting &p) {
+        const std::optional<Balances> left =
+            Post(p.db, p.bill.header(), p.bill.lines(), p.audit, StockPosting::Rules::current(), p.guardRead);
+        if (PurchaseReturn *r = of(p.bill))
+            r->m_postedBalances = left ? std::optional<PostedBalances>(PostedBalances{p.audit, *left}) : std::nullopt;
+    };
     k.print = [](BillModel &m) {
         PurchaseReturn *r = of(m);
         if (!r || !r->m_services.printDocument)
@@ -111,8 +122,15 @@ PurchaseReturn::PurchaseReturn(BillModel &model, Services services)
         m_invoiceKind = qBound(0, FormDM->DefaultIni->ReadInteger(kKind, S("PJLX"), 0), 2);
     // The supplier's balances moved with a posting (or stayed, when it failed).
     connect(&m_model, &BillModel::stateChanged, this, [this] {
+        // A posting that committed returned them as it left them; one that failed left the bill
+        // in its state before.
+        const std::optional<PostedBalances> posted = std::exchange(m_postedBalances, std::nullopt);
         if (!m_model.isOpen() || m_model.isNew())
             return;
+        if (posted && posted->audit == m_model.isAudited()) {
+            takeBalances(posted->balances);
+            return;
+        }
         try {
             readBalances(m_model.connection().first(S("select * from BM_WLDW where BM=?"), {m_model.header().text(S("DWBM"))}));
         } catch (const Db::Error &) {
@@ -149,6 +167,7 @@ void PurchaseReturn::opened()
 {
     BillRowSet &h = m_model.header();
     m_balances = {};
+    m_postedBalances.reset();
     m_lastWarehouseCode.clear();
     m_lastWarehouseName.clear();
     m_lastCode.clear();
@@ -174,12 +193,18 @@ void PurchaseReturn::opened()
 
 void PurchaseReturn::readBalances(const Db::Row &supplier)
 {
-    m_balances = {};
-    if (supplier.count() == 0 || DMForm::LacksOtherRight(false, S("SEE_CB")))
+    if (supplier.count() == 0) {
+        m_balances = {};
         return;
-    m_balances.advance = col(supplier, "YUFYE").toDouble();
-    m_balances.payable = col(supplier, "YINFYE").toDouble();
-    m_balances.receivable = col(supplier, "YINSYE").toDouble();
+    }
+    takeBalances({col(supplier, "YUFYE").toDouble(), col(supplier, "YINFYE").toDouble(), col(supplier, "YINSYE").toDouble()});
+}
+
+void PurchaseReturn::takeBalances(const Balances &balances)
+{
+    m_balances = {};
+    if (!DMForm::LacksOtherRight(false, S("SEE_CB")))
+        m_balances = balances;
 }
 
 bool PurchaseReturn::applySupplier(const QString &rawText, bool typed)
@@ -938,7 +963,6 @@ bool PurchaseReturn::headerIncomplete()
 bool PurchaseReturn::linesIncomplete(bool auditing)
 {
     BillRowSet &lines = m_model.lines();
-    BillRowSet &h = m_model.header();
     if (m_model.isAudited())
         return false;
     const bool codesNeeded = FormDM->GlobalSettings.JG_NEED;
@@ -987,7 +1011,7 @@ bool PurchaseReturn::linesIncomplete(bool auditing)
     if (auditing)
         return false;
     try {
-        DMForm::FillSummaryFromTemplate(kKind, h, cell(lines, 0, "YPMC"));
+        m_model.fillSummaryFromTemplate(cell(lines, 0, "YPMC"));
     } catch (const Db::Error &) {
         // The summary is a convenience; the save goes on without it.
     }
@@ -996,10 +1020,13 @@ bool PurchaseReturn::linesIncomplete(bool auditing)
 
 // ---- posting ----------------------------------------------------------------------------------
 
-void PurchaseReturn::Post(Db::Connection &db, RowSet &header, const RowSet &lines, bool audit, const StockPosting::Rules &rules)
+std::optional<PurchaseReturn::Balances> PurchaseReturn::Post(Db::Connection &db, RowSet &header, const RowSet &lines, bool audit,
+                                                             const StockPosting::Rules &rules,
+                                                             const std::optional<QString> &stockDepartment)
 {
     const QString billId = header.value(0, S("ID")).toString();
-    const QString department = StockPosting::StockDepartment(db, header.value(0, S("BMBM")).toString().trimmed());
+    const QString department = stockDepartment ? *stockDepartment
+                                               : StockPosting::StockDepartment(db, header.value(0, S("BMBM")).toString().trimmed());
     const QString word = audit ? QStringLiteral("审核通过") : QStringLiteral("取消审核");
     std::vector<StockPosting::StockMove> moves;
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
@@ -1013,10 +1040,27 @@ void PurchaseReturn::Post(Db::Connection &db, RowSet &header, const RowSet &line
         moves.push_back(std::move(move));
     }
     StockPosting::PostLines(db, moves, !audit, word, rules);
-    SupervisionCodes::SetAudited(db, kKind, billId, audit);
-    DMForm::UpdatePartnerBalance(db, header.value(0, S("DWBM")).toString(), S("YINSYE"), audit, header.value(0, S("WJS")).toDouble());
+    std::optional<Balances> left;
+    const double amount = header.value(0, S("WJS")).toDouble();
+    if (amount == 0) {
+        SupervisionCodes::SetAudited(db, kKind, billId, audit);
+    } else {
+        // The receivable's update returns the balances the window shows, which it would read
+        // again after the commit; on the server the codes are set by the same statement.
+        const auto update = DMForm::PartnerBalanceUpdate(db, header.value(0, S("DWBM")).toString(), S("YINSYE"), audit, amount);
+        QString sql = update.first + S(" returning YUFYE,YINFYE,YINSYE");
+        Db::Params params = update.second;
+        if (db.kind() == Db::Kind::PostgreSQL) {
+            sql = S("with c as (update JG_JGDTB set SH=? where DJLX=? and DJID=?) ") + sql;
+            params = Db::Params{audit ? S("T") : S("F"), kKind, billId} + params;
+        } else {
+            SupervisionCodes::SetAudited(db, kKind, billId, audit);
+        }
+        db.scan(sql, params, [&left](const Db::RawRow &r) { left = Balances{r.number(0), r.number(1), r.number(2)}; });
+    }
     header.setValue(0, S("SHR"), FormDM ? FormDM->SessionOperator.Name : QString());
     header.setValue(0, S("SH"), audit ? S("T") : S("F"));
+    return left;
 }
 
 // ---- printing ---------------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class PurchaseReturn : public QObject {
     Q_OBJECT
@@ -128,9 +129,12 @@ public:
 
     /// Inside the caller's transaction: every line kept in stock out of (audit) or back into its
     /// stock row at the line's amount, the codes, the supplier's receivable; SHR and SH set.
-    /// Throws Db::Error to refuse (a stock row going negative, a database error).
-    static void Post(Db::Connection &db, RowSet &header, const RowSet &lines, bool audit,
-                     const StockPosting::Rules &rules = StockPosting::Rules::current());
+    /// Throws Db::Error to refuse (a stock row going negative, a database error). Returns the
+    /// supplier's balances as the posting left them; none when it moved none. `stockDepartment`:
+    /// the header department's stock department when the caller has read it.
+    static std::optional<Balances> Post(Db::Connection &db, RowSet &header, const RowSet &lines, bool audit,
+                                        const StockPosting::Rules &rules = StockPosting::Rules::current(),
+                                        const std::optional<QString> &stockDepartment = std::nullopt);
 
     // Printing.
 
@@ -143,6 +147,7 @@ public:
 private:
     void opened();
     void readBalances(const Db::Row &supplier);
+    void takeBalances(const Balances &balances);
     bool departmentFilled();
     bool drugFilled(int row);
     void repriceLines();
@@ -168,4 +173,10 @@ private:
     int m_invoiceKind = 0;
     bool m_lastSupplierPrices = false;
     Balances m_balances;
+    /// The balances the last posting left, for the window to show once it has committed.
+    struct PostedBalances {
+        bool audit = false;
+        Balances balances;
+    };
+    std::optional<PostedBalances> m_postedBalances;
 };

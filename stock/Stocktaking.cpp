@@ -144,7 +144,7 @@ bool checkLines(BillModel &bill)
         }
         lines.setValue(row, S("NB"), row + 1);
         if (row == 0)
-            DMForm::FillSummaryFromTemplate(bill.connection(), S("PDD"), bill.header(), lines.value(0, S("YPMC")).toString());
+            bill.fillSummaryFromTemplate(lines.value(0, S("YPMC")).toString());
         ++row;
     }
     return BLL_2::WarnIf(lines.rowCount() == 0, S("还没有填写盘点药品明细呢！"));
@@ -170,7 +170,7 @@ void post(const BillPosting &p)
 {
     BillRowSet &h = p.bill.header();
     BillRowSet &lines = p.bill.lines();
-    const QString dept = StockPosting::StockDepartment(p.db, text(h, 0, S("BMBM")));
+    const QString dept = p.guardRead ? *p.guardRead : StockPosting::StockDepartment(p.db, text(h, 0, S("BMBM")));
     const QString wh = text(h, 0, S("CKBM"));
     const QString warehouseName = h.value(0, S("CKMC")).toString();
     // The names once, not once a line: 200 lines are read for eight values each.
@@ -262,6 +262,8 @@ BillKind Kind()
     k.totals = totals;
     k.afterOpen = totals;
     k.checkSave = checkSave;
+    k.summaryTemplate = S("PDD");
+    k.readWithGuard = [](BillModel &m) { return StockPosting::StockDepartmentRead(text(m.header(), 0, S("BMBM"))); };
     StockBills::UploadOnSilentSave(k);
     k.checkAudit = [](BillModel &m, bool audit) {
         return !audit && BLL_2::WarnIf(text(m.header(), 0, S("ZT")) == QLatin1String("1"), S("该单正在进行盘点，不能取消审核！"));

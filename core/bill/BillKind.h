@@ -5,8 +5,10 @@
 
 #include "PriceChain.h"
 
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -22,6 +24,8 @@ struct BillPosting {
     Db::Connection &db;
     BillModel &bill;
     bool audit; ///< true: audit (post), false: un-audit (reverse)
+    /// What the kind's readWithGuard read with the state guard (the server); none otherwise.
+    std::optional<QString> guardRead = std::nullopt;
 };
 
 /// A header column that holds the number of the bill this one was made from, and that bill's
@@ -138,6 +142,14 @@ struct BillKind {
     /// codes on `db`. It asks nothing: it re-validates and throws Db::Error to refuse, which
     /// rolls everything back. Header, line and other fields it sets are written with it.
     std::function<void(const BillPosting &)> post;
+    /// On the server, a text the posting needs (the stock department of the bill's department)
+    /// read by the state guard's statement: a scalar subquery and its values. The posting finds
+    /// it in BillPosting::guardRead, one round trip fewer; on the file kind it reads it itself.
+    std::function<QPair<QString, QVariantList>(BillModel &)> readWithGuard;
+    /// The summary template the save's checks fill the summary from (DMForm::FillSummaryFromTemplate's
+    /// kind, through BillModel::fillSummaryFromTemplate): a stored bill's save reads it with its
+    /// state check, one read fewer.
+    QString summaryTemplate;
     /// A failure of the audit or un-audit write is shown as the bare error (as a handler's
     /// error report shows it) instead of "<word>失败！原因：…".
     bool postingFailureAsError = false;

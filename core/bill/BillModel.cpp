@@ -430,6 +430,14 @@ int BillModel::appendLine() { return m_lines.isOpen() ? m_lines.appendRow() : -1
 
 bool BillModel::removeLine(int row) { return m_lines.removeRow(row); }
 
+void BillModel::fillSummaryFromTemplate(const QString &extra)
+{
+    if (m_summaryName)
+        DMForm::FillSummaryFromName(*m_summaryName, m_header, extra);
+    else
+        DMForm::FillSummaryFromTemplate(*m_db, m_kind.summaryTemplate, m_header, extra);
+}
+
 bool BillModel::quantityLinesRefused(const QString &summaryKind)
 {
     const QString drug = QStringLiteral("YPBM"), quantity = QStringLiteral("SL"), number = QStringLiteral("NB");
@@ -512,10 +520,15 @@ int BillModel::freeLineSerial(int nb) const
 
 // ---- the state guard ----------------------------------------------------------------------
 
-bool BillModel::stateChangedElsewhere()
+bool BillModel::stateChangedElsewhere(bool withSummary)
 {
+    // The save's checks take the summary template's name from this read.
+    QPair<QString, QVariantList> summary;
+    if (withSummary && !m_kind.summaryTemplate.isEmpty())
+        summary = {DMForm::SummaryTemplateSubquery(*m_db), {DMForm::SummaryTemplatePattern(m_kind.summaryTemplate)}};
     const QString changed = BLL_2::ChangedGuardColumn(*m_db, m_kind.headerTable(), billId(), m_header,
-                                                      m_kind.effectiveGuardColumns(), false);
+                                                      m_kind.effectiveGuardColumns(), false,
+                                                      summary.first.isEmpty() ? nullptr : &summary, &m_summaryName);
     if (changed.isEmpty())
         return false;
     prompter().warn(BLL_2::BillStateChangedMessage(changed), kCaption);
@@ -525,8 +538,10 @@ bool BillModel::stateChangedElsewhere()
 // The first statement of every transaction that changes a stored bill: it sets `assignments`
 // only while the header still holds the state loaded, and takes the header's row lock (the file
 // kind's IMMEDIATE transaction holds the whole database), so a second user's change of the same
-// bill waits here and then finds the state moved on. Returns the rows it changed.
-int BillModel::guardedUpdate(const QList<QPair<QString, QVariant>> &assignments, const QString &extraCondition)
+// bill waits here and then finds the state moved on. Returns the rows it changed. With `read`
+// (a scalar subquery and its values) the same statement reads it into `readValue`.
+int BillModel::guardedUpdate(const QList<QPair<QString, QVariant>> &assignments, const QString &extraCondition,
+                             const QPair<QString, QVariantList> *read, std::optional<QString> *readValue)
 {
     const Db::Dialect &d = m_db->dialect();
     QStringList sets;
@@ -547,7 +562,16 @@ int BillModel::guardedUpdate(const QList<QPair<QString, QVariant>> &assignments,
     }
     if (!extraCondition.isEmpty())
         sql += QStringLiteral(" and ") + extraCondition;
-    return m_db->exec(sql, params);
+    if (!read)
+        return m_db->exec(sql, params);
+    int guarded = 0;
+    m_db->scan(QStringLiteral("with g as (") + sql + QStringLiteral(" returning 1) select (select count(*) from g),")
+                   + read->first,
+               params + read->second, [&](const Db::RawRow &r) {
+                   guarded = int(r.number(0));
+                   *readValue = r.isNull(1) ? QString() : r.text(1);
+               });
+    return guarded;
 }
 
 // After a guard found no row: the message of what moved on. Run after the rollback.
@@ -641,18 +665,23 @@ bool BillModel::saveChecks(bool silent, bool forAudit)
         return false;
     m_silentSave = silent;
     m_auditSave = forAudit;
-    try {
-        if (m_state == State::Stored && stateChangedElsewhere())
+    m_summaryName.reset();
+    const bool passed = [&] {
+        try {
+            if (m_state == State::Stored && stateChangedElsewhere(true))
+                return false;
+            if (m_kind.checkSave && m_kind.checkSave(*this))
+                return false;
+            if (forAudit && m_kind.checkAuditSave && m_kind.checkAuditSave(*this))
+                return false;
+        } catch (const std::exception &e) {
+            failWithReason(QStringLiteral("保存失败！"), errorText(e));
             return false;
-        if (m_kind.checkSave && m_kind.checkSave(*this))
-            return false;
-        if (forAudit && m_kind.checkAuditSave && m_kind.checkAuditSave(*this))
-            return false;
-    } catch (const std::exception &e) {
-        failWithReason(QStringLiteral("保存失败！"), errorText(e));
-        return false;
-    }
-    return true;
+        }
+        return true;
+    }();
+    m_summaryName.reset();
+    return passed;
 }
 
 QList<QPair<QString, QVariant>> BillModel::headerChanges() const
@@ -850,7 +879,11 @@ bool BillModel::runPosting(bool audit, const QList<QPair<QString, QVariant>> &sa
         state << qMakePair(QStringLiteral("SH"), QVariant(flag));
         if (m_header.hasColumn(QStringLiteral("SHR")))
             state << qMakePair(QStringLiteral("SHR"), QVariant(auditor));
-        if (guardedUpdate(state, settlementCondition) != 1) {
+        std::optional<QString> guardRead;
+        QPair<QString, QVariantList> read;
+        if (m_kind.readWithGuard && m_db->kind() == Db::Kind::PostgreSQL)
+            read = m_kind.readWithGuard(*this);
+        if (guardedUpdate(state, settlementCondition, read.first.isEmpty() ? nullptr : &read, &guardRead) != 1) {
             tx.rollback();
             prompter().warn(guardRefusal(settled.isEmpty() ? QString() : kSettledElsewhere), kCaption);
             return false;
@@ -863,7 +896,7 @@ bool BillModel::runPosting(bool audit, const QList<QPair<QString, QVariant>> &sa
         // The guard has stored these: the header's write after the posting leaves them out.
         m_header.markStored(0, stored);
         if (m_kind.post)
-            m_kind.post(BillPosting{*m_db, *this, audit});
+            m_kind.post(BillPosting{*m_db, *this, audit, guardRead});
         m_header.write(*m_db, m_kind.code, number);
         writeDependents(number);
         if (audit && m_kind.postRemote)

@@ -134,6 +134,9 @@ public:
     /// refused; then the summary from the `summaryKind` template (a read error leaves it). True
     /// refuses (message shown).
     bool quantityLinesRefused(const QString &summaryKind);
+    /// The header's summary from the kind's `summaryTemplate` and `extra` (FillSummaryFromTemplate):
+    /// during the save's checks the name read with the state check, else read now.
+    void fillSummaryFromTemplate(const QString &extra);
     /// What an operator's edit of `field` runs (the price chain, the kind's field hook, the
     /// totals), for a value a dialog has already stored in the line.
     void lineFieldChanged(int row, const QString &field);
@@ -168,8 +171,9 @@ private:
     void writeHeaderSave(const QList<QPair<QString, QVariant>> &changes);
     /// `saved`: header fields of the audit's save, set by the posting's guarded statement.
     bool runPosting(bool audit, const QList<QPair<QString, QVariant>> &saved = {});
-    bool stateChangedElsewhere();
-    int guardedUpdate(const QList<QPair<QString, QVariant>> &assignments, const QString &extraCondition);
+    bool stateChangedElsewhere(bool withSummary = false);
+    int guardedUpdate(const QList<QPair<QString, QVariant>> &assignments, const QString &extraCondition,
+                      const QPair<QString, QVariantList> *read = nullptr, std::optional<QString> *readValue = nullptr);
     QString guardRefusal(const QString &settlementMessage);
     void writeDependents(const QString &number);
     void acceptAll(const QString &number);
@@ -192,6 +196,7 @@ private:
     bool m_reviewMode = false;
     bool m_silentSave = false;
     bool m_auditSave = false;
+    std::optional<QVariant> m_summaryName; ///< during the save's checks: the template's name read with the state
     bool m_viewOnly = false;
     QVariantMap m_notes;
     QHash<QString, QString> m_savedSources; // source column -> the number stored with the bill

@@ -89,8 +89,11 @@ void BillRowSet::resolveColumns(Db::Connection &db)
     if (!m_columns.isEmpty())
         return;
     QStringList names = m_declared;
+    // A table's columns and key change only with the account set's definition: read once a
+    // session, not at every bill a new window opens.
     if (names.isEmpty()) {
-        names = db.columns(m_table.name);
+        names = db.kept(QStringLiteral("bill table columns|") + m_table.name, [&] { return QVariant(db.columns(m_table.name)); })
+                    .toStringList();
         if (names.isEmpty())
             throw Db::Error(QStringLiteral("对象名 '%1' 无效。").arg(m_table.name));
         for (const QString &c : names)
@@ -100,7 +103,8 @@ void BillRowSet::resolveColumns(Db::Connection &db)
         addColumn(c);
     QStringList keys = m_table.keyColumns;
     if (keys.isEmpty()) {
-        keys = primaryKeyOf(db, m_table.name);
+        keys = db.kept(QStringLiteral("bill table key|") + m_table.name, [&] { return QVariant(primaryKeyOf(db, m_table.name)); })
+                   .toStringList();
         if (keys.isEmpty())
             throw Db::Error(QStringLiteral("表 '%1' 没有主键。").arg(m_table.name));
     }

@@ -32,23 +32,34 @@ QString BillStateChangedMessage(const QString &column)
 }
 
 QString ChangedGuardColumn(Db::Connection &db, const QString &table, const QString &id, const RowSet &loaded,
-                           const QStringList &guardColumns, bool missingRowCounts)
+                           const QStringList &guardColumns, bool missingRowCounts,
+                           const QPair<QString, QVariantList> *read, std::optional<QVariant> *readValue)
 {
     QStringList select;
     for (const QString &c : guardColumns)
         select << db.dialect().checkedIdent(c);
+    Db::Params params;
+    if (read) {
+        select << read->first;
+        params = read->second;
+    }
+    params << id;
     // The guard columns are texts: compared as the library hands them over.
     bool found = false;
     QString changed;
     db.scan(QStringLiteral("select ") + select.join(QLatin1Char(',')) + QStringLiteral(" from ")
                 + db.dialect().checkedIdent(table) + QStringLiteral(" where ID=?"),
-            {id}, [&](const Db::RawRow &r) {
+            params, [&](const Db::RawRow &r) {
                 if (found)
                     return;
                 found = true;
                 for (int i = 0; i < guardColumns.size() && changed.isEmpty(); ++i)
                     if (r.text(i) != loaded.value(guardColumns[i]).toString())
                         changed = guardColumns[i];
+                if (read) {
+                    const int at = int(guardColumns.size());
+                    *readValue = r.isNull(at) ? QVariant() : QVariant(r.text(at));
+                }
             });
     if (!found)
         return missingRowCounts ? QStringLiteral("SH") : QString();

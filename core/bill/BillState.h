@@ -5,8 +5,13 @@
 
 #include "RowSet.h"
 
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <optional>
 
 namespace Db {
 class Connection;
@@ -26,9 +31,12 @@ QString BillStateChangedMessage(const QString &column);
 
 /// The first of `guardColumns` whose stored value in `table` (row `id`) differs, as text, from
 /// `loaded` (a null loaded value counts as empty). Empty when every column holds; "" is also
-/// returned when there is no such row and `missingRowCounts` is false, else "SH".
+/// returned when there is no such row and `missingRowCounts` is false, else "SH". With `read` (a
+/// scalar subquery and its values) the same statement reads it into `readValue` (a text or null;
+/// untouched when there is no such row).
 QString ChangedGuardColumn(Db::Connection &db, const QString &table, const QString &id, const RowSet &loaded,
-                           const QStringList &guardColumns, bool missingRowCounts);
+                           const QStringList &guardColumns, bool missingRowCounts,
+                           const QPair<QString, QVariantList> *read = nullptr, std::optional<QVariant> *readValue = nullptr);
 
 /// True, having shown the message (caption "提示：", warning), when the state of the bill in the
 /// open header (its `ID` row in kind + "_ZB") differs from the state loaded. A bill that is not

@@ -492,6 +492,13 @@ QString StockDepartment(Db::Connection &db, const QString &department)
     return BLL_2::StockDepartment(department, &row);
 }
 
+QPair<QString, QVariantList> StockDepartmentRead(const QString &department)
+{
+    // BLL_2::StockDepartment's rule; a department without its row is its own.
+    return {QStringLiteral("coalesce((select case when LX='科室' then coalesce(FL,'') else BM end from BM_BM where BM=?),?)"),
+            {department, department}};
+}
+
 CopiedColumns ReceiptCopies(const RowSet &header, const RowSet &lines, int row)
 {
     return ReceiptCopies(ReceiptHeaderCopies(header), lines, row);

@@ -110,6 +110,9 @@ QString NegativeStockMessage(const QString &actionWord, double availableBefore, 
 /// The department that holds the stock of a bill's department, read on `db` (a "科室" keeps its
 /// stock under its parent FL).
 QString StockDepartment(Db::Connection &db, const QString &department);
+/// StockDepartment as a scalar subquery with its values, for a statement that reads it beside
+/// its own work (the state guard's, BillKind::readWithGuard).
+QPair<QString, QVariantList> StockDepartmentRead(const QString &department);
 
 /// The columns a purchase receipt copies: DWBM, DWMC from the header; RKRQ and YHRQ the header's
 /// RQ; SCRQ, YXQX, YXQZ, HWBH, BZ from line `row`.

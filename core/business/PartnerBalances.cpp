@@ -70,13 +70,21 @@ bool UpdatePartnerBalance(Db::Connection &db, const QString &partnerCode, const 
         throw std::invalid_argument("partner balance: invalid column " + fieldName.toStdString());
     if (amount == 0)
         return false;
+    const auto update = PartnerBalanceUpdate(db, partnerCode, fieldName, add, amount);
+    return db.exec(update.first, update.second) > 0;
+}
+
+QPair<QString, QVariantList> PartnerBalanceUpdate(Db::Connection &db, const QString &partnerCode, const QString &fieldName,
+                                                  bool add, double amount)
+{
+    if (!kBalanceColumns.contains(fieldName))
+        throw std::invalid_argument("partner balance: invalid column " + fieldName.toStdString());
     const double change = add ? amount : -amount;
     const Stored stored(db);
     // SET expressions see the row as it was, so WLYE takes the changed balance with its change.
-    return db.exec(QStringLiteral("update BM_WLDW set %1=%2,WLYE=%3 where BM=?")
-                       .arg(fieldName, stored.moved(fieldName), stored.netBalance(fieldName)),
-                   {change, change, partnerCode})
-           > 0;
+    return {QStringLiteral("update BM_WLDW set %1=%2,WLYE=%3 where BM=?")
+                .arg(fieldName, stored.moved(fieldName), stored.netBalance(fieldName)),
+            {change, change, partnerCode}};
 }
 
 bool UpdatePartnerBalance(const QString &partnerCode, const QString &fieldName, bool add, double amount)

@@ -4,7 +4,9 @@
 // relative update inside the caller's transaction, so two audits of one partner at once both
 // count; the row stays locked until that transaction ends.
 
+#include <QPair>
 #include <QString>
+#include <QVariantList>
 
 namespace Db {
 class Connection;
@@ -27,6 +29,10 @@ namespace DMForm {
 bool UpdatePartnerBalance(Db::Connection &db, const QString &partnerCode, const QString &fieldName, bool add,
                           double amount);
 bool UpdatePartnerBalance(const QString &partnerCode, const QString &fieldName, bool add, double amount);
+/// UpdatePartnerBalance's statement (`amount` not 0) with its values, for a caller that runs it
+/// with a returning clause or beside another write.
+QPair<QString, QVariantList> PartnerBalanceUpdate(Db::Connection &db, const QString &partnerCode, const QString &fieldName,
+                                                  bool add, double amount);
 
 /// Applies a sale to a member's totals (`mode` other than 0) or takes it back (`mode` 0, an
 /// un-audit or a return): spending, points earned and redeemed, the points left (rounded to the

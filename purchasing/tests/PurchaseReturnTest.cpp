@@ -239,8 +239,11 @@ TEST_P(PurchaseReturnTest, AuditTakesTheStockOutAtTheLinesAmountAndRaisesTheRece
     typeDrug("Y002");
     header().edit(0, "XJS", "5");
     db().exec("insert into JG_JGDTB(DJLX,DJID,UID,CODE,ZT,SH) values('THD','T240305000101','U9','81234567890123456700',2,'F')");
+    db().exec("update BM_WLDW set YUFYE=7,YINFYE=3 where BM='G01'"); // shown as they stand, beside the receivable
     ASSERT_TRUE(model->audit()) << prompter().last().toStdString();
     EXPECT_EQ(prompter().last(), "审核通过成功！");
+    EXPECT_DOUBLE_EQ(back->balances().advance, 7);
+    EXPECT_DOUBLE_EQ(back->balances().payable, 3);
 
     const Db::Row b1 = stock("Y001", "B1");
     EXPECT_DOUBLE_EQ(b1.number("KCSL"), 0) << "exactly 0 passes";
@@ -271,6 +274,8 @@ TEST_P(PurchaseReturnTest, AuditTakesTheStockOutAtTheLinesAmountAndRaisesTheRece
     EXPECT_DOUBLE_EQ(stock("Y001", "B2").number("KCSL"), 8);
     EXPECT_DOUBLE_EQ(stock("Y001", "B2").number("KCJE"), 24);
     EXPECT_DOUBLE_EQ(receivable(), 0);
+    EXPECT_DOUBLE_EQ(back->balances().receivable, 0);
+    EXPECT_DOUBLE_EQ(back->balances().advance, 7);
     EXPECT_EQ(db().scalar("select SH from JG_JGDTB where DJLX='THD'").toString(), "F");
 }
 
@@ -291,6 +296,7 @@ TEST_P(PurchaseReturnTest, AnAuditLeavingStockBelowZeroRollsBackEveryLine)
     EXPECT_DOUBLE_EQ(stock("Y003", "C1").number("KCSL"), 3);
     EXPECT_EQ(db().scalar("select SH from THD_ZB").toString(), "F");
     EXPECT_DOUBLE_EQ(receivable(), 0);
+    EXPECT_DOUBLE_EQ(back->balances().receivable, 0);
 }
 
 TEST_P(PurchaseReturnTest, AHeaderEditedBeforeTheAuditIsStoredWhetherThePostingGoesThroughOrNot)

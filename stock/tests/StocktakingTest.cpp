@@ -173,6 +173,48 @@ TEST_P(StocktakingTest, CountsBelowAndAboveTheBookPostExactlyTheirDifferencesAtC
     EXPECT_DOUBLE_EQ(db().scalar("select sum(KCJE) from KC_KCDTB").toDouble(), before);
 }
 
+TEST_P(StocktakingTest, AClinicsBillCountsAndPostsTheStockOfItsParent)
+{
+    db().exec("insert into BM_BM(BM,MC,LX,FL,QY_FLAG) values('0103','内科','科室','01','T')");
+    addStock("A1", "E1", 10, 2);
+    auto bill = newBill();
+    bill->header().setValue(0, "BMBM", "0103");
+    ASSERT_TRUE(Stocktaking::GenerateFromStock(*bill, {}));
+    ASSERT_EQ(bill->lines().rowCount(), 1);
+    bill->lines().edit(0, "SPSL", "7");
+    ASSERT_TRUE(bill->audit()) << prompter().last().toStdString();
+    EXPECT_DOUBLE_EQ(stock("A1", "E1").number("KCSL"), 7);
+    EXPECT_EQ(db().scalar("select count(*) from KC_KCDTB where BMBM='0103'").toInt(), 0);
+    ASSERT_TRUE(bill->unaudit()) << prompter().last().toStdString();
+    EXPECT_DOUBLE_EQ(stock("A1", "E1").number("KCSL"), 10);
+}
+
+TEST_P(StocktakingTest, TheAuditOfAStoredBillTakesItsSummaryFromTheTemplateAsItStandsThen)
+{
+    struct Case {
+        const char *name;
+        const char *update; // of the stocktaking's template after the bill was stored
+        const char *summary;
+    };
+    for (const Case &c : {Case{"renamed", "update GG_PZ set FullName='年终盘点单' where ShortName='PDD'", "年终盘点[阿莫西林]"},
+                          Case{"unnamed", "update GG_PZ set FullName=null where ShortName='PDD'", "[阿莫西林]"},
+                          Case{"gone", "delete from GG_PZ where ShortName='PDD'", "保存时"}}) {
+        SCOPED_TRACE(c.name);
+        db().exec("delete from KC_KCDTB");
+        db().exec("delete from GG_PZ where ShortName='PDD'");
+        db().exec("insert into GG_PZ(ID,ShortName,FullName) values(39,'PDD','盘点单')");
+        addStock("A1", "E1", 10, 2);
+        auto bill = newBill();
+        ASSERT_TRUE(Stocktaking::GenerateFromStock(*bill, {}));
+        bill->lines().edit(0, "SPSL", "9");
+        bill->header().setValue(0, "ZY", "保存时");
+        ASSERT_TRUE(bill->save()) << prompter().last().toStdString();
+        db().exec(c.update);
+        ASSERT_TRUE(bill->audit()) << prompter().last().toStdString();
+        EXPECT_EQ(db().scalar("select ZY from PDD_ZB where ID=?", {bill->header().value(0, "ID")}).toString(), c.summary);
+    }
+}
+
 TEST_P(StocktakingTest, ABookChangedSinceTheCountRefusesTheAuditWhileTheRecheckIsOn)
 {
     addStock("A1", "E1", 10, 2);
