@@ -204,6 +204,11 @@ SqlCondition sourceStatement(const Source &s, const Conditions &c, const ReportF
     Db::Params leading;
     if (!periodStart.isEmpty() && FormDM->MainConnection.kind() == Db::Kind::PostgreSQL)
         for (QString &t : texts) {
+            // A text that is null anyway stays bare: wrapped it would be typed text beside the
+            // others' varchar, and a union whose branches differ in type is not flattened, so
+            // the server would read the sources one after another instead of side by side.
+            if (t == QLatin1String("null"))
+                continue;
             t = QStringLiteral("case when Z.RQ<? then null else %1 end").arg(t);
             leading << periodStart;
         }
