@@ -204,6 +204,11 @@ SqlCondition sourceStatement(const Source &s, const Conditions &c, const ReportF
     Db::Params leading;
     if (!periodStart.isEmpty() && FormDM->MainConnection.kind() == Db::Kind::PostgreSQL)
         for (QString &t : texts) {
+            // A text that is null anyway stays bare: wrapped it would be typed text beside the
+            // others' varchar, and a union whose branches differ in type is not flattened, so
+            // the server would read the sources one after another instead of side by side.
+            if (t == QLatin1String("null"))
+                continue;
             t = QStringLiteral("case when Z.RQ<? then null else %1 end").arg(t);
             leading << periodStart;
         }
@@ -433,6 +438,47 @@ bool idBefore(std::string_view a, std::string_view b)
 
 Sums sumsOf(const Totals &t) { return {t.inQuantity, t.inAmount, t.outQuantity, t.outAmount}; }
 
+using Keyed = std::pair<qint64, quint32>; // a row's key in seconds and its place as read
+
+// Sorts [first, last) as `sooner` does, whose first test is the key: the keys by their digits
+// above the smallest (stable, so rows of one key keep the order they came in), a few passes over
+// a million rows where comparing sorts take twenty, and only the rows of one second by `sooner`.
+template <typename Sooner>
+void sortByKey(std::vector<Keyed>::iterator first, std::vector<Keyed>::iterator last, const Sooner &sooner)
+{
+    const size_t n = size_t(last - first);
+    if (n < 4096) {
+        std::sort(first, last, sooner);
+        return;
+    }
+    const auto [low, high] = std::minmax_element(first, last, [](const Keyed &a, const Keyed &b) { return a.first < b.first; });
+    const quint64 base = quint64(low->first), span = quint64(high->first) - base;
+    constexpr int kBits = 11;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    std::vector<Keyed> spare(n);
+    Keyed *from = &*first, *to = spare.data();
+    for (int shift = 0; shift == 0 || (shift < 64 && (span >> shift) != 0); shift += kBits) {
+        size_t count[kBuckets + 1] = {};
+        for (size_t i = 0; i < n; ++i)
+            ++count[((quint64(from[i].first) - base) >> shift & (kBuckets - 1)) + 1];
+        for (size_t b = 1; b <= kBuckets; ++b)
+            count[b] += count[b - 1];
+        for (size_t i = 0; i < n; ++i)
+            to[count[(quint64(from[i].first) - base) >> shift & (kBuckets - 1)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != &*first)
+        std::copy(from, from + n, first);
+    for (auto run = first; run != last;) {
+        auto end = run + 1;
+        while (end != last && end->first == run->first)
+            ++end;
+        if (end - run > 1)
+            std::sort(run, end, sooner);
+        run = end;
+    }
+}
+
 // The running balance, row after row: the total rows of the period and the closing show the
 // balance reached without moving it.
 struct Balance {
@@ -597,7 +643,7 @@ Result Summarise(const Conditions &c)
 
     // The ledger's order: date and second, then source, bill and batch; rows alike in all four
     // (two lines of one bill and batch) keep the order they came in.
-    std::vector<std::pair<qint64, quint32>> order(n); // key and place of each row
+    std::vector<Keyed> order(n); // key and place of each row
     for (size_t i = 0; i < n; ++i)
         order[i] = {read.rows[i].key(), quint32(i)};
     const auto sooner = [&](const auto &a, const auto &b) {
@@ -620,11 +666,11 @@ Result Summarise(const Conditions &c)
     // interleave the sources, so there the rows are sorted as a whole.
     if (runs.size() > std::size(kSources) + 1) {
         if (!std::is_sorted(order.begin(), order.end(), sooner))
-            std::sort(order.begin(), order.end(), sooner);
+            sortByKey(order.begin(), order.end(), sooner);
     } else {
         for (size_t i = 1; i < runs.size(); ++i)
             if (!std::is_sorted(order.begin() + long(runs[i - 1]), order.begin() + long(runs[i]), sooner))
-                std::sort(order.begin() + long(runs[i - 1]), order.begin() + long(runs[i]), sooner);
+                sortByKey(order.begin() + long(runs[i - 1]), order.begin() + long(runs[i]), sooner);
         for (size_t i = 2; i < runs.size(); ++i)
             std::inplace_merge(order.begin(), order.begin() + long(runs[i - 1]), order.begin() + long(runs[i]),
                                sooner);

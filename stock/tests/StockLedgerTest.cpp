@@ -5,6 +5,7 @@
 
 #include "TestEnv.h"
 
+#include <algorithm>
 #include <tuple>
 
 using StockLedger::Conditions;
@@ -404,4 +405,44 @@ TEST_P(StockLedgerTest, BillNumbersOfOneSecondStandInTheOrderOfTheirTexts)
     EXPECT_EQ(order, expected);
     ASSERT_EQ(r.rows.size(), written.size() + 3);
     EXPECT_DOUBLE_EQ(r.closingQuantity, 48);
+}
+
+// Thousands of bills written out of the ledger's order, three to a second, their numbers shuffled
+// against their dates: they stand by second and then by number, as a few do.
+TEST_P(StockLedgerTest, ManyBillsWrittenOutOfOrderStandBySecondAndNumber)
+{
+    const int count = 6000;
+    // Bill i at 37 seconds a step back from the 20th for every three, numbered M<(i*7919)%6000>.
+    if (db().kind() == Db::Kind::SQLite) {
+        const QString series = "with recursive n(i) as (select 0 union all select i+1 from n where i+1<?) ";
+        db().exec("insert into RKD_ZB(ID,RQ,SH,BMBM,DWMC,JBRMC,ZY) " + series +
+                      "select 'M'||(i*7919%6000),datetime('2024-06-20 00:00:00','-'||(i/3*37)||' seconds'),'T','01',"
+                      "'对方','张三','摘要' from n",
+                  {count});
+        db().exec("insert into RKD_MX(ID,NB,YPBM,SCPH,CKBM,SL,DJ,JE) " + series +
+                      "select 'M'||(i*7919%6000),1,'Y001','B1','0101',1,2,2 from n",
+                  {count});
+    } else {
+        db().exec("insert into RKD_ZB(ID,RQ,SH,BMBM,DWMC,JBRMC,ZY) select 'M'||(i*7919%6000),"
+                  "timestamp '2024-06-20 00:00:00'-(i/3*37)*interval '1 second','T','01','对方','张三','摘要' "
+                  "from generate_series(0,?::int-1) i",
+                  {count});
+        db().exec("insert into RKD_MX(ID,NB,YPBM,SCPH,CKBM,SL,DJ,JE) select 'M'||(i*7919%6000),1,'Y001','B1',"
+                  "'0101',1,2,2 from generate_series(0,?::int-1) i",
+                  {count});
+    }
+    std::vector<std::pair<QDateTime, QString>> expected;
+    for (int i = 0; i < count; ++i)
+        expected.emplace_back(QDateTime(QDate(2024, 6, 20), QTime(0, 0)).addSecs(-qint64(i / 3) * 37),
+                              QStringLiteral("M%1").arg(qint64(i) * 7919 % 6000));
+    std::sort(expected.begin(), expected.end());
+    const StockLedger::Result r = StockLedger::Summarise(store01(QDate(2024, 6, 15), QDate(2024, 6, 20)));
+    ASSERT_EQ(r.rows.size(), size_t(count) + 3);
+    std::vector<std::pair<QDateTime, QString>> got;
+    for (size_t i = 1; i + 2 < r.rows.size(); ++i)
+        got.emplace_back(r.rows[i].date(), r.rows[i].id);
+    EXPECT_EQ(got, expected);
+    // The opening holds the 42 of the movements before the 15th.
+    EXPECT_DOUBLE_EQ(r.rows.front().quantity.value_or(0), 42);
+    EXPECT_DOUBLE_EQ(r.rows[r.rows.size() - 3].quantity.value_or(0), 42 + count);
 }
