@@ -186,7 +186,9 @@ TEST_P(BillModelTest, InsertedRowsKeepTheirFieldsAndTheDefaultsOfTheOthers)
               "B numeric(18,2),C varchar(10),D varchar(10),E varchar(10),F varchar(10),G varchar(10),"
               "H varchar(10),primary key(ID,XH))");
     BillRowSet rows;
-    rows.setTable({"TST_ROWS"});
+    BillTable table;
+    table.name = "TST_ROWS";
+    rows.setTable(table);
     rows.openEmpty(db());
     constexpr int kRows = 260; // 10 values each: more than one statement's worth
     for (int i = 1; i <= kRows; ++i) {

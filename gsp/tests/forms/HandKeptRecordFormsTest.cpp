@@ -247,8 +247,9 @@ TEST_P(HandKeptRecordFormsTest, OnlyTheNamedFilterBoxesAreReportVariables)
             combo->setEditText("张三");
         const std::optional<QVariant> v = list->reportVariable(QString::fromUtf8(c.variable));
         EXPECT_EQ(v.has_value(), c.answered);
-        if (c.answered && v)
+        if (c.answered && v) {
             EXPECT_EQ(v->toString(), "张三");
+        }
     }
 }
 
