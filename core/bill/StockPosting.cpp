@@ -444,8 +444,8 @@ std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove
         for (const QVariant &e : g.keptExpiries)
             holds = holds && (e.isNull() ? held.isNull() : !held.isNull() && e.toString() == held);
         if (!holds)
-            db.exec(QStringLiteral("update KC_KCDTB set YXQZ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
-                    Db::Params{g.keptExpiries.back()} + g.key);
+            db.execDeferred(QStringLiteral("update KC_KCDTB set YXQZ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
+                            Db::Params{g.keptExpiries.back()} + g.key);
     }
 
     // The rows whose stored cost is not the one the rule gives (a cost kept through a line in
@@ -465,15 +465,15 @@ std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove
                 parts[k] << groups[gi].key[k];
             costs << running[gi].CBJJ;
         }
-        db.exec(QStringLiteral("update KC_KCDTB k set CBJJ=u.v from unnest(?::text[],?::text[],?::text[],?::text[],"
-                               "?::numeric[]) as u(b,c,y,p,v) "
-                               "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p"),
-                {Db::arrayText(parts[0]), Db::arrayText(parts[1]), Db::arrayText(parts[2]), Db::arrayText(parts[3]),
-                 Db::arrayText(costs)});
+        db.execDeferred(QStringLiteral("update KC_KCDTB k set CBJJ=u.v from unnest(?::text[],?::text[],?::text[],?::text[],"
+                                       "?::numeric[]) as u(b,c,y,p,v) "
+                                       "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p"),
+                        {Db::arrayText(parts[0]), Db::arrayText(parts[1]), Db::arrayText(parts[2]), Db::arrayText(parts[3]),
+                         Db::arrayText(costs)});
     } else {
         for (int gi : corrections)
-            db.exec(QStringLiteral("update KC_KCDTB set CBJJ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
-                    Db::Params{running[gi].CBJJ} + groups[gi].key);
+            db.execDeferred(QStringLiteral("update KC_KCDTB set CBJJ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
+                            Db::Params{running[gi].CBJJ} + groups[gi].key);
     }
     return posted;
 }

@@ -154,7 +154,7 @@ bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const
     if (sale.DXJF > 0 && left < 0)
         throw Db::Error(row.who + QStringLiteral("没有足够的[剩余积分]兑现！"));
     if (!leftInWrite || row.writtenNull || row.written != left || std::signbit(row.written))
-        db.exec(QStringLiteral("update BM_WLDW set SYJF=? where BM=?"), {left, partnerCode});
+        db.execDeferred(QStringLiteral("update BM_WLDW set SYJF=? where BM=?"), {left, partnerCode});
 
     if (!row.pointsNull && row.levels) {
         // The level whose range [SX, XX) holds the points; XX 0 is open-ended.
@@ -164,9 +164,9 @@ bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const
                                1),
             {points, points});
         if (level.count() > 0)
-            db.exec(QStringLiteral("update BM_WLDW set HYJB=?,SYJG=?,SYZK=? where BM=?"),
-                    {level.value(QStringLiteral("BM")), level.value(QStringLiteral("JG")), level.value(QStringLiteral("ZK")),
-                     partnerCode});
+            db.execDeferred(QStringLiteral("update BM_WLDW set HYJB=?,SYJG=?,SYZK=? where BM=?"),
+                            {level.value(QStringLiteral("BM")), level.value(QStringLiteral("JG")), level.value(QStringLiteral("ZK")),
+                             partnerCode});
     }
 
     if (sale.CZJE > 0) {
