@@ -75,8 +75,9 @@ BillKind PurchaseReturn::Kind()
         return r && (r->headerIncomplete() || r->linesIncomplete(false));
     };
     k.checkAuditSave = [](BillModel &m) {
+        // Outside review the audit's pass is the save's own, which the lines have just passed.
         PurchaseReturn *r = of(m);
-        return r && r->linesIncomplete(true);
+        return r && m.reviewMode() && r->linesIncomplete(true);
     };
     // The audit asks nothing of the stored bill and the posting reads the bill in memory: a save
     // of the header alone goes with the posting's guarded statement, in its transaction.

@@ -25,7 +25,11 @@ QString S(const char *s) { return QString::fromUtf8(s); }
 double number(const RowSet &set, int row, const QString &field) { return set.value(row, field).toDouble(); }
 QString text(const RowSet &set, int row, const QString &field) { return set.value(row, field).toString().trimmed(); }
 QString word(bool audit) { return audit ? S("审核通过") : S("取消审核"); }
-bool selected(const RowSet &lines, int row) { return text(lines, row, S("FLAG")) == QLatin1String("T"); }
+bool selected(const RowSet &lines, int row)
+{
+    static const QString flag = S("FLAG");
+    return text(lines, row, flag) == QLatin1String("T");
+}
 double difference(double price, double quantity) { return DMForm::RoundMoney(S("盈亏金额"), price * quantity); }
 QVariant dateOf(const Db::Row &row, const QString &column)
 {
@@ -44,11 +48,13 @@ void totals(BillModel &bill)
     BillRowSet &lines = bill.lines();
     if (h.rowCount() == 0)
         return;
+    // The names once, not once a line.
+    static const QString quantity = S("SL"), amount = S("JE");
     double sl = 0, je = 0;
     for (int row = 0; row < lines.rowCount(); ++row)
         if (selected(lines, row)) {
-            sl += number(lines, row, S("SL"));
-            je += number(lines, row, S("JE"));
+            sl += number(lines, row, quantity);
+            je += number(lines, row, amount);
         }
     h.setValue(0, S("ZSL"), DMForm::RoundMoney(S("总数量"), sl));
     h.setValue(0, S("ZJE"), DMForm::RoundMoney(S("总金额"), je));
@@ -131,18 +137,19 @@ void removeAllLines(BillModel &bill)
 bool checkLines(BillModel &bill)
 {
     BillRowSet &lines = bill.lines();
+    static const QString drug = S("YPBM"), cost = S("CB"), batch = S("SCPH"), nb = S("NB");
     for (int row = 0; row < lines.rowCount();) {
-        if (text(lines, row, S("YPBM")).isEmpty() || !selected(lines, row)) {
+        if (text(lines, row, drug).isEmpty() || !selected(lines, row)) {
             if (!bill.removeLine(row))
                 ++row; // kept by a read-only set
             continue;
         }
-        if (text(lines, row, S("CB")) == QLatin1String("A") && text(lines, row, S("SCPH")).isEmpty()) {
+        if (text(lines, row, cost) == QLatin1String("A") && text(lines, row, batch).isEmpty()) {
             lines.setCurrentRow(row);
             FormDM->prompter().warn(S("当前行的[生产批号]还没有填写呢！"), kHint);
             return true;
         }
-        lines.setValue(row, S("NB"), row + 1);
+        lines.setValue(row, nb, row + 1);
         if (row == 0)
             bill.fillSummaryFromTemplate(lines.value(0, S("YPMC")).toString());
         ++row;
