@@ -396,7 +396,10 @@ void RetailReturn::reverseInsurance(const BillPosting &p)
     const QString sale = referencedSale();
     const QString vendor = FormDM->GlobalSettings.YBInterfaceType.trimmed();
     const bool hasRecord = insurance.isOpen() && insurance.rowCount() > 0;
+    // The posting's writes still queued for the commit are sent before the call out (and its
+    // refusal): one that fails stops the audit before the insurer is asked.
     if (vendor == kYilianzhong && sale.isEmpty()) {
+        p.db.sendDeferred();
         prompter().warn(QStringLiteral("退货时必须参考销售出库单！"), kCaption);
         throw Db::Error(QString());
     }
@@ -408,6 +411,7 @@ void RetailReturn::reverseInsurance(const BillPosting &p)
         return;
     const bool calls = ReversesInAudit(vendor) && !(vendor == kYinhai && insurance.text(S("BusinessSequence")).isEmpty());
     if (calls) {
+        p.db.sendDeferred();
         if (!reverse(vendor, sale))
             throw Db::Error(QString());
         m_reversed = hasRecord;

@@ -452,10 +452,13 @@ bool RetailSale::commit()
 
 void RetailSale::settleRemote(const BillPosting &p)
 {
+    // The posting's writes still queued for the commit are sent before each call out (and its
+    // refusal): one that fails stops the commit before the insurer or the card service is asked.
     BillRowSet &h = p.bill.header();
     BillRowSet &insurance = p.bill.insurance();
     const QString vendor = FormDM->GlobalSettings.YBInterfaceType.trimmed();
     if (insurance.isOpen() && insurance.rowCount() > 0 && SettlesInCommit(vendor)) {
+        p.db.sendDeferred();
         InsuranceModule *m = DMForm::InsuranceModuleOf(vendor);
         if (!m) {
             prompter().warn(QStringLiteral("没有安装[") + vendor + QStringLiteral("]医保接口！"), kCaption);
@@ -483,6 +486,7 @@ void RetailSale::settleRemote(const BillPosting &p)
         insurance.write(p.db, kKind, h.text(S("ID")));
     } else if (vendor == QStringLiteral("易联众") && !(insurance.isOpen() && insurance.rowCount() > 0)) {
         // A sale paid without the insurer is reported at its commit; a paid one was at the split.
+        p.db.sendDeferred();
         if (!DMForm::UploadBillToInsurance(kKind, h, p.bill.lines()))
             throw Db::Error(QString());
     }
@@ -493,6 +497,7 @@ void RetailSale::settleRemote(const BillPosting &p)
         if (rows.value(row, S("LX")).toInt() == 4 && !dec(rows, row, "JSJE").isZero() && !rows.value(row, S("HM")).toString().trimmed().isEmpty())
             coupon = rows.value(row, S("HM")).toString().trimmed();
     if (!coupon.isEmpty()) {
+        p.db.sendDeferred(); // the insurance record's write too
         const bool consumed = m_services.consumeCoupon ? m_services.consumeCoupon(coupon) : WxCard::ConsumeCoupon(coupon);
         if (!consumed)
             throw Db::Error(QString());

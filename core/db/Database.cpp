@@ -734,6 +734,12 @@ void Connection::execDeferred(const QString &sql, const Params &params)
     m_deferred.push_back({sql, params});
 }
 
+void Connection::sendDeferred()
+{
+    if (!m_deferred.empty())
+        sendPipeline(nullptr);
+}
+
 void Connection::forEach(const QString &sql, const Params &params, const std::function<void(const Row &)> &row,
                          Plan plan)
 {
@@ -807,6 +813,9 @@ QVariant Connection::scalar(const QString &sql, const Params &params, Plan plan)
 
 bool Connection::tryExec(const QString &sql, QString *errorText)
 {
+    // A queued write's failure is not this statement's to turn into false: it throws, as it
+    // would have where it was written.
+    sendDeferred();
     try {
         if (m_depth > 0) {
             // The server aborts the whole transaction on an error; a savepoint keeps it usable.

@@ -223,6 +223,9 @@ public:
     /// transaction is rolled back as after any failed statement. A rollback drops the queue. On
     /// the file kind, and outside a transaction, it runs at once.
     void execDeferred(const QString &sql, const Params &params = {});
+    /// Sends the writes queued by execDeferred now (nothing when none is queued): before a step
+    /// that a failed write must keep from happening, such as a call to another system.
+    void sendDeferred();
     /// Writes queued by execDeferred and not yet sent (for tests).
     int deferredStatements() const { return int(m_deferred.size()); }
     /// Runs a select and returns all its rows.

@@ -943,6 +943,41 @@ TEST_P(RetailSaleTest, AWeChatCouponIsWrittenOffByTheCardServiceAndOnlyItsExplic
     }
 }
 
+TEST_P(RetailSaleTest, AWriteOfTheCommitThatFailsStopsItBeforeTheCouponIsWrittenOff)
+{
+    // The cash voucher paid with the coupon is marked used by the posting's last write, refused
+    // here: the commit fails before the card service is asked.
+    if (GetParam() == Db::Kind::SQLite) {
+        db().exec("create trigger vm_no_voucher before update on DJQ_MX begin select raise(abort, '代金券写入被拒绝'); end");
+    } else {
+        db().exec("create function vm_no_voucher() returns trigger as $$ begin raise exception '代金券写入被拒绝'; end $$ language plpgsql");
+        db().exec("create trigger vm_no_voucher before update on DJQ_MX for each row execute function vm_no_voucher()");
+    }
+    db().exec("insert into DJQ_MX(PH,HM,ZT) values('P1','1001',0)");
+    db().exec("update BM_JSFS set LX=4 where BM='01'"); // cash rows become vouchers
+    int asked = 0;
+    RetailSale::Services services;
+    services.consumeCoupon = [&asked](const QString &) { return ++asked > 0; };
+    services.takePayment = [](RetailSale &r) {
+        BillRowSet &rows = r.model().settlements();
+        rows.setValue(0, "JSJE", r.model().header().value(0, "YJS"));
+        rows.setValue(0, "PH", "1001");
+        rows.setValue(0, "HM", "WX-COUPON-1");
+        r.model().header().setValue(0, "WJS", 0);
+        return true;
+    };
+    Counter c = scanned({kAmoxicillin}, services);
+    const QString id = c.model->billId();
+    EXPECT_FALSE(c.retail->commit());
+    EXPECT_EQ(asked, 0);
+    const QString told = prompter().texts().join('|');
+    EXPECT_TRUE(prompter().last().contains("代金券写入被拒绝")) << told.toStdString();
+    EXPECT_FALSE(told.contains("已核销")) << told.toStdString();
+    EXPECT_EQ(db().scalar("select SH from XSD_ZB where ID=?", {id}).toString(), "F");
+    EXPECT_EQ(db().scalar("select ZT from DJQ_MX where HM='1001'").toInt(), 0);
+    EXPECT_DOUBLE_EQ(onHand("B1"), 10);
+}
+
 TEST_P(RetailSaleTest, AnAttachedPrescriptionReplacesThePrescriptionDrugsAndSpreadsOverBatchesWithItsMarkup)
 {
     db().exec("update BM_YP set YPLX='处方药' where BM='Y002'");

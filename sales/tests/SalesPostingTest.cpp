@@ -223,6 +223,9 @@ TEST_P(SalesPostingTest, TheRefusalIsTheFirstStepThatFailsFromTheLastLineToTheFi
     const Case cases[] = {
         {"B2", "B1", "审核通过失败！原因：当前行的药品已经停售！"},
         {"B1", "B2", "审核通过失败！原因：审核通过后，当前行药品的可用库存数量(1)将为负数！"},
+        // A line stopped and short: its checks come before its own stock move.
+        {"B2", "B2", "审核通过失败！原因：当前行的药品已经停售！"},
+        {"B1", "B1", "审核通过失败！原因：当前行的药品已经停售！"},
     };
     for (const Case &c : cases) {
         Sale s = saleOf(6);

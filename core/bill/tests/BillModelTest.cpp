@@ -217,6 +217,39 @@ TEST_P(BillModelTest, InsertedRowsKeepTheirFieldsAndTheDefaultsOfTheOthers)
     }
 }
 
+// The columns of a bill table are kept for the session: a column the session adds to it is seen
+// by the next row set opened on it, in the same transaction or after.
+TEST_P(BillModelTest, AColumnAddedInTheSessionIsWrittenByTheNextRowSet)
+{
+    db().exec("create table TST_ROWS(ID varchar(16) not null,XH int not null,A varchar(10),primary key(ID,XH))");
+    const auto written = [this](const QString &id, const char *added) {
+        BillRowSet rows;
+        rows.setTable({"TST_ROWS"});
+        rows.openEmpty(db());
+        EXPECT_TRUE(rows.hasColumn(added)) << added;
+        const int row = rows.appendRow();
+        rows.setValue(row, "XH", 1);
+        rows.setValue(row, added, QString(added) + id);
+        rows.write(db(), {}, id);
+    };
+    {
+        BillRowSet before;
+        before.setTable({"TST_ROWS"});
+        before.openEmpty(db());
+        EXPECT_FALSE(before.hasColumn("Z1"));
+    }
+    db().exec("alter table TST_ROWS add Z1 varchar(10) null");
+    written("R1", "Z1");
+    {
+        Db::Transaction tx(db());
+        db().exec("alter table TST_ROWS add Z2 varchar(10) null");
+        written("R2", "Z2");
+        tx.commit();
+    }
+    EXPECT_EQ(db().scalar("select Z1 from TST_ROWS where ID='R1'").toString(), "Z1R1");
+    EXPECT_EQ(db().scalar("select Z2 from TST_ROWS where ID='R2'").toString(), "Z2R2");
+}
+
 // The department a bill names and the one whose stock it moves: a clinic's is its FL, any other
 // department's its own; with the stock, that one's name and business scope.
 TEST_P(BillModelTest, TheBillsDepartmentNamesTheDepartmentWhoseStockItMoves)

@@ -678,6 +678,21 @@ TEST_P(DatabaseTest, ADeferredWriteThatFailsThrowsItsOwnErrorWhereItIsSent)
     EXPECT_EQ(rows(), 2);
 }
 
+TEST_P(DatabaseTest, ATriedStatementLeavesTheFailureOfAWriteQueuedBeforeItToThrow)
+{
+    db().exec("insert into T_CASE(BM) values(?)", {"1"});
+    Db::Transaction tx(db());
+    QString error;
+    EXPECT_THROW(
+        {
+            db().execDeferred("insert into T_CASE(BM) values(?)", {"1"}); // duplicate key: at once on the file kind
+            db().tryExec("update T_CASE set MC='x'", &error);
+        },
+        Db::Error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(db().deferredStatements(), 0);
+}
+
 TEST_P(DatabaseTest, ARollbackDropsTheDeferredWritesOfItsSavepointOrTransaction)
 {
     const QString insert = "insert into T_CASE(BM) values(?)";
