@@ -306,13 +306,27 @@ std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &g
     // update's join alone takes them in whatever order its plan reads the table (which moves as
     // rows are rewritten), so two bills of the same drugs in other orders would each hold a row
     // the other waits for.
+    // The arrays reach unnest through a one-row select that is not flattened ("offset 0"): the
+    // plan made for the bound values then counts the rows as the kept one does, so the server
+    // keeps one plan after five runs instead of planning every commit's long update again.
+    QStringList arrays;
+    const QStringList arrayTypes{QStringLiteral("int"),     QStringLiteral("text"),      QStringLiteral("text"),
+                                 QStringLiteral("text"),    QStringLiteral("text"),      QStringLiteral("numeric"),
+                                 QStringLiteral("numeric"), QStringLiteral("numeric"),   QStringLiteral("numeric"),
+                                 QStringLiteral("numeric"), QStringLiteral("int"),       QStringLiteral("timestamp"),
+                                 QStringLiteral("int"),     QStringLiteral("timestamp"), QStringLiteral("timestamp"),
+                                 QStringLiteral("timestamp"), QStringLiteral("text"),    QStringLiteral("text"),
+                                 QStringLiteral("text"),    QStringLiteral("text")};
+    QStringList arrayRefs;
+    for (qsizetype i = 0; i < arrayTypes.size(); ++i) {
+        arrays << QStringLiteral("?::%1[] as a%2").arg(arrayTypes.at(i)).arg(i);
+        arrayRefs << QStringLiteral("a.a%1").arg(i);
+    }
     const QString sql =
         QStringLiteral("update KC_KCDTB k set ") + sets.join(QLatin1Char(','))
-        + QStringLiteral(" from (select ?::int as n) d, (select u.*,l.ZT as zt,l.YXQX as yq,l.YXQZ as yz from unnest(?::int[],?::text[],?::text[],?::text[],"
-                         "?::text[],?::numeric[],?::numeric[],?::numeric[],?::numeric[],?::numeric[],?::int[],"
-                         "?::timestamp[],?::int[],?::timestamp[],?::timestamp[],?::timestamp[],"
-                         "?::text[],?::text[],?::text[],?::text[]) as u(i,b,c,y,p,sl,je,av,jc,jr,m,")
-        + names.join(QLatin1Char(','))
+        + QStringLiteral(" from (select ?::int as n) d, (select u.*,l.ZT as zt,l.YXQX as yq,l.YXQZ as yz from (select ")
+        + arrays.join(QLatin1Char(',')) + QStringLiteral(" offset 0) a cross join lateral unnest(") + arrayRefs.join(QLatin1Char(','))
+        + QStringLiteral(") as u(i,b,c,y,p,sl,je,av,jc,jr,m,") + names.join(QLatin1Char(','))
         + QStringLiteral(") join KC_KCDTB l on l.BMBM=u.b and l.CKBM=u.c and l.YPBM=u.y and l.SCPH=u.p "
                          "order by l.BMBM,l.CKBM,l.YPBM,l.SCPH for update of l) u "
                          "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "

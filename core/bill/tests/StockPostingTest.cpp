@@ -245,6 +245,32 @@ TEST_P(StockPostingTest, ABillsLinesOfOneRowPostTogetherAndEachSeesTheRowItLeft)
     EXPECT_EQ(rowCount(), 2);
 }
 
+// Every bill posts through one long update over arrays: planned anew for each bill's values, it
+// would cost the server more than running it, so after its first runs it keeps one plan.
+TEST_P(StockPostingTest, TheServerKeepsOnePlanOfTheStockUpdateWhateverTheBillsLength)
+{
+    const bool server = db().kind() == Db::Kind::PostgreSQL;
+    if (server) { // statistics of a stocked table, on which a plan for each bill's own rows looks cheaper
+        db().exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,KCSL,KYSL,YDSL,JCSL,JRSL,KCJE,CBJJ,ZT) "
+                  "select '01','0101','主仓库','Z'||n,'B1',1,1,0,0,0,1,1,0 from generate_series(1,20000) n");
+        db().exec("analyze KC_KCDTB");
+    }
+    for (int i = 0; i < 10; ++i) {
+        std::vector<StockPosting::StockMove> lines;
+        for (int n = 0; n <= i % 4; ++n)
+            lines.push_back(move(1 + n, 2, QStringLiteral("B%1").arg(n)));
+        StockPosting::PostLines(db(), lines, true, "审核通过", kStrict);
+    }
+    EXPECT_DOUBLE_EQ(stockRow("B0").number("KCSL"), 10);
+    EXPECT_DOUBLE_EQ(stockRow("B3").number("KCSL"), 8);
+    if (!server)
+        return;
+    const Db::Row r = db().first("select count(*) as N,coalesce(sum(generic_plans),0) as G from pg_prepared_statements "
+                                 "where statement like 'update KC_KCDTB k set KCSL=%'");
+    EXPECT_EQ(r.integer("N"), 1);
+    EXPECT_GT(r.integer("G"), 0);
+}
+
 TEST_P(StockPostingTest, ABillsRefusalNamesItsFirstLineBelowZero)
 {
     StockPosting::PostLine(db(), move(5, 10), true, "审核通过", kStrict);
