@@ -180,15 +180,21 @@ TEST_P(BillModelTest, ASaveWritesEveryDatasetInOneTransaction)
 // Inserted rows are written in runs of the same fields, each run split where its values would
 // pass what the file kind binds in one statement: a row without a field still takes the table's
 // default, one with it keeps its value, and every row arrives once.
+// The test table of the row-set tests, with the frame's defaults for the rest.
+static BillTable testTable()
+{
+    BillTable table;
+    table.name = QStringLiteral("TST_ROWS");
+    return table;
+}
+
 TEST_P(BillModelTest, InsertedRowsKeepTheirFieldsAndTheDefaultsOfTheOthers)
 {
     db().exec("create table TST_ROWS(ID varchar(16) not null,XH int not null,A varchar(10) default 'D',"
               "B numeric(18,2),C varchar(10),D varchar(10),E varchar(10),F varchar(10),G varchar(10),"
               "H varchar(10),primary key(ID,XH))");
     BillRowSet rows;
-    BillTable table;
-    table.name = "TST_ROWS";
-    rows.setTable(table);
+    rows.setTable(testTable());
     rows.openEmpty(db());
     constexpr int kRows = 260; // 10 values each: more than one statement's worth
     for (int i = 1; i <= kRows; ++i) {
@@ -224,7 +230,7 @@ TEST_P(BillModelTest, AColumnAddedInTheSessionIsWrittenByTheNextRowSet)
     db().exec("create table TST_ROWS(ID varchar(16) not null,XH int not null,A varchar(10),primary key(ID,XH))");
     const auto written = [this](const QString &id, const char *added) {
         BillRowSet rows;
-        rows.setTable({"TST_ROWS"});
+        rows.setTable(testTable());
         rows.openEmpty(db());
         EXPECT_TRUE(rows.hasColumn(added)) << added;
         const int row = rows.appendRow();
@@ -234,7 +240,7 @@ TEST_P(BillModelTest, AColumnAddedInTheSessionIsWrittenByTheNextRowSet)
     };
     {
         BillRowSet before;
-        before.setTable({"TST_ROWS"});
+        before.setTable(testTable());
         before.openEmpty(db());
         EXPECT_FALSE(before.hasColumn("Z1"));
     }
