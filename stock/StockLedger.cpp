@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <system_error>
 #include <thread>
 
 #include <sys/mman.h>
@@ -305,8 +306,13 @@ public:
         constexpr uintptr_t kPage = 4096;
         const uintptr_t from = (uintptr_t(v.data()) + kPage - 1) & ~(kPage - 1);
         const uintptr_t to = uintptr_t(v.data() + v.capacity()) & ~(kPage - 1);
-        if (to > from + (uintptr_t(4) << 20))
+        if (to <= from + (uintptr_t(4) << 20))
+            return;
+        try {
             m_thread = std::thread([from, to] { madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE); });
+        } catch (const std::system_error &) {
+            // No thread to spare: the rows fault their pages in as they are written.
+        }
     }
     ~Prefault()
     {
