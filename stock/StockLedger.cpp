@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <system_error>
+#include <thread>
+
 #include <sys/mman.h>
 
 namespace StockLedger {
@@ -290,6 +293,38 @@ void reserveLarge(std::vector<T> &v, size_t count)
     if (to > from)
         madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
 }
+
+// The pages of a vector's room faulted in on another thread while this one goes on, so that the
+// rows written into it find them there: the system clears each page it hands over, a tenth of
+// building a million ledger rows. Pages already there are left as they are, whichever thread
+// came first. Joined when it goes.
+class Prefault {
+public:
+    template <typename T>
+    explicit Prefault(const std::vector<T> &v)
+    {
+        constexpr uintptr_t kPage = 4096;
+        const uintptr_t from = (uintptr_t(v.data()) + kPage - 1) & ~(kPage - 1);
+        const uintptr_t to = uintptr_t(v.data() + v.capacity()) & ~(kPage - 1);
+        if (to <= from + (uintptr_t(4) << 20))
+            return;
+        try {
+            m_thread = std::thread([from, to] { madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE); });
+        } catch (const std::system_error &) {
+            // No thread to spare: the rows fault their pages in as they are written.
+        }
+    }
+    ~Prefault()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    Prefault(const Prefault &) = delete;
+    Prefault &operator=(const Prefault &) = delete;
+
+private:
+    std::thread m_thread;
+};
 
 // Reads the rows of one source over a range and builds ledger rows of them.
 class SourceReader {
@@ -643,6 +678,9 @@ Result Summarise(const Conditions &c)
 
     // The ledger's order: date and second, then source, bill and batch; rows alike in all four
     // (two lines of one bill and batch) keep the order they came in.
+    // The ledger's rows take their room now, its pages faulted in while the keys are sorted.
+    reserveLarge(result.rows, n + 3);
+    const Prefault prefault(result.rows);
     std::vector<Keyed> order(n); // key and place of each row
     for (size_t i = 0; i < n; ++i)
         order[i] = {read.rows[i].key(), quint32(i)};
@@ -677,7 +715,6 @@ Result Summarise(const Conditions &c)
     }
 
     // Each row built once, in its place, the period's sums and the running balance taken as it is.
-    reserveLarge(result.rows, n + 3);
     Balance balance;
     balance.step(result.rows.emplace_back(totalRow(0, c.from, QStringLiteral("期初合计"), opening)));
     Sums during;
