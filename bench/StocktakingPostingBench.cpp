@@ -164,12 +164,13 @@ void stocktakingAudit(benchmark::State &state, Db::Kind kind, Bench::Sync sync)
     Bench::Timer timer(state, set.db(), sync);
     for (auto _ : state) {
         timer.setUp();
-        const QString viaFrame = addBill(set);
-        const bool audited = timer.project([&] {
-            BillModel bill(Stocktaking::Kind());
-            return bill.openNumber(viaFrame) && bill.audit();
-        });
-        if (!audited) {
+        // The bill is open in its window before it is audited, as the return audit's is.
+        BillModel bill(Stocktaking::Kind());
+        if (!bill.openNumber(addBill(set))) {
+            state.SkipWithError("bill not opened");
+            break;
+        }
+        if (!timer.project([&] { return bill.audit(); })) {
             state.SkipWithError(("audit refused: " + set.env->prompter().last()).toStdString().c_str());
             break;
         }
