@@ -266,6 +266,7 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
     };
     std::vector<Posted> posted;
     std::vector<StockPosting::StockMove> moves;
+    static const QStringList expiry{S("YXQZ")};
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         if (text(lines, row, "CB") == QLatin1String("N"))
             continue;
@@ -283,7 +284,8 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
         move.copied << qMakePair(S("SCRQ"), made.isValid() ? QVariant(made) : QVariant())
                     << qMakePair(S("YXQZ"), expires.isValid() ? QVariant(expires) : QVariant());
         // A batch's row ends with its first line's expiry, written only where it holds another.
-        move.keepsHeldExpiry = audit;
+        if (audit)
+            move.keepsHeld = expiry;
         moves.push_back(std::move(move));
         posted.push_back({row, quantity});
     }

@@ -1049,11 +1049,13 @@ void SalesReturn::Post(Db::Connection &db, RowSet &header, const RowSet &lines, 
     const QString department = held ? heldStockDepartment : StockPosting::StockDepartment(db, departmentCode);
     const QString word = audit ? QStringLiteral("审核通过") : QStringLiteral("取消审核");
     std::vector<StockPosting::StockMove> moves;
+    static const QStringList expiry{QStringLiteral("YXQZ")}; // indexed: kept where the row holds it
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
         if (cell(lines, row, "CB") == QLatin1String("N"))
             continue;
         moves.push_back(StockPosting::ReturnLineMove(lines, row, department, S("XSCB")));
-        moves.back().keepsHeldExpiry = audit;
+        if (audit)
+            moves.back().keepsHeld = expiry;
     }
     const std::vector<StockPosting::PostedRow> posted = StockPosting::PostLines(db, moves, audit, word, rules);
     // A batch that had no row enters stock on the return's date.

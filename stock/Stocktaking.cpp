@@ -183,6 +183,8 @@ void post(const BillPosting &p)
     // The names once, not once a line: 200 lines are read for eight values each.
     static const QString drug = S("YPBM"), batch = S("SCPH"), quantity = S("SL"), amount = S("JE");
     static const QString copied[] = {S("SCRQ"), S("YXQX"), S("YXQZ"), S("HWBH")};
+    // The lines were filled from these rows, so the row mostly holds them already.
+    static const QStringList kept(std::begin(copied), std::end(copied));
     std::vector<StockPosting::StockMove> moves;
     std::vector<int> rowOf;
     moves.reserve(size_t(lines.rowCount()));
@@ -198,6 +200,7 @@ void post(const BillPosting &p)
         m.amount = number(lines, r, amount);
         for (const QString &c : copied)
             m.copied.push_back({c, lines.value(r, c)});
+        m.keepsHeld = kept;
         moves.push_back(std::move(m));
         rowOf.push_back(r);
     }

@@ -83,6 +83,7 @@ const QStringList &copiedOrder()
     return order;
 }
 constexpr int kCopiedCount = 9;
+constexpr int kShelfLife = 1, kExpiry = 2; // YXQX, YXQZ in copiedOrder
 
 // A copied column's place in copiedOrder; -1 for a column the rows do not copy.
 int copiedIndex(const QString &column)
@@ -108,9 +109,12 @@ struct KeyGroup {
     bool returned = false, appended = false;
     double KCSL = 0, KYSL = 0, KCJE = 0, CBJJ = 0;
     HeldRow held; ///< ZT, YXQX, YXQZ, which the updates return for the line checks
-    /// The file kind's YXQZ of moves that keep the held expiry, when no other move copies it:
-    /// written after the update where one of them differs from the row's.
-    std::vector<QVariant> keptExpiries;
+    /// The file kind's copied columns its moves keep (StockMove::keepsHeld) and no other move
+    /// copies: left out of the update, which returns them as the row holds them, and written
+    /// after it, with the last move's value, only where the row holds another.
+    bool kept[kCopiedCount] = {};
+    bool heldNull[kCopiedCount] = {};
+    QString heldText[kCopiedCount];
     // A row of one line has its average cost computed by the update itself; with several lines
     // a line in between may leave the row at zero and keep the cost, which only the walk knows.
     bool folded() const { return moves.size() == 1; }
@@ -121,6 +125,20 @@ struct KeyGroup {
             if (copiedSet[i])
                 m |= 1 << i;
         return m | (lentMoved ? kLentBit : 0) | (borrowedMoved ? kBorrowedBit : 0) | (folded() ? kFoldBit : 0);
+    }
+    int keptMask() const
+    {
+        int m = 0;
+        for (int i = 0; i < kCopiedCount; ++i)
+            if (kept[i])
+                m |= 1 << i;
+        return m;
+    }
+    // Whether the row holds column i's value as the update would store it.
+    bool holds(int i) const
+    {
+        const QVariant &v = copied[i];
+        return v.isNull() ? heldNull[i] : !heldNull[i] && v.toString() == heldText[i];
     }
 };
 
@@ -159,9 +177,8 @@ void takeHeld(KeyGroup &g, const Db::RawRow &r, int first, bool textDates)
     }
 }
 
-std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sign, bool keepExpiries)
+std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sign, bool keepHeld)
 {
-    constexpr int kExpiry = 2; // YXQZ in copiedOrder
     std::vector<KeyGroup> groups;
     groups.reserve(moves.size());
     QHash<QString, int> byKey;
@@ -194,17 +211,18 @@ std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sig
             if (column < 0)
                 throw std::invalid_argument("not a copied stock column: " + c.first.toStdString());
             g.copied[column] = storedValue(column, c.second);
-            if (column == kExpiry && keepExpiries && m.keepsHeldExpiry)
-                g.keptExpiries.push_back(g.copied[column]);
+            if (keepHeld && !m.keepsHeld.isEmpty() && m.keepsHeld.contains(c.first))
+                g.kept[column] = true;
             else
                 g.copiedSet[column] = true;
         }
         g.moves.push_back(i);
     }
-    // A row whose expiry another move copies takes the last one in the update itself.
+    // A row whose column another move copies takes the last value in the update itself.
     for (KeyGroup &g : groups)
-        if (g.copiedSet[kExpiry])
-            g.keptExpiries.clear();
+        for (int i = 0; i < kCopiedCount; ++i)
+            if (g.copiedSet[i])
+                g.kept[i] = false;
     return groups;
 }
 
@@ -226,7 +244,8 @@ void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rul
         if (g.folded())
             params << g.quantity << g.amount << g.quantity << rules.priceDecimals;
         params << g.key;
-        QString &update = updates[g.mask()];
+        const int kept = g.keptMask();
+        QString &update = updates[g.mask() | kept << 12];
         if (update.isEmpty()) {
             QStringList sets{counter(kind, QStringLiteral("KCSL")), counter(kind, QStringLiteral("KYSL")),
                              counter(kind, QStringLiteral("KCJE"))};
@@ -242,6 +261,10 @@ void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rul
                                        "round(round(coalesce(KCJE,0)+?,4)/round(coalesce(KCSL,0)+?,4),?) else CBJJ end");
             update = QStringLiteral("update KC_KCDTB set ") + sets.join(QLatin1Char(','))
                      + QStringLiteral(" where BMBM=? and CKBM=? and YPBM=? and SCPH=? returning KCSL,KYSL,KCJE,CBJJ,ZT,YXQX,YXQZ");
+            // The kept columns as the row holds them; YXQX and YXQZ are returned already.
+            for (int i = 0; i < kCopiedCount; ++i)
+                if ((kept & 1 << i) && i != kShelfLife && i != kExpiry)
+                    update += QLatin1Char(',') + copiedOrder().at(i);
         }
         // Through the client library: the row's numbers as it hands them over.
         const auto take = [&g](const Db::RawRow &r) {
@@ -251,6 +274,12 @@ void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rul
             g.KCJE = r.number(2);
             g.CBJJ = r.number(3);
             takeHeld(g, r, 4, true);
+            for (int i = 0, at = 7; i < kCopiedCount; ++i)
+                if (g.kept[i]) {
+                    const int column = i == kShelfLife ? 5 : i == kExpiry ? 6 : at++;
+                    g.heldNull[i] = r.isNull(column);
+                    g.heldText[i] = g.heldNull[i] ? QString() : r.text(column);
+                }
         };
         db.scan(update, params, take);
         if (!g.returned) {
@@ -449,17 +478,21 @@ std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove
     if (refused >= 0)
         throw Db::Error(NegativeStockMessage(actionWord, posted[refused].availableBefore, rules.place));
 
-    // The kept expiries: a row (new, or holding another) takes its last move's.
+    // The kept columns: a row (new, or holding another value) takes its last move's.
     for (const KeyGroup &g : groups) {
-        if (g.keptExpiries.empty())
+        if (g.keptMask() == 0)
             continue;
-        const QString &held = g.held.storedExpiry;
-        bool holds = g.held.found && !g.appended;
-        for (const QVariant &e : g.keptExpiries)
-            holds = holds && (e.isNull() ? held.isNull() : !held.isNull() && e.toString() == held);
-        if (!holds)
-            db.execDeferred(QStringLiteral("update KC_KCDTB set YXQZ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
-                            Db::Params{g.keptExpiries.back()} + g.key);
+        QString sets;
+        Db::Params params;
+        for (int i = 0; i < kCopiedCount; ++i)
+            if (g.kept[i] && (g.appended || !g.holds(i))) {
+                sets += (sets.isEmpty() ? QString() : QStringLiteral(",")) + copiedOrder().at(i) + QStringLiteral("=?");
+                params << g.copied[i];
+            }
+        if (!sets.isEmpty())
+            db.execDeferred(QStringLiteral("update KC_KCDTB set ") + sets
+                                + QStringLiteral(" where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
+                            params + g.key);
     }
 
     // The rows whose stored cost is not the one the rule gives (a cost kept through a line in

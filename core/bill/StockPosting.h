@@ -63,10 +63,11 @@ struct StockMove {
     double availableOnly = 0;
     /// Of SCRQ, YXQX, YXQZ, RKRQ, YHRQ, DWBM, DWMC, HWBH, BZ (std::invalid_argument otherwise).
     CopiedColumns copied;
-    /// The file kind writes a copied YXQZ only where the row holds another one after the moves:
-    /// the column is indexed, and an update that sets it rewrites its index entry even when the
-    /// value stays. The row ends with the same expiry either way.
-    bool keepsHeldExpiry = false;
+    /// Of `copied`, the columns the file kind writes only where the row holds another value after
+    /// the moves (by a write after the update): an update that sets a column rewrites it, and an
+    /// indexed one (YXQZ) its index entry, even when the value stays. The row ends the same either
+    /// way. A column another move of the row copies in the update is not kept.
+    QStringList keepsHeld;
 };
 
 /// The row as a posting left it.

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -171,6 +172,123 @@ TEST_P(StocktakingTest, CountsBelowAndAboveTheBookPostExactlyTheirDifferencesAtC
     EXPECT_DOUBLE_EQ(stock("A1", "E1").number("KCSL"), 10);
     EXPECT_DOUBLE_EQ(stock("A1", "E2").number("KCSL"), 8);
     EXPECT_DOUBLE_EQ(db().scalar("select sum(KCJE) from KC_KCDTB").toDouble(), before);
+}
+
+TEST_P(StocktakingTest, TheAuditLeavesEachRowTheDatesShelfLifeAndPlaceOfItsFirstLine)
+{
+    // The lines come from the rows (the row's dates and place, the drug's shelf life), then the
+    // case changes some; the rows after the audit and after the un-audit hold the first line's.
+    struct Row {
+        const char *batch;
+        const char *made, *expires; // yyyy-MM-dd, null for none
+        int shelfLife;              // -1 for none
+        const char *place;
+        double quantity;
+    };
+    struct Case {
+        const char *name;
+        std::function<void(BillModel &)> change;
+        std::vector<Row> audited, unaudited;
+    };
+    const auto date = [](const char *d) { return d ? QVariant(QDateTime(QDate::fromString(d, Qt::ISODate), QTime())) : QVariant(); };
+    const auto sameBatchLine = [](BillModel &bill, double counted) {
+        const int row = bill.appendLine();
+        bill.lines().edit(row, "YPBM", "AMXL"); // the drug's only row
+        bill.lines().edit(row, "SPSL", QString::number(counted));
+        return row;
+    };
+    const Row heldRow{"E1", "2024-01-01", "2026-01-01", 720, "S-9", 10};
+    const std::vector<Case> cases{
+        {"as held", {}, {{"E1", "2024-01-01", "2026-01-01", 720, "S-9", 9}}, {heldRow}},
+        {"other values",
+         [&](BillModel &bill) {
+             bill.lines().setValue(0, "SCRQ", date("2023-05-05"));
+             bill.lines().setValue(0, "YXQZ", date("2025-05-05"));
+             bill.lines().setValue(0, "YXQX", 365);
+             bill.lines().setValue(0, "HWBH", "S-7");
+         },
+         {{"E1", "2023-05-05", "2025-05-05", 365, "S-7", 9}},
+         {{"E1", "2023-05-05", "2025-05-05", 365, "S-7", 10}}},
+        {"only the expiry",
+         [&](BillModel &bill) { bill.lines().setValue(0, "YXQZ", date("2027-02-02")); },
+         {{"E1", "2024-01-01", "2027-02-02", 720, "S-9", 9}},
+         {{"E1", "2024-01-01", "2027-02-02", 720, "S-9", 10}}},
+        {"none",
+         [&](BillModel &bill) {
+             bill.lines().setValue(0, "SCRQ", QVariant());
+             bill.lines().setValue(0, "YXQZ", QVariant());
+             bill.lines().setValue(0, "YXQX", QVariant());
+             bill.lines().setValue(0, "HWBH", QVariant());
+         },
+         {{"E1", nullptr, nullptr, -1, nullptr, 9}},
+         {{"E1", nullptr, nullptr, -1, nullptr, 10}}},
+        {"two lines of the batch",
+         [&](BillModel &bill) {
+             const int second = sameBatchLine(bill, 12);
+             bill.lines().setValue(second, "YXQZ", date("2028-03-03"));
+             bill.lines().setValue(second, "HWBH", "S-8");
+             bill.lines().setValue(0, "SCRQ", date("2022-02-02"));
+         },
+         {{"E1", "2022-02-02", "2026-01-01", 720, "S-9", 11}},
+         {{"E1", "2022-02-02", "2026-01-01", 720, "S-9", 10}}},
+        {"two lines, the first as held",
+         [&](BillModel &bill) {
+             const int second = sameBatchLine(bill, 12);
+             bill.lines().setValue(second, "YXQZ", date("2028-03-03"));
+             bill.lines().setValue(second, "SCRQ", QVariant());
+         },
+         {{"E1", "2024-01-01", "2026-01-01", 720, "S-9", 11}},
+         {heldRow}},
+        {"a batch without its row",
+         [&](BillModel &bill) {
+             const int row = sameBatchLine(bill, 0);
+             bill.lines().setValue(row, "SCPH", "E9");
+             bill.lines().setValue(row, "ZMSL", 0);
+             bill.lines().edit(row, "SPSL", "3");
+             bill.lines().setValue(row, "SCRQ", date("2024-06-06"));
+             bill.lines().setValue(row, "YXQZ", date("2026-06-06"));
+             bill.lines().setValue(row, "HWBH", "S-5");
+         },
+         {{"E1", "2024-01-01", "2026-01-01", 720, "S-9", 9}, {"E9", "2024-06-06", "2026-06-06", 720, "S-5", 3}},
+         {heldRow, {"E9", "2024-06-06", "2026-06-06", 720, "S-5", 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("delete from KC_KCDTB");
+        db().exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,SCRQ,YXQX,YXQZ,KCSL,KYSL,KCJE,CBJJ,HWBH,ZT,YDSL,JCSL,JRSL) "
+                  "values('01','0101','主仓库','A1','E1',?,720,?,10,10,20,2,'S-9',0,0,0,0)",
+                  {date(heldRow.made), date(heldRow.expires)});
+        auto bill = newBill();
+        ASSERT_TRUE(Stocktaking::GenerateFromStock(*bill, {}));
+        ASSERT_EQ(bill->lines().rowCount(), 1);
+        bill->lines().edit(0, "SPSL", "9");
+        if (c.change)
+            c.change(*bill);
+        Stocktaking::SetVerifyBook(*bill, false); // two lines of a batch each count from the book
+        const auto expectRows = [&](const std::vector<Row> &rows) {
+            EXPECT_EQ(db().scalar("select count(*) from KC_KCDTB").toInt(), int(rows.size()));
+            for (const Row &r : rows) {
+                SCOPED_TRACE(r.batch);
+                const Db::Row row = stock("A1", r.batch);
+                ASSERT_GT(row.count(), 0);
+                EXPECT_EQ(row.value("SCRQ").isNull(), !r.made);
+                EXPECT_EQ(Db::toDateTime(row.value("SCRQ")), date(r.made).toDateTime());
+                EXPECT_EQ(row.value("YXQZ").isNull(), !r.expires);
+                EXPECT_EQ(Db::toDateTime(row.value("YXQZ")), date(r.expires).toDateTime());
+                EXPECT_EQ(row.value("YXQX").isNull(), r.shelfLife < 0);
+                if (r.shelfLife >= 0)
+                    EXPECT_EQ(row.value("YXQX").toInt(), r.shelfLife);
+                EXPECT_EQ(row.value("HWBH").isNull(), !r.place);
+                EXPECT_EQ(row.value("HWBH").toString(), QString(r.place ? r.place : ""));
+                EXPECT_DOUBLE_EQ(row.number("KCSL"), r.quantity);
+                EXPECT_DOUBLE_EQ(row.number("KYSL"), r.quantity);
+            }
+        };
+        ASSERT_TRUE(bill->audit()) << prompter().last().toStdString();
+        expectRows(c.audited);
+        ASSERT_TRUE(bill->unaudit()) << prompter().last().toStdString();
+        expectRows(c.unaudited);
+    }
 }
 
 TEST_P(StocktakingTest, AClinicsBillCountsAndPostsTheStockOfItsParent)
