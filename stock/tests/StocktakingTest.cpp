@@ -276,8 +276,9 @@ TEST_P(StocktakingTest, TheAuditLeavesEachRowTheDatesShelfLifeAndPlaceOfItsFirst
                 EXPECT_EQ(row.value("YXQZ").isNull(), !r.expires);
                 EXPECT_EQ(Db::toDateTime(row.value("YXQZ")), date(r.expires).toDateTime());
                 EXPECT_EQ(row.value("YXQX").isNull(), r.shelfLife < 0);
-                if (r.shelfLife >= 0)
+                if (r.shelfLife >= 0) {
                     EXPECT_EQ(row.value("YXQX").toInt(), r.shelfLife);
+                }
                 EXPECT_EQ(row.value("HWBH").isNull(), !r.place);
                 EXPECT_EQ(row.value("HWBH").toString(), QString(r.place ? r.place : ""));
                 EXPECT_DOUBLE_EQ(row.number("KCSL"), r.quantity);
