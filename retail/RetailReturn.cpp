@@ -273,29 +273,11 @@ QDateTime RetailReturn::commitTimeAndSummary()
 {
     // The line check right after the header check fills the summary from the counter's template:
     // both read in one statement. A failed read leaves each to its own.
-    Db::Connection &db = FormDM->MainConnection;
-    struct {
-        bool read = false;
-        QVariant now, summary;
-    } row;
-    try {
-        // Both kinds answer the time as "yyyy-MM-dd HH:mm:ss".
-        db.scan(S("select ") + db.dialect().now() + S(",") + DMForm::SummaryTemplateSubquery(db),
-                {DMForm::SummaryTemplatePattern(S("XTD_POS"))}, [&row](const Db::RawRow &r) {
-                    row.read = true;
-                    QDate day;
-                    QTime time;
-                    if (r.dateTime(0, day, time))
-                        row.now = QDateTime(day, time);
-                    row.summary = r.isNull(1) ? QVariant() : QVariant(r.text(1));
-                });
-    } catch (const Db::Error &) {
+    const auto row = DMForm::ReadTimeAndSummary(FormDM->MainConnection, S("XTD_POS"));
+    if (!row)
         return DMForm::ServerNow();
-    }
-    if (!row.read)
-        return DMForm::ServerNow();
-    m_return->takeSummaryName(row.summary);
-    return DMForm::ServerNowFrom(row.now);
+    m_return->takeSummaryName(row->summary);
+    return DMForm::ServerNowFrom(row->now);
 }
 
 bool RetailReturn::checkHeader()

@@ -307,34 +307,13 @@ QDateTime RetailSale::commitTimeAndSummary()
     // The line check right after the header check fills the summary from the template, and the
     // save's header check asks the settlement method's kind: all read in one round trip. A
     // failed read leaves each to its own.
-    Db::Connection &db = FormDM->MainConnection;
     const QString method = m_model.header().text(S("JSFSBM"));
-    struct {
-        bool read = false;
-        QVariant now, summary;
-        int kind = 0;
-    } row;
-    try {
-        // Both kinds answer the time as "yyyy-MM-dd HH:mm:ss".
-        db.scan(S("select ") + db.dialect().now() + S(",") + DMForm::SummaryTemplateSubquery(db)
-                    + S(",(select LX from BM_JSFS where BM=?)"),
-                {DMForm::SummaryTemplatePattern(kKind), method}, [&row](const Db::RawRow &r) {
-                    row.read = true;
-                    QDate day;
-                    QTime time;
-                    if (r.dateTime(0, day, time))
-                        row.now = QDateTime(day, time);
-                    row.summary = r.isNull(1) ? QVariant() : QVariant(r.text(1));
-                    row.kind = int(r.number(2));
-                });
-    } catch (const Db::Error &) {
+    const auto row = DMForm::ReadTimeAndSummary(FormDM->MainConnection, kKind, S("(select LX from BM_JSFS where BM=?)"), {method});
+    if (!row)
         return DMForm::ServerNow();
-    }
-    if (!row.read)
-        return DMForm::ServerNow();
-    const QDateTime now = DMForm::ServerNowFrom(row.now);
-    m_sale->takeSummaryName(row.summary);
-    m_sale->takeSettlementKind(std::pair{method, row.kind});
+    const QDateTime now = DMForm::ServerNowFrom(row->now);
+    m_sale->takeSummaryName(row->summary);
+    m_sale->takeSettlementKind(std::pair{method, int(row->extra)});
     return now;
 }
 

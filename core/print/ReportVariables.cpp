@@ -277,6 +277,33 @@ QString SummaryTemplateSubquery(Db::Connection &connection)
 
 QString SummaryTemplatePattern(const QString &kindPrefix) { return Db::escapeLike(kindPrefix) + QLatin1Char('%'); }
 
+std::optional<TimeAndSummary> ReadTimeAndSummary(Db::Connection &connection, const QString &kindPrefix,
+                                                 const QString &extra, const QVariantList &extraParams)
+{
+    std::optional<TimeAndSummary> read;
+    Db::Params params{SummaryTemplatePattern(kindPrefix)};
+    params << extraParams;
+    try {
+        // Both kinds answer the time as "yyyy-MM-dd HH:mm:ss".
+        connection.scan(QStringLiteral("select ") + connection.dialect().now() + QLatin1Char(',')
+                            + SummaryTemplateSubquery(connection) + (extra.isEmpty() ? QString() : QLatin1Char(',') + extra),
+                        params, [&read, &extra](const Db::RawRow &r) {
+                            TimeAndSummary row;
+                            QDate day;
+                            QTime time;
+                            if (r.dateTime(0, day, time))
+                                row.now = QDateTime(day, time);
+                            row.summary = r.isNull(1) ? QVariant() : QVariant(r.text(1));
+                            if (!extra.isEmpty())
+                                row.extra = r.number(2);
+                            read = row;
+                        });
+    } catch (const Db::Error &) {
+        return std::nullopt;
+    }
+    return read;
+}
+
 void FillSummaryFromName(const QVariant &fullName, RowSet &header, const QString &extra)
 {
     if (fullName.isNull())

@@ -37,6 +37,17 @@ void FillSummaryFromTemplate(Db::Connection &connection, const QString &kindPref
 /// (its one parameter SummaryTemplatePattern): "" for a row without a name, null for no row.
 QString SummaryTemplateSubquery(Db::Connection &connection);
 QString SummaryTemplatePattern(const QString &kindPrefix);
+/// The server's time (null where it answers no date) and the template's name of
+/// SummaryTemplateSubquery for `kindPrefix`, read in one statement with `extra` (one more select
+/// item, bound with `extraParams`, answered as a number): the reads a counter's commit needs
+/// first. Nothing when the read fails or answers no row.
+struct TimeAndSummary {
+    QVariant now;
+    QVariant summary;
+    double extra = 0;
+};
+std::optional<TimeAndSummary> ReadTimeAndSummary(Db::Connection &connection, const QString &kindPrefix,
+                                                 const QString &extra = {}, const QVariantList &extraParams = {});
 /// FillSummaryFromTemplate with the name that subquery read: null puts nothing.
 void FillSummaryFromName(const QVariant &fullName, RowSet &header, const QString &extra);
 
