@@ -60,7 +60,7 @@ std::vector<SalesPosting::CheckedStock> checkedStockRows(Db::Connection &db, con
         }
         it->append(row);
     }
-    const bool textDates = db.kind() == Db::Kind::SQLite;
+    const bool fileKind = db.kind() == Db::Kind::SQLite;
     for (qsizetype from = 0; from < keys.size(); from += kKeysPerStatement) {
         const qsizetype n = std::min<qsizetype>(kKeysPerStatement, keys.size() - from);
         // Each key a term of its own, so that every term is read by the key's index.
@@ -73,18 +73,7 @@ std::vector<SalesPosting::CheckedStock> checkedStockRows(Db::Connection &db, con
         db.scan(S("select CKBM,YPBM,SCPH,ZT,YXQX,YXQZ from KC_KCDTB where ") + terms.join(S(" or ")), params,
                 [&](const Db::RawRow &r) {
                     const QString joined = batchKey(r.text(0), r.text(1), r.text(2));
-                    SalesPosting::CheckedStock stock;
-                    stock.found = true;
-                    stock.state = int(r.number(3));
-                    stock.shelfLife = int(r.number(4));
-                    if (!r.isNull(5)) {
-                        const QString stored = r.text(5);
-                        QDate day;
-                        QTime time;
-                        stock.expires = r.dateTime(5, day, time) ? QDateTime(day, time) : Db::toDateTime(stored);
-                        if (textDates) // the server's text is its own rendering
-                            stock.storedExpiry = stored;
-                    }
+                    const SalesPosting::CheckedStock stock = StockPosting::HeldRowFrom(r, 3, fileKind);
                     for (int row : linesOf.value(joined))
                         out[size_t(row)] = stock;
                 });

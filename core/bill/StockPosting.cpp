@@ -158,25 +158,6 @@ QString joinedKey(const QVariant &department, const QVariant &warehouse, const Q
     return joinedKeyText(department.toString(), warehouse.toString(), drug.toString(), batch.toString());
 }
 
-// The check columns a row's update returned (ZT, YXQX, YXQZ from `first` on): on the server
-// from the row locked before the update, on the file kind as the update left them.
-void takeHeld(KeyGroup &g, const Db::RawRow &r, int first, bool textDates)
-{
-    g.held.found = true;
-    g.held.state = int(r.number(first));
-    g.held.shelfLife = int(r.number(first + 1));
-    g.held.expires = QDateTime();
-    g.held.storedExpiry = QString();
-    if (!r.isNull(first + 2)) {
-        const QString stored = r.text(first + 2);
-        QDate day;
-        QTime time;
-        g.held.expires = r.dateTime(first + 2, day, time) ? QDateTime(day, time) : Db::toDateTime(stored);
-        if (textDates) // the server's text is its own rendering
-            g.held.storedExpiry = stored;
-    }
-}
-
 std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sign, bool keepHeld)
 {
     std::vector<KeyGroup> groups;
@@ -273,7 +254,7 @@ void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rul
             g.KYSL = r.number(1);
             g.KCJE = r.number(2);
             g.CBJJ = r.number(3);
-            takeHeld(g, r, 4, true);
+            g.held = HeldRowFrom(r, 4, true); // as the update left them
             for (int i = 0, at = 7; i < kCopiedCount; ++i)
                 if (g.kept[i]) {
                     const int column = i == kShelfLife ? 5 : i == kExpiry ? 6 : at++;
@@ -370,7 +351,7 @@ std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &g
         g.KYSL = r.number(2);
         g.KCJE = r.number(3);
         g.CBJJ = r.number(4);
-        takeHeld(g, r, 5, false);
+        g.held = HeldRowFrom(r, 5, false); // the row locked before the update
     });
     std::vector<int> missing;
     for (int i : subset)
@@ -537,6 +518,23 @@ QString StockDepartment(Db::Connection &db, const QString &department)
     if (row.count() == 0)
         return department;
     return BLL_2::StockDepartment(department, &row);
+}
+
+HeldRow HeldRowFrom(const Db::RawRow &r, int first, bool fileKind)
+{
+    HeldRow held;
+    held.found = true;
+    held.state = int(r.number(first));
+    held.shelfLife = int(r.number(first + 1));
+    if (!r.isNull(first + 2)) {
+        const QString stored = r.text(first + 2);
+        QDate day;
+        QTime time;
+        held.expires = r.dateTime(first + 2, day, time) ? QDateTime(day, time) : Db::toDateTime(stored);
+        if (fileKind)
+            held.storedExpiry = stored;
+    }
+    return held;
 }
 
 QPair<QString, QVariantList> StockDepartmentRead(const QString &department)

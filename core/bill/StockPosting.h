@@ -28,6 +28,7 @@
 
 namespace Db {
 class Connection;
+class RawRow;
 }
 
 namespace StockPosting {
@@ -94,6 +95,9 @@ struct HeldRow {
     QDateTime expires;    ///< YXQZ
     QString storedExpiry; ///< YXQZ as the file kind stores it, null for none or on the server
 };
+/// The held row of a stock row read with ZT, YXQX, YXQZ from column `first` on; `fileKind`
+/// keeps the stored expiry text (the server's text is its own rendering).
+HeldRow HeldRowFrom(const Db::RawRow &r, int first, bool fileKind);
 /// A check of move `move` against its row before the bill, made in the moves' order before that
 /// move's own negative-stock check: it refuses by throwing Db::Error.
 using MoveCheck = std::function<void(int move, const HeldRow &row)>;
