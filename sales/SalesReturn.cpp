@@ -96,6 +96,7 @@ BillKind SalesReturn::Kind()
         SalesReturn *r = of(m);
         return audit && r && r->cardRefused();
     };
+    k.guardWithPosting = true; // the posting starts with its stock statements
     k.post = [](const BillPosting &p) {
         const SalesReturn *r = of(p.bill);
         Post(p.db, p.bill.header(), p.bill.lines(), p.audit, StockPosting::Rules::current(),
