@@ -14,6 +14,7 @@
 #include "Rights.h"
 #include "Rounding.h"
 #include "SalesOutbound.h"
+#include "SalesPosting.h"
 #include "SalesPricing.h"
 #include "SupervisionCodes.h"
 
@@ -1058,14 +1059,7 @@ void SalesReturn::Post(Db::Connection &db, RowSet &header, const RowSet &lines, 
         if (audit)
             moves.back().keepsHeld = expiry;
     }
-    const std::vector<StockPosting::PostedRow> posted = StockPosting::PostLines(db, moves, audit, word, rules);
-    // A batch that had no row enters stock on the return's date.
-    const QVariant date = header.value(0, S("RQ"));
-    for (std::size_t i = 0; i < posted.size(); ++i)
-        if (posted[i].appended)
-            db.execDeferred(S("update KC_KCDTB set RKRQ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
-                            {date, moves[i].department, moves[i].warehouseCode, moves[i].drugCode, moves[i].batch});
-
+    StockPosting::QueuedLines stock(db, moves, audit, word, rules);
     SupervisionCodes::SetAudited(db, kKind, billId, audit);
     const QString customer = header.value(0, S("DWBM")).toString();
     DMForm::UpdatePartnerBalance(db, customer, S("YINFYE"), audit, header.value(0, S("WJS")).toDouble());
@@ -1074,7 +1068,13 @@ void SalesReturn::Post(Db::Connection &db, RowSet &header, const RowSet &lines, 
     sale.BCJF = header.value(0, S("BCJF")).toDouble();
     sale.DXJF = header.value(0, S("DXJF")).toDouble();
     sale.CZJE = header.value(0, S("CZJE")).toDouble();
-    DMForm::UpdateMemberAfterSale(db, customer, sale, audit ? 0 : 1);
+    const std::vector<StockPosting::PostedRow> posted = SalesPosting::PostStockAndMember(db, stock, {}, customer, sale, audit ? 0 : 1);
+    // A batch that had no row enters stock on the return's date.
+    const QVariant date = header.value(0, S("RQ"));
+    for (std::size_t i = 0; i < posted.size(); ++i)
+        if (posted[i].appended)
+            db.execDeferred(S("update KC_KCDTB set RKRQ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
+                            {date, moves[i].department, moves[i].warehouseCode, moves[i].drugCode, moves[i].batch});
     header.setValue(0, S("SHR"), FormDM ? FormDM->SessionOperator.Name : QString());
     header.setValue(0, S("SH"), audit ? S("T") : S("F"));
 }

@@ -276,9 +276,8 @@ void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rul
 }
 
 // The server kind: the rows of `subset` (indices into `groups`) locked in key order and updated
-// in one statement over arrays. Returns the indices whose row was not there.
-std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const std::vector<int> &subset,
-                                    const Rules &rules)
+// in one statement over arrays; readServerRow takes each row it returns.
+QPair<QString, Db::Params> serverUpdate(const std::vector<KeyGroup> &groups, const std::vector<int> &subset, const Rules &rules)
 {
     const auto values = [&](const auto &value) {
         Db::ArrayLiteral out(qsizetype(subset.size()));
@@ -341,18 +340,28 @@ std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &g
                          "order by l.BMBM,l.CKBM,l.YPBM,l.SCPH for update of l) u "
                          "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
                          "returning u.i,k.KCSL,k.KYSL,k.KCJE,k.CBJJ,u.zt,u.yq,u.yz");
-    db.scan(sql, params, [&groups](const Db::RawRow &r) {
-        const int i = int(r.number(0));
-        if (i < 0 || i >= int(groups.size()))
-            return;
-        KeyGroup &g = groups[i];
-        g.returned = true;
-        g.KCSL = r.number(1);
-        g.KYSL = r.number(2);
-        g.KCJE = r.number(3);
-        g.CBJJ = r.number(4);
-        g.held = HeldRowFrom(r, 5, false); // the row locked before the update
-    });
+    return {sql, params};
+}
+
+void readServerRow(std::vector<KeyGroup> &groups, const Db::RawRow &r)
+{
+    const int i = int(r.number(0));
+    if (i < 0 || i >= int(groups.size()))
+        return;
+    KeyGroup &g = groups[i];
+    g.returned = true;
+    g.KCSL = r.number(1);
+    g.KYSL = r.number(2);
+    g.KCJE = r.number(3);
+    g.CBJJ = r.number(4);
+    g.held = HeldRowFrom(r, 5, false); // the row locked before the update
+}
+
+std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const std::vector<int> &subset,
+                                    const Rules &rules)
+{
+    const auto [sql, params] = serverUpdate(groups, subset, rules);
+    db.scan(sql, params, [&groups](const Db::RawRow &r) { readServerRow(groups, r); });
     std::vector<int> missing;
     for (int i : subset)
         if (!groups[i].returned)
@@ -360,14 +369,14 @@ std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &g
     return missing;
 }
 
-// The server kind: the existing rows locked and updated by one statement; only when a key was
-// not there, the appends (one statement) and the update of the appended rows.
-void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules)
+// The server kind, after the update of the existing rows: only when a key was not there, the
+// appends (one statement) and the update of the appended rows.
+void appendMissingServer(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules)
 {
-    std::vector<int> all(groups.size());
+    std::vector<int> missing;
     for (int i = 0; i < int(groups.size()); ++i)
-        all[i] = i;
-    const std::vector<int> missing = updateGroupsServer(db, groups, all, rules);
+        if (!groups[i].returned)
+            missing.push_back(i);
     if (missing.empty())
         return;
 
@@ -398,19 +407,57 @@ void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const R
 
 } // namespace
 
+struct QueuedLines::State {
+    Db::Connection &db;
+    const std::vector<StockMove> &moves;
+    bool add;
+    QString actionWord;
+    Rules rules;
+    std::vector<KeyGroup> groups;
+};
+
+QueuedLines::QueuedLines(Db::Connection &db, const std::vector<StockMove> &moves, bool add, const QString &actionWord,
+                         const Rules &rules)
+    : m_state(std::make_shared<State>(State{db, moves, add, actionWord, rules, {}}))
+{
+    std::vector<KeyGroup> &groups = m_state->groups;
+    groups = groupMoves(moves, add ? 1.0 : -1.0, db.kind() == Db::Kind::SQLite);
+    if (groups.empty())
+        return;
+    if (db.kind() == Db::Kind::SQLite) {
+        postGroupsFile(db, groups, rules);
+        return;
+    }
+    std::vector<int> all(groups.size());
+    for (int i = 0; i < int(groups.size()); ++i)
+        all[i] = i;
+    const auto [sql, params] = serverUpdate(groups, all, rules);
+    // The state goes with the queued statement: it is read into whenever the queue is sent.
+    db.scanDeferred(sql, params, [state = m_state](const Db::RawRow &r) { readServerRow(state->groups, r); });
+}
+
 std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove> &moves, bool add,
                                  const QString &actionWord, const Rules &rules, const MoveCheck &check)
 {
-    const double sign = add ? 1.0 : -1.0;
-    std::vector<KeyGroup> groups = groupMoves(moves, sign, db.kind() == Db::Kind::SQLite);
+    return QueuedLines(db, moves, add, actionWord, rules).finish(check);
+}
+
+std::vector<PostedRow> QueuedLines::finish(const MoveCheck &check)
+{
+    Db::Connection &db = m_state->db;
+    const std::vector<StockMove> &moves = m_state->moves;
+    const Rules &rules = m_state->rules;
+    const QString &actionWord = m_state->actionWord;
+    std::vector<KeyGroup> &groups = m_state->groups;
+    const double sign = m_state->add ? 1.0 : -1.0;
     std::vector<PostedRow> posted(moves.size());
     if (groups.empty())
         return posted;
     const bool server = db.kind() == Db::Kind::PostgreSQL;
-    if (server)
-        postGroupsServer(db, groups, rules);
-    else
-        postGroupsFile(db, groups, rules);
+    if (server) {
+        db.sendDeferred(); // the update, unless a statement since has taken it along
+        appendMissingServer(db, groups, rules);
+    }
 
     // Each line's row from what the updates returned: the row before the bill is the returned
     // one less the sums, and the lines are replayed on it in their order.

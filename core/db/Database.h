@@ -230,6 +230,11 @@ public:
     /// sends such a write, with the queue, ahead of itself, so it never ends the transaction
     /// before the check.
     void execDeferred(const QString &sql, const Params &params, std::function<void(int changed)> answered);
+    /// A statement whose rows the caller reads later, queued as execDeferred's writes are: `row`
+    /// gets each of its rows where its result is read (sendDeferred reads it now), and what it
+    /// throws is thrown as a check's would be. The calls run no statement. On the file kind, and
+    /// outside a transaction, it runs at once as `scan`.
+    void scanDeferred(const QString &sql, const Params &params, std::function<void(const RawRow &)> row);
     /// Sends the writes queued by execDeferred now (nothing when none is queued): before a step
     /// that a failed write must keep from happening, such as a call to another system.
     void sendDeferred();
@@ -372,6 +377,7 @@ private:
         QString sql;
         Params params;
         std::function<void(int)> answered; ///< the caller's check of the rows changed
+        std::function<void(const RawRow &)> rows; ///< the caller's reader of its rows
     };
     /// A queued write has a check of its outcome: the queue goes before a commit or release.
     bool checkedDeferred() const;

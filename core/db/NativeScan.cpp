@@ -789,11 +789,29 @@ void *Connection::sendPipeline(const PipelineTail *tail)
         if (at < queued.size() && heldOf[at])
             heldOf[at]->statement.failed();
     };
-    const auto check = [&](size_t at, PGresult *r) {
-        if (fault || refused || !queued[at].answered)
+    // A queued statement's rows to its reader, then its count to its check.
+    const auto rowsOf = [&](size_t at, PGresult *r) {
+        const Deferred &d = queued[at];
+        if (fault || refused || !d.rows)
             return;
         try {
-            queued[at].answered(QByteArray(PQcmdTuples(r)).toInt());
+            RawRow raw;
+            raw.m_result = r;
+            for (int i = 0, count = PQntuples(r); i < count; ++i) {
+                raw.m_row = i;
+                d.rows(raw);
+            }
+        } catch (...) {
+            refused = std::current_exception();
+        }
+    };
+    const auto check = [&](size_t at, PGresult *r) {
+        rowsOf(at, r);
+        const Deferred &d = queued[at];
+        if (fault || refused || !d.answered)
+            return;
+        try {
+            d.answered(QByteArray(PQcmdTuples(r)).toInt());
         } catch (...) {
             refused = std::current_exception();
         }
@@ -840,7 +858,16 @@ void *Connection::sendPipeline(const PipelineTail *tail)
                 PQclear(r);
             }
             for (size_t i = 0; i < queued.size(); ++i) {
-                PGresult *r = next();
+                // The pipeline's first statement may hand its rows over one result each: libpq
+                // keeps the single-row mode the driver's last read asked for into it.
+                PGresult *r = PQgetResult(conn);
+                while (r && PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+                    rowsOf(i, r);
+                    PQclear(r);
+                    r = PQgetResult(conn);
+                }
+                while (PGresult *more = PQgetResult(conn))
+                    PQclear(more);
                 if (!r || (failed(r) && PQresultStatus(r) != PGRES_PIPELINE_ABORTED))
                     fail(r, queued[i].sql, false, i);
                 else if (!failed(r))

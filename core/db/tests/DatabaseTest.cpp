@@ -731,6 +731,39 @@ TEST_P(DatabaseTest, ACheckedDeferredWriteThatRefusesStopsTheTransactionWhereIts
     EXPECT_EQ(changed, 1);
 }
 
+// A queued read hands every row over wherever it stands in its round trip, after the driver's
+// reads (which may leave the client library in single-row mode) as after the queue's writes.
+TEST_P(DatabaseTest, AQueuedReadHandsOverEveryRowWhereverItIsSent)
+{
+    for (int i = 1; i <= 5; ++i)
+        db().exec("insert into T_CASE(BM,MC) values(?,?)", {QString::number(i), "a"});
+    const std::vector<std::pair<const char *, std::function<void()>>> before{
+        {"after a read of the driver", [this] { db().first("select BM from T_CASE order by BM"); }},
+        {"after a queued write", [this] { db().execDeferred("update T_CASE set MC=? where BM=?", {"w", "1"}); }},
+        {"first", [] {}},
+    };
+    for (const auto &[where, step] : before) {
+        SCOPED_TRACE(where);
+        Db::Transaction tx(db());
+        db().first("select count(*) from T_CASE"); // the transaction begun
+        step();
+        QStringList rows;
+        db().scanDeferred("update T_CASE set MC=? where BM<>? returning BM", {"b", "0"},
+                          [&rows](const Db::RawRow &r) { rows << r.text(0); });
+        db().sendDeferred();
+        rows.sort();
+        EXPECT_EQ(rows, (QStringList{"1", "2", "3", "4", "5"}));
+        // A read queued after a write, and sent by the next statement.
+        rows.clear();
+        db().execDeferred("update T_CASE set MC=? where BM=?", {"c", "2"});
+        db().scanDeferred("select BM from T_CASE where MC=? order by BM", {"c"},
+                          [&rows](const Db::RawRow &r) { rows << r.text(0); });
+        EXPECT_EQ(db().scalar("select count(*) from T_CASE where MC=?", {"b"}).toInt(), 4);
+        EXPECT_EQ(rows, QStringList{"2"});
+        tx.commit();
+    }
+}
+
 TEST_P(DatabaseTest, ATriedStatementLeavesTheFailureOfAWriteQueuedBeforeItToThrow)
 {
     db().exec("insert into T_CASE(BM) values(?)", {"1"});
