@@ -375,8 +375,10 @@ Db::Row SalesPosting::PrescriptionDefaults(Db::Connection &db)
 {
     const QString id = FormDM && FormDM->DefaultIni ? FormDM->DefaultIni->ReadString(S("CFD"), S("DefaultID")).trimmed() : QString();
     const Db::Row row = id.isEmpty() ? Db::Row() : db.first(S("select * from CFD_ZB where ID=?"), {id});
-    if (row.count() == 0)
+    if (row.count() == 0) {
+        db.sendDeferred(); // a write queued before fails with its own text rather than this one
         throw Db::Error(QStringLiteral("没有设置与自动生成的<<处方单>>相关的默认值。请在<<处方单>>窗口中通过点击【设为默认】按钮来设置"));
+    }
     return row;
 }
 
