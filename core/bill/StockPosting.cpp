@@ -308,7 +308,7 @@ QPair<QString, Db::Params> serverUpdate(const std::vector<KeyGroup> &groups, con
         names << QStringLiteral("c%1").arg(i);
     }
     sets << QStringLiteral("CBJJ=case when u.m&%1<>0 and round(coalesce(k.KCSL,0)+u.sl,4)>0 then "
-                           "round(round(coalesce(k.KCJE,0)+u.je,4)/round(coalesce(k.KCSL,0)+u.sl,4),d.n) "
+                           "round(round(coalesce(k.KCJE,0)+u.je,4)/round(coalesce(k.KCSL,0)+u.sl,4),u.n) "
                            "else k.CBJJ end")
                 .arg(kFoldBit);
     // The rows are locked in key order by the inner select before the update writes them: the
@@ -331,12 +331,16 @@ QPair<QString, Db::Params> serverUpdate(const std::vector<KeyGroup> &groups, con
         arrays << QStringLiteral("?::%1[] as a%2").arg(arrayTypes.at(i)).arg(i);
         arrayRefs << QStringLiteral("a.a%1").arg(i);
     }
+    // The lines are unnested once into a narrow set before the lock: the lock's sort carries
+    // each row with the whole rows of the other relations of its select, which would otherwise
+    // be the twenty arrays for every line.
     const QString sql =
-        QStringLiteral("update KC_KCDTB k set ") + sets.join(QLatin1Char(','))
-        + QStringLiteral(" from (select ?::int as n) d, (select u.*,l.ZT as zt,l.YXQX as yq,l.YXQZ as yz from (select ")
-        + arrays.join(QLatin1Char(',')) + QStringLiteral(" offset 0) a cross join lateral unnest(") + arrayRefs.join(QLatin1Char(','))
-        + QStringLiteral(") as u(i,b,c,y,p,sl,je,av,jc,jr,m,") + names.join(QLatin1Char(','))
-        + QStringLiteral(") join KC_KCDTB l on l.BMBM=u.b and l.CKBM=u.c and l.YPBM=u.y and l.SCPH=u.p "
+        QStringLiteral("with w as materialized (select a.n,x.* from (select ?::int as n,") + arrays.join(QLatin1Char(','))
+        + QStringLiteral(" offset 0) a cross join lateral unnest(") + arrayRefs.join(QLatin1Char(','))
+        + QStringLiteral(") as x(i,b,c,y,p,sl,je,av,jc,jr,m,") + names.join(QLatin1Char(','))
+        + QStringLiteral(")) update KC_KCDTB k set ") + sets.join(QLatin1Char(','))
+        + QStringLiteral(" from (select w.*,l.ZT as zt,l.YXQX as yq,l.YXQZ as yz from w "
+                         "join KC_KCDTB l on l.BMBM=w.b and l.CKBM=w.c and l.YPBM=w.y and l.SCPH=w.p "
                          "order by l.BMBM,l.CKBM,l.YPBM,l.SCPH for update of l) u "
                          "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
                          "returning u.i,k.KCSL,k.KYSL,k.KCJE,k.CBJJ,u.zt,u.yq,u.yz");

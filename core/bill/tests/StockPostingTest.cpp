@@ -266,7 +266,7 @@ TEST_P(StockPostingTest, TheServerKeepsOnePlanOfTheStockUpdateWhateverTheBillsLe
     if (!server)
         return;
     const Db::Row r = db().first("select count(*) as N,coalesce(sum(generic_plans),0) as G from pg_prepared_statements "
-                                 "where statement like 'update KC_KCDTB k set KCSL=%'");
+                                 "where statement like '%update KC_KCDTB k set KCSL=%'");
     EXPECT_EQ(r.integer("N"), 1);
     EXPECT_GT(r.integer("G"), 0);
 }
