@@ -24,6 +24,8 @@ SettlementSplit::Cancellation &yinhai()
 }
 
 const QStringList kAccountColumns{"KM1BM", "KM2BM", "KM3BM", "KMBM", "KMQC"};
+// The column of the method list that counts the referenced sale's insurance records.
+const QString kSaleRecords = QStringLiteral("SALE_RECORDS");
 
 // The amount field as the shared number check sees it: two decimals, stored by the caller.
 class AmountField : public EntryField {
@@ -49,12 +51,16 @@ SettlementSplit::SettlementSplit(BillModel &bill, const QString &billKind, const
       m_amountColumn(amountColumn)
 {
     m_readOnly = bill.isAudited();
-    loadMethods();
+    const bool saleRecord = m_withInsurance && !m_saleId.isEmpty();
+    loadMethods(saleRecord);
     if (m_withInsurance) {
         Db::Connection &db = m_bill.connection();
-        if (!m_saleId.isEmpty()) {
-            m_saleInsurance = db.first(QStringLiteral("select * from YB_JSXX where DJLX=? and DJID=?"),
-                                       {QStringLiteral("XSD"), m_saleId});
+        if (saleRecord) {
+            // The method list counts the sale's records: most sales have none, and the record is
+            // read only where there is one (or where no method row came to count it).
+            if (m_methods.empty() || m_methods.front().integer(kSaleRecords) > 0)
+                m_saleInsurance = db.first(QStringLiteral("select * from YB_JSXX where DJLX=? and DJID=?"),
+                                           {QStringLiteral("XSD"), m_saleId});
             if (m_saleInsurance.count() > 0) {
                 m_refundToRecord = true;
                 const QString vendor = FormDM->GlobalSettings.YBInterfaceType;
@@ -80,12 +86,19 @@ SettlementSplit::SettlementSplit(BillModel &bill, const QString &billKind, const
 
 qint64 SettlementSplit::cents(const QVariant &v) const { return qRound64(v.toDouble() * 100.0); }
 
-void SettlementSplit::loadMethods()
+void SettlementSplit::loadMethods(bool countSaleRecords)
 {
-    QString sql = QStringLiteral("select BM,MC,LX,KM1BM,KM2BM,KM3BM,KMBM,KMQC from BM_JSFS where QY_FLAG=?");
+    QString sql = QStringLiteral("select BM,MC,LX,KM1BM,KM2BM,KM3BM,KMBM,KMQC");
+    Db::Params params;
+    if (countSaleRecords) {
+        sql += QStringLiteral(",(select count(*) from YB_JSXX where DJLX=? and DJID=?) as ") + kSaleRecords;
+        params << QStringLiteral("XSD") << m_saleId;
+    }
+    sql += QStringLiteral(" from BM_JSFS where QY_FLAG=?");
     if (m_kind == QLatin1String("RKD") || m_kind == QLatin1String("THD"))
         sql += QStringLiteral(" and LX in (0,1,9)");
-    m_methods = m_bill.connection().select(sql + QStringLiteral(" order by BM"), {QStringLiteral("T")});
+    params << QStringLiteral("T");
+    m_methods = m_bill.connection().select(sql + QStringLiteral(" order by BM"), params);
     for (const Db::Row &m : m_methods)
         if (m.integer(QStringLiteral("LX")) == kMultiAccount) {
             m_multiCode = m.text(QStringLiteral("BM"));

@@ -77,7 +77,9 @@ protected:
 
 private:
     int appendMethodRow(const Db::Row &method);
-    void loadMethods();
+    /// The enabled methods; with `countSaleRecords`, each row also counts the referenced sale's
+    /// insurance records (column SALE_RECORDS), in the same statement.
+    void loadMethods(bool countSaleRecords);
     bool recordRefund();
 
 protected:
