@@ -580,22 +580,23 @@ CopiedColumns OpeningStockCopies(const RowSet &lines, int row)
 
 StockMove ReturnLineMove(const RowSet &lines, int row, const QString &department, const QString &amountColumn)
 {
-    const auto text = [&](const char *field) { return lines.value(row, QLatin1String(field)).toString(); };
-    const auto date = [&](const char *field) {
-        const QDateTime d = Db::toDateTime(lines.value(row, QLatin1String(field)));
+    const auto text = [&](const QString &field) { return lines.value(row, field).toString(); };
+    const auto date = [&](const QString &field) {
+        const QDateTime d = Db::toDateTime(lines.value(row, field));
         return d.isValid() ? QVariant(d) : QVariant();
     };
     StockMove move;
     move.department = department;
-    move.warehouseCode = text("CKBM");
-    move.warehouseName = text("CKMC");
-    move.drugCode = text("YPBM");
-    move.batch = text("SCPH");
+    move.warehouseCode = text(QStringLiteral("CKBM"));
+    move.warehouseName = text(QStringLiteral("CKMC"));
+    move.drugCode = text(QStringLiteral("YPBM"));
+    move.batch = text(QStringLiteral("SCPH"));
     move.quantity = lines.value(row, QStringLiteral("SL")).toDouble();
     move.amount = lines.value(row, amountColumn).toDouble();
-    move.copied << qMakePair(QStringLiteral("SCRQ"), date("SCRQ"))
-                << qMakePair(QStringLiteral("YXQX"), lines.value(row, QStringLiteral("YXQX")))
-                << qMakePair(QStringLiteral("YXQZ"), date("YXQZ"));
+    const QString made = QStringLiteral("SCRQ"), shelfLife = QStringLiteral("YXQX"), expiry = QStringLiteral("YXQZ");
+    move.copied.reserve(3);
+    move.copied << qMakePair(made, date(made)) << qMakePair(shelfLife, lines.value(row, shelfLife))
+                << qMakePair(expiry, date(expiry));
     return move;
 }
 

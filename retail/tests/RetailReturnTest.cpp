@@ -309,6 +309,35 @@ TEST_P(RetailReturnTest, ARefundLeftOpenIsOwedToTheCustomerOnlyAfterTheCashierCo
     EXPECT_DOUBLE_EQ(payable(), 4);
 }
 
+// The commit totals the lines before the refund step; a line that step changes is totalled
+// again by the save's checks, and the stored totals and stock follow the line as it is stored.
+TEST_P(RetailReturnTest, ALineChangedDuringTheRefundStepIsTotalledAgainBeforeTheCommitStoresIt)
+{
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "line changed" : "line kept");
+        RetailReturn::Services services = refundIn();
+        const auto refund = services.assignSettlement;
+        services.assignSettlement = [refund, changed](RetailReturn &r) {
+            if (changed)
+                r.model().lines().setValue(0, "SL", 1);
+            return refund(r);
+        };
+        const double before = stock().number("KCSL");
+        Screen s = firstLineBack(2, services);
+        const QString id = s.model->billId();
+        ASSERT_TRUE(s.counter->commit()) << prompter().texts().join('\n').toStdString();
+        const Db::Row bill = db().first("select ZSL,ZCB,ZML,YJS,XJS,WJS from XTD_ZB where ID=?", {id});
+        EXPECT_DOUBLE_EQ(bill.number("ZSL"), changed ? 1 : 2);
+        EXPECT_DOUBLE_EQ(bill.number("ZCB"), changed ? 2 : 4);
+        EXPECT_DOUBLE_EQ(bill.number("ZML"), changed ? 6 : 4);
+        EXPECT_DOUBLE_EQ(bill.number("YJS"), 8);
+        EXPECT_DOUBLE_EQ(bill.number("XJS"), 8);
+        EXPECT_DOUBLE_EQ(bill.number("WJS"), 0);
+        EXPECT_DOUBLE_EQ(db().scalar("select XSCB from XTD_MX where ID=?", {id}).toDouble(), changed ? 2 : 4);
+        EXPECT_DOUBLE_EQ(stock().number("KCSL"), before + (changed ? 1 : 2));
+    }
+}
+
 TEST_P(RetailReturnTest, StoredValueGoesBackOnlyToAMembersCardThatPassesItsChecks)
 {
     db().exec("update BM_JSFS set QY_FLAG='F' where BM='04'");
