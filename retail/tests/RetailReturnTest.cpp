@@ -338,6 +338,27 @@ TEST_P(RetailReturnTest, ALineChangedDuringTheRefundStepIsTotalledAgainBeforeThe
     }
 }
 
+// The refund's rows carry their method's name, accounts and type as the method list holds them:
+// an account the method has not stays null on the row.
+TEST_P(RetailReturnTest, TheRefundsRowCarriesItsMethodsNameAccountsAndType)
+{
+    db().exec("update BM_JSFS set KM1BM='1001',KMBM='100101',KMQC='库存现金' where BM='01'");
+    Screen s = firstLineBack(2);
+    const QString id = s.model->billId();
+    ASSERT_TRUE(s.counter->commit()) << prompter().texts().join('\n').toStdString();
+    const Db::Row row = db().first("select BM,MC,LX,KM1BM,KM2BM,KM3BM,KMBM,KMQC from XTD_JS where ID=?", {id});
+    ASSERT_GT(row.count(), 0);
+    EXPECT_EQ(row.text("BM"), "01");
+    EXPECT_EQ(row.text("MC"), "现金");
+    EXPECT_EQ(row.integer("LX"), 0);
+    EXPECT_FALSE(row.isNull("LX"));
+    EXPECT_EQ(row.text("KM1BM"), "1001");
+    EXPECT_TRUE(row.isNull("KM2BM"));
+    EXPECT_TRUE(row.isNull("KM3BM"));
+    EXPECT_EQ(row.text("KMBM"), "100101");
+    EXPECT_EQ(row.text("KMQC"), "库存现金");
+}
+
 TEST_P(RetailReturnTest, StoredValueGoesBackOnlyToAMembersCardThatPassesItsChecks)
 {
     db().exec("update BM_JSFS set QY_FLAG='F' where BM='04'");
