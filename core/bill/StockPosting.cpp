@@ -208,13 +208,15 @@ std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sig
 }
 
 // The file kind: one prepared update per row (its text depends only on what the lines move and
-// copy), the append only when the update found no row.
-void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules)
+// copy), the append only when the update found no row. `readHeld`: the rows' held state, shelf
+// life and expiry are read from what the updates return, for the line checks (else left unread).
+void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules, bool readHeld)
 {
     const Db::Kind kind = db.kind();
     QHash<int, QString> updates; // by the groups' mask: the bill's rows mostly share one text
     for (KeyGroup &g : groups) {
         Db::Params params{g.quantity, scale4(g.quantity + g.available), g.amount};
+        params.reserve(3 + 2 + kCopiedCount + 4 + g.key.size());
         if (g.lentMoved)
             params << g.lentOut;
         if (g.borrowedMoved)
@@ -248,13 +250,14 @@ void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rul
                     update += QLatin1Char(',') + copiedOrder().at(i);
         }
         // Through the client library: the row's numbers as it hands them over.
-        const auto take = [&g](const Db::RawRow &r) {
+        const auto take = [&g, readHeld](const Db::RawRow &r) {
             g.returned = true;
             g.KCSL = r.number(0);
             g.KYSL = r.number(1);
             g.KCJE = r.number(2);
             g.CBJJ = r.number(3);
-            g.held = HeldRowFrom(r, 4, true); // as the update left them
+            if (readHeld)
+                g.held = HeldRowFrom(r, 4, true); // as the update left them
             for (int i = 0, at = 7; i < kCopiedCount; ++i)
                 if (g.kept[i]) {
                     const int column = i == kShelfLife ? 5 : i == kExpiry ? 6 : at++;
@@ -278,7 +281,7 @@ void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rul
 // The server kind: the rows of `subset` (indices into `groups`) locked in key order and updated
 // in one statement over arrays. Returns the indices whose row was not there.
 std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const std::vector<int> &subset,
-                                    const Rules &rules)
+                                    const Rules &rules, bool readHeld)
 {
     const auto values = [&](const auto &value) {
         Db::ArrayLiteral out(qsizetype(subset.size()));
@@ -341,7 +344,7 @@ std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &g
                          "order by l.BMBM,l.CKBM,l.YPBM,l.SCPH for update of l) u "
                          "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
                          "returning u.i,k.KCSL,k.KYSL,k.KCJE,k.CBJJ,u.zt,u.yq,u.yz");
-    db.scan(sql, params, [&groups](const Db::RawRow &r) {
+    db.scan(sql, params, [&groups, readHeld](const Db::RawRow &r) {
         const int i = int(r.number(0));
         if (i < 0 || i >= int(groups.size()))
             return;
@@ -351,7 +354,8 @@ std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &g
         g.KYSL = r.number(2);
         g.KCJE = r.number(3);
         g.CBJJ = r.number(4);
-        g.held = HeldRowFrom(r, 5, false); // the row locked before the update
+        if (readHeld)
+            g.held = HeldRowFrom(r, 5, false); // the row locked before the update
     });
     std::vector<int> missing;
     for (int i : subset)
@@ -362,12 +366,12 @@ std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &g
 
 // The server kind: the existing rows locked and updated by one statement; only when a key was
 // not there, the appends (one statement) and the update of the appended rows.
-void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules)
+void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules, bool readHeld)
 {
     std::vector<int> all(groups.size());
     for (int i = 0; i < int(groups.size()); ++i)
         all[i] = i;
-    const std::vector<int> missing = updateGroupsServer(db, groups, all, rules);
+    const std::vector<int> missing = updateGroupsServer(db, groups, all, rules, readHeld);
     if (missing.empty())
         return;
 
@@ -393,7 +397,7 @@ void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const R
                    if (it != byKey.constEnd())
                        groups[*it].appended = true;
                });
-    updateGroupsServer(db, groups, missing, rules);
+    updateGroupsServer(db, groups, missing, rules, readHeld);
 }
 
 } // namespace
@@ -408,9 +412,9 @@ std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove
         return posted;
     const bool server = db.kind() == Db::Kind::PostgreSQL;
     if (server)
-        postGroupsServer(db, groups, rules);
+        postGroupsServer(db, groups, rules, bool(check));
     else
-        postGroupsFile(db, groups, rules);
+        postGroupsFile(db, groups, rules, bool(check));
 
     // Each line's row from what the updates returned: the row before the bill is the returned
     // one less the sums, and the lines are replayed on it in their order.
