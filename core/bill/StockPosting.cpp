@@ -213,7 +213,8 @@ std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sig
 void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules, bool readHeld)
 {
     const Db::Kind kind = db.kind();
-    QHash<int, QString> updates; // by the groups' mask: the bill's rows mostly share one text
+    // By the kind and the groups' mask, kept for the thread: the bills' rows mostly share a few texts.
+    thread_local QHash<int, QString> updates;
     for (KeyGroup &g : groups) {
         Db::Params params{g.quantity, scale4(g.quantity + g.available), g.amount};
         params.reserve(3 + 2 + kCopiedCount + 4 + g.key.size());
@@ -228,7 +229,7 @@ void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rul
             params << g.quantity << g.amount << g.quantity << rules.priceDecimals;
         params << g.key;
         const int kept = g.keptMask();
-        QString &update = updates[g.mask() | kept << 12];
+        QString &update = updates[g.mask() | kept << 12 | int(kind) << 24];
         if (update.isEmpty()) {
             QStringList sets{counter(kind, QStringLiteral("KCSL")), counter(kind, QStringLiteral("KYSL")),
                              counter(kind, QStringLiteral("KCJE"))};
@@ -301,49 +302,51 @@ std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &g
     for (int i = 0; i < kCopiedCount; ++i)
         params << values([i](const KeyGroup &g) { return g.copied[i]; });
 
-    QStringList sets{QStringLiteral("KCSL=coalesce(k.KCSL,0)+u.sl"), QStringLiteral("KYSL=coalesce(k.KYSL,0)+u.sl+u.av"),
-                     QStringLiteral("KCJE=coalesce(k.KCJE,0)+u.je"),
-                     QStringLiteral("JCSL=case when u.m&%1<>0 then coalesce(k.JCSL,0)+u.jc else k.JCSL end").arg(kLentBit),
-                     QStringLiteral("JRSL=case when u.m&%1<>0 then coalesce(k.JRSL,0)+u.jr else k.JRSL end").arg(kBorrowedBit)};
-    QStringList names;
-    for (int i = 0; i < kCopiedCount; ++i) {
-        const QString c = copiedOrder().at(i);
-        sets << QStringLiteral("%1=case when u.m&%2<>0 then u.c%3 else k.%1 end").arg(c).arg(1 << i).arg(i);
-        names << QStringLiteral("c%1").arg(i);
-    }
-    sets << QStringLiteral("CBJJ=case when u.m&%1<>0 and round(coalesce(k.KCSL,0)+u.sl,4)>0 then "
-                           "round(round(coalesce(k.KCJE,0)+u.je,4)/round(coalesce(k.KCSL,0)+u.sl,4),d.n) "
-                           "else k.CBJJ end")
-                .arg(kFoldBit);
-    // The rows are locked in key order by the inner select before the update writes them: the
-    // update's join alone takes them in whatever order its plan reads the table (which moves as
-    // rows are rewritten), so two bills of the same drugs in other orders would each hold a row
-    // the other waits for.
-    // The arrays reach unnest through a one-row select that is not flattened ("offset 0"): the
-    // plan made for the bound values then counts the rows as the kept one does, so the server
-    // keeps one plan after five runs instead of planning every commit's long update again.
-    QStringList arrays;
-    const QStringList arrayTypes{QStringLiteral("int"),     QStringLiteral("text"),      QStringLiteral("text"),
-                                 QStringLiteral("text"),    QStringLiteral("text"),      QStringLiteral("numeric"),
-                                 QStringLiteral("numeric"), QStringLiteral("numeric"),   QStringLiteral("numeric"),
-                                 QStringLiteral("numeric"), QStringLiteral("int"),       QStringLiteral("timestamp"),
-                                 QStringLiteral("int"),     QStringLiteral("timestamp"), QStringLiteral("timestamp"),
-                                 QStringLiteral("timestamp"), QStringLiteral("text"),    QStringLiteral("text"),
-                                 QStringLiteral("text"),    QStringLiteral("text")};
-    QStringList arrayRefs;
-    for (qsizetype i = 0; i < arrayTypes.size(); ++i) {
-        arrays << QStringLiteral("?::%1[] as a%2").arg(arrayTypes.at(i)).arg(i);
-        arrayRefs << QStringLiteral("a.a%1").arg(i);
-    }
-    const QString sql =
-        QStringLiteral("update KC_KCDTB k set ") + sets.join(QLatin1Char(','))
-        + QStringLiteral(" from (select ?::int as n) d, (select u.*,l.ZT as zt,l.YXQX as yq,l.YXQZ as yz from (select ")
-        + arrays.join(QLatin1Char(',')) + QStringLiteral(" offset 0) a cross join lateral unnest(") + arrayRefs.join(QLatin1Char(','))
-        + QStringLiteral(") as u(i,b,c,y,p,sl,je,av,jc,jr,m,") + names.join(QLatin1Char(','))
-        + QStringLiteral(") join KC_KCDTB l on l.BMBM=u.b and l.CKBM=u.c and l.YPBM=u.y and l.SCPH=u.p "
-                         "order by l.BMBM,l.CKBM,l.YPBM,l.SCPH for update of l) u "
-                         "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
-                         "returning u.i,k.KCSL,k.KYSL,k.KCJE,k.CBJJ,u.zt,u.yq,u.yz");
+    // The text depends on nothing of the bill: built once.
+    static const QString sql = [] {
+        QStringList sets{QStringLiteral("KCSL=coalesce(k.KCSL,0)+u.sl"), QStringLiteral("KYSL=coalesce(k.KYSL,0)+u.sl+u.av"),
+                         QStringLiteral("KCJE=coalesce(k.KCJE,0)+u.je"),
+                         QStringLiteral("JCSL=case when u.m&%1<>0 then coalesce(k.JCSL,0)+u.jc else k.JCSL end").arg(kLentBit),
+                         QStringLiteral("JRSL=case when u.m&%1<>0 then coalesce(k.JRSL,0)+u.jr else k.JRSL end").arg(kBorrowedBit)};
+        QStringList names;
+        for (int i = 0; i < kCopiedCount; ++i) {
+            const QString c = copiedOrder().at(i);
+            sets << QStringLiteral("%1=case when u.m&%2<>0 then u.c%3 else k.%1 end").arg(c).arg(1 << i).arg(i);
+            names << QStringLiteral("c%1").arg(i);
+        }
+        sets << QStringLiteral("CBJJ=case when u.m&%1<>0 and round(coalesce(k.KCSL,0)+u.sl,4)>0 then "
+                               "round(round(coalesce(k.KCJE,0)+u.je,4)/round(coalesce(k.KCSL,0)+u.sl,4),d.n) "
+                               "else k.CBJJ end")
+                    .arg(kFoldBit);
+        // The rows are locked in key order by the inner select before the update writes them: the
+        // update's join alone takes them in whatever order its plan reads the table (which moves as
+        // rows are rewritten), so two bills of the same drugs in other orders would each hold a row
+        // the other waits for.
+        // The arrays reach unnest through a one-row select that is not flattened ("offset 0"): the
+        // plan made for the bound values then counts the rows as the kept one does, so the server
+        // keeps one plan after five runs instead of planning every commit's long update again.
+        QStringList arrays;
+        const QStringList arrayTypes{QStringLiteral("int"),     QStringLiteral("text"),      QStringLiteral("text"),
+                                     QStringLiteral("text"),    QStringLiteral("text"),      QStringLiteral("numeric"),
+                                     QStringLiteral("numeric"), QStringLiteral("numeric"),   QStringLiteral("numeric"),
+                                     QStringLiteral("numeric"), QStringLiteral("int"),       QStringLiteral("timestamp"),
+                                     QStringLiteral("int"),     QStringLiteral("timestamp"), QStringLiteral("timestamp"),
+                                     QStringLiteral("timestamp"), QStringLiteral("text"),    QStringLiteral("text"),
+                                     QStringLiteral("text"),    QStringLiteral("text")};
+        QStringList arrayRefs;
+        for (qsizetype i = 0; i < arrayTypes.size(); ++i) {
+            arrays << QStringLiteral("?::%1[] as a%2").arg(arrayTypes.at(i)).arg(i);
+            arrayRefs << QStringLiteral("a.a%1").arg(i);
+        }
+        return QStringLiteral("update KC_KCDTB k set ") + sets.join(QLatin1Char(','))
+            + QStringLiteral(" from (select ?::int as n) d, (select u.*,l.ZT as zt,l.YXQX as yq,l.YXQZ as yz from (select ")
+            + arrays.join(QLatin1Char(',')) + QStringLiteral(" offset 0) a cross join lateral unnest(") + arrayRefs.join(QLatin1Char(','))
+            + QStringLiteral(") as u(i,b,c,y,p,sl,je,av,jc,jr,m,") + names.join(QLatin1Char(','))
+            + QStringLiteral(") join KC_KCDTB l on l.BMBM=u.b and l.CKBM=u.c and l.YPBM=u.y and l.SCPH=u.p "
+                             "order by l.BMBM,l.CKBM,l.YPBM,l.SCPH for update of l) u "
+                             "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
+                             "returning u.i,k.KCSL,k.KYSL,k.KCJE,k.CBJJ,u.zt,u.yq,u.yz");
+    }();
     db.scan(sql, params, [&groups, readHeld](const Db::RawRow &r) {
         const int i = int(r.number(0));
         if (i < 0 || i >= int(groups.size()))
