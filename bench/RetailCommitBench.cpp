@@ -130,16 +130,20 @@ QString heldBill(AccountSet &set)
     return c.retail->hold() ? id : QString();
 }
 
-// One held bill committed untimed with the server connection's protocol traced: the messages
-// that end a round trip (ReadyForQuery) are counted, and listed with
-// VELMORA_BENCH_LIST_STATEMENTS.
+// Held bills committed untimed with the server connection's protocol traced: the messages that
+// end a round trip (ReadyForQuery) are counted, and listed with VELMORA_BENCH_LIST_STATEMENTS.
+// The second commit's, as the timed ones run: the first prepares what the connection keeps.
 double serverRoundTrips(AccountSet &set)
 {
-    const QString id = heldBill(set);
-    Counter c = counter();
-    c.retail->settings().autoNumber = false;
-    c.model->openNumber(id);
-    return BenchCount::serverRoundTrips(set.env->db(), [&c] { return c.retail->commit(); });
+    int trips = 0;
+    for (int i = 0; i < 2; ++i) {
+        const QString id = heldBill(set);
+        Counter c = counter();
+        c.retail->settings().autoNumber = false;
+        c.model->openNumber(id);
+        trips = BenchCount::serverRoundTrips(set.env->db(), [&c] { return c.retail->commit(); });
+    }
+    return trips;
 }
 
 void retailCommit(benchmark::State &state, Db::Kind kind, Bench::Sync sync)

@@ -1,6 +1,6 @@
 // What a posting sends to the database, counted on the project's own connection: the statements
 // SQLite starts (sqlite3_trace_v2) and the server's round trips (each ReadyForQuery of the traced
-// protocol). With VELMORA_BENCH_LIST_STATEMENTS set, they are printed to stderr as well.
+// protocol that answers something sent). With VELMORA_BENCH_LIST_STATEMENTS set, they are printed to stderr as well.
 #pragma once
 
 #include "Database.h"
@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace BenchCount {
 
@@ -63,9 +65,20 @@ inline int serverRoundTrips(Db::Connection &db, const std::function<bool()> &wor
     std::free(buffer);
     if (!done)
         return -1;
+    // A ReadyForQuery ends a round trip when something was sent since the one before: the rest
+    // of a read made before `work`, which the library takes in at its first statement, is none.
     int trips = 0;
-    for (size_t at = text.find("ReadyForQuery"); at != std::string::npos; at = text.find("ReadyForQuery", at + 1))
-        ++trips;
+    bool sent = false;
+    for (size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string_view line(text.data() + at, end - at);
+        if (line.find("\tF\t") != std::string_view::npos)
+            sent = true;
+        else if (line.find("\tReadyForQuery") != std::string_view::npos && std::exchange(sent, false))
+            ++trips;
+    }
     if (listing())
         for (size_t at = 0, end; at < text.size(); at = end + 1) {
             end = text.find('\n', at);

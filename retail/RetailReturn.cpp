@@ -278,7 +278,9 @@ QDateTime RetailReturn::commitTimeAndSummary()
 {
     // The line check right after the header check fills the summary from the counter's template:
     // both read in one statement. A failed read leaves each to its own.
-    const auto row = DMForm::ReadTimeAndSummary(FormDM->MainConnection, S("XTD_POS"));
+    // The save's state check too.
+    const auto row = DMForm::ReadTimeAndSummary(FormDM->MainConnection, S("XTD_POS"), {}, {}, m_model.stateItems(),
+                                                [this](const Db::RawRow &r, int first) { m_model.holdState(r, first); });
     if (!row)
         return DMForm::ServerNow();
     m_return->takeSummaryName(row->summary);
@@ -348,6 +350,7 @@ bool RetailReturn::commit()
     const auto untilReturn = qScopeGuard([this] {
         m_committing = m_linesChecked = false;
         m_commitTime = QDateTime();
+        m_model.holdNoState();
         m_return->takeSummaryName(std::nullopt);
     });
     if (!checkHeader() || m_return->counterLinesRefused())

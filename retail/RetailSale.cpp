@@ -308,7 +308,10 @@ QDateTime RetailSale::commitTimeAndSummary()
     // save's header check asks the settlement method's kind: all read in one round trip. A
     // failed read leaves each to its own.
     const QString method = m_model.header().text(S("JSFSBM"));
-    const auto row = DMForm::ReadTimeAndSummary(FormDM->MainConnection, kKind, S("(select LX from BM_JSFS where BM=?)"), {method});
+    // The save's state check too.
+    const auto row = DMForm::ReadTimeAndSummary(FormDM->MainConnection, kKind, S("(select LX from BM_JSFS where BM=?)"), {method},
+                                                m_model.stateItems(),
+                                                [this](const Db::RawRow &r, int first) { m_model.holdState(r, first); });
     if (!row)
         return DMForm::ServerNow();
     const QDateTime now = DMForm::ServerNowFrom(row->now);
@@ -408,6 +411,7 @@ bool RetailSale::commit()
     const auto untilReturn = qScopeGuard([this] {
         m_committing = m_linesChecked = false;
         m_commitTime = QDateTime();
+        m_model.holdNoState();
         m_sale->takeSummaryName(std::nullopt);
         m_sale->takeSettlementKind(std::nullopt);
     });

@@ -112,6 +112,7 @@ BillKind SalesOutbound::Kind()
         SalesOutbound *s = of(m);
         return s && s->auditQuestions(audit);
     };
+    k.guardWithPosting = true; // the posting starts with its stock statements
     k.post = [](const BillPosting &p) {
         SalesOutbound *s = of(p.bill);
         SalesPosting::Options options = s ? s->postingOptions() : SalesPosting::Options{};

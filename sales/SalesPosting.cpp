@@ -135,11 +135,19 @@ QStringList SalesPosting::VouchersOf(const RowSet &settlements)
     return numbers;
 }
 
-std::vector<StockPosting::PostedRow> SalesPosting::MoveStock(Db::Connection &db, const std::vector<StockPosting::StockMove> &moves,
-                                                             bool add, const QString &actionWord, const StockPosting::Rules &rules,
-                                                             const StockPosting::MoveCheck &check)
+std::vector<StockPosting::PostedRow> SalesPosting::PostStockAndMember(Db::Connection &db, StockPosting::QueuedLines &stock,
+                                                                      const StockPosting::MoveCheck &check, const QString &customer,
+                                                                      const MemberSale &sale, int mode)
 {
-    return StockPosting::PostLines(db, moves, add, actionWord, rules, check);
+    std::optional<DMForm::MemberSaleUpdate> member;
+    if (DMForm::MemberSaleUpdate::Queueable(db, sale, mode))
+        member.emplace(db, customer, sale, mode);
+    std::vector<StockPosting::PostedRow> posted = stock.finish(check);
+    if (member)
+        member->finish();
+    else
+        DMForm::UpdateMemberAfterSale(db, customer, sale, mode);
+    return posted;
 }
 
 bool SalesPosting::nearExpiry(const RowSet &header, const RowSet &lines, int row, const CheckedStock &stock, int &days) const
@@ -289,7 +297,9 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
         if (line.quantity > Decimal())
             checkLine(header, lines, line.row, checkedOf(line.row, row));
     };
-    MoveStock(m_db, moves, !audit, word, m_rules, audit ? check : StockPosting::MoveCheck());
+    // The stock update, the bill's codes and the member's update go in one round trip; the
+    // stock's checks and refusals come before the member's, as when each was read at once.
+    StockPosting::QueuedLines stock(m_db, moves, !audit, word, m_rules);
 
     // The bill's lines of one drug deliver against the first order line of that drug together:
     // the release is what the order still awaits of them, and an order line already fully
@@ -336,7 +346,7 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
     sale.BCJF = dec(header, 0, "BCJF").toDouble();
     sale.DXJF = dec(header, 0, "DXJF").toDouble();
     sale.CZJE = dec(header, 0, "CZJE").toDouble();
-    DMForm::UpdateMemberAfterSale(m_db, customer, sale, audit ? 1 : 0);
+    PostStockAndMember(m_db, stock, audit ? check : StockPosting::MoveCheck(), customer, sale, audit ? 1 : 0);
 
     header.setValue(0, S("SHR"), FormDM ? FormDM->SessionOperator.Name : QString());
     header.setValue(0, S("SH"), audit ? S("T") : S("F"));
@@ -365,8 +375,10 @@ Db::Row SalesPosting::PrescriptionDefaults(Db::Connection &db)
 {
     const QString id = FormDM && FormDM->DefaultIni ? FormDM->DefaultIni->ReadString(S("CFD"), S("DefaultID")).trimmed() : QString();
     const Db::Row row = id.isEmpty() ? Db::Row() : db.first(S("select * from CFD_ZB where ID=?"), {id});
-    if (row.count() == 0)
+    if (row.count() == 0) {
+        db.sendDeferred(); // a write queued before fails with its own text rather than this one
         throw Db::Error(QStringLiteral("没有设置与自动生成的<<处方单>>相关的默认值。请在<<处方单>>窗口中通过点击【设为默认】按钮来设置"));
+    }
     return row;
 }
 

@@ -18,6 +18,8 @@
 
 #include <vector>
 
+struct MemberSale;
+
 class SalesPosting {
 public:
     /// What the posting takes from the form and the settings besides the bill.
@@ -78,10 +80,13 @@ public:
     /// header's NR and ID_CFD then name it.
     void generatePrescription(RowSet &header, const RowSet &lines, bool audit);
 
-    /// The one place where the bill's lines reach the stock rows: all at once, in the order given.
-    static std::vector<StockPosting::PostedRow> MoveStock(Db::Connection &db, const std::vector<StockPosting::StockMove> &moves,
-                                                          bool add, const QString &actionWord, const StockPosting::Rules &rules,
-                                                          const StockPosting::MoveCheck &check = {});
+    /// The end of a sale's or a sale return's posting, `stock` queued before the bill's codes and
+    /// balance: the member's update goes with the stock update where it can (one round trip),
+    /// and the stock's checks (`check`) and refusals come before the member's. Returns the stock's
+    /// rows (StockPosting::QueuedLines::finish).
+    static std::vector<StockPosting::PostedRow> PostStockAndMember(Db::Connection &db, StockPosting::QueuedLines &stock,
+                                                                   const StockPosting::MoveCheck &check, const QString &customer,
+                                                                   const MemberSale &sale, int mode);
 
     /// What the line checks read of a line's stock row.
     using CheckedStock = StockPosting::HeldRow;

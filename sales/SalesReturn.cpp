@@ -14,6 +14,7 @@
 #include "Rights.h"
 #include "Rounding.h"
 #include "SalesOutbound.h"
+#include "SalesPosting.h"
 #include "SalesPricing.h"
 #include "SupervisionCodes.h"
 
@@ -100,6 +101,7 @@ BillKind SalesReturn::Kind()
         SalesReturn *r = of(m);
         return audit && r && r->cardRefused();
     };
+    k.guardWithPosting = true; // the posting starts with its stock statements
     k.post = [](const BillPosting &p) {
         const SalesReturn *r = of(p.bill);
         Post(p.db, p.bill.header(), p.bill.lines(), p.audit, StockPosting::Rules::current(),
@@ -1068,23 +1070,22 @@ void SalesReturn::Post(Db::Connection &db, RowSet &header, const RowSet &lines, 
         if (audit)
             moves.back().keepsHeld = expiry;
     }
-    const std::vector<StockPosting::PostedRow> posted = StockPosting::PostLines(db, moves, audit, word, rules);
-    // A batch that had no row enters stock on the return's date.
-    const QVariant date = header.value(0, QStringLiteral("RQ"));
-    for (std::size_t i = 0; i < posted.size(); ++i)
-        if (posted[i].appended)
-            db.execDeferred(S("update KC_KCDTB set RKRQ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
-                            {date, moves[i].department, moves[i].warehouseCode, moves[i].drugCode, moves[i].batch});
-
+    StockPosting::QueuedLines stock(db, moves, audit, word, rules);
     SupervisionCodes::SetAudited(db, kKind, billId, audit);
     const QString customer = header.value(0, QStringLiteral("DWBM")).toString();
     DMForm::UpdatePartnerBalance(db, customer, QStringLiteral("YINFYE"), audit, header.value(0, QStringLiteral("WJS")).toDouble());
     MemberSale sale;
-    sale.YJS = header.value(0, QStringLiteral("YJS")).toDouble();
-    sale.BCJF = header.value(0, QStringLiteral("BCJF")).toDouble();
-    sale.DXJF = header.value(0, QStringLiteral("DXJF")).toDouble();
-    sale.CZJE = header.value(0, QStringLiteral("CZJE")).toDouble();
-    DMForm::UpdateMemberAfterSale(db, customer, sale, audit ? 0 : 1);
-    header.setValue(0, QStringLiteral("SHR"), FormDM ? FormDM->SessionOperator.Name : QString());
-    header.setValue(0, QStringLiteral("SH"), audit ? QStringLiteral("T") : QStringLiteral("F"));
+    sale.YJS = header.value(0, S("YJS")).toDouble();
+    sale.BCJF = header.value(0, S("BCJF")).toDouble();
+    sale.DXJF = header.value(0, S("DXJF")).toDouble();
+    sale.CZJE = header.value(0, S("CZJE")).toDouble();
+    const std::vector<StockPosting::PostedRow> posted = SalesPosting::PostStockAndMember(db, stock, {}, customer, sale, audit ? 0 : 1);
+    // A batch that had no row enters stock on the return's date.
+    const QVariant date = header.value(0, S("RQ"));
+    for (std::size_t i = 0; i < posted.size(); ++i)
+        if (posted[i].appended)
+            db.execDeferred(S("update KC_KCDTB set RKRQ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
+                            {date, moves[i].department, moves[i].warehouseCode, moves[i].drugCode, moves[i].batch});
+    header.setValue(0, S("SHR"), FormDM ? FormDM->SessionOperator.Name : QString());
+    header.setValue(0, S("SH"), audit ? S("T") : S("F"));
 }

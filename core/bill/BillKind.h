@@ -146,6 +146,11 @@ struct BillKind {
     /// read by the state guard's statement: a scalar subquery and its values. The posting finds
     /// it in BillPosting::guardRead, one round trip fewer; on the file kind it reads it itself.
     std::function<QPair<QString, QVariantList>(BillModel &)> readWithGuard;
+    /// On the server, the state guard goes with the posting's first statement that answers (one
+    /// round trip fewer) and refuses where that statement's result is read. Only for a posting
+    /// that changes nothing, of the bill or outside the database, before such a statement: a
+    /// refusal it throws before one still yields to the guard's.
+    bool guardWithPosting = false;
     /// The summary template the save's checks fill the summary from (DMForm::FillSummaryFromTemplate's
     /// kind, through BillModel::fillSummaryFromTemplate): a stored bill's save reads it with its
     /// state check, one read fewer.

@@ -520,15 +520,50 @@ int BillModel::freeLineSerial(int nb) const
 
 // ---- the state guard ----------------------------------------------------------------------
 
-bool BillModel::stateChangedElsewhere(bool withSummary)
+QPair<QString, Db::Params> BillModel::stateItems() const
+{
+    if (m_state != State::Stored || m_header.rowCount() == 0)
+        return {};
+    const Db::Dialect &d = m_db->dialect();
+    const QString from = QStringLiteral(" from ") + d.checkedIdent(m_kind.headerTable()) + QStringLiteral(" where ID=?)");
+    QStringList items;
+    Db::Params params;
+    for (const QString &c : m_kind.effectiveGuardColumns()) {
+        items << QStringLiteral("(select ") + d.checkedIdent(c) + from;
+        params << billId();
+    }
+    items << QStringLiteral("(select count(*)") + from;
+    params << billId();
+    return {items.join(QLatin1Char(',')), params};
+}
+
+void BillModel::holdState(const Db::RawRow &row, int first)
+{
+    HeldState held;
+    const int columns = int(m_kind.effectiveGuardColumns().size());
+    for (int i = 0; i < columns; ++i)
+        held.values << row.text(first + i);
+    held.found = row.number(first + columns) > 0;
+    m_heldState = held;
+}
+
+bool BillModel::stateChangedElsewhere(bool withSummary, const HeldState *held)
 {
     // The save's checks take the summary template's name from this read.
     QPair<QString, QVariantList> summary;
     if (withSummary && !m_kind.summaryTemplate.isEmpty())
         summary = {DMForm::SummaryTemplateSubquery(*m_db), {DMForm::SummaryTemplatePattern(m_kind.summaryTemplate)}};
-    const QString changed = BLL_2::ChangedGuardColumn(*m_db, m_kind.headerTable(), billId(), m_header,
-                                                      m_kind.effectiveGuardColumns(), false,
-                                                      summary.first.isEmpty() ? nullptr : &summary, &m_summaryName);
+    QString changed;
+    const QStringList guards = m_kind.effectiveGuardColumns();
+    if (held && summary.first.isEmpty()) {
+        // As ChangedGuardColumn compares them: a bill no longer there counts as unchanged here.
+        for (int i = 0; held->found && i < guards.size() && changed.isEmpty(); ++i)
+            if (held->values.value(i) != m_header.value(0, guards[i]).toString())
+                changed = guards[i];
+    } else {
+        changed = BLL_2::ChangedGuardColumn(*m_db, m_kind.headerTable(), billId(), m_header, guards, false,
+                                            summary.first.isEmpty() ? nullptr : &summary, &m_summaryName);
+    }
     if (changed.isEmpty())
         return false;
     prompter().warn(BLL_2::BillStateChangedMessage(changed), kCaption);
@@ -542,6 +577,29 @@ bool BillModel::stateChangedElsewhere(bool withSummary)
 // (a scalar subquery and its values) the same statement reads it into `readValue`.
 int BillModel::guardedUpdate(const QList<QPair<QString, QVariant>> &assignments, const QString &extraCondition,
                              const QPair<QString, QVariantList> *read, std::optional<QString> *readValue)
+{
+    const auto [sql, params] = guardStatement(assignments, extraCondition);
+    if (!read)
+        return m_db->exec(sql, params);
+    int guarded = 0;
+    m_db->scan(QStringLiteral("with g as (") + sql + QStringLiteral(" returning 1) select (select count(*) from g),")
+                   + read->first,
+               params + read->second, [&](const Db::RawRow &r) {
+                   guarded = int(r.number(0));
+                   *readValue = r.isNull(1) ? QString() : r.text(1);
+               });
+    return guarded;
+}
+
+void BillModel::queueGuard(const QList<QPair<QString, QVariant>> &assignments, const QString &extraCondition,
+                           std::function<void(int changed)> answered)
+{
+    const auto [sql, params] = guardStatement(assignments, extraCondition);
+    m_db->execDeferred(sql, params, std::move(answered));
+}
+
+QPair<QString, Db::Params> BillModel::guardStatement(const QList<QPair<QString, QVariant>> &assignments,
+                                                     const QString &extraCondition) const
 {
     const Db::Dialect &d = m_db->dialect();
     QStringList sets;
@@ -562,16 +620,7 @@ int BillModel::guardedUpdate(const QList<QPair<QString, QVariant>> &assignments,
     }
     if (!extraCondition.isEmpty())
         sql += QStringLiteral(" and ") + extraCondition;
-    if (!read)
-        return m_db->exec(sql, params);
-    int guarded = 0;
-    m_db->scan(QStringLiteral("with g as (") + sql + QStringLiteral(" returning 1) select (select count(*) from g),")
-                   + read->first,
-               params + read->second, [&](const Db::RawRow &r) {
-                   guarded = int(r.number(0));
-                   *readValue = r.isNull(1) ? QString() : r.text(1);
-               });
-    return guarded;
+    return {sql, params};
 }
 
 // After a guard found no row: the message of what moved on. Run after the rollback.
@@ -666,9 +715,10 @@ bool BillModel::saveChecks(bool silent, bool forAudit)
     m_silentSave = silent;
     m_auditSave = forAudit;
     m_summaryName.reset();
+    const std::optional<HeldState> held = std::exchange(m_heldState, std::nullopt);
     const bool passed = [&] {
         try {
-            if (m_state == State::Stored && stateChangedElsewhere(true))
+            if (m_state == State::Stored && stateChangedElsewhere(true, held ? &*held : nullptr))
                 return false;
             if (m_kind.checkSave && m_kind.checkSave(*this))
                 return false;
@@ -867,6 +917,22 @@ bool BillModel::runPosting(bool audit, const QList<QPair<QString, QVariant>> &sa
     }
     QVariant wasFlag, wasAuditor;
     bool guarded = false;
+    // The guard's refusal where it is sent with the posting's first statement (see the kind).
+    struct GuardRefused {};
+    // Before the guard answered, the header's audit fields go back as they were, unchanged.
+    bool stateSet = false;
+    const QStringList changedBefore = m_header.changedFields(0);
+    const auto restoreState = [&] {
+        if (!std::exchange(stateSet, false))
+            return;
+        m_header.setValue(0, QStringLiteral("SH"), wasFlag);
+        m_header.setValue(0, QStringLiteral("SHR"), wasAuditor);
+        QStringList clean;
+        for (const QString &field : {QStringLiteral("SH"), QStringLiteral("SHR")})
+            if (!changedBefore.contains(field))
+                clean << field;
+        m_header.markStored(0, clean);
+    };
     try {
         Db::Transaction tx(*m_db);
         QList<QPair<QString, QVariant>> state;
@@ -883,30 +949,52 @@ bool BillModel::runPosting(bool audit, const QList<QPair<QString, QVariant>> &sa
         QPair<QString, QVariantList> read;
         if (m_kind.readWithGuard && m_db->kind() == Db::Kind::PostgreSQL)
             read = m_kind.readWithGuard(*this);
-        if (guardedUpdate(state, settlementCondition, read.first.isEmpty() ? nullptr : &read, &guardRead) != 1) {
-            tx.rollback();
-            prompter().warn(guardRefusal(settled.isEmpty() ? QString() : kSettledElsewhere), kCaption);
-            return false;
-        }
-        guarded = true;
+        // The guard has stored these: the header's write after the posting leaves them out.
+        const auto answered = [&](int changed) {
+            if (changed != 1)
+                throw GuardRefused{};
+            guarded = true;
+            if (stateSet)
+                m_header.markStored(0, stored);
+        };
+        if (m_kind.guardWithPosting && read.first.isEmpty())
+            queueGuard(state, settlementCondition, answered);
+        else
+            answered(guardedUpdate(state, settlementCondition, read.first.isEmpty() ? nullptr : &read, &guardRead));
         wasFlag = m_header.value(0, QStringLiteral("SH"));
         wasAuditor = m_header.value(0, QStringLiteral("SHR"));
         m_header.setValue(0, QStringLiteral("SH"), flag);
         m_header.setValue(0, QStringLiteral("SHR"), auditor);
-        // The guard has stored these: the header's write after the posting leaves them out.
-        m_header.markStored(0, stored);
-        if (m_kind.post)
-            m_kind.post(BillPosting{*m_db, *this, audit, guardRead});
+        stateSet = true;
+        if (guarded)
+            m_header.markStored(0, stored);
+        if (m_kind.post) {
+            try {
+                m_kind.post(BillPosting{*m_db, *this, audit, guardRead});
+            } catch (...) {
+                // A refusal of the posting's own before the guard answered: the guard's comes first.
+                if (!guarded)
+                    m_db->sendDeferred();
+                throw;
+            }
+        }
+        if (!guarded)
+            m_db->sendDeferred(); // the header's write leaves out what the guard stored
         m_header.write(*m_db, m_kind.code, number);
         writeDependents(number);
         if (audit && m_kind.postRemote)
             m_kind.postRemote(BillPosting{*m_db, *this, audit});
         tx.commit();
+    } catch (const GuardRefused &) {
+        restoreState();
+        prompter().warn(guardRefusal(settled.isEmpty() ? QString() : kSettledElsewhere), kCaption);
+        return false;
     } catch (const std::exception &e) {
         if (!saved.isEmpty()) {
             // The guarded statement itself failed: the save failed, as its own statement would
             // have, and the bill keeps its edits.
             if (!guarded) {
+                restoreState();
                 failWithReason(QStringLiteral("保存失败！"), errorText(e));
                 return false;
             }

@@ -137,6 +137,13 @@ public:
     /// The header's summary from the kind's `summaryTemplate` and `extra` (FillSummaryFromTemplate):
     /// during the save's checks the name read with the state check, else read now.
     void fillSummaryFromTemplate(const QString &extra);
+    /// Select items reading the stored bill's state (its guard columns, then whether its row is
+    /// there), for a read the kind makes anyway right before the save; none for a bill not stored.
+    QPair<QString, Db::Params> stateItems() const;
+    /// What stateItems answered in `row` from column `first`: the save's next state check compares
+    /// it instead of reading the state again. Held until that check or holdNoState().
+    void holdState(const Db::RawRow &row, int first);
+    void holdNoState() { m_heldState.reset(); }
     /// What an operator's edit of `field` runs (the price chain, the kind's field hook, the
     /// totals), for a value a dialog has already stored in the line.
     void lineFieldChanged(int row, const QString &field);
@@ -171,9 +178,16 @@ private:
     void writeHeaderSave(const QList<QPair<QString, QVariant>> &changes);
     /// `saved`: header fields of the audit's save, set by the posting's guarded statement.
     bool runPosting(bool audit, const QList<QPair<QString, QVariant>> &saved = {});
-    bool stateChangedElsewhere(bool withSummary = false);
+    struct HeldState;
+    /// `held`: the state a read of the kind took for this check (holdState).
+    bool stateChangedElsewhere(bool withSummary = false, const HeldState *held = nullptr);
     int guardedUpdate(const QList<QPair<QString, QVariant>> &assignments, const QString &extraCondition,
                       const QPair<QString, QVariantList> *read = nullptr, std::optional<QString> *readValue = nullptr);
+    /// guardedUpdate queued with the next statement that answers (Connection::execDeferred).
+    void queueGuard(const QList<QPair<QString, QVariant>> &assignments, const QString &extraCondition,
+                    std::function<void(int changed)> answered);
+    QPair<QString, Db::Params> guardStatement(const QList<QPair<QString, QVariant>> &assignments,
+                                              const QString &extraCondition) const;
     QString guardRefusal(const QString &settlementMessage);
     void writeDependents(const QString &number);
     void acceptAll(const QString &number);
@@ -197,6 +211,11 @@ private:
     bool m_silentSave = false;
     bool m_auditSave = false;
     std::optional<QVariant> m_summaryName; ///< during the save's checks: the template's name read with the state
+    struct HeldState {
+        bool found = false;
+        QStringList values; ///< of the guard columns, as texts
+    };
+    std::optional<HeldState> m_heldState; ///< the state a read of the kind took (holdState)
     bool m_viewOnly = false;
     QVariantMap m_notes;
     QHash<QString, QString> m_savedSources; // source column -> the number stored with the bill

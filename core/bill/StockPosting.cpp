@@ -208,9 +208,8 @@ std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sig
 }
 
 // The file kind: one prepared update per row (its text depends only on what the lines move and
-// copy), the append only when the update found no row. `readHeld`: the rows' held state, shelf
-// life and expiry are read from what the updates return, for the line checks (else left unread).
-void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules, bool readHeld)
+// copy), the append only when the update found no row.
+void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules)
 {
     const Db::Kind kind = db.kind();
     // By the kind and the groups' mask, kept for the thread: the bills' rows mostly share a few texts.
@@ -251,14 +250,13 @@ void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rul
                     update += QLatin1Char(',') + copiedOrder().at(i);
         }
         // Through the client library: the row's numbers as it hands them over.
-        const auto take = [&g, readHeld](const Db::RawRow &r) {
+        const auto take = [&g](const Db::RawRow &r) {
             g.returned = true;
             g.KCSL = r.number(0);
             g.KYSL = r.number(1);
             g.KCJE = r.number(2);
             g.CBJJ = r.number(3);
-            if (readHeld)
-                g.held = HeldRowFrom(r, 4, true); // as the update left them
+            g.held = HeldRowFrom(r, 4, true); // as the update left them
             for (int i = 0, at = 7; i < kCopiedCount; ++i)
                 if (g.kept[i]) {
                     const int column = i == kShelfLife ? 5 : i == kExpiry ? 6 : at++;
@@ -280,9 +278,8 @@ void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rul
 }
 
 // The server kind: the rows of `subset` (indices into `groups`) locked in key order and updated
-// in one statement over arrays. Returns the indices whose row was not there.
-std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const std::vector<int> &subset,
-                                    const Rules &rules, bool readHeld)
+// in one statement over arrays; readServerRow takes each row it returns.
+QPair<QString, Db::Params> serverUpdate(const std::vector<KeyGroup> &groups, const std::vector<int> &subset, const Rules &rules)
 {
     const auto values = [&](const auto &value) {
         Db::ArrayLiteral out(qsizetype(subset.size()));
@@ -347,19 +344,28 @@ std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &g
                              "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
                              "returning u.i,k.KCSL,k.KYSL,k.KCJE,k.CBJJ,u.zt,u.yq,u.yz");
     }();
-    db.scan(sql, params, [&groups, readHeld](const Db::RawRow &r) {
-        const int i = int(r.number(0));
-        if (i < 0 || i >= int(groups.size()))
-            return;
-        KeyGroup &g = groups[i];
-        g.returned = true;
-        g.KCSL = r.number(1);
-        g.KYSL = r.number(2);
-        g.KCJE = r.number(3);
-        g.CBJJ = r.number(4);
-        if (readHeld)
-            g.held = HeldRowFrom(r, 5, false); // the row locked before the update
-    });
+    return {sql, params};
+}
+
+void readServerRow(std::vector<KeyGroup> &groups, const Db::RawRow &r)
+{
+    const int i = int(r.number(0));
+    if (i < 0 || i >= int(groups.size()))
+        return;
+    KeyGroup &g = groups[i];
+    g.returned = true;
+    g.KCSL = r.number(1);
+    g.KYSL = r.number(2);
+    g.KCJE = r.number(3);
+    g.CBJJ = r.number(4);
+    g.held = HeldRowFrom(r, 5, false); // the row locked before the update
+}
+
+std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const std::vector<int> &subset,
+                                    const Rules &rules)
+{
+    const auto [sql, params] = serverUpdate(groups, subset, rules);
+    db.scan(sql, params, [&groups](const Db::RawRow &r) { readServerRow(groups, r); });
     std::vector<int> missing;
     for (int i : subset)
         if (!groups[i].returned)
@@ -367,14 +373,14 @@ std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &g
     return missing;
 }
 
-// The server kind: the existing rows locked and updated by one statement; only when a key was
-// not there, the appends (one statement) and the update of the appended rows.
-void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules, bool readHeld)
+// The server kind, after the update of the existing rows: only when a key was not there, the
+// appends (one statement) and the update of the appended rows.
+void appendMissingServer(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules)
 {
-    std::vector<int> all(groups.size());
+    std::vector<int> missing;
     for (int i = 0; i < int(groups.size()); ++i)
-        all[i] = i;
-    const std::vector<int> missing = updateGroupsServer(db, groups, all, rules, readHeld);
+        if (!groups[i].returned)
+            missing.push_back(i);
     if (missing.empty())
         return;
 
@@ -400,24 +406,62 @@ void postGroupsServer(Db::Connection &db, std::vector<KeyGroup> &groups, const R
                    if (it != byKey.constEnd())
                        groups[*it].appended = true;
                });
-    updateGroupsServer(db, groups, missing, rules, readHeld);
+    updateGroupsServer(db, groups, missing, rules);
 }
 
 } // namespace
 
+struct QueuedLines::State {
+    Db::Connection &db;
+    const std::vector<StockMove> &moves;
+    bool add;
+    QString actionWord;
+    Rules rules;
+    std::vector<KeyGroup> groups;
+};
+
+QueuedLines::QueuedLines(Db::Connection &db, const std::vector<StockMove> &moves, bool add, const QString &actionWord,
+                         const Rules &rules)
+    : m_state(std::make_shared<State>(State{db, moves, add, actionWord, rules, {}}))
+{
+    std::vector<KeyGroup> &groups = m_state->groups;
+    groups = groupMoves(moves, add ? 1.0 : -1.0, db.kind() == Db::Kind::SQLite);
+    if (groups.empty())
+        return;
+    if (db.kind() == Db::Kind::SQLite) {
+        postGroupsFile(db, groups, rules);
+        return;
+    }
+    std::vector<int> all(groups.size());
+    for (int i = 0; i < int(groups.size()); ++i)
+        all[i] = i;
+    const auto [sql, params] = serverUpdate(groups, all, rules);
+    // The state goes with the queued statement: it is read into whenever the queue is sent.
+    db.scanDeferred(sql, params, [state = m_state](const Db::RawRow &r) { readServerRow(state->groups, r); });
+}
+
 std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove> &moves, bool add,
                                  const QString &actionWord, const Rules &rules, const MoveCheck &check)
 {
-    const double sign = add ? 1.0 : -1.0;
-    std::vector<KeyGroup> groups = groupMoves(moves, sign, db.kind() == Db::Kind::SQLite);
+    return QueuedLines(db, moves, add, actionWord, rules).finish(check);
+}
+
+std::vector<PostedRow> QueuedLines::finish(const MoveCheck &check)
+{
+    Db::Connection &db = m_state->db;
+    const std::vector<StockMove> &moves = m_state->moves;
+    const Rules &rules = m_state->rules;
+    const QString &actionWord = m_state->actionWord;
+    std::vector<KeyGroup> &groups = m_state->groups;
+    const double sign = m_state->add ? 1.0 : -1.0;
     std::vector<PostedRow> posted(moves.size());
     if (groups.empty())
         return posted;
     const bool server = db.kind() == Db::Kind::PostgreSQL;
-    if (server)
-        postGroupsServer(db, groups, rules, bool(check));
-    else
-        postGroupsFile(db, groups, rules, bool(check));
+    if (server) {
+        db.sendDeferred(); // the update, unless a statement since has taken it along
+        appendMissingServer(db, groups, rules);
+    }
 
     // Each line's row from what the updates returned: the row before the bill is the returned
     // one less the sums, and the lines are replayed on it in their order.

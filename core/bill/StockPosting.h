@@ -23,6 +23,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 #include <vector>
 
@@ -108,6 +109,21 @@ using MoveCheck = std::function<void(int move, const HeldRow &row)>;
 /// refused one alone had been posted (the caller rolls back what a refusal leaves).
 std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove> &moves, bool add,
                                  const QString &actionWord, const Rules &rules, const MoveCheck &check = {});
+
+/// PostLines in two steps, so that a posting's next statements go in one round trip with the
+/// stock update: the constructor queues the update on the server (Connection::scanDeferred; the
+/// file kind runs it), `finish` sends it if nothing has taken it along since, then checks and
+/// ends the posting as PostLines does (same refusals, same result). `moves` must outlive it.
+class QueuedLines {
+public:
+    QueuedLines(Db::Connection &db, const std::vector<StockMove> &moves, bool add, const QString &actionWord,
+                const Rules &rules);
+    std::vector<PostedRow> finish(const MoveCheck &check = {});
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
 
 /// actionWord + "后，" + place + "当前行药品的可用库存数量(" + available + ")将为负数！".
 QString NegativeStockMessage(const QString &actionWord, double availableBefore, const QString &place = {});

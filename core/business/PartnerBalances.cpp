@@ -92,21 +92,29 @@ bool UpdatePartnerBalance(const QString &partnerCode, const QString &fieldName, 
     return UpdatePartnerBalance(FormDM->MainConnection, partnerCode, fieldName, add, amount);
 }
 
-bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const MemberSale &sale, int mode)
+struct MemberSaleUpdate::Returned {
+    bool found = false;
+    QString who;
+    double points = 0, redeemed = 0, written = 0;
+    bool pointsNull = true, writtenNull = true, levels = false;
+};
+
+bool MemberSaleUpdate::Queueable(const Db::Connection &db, const MemberSale &sale, int mode)
+{
+    return !(sale.DXJF > 0 || (sale.CZJE > 0 && mode == 1) || db.transactionDepth() == 0);
+}
+
+MemberSaleUpdate::MemberSaleUpdate(Db::Connection &db, const QString &partnerCode, const MemberSale &sale, int mode)
+    : m_db(db), m_partnerCode(partnerCode), m_sale(sale), m_mode(mode), m_row(std::make_shared<Returned>())
 {
     const double sign = mode != 0 ? 1 : -1;
-    // A savepoint inside the caller's transaction where a shortage can refuse the sale, so that
-    // the refusal takes back what was changed here; a transaction of its own outside one.
-    std::optional<Db::Transaction> tx;
-    if (sale.DXJF > 0 || (sale.CZJE > 0 && mode == 1) || db.transactionDepth() == 0)
-        tx.emplace(db);
     // The remaining points go with the same write, rounded by the database; where its rounding
     // differs from ours (a half in binary, a value out of range) a second write stores ours.
     const int pointsDecimals = FormDM->GlobalSettings.PointsDecimals;
-    const bool leftInWrite = pointsDecimals >= 0 && pointsDecimals <= 4;
+    m_leftInWrite = pointsDecimals >= 0 && pointsDecimals <= 4;
     // The statement's text depends on the mode and the points' decimals only: built once of each.
     const QString key = QStringLiteral("member after sale|") + QLatin1Char(mode != 0 ? '1' : '0') + QLatin1Char('|')
-                        + QString::number(leftInWrite ? pointsDecimals : -1);
+                        + QString::number(m_leftInWrite ? pointsDecimals : -1);
     const QString sql = db.kept(key, [&] {
                               const Stored stored(db);
                               QString text = QStringLiteral("update BM_WLDW set LJXF=%1,LJJF=%2,DXJF=%3")
@@ -114,7 +122,7 @@ bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const
                                                       stored.moved(QStringLiteral("DXJF")));
                               if (mode != 0)
                                   text += QStringLiteral(",ZJXFRQ=?");
-                              if (leftInWrite) {
+                              if (m_leftInWrite) {
                                   const QString difference = QLatin1Char('(') + stored.moved(QStringLiteral("LJJF"))
                                                              + QStringLiteral(")-(") + stored.moved(QStringLiteral("DXJF"))
                                                              + QLatin1Char(')');
@@ -129,26 +137,33 @@ bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const
     Db::Params params{sign * sale.YJS, sign * sale.BCJF, sign * sale.DXJF};
     if (mode != 0)
         params << QVariant(FormDM->WorkDate.startOfDay());
-    if (leftInWrite)
+    if (m_leftInWrite)
         params << sign * sale.BCJF << sign * sale.DXJF;
     params << partnerCode;
     // The write locks the row, so what it returns includes every audit committed before.
-    struct Returned {
-        bool found = false;
-        QString who;
-        double points = 0, redeemed = 0, written = 0;
-        bool pointsNull = true, writtenNull = true, levels = false;
-    } row;
-    db.scan(sql, params, [&row](const Db::RawRow &r) {
-        row.found = true;
-        row.who = r.text(1) + QLatin1Char('(') + r.text(0) + QLatin1Char(')');
-        row.points = r.number(2);
-        row.pointsNull = r.isNull(2);
-        row.redeemed = r.number(3);
-        row.written = r.number(4);
-        row.writtenNull = r.isNull(4);
-        row.levels = r.text(5).trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
+    db.scanDeferred(sql, params, [row = m_row](const Db::RawRow &r) {
+        row->found = true;
+        row->who = r.text(1) + QLatin1Char('(') + r.text(0) + QLatin1Char(')');
+        row->points = r.number(2);
+        row->pointsNull = r.isNull(2);
+        row->redeemed = r.number(3);
+        row->written = r.number(4);
+        row->writtenNull = r.isNull(4);
+        row->levels = r.text(5).trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
     });
+}
+
+bool MemberSaleUpdate::finish()
+{
+    Db::Connection &db = m_db;
+    const QString &partnerCode = m_partnerCode;
+    const MemberSale &sale = m_sale;
+    const int mode = m_mode;
+    const double sign = mode != 0 ? 1 : -1;
+    const int pointsDecimals = FormDM->GlobalSettings.PointsDecimals;
+    const bool leftInWrite = m_leftInWrite;
+    db.sendDeferred(); // the update, unless a statement since has taken it along
+    const Returned &row = *m_row;
     if (!row.found)
         return false;
     const double points = row.points;
@@ -182,9 +197,21 @@ bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const
             && db.scalar(QStringLiteral("select CARD_YE from BM_WLDW where BM=?"), {partnerCode}).toDouble() < 0)
             throw Db::Error(row.who + QStringLiteral("的卡中没有足够的金额支付！"));
     }
+    return true;
+}
+
+
+bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const MemberSale &sale, int mode)
+{
+    // A savepoint inside the caller's transaction where a shortage can refuse the sale, so that
+    // the refusal takes back what was changed here; a transaction of its own outside one.
+    std::optional<Db::Transaction> tx;
+    if (!MemberSaleUpdate::Queueable(db, sale, mode))
+        tx.emplace(db);
+    const bool found = MemberSaleUpdate(db, partnerCode, sale, mode).finish();
     if (tx)
         tx->commit();
-    return true;
+    return found;
 }
 
 bool UpdateMemberAfterSale(const QString &partnerCode, const MemberSale &sale, int mode)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
 namespace Db {
 class Connection;
 }
@@ -43,5 +45,26 @@ QPair<QString, QVariantList> PartnerBalanceUpdate(Db::Connection &db, const QStr
 /// false, changing nothing, when the partner is not a member (DWLX 3) or does not exist.
 bool UpdateMemberAfterSale(Db::Connection &db, const QString &partnerCode, const MemberSale &sale, int mode);
 bool UpdateMemberAfterSale(const QString &partnerCode, const MemberSale &sale, int mode);
+
+/// UpdateMemberAfterSale in two steps inside the caller's transaction, so that a posting's member
+/// update goes in one round trip with its stock statements: the constructor queues the update
+/// (Connection::scanDeferred; the file kind runs it), `finish` sends it if nothing has taken it
+/// along since and does the rest, with the same refusals and result. Only where Queueable: the
+/// refusals of redeemed points and of a stored-value payment take back a savepoint of their own.
+class MemberSaleUpdate {
+public:
+    static bool Queueable(const Db::Connection &db, const MemberSale &sale, int mode);
+    MemberSaleUpdate(Db::Connection &db, const QString &partnerCode, const MemberSale &sale, int mode);
+    bool finish();
+
+private:
+    struct Returned;
+    Db::Connection &m_db;
+    QString m_partnerCode;
+    MemberSale m_sale;
+    int m_mode = 0;
+    bool m_leftInWrite = false;
+    std::shared_ptr<Returned> m_row;
+};
 
 } // namespace DMForm

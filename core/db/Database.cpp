@@ -726,12 +726,34 @@ int Connection::exec(const QString &sql, const Params &params)
 
 void Connection::execDeferred(const QString &sql, const Params &params)
 {
+    execDeferred(sql, params, {});
+}
+
+void Connection::execDeferred(const QString &sql, const Params &params, std::function<void(int changed)> answered)
+{
     if (kind() == Kind::SQLite || m_depth == 0 || isDefinition(sql)) {
-        exec(sql, params);
+        const int changed = exec(sql, params);
+        if (answered)
+            answered(changed);
         return;
     }
     openForStatement(sql);
-    m_deferred.push_back({sql, params});
+    m_deferred.push_back({sql, params, std::move(answered)});
+}
+
+void Connection::scanDeferred(const QString &sql, const Params &params, std::function<void(const RawRow &)> row)
+{
+    if (kind() == Kind::SQLite || m_depth == 0) {
+        scan(sql, params, row);
+        return;
+    }
+    openForStatement(sql);
+    m_deferred.push_back({sql, params, {}, std::move(row)});
+}
+
+bool Connection::checkedDeferred() const
+{
+    return std::any_of(m_deferred.begin(), m_deferred.end(), [](const Deferred &d) { return d.answered || d.rows; });
 }
 
 void Connection::sendDeferred()
@@ -928,6 +950,8 @@ void Transaction::commit()
     // throws before the transaction ends here, so that it is rolled back as after any statement.
     QString statement;
     void *ended = nullptr;
+    if (sameSession() && m_connection.checkedDeferred())
+        m_connection.sendDeferred(); // its check decides whether the transaction may end
     if (sameSession() && !m_connection.m_deferred.empty()) {
         statement = m_savepoint.isEmpty() ? QStringLiteral("commit") : QStringLiteral("release savepoint ") + m_savepoint;
         Connection::PipelineTail tail;

@@ -223,6 +223,18 @@ public:
     /// transaction is rolled back as after any failed statement. A rollback drops the queue. On
     /// the file kind, and outside a transaction, it runs at once.
     void execDeferred(const QString &sql, const Params &params = {});
+    /// execDeferred whose outcome the caller checks: `answered` gets the number of rows the write
+    /// changed when its result is read (at once where it runs at once). What `answered` throws
+    /// is thrown there, once the rest of its round trip is read, as a failed write's error would
+    /// be, and the statements after it in the transaction are undone with it. A commit or release
+    /// sends such a write, with the queue, ahead of itself, so it never ends the transaction
+    /// before the check.
+    void execDeferred(const QString &sql, const Params &params, std::function<void(int changed)> answered);
+    /// A statement whose rows the caller reads later, queued as execDeferred's writes are: `row`
+    /// gets each of its rows where its result is read (sendDeferred reads it now), and what it
+    /// throws is thrown as a check's would be. The calls run no statement. On the file kind, and
+    /// outside a transaction, it runs at once as `scan`.
+    void scanDeferred(const QString &sql, const Params &params, std::function<void(const RawRow &)> row);
     /// Sends the writes queued by execDeferred now (nothing when none is queued): before a step
     /// that a failed write must keep from happening, such as a call to another system.
     void sendDeferred();
@@ -364,7 +376,11 @@ private:
     struct Deferred {
         QString sql;
         Params params;
+        std::function<void(int)> answered; ///< the caller's check of the rows changed
+        std::function<void(const RawRow &)> rows; ///< the caller's reader of its rows
     };
+    /// A queued write has a check of its outcome: the queue goes before a commit or release.
+    bool checkedDeferred() const;
     std::vector<Deferred> m_deferred; ///< the server's writes queued in the open transaction
     std::shared_ptr<Native> m_native;
     int m_nativeSerial = 0; ///< names the server's statements of `scan` and `exec`, never twice

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <exception>
 #include <optional>
 
 namespace Db {
@@ -777,13 +778,43 @@ void *Connection::sendPipeline(const PipelineTail *tail)
                       : PQexecParams(conn, o.text.constData(), o.count, nullptr, o.values, o.lengths, o.formats, 0);
     };
     // The first failure: its error, thrown once the statements are let go, the hook called then.
+    // A write's check that throws stops the work as its failure would: what follows is not
+    // looked at, and only a lost connection is reported over it.
     std::optional<Error> fault;
+    std::exception_ptr refused;
     const auto fail = [&](PGresult *r, const QString &sql, bool lost, size_t at) {
-        if (fault)
+        if (fault || (refused && !lost))
             return;
         fault = failure(serverError(conn, r, lost), sql, false);
         if (at < queued.size() && heldOf[at])
             heldOf[at]->statement.failed();
+    };
+    // A queued statement's rows to its reader, then its count to its check.
+    const auto rowsOf = [&](size_t at, PGresult *r) {
+        const Deferred &d = queued[at];
+        if (fault || refused || !d.rows)
+            return;
+        try {
+            RawRow raw;
+            raw.m_result = r;
+            for (int i = 0, count = PQntuples(r); i < count; ++i) {
+                raw.m_row = i;
+                d.rows(raw);
+            }
+        } catch (...) {
+            refused = std::current_exception();
+        }
+    };
+    const auto check = [&](size_t at, PGresult *r) {
+        rowsOf(at, r);
+        const Deferred &d = queued[at];
+        if (fault || refused || !d.answered)
+            return;
+        try {
+            d.answered(QByteArray(PQcmdTuples(r)).toInt());
+        } catch (...) {
+            refused = std::current_exception();
+        }
     };
     PGresult *result = nullptr;
     discardUnread(conn);
@@ -795,13 +826,15 @@ void *Connection::sendPipeline(const PipelineTail *tail)
                 fail(r, QStringLiteral("begin"), false, queued.size());
             PQclear(r);
         }
-        for (size_t i = 0; i < queued.size() && !fault; ++i) {
+        for (size_t i = 0; i < queued.size() && !fault && !refused; ++i) {
             PGresult *r = run(out[i]);
             if (!r || failed(r))
                 fail(r, queued[i].sql, false, i);
+            else
+                check(i, r);
             PQclear(r);
         }
-        if (tail && !fault)
+        if (tail && !fault && !refused)
             result = run(out.back());
     } else {
         bool sent = !begin || PQsendQueryParams(conn, "begin", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
@@ -825,9 +858,20 @@ void *Connection::sendPipeline(const PipelineTail *tail)
                 PQclear(r);
             }
             for (size_t i = 0; i < queued.size(); ++i) {
-                PGresult *r = next();
+                // The pipeline's first statement may hand its rows over one result each: libpq
+                // keeps the single-row mode the driver's last read asked for into it.
+                PGresult *r = PQgetResult(conn);
+                while (r && PQresultStatus(r) == PGRES_SINGLE_TUPLE) {
+                    rowsOf(i, r);
+                    PQclear(r);
+                    r = PQgetResult(conn);
+                }
+                while (PGresult *more = PQgetResult(conn))
+                    PQclear(more);
                 if (!r || (failed(r) && PQresultStatus(r) != PGRES_PIPELINE_ABORTED))
                     fail(r, queued[i].sql, false, i);
+                else if (!failed(r))
+                    check(i, r);
                 PQclear(r);
             }
             if (tail)
@@ -853,10 +897,12 @@ void *Connection::sendPipeline(const PipelineTail *tail)
                  queued.size());
         }
     }
-    if (!fault)
+    if (!fault && !refused)
         return result;
     PQclear(result);
     held.clear();
+    if (!fault)
+        std::rethrow_exception(refused);
     if (m_errorHook)
         m_errorHook(*fault);
     throw *fault;

@@ -278,16 +278,19 @@ QString SummaryTemplateSubquery(Db::Connection &connection)
 QString SummaryTemplatePattern(const QString &kindPrefix) { return Db::escapeLike(kindPrefix) + QLatin1Char('%'); }
 
 std::optional<TimeAndSummary> ReadTimeAndSummary(Db::Connection &connection, const QString &kindPrefix,
-                                                 const QString &extra, const QVariantList &extraParams)
+                                                 const QString &extra, const QVariantList &extraParams,
+                                                 const QPair<QString, QVariantList> &more,
+                                                 const std::function<void(const Db::RawRow &, int first)> &readMore)
 {
     std::optional<TimeAndSummary> read;
     Db::Params params{SummaryTemplatePattern(kindPrefix)};
-    params << extraParams;
+    params << extraParams << more.second;
     try {
         // Both kinds answer the time as "yyyy-MM-dd HH:mm:ss".
         connection.scan(QStringLiteral("select ") + connection.dialect().now() + QLatin1Char(',')
-                            + SummaryTemplateSubquery(connection) + (extra.isEmpty() ? QString() : QLatin1Char(',') + extra),
-                        params, [&read, &extra](const Db::RawRow &r) {
+                            + SummaryTemplateSubquery(connection) + (extra.isEmpty() ? QString() : QLatin1Char(',') + extra)
+                            + (more.first.isEmpty() ? QString() : QLatin1Char(',') + more.first),
+                        params, [&](const Db::RawRow &r) {
                             TimeAndSummary row;
                             QDate day;
                             QTime time;
@@ -296,6 +299,8 @@ std::optional<TimeAndSummary> ReadTimeAndSummary(Db::Connection &connection, con
                             row.summary = r.isNull(1) ? QVariant() : QVariant(r.text(1));
                             if (!extra.isEmpty())
                                 row.extra = r.number(2);
+                            if (!more.first.isEmpty() && readMore)
+                                readMore(r, extra.isEmpty() ? 2 : 3);
                             read = row;
                         });
     } catch (const Db::Error &) {

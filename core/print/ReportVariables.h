@@ -13,6 +13,7 @@
 
 namespace Db {
 class Connection;
+class RawRow;
 }
 
 namespace DMForm {
@@ -40,14 +41,18 @@ QString SummaryTemplatePattern(const QString &kindPrefix);
 /// The server's time (null where it answers no date) and the template's name of
 /// SummaryTemplateSubquery for `kindPrefix`, read in one statement with `extra` (one more select
 /// item, bound with `extraParams`, answered as a number): the reads a counter's commit needs
-/// first. Nothing when the read fails or answers no row.
+/// first. `more` (select items bound with `moreParams`, after `extra`) goes with it, its values
+/// handed to `readMore` with the row and the column of its first item. Nothing when the read
+/// fails or answers no row.
 struct TimeAndSummary {
     QVariant now;
     QVariant summary;
     double extra = 0;
 };
 std::optional<TimeAndSummary> ReadTimeAndSummary(Db::Connection &connection, const QString &kindPrefix,
-                                                 const QString &extra = {}, const QVariantList &extraParams = {});
+                                                 const QString &extra = {}, const QVariantList &extraParams = {},
+                                                 const QPair<QString, QVariantList> &more = {},
+                                                 const std::function<void(const Db::RawRow &, int first)> &readMore = {});
 /// FillSummaryFromTemplate with the name that subquery read: null puts nothing.
 void FillSummaryFromName(const QVariant &fullName, RowSet &header, const QString &extra);
 

@@ -158,6 +158,52 @@ TEST_P(RetailSaleTest, AHeldSaleTakenBackKeepsEveryLine)
     EXPECT_DOUBLE_EQ(onHand("B1"), 7);
 }
 
+// A held sale that another counter committed, or a manager deleted, is refused with the state's
+// message whether the change came before the commit read the bill's state or after it (during
+// the payment), and the commit moves nothing: no stock, no points, the bill as the other left it.
+TEST_P(RetailSaleTest, AHeldSaleChangedElsewhereIsRefusedBeforeOrDuringItsCommit)
+{
+    const struct {
+        const char *name;
+        bool duringPayment;
+        const char *change;
+    } cases[] = {
+        {"audited before", false, "update XSD_ZB set SH='T',SHR='李四' where ID=?"},
+        {"audited during the payment", true, "update XSD_ZB set SH='T',SHR='李四' where ID=?"},
+        {"booked during the payment", true, "update XSD_ZB set PZH='记-1' where ID=?"},
+        {"deleted during the payment", true, "delete from XSD_ZB where ID=?"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        Counter held = scanned({kAmoxicillin});
+        const QString id = held.model->billId();
+        ASSERT_TRUE(held.retail->hold()) << prompter().last().toStdString();
+        const double before = onHand("B1");
+        const double points = db().scalar("select SYJF from BM_WLDW where BM='M01'").toDouble();
+        RetailSale::Services services;
+        services.takePayment = [&](RetailSale &r) {
+            if (k.duringPayment)
+                db().exec(k.change, {id});
+            return payExactCash(r);
+        };
+        Counter c = counter(services);
+        ASSERT_TRUE(c.model->openNumber(id));
+        if (!k.duringPayment)
+            db().exec(k.change, {id});
+        prompter().clear();
+        EXPECT_FALSE(c.retail->commit());
+        EXPECT_EQ(prompter().texts(), QStringList{"当前单据的审核状态已经发生变化，不能再执行该操作，请重新打开单据或进入再试！"});
+        EXPECT_DOUBLE_EQ(onHand("B1"), before);
+        EXPECT_DOUBLE_EQ(db().scalar("select SYJF from BM_WLDW where BM='M01'").toDouble(), points);
+        EXPECT_FALSE(c.model->isAudited());
+        EXPECT_EQ(c.header().text("SH"), "F");
+        if (QString(k.change).startsWith("update")) {
+            const Db::Row bill = db().first("select SH,SHR,BCJF from XSD_ZB where ID=?", {id});
+            EXPECT_EQ(bill.text("SHR"), QString(k.change).contains("SHR") ? "李四" : "");
+        }
+    }
+}
+
 // A sale paid short leaves the customer owing the rest: only a cashier with the right to sell on
 // credit commits it, after saying yes to the question; without the right nothing is written.
 TEST_P(RetailSaleTest, ASalePaidShortCommitsOnlyWithTheRightToSellOnCredit)

@@ -698,7 +698,8 @@ TEST_P(BillModelTest, AKindAskingBeforeItsSaveWritesAHeaderEditWithThePosting)
 }
 
 // The save's fields refused by the database in the posting's first statement: the save failed,
-// as its own statement would have; nothing is posted and the bill keeps its edits.
+// as its own statement would have; nothing is posted and the bill keeps its edits. The same
+// where the guard goes in one round trip with the posting's first statement.
 TEST_P(BillModelTest, AHeaderSaveTheDatabaseRefusesInThePostingsStatementKeepsTheEdits)
 {
     if (GetParam() == Db::Kind::SQLite) {
@@ -709,28 +710,41 @@ TEST_P(BillModelTest, AHeaderSaveTheDatabaseRefusesInThePostingsStatementKeepsTh
                   "$$ begin if new.BZ='坏' then raise exception '备注不能保存'; end if; return new; end $$");
         db().exec("create trigger TST_ZB_BAD before update on TST_ZB for each row execute function tst_zb_bad()");
     }
-    BillKind kind = testbill::kind();
-    kind.questionsBeforeSave = true;
-    bool posted = false;
-    const auto post = kind.post;
-    kind.post = [&, post](const BillPosting &p) {
-        posted = true;
-        post(p);
-    };
-    const QString id = storedBill(kind);
-    auto m = opened(id, kind);
-    m->header().edit(0, "BZ", "坏");
-    EXPECT_FALSE(m->audit());
-    EXPECT_FALSE(posted);
-    ASSERT_FALSE(prompter().empty());
-    EXPECT_TRUE(prompter().lastRecord()->text.startsWith("保存失败！")) << prompter().lastRecord()->text.toStdString();
-    EXPECT_TRUE(prompter().lastRecord()->text.contains("备注不能保存")) << prompter().lastRecord()->text.toStdString();
-    EXPECT_EQ(stored(id).text("SH"), "F");
-    EXPECT_EQ(stored(id).text("BZ"), "");
-    EXPECT_FALSE(m->isAudited());
-    EXPECT_TRUE(m->header().hasPendingChanges());
-    EXPECT_EQ(m->header().text("BZ"), "坏");
-    EXPECT_DOUBLE_EQ(receivable(), 0);
+    for (const bool withPosting : {false, true}) {
+        SCOPED_TRACE(withPosting ? "guard with the posting" : "guard alone");
+        BillKind kind = testbill::kind();
+        kind.questionsBeforeSave = true;
+        kind.guardWithPosting = withPosting;
+        bool posted = false;
+        const auto post = kind.post;
+        kind.post = [&, post](const BillPosting &p) {
+            posted = true;
+            post(p);
+        };
+        const QString id = storedBill(kind);
+        auto m = opened(id, kind);
+        m->header().edit(0, "BZ", "坏");
+        prompter().clear();
+        EXPECT_FALSE(m->audit());
+        // Sent with the guard, the posting ran up to its first statement: it left nothing.
+        EXPECT_EQ(posted, withPosting && GetParam() == Db::Kind::PostgreSQL);
+        ASSERT_EQ(prompter().texts().size(), 1);
+        EXPECT_TRUE(prompter().lastRecord()->text.startsWith("保存失败！")) << prompter().lastRecord()->text.toStdString();
+        EXPECT_TRUE(prompter().lastRecord()->text.contains("备注不能保存")) << prompter().lastRecord()->text.toStdString();
+        EXPECT_EQ(stored(id).text("SH"), "F");
+        EXPECT_EQ(stored(id).text("BZ"), "");
+        EXPECT_FALSE(m->isAudited());
+        EXPECT_EQ(m->header().text("SH"), "F");
+        EXPECT_EQ(m->header().changedFields(0), QStringList{"BZ"});
+        EXPECT_EQ(m->header().text("BZ"), "坏");
+        EXPECT_DOUBLE_EQ(receivable(), 0);
+        // Once the field is one the database takes, the same bill audits.
+        m->header().edit(0, "BZ", "好");
+        EXPECT_TRUE(m->audit()) << prompter().last().toStdString();
+        EXPECT_EQ(stored(id).text("BZ"), "好");
+        EXPECT_EQ(stored(id).text("SH"), "T");
+        db().exec("update BM_WLDW set YINSYE=0,WLYE=0");
+    }
 }
 
 TEST_P(BillModelTest, OpeningANumberNeedsTheSeeAddAndSeeAllRights)

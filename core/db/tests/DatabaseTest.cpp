@@ -678,6 +678,92 @@ TEST_P(DatabaseTest, ADeferredWriteThatFailsThrowsItsOwnErrorWhereItIsSent)
     EXPECT_EQ(rows(), 2);
 }
 
+TEST_P(DatabaseTest, ACheckedDeferredWriteThatRefusesStopsTheTransactionWhereItsAnswerIsRead)
+{
+    db().exec("insert into T_CASE(BM,MC) values(?,?)", {"1", "a"});
+    const auto rows = [this] { return db().scalar("select count(*) from T_CASE").toInt(); };
+    struct Refused {};
+    QStringList hooked;
+    db().setErrorHook([&hooked](const Db::Error &e) { hooked << e.message(); });
+    // Where the answer is read: the next answered statement, a read, a savepoint, the commit.
+    const std::vector<std::pair<const char *, std::function<void()>>> answers{
+        {"statement", [this] { db().exec("update T_CASE set MC=? where BM=?", {"z", "1"}); }},
+        {"read", [this] { db().select("select BM from T_CASE"); }},
+        {"savepoint", [this] { Db::Transaction inner(db()); }},
+        {"commit", [] {}},
+    };
+    for (const bool passes : {true, false})
+        for (const auto &[where, answer] : answers) {
+            SCOPED_TRACE(std::string(where) + (passes ? " passes" : " refuses"));
+            db().exec("delete from T_CASE where BM<>?", {"1"});
+            db().exec("update T_CASE set MC=? where BM=?", {"a", "1"});
+            int changed = -1;
+            bool refused = false;
+            try {
+                Db::Transaction tx(db());
+                db().execDeferred("insert into T_CASE(BM) values(?)", {"2"});
+                // Changes one row when it passes, none when it refuses.
+                db().execDeferred("update T_CASE set MC=? where BM=?", {"b", passes ? "1" : "none"}, [&changed](int n) {
+                    changed = n;
+                    if (n != 1)
+                        throw Refused{};
+                });
+                db().execDeferred("insert into T_CASE(BM) values(?)", {"3"});
+                answer();
+                tx.commit();
+            } catch (const Refused &) {
+                refused = true;
+            }
+            EXPECT_EQ(changed, passes ? 1 : 0);
+            EXPECT_EQ(refused, !passes);
+            EXPECT_TRUE(hooked.isEmpty());
+            EXPECT_EQ(db().transactionDepth(), 0);
+            EXPECT_EQ(db().deferredStatements(), 0);
+            // A refusal leaves nothing of the transaction, the commit's included.
+            EXPECT_EQ(rows(), passes ? 3 : 1);
+            EXPECT_EQ(db().scalar("select MC from T_CASE where BM=?", {"1"}).toString(),
+                      !passes ? "a" : QString(where) == "statement" ? "z" : "b");
+        }
+    db().setErrorHook({});
+    // Outside a transaction it runs and is checked at once.
+    int changed = -1;
+    db().execDeferred("update T_CASE set MC=? where BM=?", {"c", "1"}, [&changed](int n) { changed = n; });
+    EXPECT_EQ(changed, 1);
+}
+
+// A queued read hands every row over wherever it stands in its round trip, after the driver's
+// reads (which may leave the client library in single-row mode) as after the queue's writes.
+TEST_P(DatabaseTest, AQueuedReadHandsOverEveryRowWhereverItIsSent)
+{
+    for (int i = 1; i <= 5; ++i)
+        db().exec("insert into T_CASE(BM,MC) values(?,?)", {QString::number(i), "a"});
+    const std::vector<std::pair<const char *, std::function<void()>>> before{
+        {"after a read of the driver", [this] { db().first("select BM from T_CASE order by BM"); }},
+        {"after a queued write", [this] { db().execDeferred("update T_CASE set MC=? where BM=?", {"w", "1"}); }},
+        {"first", [] {}},
+    };
+    for (const auto &[where, step] : before) {
+        SCOPED_TRACE(where);
+        Db::Transaction tx(db());
+        db().first("select count(*) from T_CASE"); // the transaction begun
+        step();
+        QStringList rows;
+        db().scanDeferred("update T_CASE set MC=? where BM<>? returning BM", {"b", "0"},
+                          [&rows](const Db::RawRow &r) { rows << r.text(0); });
+        db().sendDeferred();
+        rows.sort();
+        EXPECT_EQ(rows, (QStringList{"1", "2", "3", "4", "5"}));
+        // A read queued after a write, and sent by the next statement.
+        rows.clear();
+        db().execDeferred("update T_CASE set MC=? where BM=?", {"c", "2"});
+        db().scanDeferred("select BM from T_CASE where MC=? order by BM", {"c"},
+                          [&rows](const Db::RawRow &r) { rows << r.text(0); });
+        EXPECT_EQ(db().scalar("select count(*) from T_CASE where MC=?", {"b"}).toInt(), 4);
+        EXPECT_EQ(rows, QStringList{"2"});
+        tx.commit();
+    }
+}
+
 TEST_P(DatabaseTest, ATriedStatementLeavesTheFailureOfAWriteQueuedBeforeItToThrow)
 {
     db().exec("insert into T_CASE(BM) values(?)", {"1"});
