@@ -116,7 +116,12 @@ BillKind RetailReturn::Kind()
             return false;
         if (!r->checkHeader() || (!r->m_linesChecked && r->returns().counterLinesRefused()))
             return true;
-        r->returns().recalcTotals();
+        // The commit totalled the lines before its refund split, which moves only what is paid
+        // back: while no line changed since, only the amounts owed follow it.
+        if (r->m_linesChecked)
+            r->returns().recalcAmountsDue();
+        else
+            r->returns().recalcTotals();
         return r->returns().settlementRefused();
     };
     k.checkAuditSave = nullptr;

@@ -36,6 +36,10 @@ QString colText(const Db::Row &row, const char *name) { return col(row, name).to
 QString cell(const RowSet &set, int row, const char *field) { return set.value(row, S(field)).toString(); }
 Decimal dec(const RowSet &set, int row, const char *field) { return Decimal::fromVariant(set.value(row, S(field))); }
 void put(RowSet &set, int row, const char *field, Decimal d) { set.setValue(row, S(field), d.toDouble()); }
+// The same with names built at compile time, for the walks over every line of the commit.
+QString cell(const RowSet &set, int row, const QString &field) { return set.value(row, field).toString(); }
+Decimal dec(const RowSet &set, int row, const QString &field) { return Decimal::fromVariant(set.value(row, field)); }
+void put(RowSet &set, int row, const QString &field, Decimal d) { set.setValue(row, field, d.toDouble()); }
 
 QString priceEntryColumn()
 {
@@ -366,9 +370,9 @@ void SalesReturn::amountsDue()
     BillRowSet &h = m_model.header();
     if (m_model.isAudited())
         return;
-    put(h, 0, "YJS", dec(h, 0, "ZHJ") - dec(h, 0, "TJE"));
-    put(h, 0, "WJS", dec(h, 0, "YJS") - dec(h, 0, "XJS"));
-    h.setValue(0, S("EJS"), h.value(0, S("XJS")));
+    put(h, 0, QStringLiteral("YJS"), dec(h, 0, QStringLiteral("ZHJ")) - dec(h, 0, QStringLiteral("TJE")));
+    put(h, 0, QStringLiteral("WJS"), dec(h, 0, QStringLiteral("YJS")) - dec(h, 0, QStringLiteral("XJS")));
+    h.setValue(0, QStringLiteral("EJS"), h.value(0, QStringLiteral("XJS")));
 }
 
 void SalesReturn::paidBackChanged()
@@ -773,47 +777,54 @@ void SalesReturn::recalcTotals()
     m_pointsBase = Decimal();
     m_extraPoints = Decimal();
     for (int row = 0; row < lines.rowCount(); ++row) {
-        if (cell(lines, row, "YPBM").isEmpty())
+        if (cell(lines, row, QStringLiteral("YPBM")).isEmpty())
             continue;
-        const Decimal q = dec(lines, row, "SL");
-        const Decimal amount = dec(lines, row, "JE");
-        if (cell(lines, row, "CB") != QLatin1String("N")) {
-            const Decimal xscb = (dec(lines, row, "CBJJ") * q).rounded(2);
-            put(lines, row, "XSCB", xscb);
-            put(lines, row, "XSML", (amount - xscb).rounded(2));
+        const Decimal q = dec(lines, row, QStringLiteral("SL"));
+        const Decimal amount = dec(lines, row, QStringLiteral("JE"));
+        if (cell(lines, row, QStringLiteral("CB")) != QLatin1String("N")) {
+            const Decimal xscb = (dec(lines, row, QStringLiteral("CBJJ")) * q).rounded(2);
+            put(lines, row, QStringLiteral("XSCB"), xscb);
+            put(lines, row, QStringLiteral("XSML"), (amount - xscb).rounded(2));
         } else {
-            lines.setValue(row, S("XSCB"), QVariant());
-            put(lines, row, "XSML", amount);
+            lines.setValue(row, QStringLiteral("XSCB"), QVariant());
+            put(lines, row, QStringLiteral("XSML"), amount);
         }
-        const Decimal zkje = (dec(lines, row, "YJ") * q).rounded(2) - amount;
-        if (zkje > Decimal() && dec(lines, row, "ZK") != Decimal::fromInt(100))
-            put(lines, row, "ZKJE", zkje);
+        const Decimal zkje = (dec(lines, row, QStringLiteral("YJ")) * q).rounded(2) - amount;
+        if (zkje > Decimal() && dec(lines, row, QStringLiteral("ZK")) != Decimal::fromInt(100))
+            put(lines, row, QStringLiteral("ZKJE"), zkje);
         else
-            lines.setValue(row, S("ZKJE"), QVariant());
+            lines.setValue(row, QStringLiteral("ZKJE"), QVariant());
         sl += q;
-        js += dec(lines, row, "JS");
-        ss += dec(lines, row, "SS");
+        js += dec(lines, row, QStringLiteral("JS"));
+        ss += dec(lines, row, QStringLiteral("SS"));
         je += amount;
-        se += dec(lines, row, "SE");
-        hj += dec(lines, row, "HJ");
-        cost += dec(lines, row, "XSCB");
-        margin += dec(lines, row, "XSML");
-        discount += dec(lines, row, "ZKJE");
-        const SalesPricing::LinePoints points = SalesPricing::PointsOfLine(cell(lines, row, "JF") == QLatin1String("T"),
-                                                                           cell(lines, row, "JFGZ"), q, amount,
-                                                                           dec(lines, row, "XSML"), FormDM->GlobalSettings.PointsDecimals);
+        se += dec(lines, row, QStringLiteral("SE"));
+        hj += dec(lines, row, QStringLiteral("HJ"));
+        cost += dec(lines, row, QStringLiteral("XSCB"));
+        margin += dec(lines, row, QStringLiteral("XSML"));
+        discount += dec(lines, row, QStringLiteral("ZKJE"));
+        const SalesPricing::LinePoints points = SalesPricing::PointsOfLine(cell(lines, row, QStringLiteral("JF")) == QLatin1String("T"),
+                                                                           cell(lines, row, QStringLiteral("JFGZ")), q, amount,
+                                                                           dec(lines, row, QStringLiteral("XSML")), FormDM->GlobalSettings.PointsDecimals);
         m_pointsBase += points.base;
         m_extraPoints += points.extra;
     }
-    put(h, 0, "ZSL", sl.rounded(2));
-    put(h, 0, "ZJS", js.rounded(2));
-    put(h, 0, "ZSS", ss.rounded(2));
-    put(h, 0, "ZJE", je.rounded(2));
-    put(h, 0, "ZSE", se.rounded(2));
-    put(h, 0, "ZHJ", hj.rounded(2));
-    put(h, 0, "ZZK", discount.rounded(2));
-    put(h, 0, "ZCB", cost.rounded(2));
-    put(h, 0, "ZML", margin.rounded(2));
+    put(h, 0, QStringLiteral("ZSL"), sl.rounded(2));
+    put(h, 0, QStringLiteral("ZJS"), js.rounded(2));
+    put(h, 0, QStringLiteral("ZSS"), ss.rounded(2));
+    put(h, 0, QStringLiteral("ZJE"), je.rounded(2));
+    put(h, 0, QStringLiteral("ZSE"), se.rounded(2));
+    put(h, 0, QStringLiteral("ZHJ"), hj.rounded(2));
+    put(h, 0, QStringLiteral("ZZK"), discount.rounded(2));
+    put(h, 0, QStringLiteral("ZCB"), cost.rounded(2));
+    put(h, 0, QStringLiteral("ZML"), margin.rounded(2));
+    amountsDue();
+}
+
+void SalesReturn::recalcAmountsDue()
+{
+    if (m_model.header().rowCount() == 0 || m_model.isAudited() || m_suspended)
+        return;
     amountsDue();
 }
 
@@ -977,23 +988,23 @@ bool SalesReturn::counterLinesRefused()
         return false;
     const bool codesNeeded = FormDM->GlobalSettings.JG_NEED;
     for (int row = 0; row < lines.rowCount();) {
-        if (cell(lines, row, "YPBM").trimmed().isEmpty()) {
+        if (cell(lines, row, QStringLiteral("YPBM")).trimmed().isEmpty()) {
             if (!m_model.removeLine(row))
                 ++row; // kept by a read-only set
             continue;
         }
         // Each later item replaces an earlier one: the last missing one is named.
-        const QString cost = cell(lines, row, "CB");
+        const QString cost = cell(lines, row, QStringLiteral("CB"));
         QString item;
-        if (cost != QLatin1String("N") && cell(lines, row, "CKBM").isEmpty())
+        if (cost != QLatin1String("N") && cell(lines, row, QStringLiteral("CKBM")).isEmpty())
             item = QStringLiteral("仓库");
-        if (cost != QLatin1String("N") && cell(lines, row, "ZP") != QLatin1String("T") && dec(lines, row, "SL").isZero())
+        if (cost != QLatin1String("N") && cell(lines, row, QStringLiteral("ZP")) != QLatin1String("T") && dec(lines, row, QStringLiteral("SL")).isZero())
             item = QStringLiteral("数量");
-        if (codesNeeded && cell(lines, row, "JG") == QLatin1String("T") && cell(lines, row, "UID").isEmpty())
+        if (codesNeeded && cell(lines, row, QStringLiteral("JG")) == QLatin1String("T") && cell(lines, row, QStringLiteral("UID")).isEmpty())
             item = QStringLiteral("电子监管码");
-        if (cost == QLatin1String("A") && cell(lines, row, "SCPH").trimmed().isEmpty())
+        if (cost == QLatin1String("A") && cell(lines, row, QStringLiteral("SCPH")).trimmed().isEmpty())
             item = QStringLiteral("生产批号");
-        if (lines.value(row, S("YXQX")).toInt() > 0 && !Db::toDateTime(lines.value(row, S("YXQZ"))).isValid())
+        if (lines.value(row, QStringLiteral("YXQX")).toInt() > 0 && !Db::toDateTime(lines.value(row, QStringLiteral("YXQZ"))).isValid())
             item = QStringLiteral("有效期至");
         if (!item.isEmpty()) {
             lines.setCurrentRow(row);
@@ -1001,20 +1012,20 @@ bool SalesReturn::counterLinesRefused()
             return true;
         }
         // Whatever path changed the quantity (packs, doses), no more goes back than was sold.
-        const QVariant sold = lines.value(row, S("XSSL"));
-        if (!sold.isNull() && dec(lines, row, "SL") > Decimal::fromVariant(sold)) {
+        const QVariant sold = lines.value(row, QStringLiteral("XSSL"));
+        if (!sold.isNull() && dec(lines, row, QStringLiteral("SL")) > Decimal::fromVariant(sold)) {
             lines.setCurrentRow(row);
             prompter().warn(QStringLiteral("退货数量不能大于销售数量！"), kCaption);
             return true;
         }
-        if (lines.value(row, S("NB")).toInt() != row + 1)
-            lines.setValue(row, S("NB"), row + 1);
+        if (lines.value(row, QStringLiteral("NB")).toInt() != row + 1)
+            lines.setValue(row, QStringLiteral("NB"), row + 1);
         if (row == 0) {
             try {
                 if (m_summaryName)
-                    DMForm::FillSummaryFromName(*std::exchange(m_summaryName, std::nullopt), h, cell(lines, 0, "YPMC"));
+                    DMForm::FillSummaryFromName(*std::exchange(m_summaryName, std::nullopt), h, cell(lines, 0, QStringLiteral("YPMC")));
                 else
-                    DMForm::FillSummaryFromTemplate(S("XTD_POS"), h, cell(lines, 0, "YPMC"));
+                    DMForm::FillSummaryFromTemplate(QStringLiteral("XTD_POS"), h, cell(lines, 0, QStringLiteral("YPMC")));
             } catch (const Db::Error &) {
                 // The summary is a convenience; the save goes on without it.
             }
@@ -1045,24 +1056,24 @@ bool SalesReturn::cardRefused()
 void SalesReturn::Post(Db::Connection &db, RowSet &header, const RowSet &lines, bool audit, const StockPosting::Rules &rules,
                        const QString &heldDepartment, const QString &heldStockDepartment)
 {
-    const QString billId = header.value(0, S("ID")).toString();
-    const QString departmentCode = header.value(0, S("BMBM")).toString().trimmed();
+    const QString billId = header.value(0, QStringLiteral("ID")).toString();
+    const QString departmentCode = header.value(0, QStringLiteral("BMBM")).toString().trimmed();
     const bool held = !heldStockDepartment.isEmpty() && heldDepartment.trimmed() == departmentCode;
     const QString department = held ? heldStockDepartment : StockPosting::StockDepartment(db, departmentCode);
     const QString word = audit ? QStringLiteral("审核通过") : QStringLiteral("取消审核");
     std::vector<StockPosting::StockMove> moves;
     static const QStringList expiry{QStringLiteral("YXQZ")}; // indexed: kept where the row holds it
     for (int row = lines.rowCount() - 1; row >= 0; --row) {
-        if (cell(lines, row, "CB") == QLatin1String("N"))
+        if (cell(lines, row, QStringLiteral("CB")) == QLatin1String("N"))
             continue;
-        moves.push_back(StockPosting::ReturnLineMove(lines, row, department, S("XSCB")));
+        moves.push_back(StockPosting::ReturnLineMove(lines, row, department, QStringLiteral("XSCB")));
         if (audit)
             moves.back().keepsHeld = expiry;
     }
     StockPosting::QueuedLines stock(db, moves, audit, word, rules);
     SupervisionCodes::SetAudited(db, kKind, billId, audit);
-    const QString customer = header.value(0, S("DWBM")).toString();
-    DMForm::UpdatePartnerBalance(db, customer, S("YINFYE"), audit, header.value(0, S("WJS")).toDouble());
+    const QString customer = header.value(0, QStringLiteral("DWBM")).toString();
+    DMForm::UpdatePartnerBalance(db, customer, QStringLiteral("YINFYE"), audit, header.value(0, QStringLiteral("WJS")).toDouble());
     MemberSale sale;
     sale.YJS = header.value(0, S("YJS")).toDouble();
     sale.BCJF = header.value(0, S("BCJF")).toDouble();

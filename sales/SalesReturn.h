@@ -102,6 +102,9 @@ public:
     /// A batch typed for a batch-costed line: dates, cost and warehouse from its stock row.
     void batchEntered(int row, const QString &batch);
     void recalcTotals();
+    /// recalcTotals where no line changed since the last one and only the amount paid back may
+    /// have (the counter's refund split): the amounts owed follow it, the lines' sums stand.
+    void recalcAmountsDue();
     /// "使用当前客户最近一次购买价格": the lines take the customer's last sales price where there is
     /// one; ticking it prices the lines again.
     bool lastCustomerPrices() const { return m_lastPrices; }

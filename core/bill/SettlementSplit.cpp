@@ -6,6 +6,8 @@
 #include "NumberEntry.h"
 #include "Rounding.h"
 
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QtMath>
 
 const QString kInsuranceRowFixed = QStringLiteral("当前结算方式不能修改[结算金额]！");
@@ -49,12 +51,16 @@ SettlementSplit::SettlementSplit(BillModel &bill, const QString &billKind, const
       m_amountColumn(amountColumn)
 {
     m_readOnly = bill.isAudited();
-    loadMethods();
+    const bool saleRecord = m_withInsurance && !m_saleId.isEmpty();
+    loadMethods(saleRecord);
     if (m_withInsurance) {
         Db::Connection &db = m_bill.connection();
-        if (!m_saleId.isEmpty()) {
-            m_saleInsurance = db.first(QStringLiteral("select * from YB_JSXX where DJLX=? and DJID=?"),
-                                       {QStringLiteral("XSD"), m_saleId});
+        if (saleRecord) {
+            // The method list counts the sale's records: most sales have none, and the record is
+            // read only where there is one (or where no method row came to count it).
+            if (m_saleRecords != 0)
+                m_saleInsurance = db.first(QStringLiteral("select * from YB_JSXX where DJLX=? and DJID=?"),
+                                           {QStringLiteral("XSD"), m_saleId});
             if (m_saleInsurance.count() > 0) {
                 m_refundToRecord = true;
                 const QString vendor = FormDM->GlobalSettings.YBInterfaceType;
@@ -80,39 +86,69 @@ SettlementSplit::SettlementSplit(BillModel &bill, const QString &billKind, const
 
 qint64 SettlementSplit::cents(const QVariant &v) const { return qRound64(v.toDouble() * 100.0); }
 
-void SettlementSplit::loadMethods()
+void SettlementSplit::loadMethods(bool countSaleRecords)
 {
-    QString sql = QStringLiteral("select BM,MC,LX,KM1BM,KM2BM,KM3BM,KMBM,KMQC from BM_JSFS where QY_FLAG=?");
+    QString sql = QStringLiteral("select BM,MC,LX,KM1BM,KM2BM,KM3BM,KMBM,KMQC");
+    Db::Params params;
+    if (countSaleRecords) {
+        sql += QStringLiteral(",(select count(*) from YB_JSXX where DJLX=? and DJID=?)");
+        params << QStringLiteral("XSD") << m_saleId;
+    }
+    sql += QStringLiteral(" from BM_JSFS where QY_FLAG=?");
     if (m_kind == QLatin1String("RKD") || m_kind == QLatin1String("THD"))
         sql += QStringLiteral(" and LX in (0,1,9)");
-    m_methods = m_bill.connection().select(sql + QStringLiteral(" order by BM"), {QStringLiteral("T")});
-    for (const Db::Row &m : m_methods)
-        if (m.integer(QStringLiteral("LX")) == kMultiAccount) {
-            m_multiCode = m.text(QStringLiteral("BM"));
-            m_multiName = m.text(QStringLiteral("MC"));
+    params << QStringLiteral("T");
+    m_methods.clear();
+    m_saleRecords = -1;
+    // Read in place: the texts as a row of the select would give them (a null stays null).
+    const auto text = [](const Db::RawRow &r, int column) { return r.isNull(column) ? QString() : r.text(column); };
+    m_bill.connection().scan(sql + QStringLiteral(" order by BM"), params, [&](const Db::RawRow &r) {
+        Method m;
+        m.code = text(r, 0);
+        m.name = text(r, 1);
+        m.type = int(r.number(2));
+        m.typeNull = r.isNull(2);
+        for (int i = 0; i < kAccounts; ++i)
+            m.accounts[i] = text(r, 3 + i);
+        if (countSaleRecords)
+            m_saleRecords = int(r.number(3 + kAccounts));
+        m_methods.push_back(std::move(m));
+    });
+    for (const Method &m : m_methods)
+        if (m.type == kMultiAccount) {
+            m_multiCode = m.code;
+            m_multiName = m.name;
         }
+}
+
+const SettlementSplit::Method *SettlementSplit::findMethod(const QString &code) const
+{
+    for (const Method &m : m_methods)
+        if (m.code == code)
+            return &m;
+    return nullptr;
 }
 
 void SettlementSplit::createRows()
 {
-    for (const Db::Row &m : m_methods)
-        if (m.integer(QStringLiteral("LX")) != kMultiAccount)
+    for (const Method &m : m_methods)
+        if (m.type != kMultiAccount)
             appendMethodRow(m);
 }
 
-int SettlementSplit::appendMethodRow(const Db::Row &m)
+int SettlementSplit::appendMethodRow(const Method &m)
 {
     BillRowSet &r = rows();
     const bool returnKind = m_kind.contains(QLatin1String("XTD")) || m_amountColumn != QLatin1String("JSJE");
     const int row = r.appendRow();
     r.setValue(row, QStringLiteral("ID"), m_bill.billId());
     r.setValue(row, QStringLiteral("XH"), row + 1);
-    r.setValue(row, QStringLiteral("BM"), m.text(QStringLiteral("BM")));
-    r.setValue(row, QStringLiteral("MC"), m.text(QStringLiteral("MC")));
-    for (const QString &c : kAccountColumns)
-        r.setValue(row, c, m.text(c));
+    r.setValue(row, QStringLiteral("BM"), m.code);
+    r.setValue(row, QStringLiteral("MC"), m.name);
+    for (int i = 0; i < kAccounts; ++i)
+        r.setValue(row, kAccountColumns.at(i), m.accounts[i]);
     if (returnKind)
-        r.setValue(row, QStringLiteral("LX"), m.integer(QStringLiteral("LX")));
+        r.setValue(row, QStringLiteral("LX"), m.type);
     return row;
 }
 
@@ -124,8 +160,8 @@ int SettlementSplit::methodRowOfType(int type)
         return row;
     if (type == kMultiAccount)
         return -1;
-    for (const Db::Row &m : m_methods)
-        if (m.integer(QStringLiteral("LX")) == type)
+    for (const Method &m : m_methods)
+        if (m.type == type)
             return appendMethodRow(m);
     return -1;
 }
@@ -138,8 +174,8 @@ void SettlementSplit::applyInsurancePart()
     if (m_insurancePart != 0)
         for (int row = 0; row < r.rowCount(); ++row) {
             const QString code = r.value(row, QStringLiteral("BM")).toString();
-            for (const Db::Row &m : m_methods)
-                if (m.text(QStringLiteral("BM")) == code && m.integer(QStringLiteral("LX")) == kInsuranceCard) {
+            for (const Method &m : m_methods)
+                if (m.code == code && m.type == kInsuranceCard) {
                     r.setValue(row, m_amountColumn, m_insurancePart / 100.0);
                     r.setCurrentRow(row);
                     return;
@@ -150,10 +186,22 @@ void SettlementSplit::applyInsurancePart()
 
 Db::Row SettlementSplit::method(const QString &code) const
 {
-    for (const Db::Row &m : m_methods)
-        if (m.text(QStringLiteral("BM")) == code)
-            return m;
-    return {};
+    const Method *m = findMethod(code);
+    if (!m)
+        return {};
+    // The row as the method list's select gives it.
+    QSqlRecord record;
+    const auto add = [&record](const QString &name, const QVariant &value) {
+        QSqlField field(name, value.metaType());
+        field.setValue(value);
+        record.append(field);
+    };
+    add(QStringLiteral("BM"), m->code);
+    add(QStringLiteral("MC"), m->name);
+    add(QStringLiteral("LX"), m->typeNull ? QVariant(QMetaType::fromType<int>()) : QVariant(m->type));
+    for (int i = 0; i < kAccounts; ++i)
+        add(kAccountColumns.at(i), m->accounts[i]);
+    return Db::Row(record);
 }
 
 int SettlementSplit::rowType(int row) const
@@ -161,8 +209,8 @@ int SettlementSplit::rowType(int row) const
     const QVariant lx = m_bill.settlements().value(row, QStringLiteral("LX"));
     if (!lx.isNull())
         return lx.toInt();
-    const Db::Row m = method(m_bill.settlements().value(row, QStringLiteral("BM")).toString());
-    return m.count() > 0 ? m.integer(QStringLiteral("LX")) : -1;
+    const Method *m = findMethod(m_bill.settlements().value(row, QStringLiteral("BM")).toString());
+    return m ? m->type : -1;
 }
 
 int SettlementSplit::rowOfType(int type) const
@@ -201,8 +249,8 @@ bool SettlementSplit::setAmount(int row, const QString &text)
         return false;
     if (m_insurancePart != 0) {
         const QString code = r.value(row, QStringLiteral("BM")).toString();
-        for (const Db::Row &m : m_methods)
-            if (m.text(QStringLiteral("BM")) == code && m.integer(QStringLiteral("LX")) == kInsuranceCard) {
+        for (const Method &m : m_methods)
+            if (m.code == code && m.type == kInsuranceCard) {
                 FormDM->prompter().warn(kInsuranceRowFixed, kCaption);
                 return false;
             }
@@ -281,9 +329,9 @@ bool SettlementSplit::confirm()
             name = r.value(0, QStringLiteral("MC")).toString();
         } else {
             code = FormDM->GlobalSettings.JSFS;
-            for (const Db::Row &m : m_methods)
-                if (m.text(QStringLiteral("BM")) == code)
-                    name = m.text(QStringLiteral("MC"));
+            for (const Method &m : m_methods)
+                if (m.code == code)
+                    name = m.name;
         }
         m_bill.header().setValue(0, QStringLiteral("JSFSBM"), code);
         m_bill.header().setValue(0, QStringLiteral("JSFSMC"), name);

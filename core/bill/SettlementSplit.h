@@ -67,6 +67,16 @@ protected:
     void removeAllRows();
     /// The method row of `code` (empty when the code is not an enabled method).
     Db::Row method(const QString &code) const;
+    /// An enabled method as the method list holds it.
+    struct Method {
+        QString code, name; ///< BM, MC
+        int type = 0;       ///< LX
+        bool typeNull = false;
+        QString accounts[5]; ///< KM1BM, KM2BM, KM3BM, KMBM, KMQC
+    };
+    static constexpr int kAccounts = 5;
+    /// The enabled method of `code`, or null.
+    const Method *findMethod(const QString &code) const;
     int rowType(int row) const;
     /// The first row of settlement type `type`, or -1.
     int rowOfType(int type) const;
@@ -76,8 +86,10 @@ protected:
     qint64 cents(const QVariant &v) const;
 
 private:
-    int appendMethodRow(const Db::Row &method);
-    void loadMethods();
+    int appendMethodRow(const Method &method);
+    /// The enabled methods; with `countSaleRecords`, the same statement counts the referenced
+    /// sale's insurance records.
+    void loadMethods(bool countSaleRecords);
     bool recordRefund();
 
 protected:
@@ -89,7 +101,8 @@ protected:
     bool m_refundToRecord = false;
     qint64 m_insurancePart = 0; // cents
     QString m_multiCode, m_multiName;
-    Db::Rows m_methods;
+    std::vector<Method> m_methods;
+    int m_saleRecords = -1; ///< the referenced sale's insurance records; -1 where not counted
     Db::Row m_saleInsurance;
     QString m_amountColumn = QStringLiteral("JSJE");
 };

@@ -212,9 +212,11 @@ std::vector<KeyGroup> groupMoves(const std::vector<StockMove> &moves, double sig
 void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules)
 {
     const Db::Kind kind = db.kind();
-    QHash<int, QString> updates; // by the groups' mask: the bill's rows mostly share one text
+    // By the kind and the groups' mask, kept for the thread: the bills' rows mostly share a few texts.
+    thread_local QHash<int, QString> updates;
     for (KeyGroup &g : groups) {
         Db::Params params{g.quantity, scale4(g.quantity + g.available), g.amount};
+        params.reserve(3 + 2 + kCopiedCount + 4 + g.key.size());
         if (g.lentMoved)
             params << g.lentOut;
         if (g.borrowedMoved)
@@ -226,7 +228,7 @@ void postGroupsFile(Db::Connection &db, std::vector<KeyGroup> &groups, const Rul
             params << g.quantity << g.amount << g.quantity << rules.priceDecimals;
         params << g.key;
         const int kept = g.keptMask();
-        QString &update = updates[g.mask() | kept << 12];
+        QString &update = updates[g.mask() | kept << 12 | int(kind) << 24];
         if (update.isEmpty()) {
             QStringList sets{counter(kind, QStringLiteral("KCSL")), counter(kind, QStringLiteral("KYSL")),
                              counter(kind, QStringLiteral("KCJE"))};
@@ -297,53 +299,55 @@ QPair<QString, Db::Params> serverUpdate(const std::vector<KeyGroup> &groups, con
     for (int i = 0; i < kCopiedCount; ++i)
         params << values([i](const KeyGroup &g) { return g.copied[i]; });
 
-    QStringList sets{QStringLiteral("KCSL=coalesce(k.KCSL,0)+u.sl"), QStringLiteral("KYSL=coalesce(k.KYSL,0)+u.sl+u.av"),
-                     QStringLiteral("KCJE=coalesce(k.KCJE,0)+u.je"),
-                     QStringLiteral("JCSL=case when u.m&%1<>0 then coalesce(k.JCSL,0)+u.jc else k.JCSL end").arg(kLentBit),
-                     QStringLiteral("JRSL=case when u.m&%1<>0 then coalesce(k.JRSL,0)+u.jr else k.JRSL end").arg(kBorrowedBit)};
-    QStringList names;
-    for (int i = 0; i < kCopiedCount; ++i) {
-        const QString c = copiedOrder().at(i);
-        sets << QStringLiteral("%1=case when u.m&%2<>0 then u.c%3 else k.%1 end").arg(c).arg(1 << i).arg(i);
-        names << QStringLiteral("c%1").arg(i);
-    }
-    sets << QStringLiteral("CBJJ=case when u.m&%1<>0 and round(coalesce(k.KCSL,0)+u.sl,4)>0 then "
-                           "round(round(coalesce(k.KCJE,0)+u.je,4)/round(coalesce(k.KCSL,0)+u.sl,4),u.n) "
-                           "else k.CBJJ end")
-                .arg(kFoldBit);
-    // The rows are locked in key order by the inner select before the update writes them: the
-    // update's join alone takes them in whatever order its plan reads the table (which moves as
-    // rows are rewritten), so two bills of the same drugs in other orders would each hold a row
-    // the other waits for.
-    // The arrays reach unnest through a one-row select that is not flattened ("offset 0"): the
-    // plan made for the bound values then counts the rows as the kept one does, so the server
-    // keeps one plan after five runs instead of planning every commit's long update again.
-    QStringList arrays;
-    const QStringList arrayTypes{QStringLiteral("int"),     QStringLiteral("text"),      QStringLiteral("text"),
-                                 QStringLiteral("text"),    QStringLiteral("text"),      QStringLiteral("numeric"),
-                                 QStringLiteral("numeric"), QStringLiteral("numeric"),   QStringLiteral("numeric"),
-                                 QStringLiteral("numeric"), QStringLiteral("int"),       QStringLiteral("timestamp"),
-                                 QStringLiteral("int"),     QStringLiteral("timestamp"), QStringLiteral("timestamp"),
-                                 QStringLiteral("timestamp"), QStringLiteral("text"),    QStringLiteral("text"),
-                                 QStringLiteral("text"),    QStringLiteral("text")};
-    QStringList arrayRefs;
-    for (qsizetype i = 0; i < arrayTypes.size(); ++i) {
-        arrays << QStringLiteral("?::%1[] as a%2").arg(arrayTypes.at(i)).arg(i);
-        arrayRefs << QStringLiteral("a.a%1").arg(i);
-    }
-    // The lines are unnested once into a narrow set before the lock: the lock's sort carries
-    // each row with the whole rows of the other relations of its select, which would otherwise
-    // be the twenty arrays for every line.
-    const QString sql =
-        QStringLiteral("with w as materialized (select a.n,x.* from (select ?::int as n,") + arrays.join(QLatin1Char(','))
-        + QStringLiteral(" offset 0) a cross join lateral unnest(") + arrayRefs.join(QLatin1Char(','))
-        + QStringLiteral(") as x(i,b,c,y,p,sl,je,av,jc,jr,m,") + names.join(QLatin1Char(','))
-        + QStringLiteral(")) update KC_KCDTB k set ") + sets.join(QLatin1Char(','))
-        + QStringLiteral(" from (select w.*,l.ZT as zt,l.YXQX as yq,l.YXQZ as yz from w "
-                         "join KC_KCDTB l on l.BMBM=w.b and l.CKBM=w.c and l.YPBM=w.y and l.SCPH=w.p "
-                         "order by l.BMBM,l.CKBM,l.YPBM,l.SCPH for update of l) u "
-                         "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
-                         "returning u.i,k.KCSL,k.KYSL,k.KCJE,k.CBJJ,u.zt,u.yq,u.yz");
+    // The text depends on nothing of the bill: built once.
+    static const QString sql = [] {
+        QStringList sets{QStringLiteral("KCSL=coalesce(k.KCSL,0)+u.sl"), QStringLiteral("KYSL=coalesce(k.KYSL,0)+u.sl+u.av"),
+                         QStringLiteral("KCJE=coalesce(k.KCJE,0)+u.je"),
+                         QStringLiteral("JCSL=case when u.m&%1<>0 then coalesce(k.JCSL,0)+u.jc else k.JCSL end").arg(kLentBit),
+                         QStringLiteral("JRSL=case when u.m&%1<>0 then coalesce(k.JRSL,0)+u.jr else k.JRSL end").arg(kBorrowedBit)};
+        QStringList names;
+        for (int i = 0; i < kCopiedCount; ++i) {
+            const QString c = copiedOrder().at(i);
+            sets << QStringLiteral("%1=case when u.m&%2<>0 then u.c%3 else k.%1 end").arg(c).arg(1 << i).arg(i);
+            names << QStringLiteral("c%1").arg(i);
+        }
+        sets << QStringLiteral("CBJJ=case when u.m&%1<>0 and round(coalesce(k.KCSL,0)+u.sl,4)>0 then "
+                               "round(round(coalesce(k.KCJE,0)+u.je,4)/round(coalesce(k.KCSL,0)+u.sl,4),u.n) "
+                               "else k.CBJJ end")
+                    .arg(kFoldBit);
+        // The rows are locked in key order by the inner select before the update writes them: the
+        // update's join alone takes them in whatever order its plan reads the table (which moves as
+        // rows are rewritten), so two bills of the same drugs in other orders would each hold a row
+        // the other waits for.
+        // The arrays reach unnest through a one-row select that is not flattened ("offset 0"): the
+        // plan made for the bound values then counts the rows as the kept one does, so the server
+        // keeps one plan after five runs instead of planning every commit's long update again.
+        QStringList arrays;
+        const QStringList arrayTypes{QStringLiteral("int"),     QStringLiteral("text"),      QStringLiteral("text"),
+                                     QStringLiteral("text"),    QStringLiteral("text"),      QStringLiteral("numeric"),
+                                     QStringLiteral("numeric"), QStringLiteral("numeric"),   QStringLiteral("numeric"),
+                                     QStringLiteral("numeric"), QStringLiteral("int"),       QStringLiteral("timestamp"),
+                                     QStringLiteral("int"),     QStringLiteral("timestamp"), QStringLiteral("timestamp"),
+                                     QStringLiteral("timestamp"), QStringLiteral("text"),    QStringLiteral("text"),
+                                     QStringLiteral("text"),    QStringLiteral("text")};
+        QStringList arrayRefs;
+        for (qsizetype i = 0; i < arrayTypes.size(); ++i) {
+            arrays << QStringLiteral("?::%1[] as a%2").arg(arrayTypes.at(i)).arg(i);
+            arrayRefs << QStringLiteral("a.a%1").arg(i);
+        }
+        // The lines are unnested once into a narrow set before the lock: the lock's sort carries
+        // each row with the whole rows of the other relations of its select, which would
+        // otherwise be the twenty arrays for every line.
+        return QStringLiteral("with w as materialized (select a.n,x.* from (select ?::int as n,") + arrays.join(QLatin1Char(','))
+            + QStringLiteral(" offset 0) a cross join lateral unnest(") + arrayRefs.join(QLatin1Char(','))
+            + QStringLiteral(") as x(i,b,c,y,p,sl,je,av,jc,jr,m,") + names.join(QLatin1Char(','))
+            + QStringLiteral(")) update KC_KCDTB k set ") + sets.join(QLatin1Char(','))
+            + QStringLiteral(" from (select w.*,l.ZT as zt,l.YXQX as yq,l.YXQZ as yz from w "
+                             "join KC_KCDTB l on l.BMBM=w.b and l.CKBM=w.c and l.YPBM=w.y and l.SCPH=w.p "
+                             "order by l.BMBM,l.CKBM,l.YPBM,l.SCPH for update of l) u "
+                             "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
+                             "returning u.i,k.KCSL,k.KYSL,k.KCJE,k.CBJJ,u.zt,u.yq,u.yz");
+    }();
     return {sql, params};
 }
 
@@ -631,22 +635,23 @@ CopiedColumns OpeningStockCopies(const RowSet &lines, int row)
 
 StockMove ReturnLineMove(const RowSet &lines, int row, const QString &department, const QString &amountColumn)
 {
-    const auto text = [&](const char *field) { return lines.value(row, QLatin1String(field)).toString(); };
-    const auto date = [&](const char *field) {
-        const QDateTime d = Db::toDateTime(lines.value(row, QLatin1String(field)));
+    const auto text = [&](const QString &field) { return lines.value(row, field).toString(); };
+    const auto date = [&](const QString &field) {
+        const QDateTime d = Db::toDateTime(lines.value(row, field));
         return d.isValid() ? QVariant(d) : QVariant();
     };
     StockMove move;
     move.department = department;
-    move.warehouseCode = text("CKBM");
-    move.warehouseName = text("CKMC");
-    move.drugCode = text("YPBM");
-    move.batch = text("SCPH");
+    move.warehouseCode = text(QStringLiteral("CKBM"));
+    move.warehouseName = text(QStringLiteral("CKMC"));
+    move.drugCode = text(QStringLiteral("YPBM"));
+    move.batch = text(QStringLiteral("SCPH"));
     move.quantity = lines.value(row, QStringLiteral("SL")).toDouble();
     move.amount = lines.value(row, amountColumn).toDouble();
-    move.copied << qMakePair(QStringLiteral("SCRQ"), date("SCRQ"))
-                << qMakePair(QStringLiteral("YXQX"), lines.value(row, QStringLiteral("YXQX")))
-                << qMakePair(QStringLiteral("YXQZ"), date("YXQZ"));
+    const QString made = QStringLiteral("SCRQ"), shelfLife = QStringLiteral("YXQX"), expiry = QStringLiteral("YXQZ");
+    move.copied.reserve(3);
+    move.copied << qMakePair(made, date(made)) << qMakePair(shelfLife, lines.value(row, shelfLife))
+                << qMakePair(expiry, date(expiry));
     return move;
 }
 

@@ -113,7 +113,9 @@ MemberSaleUpdate::MemberSaleUpdate(Db::Connection &db, const QString &partnerCod
     const int pointsDecimals = FormDM->GlobalSettings.PointsDecimals;
     m_leftInWrite = pointsDecimals >= 0 && pointsDecimals <= 4;
     // The statement's text depends on the mode and the points' decimals only: built once of each.
-    const QString sql = db.kept(QStringLiteral("member after sale|%1|%2").arg(mode != 0).arg(m_leftInWrite ? pointsDecimals : -1), [&] {
+    const QString key = QStringLiteral("member after sale|") + QLatin1Char(mode != 0 ? '1' : '0') + QLatin1Char('|')
+                        + QString::number(m_leftInWrite ? pointsDecimals : -1);
+    const QString sql = db.kept(key, [&] {
                               const Stored stored(db);
                               QString text = QStringLiteral("update BM_WLDW set LJXF=%1,LJJF=%2,DXJF=%3")
                                                  .arg(stored.moved(QStringLiteral("LJXF")), stored.moved(QStringLiteral("LJJF")),

@@ -309,6 +309,56 @@ TEST_P(RetailReturnTest, ARefundLeftOpenIsOwedToTheCustomerOnlyAfterTheCashierCo
     EXPECT_DOUBLE_EQ(payable(), 4);
 }
 
+// The commit totals the lines before the refund step; a line that step changes is totalled
+// again by the save's checks, and the stored totals and stock follow the line as it is stored.
+TEST_P(RetailReturnTest, ALineChangedDuringTheRefundStepIsTotalledAgainBeforeTheCommitStoresIt)
+{
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "line changed" : "line kept");
+        RetailReturn::Services services = refundIn();
+        const auto refund = services.assignSettlement;
+        services.assignSettlement = [refund, changed](RetailReturn &r) {
+            if (changed)
+                r.model().lines().setValue(0, "SL", 1);
+            return refund(r);
+        };
+        const double before = stock().number("KCSL");
+        Screen s = firstLineBack(2, services);
+        const QString id = s.model->billId();
+        ASSERT_TRUE(s.counter->commit()) << prompter().texts().join('\n').toStdString();
+        const Db::Row bill = db().first("select ZSL,ZCB,ZML,YJS,XJS,WJS from XTD_ZB where ID=?", {id});
+        EXPECT_DOUBLE_EQ(bill.number("ZSL"), changed ? 1 : 2);
+        EXPECT_DOUBLE_EQ(bill.number("ZCB"), changed ? 2 : 4);
+        EXPECT_DOUBLE_EQ(bill.number("ZML"), changed ? 6 : 4);
+        EXPECT_DOUBLE_EQ(bill.number("YJS"), 8);
+        EXPECT_DOUBLE_EQ(bill.number("XJS"), 8);
+        EXPECT_DOUBLE_EQ(bill.number("WJS"), 0);
+        EXPECT_DOUBLE_EQ(db().scalar("select XSCB from XTD_MX where ID=?", {id}).toDouble(), changed ? 2 : 4);
+        EXPECT_DOUBLE_EQ(stock().number("KCSL"), before + (changed ? 1 : 2));
+    }
+}
+
+// The refund's rows carry their method's name, accounts and type as the method list holds them:
+// an account the method has not stays null on the row.
+TEST_P(RetailReturnTest, TheRefundsRowCarriesItsMethodsNameAccountsAndType)
+{
+    db().exec("update BM_JSFS set KM1BM='1001',KMBM='100101',KMQC='库存现金' where BM='01'");
+    Screen s = firstLineBack(2);
+    const QString id = s.model->billId();
+    ASSERT_TRUE(s.counter->commit()) << prompter().texts().join('\n').toStdString();
+    const Db::Row row = db().first("select BM,MC,LX,KM1BM,KM2BM,KM3BM,KMBM,KMQC from XTD_JS where ID=?", {id});
+    ASSERT_GT(row.count(), 0);
+    EXPECT_EQ(row.text("BM"), "01");
+    EXPECT_EQ(row.text("MC"), "现金");
+    EXPECT_EQ(row.integer("LX"), 0);
+    EXPECT_FALSE(row.isNull("LX"));
+    EXPECT_EQ(row.text("KM1BM"), "1001");
+    EXPECT_TRUE(row.isNull("KM2BM"));
+    EXPECT_TRUE(row.isNull("KM3BM"));
+    EXPECT_EQ(row.text("KMBM"), "100101");
+    EXPECT_EQ(row.text("KMQC"), "库存现金");
+}
+
 TEST_P(RetailReturnTest, StoredValueGoesBackOnlyToAMembersCardThatPassesItsChecks)
 {
     db().exec("update BM_JSFS set QY_FLAG='F' where BM='04'");

@@ -172,6 +172,34 @@ TEST_P(SettlementSplitTest, AnInsuredSaleIsRefundedOnTheInsuranceCardRow)
     EXPECT_EQ(bill->header().value(0, "JSFSBM").toString(), "09");
 }
 
+// The method list counts the sale's records in its own statement: the record is read only for
+// the referenced sale's own kind and number, and also when no method is enabled to count it.
+TEST_P(SettlementSplitTest, TheRefundFindsTheSalesOwnInsuranceRecordWhateverMethodsAreEnabled)
+{
+    env->dm().GlobalSettings.YBInterfaceType = "万达";
+    const struct {
+        const char *kind, *sale;
+        bool methodsEnabled;
+        double part;
+    } cases[] = {{"XSD", "S1", true, 20.5}, {"XSD", "S1", false, 20.5}, {"XSD", "S2", true, 0},
+                 {"XTD", "S1", true, 0},    {"XTD", "S1", false, 0},    {nullptr, nullptr, true, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.kind ? c.kind : "-") + (c.methodsEnabled ? " enabled" : " none enabled"));
+        db().exec("delete from YB_JSXX");
+        db().exec("update BM_JSFS set QY_FLAG=? where BM<>'05'", {c.methodsEnabled ? "T" : "F"});
+        if (c.kind)
+            db().exec("insert into YB_JSXX(DJLX,DJID,PersonCode,VisitNumber,TCZF,DETC,GWYBZ,JGDZ,GRZF,HJ) "
+                      "values(?,?,'P01','V9',10,1,2,3,4.5,30)",
+                      {c.kind, c.sale});
+        fresh();
+        due(30);
+        SettlementSplit split(*bill, "XTD_POS", "S1", true);
+        EXPECT_DOUBLE_EQ(split.insurancePart(), c.part);
+        ASSERT_TRUE(split.confirm());
+        EXPECT_EQ(bill->insurance().rowCount(), c.part > 0 ? 1 : 0);
+    }
+}
+
 TEST_P(SettlementSplitTest, TheYinhaiCancellationMustSucceedBeforeTheRefundIsRecorded)
 {
     env->dm().GlobalSettings.YBInterfaceType = "银海";
