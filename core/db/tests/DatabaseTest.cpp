@@ -764,6 +764,32 @@ TEST_P(DatabaseTest, AQueuedReadHandsOverEveryRowWhereverItIsSent)
     }
 }
 
+// A statement that fails after a check refused in its round trip is prepared anew as after any
+// failure: a table changed by another connection fails it once, not again at its next run.
+TEST_P(DatabaseTest, AStatementFailingAfterARefusedCheckIsPreparedAnew)
+{
+    db().exec("insert into T_CASE(BM,MC) values(?,?)", {"1", "a"});
+    const QString read = "select * from T_CASE where BM=?";
+    struct Refused {};
+    const auto queuedRead = [&](bool refuse) {
+        int rows = 0;
+        Db::Transaction tx(db());
+        if (refuse)
+            db().execDeferred("update T_CASE set MC=? where BM=?", {"b", "none"}, [](int) { throw Refused{}; });
+        db().scanDeferred(read, {"1"}, [&rows](const Db::RawRow &) { ++rows; });
+        db().sendDeferred();
+        tx.commit();
+        return rows;
+    };
+    EXPECT_EQ(queuedRead(false), 1); // kept by the connection
+    Db::Connection other;
+    other.open(env->database().params());
+    other.exec("alter table T_CASE add column EXTRA integer null");
+    EXPECT_THROW(queuedRead(true), Refused);
+    EXPECT_EQ(queuedRead(false), 1);
+    EXPECT_EQ(db().deferredStatements(), 0);
+}
+
 TEST_P(DatabaseTest, ATriedStatementLeavesTheFailureOfAWriteQueuedBeforeItToThrow)
 {
     db().exec("insert into T_CASE(BM) values(?)", {"1"});
