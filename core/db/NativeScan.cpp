@@ -783,11 +783,12 @@ void *Connection::sendPipeline(const PipelineTail *tail)
     std::optional<Error> fault;
     std::exception_ptr refused;
     const auto fail = [&](PGresult *r, const QString &sql, bool lost, size_t at) {
+        // Prepared anew at its next run, even where its failure is not the one reported.
+        if (at < queued.size() && heldOf[at])
+            heldOf[at]->statement.failed();
         if (fault || (refused && !lost))
             return;
         fault = failure(serverError(conn, r, lost), sql, false);
-        if (at < queued.size() && heldOf[at])
-            heldOf[at]->statement.failed();
     };
     // A queued statement's rows to its reader, then its count to its check.
     const auto rowsOf = [&](size_t at, PGresult *r) {

@@ -332,6 +332,57 @@ TEST_P(SalesPostingTest, ThePriceLimitsCompareTheAmountAtTheSalesPrecision)
     }
 }
 
+// A member's sale refused by the stock and by the member's balances: the line checks and the
+// negative stock come before a points or stored-value shortage, and a refusal leaves nothing.
+TEST_P(SalesPostingTest, TheStocksRefusalsComeBeforeTheMembersShortages)
+{
+    const struct Case {
+        const char *name;
+        double redeemed, storedValue, quantity;
+        bool stopped;
+        QString refusal;
+    } cases[] = {
+        {"enough of all", 5, 5, 2, false, ""},
+        {"points short", 50, 0, 2, false, "张明(M01)没有足够的[剩余积分]兑现！"},
+        {"card short", 0, 50, 2, false, "张明(M01)的卡中没有足够的金额支付！"},
+        {"points and card short", 50, 50, 2, false, "张明(M01)没有足够的[剩余积分]兑现！"},
+        {"stopped and points short", 50, 0, 2, true, "当前行的药品已经停售！"},
+        {"stock and card short", 0, 50, 20, false, "审核通过后，当前行药品的可用库存数量(10)将为负数！"},
+        {"stock short", 0, 0, 20, false, "审核通过后，当前行药品的可用库存数量(10)将为负数！"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("update BM_WLDW set LJJF=10,SYJF=10,DXJF=0,LJXF=0,CARD_YE=10,CARD_XF=0,YUSYE=0,WLYE=0 where BM='M01'");
+        db().exec("update KC_KCDTB set ZT=? where SCPH='B3'", {c.stopped ? 1 : 0});
+        MapRowSet header, lines;
+        postedRows(header, lines, 8);
+        header.setValue(0, "DWBM", "M01");
+        header.setValue(0, "YJS", 8);
+        header.setValue(0, "DXJF", c.redeemed);
+        header.setValue(0, "CZJE", c.storedValue);
+        lines.setValue(0, "SL", c.quantity);
+        lines.setValue(0, "JE", 4 * c.quantity);
+        QString refusal;
+        {
+            Db::Transaction tx(db());
+            try {
+                SalesPosting(db(), SalesPosting::Options{}).post(header, lines, true);
+                tx.commit();
+            } catch (const Db::Error &e) {
+                refusal = e.message();
+            }
+        }
+        EXPECT_EQ(refusal, c.refusal);
+        const Db::Row member = db().first("select SYJF,DXJF,CARD_YE,LJXF from BM_WLDW where BM='M01'");
+        EXPECT_DOUBLE_EQ(member.number("SYJF"), c.refusal.isEmpty() ? 10 - c.redeemed : 10);
+        EXPECT_DOUBLE_EQ(member.number("CARD_YE"), c.refusal.isEmpty() ? 10 - c.storedValue : 10);
+        EXPECT_DOUBLE_EQ(member.number("LJXF"), c.refusal.isEmpty() ? 8 : 0);
+        EXPECT_DOUBLE_EQ(available("B3"), c.refusal.isEmpty() ? 10 - c.quantity : 10);
+        EXPECT_EQ(db().deferredStatements(), 0);
+        db().exec("update KC_KCDTB set KCSL=10,KYSL=10,KCJE=25,ZT=0 where SCPH='B3'");
+    }
+}
+
 TEST_P(SalesPostingTest, TwoOperatorsAuditingOneSaleAtOncePostItOnce)
 {
     Sale first = saleOf(3);

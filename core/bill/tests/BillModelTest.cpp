@@ -747,6 +747,86 @@ TEST_P(BillModelTest, AHeaderSaveTheDatabaseRefusesInThePostingsStatementKeepsTh
     }
 }
 
+// A kind whose guard goes with the posting's first statement: a bill another user changed
+// between the checks and the transaction is refused with the state's message alone, whatever
+// the posting does before or after its first statement, and nothing of it is left.
+TEST_P(BillModelTest, TheGuardSentWithThePostingRefusesBeforeAnythingThePostingDoes)
+{
+    struct Case {
+        const char *name;
+        std::function<void(const BillPosting &)> post;
+    };
+    const auto balance = [](const BillPosting &p) {
+        DMForm::UpdatePartnerBalance(p.db, p.bill.header().text("DWBM"), "YINSYE", p.audit,
+                                     p.bill.header().value(0, "YJS").toDouble());
+    };
+    const Case cases[] = {
+        {"refusal before any statement", [](const BillPosting &) { throw Db::Error("库存不足"); }},
+        {"queued write then a refusal",
+         [](const BillPosting &p) {
+             p.db.execDeferred("update BM_WLDW set YUSYE=1 where BM=?", {"C1"});
+             throw Db::Error("库存不足");
+         }},
+        {"statement then a refusal",
+         [balance](const BillPosting &p) {
+             balance(p);
+             throw Db::Error("库存不足");
+         }},
+        {"failing statement", [](const BillPosting &p) { p.db.exec("update NO_SUCH_TABLE set A=1"); }},
+        {"nested transaction",
+         [balance](const BillPosting &p) {
+             p.db.execDeferred("update BM_WLDW set YUSYE=1 where BM=?", {"C1"});
+             Db::Transaction inner(p.db);
+             balance(p);
+             inner.commit();
+         }},
+        {"posting", balance},
+    };
+    for (const bool unaudit : {false, true})
+        for (const bool withSave : {false, true})
+            for (const Case &c : cases) {
+                if (unaudit && withSave)
+                    continue;
+                SCOPED_TRACE(std::string(c.name) + (unaudit ? " un-audit" : withSave ? " audit with its save" : " audit"));
+                BillKind kind = testbill::kind();
+                kind.guardWithPosting = true;
+                kind.questionsBeforeSave = withSave;
+                QString id;
+                kind.checkAudit = [&](BillModel &, bool) {
+                    db().exec("update TST_ZB set PZH=? where ID=?", {"记-1", id});
+                    return false;
+                };
+                kind.post = c.post;
+                id = storedBill(testbill::kind());
+                if (unaudit) {
+                    ASSERT_TRUE(opened(id)->audit());
+                }
+                const double before = receivable();
+                auto m = opened(id, kind);
+                if (withSave)
+                    m->header().edit(0, "BZ", "改");
+                const QStringList changed = m->header().changedFields(0);
+                prompter().clear();
+                EXPECT_FALSE(unaudit ? m->unaudit() : m->audit());
+                EXPECT_EQ(prompter().texts(), QStringList{kStateChanged});
+                EXPECT_DOUBLE_EQ(receivable(), before);
+                EXPECT_DOUBLE_EQ(db().scalar("select YUSYE from BM_WLDW where BM='C1'").toDouble(), 0);
+                EXPECT_EQ(stored(id).text("SH"), unaudit ? "T" : "F");
+                EXPECT_EQ(stored(id).text("PZH"), "记-1");
+                EXPECT_TRUE(stored(id).isNull("BZ") || stored(id).text("BZ").isEmpty());
+                EXPECT_EQ(m->isAudited(), unaudit);
+                EXPECT_EQ(m->header().text("SH"), unaudit ? "T" : "F");
+                EXPECT_EQ(m->header().changedFields(0), changed);
+                EXPECT_EQ(db().transactionDepth(), 0);
+                EXPECT_EQ(db().deferredStatements(), 0);
+                // The same bill read again audits or un-audits.
+                db().exec("update TST_ZB set PZH=null where ID=?", {id});
+                auto again = opened(id, testbill::kind());
+                EXPECT_TRUE(unaudit ? again->unaudit() : again->audit()) << prompter().last().toStdString();
+                db().exec("update BM_WLDW set YINSYE=0,WLYE=0,YUSYE=0");
+            }
+}
+
 TEST_P(BillModelTest, OpeningANumberNeedsTheSeeAddAndSeeAllRights)
 {
     const QString others = storedBill(); // made by 管理员

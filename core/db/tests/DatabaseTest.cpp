@@ -764,6 +764,86 @@ TEST_P(DatabaseTest, AQueuedReadHandsOverEveryRowWhereverItIsSent)
     }
 }
 
+// What a queued statement's reader or check throws stops the transaction where its round trip is
+// read, wherever it stands in it (first after a driver's read, in the middle, before a read that
+// answers rows): the rest is read to the end, the connection serves the next statement and the
+// rollback leaves nothing.
+TEST_P(DatabaseTest, AQueuedReaderThatThrowsLeavesTheConnectionServing)
+{
+    for (int i = 1; i <= 5; ++i)
+        db().exec("insert into T_CASE(BM,MC) values(?,?)", {QString::number(i), "a"});
+    struct Refused {};
+    QStringList hooked;
+    db().setErrorHook([&hooked](const Db::Error &e) { hooked << e.message(); });
+    const auto reader = [](const Db::RawRow &r) {
+        if (r.text(0) == "3")
+            throw Refused{};
+    };
+    const std::vector<std::pair<const char *, std::function<void()>>> cases{
+        {"first after a driver's read", [&] {
+             db().first("select BM from T_CASE order by BM");
+             db().scanDeferred("update T_CASE set MC=? where BM<>? returning BM", {"b", "0"}, reader);
+             db().execDeferred("insert into T_CASE(BM) values(?)", {"9"});
+             db().sendDeferred();
+         }},
+        {"before a read", [&] {
+             db().execDeferred("insert into T_CASE(BM) values(?)", {"9"});
+             db().scanDeferred("update T_CASE set MC=? where BM<>? returning BM", {"b", "0"}, reader);
+             db().execDeferred("insert into T_CASE(BM) values(?)", {"1"}); // a duplicate: its failure is not looked at
+             db().select("select BM from T_CASE where BM>?", {"0"});
+         }},
+        {"before a commit", [&] {
+             db().scanDeferred("update T_CASE set MC=? where BM<>? returning BM", {"b", "0"}, reader);
+         }},
+    };
+    for (const auto &[where, run] : cases) {
+        SCOPED_TRACE(where);
+        bool refused = false;
+        try {
+            Db::Transaction tx(db());
+            db().first("select count(*) from T_CASE"); // the transaction begun
+            run();
+            tx.commit();
+        } catch (const Refused &) {
+            refused = true;
+        }
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(hooked.isEmpty());
+        EXPECT_EQ(db().transactionDepth(), 0);
+        EXPECT_EQ(db().deferredStatements(), 0);
+        EXPECT_EQ(db().scalar("select count(*) from T_CASE where MC=?", {"a"}).toInt(), 5);
+        EXPECT_EQ(db().scalar("select count(*) from T_CASE").toInt(), 5);
+        EXPECT_EQ(db().exec("update T_CASE set MC=? where BM=?", {"a", "1"}), 1);
+    }
+    db().setErrorHook({});
+}
+
+// A statement that fails after a check refused in its round trip is prepared anew as after any
+// failure: a table changed by another connection fails it once, not again at its next run.
+TEST_P(DatabaseTest, AStatementFailingAfterARefusedCheckIsPreparedAnew)
+{
+    db().exec("insert into T_CASE(BM,MC) values(?,?)", {"1", "a"});
+    const QString read = "select * from T_CASE where BM=?";
+    struct Refused {};
+    const auto queuedRead = [&](bool refuse) {
+        int rows = 0;
+        Db::Transaction tx(db());
+        if (refuse)
+            db().execDeferred("update T_CASE set MC=? where BM=?", {"b", "none"}, [](int) { throw Refused{}; });
+        db().scanDeferred(read, {"1"}, [&rows](const Db::RawRow &) { ++rows; });
+        db().sendDeferred();
+        tx.commit();
+        return rows;
+    };
+    EXPECT_EQ(queuedRead(false), 1); // kept by the connection
+    Db::Connection other;
+    other.open(env->database().params());
+    other.exec("alter table T_CASE add column EXTRA integer null");
+    EXPECT_THROW(queuedRead(true), Refused);
+    EXPECT_EQ(queuedRead(false), 1);
+    EXPECT_EQ(db().deferredStatements(), 0);
+}
+
 TEST_P(DatabaseTest, ATriedStatementLeavesTheFailureOfAWriteQueuedBeforeItToThrow)
 {
     db().exec("insert into T_CASE(BM) values(?)", {"1"});
