@@ -56,7 +56,7 @@ inline int serverRoundTrips(Db::Connection &db, const std::function<bool()> &wor
     char *buffer = nullptr;
     size_t size = 0;
     FILE *trace = open_memstream(&buffer, &size);
-    PQsetTraceFlags(conn, PQTRACE_SUPPRESS_TIMESTAMPS);
+    // Each traced line reads "time<TAB>F|B<TAB>length<TAB>message ..." (F: sent, B: received).
     PQtrace(conn, trace);
     const bool done = work();
     PQuntrace(conn);

@@ -137,12 +137,15 @@ QStringList SalesPosting::VouchersOf(const RowSet &settlements)
 
 std::vector<StockPosting::PostedRow> SalesPosting::PostStockAndMember(Db::Connection &db, StockPosting::QueuedLines &stock,
                                                                       const StockPosting::MoveCheck &check, const QString &customer,
-                                                                      const MemberSale &sale, int mode)
+                                                                      const MemberSale &sale, int mode,
+                                                                      const std::function<void(const std::vector<StockPosting::PostedRow> &)> &between)
 {
     std::optional<DMForm::MemberSaleUpdate> member;
     if (DMForm::MemberSaleUpdate::Queueable(db, sale, mode))
         member.emplace(db, customer, sale, mode);
     std::vector<StockPosting::PostedRow> posted = stock.finish(check);
+    if (between)
+        between(posted);
     if (member)
         member->finish();
     else
@@ -297,56 +300,57 @@ void SalesPosting::post(RowSet &header, RowSet &lines, bool audit)
         if (line.quantity > Decimal())
             checkLine(header, lines, line.row, checkedOf(line.row, row));
     };
-    // The stock update, the bill's codes and the member's update go in one round trip; the
-    // stock's checks and refusals come before the member's, as when each was read at once.
+    // The stock update and the member's update go in one round trip; the stock's checks and
+    // refusals come before anything else the posting writes, and before the member's.
     StockPosting::QueuedLines stock(m_db, moves, !audit, word, m_rules);
-
-    // The bill's lines of one drug deliver against the first order line of that drug together:
-    // the release is what the order still awaits of them, and an order line already fully
-    // delivered (or, on the un-audit, never delivered by this bill) moves neither the
-    // reservation nor the order line.
-    QList<Decimal> delivered(orderLines.size());
-    for (const Posted &line : posted) {
-        const QString drug = text(lines, line.row, "YPBM");
-        for (qsizetype i = 0; i < orderLines.size(); ++i)
-            if (orderLines[i].drug == drug) {
-                delivered[i] += line.quantity;
-                break;
-            }
-    }
-    for (qsizetype i = 0; i < orderLines.size(); ++i) {
-        const OrderLine &order = orderLines[i];
-        const Decimal quantity = delivered[i];
-        if (quantity == Decimal())
-            continue;
-        // what the order's reservation gives up or takes back
-        const Decimal reserved = audit ? std::min(quantity, order.open)
-                                       : (order.open < Decimal() ? quantity + order.open : quantity);
-        if (reserved <= Decimal())
-            continue;
-        const double s = reserved.toDouble();
-        if (audit)
-            m_db.execDeferred(S("update KC_KCDTB set KYSL=case when coalesce(YDSL,0)-?>=0 then coalesce(KYSL,0)+? else 0 end,"
-                        "YDSL=coalesce(YDSL,0)-? where BMBM=? and coalesce(CKBM,'')='' and YPBM=? and SCPH=?"),
-                      {s, s, s, department, order.drug, orderId});
-        else
-            m_db.execDeferred(S("update KC_KCDTB set YDSL=coalesce(YDSL,0)+?,KYSL=coalesce(KYSL,0)-? "
-                        "where BMBM=? and coalesce(CKBM,'')='' and YPBM=? and SCPH=?"),
-                      {s, s, department, order.drug, orderId});
-        const double moved = (audit ? quantity : -quantity).toDouble();
-        m_db.execDeferred(S("update XDD_MX set YFSL=coalesce(YFSL,0)+?,WFSL=coalesce(WFSL,0)-? where ID=? and XH=?"),
-                  {moved, moved, orderId, order.xh});
-    }
-
-    SupervisionCodes::SetAudited(m_db, kKind, billId, audit);
     const QString customer = text(header, 0, "DWBM");
-    DMForm::UpdatePartnerBalance(m_db, customer, S("YINSYE"), audit, dec(header, 0, "WJS").toDouble());
     MemberSale sale;
     sale.YJS = dec(header, 0, "YJS").toDouble();
     sale.BCJF = dec(header, 0, "BCJF").toDouble();
     sale.DXJF = dec(header, 0, "DXJF").toDouble();
     sale.CZJE = dec(header, 0, "CZJE").toDouble();
-    PostStockAndMember(m_db, stock, audit ? check : StockPosting::MoveCheck(), customer, sale, audit ? 1 : 0);
+    PostStockAndMember(m_db, stock, audit ? check : StockPosting::MoveCheck(), customer, sale, audit ? 1 : 0,
+                       [&](const std::vector<StockPosting::PostedRow> &) {
+        // The bill's lines of one drug deliver against the first order line of that drug together:
+        // the release is what the order still awaits of them, and an order line already fully
+        // delivered (or, on the un-audit, never delivered by this bill) moves neither the
+        // reservation nor the order line.
+        QList<Decimal> delivered(orderLines.size());
+        for (const Posted &line : posted) {
+            const QString drug = text(lines, line.row, "YPBM");
+            for (qsizetype i = 0; i < orderLines.size(); ++i)
+                if (orderLines[i].drug == drug) {
+                    delivered[i] += line.quantity;
+                    break;
+                }
+        }
+        for (qsizetype i = 0; i < orderLines.size(); ++i) {
+            const OrderLine &order = orderLines[i];
+            const Decimal quantity = delivered[i];
+            if (quantity == Decimal())
+                continue;
+            // what the order's reservation gives up or takes back
+            const Decimal reserved = audit ? std::min(quantity, order.open)
+                                           : (order.open < Decimal() ? quantity + order.open : quantity);
+            if (reserved <= Decimal())
+                continue;
+            const double s = reserved.toDouble();
+            if (audit)
+                m_db.execDeferred(S("update KC_KCDTB set KYSL=case when coalesce(YDSL,0)-?>=0 then coalesce(KYSL,0)+? else 0 end,"
+                            "YDSL=coalesce(YDSL,0)-? where BMBM=? and coalesce(CKBM,'')='' and YPBM=? and SCPH=?"),
+                          {s, s, s, department, order.drug, orderId});
+            else
+                m_db.execDeferred(S("update KC_KCDTB set YDSL=coalesce(YDSL,0)+?,KYSL=coalesce(KYSL,0)-? "
+                            "where BMBM=? and coalesce(CKBM,'')='' and YPBM=? and SCPH=?"),
+                          {s, s, department, order.drug, orderId});
+            const double moved = (audit ? quantity : -quantity).toDouble();
+            m_db.execDeferred(S("update XDD_MX set YFSL=coalesce(YFSL,0)+?,WFSL=coalesce(WFSL,0)-? where ID=? and XH=?"),
+                      {moved, moved, orderId, order.xh});
+        }
+
+        SupervisionCodes::SetAudited(m_db, kKind, billId, audit);
+        DMForm::UpdatePartnerBalance(m_db, customer, S("YINSYE"), audit, dec(header, 0, "WJS").toDouble());
+    });
 
     header.setValue(0, S("SHR"), FormDM ? FormDM->SessionOperator.Name : QString());
     header.setValue(0, S("SH"), audit ? S("T") : S("F"));

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 struct MemberSale;
@@ -80,13 +81,14 @@ public:
     /// header's NR and ID_CFD then name it.
     void generatePrescription(RowSet &header, const RowSet &lines, bool audit);
 
-    /// The end of a sale's or a sale return's posting, `stock` queued before the bill's codes and
-    /// balance: the member's update goes with the stock update where it can (one round trip),
-    /// and the stock's checks (`check`) and refusals come before the member's. Returns the stock's
-    /// rows (StockPosting::QueuedLines::finish).
-    static std::vector<StockPosting::PostedRow> PostStockAndMember(Db::Connection &db, StockPosting::QueuedLines &stock,
-                                                                   const StockPosting::MoveCheck &check, const QString &customer,
-                                                                   const MemberSale &sale, int mode);
+    /// The stock and the member of a sale's or a sale return's posting: the member's update goes
+    /// with the queued stock update where it can (one round trip); the stock's checks (`check`)
+    /// and refusals come first, then `between` (the posting's other writes, given the stock's
+    /// rows), then the member's checks. Returns the stock's rows (QueuedLines::finish).
+    static std::vector<StockPosting::PostedRow>
+    PostStockAndMember(Db::Connection &db, StockPosting::QueuedLines &stock, const StockPosting::MoveCheck &check,
+                       const QString &customer, const MemberSale &sale, int mode,
+                       const std::function<void(const std::vector<StockPosting::PostedRow> &)> &between = {});
 
     /// What the line checks read of a line's stock row.
     using CheckedStock = StockPosting::HeldRow;

@@ -1070,22 +1070,26 @@ void SalesReturn::Post(Db::Connection &db, RowSet &header, const RowSet &lines, 
         if (audit)
             moves.back().keepsHeld = expiry;
     }
+    // The stock's refusals come before anything else the return writes, and before the member's.
     StockPosting::QueuedLines stock(db, moves, audit, word, rules);
-    SupervisionCodes::SetAudited(db, kKind, billId, audit);
     const QString customer = header.value(0, QStringLiteral("DWBM")).toString();
-    DMForm::UpdatePartnerBalance(db, customer, QStringLiteral("YINFYE"), audit, header.value(0, QStringLiteral("WJS")).toDouble());
     MemberSale sale;
     sale.YJS = header.value(0, S("YJS")).toDouble();
     sale.BCJF = header.value(0, S("BCJF")).toDouble();
     sale.DXJF = header.value(0, S("DXJF")).toDouble();
     sale.CZJE = header.value(0, S("CZJE")).toDouble();
-    const std::vector<StockPosting::PostedRow> posted = SalesPosting::PostStockAndMember(db, stock, {}, customer, sale, audit ? 0 : 1);
-    // A batch that had no row enters stock on the return's date.
-    const QVariant date = header.value(0, S("RQ"));
-    for (std::size_t i = 0; i < posted.size(); ++i)
-        if (posted[i].appended)
-            db.execDeferred(S("update KC_KCDTB set RKRQ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
-                            {date, moves[i].department, moves[i].warehouseCode, moves[i].drugCode, moves[i].batch});
+    SalesPosting::PostStockAndMember(db, stock, {}, customer, sale, audit ? 0 : 1,
+                                     [&](const std::vector<StockPosting::PostedRow> &posted) {
+        // A batch that had no row enters stock on the return's date.
+        const QVariant date = header.value(0, S("RQ"));
+        for (std::size_t i = 0; i < posted.size(); ++i)
+            if (posted[i].appended)
+                db.execDeferred(S("update KC_KCDTB set RKRQ=? where BMBM=? and CKBM=? and YPBM=? and SCPH=?"),
+                                {date, moves[i].department, moves[i].warehouseCode, moves[i].drugCode, moves[i].batch});
+        SupervisionCodes::SetAudited(db, kKind, billId, audit);
+        DMForm::UpdatePartnerBalance(db, customer, QStringLiteral("YINFYE"), audit,
+                                     header.value(0, QStringLiteral("WJS")).toDouble());
+    });
     header.setValue(0, S("SHR"), FormDM ? FormDM->SessionOperator.Name : QString());
     header.setValue(0, S("SH"), audit ? S("T") : S("F"));
 }

@@ -228,7 +228,7 @@ public:
     /// is thrown there, once the rest of its round trip is read, as a failed write's error would
     /// be, and the statements after it in the transaction are undone with it. A commit or release
     /// sends such a write, with the queue, ahead of itself, so it never ends the transaction
-    /// before the check.
+    /// before the check. The check runs no statement (it is called while the round trip is read).
     void execDeferred(const QString &sql, const Params &params, std::function<void(int changed)> answered);
     /// A statement whose rows the caller reads later, queued as execDeferred's writes are: `row`
     /// gets each of its rows where its result is read (sendDeferred reads it now), and what it
