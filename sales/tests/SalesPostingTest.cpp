@@ -383,6 +383,46 @@ TEST_P(SalesPostingTest, TheStocksRefusalsComeBeforeTheMembersShortages)
     }
 }
 
+// The posting's other writes come after the stock's refusals: a balance the database refuses is
+// reported only for a sale whose stock passes.
+TEST_P(SalesPostingTest, AWriteAfterTheStockFailsOnlyWhereTheStockPasses)
+{
+    if (GetParam() == Db::Kind::SQLite) {
+        db().exec("create trigger BM_WLDW_BAD before update of YINSYE on BM_WLDW "
+                  "begin select raise(abort,'往来余额不能写'); end");
+    } else {
+        db().exec("create function bm_wldw_bad() returns trigger language plpgsql as "
+                  "$$ begin raise exception '往来余额不能写'; end $$");
+        db().exec("create trigger BM_WLDW_BAD before update of YINSYE on BM_WLDW for each row execute function bm_wldw_bad()");
+    }
+    const struct {
+        double quantity;
+        const char *refusal;
+    } cases[] = {{20, "审核通过后，当前行药品的可用库存数量(10)将为负数！"}, {2, "往来余额不能写"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.quantity);
+        MapRowSet header, lines;
+        postedRows(header, lines, 8);
+        header.setValue(0, "DWBM", "M01");
+        header.setValue(0, "YJS", 8);
+        header.setValue(0, "WJS", 8); // owed: the customer's balance moves
+        lines.setValue(0, "SL", c.quantity);
+        lines.setValue(0, "JE", 4 * c.quantity);
+        QString refusal;
+        {
+            Db::Transaction tx(db());
+            try {
+                SalesPosting(db(), SalesPosting::Options{}).post(header, lines, true);
+                tx.commit();
+            } catch (const Db::Error &e) {
+                refusal = e.message();
+            }
+        }
+        EXPECT_TRUE(refusal.contains(c.refusal)) << refusal.toStdString();
+        EXPECT_DOUBLE_EQ(available("B3"), 10);
+    }
+}
+
 TEST_P(SalesPostingTest, TwoOperatorsAuditingOneSaleAtOncePostItOnce)
 {
     Sale first = saleOf(3);
