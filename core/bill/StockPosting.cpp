@@ -422,6 +422,7 @@ struct QueuedLines::State {
     QString actionWord;
     Rules rules;
     std::vector<KeyGroup> groups;
+    bool read = false; ///< the server's update has answered
 };
 
 QueuedLines::QueuedLines(Db::Connection &db, const std::vector<StockMove> &moves, bool add, const QString &actionWord,
@@ -441,7 +442,8 @@ QueuedLines::QueuedLines(Db::Connection &db, const std::vector<StockMove> &moves
         all[i] = i;
     const auto [sql, params] = serverUpdate(groups, all, rules);
     // The state goes with the queued statement: it is read into whenever the queue is sent.
-    db.scanDeferred(sql, params, [state = m_state](const Db::RawRow &r) { readServerRow(state->groups, r); });
+    db.scanDeferred(sql, params, [state = m_state](const Db::RawRow &r) { readServerRow(state->groups, r); },
+                    [state = m_state] { state->read = true; });
 }
 
 std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove> &moves, bool add,
@@ -463,7 +465,8 @@ std::vector<PostedRow> QueuedLines::finish(const MoveCheck &check)
         return posted;
     const bool server = db.kind() == Db::Kind::PostgreSQL;
     if (server) {
-        db.sendDeferred(); // the update, unless a statement since has taken it along
+        if (!m_state->read)
+            db.sendDeferred(); // the update, unless a statement since has taken it along
         appendMissingServer(db, groups, rules);
     }
 

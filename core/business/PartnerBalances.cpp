@@ -97,6 +97,7 @@ struct MemberSaleUpdate::Returned {
     QString who;
     double points = 0, redeemed = 0, written = 0;
     bool pointsNull = true, writtenNull = true, levels = false;
+    bool read = false; ///< the update has answered
 };
 
 bool MemberSaleUpdate::Queueable(const Db::Connection &db, const MemberSale &sale, int mode)
@@ -150,7 +151,7 @@ MemberSaleUpdate::MemberSaleUpdate(Db::Connection &db, const QString &partnerCod
         row->written = r.number(4);
         row->writtenNull = r.isNull(4);
         row->levels = r.text(5).trimmed().compare(QLatin1String("T"), Qt::CaseInsensitive) == 0;
-    });
+    }, [row = m_row] { row->read = true; });
 }
 
 bool MemberSaleUpdate::finish()
@@ -162,7 +163,8 @@ bool MemberSaleUpdate::finish()
     const double sign = mode != 0 ? 1 : -1;
     const int pointsDecimals = FormDM->GlobalSettings.PointsDecimals;
     const bool leftInWrite = m_leftInWrite;
-    db.sendDeferred(); // the update, unless a statement since has taken it along
+    if (!m_row->read)
+        db.sendDeferred(); // the update, unless a statement since has taken it along
     const Returned &row = *m_row;
     if (!row.found)
         return false;

@@ -741,14 +741,20 @@ void Connection::execDeferred(const QString &sql, const Params &params, std::fun
     m_deferred.push_back({sql, params, std::move(answered)});
 }
 
-void Connection::scanDeferred(const QString &sql, const Params &params, std::function<void(const RawRow &)> row)
+void Connection::scanDeferred(const QString &sql, const Params &params, std::function<void(const RawRow &)> row,
+                              std::function<void()> read)
 {
     if (kind() == Kind::SQLite || m_depth == 0) {
         scan(sql, params, row);
+        if (read)
+            read();
         return;
     }
     openForStatement(sql);
-    m_deferred.push_back({sql, params, {}, std::move(row)});
+    std::function<void(int)> answered;
+    if (read)
+        answered = [read = std::move(read)](int) { read(); };
+    m_deferred.push_back({sql, params, std::move(answered), std::move(row)});
 }
 
 bool Connection::checkedDeferred() const

@@ -233,8 +233,10 @@ public:
     /// A statement whose rows the caller reads later, queued as execDeferred's writes are: `row`
     /// gets each of its rows where its result is read (sendDeferred reads it now), and what it
     /// throws is thrown as a check's would be. The calls run no statement. On the file kind, and
-    /// outside a transaction, it runs at once as `scan`.
-    void scanDeferred(const QString &sql, const Params &params, std::function<void(const RawRow &)> row);
+    /// outside a transaction, it runs at once as `scan`. `read` (if any) is called once its
+    /// result has been read, after its rows.
+    void scanDeferred(const QString &sql, const Params &params, std::function<void(const RawRow &)> row,
+                      std::function<void()> read = {});
     /// Sends the writes queued by execDeferred now (nothing when none is queued): before a step
     /// that a failed write must keep from happening, such as a call to another system.
     void sendDeferred();

@@ -423,6 +423,31 @@ TEST_P(SalesPostingTest, AWriteAfterTheStockFailsOnlyWhereTheStockPasses)
     }
 }
 
+// On the server the posting's writes after the stock and the member's update wait for the commit:
+// the member's update, read with the stock's, sends nothing more on its own (a member without
+// levels: a level is read).
+TEST_P(SalesPostingTest, AMembersSaleLeavesItsLastWritesForTheCommit)
+{
+    db().exec("update BM_WLDW set LJJF=0,SYJF=0,DXJF=0,LJXF=0,SJ_FLAG='F' where BM='M01'");
+    // The second sale of the session: the first reads what the session keeps (the columns' scales).
+    for (int sale = 1; sale <= 2; ++sale) {
+        SCOPED_TRACE(sale);
+        MapRowSet header, lines;
+        postedRows(header, lines, 8);
+        header.setValue(0, "DWBM", "M01");
+        header.setValue(0, "YJS", 8);
+        header.setValue(0, "BCJF", 8);
+        Db::Transaction tx(db());
+        SalesPosting(db(), SalesPosting::Options{}).post(header, lines, true);
+        if (sale == 2)
+            EXPECT_EQ(db().deferredStatements() > 0, GetParam() == Db::Kind::PostgreSQL);
+        tx.commit();
+        EXPECT_EQ(db().deferredStatements(), 0);
+        EXPECT_DOUBLE_EQ(db().scalar("select LJJF from BM_WLDW where BM='M01'").toDouble(), 8 * sale);
+        EXPECT_DOUBLE_EQ(available("B3"), 10 - 2 * sale);
+    }
+}
+
 TEST_P(SalesPostingTest, TwoOperatorsAuditingOneSaleAtOncePostItOnce)
 {
     Sale first = saleOf(3);
