@@ -55,6 +55,19 @@ protected:
                  {"YPBM", "Y001"}, {"SCPH", "B3"}, {"CKBM", "0101"}, {"CB", "A"}, {"SL", 2}, {"JE", amount}, {"CBJJ", 2.5}, {"XSCB", 5}})
             lines.setValue(0, f, v);
     }
+    // The audit's posting of the rows in a transaction of its own: its refusal, empty when it
+    // committed.
+    QString postedOrRefused(MapRowSet &header, MapRowSet &lines)
+    {
+        Db::Transaction tx(db());
+        try {
+            SalesPosting(db(), SalesPosting::Options{}).post(header, lines, true);
+            tx.commit();
+        } catch (const Db::Error &e) {
+            return e.message();
+        }
+        return {};
+    }
 
     // A new sale to K01 with Y001 typed and `quantity` entered on its line.
     Sale saleOf(double quantity)
@@ -362,16 +375,7 @@ TEST_P(SalesPostingTest, TheStocksRefusalsComeBeforeTheMembersShortages)
         header.setValue(0, "CZJE", c.storedValue);
         lines.setValue(0, "SL", c.quantity);
         lines.setValue(0, "JE", 4 * c.quantity);
-        QString refusal;
-        {
-            Db::Transaction tx(db());
-            try {
-                SalesPosting(db(), SalesPosting::Options{}).post(header, lines, true);
-                tx.commit();
-            } catch (const Db::Error &e) {
-                refusal = e.message();
-            }
-        }
+        const QString refusal = postedOrRefused(header, lines);
         EXPECT_EQ(refusal, c.refusal);
         const Db::Row member = db().first("select SYJF,DXJF,CARD_YE,LJXF from BM_WLDW where BM='M01'");
         EXPECT_DOUBLE_EQ(member.number("SYJF"), c.refusal.isEmpty() ? 10 - c.redeemed : 10);
@@ -408,16 +412,7 @@ TEST_P(SalesPostingTest, AWriteAfterTheStockFailsOnlyWhereTheStockPasses)
         header.setValue(0, "WJS", 8); // owed: the customer's balance moves
         lines.setValue(0, "SL", c.quantity);
         lines.setValue(0, "JE", 4 * c.quantity);
-        QString refusal;
-        {
-            Db::Transaction tx(db());
-            try {
-                SalesPosting(db(), SalesPosting::Options{}).post(header, lines, true);
-                tx.commit();
-            } catch (const Db::Error &e) {
-                refusal = e.message();
-            }
-        }
+        const QString refusal = postedOrRefused(header, lines);
         EXPECT_TRUE(refusal.contains(c.refusal)) << refusal.toStdString();
         EXPECT_DOUBLE_EQ(available("B3"), 10);
     }
