@@ -281,7 +281,9 @@ QDateTime RetailReturn::commitTimeAndSummary()
     // The save's state check too. On the server the refund split's method list (the split the
     // counter's refund makes: of kCounter, over the referenced sale, with insurance) goes in the
     // same round trip.
-    if (FormDM->MainConnection.kind() == Db::Kind::PostgreSQL && m_services.assignSettlement)
+    // Queued only on an open connection: a closed one is left to the read's own reconnect.
+    if (FormDM->MainConnection.kind() == Db::Kind::PostgreSQL && FormDM->MainConnection.isOpen()
+        && m_services.assignSettlement)
         m_refundMethods = SettlementSplit::queueMethods(m_model, kCounter, referencedSale(), true);
     const auto row = DMForm::ReadTimeAndSummary(FormDM->MainConnection, S("XTD_POS"), {}, {}, m_model.stateItems(),
                                                 [this](const Db::RawRow &r, int first) { m_model.holdState(r, first); });

@@ -1001,7 +1001,8 @@ void Transaction::rollback()
     const Ending ending(*this);
     if (!sameSession())
         return;
-    // What was queued came after the savepoint being rolled back to (its creation sent the queue).
+    // What was queued came after the savepoint being rolled back to (its creation sent the queue),
+    // or before a begin that nothing has sent yet (a read queued outside the transaction).
     m_connection.m_deferred.clear();
     --m_connection.m_depth;
     if (m_savepoint.isEmpty() && m_connection.m_beginPending) {

@@ -237,12 +237,13 @@ public:
     /// result has been read, after its rows.
     void scanDeferred(const QString &sql, const Params &params, std::function<void(const RawRow &)> row,
                       std::function<void()> read = {});
-    /// scanDeferred's read queued on the server outside a transaction too: it goes in one round
-    /// trip with the next statement sent (inside a transaction begun meanwhile, with its begin),
-    /// for a read that the statement after it does not depend on. A failure of either throws
-    /// from that statement, the read's first; `read` is not called then. On the file kind it
-    /// runs at once as `scan`. `row` and `read` may be called after their caller has gone:
-    /// they hold what they fill.
+    /// scanDeferred's read queued on the server outside a transaction too, for a read that the
+    /// statements after it do not depend on: it goes in one round trip with the next statement
+    /// run through the client library (`scan`, `exec` with values), or alone before one run
+    /// through Qt's driver; inside a transaction begun meanwhile, with its begin, and a rollback
+    /// before anything was sent drops it unread. A failure of either throws from that statement,
+    /// the read's first; `read` is not called then. On the file kind it runs at once as `scan`.
+    /// `row` and `read` may be called after their caller has gone: they hold what they fill.
     void scanWithNext(const QString &sql, const Params &params, std::function<void(const RawRow &)> row,
                       std::function<void()> read = {});
     /// Sends the writes queued by execDeferred now (nothing when none is queued): before a step

@@ -206,16 +206,19 @@ TEST_P(SettlementSplitTest, TheRefundFindsTheSalesOwnInsuranceRecordWhateverMeth
 TEST_P(SettlementSplitTest, AQueuedMethodListIsTakenOnlyByTheSplitItWasReadFor)
 {
     const bool server = db().kind() == Db::Kind::PostgreSQL;
+    // The sale's insurance record, which the queued read counts.
+    db().exec("insert into YB_JSXX(DJLX,DJID,PersonCode,VisitNumber,TCZF,GRZF) values('XSD','S1','P01','V9',10,5)");
     Db::Connection other;
     other.open(env->database().params());
     const struct {
         const char *name, *kind, *sale;
         bool insurance, answered, taken;
-    } cases[] = {{"the same split", "XTD_POS", "S1", true, true, true},
-                 {"another sale", "XTD_POS", "S2", true, true, false},
-                 {"another kind", "XTD", "S1", true, true, false},
-                 {"without insurance", "XTD_POS", "S1", false, true, false},
-                 {"not yet answered", "XTD_POS", "S1", true, false, !server}};
+        double part;
+    } cases[] = {{"the same split", "XTD_POS", "S1", true, true, true, 15},
+                 {"another sale", "XTD_POS", "S2", true, true, false, 0},
+                 {"another kind", "XTD", "S1", true, true, false, 15},
+                 {"without insurance", "XTD_POS", "S1", false, true, false, 0},
+                 {"not yet answered", "XTD_POS", "S1", true, false, !server, 15}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         other.exec("update BM_JSFS set MC=? where BM=?", {"银行", "02"});
@@ -228,6 +231,7 @@ TEST_P(SettlementSplitTest, AQueuedMethodListIsTakenOnlyByTheSplitItWasReadFor)
         SettlementSplit split(*bill, c.kind, c.sale, c.insurance);
         ASSERT_GE(rowOf("02"), 0);
         EXPECT_EQ(bill->settlements().value(rowOf("02"), "MC").toString(), c.taken ? "银行" : "银行转账");
+        EXPECT_DOUBLE_EQ(split.insurancePart(), c.part);
         if (!c.taken)
             continue;
         // Taken once.
