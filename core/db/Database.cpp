@@ -760,7 +760,13 @@ void Connection::scanDeferred(const QString &sql, const Params &params, std::fun
 void Connection::scanDeferredUnchecked(const QString &sql, const Params &params, std::function<void(const RawRow &)> row)
 {
     if (kind() == Kind::SQLite || m_depth == 0) {
-        scan(sql, params, row);
+        scan(sql, params, [&row](const RawRow &r) {
+            try {
+                row(r);
+            } catch (...) {
+                // as in the commit's round trip: it refuses nothing
+            }
+        });
         return;
     }
     openForStatement(sql);

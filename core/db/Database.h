@@ -240,8 +240,8 @@ public:
     /// A read whose rows only inform (the balances a window shows after a posting), queued as
     /// scanDeferred's but checking nothing: a commit or release takes it along in its own round
     /// trip, so `row` may get the rows before the transaction has ended, and must cope with one
-    /// that then fails. What `row` throws there is dropped, as the transaction may have ended.
-    /// On the file kind, and outside a transaction, it runs at once as `scan`.
+    /// that then fails. What `row` throws is dropped, as the transaction may have ended. On the
+    /// file kind, and outside a transaction, it runs at once as `scan`.
     void scanDeferredUnchecked(const QString &sql, const Params &params, std::function<void(const RawRow &)> row);
     /// Sends the writes queued by execDeferred now (nothing when none is queued): before a step
     /// that a failed write must keep from happening, such as a call to another system.
