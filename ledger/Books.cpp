@@ -108,17 +108,24 @@ std::vector<LedgerLine> Ledger(LedgerKind kind, const Account &account, const It
                        "from QCKMD_ZB Z,QCKMD_MX M where Z.ID=M.ID and Z.RQ>=? and Z.RQ<?\n"
                        "and Z.SH='T' and M.KMBM=?"),
         {yearStart(from), dayStart(QDate(from.year() + 1, 1, 1)), account.code + item.code});
-    Db::Params before{yearStart(from), dayStart(from)};
-    before << accountParams;
-    const Db::Row prior = db().first(QStringLiteral("select sum(M.JFJE) as JFJE,sum(M.DFJE) as DFJE from JZPZ_ZB Z,JZPZ_MX M\n"
-                                                    "where Z.ID=M.ID and Z.SH='T' and Z.RQ>=? and Z.RQ<?")
-                                         + condition,
-                                     before);
+    // From the year's first day nothing comes before (and the file kind's plan for the empty
+    // range walks every line of the account).
+    Decimal priorDebit, priorCredit;
+    if (from.dayOfYear() != 1) {
+        Db::Params before{yearStart(from), dayStart(from)};
+        before << accountParams;
+        const Db::Row prior = db().first(QStringLiteral("select sum(M.JFJE) as JFJE,sum(M.DFJE) as DFJE from JZPZ_ZB Z,JZPZ_MX M\n"
+                                                        "where Z.ID=M.ID and Z.SH='T' and Z.RQ>=? and Z.RQ<?")
+                                             + condition,
+                                         before);
+        priorDebit = amount(prior, QStringLiteral("JFJE"));
+        priorCredit = amount(prior, QStringLiteral("DFJE"));
+    }
     std::vector<LedgerLine> lines;
     LedgerLine first;
     first.summary = S("期初余额");
-    first.debit = amount(opening, QStringLiteral("NC_JF")) + amount(opening, QStringLiteral("LJ_JF")) + amount(prior, QStringLiteral("JFJE"));
-    first.credit = amount(opening, QStringLiteral("NC_DF")) + amount(opening, QStringLiteral("LJ_DF")) + amount(prior, QStringLiteral("DFJE"));
+    first.debit = amount(opening, QStringLiteral("NC_JF")) + amount(opening, QStringLiteral("LJ_JF")) + priorDebit;
+    first.credit = amount(opening, QStringLiteral("NC_DF")) + amount(opening, QStringLiteral("LJ_DF")) + priorCredit;
     lines.push_back(first);
 
     Db::Params range{dayStart(from), dayEnd(to)};

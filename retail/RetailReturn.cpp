@@ -278,7 +278,11 @@ QDateTime RetailReturn::commitTimeAndSummary()
 {
     // The line check right after the header check fills the summary from the counter's template:
     // both read in one statement. A failed read leaves each to its own.
-    // The save's state check too.
+    // The save's state check too. On the server the refund split's method list (the split the
+    // counter's refund makes: of kCounter, over the referenced sale, with insurance) goes in the
+    // same round trip.
+    if (FormDM->MainConnection.kind() == Db::Kind::PostgreSQL && m_services.assignSettlement)
+        m_refundMethods = SettlementSplit::queueMethods(m_model, kCounter, referencedSale(), true);
     const auto row = DMForm::ReadTimeAndSummary(FormDM->MainConnection, S("XTD_POS"), {}, {}, m_model.stateItems(),
                                                 [this](const Db::RawRow &r, int first) { m_model.holdState(r, first); });
     if (!row)
@@ -350,6 +354,7 @@ bool RetailReturn::commit()
     const auto untilReturn = qScopeGuard([this] {
         m_committing = m_linesChecked = false;
         m_commitTime = QDateTime();
+        m_refundMethods.reset();
         m_model.holdNoState();
         m_return->takeSummaryName(std::nullopt);
     });

@@ -13,6 +13,7 @@
 
 #include "CounterSettings.h"
 #include "SalesReturn.h"
+#include "SettlementSplit.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -105,5 +106,6 @@ private:
     bool m_reversed = false; // the insurer reversed inside the open audit
     bool m_committing = false;   // inside commit(): its time is read once
     QDateTime m_commitTime;
+    std::shared_ptr<SettlementSplit::QueuedMethods> m_refundMethods; // read with the commit's time
     bool m_linesChecked = false; // the commit's line checks passed and no line changed since
 };

@@ -86,34 +86,90 @@ SettlementSplit::SettlementSplit(BillModel &bill, const QString &billKind, const
 
 qint64 SettlementSplit::cents(const QVariant &v) const { return qRound64(v.toDouble() * 100.0); }
 
-void SettlementSplit::loadMethods(bool countSaleRecords)
+class SettlementSplit::QueuedMethods {
+public:
+    BillModel *bill = nullptr;
+    QString kind, saleId;
+    bool countSaleRecords = false;
+    bool answered = false;
+    std::vector<Method> methods;
+    int saleRecords = -1;
+};
+
+namespace {
+
+// The one queued method list a split may take: the commit that queued it holds it.
+thread_local std::weak_ptr<SettlementSplit::QueuedMethods> t_queuedMethods;
+
+} // namespace
+
+QPair<QString, Db::Params> SettlementSplit::methodsRead(const QString &billKind, const QString &sourceSaleId,
+                                                        bool countSaleRecords)
 {
     QString sql = QStringLiteral("select BM,MC,LX,KM1BM,KM2BM,KM3BM,KMBM,KMQC");
     Db::Params params;
     if (countSaleRecords) {
         sql += QStringLiteral(",(select count(*) from YB_JSXX where DJLX=? and DJID=?)");
-        params << QStringLiteral("XSD") << m_saleId;
+        params << QStringLiteral("XSD") << sourceSaleId;
     }
     sql += QStringLiteral(" from BM_JSFS where QY_FLAG=?");
-    if (m_kind == QLatin1String("RKD") || m_kind == QLatin1String("THD"))
+    if (billKind == QLatin1String("RKD") || billKind == QLatin1String("THD"))
         sql += QStringLiteral(" and LX in (0,1,9)");
     params << QStringLiteral("T");
+    return {sql + QStringLiteral(" order by BM"), params};
+}
+
+void SettlementSplit::readMethod(const Db::RawRow &r, bool countSaleRecords, std::vector<Method> &methods,
+                                 int &saleRecords)
+{
+    // Read in place: the texts as a row of the select would give them (a null stays null).
+    const auto text = [&r](int column) { return r.isNull(column) ? QString() : r.text(column); };
+    Method m;
+    m.code = text(0);
+    m.name = text(1);
+    m.type = int(r.number(2));
+    m.typeNull = r.isNull(2);
+    for (int i = 0; i < kAccounts; ++i)
+        m.accounts[i] = text(3 + i);
+    if (countSaleRecords)
+        saleRecords = int(r.number(3 + kAccounts));
+    methods.push_back(std::move(m));
+}
+
+std::shared_ptr<SettlementSplit::QueuedMethods> SettlementSplit::queueMethods(BillModel &bill, const QString &billKind,
+                                                                              const QString &sourceSaleId,
+                                                                              bool withInsurance)
+{
+    auto queued = std::make_shared<QueuedMethods>();
+    queued->bill = &bill;
+    queued->kind = billKind;
+    queued->saleId = sourceSaleId;
+    queued->countSaleRecords = withInsurance && !sourceSaleId.isEmpty();
+    const auto [sql, params] = methodsRead(billKind, sourceSaleId, queued->countSaleRecords);
+    // The callbacks hold the list: the read may be answered after its holder has let it go.
+    bill.connection().scanWithNext(
+        sql, params,
+        [queued](const Db::RawRow &r) { readMethod(r, queued->countSaleRecords, queued->methods, queued->saleRecords); },
+        [queued] { queued->answered = true; });
+    t_queuedMethods = queued;
+    return queued;
+}
+
+void SettlementSplit::loadMethods(bool countSaleRecords)
+{
     m_methods.clear();
     m_saleRecords = -1;
-    // Read in place: the texts as a row of the select would give them (a null stays null).
-    const auto text = [](const Db::RawRow &r, int column) { return r.isNull(column) ? QString() : r.text(column); };
-    m_bill.connection().scan(sql + QStringLiteral(" order by BM"), params, [&](const Db::RawRow &r) {
-        Method m;
-        m.code = text(r, 0);
-        m.name = text(r, 1);
-        m.type = int(r.number(2));
-        m.typeNull = r.isNull(2);
-        for (int i = 0; i < kAccounts; ++i)
-            m.accounts[i] = text(r, 3 + i);
-        if (countSaleRecords)
-            m_saleRecords = int(r.number(3 + kAccounts));
-        m_methods.push_back(std::move(m));
-    });
+    const std::shared_ptr<QueuedMethods> queued = t_queuedMethods.lock();
+    if (queued && queued->answered && queued->bill == &m_bill && queued->kind == m_kind && queued->saleId == m_saleId
+        && queued->countSaleRecords == countSaleRecords) {
+        t_queuedMethods.reset(); // taken once: a later split reads the list again
+        m_methods = std::move(queued->methods);
+        m_saleRecords = queued->saleRecords;
+    } else {
+        const auto [sql, params] = methodsRead(m_kind, m_saleId, countSaleRecords);
+        m_bill.connection().scan(sql, params,
+                                 [&](const Db::RawRow &r) { readMethod(r, countSaleRecords, m_methods, m_saleRecords); });
+    }
     for (const Method &m : m_methods)
         if (m.type == kMultiAccount) {
             m_multiCode = m.code;

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 /// The message of an amount change on the insurance-card row while an insurance part is set.
 extern const QString kInsuranceRowFixed;
@@ -33,6 +34,14 @@ public:
     /// insurance record. Throws Db::Error (the method list, the sale's insurance settlement).
     SettlementSplit(BillModel &bill, const QString &billKind, const QString &sourceSaleId, bool withInsurance);
     virtual ~SettlementSplit() = default;
+
+    /// The method list that the split of these arguments reads, queued on `bill`'s connection to
+    /// go with the statement sent next (Db::Connection::scanWithNext): the next split made with
+    /// the same arguments while the handle lives takes it instead of reading it, once it has been
+    /// answered (otherwise it reads it itself).
+    class QueuedMethods;
+    static std::shared_ptr<QueuedMethods> queueMethods(BillModel &bill, const QString &billKind,
+                                                       const QString &sourceSaleId, bool withInsurance);
 
     BillRowSet &rows() { return m_bill.settlements(); }
     /// An audited bill is only shown.
@@ -88,8 +97,13 @@ protected:
 private:
     int appendMethodRow(const Method &method);
     /// The enabled methods; with `countSaleRecords`, the same statement counts the referenced
-    /// sale's insurance records.
+    /// sale's insurance records. Taken from a queued read of the same arguments where there is one.
     void loadMethods(bool countSaleRecords);
+    /// The statement of loadMethods.
+    static QPair<QString, Db::Params> methodsRead(const QString &billKind, const QString &sourceSaleId,
+                                                  bool countSaleRecords);
+    /// A row of that statement into `methods` (its count into `saleRecords`).
+    static void readMethod(const Db::RawRow &r, bool countSaleRecords, std::vector<Method> &methods, int &saleRecords);
     bool recordRefund();
 
 protected:

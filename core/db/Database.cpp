@@ -744,7 +744,19 @@ void Connection::execDeferred(const QString &sql, const Params &params, std::fun
 void Connection::scanDeferred(const QString &sql, const Params &params, std::function<void(const RawRow &)> row,
                               std::function<void()> read)
 {
-    if (kind() == Kind::SQLite || m_depth == 0) {
+    if (kind() == Kind::PostgreSQL && m_depth == 0) {
+        scan(sql, params, row);
+        if (read)
+            read();
+        return;
+    }
+    scanWithNext(sql, params, std::move(row), std::move(read));
+}
+
+void Connection::scanWithNext(const QString &sql, const Params &params, std::function<void(const RawRow &)> row,
+                              std::function<void()> read)
+{
+    if (kind() == Kind::SQLite) {
         scan(sql, params, row);
         if (read)
             read();

@@ -243,6 +243,14 @@ public:
     /// that then fails. What `row` throws is dropped, as the transaction may have ended. On the
     /// file kind, and outside a transaction, it runs at once as `scan`.
     void scanDeferredUnchecked(const QString &sql, const Params &params, std::function<void(const RawRow &)> row);
+    /// scanDeferred's read queued on the server outside a transaction too: it goes in one round
+    /// trip with the next statement sent (inside a transaction begun meanwhile, with its begin),
+    /// for a read that the statement after it does not depend on. A failure of either throws
+    /// from that statement, the read's first; `read` is not called then. On the file kind it
+    /// runs at once as `scan`. `row` and `read` may be called after their caller has gone:
+    /// they hold what they fill.
+    void scanWithNext(const QString &sql, const Params &params, std::function<void(const RawRow &)> row,
+                      std::function<void()> read = {});
     /// Sends the writes queued by execDeferred now (nothing when none is queued): before a step
     /// that a failed write must keep from happening, such as a call to another system.
     void sendDeferred();

@@ -200,6 +200,44 @@ TEST_P(SettlementSplitTest, TheRefundFindsTheSalesOwnInsuranceRecordWhateverMeth
     }
 }
 
+// A method list queued ahead is taken by the next split of the same arguments once answered,
+// and by no other: a split of another kind, sale or insurance read, a second split, or one made
+// before the queued read was answered reads the list as it stands.
+TEST_P(SettlementSplitTest, AQueuedMethodListIsTakenOnlyByTheSplitItWasReadFor)
+{
+    const bool server = db().kind() == Db::Kind::PostgreSQL;
+    Db::Connection other;
+    other.open(env->database().params());
+    const struct {
+        const char *name, *kind, *sale;
+        bool insurance, answered, taken;
+    } cases[] = {{"the same split", "XTD_POS", "S1", true, true, true},
+                 {"another sale", "XTD_POS", "S2", true, true, false},
+                 {"another kind", "XTD", "S1", true, true, false},
+                 {"without insurance", "XTD_POS", "S1", false, true, false},
+                 {"not yet answered", "XTD_POS", "S1", true, false, !server}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        other.exec("update BM_JSFS set MC=? where BM=?", {"银行", "02"});
+        fresh();
+        due(30);
+        const auto queued = SettlementSplit::queueMethods(*bill, "XTD_POS", "S1", true);
+        if (c.answered)
+            db().scalar("select count(*) from BM_JSFS");
+        other.exec("update BM_JSFS set MC=? where BM=?", {"银行转账", "02"});
+        SettlementSplit split(*bill, c.kind, c.sale, c.insurance);
+        ASSERT_GE(rowOf("02"), 0);
+        EXPECT_EQ(bill->settlements().value(rowOf("02"), "MC").toString(), c.taken ? "银行" : "银行转账");
+        if (!c.taken)
+            continue;
+        // Taken once.
+        split.abandon();
+        SettlementSplit again(*bill, c.kind, c.sale, c.insurance);
+        EXPECT_EQ(bill->settlements().value(rowOf("02"), "MC").toString(), "银行转账");
+    }
+    EXPECT_EQ(db().deferredStatements(), 0);
+}
+
 TEST_P(SettlementSplitTest, TheYinhaiCancellationMustSucceedBeforeTheRefundIsRecorded)
 {
     env->dm().GlobalSettings.YBInterfaceType = "银海";

@@ -820,6 +820,52 @@ TEST_P(DatabaseTest, AQueuedReadHandsOverEveryRowWhereverItIsSent)
     }
 }
 
+// A read queued outside a transaction goes with the next statement, whichever it is (a kept
+// read, a driver's read, a transaction's first statement); when it fails, that statement throws
+// its error, its `read` is not called and the connection serves on.
+TEST_P(DatabaseTest, AReadQueuedOutsideATransactionGoesWithTheNextStatement)
+{
+    for (int i = 1; i <= 3; ++i)
+        db().exec("insert into T_CASE(BM,MC) values(?,?)", {QString::number(i), "a"});
+    const bool server = db().kind() == Db::Kind::PostgreSQL;
+    const std::vector<std::pair<const char *, std::function<void()>>> nexts{
+        {"a kept read", [this] { EXPECT_EQ(db().scalar("select count(*) from T_CASE where MC=?", {"a"}).toInt(), 3); }},
+        {"a driver's read", [this] { EXPECT_EQ(db().select("select BM from T_CASE").size(), 3); }},
+        {"a transaction's first statement", [this] {
+             Db::Transaction tx(db());
+             EXPECT_EQ(db().exec("update T_CASE set MC=? where BM=?", {"a", "1"}), 1);
+             tx.commit();
+         }},
+    };
+    for (const auto &[where, next] : nexts) {
+        SCOPED_TRACE(where);
+        QStringList rows;
+        bool read = false;
+        db().scanWithNext("select BM from T_CASE where BM<>? order by BM", {"2"},
+                          [&rows](const Db::RawRow &r) { rows << r.text(0); }, [&read] { read = true; });
+        EXPECT_EQ(db().deferredStatements(), server ? 1 : 0);
+        EXPECT_EQ(read, !server);
+        next();
+        EXPECT_EQ(rows, (QStringList{"1", "3"}));
+        EXPECT_TRUE(read);
+        EXPECT_EQ(db().deferredStatements(), 0);
+    }
+    if (!server)
+        return;
+    bool read = false;
+    db().scanWithNext("select BM from T_NONE where BM=?", {"1"}, [](const Db::RawRow &) {}, [&read] { read = true; });
+    try {
+        db().scalar("select count(*) from T_CASE where MC=?", {"a"});
+        FAIL() << "no error";
+    } catch (const Db::Error &e) {
+        EXPECT_EQ(e.sql(), "select BM from T_NONE where BM=?");
+    }
+    EXPECT_FALSE(read);
+    EXPECT_EQ(db().deferredStatements(), 0);
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(db().scalar("select count(*) from T_CASE where MC=?", {"a"}).toInt(), 3);
+}
+
 // What a queued statement's reader or check throws stops the transaction where its round trip is
 // read, wherever it stands in it (first after a driver's read, in the middle, before a read that
 // answers rows): the rest is read to the end, the connection serves the next statement and the
