@@ -85,11 +85,18 @@ BillKind PurchaseReturn::Kind()
     k.readWithGuard = [](BillModel &m) {
         return StockPosting::StockDepartmentRead(m.header().value(0, S("BMBM")).toString().trimmed());
     };
+    // The posting starts with its stock statement, once the department is read.
+    k.guardWithPosting = true;
     k.post = [](const BillPosting &p) {
-        const std::optional<Balances> left =
-            Post(p.db, p.bill.header(), p.bill.lines(), p.audit, StockPosting::Rules::current(), p.guardRead);
-        if (PurchaseReturn *r = of(p.bill))
-            r->m_postedBalances = left ? std::optional<PostedBalances>(PostedBalances{p.audit, *left}) : std::nullopt;
+        PurchaseReturn *r = of(p.bill);
+        if (r)
+            r->m_postedBalances.reset();
+        const bool audit = p.audit;
+        Post(p.db, p.bill.header(), p.bill.lines(), audit, StockPosting::Rules::current(), p.guardRead,
+             [r, audit](const Balances &left) {
+                 if (r)
+                     r->m_postedBalances = PostedBalances{audit, left};
+             });
     };
     k.print = [](BillModel &m) {
         PurchaseReturn *r = of(m);
@@ -1021,9 +1028,9 @@ bool PurchaseReturn::linesIncomplete(bool auditing)
 
 // ---- posting ----------------------------------------------------------------------------------
 
-std::optional<PurchaseReturn::Balances> PurchaseReturn::Post(Db::Connection &db, RowSet &header, const RowSet &lines, bool audit,
-                                                             const StockPosting::Rules &rules,
-                                                             const std::optional<QString> &stockDepartment)
+void PurchaseReturn::Post(Db::Connection &db, RowSet &header, const RowSet &lines, bool audit, const StockPosting::Rules &rules,
+                          const std::optional<QString> &stockDepartment,
+                          const std::function<void(const Balances &)> &balancesLeft)
 {
     const QString billId = header.value(0, S("ID")).toString();
     const QString department = stockDepartment ? *stockDepartment
@@ -1041,13 +1048,13 @@ std::optional<PurchaseReturn::Balances> PurchaseReturn::Post(Db::Connection &db,
         moves.push_back(std::move(move));
     }
     StockPosting::PostLines(db, moves, !audit, word, rules);
-    std::optional<Balances> left;
     const double amount = header.value(0, S("WJS")).toDouble();
     if (amount == 0) {
         SupervisionCodes::SetAudited(db, kKind, billId, audit);
     } else {
         // The receivable's update returns the balances the window shows, which it would read
-        // again after the commit; on the server the codes are set by the same statement.
+        // again after the commit; on the server the codes are set by the same statement, which
+        // goes with the commit: its rows only inform (a failed update still fails the commit).
         const auto update = DMForm::PartnerBalanceUpdate(db, header.value(0, S("DWBM")).toString(), S("YINSYE"), audit, amount);
         QString sql = update.first + S(" returning YUFYE,YINFYE,YINSYE");
         Db::Params params = update.second;
@@ -1057,11 +1064,13 @@ std::optional<PurchaseReturn::Balances> PurchaseReturn::Post(Db::Connection &db,
         } else {
             SupervisionCodes::SetAudited(db, kKind, billId, audit);
         }
-        db.scan(sql, params, [&left](const Db::RawRow &r) { left = Balances{r.number(0), r.number(1), r.number(2)}; });
+        db.scanDeferredUnchecked(sql, params, [balancesLeft](const Db::RawRow &r) {
+            if (balancesLeft)
+                balancesLeft(Balances{r.number(0), r.number(1), r.number(2)});
+        });
     }
     header.setValue(0, S("SHR"), FormDM ? FormDM->SessionOperator.Name : QString());
     header.setValue(0, S("SH"), audit ? S("T") : S("F"));
-    return left;
 }
 
 // ---- printing ---------------------------------------------------------------------------------

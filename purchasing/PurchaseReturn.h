@@ -129,12 +129,14 @@ public:
 
     /// Inside the caller's transaction: every line kept in stock out of (audit) or back into its
     /// stock row at the line's amount, the codes, the supplier's receivable; SHR and SH set.
-    /// Throws Db::Error to refuse (a stock row going negative, a database error). Returns the
-    /// supplier's balances as the posting left them; none when it moved none. `stockDepartment`:
-    /// the header department's stock department when the caller has read it.
-    static std::optional<Balances> Post(Db::Connection &db, RowSet &header, const RowSet &lines, bool audit,
-                                        const StockPosting::Rules &rules = StockPosting::Rules::current(),
-                                        const std::optional<QString> &stockDepartment = std::nullopt);
+    /// Throws Db::Error to refuse (a stock row going negative, a database error). The supplier's
+    /// balances as the posting left them go to `balancesLeft`, not when it moved none; on the
+    /// server they are read with the transaction's last round trip, which may then still fail.
+    /// `stockDepartment`: the header department's stock department when the caller has read it.
+    static void Post(Db::Connection &db, RowSet &header, const RowSet &lines, bool audit,
+                     const StockPosting::Rules &rules = StockPosting::Rules::current(),
+                     const std::optional<QString> &stockDepartment = std::nullopt,
+                     const std::function<void(const Balances &)> &balancesLeft = {});
 
     // Printing.
 

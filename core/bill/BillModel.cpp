@@ -547,7 +547,7 @@ void BillModel::holdState(const Db::RawRow &row, int first)
     m_heldState = held;
 }
 
-bool BillModel::stateChangedElsewhere(bool withSummary, const HeldState *held)
+bool BillModel::stateChangedElsewhere(bool withSummary, const HeldState *held, bool forPosting)
 {
     // The save's checks take the summary template's name from this read.
     QPair<QString, QVariantList> summary;
@@ -561,8 +561,15 @@ bool BillModel::stateChangedElsewhere(bool withSummary, const HeldState *held)
             if (held->values.value(i) != m_header.value(0, guards[i]).toString())
                 changed = guards[i];
     } else {
+        // Under read committed the read is as good here as after the guard's begin: neither locks.
+        QPair<QString, QVariantList> more;
+        if (forPosting && m_kind.guardWithPosting && m_kind.readWithGuard && m_db->kind() == Db::Kind::PostgreSQL)
+            more = m_kind.readWithGuard(*this);
         changed = BLL_2::ChangedGuardColumn(*m_db, m_kind.headerTable(), billId(), m_header, guards, false,
-                                            summary.first.isEmpty() ? nullptr : &summary, &m_summaryName);
+                                            summary.first.isEmpty() ? nullptr : &summary, &m_summaryName, more,
+                                            [&](const Db::RawRow &r, int at) {
+                                                m_guardPreRead = GuardPreRead{more, r.isNull(at) ? QString() : r.text(at)};
+                                            });
     }
     if (changed.isEmpty())
         return false;
@@ -715,10 +722,11 @@ bool BillModel::saveChecks(bool silent, bool forAudit)
     m_silentSave = silent;
     m_auditSave = forAudit;
     m_summaryName.reset();
+    m_guardPreRead.reset();
     const std::optional<HeldState> held = std::exchange(m_heldState, std::nullopt);
     const bool passed = [&] {
         try {
-            if (m_state == State::Stored && stateChangedElsewhere(true, held ? &*held : nullptr))
+            if (m_state == State::Stored && stateChangedElsewhere(true, held ? &*held : nullptr, forAudit))
                 return false;
             if (m_kind.checkSave && m_kind.checkSave(*this))
                 return false;
@@ -877,6 +885,7 @@ bool BillModel::audit()
 bool BillModel::unaudit()
 {
     m_notes.clear();
+    m_guardPreRead.reset();
     if (!isOpen() || !isAudited())
         return false;
     if (m_kind.unauditRefusalBeforeRight && m_kind.checkAudit && m_kind.checkAudit(*this, false))
@@ -890,7 +899,7 @@ bool BillModel::unaudit()
             return false;
         if (BLL_2::WarnIf(settledElsewhere(), kSettledElsewhere))
             return false;
-        if (stateChangedElsewhere())
+        if (stateChangedElsewhere(false, nullptr, true))
             return false;
     } catch (const Db::Error &e) {
         failWithReason(QStringLiteral("取消审核失败！"), e.message());
@@ -915,6 +924,7 @@ bool BillModel::runPosting(bool audit, const QList<QPair<QString, QVariant>> &sa
         settlementCondition = QStringLiteral("abs(coalesce(") + d.ident(settled[0]) + QStringLiteral(",0)-coalesce(")
                               + d.ident(settled[1]) + QStringLiteral(",0))<0.005");
     }
+    const std::optional<GuardPreRead> preRead = std::exchange(m_guardPreRead, std::nullopt);
     QVariant wasFlag, wasAuditor;
     bool guarded = false;
     // The guard's refusal where it is sent with the posting's first statement (see the kind).
@@ -947,8 +957,14 @@ bool BillModel::runPosting(bool audit, const QList<QPair<QString, QVariant>> &sa
             state << qMakePair(QStringLiteral("SHR"), QVariant(auditor));
         std::optional<QString> guardRead;
         QPair<QString, QVariantList> read;
-        if (m_kind.readWithGuard && m_db->kind() == Db::Kind::PostgreSQL)
+        if (m_kind.readWithGuard && m_db->kind() == Db::Kind::PostgreSQL) {
             read = m_kind.readWithGuard(*this);
+            // Read by the state check for the same values: the guard needs to read nothing.
+            if (preRead && preRead->read == read) {
+                guardRead = preRead->value;
+                read = {};
+            }
+        }
         // The guard has stored these: the header's write after the posting leaves them out.
         const auto answered = [&](int changed) {
             if (changed != 1)

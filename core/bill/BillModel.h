@@ -179,8 +179,9 @@ private:
     /// `saved`: header fields of the audit's save, set by the posting's guarded statement.
     bool runPosting(bool audit, const QList<QPair<QString, QVariant>> &saved = {});
     struct HeldState;
-    /// `held`: the state a read of the kind took for this check (holdState).
-    bool stateChangedElsewhere(bool withSummary = false, const HeldState *held = nullptr);
+    /// `held`: the state a read of the kind took for this check (holdState). `forPosting`: the
+    /// check of an audit or un-audit, which reads the kind's readWithGuard along (GuardPreRead).
+    bool stateChangedElsewhere(bool withSummary = false, const HeldState *held = nullptr, bool forPosting = false);
     int guardedUpdate(const QList<QPair<QString, QVariant>> &assignments, const QString &extraCondition,
                       const QPair<QString, QVariantList> *read = nullptr, std::optional<QString> *readValue = nullptr);
     /// guardedUpdate queued with the next statement that answers (Connection::execDeferred).
@@ -216,6 +217,14 @@ private:
         QStringList values; ///< of the guard columns, as texts
     };
     std::optional<HeldState> m_heldState; ///< the state a read of the kind took (holdState)
+    /// The kind's readWithGuard as the posting's state check read it, with its value: the
+    /// posting takes the value where it would read the same, and its guard is then free to go
+    /// with the posting's first statement (BillKind::guardWithPosting).
+    struct GuardPreRead {
+        QPair<QString, QVariantList> read;
+        QString value;
+    };
+    std::optional<GuardPreRead> m_guardPreRead;
     bool m_viewOnly = false;
     QVariantMap m_notes;
     QHash<QString, QString> m_savedSources; // source column -> the number stored with the bill

@@ -33,7 +33,9 @@ QString BillStateChangedMessage(const QString &column)
 
 QString ChangedGuardColumn(Db::Connection &db, const QString &table, const QString &id, const RowSet &loaded,
                            const QStringList &guardColumns, bool missingRowCounts,
-                           const QPair<QString, QVariantList> *read, std::optional<QVariant> *readValue)
+                           const QPair<QString, QVariantList> *read, std::optional<QVariant> *readValue,
+                           const QPair<QString, QVariantList> &more,
+                           const std::function<void(const Db::RawRow &, int first)> &readMore)
 {
     QStringList select;
     for (const QString &c : guardColumns)
@@ -42,6 +44,10 @@ QString ChangedGuardColumn(Db::Connection &db, const QString &table, const QStri
     if (read) {
         select << read->first;
         params = read->second;
+    }
+    if (!more.first.isEmpty()) {
+        select << more.first;
+        params << more.second;
     }
     params << id;
     // The guard columns are texts: compared as the library hands them over.
@@ -60,6 +66,8 @@ QString ChangedGuardColumn(Db::Connection &db, const QString &table, const QStri
                     const int at = int(guardColumns.size());
                     *readValue = r.isNull(at) ? QVariant() : QVariant(r.text(at));
                 }
+                if (!more.first.isEmpty() && readMore)
+                    readMore(r, int(guardColumns.size()) + (read ? 1 : 0));
             });
     if (!found)
         return missingRowCounts ? QStringLiteral("SH") : QString();

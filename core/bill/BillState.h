@@ -11,10 +11,12 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 namespace Db {
 class Connection;
+class RawRow;
 }
 
 namespace BLL_2 {
@@ -33,10 +35,13 @@ QString BillStateChangedMessage(const QString &column);
 /// `loaded` (a null loaded value counts as empty). Empty when every column holds; "" is also
 /// returned when there is no such row and `missingRowCounts` is false, else "SH". With `read` (a
 /// scalar subquery and its values) the same statement reads it into `readValue` (a text or null;
-/// untouched when there is no such row).
+/// untouched when there is no such row). `more` (select items bound with their values, after
+/// `read`) goes with it, handed to `readMore` with the row and the column of its first item.
 QString ChangedGuardColumn(Db::Connection &db, const QString &table, const QString &id, const RowSet &loaded,
                            const QStringList &guardColumns, bool missingRowCounts,
-                           const QPair<QString, QVariantList> *read = nullptr, std::optional<QVariant> *readValue = nullptr);
+                           const QPair<QString, QVariantList> *read = nullptr, std::optional<QVariant> *readValue = nullptr,
+                           const QPair<QString, QVariantList> &more = {},
+                           const std::function<void(const Db::RawRow &, int first)> &readMore = {});
 
 /// True, having shown the message (caption "提示：", warning), when the state of the bill in the
 /// open header (its `ID` row in kind + "_ZB") differs from the state loaded. A bill that is not

@@ -318,7 +318,11 @@ QPair<QString, Db::Params> serverUpdate(const std::vector<KeyGroup> &groups, con
         // The rows are locked in key order by the inner select before the update writes them: the
         // update's join alone takes them in whatever order its plan reads the table (which moves as
         // rows are rewritten), so two bills of the same drugs in other orders would each hold a row
-        // the other waits for.
+        // the other waits for. The update then finds each row by the place of the version it
+        // locked, not by its key again. Where another bill changed the row between this
+        // statement's start and its lock, that version is newer than the statement sees and the
+        // row is not updated: it comes back as missing and is updated by the next statement
+        // (appendMissingServer), which sees it, as the lock holds it since.
         // The arrays reach unnest through a one-row select that is not flattened ("offset 0"): the
         // plan made for the bound values then counts the rows as the kept one does, so the server
         // keeps one plan after five runs instead of planning every commit's long update again.
@@ -342,10 +346,10 @@ QPair<QString, Db::Params> serverUpdate(const std::vector<KeyGroup> &groups, con
             + QStringLiteral(" offset 0) a cross join lateral unnest(") + arrayRefs.join(QLatin1Char(','))
             + QStringLiteral(") as x(i,b,c,y,p,sl,je,av,jc,jr,m,") + names.join(QLatin1Char(','))
             + QStringLiteral(")) update KC_KCDTB k set ") + sets.join(QLatin1Char(','))
-            + QStringLiteral(" from (select w.*,l.ZT as zt,l.YXQX as yq,l.YXQZ as yz from w "
+            + QStringLiteral(" from (select w.*,l.ctid as t,l.ZT as zt,l.YXQX as yq,l.YXQZ as yz from w "
                              "join KC_KCDTB l on l.BMBM=w.b and l.CKBM=w.c and l.YPBM=w.y and l.SCPH=w.p "
                              "order by l.BMBM,l.CKBM,l.YPBM,l.SCPH for update of l) u "
-                             "where k.BMBM=u.b and k.CKBM=u.c and k.YPBM=u.y and k.SCPH=u.p "
+                             "where k.ctid=u.t "
                              "returning u.i,k.KCSL,k.KYSL,k.KCJE,k.CBJJ,u.zt,u.yq,u.yz");
     }();
     return {sql, params};
@@ -377,8 +381,8 @@ std::vector<int> updateGroupsServer(Db::Connection &db, std::vector<KeyGroup> &g
     return missing;
 }
 
-// The server kind, after the update of the existing rows: only when a key was not there, the
-// appends (one statement) and the update of the appended rows.
+// The server kind, after the update of the existing rows: only when a key was not there (or a
+// row was missed, see serverUpdate), the appends (one statement) and the update of those rows.
 void appendMissingServer(Db::Connection &db, std::vector<KeyGroup> &groups, const Rules &rules)
 {
     std::vector<int> missing;
@@ -410,7 +414,11 @@ void appendMissingServer(Db::Connection &db, std::vector<KeyGroup> &groups, cons
                    if (it != byKey.constEnd())
                        groups[*it].appended = true;
                });
-    updateGroupsServer(db, groups, missing, rules);
+    // A row another bill changed before this update locked it is missed once (see serverUpdate);
+    // locked since, it is found by the next.
+    missing = updateGroupsServer(db, groups, missing, rules);
+    if (!missing.empty())
+        updateGroupsServer(db, groups, missing, rules);
 }
 
 } // namespace

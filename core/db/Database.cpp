@@ -769,9 +769,26 @@ void Connection::scanWithNext(const QString &sql, const Params &params, std::fun
     m_deferred.push_back({sql, params, std::move(answered), std::move(row)});
 }
 
+void Connection::scanDeferredUnchecked(const QString &sql, const Params &params, std::function<void(const RawRow &)> row)
+{
+    if (kind() == Kind::SQLite || m_depth == 0) {
+        scan(sql, params, [&row](const RawRow &r) {
+            try {
+                row(r);
+            } catch (...) {
+                // as in the commit's round trip: it refuses nothing
+            }
+        });
+        return;
+    }
+    openForStatement(sql);
+    m_deferred.push_back({sql, params, {}, std::move(row), true});
+}
+
 bool Connection::checkedDeferred() const
 {
-    return std::any_of(m_deferred.begin(), m_deferred.end(), [](const Deferred &d) { return d.answered || d.rows; });
+    return std::any_of(m_deferred.begin(), m_deferred.end(),
+                       [](const Deferred &d) { return d.answered || (d.rows && !d.unchecked); });
 }
 
 void Connection::sendDeferred()

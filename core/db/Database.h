@@ -237,6 +237,12 @@ public:
     /// result has been read, after its rows.
     void scanDeferred(const QString &sql, const Params &params, std::function<void(const RawRow &)> row,
                       std::function<void()> read = {});
+    /// A read whose rows only inform (the balances a window shows after a posting), queued as
+    /// scanDeferred's but checking nothing: a commit or release takes it along in its own round
+    /// trip, so `row` may get the rows before the transaction has ended, and must cope with one
+    /// that then fails. What `row` throws is dropped, as the transaction may have ended. On the
+    /// file kind, and outside a transaction, it runs at once as `scan`.
+    void scanDeferredUnchecked(const QString &sql, const Params &params, std::function<void(const RawRow &)> row);
     /// scanDeferred's read queued on the server outside a transaction too, for a read that the
     /// statements after it do not depend on: it goes in one round trip with the next statement
     /// run through the client library (`scan`, `exec` with values), or alone before one run
@@ -389,6 +395,7 @@ private:
         Params params;
         std::function<void(int)> answered; ///< the caller's check of the rows changed
         std::function<void(const RawRow &)> rows; ///< the caller's reader of its rows
+        bool unchecked = false; ///< `rows` refuses nothing (scanDeferredUnchecked)
     };
     /// A queued write has a check of its outcome: the queue goes before a commit or release.
     bool checkedDeferred() const;

@@ -803,7 +803,9 @@ void *Connection::sendPipeline(const PipelineTail *tail)
                 d.rows(raw);
             }
         } catch (...) {
-            refused = std::current_exception();
+            // An unchecked read may be answered in the commit's own round trip: it refuses nothing.
+            if (!d.unchecked)
+                refused = std::current_exception();
         }
     };
     const auto check = [&](size_t at, PGresult *r) {

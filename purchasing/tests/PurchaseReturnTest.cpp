@@ -4,6 +4,7 @@
 #include "ReceiptTestBase.h"
 
 #include "BillModel.h"
+#include "BillState.h"
 #include "PurchaseReturn.h"
 #include "StockPosting.h"
 
@@ -25,15 +26,20 @@ protected:
         db().exec("insert into BM_JSFS(BM,MC,LX,QY_FLAG) values('01','现金',0,'T'),('02','银行',1,'T'),('09','多帐户',9,'T')");
         db().exec("insert into BM_YG(BM,MC,QY_FLAG) values('0000','管理员','T')");
         dm.GlobalSettings.DEFAULT_GHS = "G01";
-        model = std::make_unique<BillModel>(PurchaseReturn::Kind());
-        PurchaseReturn::Services s;
-        s.traceCodeBatch = [this](const QString &, QString &batch) {
+        services.traceCodeBatch = [this](const QString &, QString &batch) {
             ++traceAsked;
             batch = traceBatch;
             return !traceBatch.isEmpty();
         };
-        s.chooseDrugMatch = [](const Db::Rows &) { return 0; };
-        back = new PurchaseReturn(*model, s);
+        services.chooseDrugMatch = [](const Db::Rows &) { return 0; };
+        remake(PurchaseReturn::Kind());
+    }
+    // The bill on `kind` (the return's, with a test's hook added).
+    void remake(BillKind kind)
+    {
+        model.reset();
+        model = std::make_unique<BillModel>(std::move(kind));
+        back = new PurchaseReturn(*model, services);
     }
     void TearDown() override
     {
@@ -64,6 +70,7 @@ protected:
         return db().scalar("select YINSYE from BM_WLDW where BM=?", {supplier}).toDouble();
     }
 
+    PurchaseReturn::Services services;
     std::unique_ptr<BillModel> model;
     PurchaseReturn *back = nullptr;
     int traceAsked = 0;
@@ -297,6 +304,54 @@ TEST_P(PurchaseReturnTest, AnAuditLeavingStockBelowZeroRollsBackEveryLine)
     EXPECT_EQ(db().scalar("select SH from THD_ZB").toString(), "F");
     EXPECT_DOUBLE_EQ(receivable(), 0);
     EXPECT_DOUBLE_EQ(back->balances().receivable, 0);
+}
+
+// What changes between the audit's state check and its posting (the right's and the questions'
+// time): the state another user set refuses the guard, which on the server goes with the stock
+// update; a department set meanwhile is the one whose stock the posting moves, not the one the
+// state check read along.
+TEST_P(PurchaseReturnTest, WhatChangesAfterTheAuditsStateCheckIsWhatThePostingFinds)
+{
+    struct Case {
+        const char *name;
+        std::function<void(BillModel &)> meanwhile;
+        bool audited;
+        double left01, left03; // KCSL of Y001/B1 in departments 01 and 03 afterwards
+        const char *auditor;
+    };
+    const Case cases[] = {
+        {"another user audited it", [this](BillModel &m) {
+             db().exec("update THD_ZB set SH='T',SHR='李四' where ID=?", {m.billId()});
+         }, false, 4, 4, "李四"},
+        {"the department changed", [](BillModel &m) { m.header().setValue(0, "BMBM", "03"); }, true, 4, 1, "管理员"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *table : {"KC_KCDTB", "THD_ZB", "THD_MX", "THD_JS", "BM_BM"})
+            db().exec(QStringLiteral("delete from ") + table);
+        db().exec("update BM_WLDW set YINSYE=0");
+        db().exec("insert into BM_BM(BM,MC,LX) values('01','总部','部门'),('03','分部','部门')");
+        BillKind kind = PurchaseReturn::Kind();
+        kind.checkAudit = [&c](BillModel &m, bool) {
+            c.meanwhile(m);
+            return false;
+        };
+        remake(kind);
+        addStock("Y001", "B1", 4, 2, QDate(2026, 6, 1));
+        db().exec("insert into KC_KCDTB(BMBM,CKBM,CKMC,YPBM,SCPH,YXQX,KCSL,KYSL,KCJE,CBJJ) "
+                  "values('03','0101','主仓库','Y001','B1',720,4,4,8,2)");
+        ASSERT_TRUE(openNew());
+        typeDrug("Y001");
+        lines().edit(0, "SL", "3");
+        ASSERT_TRUE(model->save(true)) << prompter().last().toStdString();
+        EXPECT_EQ(model->audit(), c.audited) << prompter().last().toStdString();
+        if (!c.audited)
+            EXPECT_EQ(prompter().last(), BLL_2::kAuditStateChanged);
+        EXPECT_DOUBLE_EQ(db().scalar("select KCSL from KC_KCDTB where BMBM='01'").toDouble(), c.left01);
+        EXPECT_DOUBLE_EQ(db().scalar("select KCSL from KC_KCDTB where BMBM='03'").toDouble(), c.left03);
+        EXPECT_DOUBLE_EQ(receivable(), c.audited ? 6 : 0);
+        EXPECT_EQ(db().scalar("select SHR from THD_ZB").toString(), c.auditor);
+    }
 }
 
 TEST_P(PurchaseReturnTest, AHeaderEditedBeforeTheAuditIsStoredWhetherThePostingGoesThroughOrNot)

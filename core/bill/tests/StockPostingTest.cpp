@@ -4,6 +4,8 @@
 
 #include "Rounding.h"
 
+#include <QThread>
+
 namespace {
 
 const StockPosting::Rules kStrict{false, 2, {}};
@@ -302,3 +304,35 @@ TEST_P(StockPostingTest, ACostKeptThroughALineThatEmptiesTheRowIsTheRowsCost)
 }
 
 VM_INSTANTIATE_DB_TEST(StockPostingTest);
+
+// The server's update finds each row by the version its lock took: a row another bill changed
+// after the update began (and before it could lock the row) is posted all the same, onto that
+// bill's change.
+TEST_P(StockPostingTest, ARowChangedByAnotherBillWhileTheUpdateWaitedForItIsPostedOntoThatChange)
+{
+    if (db().kind() != Db::Kind::PostgreSQL)
+        GTEST_SKIP() << "the file kind's transaction holds the whole database";
+    StockPosting::PostLines(db(), {move(10, 20), move(10, 20, "B2")}, true, "审核通过", kStrict);
+    std::vector<StockPosting::PostedRow> posted;
+    const QStringList failures = vmtest::runConcurrently(env->database().params(), 2, [&](Db::Connection &conn, int i) {
+        if (i == 0) { // holds B1 changed until it commits
+            conn.exec("update KC_KCDTB set KCSL=KCSL+5,KYSL=KYSL+5,KCJE=KCJE+15 where SCPH='B1'");
+            return;
+        }
+        QThread::msleep(60); // begins while the other holds B1
+        posted = StockPosting::PostLines(conn, {move(-4, -8, "B2"), move(-4, -8)}, true, "审核通过", kStrict);
+    }, 300);
+    EXPECT_EQ(failures, QStringList(2, QString()));
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_FALSE(posted[1].appended);
+    EXPECT_DOUBLE_EQ(posted[1].availableBefore, 15) << "the row as the other bill left it";
+    EXPECT_DOUBLE_EQ(posted[1].KCSL, 11);
+    EXPECT_DOUBLE_EQ(posted[1].CBJJ, 2.45);
+    const Db::Row b1 = stockRow();
+    EXPECT_DOUBLE_EQ(b1.number("KCSL"), 11);
+    EXPECT_DOUBLE_EQ(b1.number("KYSL"), 11);
+    EXPECT_DOUBLE_EQ(b1.number("KCJE"), 27);
+    EXPECT_DOUBLE_EQ(b1.number("CBJJ"), 2.45);
+    EXPECT_DOUBLE_EQ(stockRow("B2").number("KCSL"), 6);
+    EXPECT_EQ(rowCount(), 2);
+}

@@ -731,6 +731,62 @@ TEST_P(DatabaseTest, ACheckedDeferredWriteThatRefusesStopsTheTransactionWhereIts
     EXPECT_EQ(changed, 1);
 }
 
+// A read that only informs goes with the commit: its rows are handed over when it runs, its
+// failure takes the transaction back, and a check queued before it still decides first.
+TEST_P(DatabaseTest, AnUncheckedReadGoesWithTheCommitAndItsFailureTakesTheTransactionBack)
+{
+    struct Refused {};
+    struct Case {
+        const char *name;
+        bool fails; // the read's statement breaks the key
+        bool checkRefuses;
+        bool readerThrows;
+        bool committed;
+        QStringList handed;
+    };
+    const Case cases[] = {
+        {"passes", false, false, false, true, {"2"}},
+        {"its statement fails", true, false, false, false, {}},
+        {"its reader throws", false, false, true, true, {"2"}},
+        {"a check before it refuses", false, true, false, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().exec("delete from T_CASE");
+        db().exec("insert into T_CASE(BM,MC) values(?,?)", {"1", "a"});
+        if (c.fails)
+            db().exec("insert into T_CASE(BM,MC) values(?,?)", {"2", "x"});
+        QStringList handed;
+        bool failed = false, refused = false;
+        try {
+            Db::Transaction tx(db());
+            db().exec("update T_CASE set MC=? where BM=?", {"b", "1"});
+            db().execDeferred("update T_CASE set MC=? where BM=?", {"c", c.checkRefuses ? "none" : "1"}, [](int n) {
+                if (n != 1)
+                    throw Refused{};
+            });
+            db().scanDeferredUnchecked("update T_CASE set BM=? where BM=? returning BM", {"2", "1"}, [&](const Db::RawRow &r) {
+                                           handed << r.text(0);
+                                           if (c.readerThrows)
+                                               throw Refused{};
+                                       });
+            tx.commit();
+        } catch (const Db::Error &) {
+            failed = true;
+        } catch (const Refused &) {
+            refused = true;
+        }
+        EXPECT_EQ(failed, c.fails);
+        EXPECT_EQ(refused, c.checkRefuses);
+        EXPECT_EQ(handed, c.handed);
+        EXPECT_EQ(db().transactionDepth(), 0);
+        EXPECT_EQ(db().deferredStatements(), 0);
+        const Db::Row row = db().first("select BM,MC from T_CASE where MC<>?", {"x"});
+        EXPECT_EQ(row.text("BM"), c.committed ? "2" : "1");
+        EXPECT_EQ(row.text("MC"), c.committed ? "c" : "a");
+    }
+}
+
 // A queued read hands every row over wherever it stands in its round trip, after the driver's
 // reads (which may leave the client library in single-row mode) as after the queue's writes.
 TEST_P(DatabaseTest, AQueuedReadHandsOverEveryRowWhereverItIsSent)
