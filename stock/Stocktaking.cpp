@@ -274,6 +274,8 @@ BillKind Kind()
     k.checkSave = checkSave;
     k.summaryTemplate = S("PDD");
     k.readWithGuard = [](BillModel &m) { return StockPosting::StockDepartmentRead(text(m.header(), 0, S("BMBM"))); };
+    // The posting starts with its stock statement, once the department is read.
+    k.guardWithPosting = true;
     StockBills::UploadOnSilentSave(k);
     k.checkAudit = [](BillModel &m, bool audit) {
         return !audit && BLL_2::WarnIf(text(m.header(), 0, S("ZT")) == QLatin1String("1"), S("该单正在进行盘点，不能取消审核！"));

@@ -4,6 +4,7 @@
 #include "Stocktaking.h"
 
 #include "BillModel.h"
+#include "BillState.h"
 #include "StockBillTest.h"
 
 #include <QTemporaryDir>
@@ -350,6 +351,33 @@ TEST_P(StocktakingTest, ABookChangedSinceTheCountRefusesTheAuditWhileTheRecheckI
     Stocktaking::SetVerifyBook(*bill, false);
     ASSERT_TRUE(bill->audit()) << prompter().last().toStdString();
     EXPECT_DOUBLE_EQ(stock("A1", "E1").number("KCSL"), 11); // the difference onto the stock of now
+}
+
+// Another user's audit between the audit's state check and its posting: the guard, which on the
+// server goes with the stock update, refuses it and nothing of it stays.
+TEST_P(StocktakingTest, AnAuditAnotherUserMadeAfterTheStateCheckRefusesThePosting)
+{
+    addStock("A1", "E1", 10, 2);
+    BillKind kind = Stocktaking::Kind();
+    const auto own = kind.checkAudit;
+    kind.checkAudit = [this, own](BillModel &m, bool audit) {
+        db().exec("update PDD_ZB set SH='T',SHR='李四' where ID=?", {m.billId()});
+        return own && own(m, audit);
+    };
+    BillModel bill(kind);
+    ASSERT_TRUE(bill.addNew());
+    bill.header().setValue(0, "BMBM", "01");
+    bill.header().setValue(0, "CKBM", "0101");
+    bill.header().setValue(0, "CKMC", "主仓库");
+    bill.header().setValue(0, "JBRBM", "001");
+    ASSERT_TRUE(Stocktaking::GenerateFromStock(bill, {}));
+    bill.lines().edit(0, "SPSL", "9");
+    ASSERT_TRUE(bill.save(true)) << prompter().last().toStdString();
+    EXPECT_FALSE(bill.audit());
+    EXPECT_EQ(prompter().last(), BLL_2::kAuditStateChanged);
+    EXPECT_DOUBLE_EQ(stock("A1", "E1").number("KCSL"), 10);
+    EXPECT_EQ(db().scalar("select SHR from PDD_ZB").toString(), "李四");
+    EXPECT_FALSE(bill.isAudited());
 }
 
 TEST_P(StocktakingTest, TheBookStockWayListsRowsByItsFiltersAndChangingTheWarehouseEmptiesTheLines)
