@@ -149,7 +149,9 @@ struct BillKind {
     /// On the server, the state guard goes with the posting's first statement that answers (one
     /// round trip fewer) and refuses where that statement's result is read. Only for a posting
     /// that changes nothing, of the bill or outside the database, before such a statement: a
-    /// refusal it throws before one still yields to the guard's.
+    /// refusal it throws before one still yields to the guard's. With readWithGuard the audit's
+    /// state check reads that text along, which the posting takes where it would read the same:
+    /// nothing may wait on the operator between the two.
     bool guardWithPosting = false;
     /// The summary template the save's checks fill the summary from (DMForm::FillSummaryFromTemplate's
     /// kind, through BillModel::fillSummaryFromTemplate): a stored bill's save reads it with its

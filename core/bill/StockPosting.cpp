@@ -415,7 +415,8 @@ void appendMissingServer(Db::Connection &db, std::vector<KeyGroup> &groups, cons
                        groups[*it].appended = true;
                });
     // A row another bill changed before this update locked it is missed once (see serverUpdate);
-    // locked since, it is found by the next.
+    // locked since, it is found by the next. The repeat is for a key appended by another bill and
+    // changed by a third before this one's lock: too narrow a window for a test to hit.
     missing = updateGroupsServer(db, groups, missing, rules);
     if (!missing.empty())
         updateGroupsServer(db, groups, missing, rules);

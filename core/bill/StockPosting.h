@@ -114,6 +114,9 @@ std::vector<PostedRow> PostLines(Db::Connection &db, const std::vector<StockMove
 /// stock update: the constructor queues the update on the server (Connection::scanDeferred; the
 /// file kind runs it), `finish` sends it if nothing has taken it along since, then checks and
 /// ends the posting as PostLines does (same refusals, same result). `moves` must outlive it.
+/// A row that another bill changed while the update waited for its lock is posted by `finish`
+/// (the server's update misses it once): a statement between the two must not read or write
+/// the bill's stock rows.
 class QueuedLines {
 public:
     QueuedLines(Db::Connection &db, const std::vector<StockMove> &moves, bool add, const QString &actionWord,

@@ -6,6 +6,8 @@
 
 #include <QThread>
 
+#include <atomic>
+
 namespace {
 
 const StockPosting::Rules kStrict{false, 2, {}};
@@ -314,12 +316,16 @@ TEST_P(StockPostingTest, ARowChangedByAnotherBillWhileTheUpdateWaitedForItIsPost
         GTEST_SKIP() << "the file kind's transaction holds the whole database";
     StockPosting::PostLines(db(), {move(10, 20), move(10, 20, "B2")}, true, "审核通过", kStrict);
     std::vector<StockPosting::PostedRow> posted;
+    std::atomic<bool> changed{false};
     const QStringList failures = vmtest::runConcurrently(env->database().params(), 2, [&](Db::Connection &conn, int i) {
         if (i == 0) { // holds B1 changed until it commits
             conn.exec("update KC_KCDTB set KCSL=KCSL+5,KYSL=KYSL+5,KCJE=KCJE+15 where SCPH='B1'");
+            changed = true;
             return;
         }
-        QThread::msleep(60); // begins while the other holds B1
+        // Begins while the other holds B1 (or, on a slow machine, after it committed: the same end).
+        while (!changed)
+            QThread::msleep(1);
         posted = StockPosting::PostLines(conn, {move(-4, -8, "B2"), move(-4, -8)}, true, "审核通过", kStrict);
     }, 300);
     EXPECT_EQ(failures, QStringList(2, QString()));
